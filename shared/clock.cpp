@@ -1,0 +1,33 @@
+#include "shared/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace korvan {
+
+Clock& Clock::system()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+qint64 SystemClock::nowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms < 0 ? 0 : ms));
+}
+
+void ManualClock::sleepMs(int ms)
+{
+    if (ms > 0)
+        m_now.fetch_add(ms);
+    // Let other threads run, as a real sleep would.
+    std::this_thread::yield();
+}
+
+} // namespace korvan

@@ -1,0 +1,45 @@
+#pragma once
+// The modeless find dialog of the text views: a find text, match case, the
+// direction up or down, and a whole-word box that some dialogs hide and that
+// is never read. Find Next emits find(); the owner runs the find step.
+#include "shared/findstep.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QPushButton;
+
+namespace korvan {
+
+class FindDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindDialog(QWidget* parent = nullptr, bool wholeWordVisible = true);
+
+    QString findText() const;
+    void setFindText(const QString& text);
+    bool matchCase() const;
+    void setMatchCase(bool on);
+    bool searchDown() const;
+    void setSearchDown(bool down);
+    FindRequest request() const;
+
+    // The dialog's pair of the find step (shared between dialogs where the
+    // programs share it).
+    FindPair pair;
+
+signals:
+    void find();
+
+private:
+    QLineEdit* m_text;
+    QCheckBox* m_wholeWord;
+    QCheckBox* m_matchCase;
+    QRadioButton* m_up;
+    QRadioButton* m_down;
+    QPushButton* m_findNext;
+};
+
+} // namespace korvan

@@ -1,0 +1,132 @@
+#include "shared/forms/qtprompter.h"
+#include "shared/installfolder.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace korvan {
+
+namespace {
+QWidget* activeParent() { return QApplication::activeWindow(); }
+
+QMessageBox::StandardButtons toQt(Prompter::Buttons b)
+{
+    QMessageBox::StandardButtons out;
+    if (b & Prompter::Ok) out |= QMessageBox::Ok;
+    if (b & Prompter::Cancel) out |= QMessageBox::Cancel;
+    if (b & Prompter::Yes) out |= QMessageBox::Yes;
+    if (b & Prompter::No) out |= QMessageBox::No;
+    if (b & Prompter::Abort) out |= QMessageBox::Abort;
+    if (b & Prompter::Retry) out |= QMessageBox::Retry;
+    if (b & Prompter::Ignore) out |= QMessageBox::Ignore;
+    if (!out)
+        out = QMessageBox::Ok;
+    return out;
+}
+
+Prompter::Button fromQt(int b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return Prompter::Ok;
+    case QMessageBox::Cancel: return Prompter::Cancel;
+    case QMessageBox::Yes: return Prompter::Yes;
+    case QMessageBox::No: return Prompter::No;
+    case QMessageBox::Abort: return Prompter::Abort;
+    case QMessageBox::Retry: return Prompter::Retry;
+    case QMessageBox::Ignore: return Prompter::Ignore;
+    default: return Prompter::Cancel;
+    }
+}
+
+QMessageBox::Icon toQtIcon(Prompter::Icon i)
+{
+    switch (i) {
+    case Prompter::Information: return QMessageBox::Information;
+    case Prompter::Warning: return QMessageBox::Warning;
+    case Prompter::Critical: return QMessageBox::Critical;
+    case Prompter::Question: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QString dialogCaption(Prompter::Icon i)
+{
+    switch (i) {
+    case Prompter::Information: return QStringLiteral("Information");
+    case Prompter::Warning: return QStringLiteral("Warning");
+    case Prompter::Critical: return QStringLiteral("Error");
+    case Prompter::Question: return QStringLiteral("Confirm");
+    default: return QApplication::applicationName();
+    }
+}
+} // namespace
+
+Prompter::Button QtPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
+{
+    QMessageBox box(toQtIcon(icon), caption, text, toQt(buttons), activeParent());
+    return fromQt(box.exec());
+}
+
+Prompter::Button QtPrompter::messageDialog(Icon icon, const QString& text, Buttons buttons)
+{
+    QMessageBox box(toQtIcon(icon), dialogCaption(icon), text, toQt(buttons), activeParent());
+    return fromQt(box.exec());
+}
+
+QString QtPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(activeParent(), caption, localPath(folder), filter);
+}
+
+QString QtPrompter::saveFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(activeParent(), caption, localPath(folder), filter);
+}
+
+QString QtPrompter::folderName(const QString& caption, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(activeParent(), caption, localPath(folder));
+}
+
+QString QtPrompter::inputText(const QString& caption, const QString& label, const QString& text, bool* ok)
+{
+    return QInputDialog::getText(activeParent(), caption, label, QLineEdit::Normal, text, ok);
+}
+
+bool QtPrompter::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, activeParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompter::chooseFont(QFont& font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, activeParent());
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool QtPrompter::chooseColor(QColor& color)
+{
+    const QColor chosen = QColorDialog::getColor(color, activeParent());
+    if (!chosen.isValid())
+        return false;
+    color = chosen;
+    return true;
+}
+
+QtPrompter& QtPrompter::instance()
+{
+    static QtPrompter prompter;
+    return prompter;
+}
+
+} // namespace korvan

@@ -1,0 +1,119 @@
+#include "shared/installfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace korvan {
+
+namespace {
+const QString kInstallPrefix = QStringLiteral("c:/program files/korvan ice");
+
+int lastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+QString normalizeSeparators(QString p)
+{
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (p.contains(QLatin1String("//")))
+        p.replace(QLatin1String("//"), QLatin1String("/"));
+    return p;
+}
+
+// Walks the components below a folder that exists and replaces each missing
+// one by an entry of the same name in another case, where there is one.
+QString resolveCase(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        QString candidate = current.isEmpty() ? part
+            : (current.endsWith(QLatin1Char('/')) ? current + part : current + QLatin1Char('/') + part);
+        if (!QFileInfo::exists(candidate)) {
+            QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& e : entries) {
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    candidate = current.isEmpty() ? e
+                        : (current.endsWith(QLatin1Char('/')) ? current + e : current + QLatin1Char('/') + e);
+                    break;
+                }
+            }
+        }
+        current = candidate;
+    }
+    if (path.endsWith(QLatin1Char('/')) && !current.endsWith(QLatin1Char('/')))
+        current += QLatin1Char('/');
+    return current;
+}
+} // namespace
+
+QString korvanHome()
+{
+    QString home = qEnvironmentVariable("KORVAN_ICE_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share/korvan-ice");
+    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
+        home.chop(1);
+    return home;
+}
+
+QString installPath(const QString& name)
+{
+    return localPath(korvanHome() + QLatin1Char('/') + name);
+}
+
+bool isInstallFolderPath(const QString& path)
+{
+    const QString p = normalizeSeparators(path.trimmed());
+    if (!p.startsWith(kInstallPrefix, Qt::CaseInsensitive))
+        return false;
+    return p.size() == kInstallPrefix.size() || p.at(kInstallPrefix.size()) == QLatin1Char('/');
+}
+
+QString localPath(const QString& path)
+{
+    QString p = normalizeSeparators(path.trimmed());
+    if (isInstallFolderPath(p))
+        p = korvanHome() + p.mid(kInstallPrefix.size());
+    p = normalizeSeparators(p);
+    return resolveCase(p);
+}
+
+QString fileNamePart(const QString& path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString folderPart(const QString& path)
+{
+    return path.left(lastSeparator(path) + 1);
+}
+
+QString baseNamePart(const QString& path)
+{
+    const QString name = fileNamePart(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString extensionPart(const QString& path)
+{
+    const QString name = fileNamePart(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QStringList pathComponents(const QString& path)
+{
+    return normalizeSeparators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+} // namespace korvan

@@ -1,0 +1,32 @@
+#pragma once
+// The installation folder and the mapping of the Windows paths that the
+// programs and their tree files hold ("c:\Program Files\KORVAN ICE\...",
+// any case) to local paths.
+#include <QString>
+#include <QStringList>
+
+namespace korvan {
+
+// KORVAN_ICE_HOME, or ~/.local/share/korvan-ice when it is not set. No
+// trailing separator.
+QString korvanHome();
+// A file of the installation folder by its name ("icselect.dat").
+QString installPath(const QString& name);
+
+// Windows-form or local path to a local path: the installation-folder prefix
+// (either spelling, any case) becomes korvanHome(), "\" becomes "/", doubled
+// separators collapse, and a component that does not exist is looked up in
+// its folder without regard to case. A relative path stays relative.
+QString localPath(const QString& path);
+
+// True when path starts with the installation folder's Windows form.
+bool isInstallFolderPath(const QString& path);
+
+// File-name parts, splitting on both "\" and "/".
+QString fileNamePart(const QString& path);       // after the last separator
+QString folderPart(const QString& path);         // up to and including the last separator
+QString baseNamePart(const QString& path);       // file name without its last extension
+QString extensionPart(const QString& path);      // last extension with its dot, or empty
+QStringList pathComponents(const QString& path); // non-empty parts
+
+} // namespace korvan

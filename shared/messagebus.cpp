@@ -1,0 +1,195 @@
+#include "shared/messagebus.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvan {
+
+namespace {
+const QByteArray kMagic("KVB1");
+constexpr int kFrameSize = 4 + 1 + 4 + 8 + 8;
+enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2 };
+constexpr int kConnectWaitMs = 1000;
+
+QString captionKey(const QString& caption)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QByteArray frame(FrameType type, quint32 message, qint64 wParam, qint64 lParam)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::BigEndian);
+    s.writeRawData(kMagic.constData(), 4);
+    s << quint8(type) << message << wParam << lParam;
+    return out;
+}
+
+// The live sockets registered for caption, stale ones (their program died)
+// removed on the way.
+QStringList peerSockets(const QString& caption)
+{
+    const QString folder = MessageBus::busFolder();
+    if (folder.isEmpty())
+        return {};
+    QDir dir(folder);
+    const QStringList entries = dir.entryList({captionKey(caption) + QStringLiteral("-*")}, QDir::System | QDir::Files, QDir::Name);
+    QStringList live;
+    for (const QString& e : entries) {
+        const QString path = dir.filePath(e);
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(kConnectWaitMs)) {
+            probe.disconnectFromServer();
+            live.append(path);
+        } else if (probe.error() == QLocalSocket::ConnectionRefusedError
+            || probe.error() == QLocalSocket::ServerNotFoundError) {
+            QLocalServer::removeServer(path);
+        }
+    }
+    return live;
+}
+
+bool sendTo(const QString& caption, const QByteArray& bytes)
+{
+    for (const QString& path : peerSockets(caption)) {
+        QLocalSocket socket;
+        socket.connectToServer(path);
+        if (!socket.waitForConnected(kConnectWaitMs))
+            continue;
+        socket.write(bytes);
+        bool ok = socket.waitForBytesWritten(kConnectWaitMs) || socket.bytesToWrite() == 0;
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            socket.waitForDisconnected(kConnectWaitMs);
+        if (ok)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+MessageBus::MessageBus(QObject* parent) : QObject(parent) {}
+
+MessageBus::~MessageBus() { unregisterAll(); }
+
+QString MessageBus::busFolder(QString* error)
+{
+    QString folder = qEnvironmentVariable("KORVAN_BUS_DIR");
+    if (folder.isEmpty()) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        folder = runtime.isEmpty() ? QStringLiteral("/tmp/korvan-ice-bus-%1").arg(::getuid())
+                                   : runtime + QStringLiteral("/korvan-ice-bus");
+    }
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+        if (::mkdir(native.constData(), 0700) != 0 || ::lstat(native.constData(), &st) != 0) {
+            if (error)
+                *error = folder + QStringLiteral(": cannot create the message folder");
+            return QString();
+        }
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+        if (error)
+            *error = folder + QStringLiteral(": not a private folder of this user");
+        return QString();
+    }
+    return folder;
+}
+
+bool MessageBus::registerCaption(const QString& caption, QString* error)
+{
+    if (m_servers.contains(caption))
+        return true;
+    const QString folder = busFolder(error);
+    if (folder.isEmpty())
+        return false;
+    static int serial = 0;
+    const QString path = folder + QLatin1Char('/') + captionKey(caption)
+        + QStringLiteral("-%1-%2").arg(::getpid()).arg(++serial);
+    QLocalServer::removeServer(path);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) {
+        if (error)
+            *error = path + QStringLiteral(": ") + server->errorString();
+        delete server;
+        return false;
+    }
+    connect(server, &QLocalServer::newConnection, this, [this, caption, server] { acceptConnections(caption, server); });
+    m_servers.insert(caption, server);
+    return true;
+}
+
+void MessageBus::unregisterCaption(const QString& caption)
+{
+    if (QLocalServer* server = m_servers.take(caption)) {
+        server->close();
+        delete server;
+    }
+}
+
+void MessageBus::unregisterAll()
+{
+    const QStringList all = m_servers.keys();
+    for (const QString& c : all)
+        unregisterCaption(c);
+}
+
+void MessageBus::acceptConnections(const QString& caption, QLocalServer* server)
+{
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, caption, socket] { readFrames(caption, socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0)
+            readFrames(caption, socket);
+    }
+}
+
+void MessageBus::readFrames(const QString& caption, QLocalSocket* socket)
+{
+    while (socket->bytesAvailable() >= kFrameSize) {
+        const QByteArray bytes = socket->read(kFrameSize);
+        if (!bytes.startsWith(kMagic)) {
+            // Not one of ours: drop the connection rather than guess.
+            socket->abort();
+            return;
+        }
+        QDataStream s(bytes.mid(4));
+        s.setByteOrder(QDataStream::BigEndian);
+        quint8 type = 0;
+        quint32 message = 0;
+        qint64 wParam = 0, lParam = 0;
+        s >> type >> message >> wParam >> lParam;
+        if (type == PostFrame)
+            emit messageReceived(caption, message, wParam, lParam);
+        else if (type == RaiseFrame)
+            emit raiseRequested(caption);
+    }
+}
+
+bool MessageBus::exists(const QString& caption)
+{
+    return !peerSockets(caption).isEmpty();
+}
+
+bool MessageBus::post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam)
+{
+    return sendTo(caption, frame(PostFrame, message, wParam, lParam));
+}
+
+bool MessageBus::raise(const QString& caption)
+{
+    return sendTo(caption, frame(RaiseFrame, 0, 0, 0));
+}
+
+} // namespace korvan

@@ -1,0 +1,51 @@
+#pragma once
+// Window captions and the private window message between the suite's
+// programs, over local sockets in a per-user folder (mode 0700;
+// KORVAN_BUS_DIR overrides it). A program registers its captions; any
+// program can ask whether a caption is registered, post (message, wParam,
+// lParam) to it, or ask it to come to the front. Receivers check what they
+// get: a message is only a request.
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace korvan {
+
+class MessageBus : public QObject {
+    Q_OBJECT
+public:
+    explicit MessageBus(QObject* parent = nullptr);
+    ~MessageBus() override;
+
+    // The bus folder, created with mode 0700 when missing. Empty (with a
+    // reason) when it exists but is not a private folder of this user.
+    static QString busFolder(QString* error = nullptr);
+
+    // Makes caption findable and receives what is posted to it.
+    bool registerCaption(const QString& caption, QString* error = nullptr);
+    void unregisterCaption(const QString& caption);
+    void unregisterAll();
+    QStringList captions() const { return m_servers.keys(); }
+
+    // Whether a running program has registered caption (FindWindow).
+    static bool exists(const QString& caption);
+    // Posts to one program that registered caption; false when none has.
+    static bool post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
+    // Asks the program that registered caption to come to the front.
+    static bool raise(const QString& caption);
+
+signals:
+    void messageReceived(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
+    void raiseRequested(const QString& caption);
+
+private:
+    void acceptConnections(const QString& caption, QLocalServer* server);
+    void readFrames(const QString& caption, QLocalSocket* socket);
+    QHash<QString, QLocalServer*> m_servers;
+};
+
+} // namespace korvan

@@ -1,0 +1,35 @@
+#include "shared/prompter.h"
+
+namespace korvan::prompts {
+
+QString fileNotFoundText(const QString& path)
+{
+    return path + QStringLiteral("\n file not found.\n please confirm.\n");
+}
+
+void fileNotFound(Prompter& p, const QString& path)
+{
+    p.messageBox(Prompter::Warning, kFileNotFoundCaption, fileNotFoundText(path), Prompter::Ok);
+}
+
+bool continueWithoutSaving(Prompter& p)
+{
+    return p.messageBox(Prompter::Question, kConfirmCaption, QStringLiteral("not be saved!continue or not"),
+               Prompter::Ok | Prompter::Cancel)
+        == Prompter::Ok;
+}
+
+Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel)
+{
+    Prompter::Buttons b = Prompter::Yes | Prompter::No;
+    if (withCancel)
+        b |= Prompter::Cancel;
+    return p.messageBox(Prompter::Question, caption, QStringLiteral("not be saved!saved or not"), b);
+}
+
+void saveFailed(Prompter& p, const QString& error)
+{
+    p.messageBox(Prompter::Critical, QStringLiteral("file not saved"), error, Prompter::Ok);
+}
+
+} // namespace korvan::prompts

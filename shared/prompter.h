@@ -1,0 +1,65 @@
+#pragma once
+// Every message box, question, and file, folder, font, colour or printer
+// choice goes through a Prompter. The programs use QtPrompter (real
+// dialogs); tests use ScriptedPrompter, which answers from a script and
+// records what was asked.
+#include <QString>
+
+class QPrinter;
+class QFont;
+class QColor;
+
+namespace korvan {
+
+class Prompter {
+public:
+    enum Icon { NoIcon, Information, Warning, Critical, Question };
+    enum Button {
+        NoButton = 0,
+        Ok = 0x1,
+        Cancel = 0x2,
+        Yes = 0x4,
+        No = 0x8,
+        Abort = 0x10,
+        Retry = 0x20,
+        Ignore = 0x40,
+    };
+    using Buttons = int;
+
+    virtual ~Prompter() = default;
+
+    // A message box with its own caption (the system message box).
+    virtual Button messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons) = 0;
+    // The class library's message dialog: a caption of its kind, a text.
+    virtual Button messageDialog(Icon icon, const QString& text, Buttons buttons) = 0;
+    // File and folder choices; an empty text means the user cancelled.
+    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString folderName(const QString& caption, const QString& folder) = 0;
+    // A line of text; ok is false when the user cancelled.
+    virtual QString inputText(const QString& caption, const QString& label, const QString& text, bool* ok) = 0;
+    // Choices that change the object passed; false when the user cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
+    virtual bool chooseFont(QFont& font) = 0;
+    virtual bool chooseColor(QColor& color) = 0;
+
+    // ShowMessage: a plain message with an OK button.
+    void showMessage(const QString& text) { messageDialog(NoIcon, text, Ok); }
+};
+
+// The suite's standard texts.
+namespace prompts {
+// A missing file: warning box "open file not found", path + "\n file not found.\n please confirm.\n".
+void fileNotFound(Prompter& p, const QString& path);
+QString fileNotFoundText(const QString& path);
+inline const QString kFileNotFoundCaption = QStringLiteral("open file not found");
+inline const QString kConfirmCaption = QStringLiteral("confirm ");
+// "not be saved!continue or not" with OK and Cancel; true for OK.
+bool continueWithoutSaving(Prompter& p);
+// "not be saved!saved or not" with Yes and No (and Cancel when withCancel).
+Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel);
+// A file that could not be written: an error box naming the file and why.
+void saveFailed(Prompter& p, const QString& error);
+} // namespace prompts
+
+} // namespace korvan

@@ -1,0 +1,110 @@
+#include "shared/selectiontree.h"
+
+namespace korvan {
+
+TreeNode* keyValueNode(const TreeNode* chip, const QString& name)
+{
+    if (!chip)
+        return nullptr;
+    TreeNode* value = nullptr;
+    bool found = false;
+    for (int i = 0; i < chip->childCount(); ++i) {
+        TreeNode* key = chip->child(i);
+        if (key->text() == name) {
+            found = true;
+            value = key->firstChild();
+        }
+    }
+    return found ? value : nullptr;
+}
+
+std::optional<QString> readKey(const TreeNode* chip, const QString& name)
+{
+    if (TreeNode* v = keyValueNode(chip, name))
+        return v->text();
+    return std::nullopt;
+}
+
+QString keyValue(const TreeNode* chip, const QString& name, const QString& fallback)
+{
+    return readKey(chip, name).value_or(fallback);
+}
+
+void writeKey(TreeNode* chip, const QString& name, const QString& value)
+{
+    if (!chip)
+        return;
+    bool found = false;
+    for (int i = 0; i < chip->childCount(); ++i) {
+        TreeNode* key = chip->child(i);
+        if (key->text() != name)
+            continue;
+        found = true;
+        if (TreeNode* v = key->firstChild())
+            v->setText(value);
+        else
+            key->addChild(value);
+    }
+    if (!found)
+        chip->addChild(name)->addChild(value);
+}
+
+bool chipIsSelected(const TreeNode* chip)
+{
+    if (!chip)
+        return false;
+    const TreeNode* flag = chip->firstChild();
+    const TreeNode* value = flag ? flag->firstChild() : nullptr;
+    return value && value->text() == QLatin1String("true");
+}
+
+TreeNode* chipAt(const Tree& tree, int group, int chip)
+{
+    TreeNode* root = tree.first();
+    TreeNode* g = root ? root->child(group) : nullptr;
+    return g ? g->child(chip) : nullptr;
+}
+
+SelectedChip findSelectedChip(const Tree& selection, const Tree* options)
+{
+    SelectedChip result;
+    TreeNode* root = selection.first();
+    if (!root)
+        return result;
+    for (int g = 0; g < root->childCount(); ++g) {
+        TreeNode* group = root->child(g);
+        for (int c = 0; c < group->childCount(); ++c) {
+            TreeNode* chip = group->child(c);
+            if (chipIsSelected(chip)) {
+                result.group = g;
+                result.chip = c;
+                result.chipNode = chip;
+                result.optionNode = options ? chipAt(*options, g, c) : nullptr;
+                return result;
+            }
+        }
+    }
+    return result;
+}
+
+int chosenChoice(const TreeNode* option)
+{
+    if (!option)
+        return -1;
+    for (int i = 0; i < option->childCount(); ++i)
+        if (option->child(i)->childCount() > 0)
+            return i;
+    return -1;
+}
+
+void markChoice(TreeNode* option, int choiceIndex)
+{
+    if (!option)
+        return;
+    for (int i = 0; i < option->childCount(); ++i)
+        option->child(i)->removeChildren();
+    if (TreeNode* chosen = option->child(choiceIndex))
+        chosen->addFirstChild(QStringLiteral("true"));
+}
+
+} // namespace korvan

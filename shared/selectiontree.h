@@ -1,0 +1,50 @@
+#pragma once
+// The selection tree ("icselect.dat": root / series / chip / key / value) and
+// the option tree ("opticselect.dat": root / series / chip / option / choice
+// / marker). The two are parallel by position only.
+#include "shared/treefile.h"
+
+#include <optional>
+
+namespace korvan {
+
+// The value of a chip's key: the first child of the LAST key node whose text
+// equals name exactly. nullopt when there is no such key (or it has no value
+// node), so the caller keeps its previous value.
+std::optional<QString> readKey(const TreeNode* chip, const QString& name);
+// As readKey, with a fallback for a missing key.
+QString keyValue(const TreeNode* chip, const QString& name, const QString& fallback = QString());
+// The value node of the last key named name, or nullptr.
+TreeNode* keyValueNode(const TreeNode* chip, const QString& name);
+// Sets the value of every key named name (readers take the last, both are
+// written). A missing key is added at the end of the chip's keys; a key
+// without a value node gets one. The caller saves the tree.
+void writeKey(TreeNode* chip, const QString& name, const QString& value);
+
+// The selection flag: the first key's value is exactly "true".
+bool chipIsSelected(const TreeNode* chip);
+
+// Chip at group g, place c of a selection or option tree (first top-level
+// node's children); nullptr when the tree is shorter.
+TreeNode* chipAt(const Tree& tree, int group, int chip);
+
+struct SelectedChip {
+    int group = -1;
+    int chip = -1;
+    TreeNode* chipNode = nullptr;     // selectedchipnode
+    TreeNode* optionNode = nullptr;   // selectedoptionnode; nullptr when the option tree is shorter
+    bool valid() const { return chipNode != nullptr; }
+};
+
+// The first chip in tree order whose flag reads "true". Invalid (no chip)
+// when none does; optionNode is nullptr when the option tree has no chip at
+// that position.
+SelectedChip findSelectedChip(const Tree& selection, const Tree* options = nullptr);
+
+// Option trees: the choice index that carries a marker (a child), -1 for none.
+int chosenChoice(const TreeNode* option);
+// Deletes the marker of every choice of the option and adds "true" as the
+// first child of the chosen one. Out of range: every marker cleared.
+void markChoice(TreeNode* option, int choiceIndex);
+
+} // namespace korvan

@@ -1,0 +1,34 @@
+#pragma once
+// "systemstatus.dat": one root, seven key nodes in fixed order, each with one
+// value. Keys are found by position only: 0 ICE window open, 1 and 2 unused,
+// 3 COM port, 4..6 width, top and left of the programmer's window.
+#include "shared/treefile.h"
+
+namespace korvan {
+
+class StatusFile {
+public:
+    enum Key { IceOpen = 0, Reserve1 = 1, Reserve2 = 2, ComPort = 3, Width = 4, Top = 5, Left = 6 };
+    static constexpr int KeyCount = 7;
+
+    bool load(const QString& path, QString* error = nullptr) { return m_tree.load(path, error); }
+    bool save(const QString& path, QString* error = nullptr) const { return m_tree.save(path, error); }
+
+    // Empty text when the key (or its value) is missing.
+    QString value(int key) const;
+    // Decimal value, or fallback when missing or not a decimal integer.
+    int intValue(int key, int fallback) const;
+    // Creates the missing structure (root, key nodes, value) as needed.
+    void setValue(int key, const QString& value);
+
+    // Key 3 as port 1 or 2; anything else counts as COM1.
+    int comPort() const;
+
+    Tree& tree() { return m_tree; }
+    const Tree& tree() const { return m_tree; }
+
+private:
+    Tree m_tree;
+};
+
+} // namespace korvan

@@ -1,0 +1,116 @@
+#include "shared/textfile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+namespace korvan {
+
+bool readFileBytes(const QString& path, QByteArray& out, QString* error)
+{
+    QFile f(path);
+    if (!f.exists()) {
+        if (error)
+            *error = path + QStringLiteral(": file not found");
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    out = f.readAll();
+    return true;
+}
+
+QStringList splitLines(const QByteArray& bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = bytes.indexOf('\n', start);
+        qsizetype next;
+        if (end < 0) {
+            end = n;
+            next = n;
+        } else {
+            next = end + 1;
+        }
+        qsizetype stop = end;
+        if (stop > start && bytes.at(stop - 1) == '\r')
+            --stop;
+        lines.append(QString::fromLatin1(bytes.constData() + start, stop - start));
+        start = next;
+    }
+    return lines;
+}
+
+QByteArray joinLinesCrlf(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines) {
+        out += l.toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool readTextLines(const QString& path, QStringList& lines, QString* error)
+{
+    QByteArray b;
+    if (!readFileBytes(path, b, error))
+        return false;
+    lines = splitLines(b);
+    return true;
+}
+
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error)
+{
+    return saveFileAtomic(path, joinLinesCrlf(lines), error);
+}
+
+bool saveFileAtomic(const QString& path, const QByteArray& data, QString* error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    if (f.write(data) != data.size()) {
+        if (error)
+            *error = path + QStringLiteral(": ") + f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool copyFileOverwrite(const QString& from, const QString& to, QString* error)
+{
+    QByteArray data;
+    if (!readFileBytes(from, data, error))
+        return false;
+    return saveFileAtomic(to, data, error);
+}
+
+QString fileStamp(const QString& path)
+{
+    // Nanoseconds, so two saves within one millisecond still differ.
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    const qint64 ns = qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return QString::number(ns);
+}
+
+} // namespace korvan

@@ -1,0 +1,40 @@
+#pragma once
+// Byte-exact text files. Files are 8-bit text: read as bytes, held as
+// Latin-1 strings (one character per byte, nothing re-encoded), written with
+// CR LF. Saves go to a temporary file in the same folder that is renamed over
+// the old one, so a reader never sees half a file and a failed save leaves
+// the old file as it was.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace korvan {
+
+// Whole file; false with a message naming the file when it is missing or
+// cannot be read.
+bool readFileBytes(const QString& path, QByteArray& out, QString* error = nullptr);
+
+// Lines of 8-bit text; CR LF and LF both end a line, a final line without an
+// end is kept, nothing follows the last line end.
+QStringList splitLines(const QByteArray& bytes);
+// Each line followed by CR LF.
+QByteArray joinLinesCrlf(const QStringList& lines);
+
+// Convenience: read a text file as lines (false when missing/unreadable).
+bool readTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
+// Write lines with CR LF, whole and atomically.
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The system's file copy, overwriting: the target is replaced whole.
+bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr);
+
+// A file's last-write time as decimal text; empty when the file is missing.
+// Compared between polls to notice that another program changed the file.
+QString fileStamp(const QString& path);
+
+inline QString latin1(const QByteArray& b) { return QString::fromLatin1(b); }
+inline QByteArray bytes(const QString& s) { return s.toLatin1(); }
+
+} // namespace korvan

@@ -1,0 +1,182 @@
+#include "shared/treefile.h"
+#include "shared/textfile.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace korvan {
+
+TreeNode* TreeNode::child(int i) const
+{
+    if (i < 0 || i >= childCount())
+        return nullptr;
+    return m_children[size_t(i)].get();
+}
+
+TreeNode* TreeNode::nextSibling() const
+{
+    return m_parent ? m_parent->child(m_index + 1) : nullptr;
+}
+
+TreeNode* TreeNode::previousSibling() const
+{
+    return m_parent ? m_parent->child(m_index - 1) : nullptr;
+}
+
+TreeNode* TreeNode::next() const
+{
+    if (!m_children.empty())
+        return m_children.front().get();
+    const TreeNode* n = this;
+    while (n && !n->m_isRoot) {
+        if (TreeNode* s = n->nextSibling())
+            return s;
+        n = n->m_parent;
+    }
+    return nullptr;
+}
+
+int TreeNode::depth() const
+{
+    int d = 0;
+    for (const TreeNode* p = m_parent; p && !p->m_isRoot; p = p->m_parent)
+        ++d;
+    return d;
+}
+
+void TreeNode::renumberFrom(int i)
+{
+    for (size_t k = size_t(std::max(i, 0)); k < m_children.size(); ++k)
+        m_children[k]->m_index = int(k);
+}
+
+TreeNode* TreeNode::insertChild(int index, const QString& text)
+{
+    index = std::clamp(index, 0, childCount());
+    auto node = std::make_unique<TreeNode>(text);
+    node->m_parent = this;
+    TreeNode* raw = node.get();
+    m_children.insert(m_children.begin() + index, std::move(node));
+    renumberFrom(index);
+    return raw;
+}
+
+TreeNode* TreeNode::addChild(const QString& text) { return insertChild(childCount(), text); }
+TreeNode* TreeNode::addFirstChild(const QString& text) { return insertChild(0, text); }
+
+TreeNode* TreeNode::insertBefore(const QString& text)
+{
+    if (!m_parent)
+        return nullptr;
+    return m_parent->insertChild(m_index, text);
+}
+
+void TreeNode::removeChild(int i)
+{
+    if (i < 0 || i >= childCount())
+        return;
+    m_children.erase(m_children.begin() + i);
+    renumberFrom(i);
+}
+
+void TreeNode::removeChildren() { m_children.clear(); }
+
+Tree::Tree() { m_root.m_isRoot = true; }
+
+void Tree::clear() { m_root.removeChildren(); }
+
+void Tree::remove(TreeNode* node)
+{
+    if (!node || node == &m_root || !node->parent())
+        return;
+    node->parent()->removeChild(node->index());
+}
+
+int Tree::nodeCount() const
+{
+    int n = 0;
+    for (TreeNode* p = first(); p; p = p->next())
+        ++n;
+    return n;
+}
+
+void Tree::fromBytes(const QByteArray& bytes)
+{
+    clear();
+    TreeNode* last = nullptr;   // the node of the line before
+    int lastDepth = -1;
+    for (const QString& line : splitLines(bytes)) {
+        if (line.isEmpty())
+            continue;
+        int depth = 0;
+        while (depth < line.size() && (line.at(depth) == QLatin1Char('\t') || line.at(depth) == QLatin1Char(' ')))
+            ++depth;
+        const QString text = line.mid(depth);
+        if (!last) {
+            last = m_root.addChild(text);
+            lastDepth = 0;
+            continue;
+        }
+        if (depth > lastDepth) {
+            // One level deeper (or more, which is taken as one).
+            last = last->addChild(text);
+            lastDepth += 1;
+            continue;
+        }
+        // Same level or shallower: a sibling of the ancestor at that level.
+        TreeNode* anchor = last;
+        int d = lastDepth;
+        while (d > depth) {
+            anchor = anchor->parent();
+            --d;
+        }
+        last = anchor->parent()->addChild(text);
+        lastDepth = depth;
+    }
+}
+
+QByteArray Tree::toBytes() const
+{
+    QByteArray out;
+    for (TreeNode* n = first(); n; n = n->next()) {
+        out += QByteArray(n->depth(), '\t');
+        out += n->text().toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool Tree::load(const QString& path, QString* error)
+{
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, error))
+        return false;
+    fromBytes(bytes);
+    return true;
+}
+
+bool Tree::save(const QString& path, QString* error) const
+{
+    return saveFileAtomic(path, toBytes(), error);
+}
+
+namespace {
+void copyChildren(const TreeNode* from, TreeNode* to)
+{
+    for (int i = 0; i < from->childCount(); ++i) {
+        const TreeNode* c = from->child(i);
+        copyChildren(c, to->addChild(c->text()));
+    }
+}
+} // namespace
+
+void Tree::copyFrom(const Tree& other)
+{
+    if (&other == this)
+        return;
+    clear();
+    copyChildren(other.rootNode(), &m_root);
+}
+
+} // namespace korvan

@@ -1,0 +1,95 @@
+#pragma once
+// Tree files: the plain text form in which every program keeps its trees
+// (selection, option, status, window positions, configurations). One node a
+// line, its depth given by leading tabs, lines ended by CR LF, 8-bit text.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace korvan {
+
+class TreeNode {
+public:
+    explicit TreeNode(const QString& text = QString()) : m_text(text) {}
+    TreeNode(const TreeNode&) = delete;
+    TreeNode& operator=(const TreeNode&) = delete;
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text) { m_text = text; }
+
+    TreeNode* parent() const { return m_parent; }
+    int index() const { return m_index; }
+    int childCount() const { return int(m_children.size()); }
+    TreeNode* child(int i) const;            // nullptr when out of range
+    TreeNode* firstChild() const { return child(0); }
+    TreeNode* lastChild() const { return child(childCount() - 1); }
+    TreeNode* nextSibling() const;           // nullptr after the last sibling
+    TreeNode* previousSibling() const;
+    // The next node in tree order (parents before children); nullptr at the end.
+    TreeNode* next() const;
+    // Depth counted from the top-level nodes (0).
+    int depth() const;
+
+    TreeNode* addChild(const QString& text);        // as the last child
+    TreeNode* addFirstChild(const QString& text);   // as the first child
+    TreeNode* insertChild(int index, const QString& text);
+    // A new sibling in front of this node.
+    TreeNode* insertBefore(const QString& text);
+    // Removes child i with its subtree.
+    void removeChild(int i);
+    void removeChildren();
+
+private:
+    friend class Tree;
+    void renumberFrom(int i);
+    QString m_text;
+    TreeNode* m_parent = nullptr;
+    int m_index = 0;
+    bool m_isRoot = false;
+    std::vector<std::unique_ptr<TreeNode>> m_children;
+};
+
+class Tree {
+public:
+    Tree();
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    void clear();
+    bool isEmpty() const { return m_root.childCount() == 0; }
+    // The top-level nodes.
+    int topCount() const { return m_root.childCount(); }
+    TreeNode* top(int i) const { return m_root.child(i); }
+    TreeNode* first() const { return m_root.child(0); }
+    TreeNode* addTop(const QString& text) { return m_root.addChild(text); }
+    // Removes node with its subtree, wherever it is.
+    void remove(TreeNode* node);
+    // Every node in tree order.
+    int nodeCount() const;
+
+    // Parse the file text. A line deeper than one level below the line
+    // before it is taken as a child of that line; empty lines are skipped; a
+    // line of only tabs or blanks is a node with empty text.
+    void fromBytes(const QByteArray& bytes);
+    QByteArray toBytes() const;
+
+    // Load replaces the whole tree; on failure (missing or unreadable file)
+    // the tree is left as it was and error says why.
+    bool load(const QString& path, QString* error = nullptr);
+    // Written whole to a temporary file and renamed over the old one; on
+    // failure the old file is untouched.
+    bool save(const QString& path, QString* error = nullptr) const;
+
+    // Deep copy of another tree.
+    void copyFrom(const Tree& other);
+
+    // The invisible parent of the top-level nodes.
+    TreeNode* rootNode() { return &m_root; }
+    const TreeNode* rootNode() const { return &m_root; }
+
+private:
+    TreeNode m_root;
+};
+
+} // namespace korvan

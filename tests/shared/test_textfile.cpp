@@ -1,0 +1,119 @@
+#include "shared/installfolder.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace korvan;
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linesAreBytesWithCrlfOrLf()
+    {
+        const QByteArray bytes("a\r\nb\n\xe9\xff\r\n\r\nlast");
+        const QStringList lines = splitLines(bytes);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(2).toLatin1(), QByteArray("\xe9\xff"));
+        QCOMPARE(lines.at(3), QString());
+        QCOMPARE(lines.at(4), QStringLiteral("last"));
+        QCOMPARE(joinLinesCrlf(lines), QByteArray("a\r\nb\r\n\xe9\xff\r\n\r\nlast\r\n"));
+        QCOMPARE(splitLines(QByteArray("x\r\n")).size(), 1);
+    }
+
+    void interruptedSaveNeverLeavesAPartialFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icselect.dat"));
+        const QByteArray old("old tree\r\n");
+        QVERIFY(saveFileAtomic(path, old));
+        // A child process starts a long save and is killed in the middle of it.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QByteArray big(256 * 1024 * 1024, 'x');
+            saveFileAtomic(path, big);
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        QThread::msleep(30);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        // Either the old file or the whole new one, never a part.
+        QVERIFY(now == old || now.size() == 256 * 1024 * 1024);
+    }
+
+    void saveIntoMissingFolderFails()
+    {
+        QString error;
+        QVERIFY(!saveFileAtomic(QStringLiteral("/nonexistent-folder/x.dat"), "x", &error));
+        QVERIFY(error.contains(QStringLiteral("/nonexistent-folder/x.dat")));
+    }
+
+    void copyAndStamp()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("icselect.dat"));
+        const QString b = dir.filePath(QStringLiteral("icselectend.dat"));
+        QVERIFY(saveFileAtomic(a, "one\r\n"));
+        QVERIFY(copyFileOverwrite(a, b));
+        const QString stamp = fileStamp(b);
+        QVERIFY(!stamp.isEmpty());
+        QVERIFY(saveFileAtomic(a, "two\r\n"));
+        QVERIFY(copyFileOverwrite(a, b));
+        QFile f(b);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("two\r\n"));
+        QVERIFY(fileStamp(b) != stamp);
+        QCOMPARE(fileStamp(dir.filePath(QStringLiteral("none"))), QString());
+        QVERIFY(!copyFileOverwrite(dir.filePath(QStringLiteral("none")), b));
+    }
+};
+
+class InstallFolderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mapsBothSpellingsAndCase()
+    {
+        test::TestInstall install(false);
+        QDir().mkpath(install.path(QStringLiteral("TOUCH PAD/KP01")));
+        const QString home = install.home();
+        QCOMPARE(korvanHome(), home);
+        QCOMPARE(localPath(QStringLiteral("c:\\Program Files\\KORVAN ICE\\icselect.dat")), home + "/icselect.dat");
+        QCOMPARE(localPath(QStringLiteral("c:\\Program Files\\Korvan ICE\\icselect.dat")), home + "/icselect.dat");
+        QCOMPARE(localPath(QStringLiteral("C:/PROGRAM FILES/korvan ice//icselect.dat")), home + "/icselect.dat");
+        // A doubled backslash collapses; a component in another case is found.
+        QCOMPARE(localPath(QStringLiteral("c:\\Program Files\\KORVAN ICE\\\\touch pad\\kp01\\default.cfg")),
+            home + "/TOUCH PAD/KP01/default.cfg");
+        QCOMPARE(localPath(QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\")), home + "/TOUCH PAD/");
+        QCOMPARE(installPath(QStringLiteral("systemstatus.dat")), home + "/systemstatus.dat");
+        // Local paths stay as they are; a similar prefix is not the folder.
+        QCOMPARE(localPath(home + "/x.asm"), home + "/x.asm");
+        QVERIFY(!isInstallFolderPath(QStringLiteral("c:\\Program Files\\KORVAN ICE2\\x")));
+    }
+
+    void nameParts()
+    {
+        const QString p = QStringLiteral("c:\\work/sub\\demo.v1.asm");
+        QCOMPARE(fileNamePart(p), QStringLiteral("demo.v1.asm"));
+        QCOMPARE(folderPart(p), QStringLiteral("c:\\work/sub\\"));
+        QCOMPARE(baseNamePart(p), QStringLiteral("demo.v1"));
+        QCOMPARE(extensionPart(p), QStringLiteral(".asm"));
+        QCOMPARE(extensionPart(QStringLiteral("c:\\a.b\\noext")), QString());
+        QCOMPARE(pathComponents(p), QStringList({"c:", "work", "sub", "demo.v1.asm"}));
+    }
+};
+
+KORVAN_TEST_MAIN(TextFileTest, InstallFolderTest)
+#include "test_textfile.moc"

@@ -1,0 +1,257 @@
+#include "shared/selectiontree.h"
+#include "shared/statusfile.h"
+#include "shared/treefile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace korvan;
+
+namespace {
+// Two groups; "clock source" has an inner blank; "kx" repeats across groups.
+const QByteArray kSelection =
+    "chips\r\n"
+    "\tGROUP A\r\n"
+    "\t\tka\r\n"
+    "\t\t\tselect\r\n\t\t\t\tTrue\r\n"
+    "\t\t\tconfirmid\r\n\t\t\t\t3\r\n"
+    "\t\tkx\r\n"
+    "\t\t\tselect\r\n\t\t\t\tfalse\r\n"
+    "\t\t\tclock source\r\n\t\t\t\t1\r\n"
+    "\tGROUP B\r\n"
+    "\t\tkx\r\n"
+    "\t\t\tselect\r\n\t\t\t\ttrue\r\n"
+    "\t\t\tconfirmid\r\n\t\t\t\t7\r\n"
+    "\t\t\tconfirmid\r\n\t\t\t\t8\r\n"
+    "\t\t\tembedded file\r\n\t\t\t\t\r\n"
+    "\t\tky\r\n"
+    "\t\t\tselect\r\n\t\t\t\ttrue\r\n";
+
+const QByteArray kOptions =
+    "options\r\n"
+    "\tGROUP A\r\n"
+    "\t\tka\r\n"
+    "\t\tkx\r\n"
+    "\tGROUP B\r\n"
+    "\t\tkx\r\n"
+    "\t\t\tOPTION1\r\n"
+    "\t\t\t\tchoice a\r\n"
+    "\t\t\t\tchoice b\r\n\t\t\t\t\ttrue\r\n"
+    "\t\t\tOPTION2\r\n"
+    "\t\t\t\tchoice c\r\n"
+    "\t\t\t\tchoice d\r\n";
+} // namespace
+
+class TreeFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripIsByteExact()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icselect.dat"));
+        Tree t;
+        t.fromBytes(kSelection);
+        QVERIFY(t.save(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), kSelection);
+        Tree back;
+        QVERIFY(back.load(path));
+        QCOMPARE(back.toBytes(), kSelection);
+        // Inner blanks and empty value texts survive.
+        QCOMPARE(keyValue(chipAt(back, 0, 1), QStringLiteral("clock source")), QStringLiteral("1"));
+        QCOMPARE(readKey(chipAt(back, 1, 0), QStringLiteral("embedded file")), std::optional<QString>(QString()));
+    }
+
+    void loadAcceptsLfBlanksAndMalformedDepths()
+    {
+        Tree t;
+        // LF only, blank indentation, an empty line, and a line three levels
+        // deeper than the one before it.
+        t.fromBytes("root\n\tgroup\n\n  chip\n\t\t\t\t\tdeep\n\tgroup2\n");
+        QCOMPARE(t.topCount(), 1);
+        TreeNode* root = t.first();
+        QCOMPARE(root->childCount(), 2);
+        TreeNode* chip = root->child(0)->child(0);
+        QCOMPARE(chip->text(), QStringLiteral("chip"));
+        QCOMPARE(chip->childCount(), 1);
+        QCOMPARE(chip->child(0)->text(), QStringLiteral("deep"));
+        QCOMPARE(root->child(1)->text(), QStringLiteral("group2"));
+        // Saved back in the canonical form.
+        QCOMPARE(t.toBytes(), QByteArray("root\r\n\tgroup\r\n\t\tchip\r\n\t\t\tdeep\r\n\tgroup2\r\n"));
+    }
+
+    void nodeOperations()
+    {
+        Tree t;
+        t.fromBytes("r\r\n\ta\r\n\tb\r\n\t\tb1\r\n\tc\r\n");
+        TreeNode* r = t.first();
+        QCOMPARE(r->child(0)->nextSibling()->text(), QStringLiteral("b"));
+        QCOMPARE(r->child(2)->nextSibling(), nullptr);
+        // Tree order walks parents before children.
+        QStringList order;
+        for (TreeNode* n = t.first(); n; n = n->next())
+            order << n->text();
+        QCOMPARE(order, QStringList({"r", "a", "b", "b1", "c"}));
+        r->child(1)->insertBefore(QStringLiteral("x"));
+        r->child(0)->addFirstChild(QStringLiteral("a0"));
+        t.remove(r->child(2)->child(0));
+        QCOMPARE(t.toBytes(), QByteArray("r\r\n\ta\r\n\t\ta0\r\n\tx\r\n\tb\r\n\tc\r\n"));
+        QCOMPARE(r->child(3)->index(), 3);
+    }
+
+    void missingFileLeavesTreeAsItWas()
+    {
+        Tree t;
+        t.fromBytes("keep\r\n");
+        QString error;
+        QVERIFY(!t.load(QStringLiteral("/nonexistent/icselect.dat"), &error));
+        QVERIFY(error.contains(QStringLiteral("/nonexistent/icselect.dat")));
+        QCOMPARE(t.first()->text(), QStringLiteral("keep"));
+    }
+
+    void failedSaveLeavesOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("opticselect.dat"));
+        Tree t;
+        t.fromBytes(kOptions);
+        QVERIFY(t.save(path));
+        // A folder that cannot be written: the save fails, the file stays whole.
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Tree other;
+        other.fromBytes("changed\r\n");
+        QString error;
+        const bool saved = other.save(path, &error);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (saved)
+            QSKIP("running with rights that ignore folder permissions");
+        QVERIFY(!error.isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), kOptions);
+    }
+};
+
+class SelectionTreeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void selectedChipIsFirstExactTrue()
+    {
+        Tree sel, opt;
+        sel.fromBytes(kSelection);
+        opt.fromBytes(kOptions);
+        const SelectedChip s = findSelectedChip(sel, &opt);
+        // "True" in group A is not selected; of the two "true" chips in group B
+        // the first wins; the repeated name "kx" does not matter.
+        QVERIFY(s.valid());
+        QCOMPARE(s.group, 1);
+        QCOMPARE(s.chip, 0);
+        QCOMPARE(s.chipNode, chipAt(sel, 1, 0));
+        QCOMPARE(s.optionNode, chipAt(opt, 1, 0));
+        // The later of two equal keys wins for readers.
+        QCOMPARE(keyValue(s.chipNode, QStringLiteral("confirmid")), QStringLiteral("8"));
+    }
+
+    void noSelectedChipAndShortOptionTree()
+    {
+        Tree sel, opt;
+        sel.fromBytes("r\r\n\tg\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\tfalse\r\n");
+        QVERIFY(!findSelectedChip(sel, &opt).valid());
+        sel.fromBytes("r\r\n\tg\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\ttrue\r\n\t\tkeyless\r\n");
+        opt.fromBytes("r\r\n");
+        const SelectedChip s = findSelectedChip(sel, &opt);
+        QVERIFY(s.valid());
+        QCOMPARE(s.optionNode, nullptr);
+        // A chip without keys is never selected and has no values.
+        QVERIFY(!chipIsSelected(chipAt(sel, 0, 1)));
+        QCOMPARE(readKey(chipAt(sel, 0, 1), QStringLiteral("select")), std::nullopt);
+        Tree empty;
+        QVERIFY(!findSelectedChip(empty, nullptr).valid());
+    }
+
+    void writeKeySetsEveryDuplicateAndAddsMissingKeys()
+    {
+        Tree sel;
+        sel.fromBytes(kSelection);
+        TreeNode* chip = chipAt(sel, 1, 0);
+        writeKey(chip, QStringLiteral("confirmid"), QStringLiteral("9"));
+        writeKey(chip, QStringLiteral("filepath"), QStringLiteral("c:\\work\\"));
+        QCOMPARE(keyValue(chip, QStringLiteral("confirmid")), QStringLiteral("9"));
+        QCOMPARE(keyValue(chip, QStringLiteral("filepath")), QStringLiteral("c:\\work\\"));
+        int confirmids = 0;
+        for (int i = 0; i < chip->childCount(); ++i)
+            if (chip->child(i)->text() == QLatin1String("confirmid")) {
+                ++confirmids;
+                QCOMPARE(chip->child(i)->firstChild()->text(), QStringLiteral("9"));
+            }
+        QCOMPARE(confirmids, 2);
+        // Keys are compared exactly.
+        QCOMPARE(readKey(chip, QStringLiteral("ConfirmID")), std::nullopt);
+    }
+
+    void markChoiceLeavesExactlyOneMarker()
+    {
+        Tree opt;
+        opt.fromBytes(kOptions);
+        TreeNode* chip = chipAt(opt, 1, 0);
+        TreeNode* option1 = chip->child(0);
+        TreeNode* option2 = chip->child(1);
+        QCOMPARE(chosenChoice(option1), 1);
+        QCOMPARE(chosenChoice(option2), -1);   // no marker: no choice
+        markChoice(option1, 0);
+        QCOMPARE(chosenChoice(option1), 0);
+        QCOMPARE(option1->child(0)->childCount(), 1);
+        QCOMPARE(option1->child(0)->child(0)->text(), QStringLiteral("true"));
+        QCOMPARE(option1->child(1)->childCount(), 0);
+        // Any child counts as a marker for readers.
+        option2->child(1)->addChild(QStringLiteral("x"));
+        QCOMPARE(chosenChoice(option2), 1);
+        markChoice(option2, 5);
+        QCOMPARE(chosenChoice(option2), -1);
+    }
+};
+
+class StatusFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keysByPosition()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("systemstatus.dat"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("status\r\n\ta\r\n\t\t1\r\n\tb\r\n\t\t1\r\n\tc\r\n\t\t1\r\n\td\r\n\t\t2\r\n"
+                "\te\r\n\t\t300\r\n\tf\r\n\t\t10\r\n\tg\r\n\t\t20\r\n");
+        f.close();
+        StatusFile s;
+        QVERIFY(s.load(path));
+        QCOMPARE(s.comPort(), 2);
+        QCOMPARE(s.intValue(StatusFile::Width, 0), 300);
+        for (int k = 0; k < 3; ++k)
+            s.setValue(k, QStringLiteral("0"));
+        QVERIFY(s.save(path));
+        StatusFile back;
+        QVERIFY(back.load(path));
+        QStringList values;
+        for (int k = 0; k < StatusFile::KeyCount; ++k)
+            values << back.value(k);
+        QCOMPARE(values, QStringList({"0", "0", "0", "2", "300", "10", "20"}));
+    }
+
+    void badValuesHaveSafeDefaults()
+    {
+        StatusFile s;
+        s.tree().fromBytes("status\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\tx\r\n");
+        QCOMPARE(s.comPort(), 1);
+        QCOMPARE(s.intValue(StatusFile::Left, -7), -7);
+        s.setValue(StatusFile::Left, QStringLiteral("5"));
+        QCOMPARE(s.value(StatusFile::Left), QStringLiteral("5"));
+        QCOMPARE(s.value(StatusFile::Width), QString());
+    }
+};
+
+KORVAN_TEST_MAIN(TreeFileTest, SelectionTreeTest, StatusFileTest)
+#include "test_treefile.moc"

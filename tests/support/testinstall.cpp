@@ -1,0 +1,135 @@
+#include "support/testinstall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace korvan::test {
+
+QString demoFolder()
+{
+    const QString env = qEnvironmentVariable("KORVAN_DEMO_DIR");
+    return env.isEmpty() ? QStringLiteral(KORVAN_DEFAULT_DEMO_DIR) : env;
+}
+
+QString programFolder()
+{
+    const QString env = qEnvironmentVariable("KORVAN_BIN_DIR");
+    return env.isEmpty() ? QStringLiteral(KORVAN_DEFAULT_BIN_DIR) : env;
+}
+
+QString sourceFolder()
+{
+    const QString env = qEnvironmentVariable("KORVAN_SOURCE_DIR");
+    return env.isEmpty() ? QStringLiteral(KORVAN_DEFAULT_SOURCE_DIR) : env;
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir src(from);
+    if (!src.exists())
+        return false;
+    if (!QDir().mkpath(to))
+        return false;
+    bool ok = true;
+    const QFileInfoList entries = src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir())
+            ok = copyFolder(e.absoluteFilePath(), target) && ok;
+        else
+            ok = QFile::copy(e.absoluteFilePath(), target) && ok;
+    }
+    return ok;
+}
+
+TestInstall::TestInstall(bool copyDemo)
+{
+    m_hadHome = qEnvironmentVariableIsSet("KORVAN_ICE_HOME");
+    m_oldHome = qgetenv("KORVAN_ICE_HOME");
+    m_hadBus = qEnvironmentVariableIsSet("KORVAN_BUS_DIR");
+    m_oldBus = qgetenv("KORVAN_BUS_DIR");
+    if (!m_dir.isValid())
+        return;
+    const QString homeDir = m_dir.path() + QStringLiteral("/home");
+    const QString bus = m_dir.path() + QStringLiteral("/bus");
+    m_valid = copyDemo ? copyFolder(demoFolder(), homeDir) : QDir().mkpath(homeDir);
+    QDir().mkpath(bus);
+    QFile::setPermissions(bus, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("KORVAN_ICE_HOME", QFile::encodeName(homeDir));
+    qputenv("KORVAN_BUS_DIR", QFile::encodeName(bus));
+}
+
+TestInstall::~TestInstall()
+{
+    if (m_hadHome)
+        qputenv("KORVAN_ICE_HOME", m_oldHome);
+    else
+        qunsetenv("KORVAN_ICE_HOME");
+    if (m_hadBus)
+        qputenv("KORVAN_BUS_DIR", m_oldBus);
+    else
+        qunsetenv("KORVAN_BUS_DIR");
+}
+
+QString TestInstall::home() const { return m_dir.path() + QStringLiteral("/home"); }
+QString TestInstall::path(const QString& name) const { return home() + QLatin1Char('/') + name; }
+QString TestInstall::busFolder() const { return m_dir.path() + QStringLiteral("/bus"); }
+
+QByteArray TestInstall::read(const QString& name) const
+{
+    QFile f(path(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void TestInstall::write(const QString& name, const QByteArray& bytes) const
+{
+    const QString p = path(name);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString pdfText(const QString& pdfPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPageCount(const QString& pdfPath)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdfPath});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& l : lines)
+        if (l.startsWith(QLatin1String("Pages:")))
+            return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace korvan::test

@@ -1,0 +1,55 @@
+#pragma once
+// Test fixtures: a private copy of the demo installation folder, a private
+// message-bus folder, and small helpers the tests of every folder use.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace korvan::test {
+
+// Copies demo/ (KORVAN_DEMO_DIR) into a temporary folder and points
+// KORVAN_ICE_HOME and KORVAN_BUS_DIR at it for this process (and the
+// programs it starts). The environment is restored when it goes away.
+class TestInstall {
+public:
+    explicit TestInstall(bool copyDemo = true);
+    ~TestInstall();
+    TestInstall(const TestInstall&) = delete;
+    TestInstall& operator=(const TestInstall&) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString home() const;                       // the installation folder
+    QString path(const QString& name) const;    // home() + "/" + name
+    QString busFolder() const;
+
+    // File helpers on paths inside the folder.
+    QByteArray read(const QString& name) const;
+    void write(const QString& name, const QByteArray& bytes) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+    QByteArray m_oldHome, m_oldBus;
+    bool m_hadHome = false, m_hadBus = false;
+};
+
+// The source tree's demo folder and the built programs' folder.
+QString demoFolder();
+QString programFolder();
+QString sourceFolder();
+
+// Recursive copy; false when something could not be copied.
+bool copyFolder(const QString& from, const QString& to);
+
+// Processes events until done() is true or timeoutMs passes; returns done().
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The text of a PDF file (pdftotext); empty when it cannot be read.
+QString pdfText(const QString& pdfPath);
+// Number of pages of a PDF file (pdfinfo); -1 when it cannot be read.
+int pdfPageCount(const QString& pdfPath);
+
+} // namespace korvan::test
