@@ -1,0 +1,155 @@
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+#include "tools/tasm/tasmcore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace tasm;
+
+namespace {
+InstructionTable demoTable(const QString& name)
+{
+    QByteArray bytes;
+    korvan::readFileBytes(korvan::test::demoFolder() + QLatin1Char('/') + name, bytes);
+    InstructionTable t;
+    QString error;
+    if (!t.parse(QString::fromLatin1(bytes), &error))
+        qWarning() << error;
+    return t;
+}
+
+const QStringList kProgram = {
+    "; blink",                      // 1
+    "PORT    = $20",                // 2
+    "        .ORG $0100",           // 3
+    "START:  LDA #$05",             // 4
+    "        STA PORT",             // 5
+    "LOOP    DEX",                  // 6
+    "        BNE LOOP",             // 7
+    "        JMP FAR",              // 8
+    "        .BYTE 1,2,\"AB\",$FF",  // 9
+    "FAR     RTS",                  // 10
+    "        .END",                 // 11
+};
+} // namespace
+
+class TasmTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tablesParse()
+    {
+        const InstructionTable t1 = demoTable(QStringLiteral("Tasm01.tab"));
+        const InstructionTable t2 = demoTable(QStringLiteral("Tasm02.tab"));
+        QVERIFY(t1.size() > 100);
+        QVERIFY(t2.size() > t1.size());
+        QVERIFY(!t1.hasMnemonic(QStringLiteral("PHX")));
+        QVERIFY(t2.hasMnemonic(QStringLiteral("PHX")));
+        InstructionTable bad;
+        QString error;
+        QVERIFY(!bad.parse(QStringLiteral("LDA IMM\n"), &error));
+        QVERIFY(error.contains(QStringLiteral("line 1")));
+    }
+
+    void assemblesListingAndHex()
+    {
+        const InstructionTable t = demoTable(QStringLiteral("Tasm01.tab"));
+        const Result r = assemble(kProgram, t);
+        QCOMPARE(r.errors, 0);
+        QCOMPARE(r.listing.last(), QStringLiteral("tasm: Number of errors = 0"));
+        const quint8 ldaImm = *t.opcode(QStringLiteral("LDA"), Mode::Immediate);
+        const quint8 staZp = *t.opcode(QStringLiteral("STA"), Mode::ZeroPage);
+        const quint8 bne = *t.opcode(QStringLiteral("BNE"), Mode::Relative);
+        const quint8 jmp = *t.opcode(QStringLiteral("JMP"), Mode::Absolute);
+        // Line number in columns 1-4, address in columns 8-11.
+        const QString line4 = r.listing.at(3);
+        QCOMPARE(line4.left(4), QStringLiteral("0004"));
+        QCOMPARE(line4.mid(7, 4), QStringLiteral("0100"));
+        QVERIFY(line4.contains(QStringLiteral("%1 05").arg(ldaImm, 2, 16, QLatin1Char('0')).toUpper()));
+        QCOMPARE(r.listing.at(4).mid(7, 4), QStringLiteral("0102"));
+        // BNE LOOP at 0105 back to 0104: offset -3.
+        QVERIFY(r.listing.at(6).contains(QStringLiteral("%1 FD").arg(bne, 2, 16, QLatin1Char('0')).toUpper()));
+        // Forward reference: JMP FAR, FAR after 5 data bytes at 010A -> 010F.
+        QVERIFY(r.listing.at(7).contains(QStringLiteral("%1 0F 01").arg(jmp, 2, 16, QLatin1Char('0')).toUpper()));
+        // Comment lines carry no address.
+        QCOMPARE(r.listing.at(0).mid(7, 4), QStringLiteral("    "));
+
+        QCOMPARE(r.hexRecords.last(), QStringLiteral(":00000001FF"));
+        QCOMPARE(r.hexRecords.size(), 2);   // 0100-010F in one record, then the end
+        const QString first = r.hexRecords.first();
+        QCOMPARE(first.left(9), QStringLiteral(":10010000"));
+        QCOMPARE(first.mid(9, 8),
+            QStringLiteral("%1%2%3%4").arg(ldaImm, 2, 16, QLatin1Char('0')).arg(5, 2, 16, QLatin1Char('0'))
+                .arg(staZp, 2, 16, QLatin1Char('0')).arg(0x20, 2, 16, QLatin1Char('0')).toUpper());
+        // Check sums add up to zero.
+        for (const QString& rec : r.hexRecords) {
+            int sum = 0;
+            for (int i = 1; i + 1 < rec.size(); i += 2)
+                sum += rec.mid(i, 2).toInt(nullptr, 16);
+            QCOMPARE(sum & 0xFF, 0);
+            QCOMPARE(rec, rec.toUpper());
+        }
+    }
+
+    void errorLinesFollowTheirSourceLine()
+    {
+        const InstructionTable t = demoTable(QStringLiteral("Tasm01.tab"));
+        const QStringList src = {"  .ORG $200", "  FOO $10", "  LDA NOWHERE", "  BNE FARAWAY",
+            "  .BLOCK 200", "FARAWAY NOP", "DUP NOP", "DUP NOP", "  PHX", "  .END"};
+        const Result r = assemble(src, t);
+        QCOMPARE(r.errors, 5);
+        QCOMPARE(r.listing.last(), QStringLiteral("tasm: Number of errors = 5"));
+        // The last line reads "Number of errors" in columns 7-22.
+        QCOMPARE(r.listing.last().mid(6, 16), QStringLiteral("Number of errors"));
+        auto errorAfter = [&](const QString& number) {
+            for (int i = 0; i + 1 < r.listing.size(); ++i)
+                if (r.listing.at(i).startsWith(number + QStringLiteral("   ")))
+                    return r.listing.at(i + 1);
+            return QString();
+        };
+        QVERIFY(errorAfter(QStringLiteral("0002")).startsWith(QStringLiteral("tasm: Line 0002: unrecognized instruction")));
+        QVERIFY(errorAfter(QStringLiteral("0003")).startsWith(QStringLiteral("tasm: Line 0003: label not found")));
+        QVERIFY(errorAfter(QStringLiteral("0004")).startsWith(QStringLiteral("tasm: Line 0004: branch out of range")));
+        QVERIFY(errorAfter(QStringLiteral("0008")).startsWith(QStringLiteral("tasm: Line 0008: label defined twice")));
+        QVERIFY(errorAfter(QStringLiteral("0009")).startsWith(QStringLiteral("tasm: Line 0009: unrecognized instruction")));
+        // Addresses stay in step after the errors: FARAWAY at 0200 + 3 + 2 + 200.
+        QVERIFY(!r.listing.filter(QRegularExpression(QStringLiteral("^0006   02CD  "))).isEmpty());
+    }
+
+    void programWritesObjAndListInTheProjectFolder()
+    {
+        QTemporaryDir dir;
+        const QString bin = korvan::test::programFolder() + QStringLiteral("/tasm");
+        QVERIFY(QFile::exists(bin));
+        QVERIFY(QFile::copy(bin, dir.filePath(QStringLiteral("TASM.EXE"))));
+        QVERIFY(QFile::copy(korvan::test::demoFolder() + QStringLiteral("/Tasm02.tab"),
+            dir.filePath(QStringLiteral("Tasm02.tab"))));
+        QVERIFY(korvan::writeTextLines(dir.filePath(QStringLiteral("TEMP.ASM")), kProgram));
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        // The IDE passes the parameters as one text with blanks around the name.
+        p.start(dir.filePath(QStringLiteral("TASM.EXE")), {QStringLiteral("-02  TEMP.ASM ")});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        QStringList lst, obj;
+        QVERIFY(korvan::readTextLines(dir.filePath(QStringLiteral("TEMP.LST")), lst));
+        QVERIFY(korvan::readTextLines(dir.filePath(QStringLiteral("TEMP.OBJ")), obj));
+        QCOMPARE(lst.last(), QStringLiteral("tasm: Number of errors = 0"));
+        QCOMPARE(obj.last(), QStringLiteral(":00000001FF"));
+        QByteArray raw;
+        QVERIFY(korvan::readFileBytes(dir.filePath(QStringLiteral("TEMP.OBJ")), raw));
+        QVERIFY(raw.endsWith("\r\n"));
+        // A missing table is an error of the program, not a crash.
+        QProcess q;
+        q.setWorkingDirectory(dir.path());
+        q.start(dir.filePath(QStringLiteral("TASM.EXE")), {QStringLiteral("-01"), QStringLiteral("TEMP.ASM")});
+        QVERIFY(q.waitForFinished(10000));
+        QCOMPARE(q.exitCode(), 2);
+    }
+};
+
+KORVAN_TEST_MAIN(TasmTest)
+#include "test_tasm.moc"
