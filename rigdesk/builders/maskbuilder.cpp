@@ -1,0 +1,404 @@
+#include "rigdesk/builders/maskbuilder.h"
+
+#include "rigdesk/builders/maskbody.h"
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace rigdesk {
+namespace {
+
+using korvan::Prompter;
+using korvan::TreeNode;
+
+const QString kNotFoundCaption = QStringLiteral("open file not found");
+const QString kTrue = QStringLiteral("true");
+
+// The class library's integer conversion: decimal, blanks around allowed.
+bool toInteger(const QString& text, int& out)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        out = v;
+    return ok;
+}
+
+void reportNotANumber(Prompter& p, const QString& key, const QString& value)
+{
+    p.messageBox(Prompter::Critical, QStringLiteral("rigdesk"),
+        QStringLiteral("'%1' is not a valid integer value (%2)").arg(value, key), Prompter::Ok);
+}
+
+// Lines the builder cannot edit at character 10: the file is left alone.
+void reportMalformed(Prompter& p, const QString& path)
+{
+    p.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
+        path
+            + QStringLiteral("\n is not a complete mask option file: its first two records need at least"
+                             " nine characters each.\n the file is left unchanged.\n"),
+        Prompter::Ok);
+}
+
+// Reads "clock source" and "clock number" (the later of two equal keys
+// wins) into a number byte and a flag byte. A key that is absent changes
+// nothing; false (reported) when a value is not a decimal number.
+bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& flag, bool clearing, Prompter& p)
+{
+    const QString sourceKey = QStringLiteral("clock source");
+    const QString numberKey = QStringLiteral("clock number");
+    const std::optional<QString> source = korvan::readKey(chip, sourceKey);
+    const std::optional<QString> count = korvan::readKey(chip, numberKey);
+    int s = 0;
+    int n = 0;
+    if (source && !toInteger(*source, s)) {
+        reportNotANumber(p, sourceKey, *source);
+        return false;
+    }
+    if (count && !toInteger(*count, n)) {
+        reportNotANumber(p, numberKey, *count);
+        return false;
+    }
+    if (source) {
+        if (s == 1)
+            flag |= 0x40;
+        else if (clearing)
+            flag &= 0x01;
+    }
+    if (count) {
+        // The window offers 0 to 511; a negative value is taken modulo 256
+        // too, so the byte always stays two hex letters.
+        number = std::uint8_t(((n % 256) + 256) % 256);
+        if (n >= 256)
+            flag |= 0x01;
+    }
+    return true;
+}
+
+// In line `line`, `count` characters from character `start` (from 1) are
+// replaced by text. False when the line or that character does not exist.
+bool editLine(QStringList& lines, int line, int start, int count, const QString& text)
+{
+    if (line < 0 || line >= lines.size())
+        return false;
+    const QString& old = lines.at(line);
+    const int at = start - 1;
+    if (at < 0 || at > old.size())
+        return false;
+    lines[line] = old.left(at) + text + old.mid(at + count);
+    return true;
+}
+
+QString hexByte(std::uint8_t value)
+{
+    return korvan::inttohex2(value);
+}
+
+bool isMarked(const TreeNode* item, int choice)
+{
+    const TreeNode* c = item ? item->child(choice) : nullptr;
+    return c && c->childCount() > 0;
+}
+
+// The choice whose case a rule applies, -1 for its none case.
+int winningChoice(const ItemRule& rule, const TreeNode* item)
+{
+    int winner = -1;
+    for (int c = 0; c < int(rule.cases.size()); ++c) {
+        if (!isMarked(item, c))
+            continue;
+        winner = c;
+        if (!rule.lastMarkedWins)
+            break;
+    }
+    return winner;
+}
+
+struct BodyRun {
+    BodyRun(const MaskBody& b, const MaskBuildInput& in, MaskBuilderState& st, Prompter& p, MaskBuildResult& r,
+        QStringList& l, const QString& cad, const QString& confirm)
+        : body(b), input(in), state(st), prompter(p), result(r), lines(l), cadPath(cad), confirmPath(confirm)
+    {
+    }
+
+    const MaskBody& body;
+    const MaskBuildInput& input;
+    MaskBuilderState& state;
+    Prompter& prompter;
+    MaskBuildResult& result;
+    QStringList& lines;
+    QString cadPath;       // option CAD file, Windows form
+    QString confirmPath;   // "confirmletteroption"
+
+    std::vector<std::uint8_t> bytes;
+    bool clockRequested = false;
+    std::optional<QStringList> cad;   // option CAD file lines, loaded by this run
+
+    int itemCount() const
+    {
+        return input.selectedoptionnode ? input.selectedoptionnode->childCount() : 0;
+    }
+    const TreeNode* item(int k) const
+    {
+        return input.selectedoptionnode ? input.selectedoptionnode->child(k) : nullptr;
+    }
+
+    QString render(const OutEdit& edit) const
+    {
+        QString text;
+        for (const OutPiece& piece : edit.pieces)
+            text += piece.byte >= 0 ? hexByte(bytes.at(std::size_t(piece.byte))) : piece.literal;
+        return text;
+    }
+
+    // The edits on a copy, before anything is changed or written: a file
+    // whose lines are too short for them is refused as a whole.
+    bool editsFit() const
+    {
+        QStringList copy = lines;
+        for (const OutEdit& edit : body.out) {
+            if (!editLine(copy, edit.line, edit.start, edit.count, render(edit)))
+                return false;
+        }
+        return true;
+    }
+
+    void startBytes()
+    {
+        bytes = body.start;
+        if (body.startFromLine1 >= 0) {
+            // Two hex letters at characters 10 and 11 of line 1; anything else
+            // starts the byte at 00.
+            const QString text = lines.value(1).mid(9, 2).toUpper();
+            bytes[std::size_t(body.startFromLine1)] =
+                std::uint8_t(text.size() == 2 && korvan::isUpperHexText(text) ? korvan::hextobyte(text) : 0);
+        }
+    }
+
+    void apply(const RuleCase& c)
+    {
+        for (const ByteWrite& w : c.writes) {
+            std::uint8_t& b = bytes.at(w.byte);
+            b = std::uint8_t((b & ~w.mask) | (w.value & w.mask));
+        }
+        for (const FlagWrite& f : c.flags) {
+            if (std::uint8_t* entry = state.lcd.entry(f.family, f.entry))
+                *entry = f.value;
+        }
+        if (c.readClock)
+            clockRequested = true;
+    }
+
+    void walkItems()
+    {
+        const int n = itemCount();
+        for (int k = 0; k < n; ++k) {
+            const TreeNode* it = item(k);
+            for (const ItemRule& rule : body.rules) {
+                if (rule.item != k)
+                    continue;
+                const int w = winningChoice(rule, it);
+                apply(w >= 0 ? rule.cases.at(std::size_t(w)) : rule.none);
+            }
+        }
+    }
+
+    bool readClock()
+    {
+        const ClockSpec& c = body.clock;
+        const bool wanted = c.when == ClockRead::Always || (c.when == ClockRead::OnRequest && clockRequested);
+        if (!wanted)
+            return true;
+        return readClockKeys(input.selectedchipnode, bytes.at(std::size_t(c.numberByte)),
+            bytes.at(std::size_t(c.flagByte)), c.clearing, prompter);
+    }
+
+    bool fsysWarning()
+    {
+        if (!body.fsysWarning || state.clockwarnrequest != 1)
+            return true;
+        const FsysWarningRule& rule = *body.fsysWarning;
+        const TreeNode* first = item(0);
+        const int noted = isMarked(first, 0) ? 0 : isMarked(first, 1) ? 1 : -1;
+        std::uint8_t number = body.start.at(std::size_t(rule.numberByte));
+        std::uint8_t flag = body.start.at(std::size_t(rule.flagByte));
+        if (!readClockKeys(input.selectedchipnode, number, flag, true, prompter))
+            return false;
+        for (const FsysWarningRule::Case& c : rule.cases) {
+            if (noted == c.choice && number == c.number && flag == c.flag) {
+                result.warningLines = QStringList{c.text};
+                break;
+            }
+        }
+        state.clockwarnrequest = 0;
+        return true;
+    }
+
+    // The option CAD file is loaded by this run only: when it cannot be
+    // loaded nothing is written over it or over the confirmation option
+    // file, whatever an earlier run held.
+    void loadOptionCad()
+    {
+        if (!body.lvr)
+            return;
+        const QString local = korvan::localPath(cadPath);
+        QStringList loaded;
+        if (cadPath.isEmpty() || !QFileInfo(local).isFile() || !korvan::readTextLines(local, loaded)) {
+            prompter.messageBox(Prompter::Warning, kNotFoundCaption,
+                cadPath + QStringLiteral("\n file not found.\n please confirm.\n otherwise no correct option file\n"),
+                Prompter::Ok);
+            return;
+        }
+        if (loaded.size() <= body.lvr->line) {
+            prompter.messageBox(Prompter::Warning, QStringLiteral("option file"),
+                cadPath
+                    + QStringLiteral("\n has no line %1 for the LVR option.\n the file is left unchanged.\n")
+                          .arg(body.lvr->line + 1),
+                Prompter::Ok);
+            return;
+        }
+        loaded.removeAt(body.lvr->line);
+        cad = loaded;
+    }
+
+    void saveOptionCad()
+    {
+        if (!cad)
+            return;
+        if (itemCount() > 0)
+            cad->insert(body.lvr->line, isMarked(item(0), 0) ? body.lvr->enableText : body.lvr->disableText);
+        const QString local = korvan::localPath(cadPath);
+        QString error;
+        if (!korvan::writeTextLines(local, *cad, &error)) {
+            korvan::prompts::saveFailed(prompter, error);
+            return;
+        }
+        // A failed copy leaves the confirmation option file as it was and
+        // reports nothing.
+        if (!confirmPath.isEmpty() && confirmPath != cadPath)
+            korvan::copyFileOverwrite(local, korvan::localPath(confirmPath));
+    }
+
+    bool run()
+    {
+        startBytes();
+        if (!editsFit()) {
+            reportMalformed(prompter, result.maskoptionpath);
+            return false;
+        }
+        loadOptionCad();
+        if (!fsysWarning())
+            return false;
+        walkItems();
+        if (!readClock())
+            return false;
+        saveOptionCad();
+        if (body.otp.byte >= 0) {
+            const bool set = (input.otplockflag != 0) != body.otp.inverted;
+            std::uint8_t& b = bytes.at(std::size_t(body.otp.byte));
+            const std::uint8_t bit = std::uint8_t(1u << body.otp.bit);
+            b = std::uint8_t(set ? (b | bit) : (b & ~bit));
+        }
+        for (const OutEdit& edit : body.out)
+            editLine(lines, edit.line, edit.start, edit.count, render(edit));
+        return true;
+    }
+};
+
+} // namespace
+
+bool warnclockchange(int chipType, const TreeNode* selectedchipnode, QStringList& lines, Prompter& prompter)
+{
+    std::uint8_t number = 2;
+    std::uint8_t flag = 0;
+    if (!readClockKeys(selectedchipnode, number, flag, true, prompter))
+        return false;
+    if (chipType == 5 && (flag != 0 || number != 2)) {
+        prompter.messageBox(Prompter::Warning, QStringLiteral("WARNING! system clock change timer and lcd display rate"),
+            QStringLiteral("Timer and lcd display rate are changed with system clock")
+                + QStringLiteral("\n and the normal system clock is 4M \n")
+                + QStringLiteral("\n unless the external 32k clock and bit 6 of SCR register is selected\n"),
+            Prompter::Ok);
+    }
+    return editLine(lines, 0, 10, 4, hexByte(number) + hexByte(flag));
+}
+
+MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& state, Prompter& prompter)
+{
+    MaskBuildResult result;
+    int chipType = 0;
+    if (!toInteger(input.chiptype, chipType)) {
+        reportNotANumber(prompter, QStringLiteral("confirmid"), input.chiptype);
+        return result;
+    }
+
+    const TreeNode* chip = input.selectedchipnode;
+    const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
+    const QString mask = korvan::keyValue(chip, QStringLiteral("mask"));
+    const bool clockWanted = korvan::keyValue(chip, QStringLiteral("clock select")) == kTrue;
+    const bool optionFiles = chipType == 40 || chipType == 42 || input.touchprogramonvalue == kTrue;
+    QString cadPath;
+    QString confirmPath;
+    if (optionFiles) {
+        cadPath = emulatorpath + QLatin1Char('\\') + korvan::keyValue(chip, QStringLiteral("optioncad"));
+        confirmPath = korvan::keyValue(chip, QStringLiteral("confirmletteroption"));
+    }
+
+    // The backslash is added even when emulatorpath ends with one; the path
+    // mapping reads the doubled separator as one.
+    state.maskoptionpath = emulatorpath + QLatin1Char('\\') + mask;
+    result.maskoptionpath = state.maskoptionpath;
+    const QString local = korvan::localPath(state.maskoptionpath);
+
+    QStringList lines;
+    QString error;
+    if (!QFileInfo(local).isFile()) {
+        prompter.messageBox(Prompter::Warning, kNotFoundCaption,
+            state.maskoptionpath + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
+            Prompter::Ok);
+        return result;
+    }
+    if (!korvan::readTextLines(local, lines, &error)) {
+        prompter.messageBox(Prompter::Warning, kNotFoundCaption, error, Prompter::Ok);
+        return result;
+    }
+    if (lines.isEmpty())
+        return result;
+    if (lines.size() < 2 || lines.at(0).size() < 9 || lines.at(1).size() < 9) {
+        reportMalformed(prompter, state.maskoptionpath);
+        return result;
+    }
+
+    if (clockWanted && !warnclockchange(chipType, chip, lines, prompter))
+        return result;
+
+    if (const MaskBody* body = maskBodyFor(chipType)) {
+        BodyRun run(*body, input, state, prompter, result, lines, cadPath, confirmPath);
+        if (!run.run())
+            return result;
+    }
+
+    if (!korvan::writeTextLines(local, lines, &error)) {
+        korvan::prompts::saveFailed(prompter, error);
+        return result;
+    }
+    result.saved = true;
+    QStringList saved;
+    if (QFileInfo(local).isFile() && korvan::readTextLines(local, saved)) {
+        result.lines = saved;
+        result.shown = true;
+    } else {
+        prompter.messageBox(Prompter::Warning, kNotFoundCaption,
+            state.maskoptionpath + QStringLiteral("\n mask file not found.\n please confirm.\n"), Prompter::Ok);
+    }
+    return result;
+}
+
+} // namespace rigdesk

@@ -1,0 +1,79 @@
+#pragma once
+// The mask-option builder: turns the option choices of the selected chip
+// into its option bytes and writes them, as hex text, over the data
+// characters of the first two records of the chip's mask-option file
+// ("emulatorpath" + "\" + "mask"), saves the file and hands its lines back
+// for the download window's "Mask Option" page.
+//
+// Typical call (every option click, clock edit, OTP lock toggle, Download
+// and Upload LCD):
+//
+//     rigdesk::MaskBuildInput in;
+//     in.chiptype = chiptype;                       // "confirmid" as decimal text
+//     in.selectedchipnode = selectedchipnode;       // keys, in memory
+//     in.selectedoptionnode = selectedoptionnode;   // items, in memory
+//     in.otplockflag = otplockflag;
+//     in.touchprogramonvalue = touchprogramonvalue;
+//     const auto r = rigdesk::buildmaskoption(in, maskState, prompter);
+//     if (r.shown) { maskwriteedit->setPlainText(r.text()); pagedownload->setCurrentWidget(masksheet); }
+//     if (!r.warningLines.isEmpty()) { warningedit->clear(); add r.warningLines; show pwarningdownload; }
+#include "rigdesk/builders/lcdoptionflags.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace korvan {
+class Prompter;
+class TreeNode;
+} // namespace korvan
+
+namespace rigdesk {
+
+// What the builder keeps and shares between runs.
+struct MaskBuilderState {
+    // "emulatorpath" + "\" + "mask" of the last run, as the tree holds it
+    // (Windows form); the touch-pad body load opens the same file.
+    QString maskoptionpath;
+    // Set by the chip selection window's option click for the chip types
+    // that warn about the fsys clock; the body checks it and clears it.
+    std::uint8_t clockwarnrequest = 0;
+    // Read by the LCD display window.
+    LcdOptionFlags lcd;
+};
+
+struct MaskBuildInput {
+    QString chiptype;                                    // the chip's "confirmid", decimal text
+    const korvan::TreeNode* selectedchipnode = nullptr;  // its keys in the selection tree
+    const korvan::TreeNode* selectedoptionnode = nullptr; // its items in the option tree (may be null)
+    std::uint8_t otplockflag = 0;                        // 1 when "otplock" is not 0
+    QString touchprogramonvalue;                         // its "touchprogramon" value
+};
+
+struct MaskBuildResult {
+    QString maskoptionpath;   // the path the run used (Windows form)
+    bool saved = false;       // the file was written
+    // The saved file was read back: put lines on the "Mask Option" page
+    // and make that page the active one.
+    bool shown = false;
+    QStringList lines;
+    // Not empty: clear the warning window's lines, add these and show it.
+    QStringList warningLines;
+
+    QString text() const { return lines.join(QLatin1Char('\n')); }
+};
+
+// One run of the builder. Messages (missing or malformed file, clock
+// warning, a key that is not a number, a failed save) go through prompter.
+MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& state, korvan::Prompter& prompter);
+
+// The clock routine on its own: writes the clock number byte and the clock
+// flag byte over characters 10 to 13 of line 0 of lines (and, for chip type
+// 5 with a clock that is not the standard one, shows the timer warning).
+// False when a clock key is not a decimal number (reported) or line 0 is
+// missing.
+bool warnclockchange(int chipType, const korvan::TreeNode* selectedchipnode, QStringList& lines,
+    korvan::Prompter& prompter);
+
+} // namespace rigdesk

@@ -1,0 +1,790 @@
+// The mask-option builder: the frame (keys, file, clock routine, tail), the
+// body rows checked against bytes worked out by hand, the LCD option flags,
+// the fsys clock warning and the LVR line of the option CAD file.
+#include "rigdesk/builders/maskbody.h"
+#include "rigdesk/builders/maskbuilder.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <set>
+
+using namespace rigdesk;
+using korvan::ScriptedPrompter;
+using korvan::TreeNode;
+
+namespace {
+
+const QString kFolder = QStringLiteral(R"(c:\Program Files\KORVAN ICE\KC\CHIP)");
+
+QString fixture(const QString& name)
+{
+    return korvan::test::sourceFolder() + QStringLiteral("/tests/rigdesk/builders/fixtures/") + name;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QByteArray b;
+    korvan::readFileBytes(path, b);
+    return b;
+}
+
+// One selected chip with its keys and option items, a private installation
+// folder holding its mask-option file, and the builder's state.
+struct Rig {
+    korvan::test::TestInstall install{false};
+    korvan::Tree selection;
+    korvan::Tree options;
+    TreeNode* chip = nullptr;
+    TreeNode* optionChip = nullptr;
+    ScriptedPrompter prompter;
+    MaskBuilderState state;
+    QString chiptype;
+    std::uint8_t otp = 0;
+    QString touch = QStringLiteral("false");
+
+    explicit Rig(int chipType)
+        : chiptype(QString::number(chipType))
+    {
+        chip = selection.addTop(QStringLiteral("KORVAN ICE"))->addChild(QStringLiteral("KC SERIES"))->addChild(
+            QStringLiteral("chip"));
+        optionChip = options.addTop(QStringLiteral("KORVAN ICE"))->addChild(QStringLiteral("KC SERIES"))->addChild(
+            QStringLiteral("chip"));
+        key(QStringLiteral("select"), QStringLiteral("true"));
+        key(QStringLiteral("confirmid"), chiptype);
+        key(QStringLiteral("emulatorpath"), kFolder);
+        key(QStringLiteral("mask"), QStringLiteral("chipmask.hex"));
+        key(QStringLiteral("clock select"), QStringLiteral("false"));
+        QDir().mkpath(folder());
+        QFile::copy(fixture(QStringLiteral("chipmask.hex")), maskFile());
+    }
+
+    QString folder() const { return install.path(QStringLiteral("KC/CHIP")); }
+    QString maskFile() const { return folder() + QStringLiteral("/chipmask.hex"); }
+
+    void key(const QString& name, const QString& value) { korvan::writeKey(chip, name, value); }
+    void clock(const QString& source, const QString& number)
+    {
+        if (!source.isNull())
+            key(QStringLiteral("clock source"), source);
+        if (!number.isNull())
+            key(QStringLiteral("clock number"), number);
+    }
+    void removeKey(const QString& name)
+    {
+        for (int i = chip->childCount() - 1; i >= 0; --i) {
+            if (chip->child(i)->text() == name)
+                chip->removeChild(i);
+        }
+    }
+
+    // One token an item: "N" marks choice N of 16, "-" marks none of 16,
+    // "N/M" and "-/M" do the same with M choices, "x" is an item without
+    // choices.
+    void items(const QString& spec)
+    {
+        optionChip->removeChildren();
+        const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int k = 0; k < tokens.size(); ++k) {
+            TreeNode* item = optionChip->addChild(QStringLiteral("OPTION%1").arg(k + 1));
+            const QString t = tokens.at(k);
+            if (t == QLatin1String("x"))
+                continue;
+            const QStringList parts = t.split(QLatin1Char('/'));
+            const int count = parts.size() > 1 ? parts.at(1).toInt() : 16;
+            const int marked = parts.at(0) == QLatin1String("-") ? -1 : parts.at(0).toInt();
+            for (int c = 0; c < count; ++c) {
+                TreeNode* choice = item->addChild(QStringLiteral("choice %1").arg(c));
+                if (c == marked)
+                    choice->addChild(QStringLiteral("true"));
+            }
+        }
+    }
+
+    MaskBuildResult build(const TreeNode* optionNode)
+    {
+        MaskBuildInput in;
+        in.chiptype = chiptype;
+        in.selectedchipnode = chip;
+        in.selectedoptionnode = optionNode;
+        in.otplockflag = otp;
+        in.touchprogramonvalue = touch;
+        return buildmaskoption(in, state, prompter);
+    }
+    MaskBuildResult build() { return build(optionChip); }
+
+    QStringList fileLines() const
+    {
+        QStringList lines;
+        korvan::readTextLines(maskFile(), lines);
+        return lines;
+    }
+    QString line0() const { return fileLines().value(0).mid(9, 4); }
+    QString line1(int n) const { return fileLines().value(1).mid(9, n); }
+};
+
+const QByteArray kFixtureMask(":02000000ABCD86\r\n:10000100112233445566778899AABBCCDDEEFF00E8\r\n:00000001FF\r\n");
+
+const std::uint8_t* flagEntry(const LcdOptionFlags& f, int family, int e)
+{
+    static const QMap<int, LcdFamily> families{{4, LcdFamily::Flags4}, {5, LcdFamily::Flags5},
+        {7, LcdFamily::Flags7}, {8, LcdFamily::Flags8}, {14, LcdFamily::Flags14}, {16, LcdFamily::Flags16},
+        {18, LcdFamily::Flags18}, {21, LcdFamily::Flags21}, {25, LcdFamily::Flags25}, {26, LcdFamily::Flags26}};
+    return f.entry(families.value(family), e);
+}
+
+// "16:1011111100": the entries of lcdflags16 from 0 on.
+QString flagText(const LcdOptionFlags& f, const QString& spec)
+{
+    const int family = spec.section(QLatin1Char(':'), 0, 0).toInt();
+    const int n = spec.section(QLatin1Char(':'), 1).size();
+    QString text = QString::number(family) + QLatin1Char(':');
+    for (int e = 0; e < n; ++e) {
+        const std::uint8_t* v = flagEntry(f, family, e);
+        text += v ? QString::number(*v) : QStringLiteral("?");
+    }
+    return text;
+}
+
+} // namespace
+
+class MaskBuilderFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void chipWithoutBodyIsRewrittenAsLoadedAndShown()
+    {
+        Rig rig(3);
+        rig.clock(QStringLiteral("1"), QStringLiteral("300"));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QVERIFY(r.shown);
+        QCOMPARE(readAll(rig.maskFile()), kFixtureMask);
+        QCOMPARE(r.lines, korvan::splitLines(kFixtureMask));
+        QCOMPARE(r.maskoptionpath, kFolder + QStringLiteral("\\chipmask.hex"));
+        QCOMPARE(rig.state.maskoptionpath, r.maskoptionpath);
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    void clockRoutine_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("clockSelect");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("line0");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("5 no clock keys") << 5 << "true" << QString() << QString() << "" << "0200" << false;
+        QTest::newRow("5 source 1 number 300") << 5 << "true" << "1" << "300" << "" << "2C41" << true;
+        QTest::newRow("5 source 0 number 2") << 5 << "true" << "0" << "2" << "" << "0200" << false;
+        QTest::newRow("5 source 0 number 3") << 5 << "true" << "0" << "3" << "" << "0300" << true;
+        QTest::newRow("9 source 1 number 8") << 9 << "true" << "1" << "8" << "0 0" << "0840" << false;
+        QTest::newRow("3 clock select false") << 3 << "false" << "1" << "300" << "" << "ABCD" << false;
+        QTest::newRow("3 clock select True") << 3 << "True" << "1" << "300" << "" << "ABCD" << false;
+        QTest::newRow("0 source 0 number 511") << 0 << "true" << "0" << "511" << "" << "FF01" << false;
+        QTest::newRow("out of range 94") << 94 << "true" << "1" << "1" << "" << "0140" << false;
+        QTest::newRow("negative type") << -1 << "true" << "1" << "1" << "" << "0140" << false;
+        // Bodies that write line 0 replace what the clock routine wrote.
+        QTest::newRow("35 fixed text over clock") << 35 << "true" << "1" << "300" << "" << "0200" << false;
+        QTest::newRow("19 first choice over clock") << 19 << "true" << "1" << "300" << "0" << "0440" << false;
+        QTest::newRow("23 own clock reading") << 23 << "true" << QString() << "300" << "" << "2C41" << false;
+    }
+    void clockRoutine()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, clockSelect);
+        QFETCH(QString, source);
+        QFETCH(QString, number);
+        QFETCH(QString, items);
+        QFETCH(QString, line0);
+        QFETCH(bool, warning);
+        Rig rig(type);
+        rig.key(QStringLiteral("clock select"), clockSelect);
+        rig.clock(source, number);
+        rig.items(items);
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QVERIFY(r.shown);
+        QCOMPARE(rig.line0(), line0);
+        QCOMPARE(r.lines.value(0).mid(9, 4), line0);
+        QCOMPARE(rig.prompter.count(QStringLiteral("box")), warning ? 1 : 0);
+        if (warning) {
+            const auto* box = rig.prompter.last();
+            QCOMPARE(box->icon, korvan::Prompter::Warning);
+            QCOMPARE(box->caption, QStringLiteral("WARNING! system clock change timer and lcd display rate"));
+            QCOMPARE(box->text,
+                QStringLiteral("Timer and lcd display rate are changed with system clock\n and the normal system clock "
+                               "is 4M \n\n unless the external 32k clock and bit 6 of SCR register is selected\n"));
+        }
+        // The record's checksum and the other lines stay as the file held them.
+        QCOMPARE(rig.fileLines().value(0).mid(13), QStringLiteral("86"));
+        QCOMPARE(rig.fileLines().value(2), QStringLiteral(":00000001FF"));
+    }
+
+    void emulatorPathEndingInBackslash()
+    {
+        Rig rig(9);
+        rig.key(QStringLiteral("emulatorpath"), kFolder + QLatin1Char('\\'));
+        rig.items(QStringLiteral("0 0"));
+        const MaskBuildResult r = rig.build();
+        QCOMPARE(r.maskoptionpath, kFolder + QStringLiteral("\\\\chipmask.hex"));
+        QVERIFY(r.saved);
+        QVERIFY(r.shown);
+        QCOMPARE(rig.line1(8), QStringLiteral("FEFFFFFF"));
+    }
+
+    void missingFileOrKey_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("mask key") << "mask" << kFolder + QStringLiteral("\\");
+        QTest::newRow("file") << "" << kFolder + QStringLiteral("\\chipmask.hex");
+    }
+    void missingFileOrKey()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, path);
+        Rig rig(9);
+        if (missing.isEmpty())
+            QFile::remove(rig.maskFile());
+        else
+            rig.removeKey(missing);
+        const MaskBuildResult r = rig.build();
+        QCOMPARE(r.maskoptionpath, path);
+        QVERIFY(!r.saved);
+        QVERIFY(!r.shown);
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QCOMPARE(rig.prompter.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(rig.prompter.last()->icon, korvan::Prompter::Warning);
+        QCOMPARE(rig.prompter.last()->text, path + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"));
+        QCOMPARE(QDir(rig.folder()).entryList(QDir::Files).size(), missing.isEmpty() ? 0 : 1);
+    }
+
+    void emptyFileEndsTheRunQuietly()
+    {
+        Rig rig(9);
+        QVERIFY(korvan::saveFileAtomic(rig.maskFile(), QByteArray()));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(!r.saved);
+        QVERIFY(!r.shown);
+        QVERIFY(rig.prompter.records.isEmpty());
+        QCOMPARE(readAll(rig.maskFile()), QByteArray());
+    }
+
+    void malformedFileIsLeftUnchanged_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("one line") << 9 << QByteArray(":02000000ABCD86\r\n");
+        QTest::newRow("short line 1") << 9 << QByteArray(":02000000ABCD86\r\n:1000\r\n:00000001FF\r\n");
+        QTest::newRow("short line 0") << 3 << QByteArray(":0200\r\n:10000100112233445566778899AABBCCDDEEFF00E8\r\n");
+        QTest::newRow("line 1 too short for chip 8's second edit")
+            << 8 << QByteArray(":02000000ABCD86\r\n:1000010011223344\r\n:00000001FF\r\n");
+    }
+    void malformedFileIsLeftUnchanged()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, content);
+        Rig rig(type);
+        rig.key(QStringLiteral("clock select"), QStringLiteral("true"));
+        rig.items(QStringLiteral("0 0 0"));
+        QVERIFY(korvan::saveFileAtomic(rig.maskFile(), content));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(!r.saved);
+        QVERIFY(!r.shown);
+        QCOMPARE(readAll(rig.maskFile()), content);
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QVERIFY(rig.prompter.last()->text.startsWith(r.maskoptionpath + QLatin1Char('\n')));
+        QVERIFY(rig.prompter.last()->text.contains(QStringLiteral("left unchanged")));
+    }
+
+    void missingItemsAndChoicesDoNotFail_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("noOptionNode");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QString>("line1");
+        // Rules of absent items do nothing; an item without choices takes
+        // its rule's none value.
+        QTest::newRow("9 no option node") << 9 << true << "" << "FCFFFFFF";
+        QTest::newRow("9 no items") << 9 << false << "" << "FCFFFFFF";
+        QTest::newRow("9 items without choices") << 9 << false << "x x" << "F8FFFFFF";
+        QTest::newRow("23 three items") << 23 << false << "0 0 0" << "F6F407FF";
+        QTest::newRow("41 no items") << 41 << false << "" << "0800000000000000";
+        QTest::newRow("43 fewer choices than tested") << 43 << false << "1/2 -/2 x 0/1" << "08010307000008";
+        QTest::newRow("1 no items") << 1 << false << "" << "24FFFFFFFFFFFFFF";
+        QTest::newRow("2 no items") << 2 << false << "" << "30FFFFFF";
+    }
+    void missingItemsAndChoicesDoNotFail()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, noOptionNode);
+        QFETCH(QString, items);
+        QFETCH(QString, line1);
+        Rig rig(type);
+        rig.items(items);
+        rig.clock(QStringLiteral("1"), QStringLiteral("300"));
+        const MaskBuildResult r = noOptionNode ? rig.build(nullptr) : rig.build();
+        QVERIFY(r.saved);
+        QCOMPARE(rig.line1(line1.size()), line1);
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    void failedSaveIsReportedAndNothingShown()
+    {
+        Rig rig(9);
+        // The temporary file of the atomic save gets a name too long for the
+        // file system, while the file itself can be read.
+        const QString name = QString(247, QLatin1Char('m')) + QStringLiteral(".hex");
+        QVERIFY(QFile::copy(fixture(QStringLiteral("chipmask.hex")), rig.folder() + QLatin1Char('/') + name));
+        rig.key(QStringLiteral("mask"), name);
+        rig.items(QStringLiteral("0 0"));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(!r.saved);
+        QVERIFY(!r.shown);
+        QVERIFY(r.lines.isEmpty());
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QCOMPARE(rig.prompter.last()->caption, QStringLiteral("file not saved"));
+        QCOMPARE(readAll(rig.folder() + QLatin1Char('/') + name), kFixtureMask);
+    }
+
+    void valueThatIsNotANumberStopsTheRun_data()
+    {
+        QTest::addColumn<QString>("chiptype");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("clockSelect");
+        QTest::newRow("chip type") << "x5" << "4" << "false";
+        QTest::newRow("clock number in the clock routine") << "3" << "4M" << "true";
+        QTest::newRow("clock number in a body") << "6" << "" << "false";
+    }
+    void valueThatIsNotANumberStopsTheRun()
+    {
+        QFETCH(QString, chiptype);
+        QFETCH(QString, number);
+        QFETCH(QString, clockSelect);
+        Rig rig(0);
+        rig.chiptype = chiptype;
+        rig.key(QStringLiteral("clock select"), clockSelect);
+        rig.clock(QStringLiteral("1"), number);
+        const MaskBuildResult r = rig.build();
+        QVERIFY(!r.saved);
+        QVERIFY(!r.shown);
+        QCOMPARE(readAll(rig.maskFile()), kFixtureMask);
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QVERIFY(rig.prompter.last()->text.startsWith(QStringLiteral("'%1' is not a valid integer value").arg(
+            chiptype.startsWith(QLatin1Char('x')) ? chiptype : number)));
+    }
+
+    void laterDuplicateKeyWins()
+    {
+        Rig rig(3);
+        rig.key(QStringLiteral("clock select"), QStringLiteral("true"));
+        rig.clock(QStringLiteral("1"), QStringLiteral("300"));
+        rig.chip->addChild(QStringLiteral("clock number"))->addChild(QStringLiteral("5"));
+        rig.chip->addChild(QStringLiteral("mask"))->addChild(QStringLiteral("other.hex"));
+        QVERIFY(QFile::copy(fixture(QStringLiteral("chipmask.hex")), rig.folder() + QStringLiteral("/other.hex")));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QCOMPARE(r.maskoptionpath, kFolder + QStringLiteral("\\other.hex"));
+        QCOMPARE(r.lines.value(0).mid(9, 4), QStringLiteral("0540"));
+        QCOMPARE(readAll(rig.maskFile()), kFixtureMask);
+    }
+};
+
+class MaskBodyRowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Catches slips in the rows themselves.
+    void rowsAreConsistent()
+    {
+        std::set<int> seen;
+        for (const MaskBody& body : maskBodies()) {
+            const int nBytes = int(body.start.size());
+            for (int t : body.chipTypes)
+                QVERIFY2(seen.insert(t).second, qPrintable(QStringLiteral("type %1 twice").arg(t)));
+            // Each edit inserts exactly as many characters as it deletes, and
+            // the bytes are lettered in the order they stand in the output,
+            // line 1 first, unwritten bytes last.
+            QList<int> order;
+            for (int pass = 1; pass >= 0; --pass) {
+                for (const OutEdit& e : body.out) {
+                    int length = 0;
+                    for (const OutPiece& p : e.pieces) {
+                        length += p.byte >= 0 ? 2 : int(p.literal.size());
+                        if (p.byte >= 0 && e.line == pass)
+                            order << p.byte;
+                        QVERIFY(p.byte < nBytes);
+                    }
+                    QCOMPARE(length, e.count);
+                }
+            }
+            for (int i = 0; i < order.size(); ++i)
+                QCOMPARE(order.at(i), i);
+            for (const ItemRule& rule : body.rules) {
+                QVERIFY(!rule.cases.empty());
+                auto check = [&](const RuleCase& c) {
+                    for (const ByteWrite& w : c.writes)
+                        QVERIFY(w.byte < nBytes && (w.value & ~w.mask) == 0);
+                    for (const FlagWrite& f : c.flags)
+                        QVERIFY(f.entry < LcdOptionFlags::size(f.family) && f.value <= 1);
+                };
+                for (const RuleCase& c : rule.cases)
+                    check(c);
+                check(rule.none);
+            }
+            if (body.clock.when != ClockRead::Never)
+                QVERIFY(body.clock.numberByte < nBytes && body.clock.flagByte < nBytes);
+        }
+        for (int t = 1; t <= 46; ++t) {
+            const bool hasBody = t != 3 && t != 20;
+            QCOMPARE(maskBodyFor(t) != nullptr, hasBody);
+        }
+        QVERIFY(!maskBodyFor(0) && !maskBodyFor(56) && !maskBodyFor(-1) && !maskBodyFor(94));
+    }
+
+    // One run per body block, the expected bytes worked out by hand from the
+    // block (line 1 from character 10, line 0 characters 10 to 13; "ABCD" is
+    // what the file holds there) and the LCD flags the run leaves.
+    void workedBodies_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<int>("otp");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("line1");
+        QTest::addColumn<QString>("line0");
+        QTest::addColumn<QString>("flags");
+        const QString none;
+        QTest::newRow("1 first") << 1 << "0" << 1 << none << none << "26FFFFFFFFFFFFFF" << "0040" << "";
+        QTest::newRow("1 other") << 1 << "1" << 0 << none << none << "24FFFFFFFFFFFFFF" << "0440" << "";
+        QTest::newRow("2 second, lock") << 2 << "1" << 1 << "1" << "300" << "33FFFFFF" << "0040" << "";
+        QTest::newRow("11 third") << 11 << "2" << 0 << "0" << "300" << "20FFFFFF" << "2C01" << "";
+        QTest::newRow("12 first") << 12 << "0" << 0 << "1" << "300" << "30FFFFFF" << "0440" << "";
+        QTest::newRow("4") << 4 << "0 1 0 1 2 0 - 1 0 1" << 1 << none << none << "FFFFFFFFFFFF2B56" << "ABCD"
+                           << "4:110";
+        QTest::newRow("5") << 5 << "1 0 - 0 1 0 1 0 1 0 1 0 1 0 1" << 0 << none << none << "00005525" << "ABCD"
+                           << "5:0";
+        QTest::newRow("6") << 6 << "1 1 0 2 0" << 1 << "1" << "5" << "0F0000000400" << "0540" << "";
+        QTest::newRow("7") << 7 << "0 1 0 1 0 0 1 1 1 1 0 1 0 0 0 0 1 1 1 1 1 0 1 0 0" << 1 << none << none
+                           << "0735FCFFFFF40FFA" << "ABCD" << "7:000011111010";
+        QTest::newRow("8") << 8 << "0 1 0 0 1 - 0 1 0 1 0 0 1 2 - 1 0" << 0 << "0" << "260"
+                           << "FAF6FAF6FE66FE8899" << "0401" << "8:0110010100111";
+        QTest::newRow("9 one item, lock") << 9 << "0" << 1 << none << none << "FFFFFFFF" << "ABCD" << "";
+        QTest::newRow("10 lock ignored") << 10 << "1" << 1 << none << none << "D8000000" << "ABCD" << "";
+        QTest::newRow("13 as 10") << 13 << "1" << 0 << none << none << "D8000000" << "ABCD" << "";
+        QTest::newRow("14") << 14 << "1 0 1 0 0 1 1 0 0" << 1 << none << none << "00000000000000CD" << "ABCD"
+                            << "14:0101100";
+        QTest::newRow("15") << 15 << "0 0 1 0" << 0 << "1" << "0" << "0C20020000" << "0040" << "";
+        QTest::newRow("16") << 16 << "0 1 1 - 2" << 1 << none << none << "FFF9F9FF" << "ABCD" << "16:1011111100";
+        QTest::newRow("17") << 17 << "1 0" << 1 << none << none << "FDFBFFFF" << "ABCD" << "";
+        QTest::newRow("18") << 18 << "0 0 1 0 1 0 1 1 -" << 1 << none << none << "FAF5FFF1FDFFFFFF" << "ABCD"
+                            << "18:101011";
+        QTest::newRow("19 second") << 19 << "1 0 1 0 1 0 1 0 1" << 0 << "1" << "300" << "0006AA00" << "0440" << "";
+        QTest::newRow("38 third") << 38 << "2" << 1 << "1" << "8" << "0106FE00" << "0840" << "";
+        QTest::newRow("21") << 21 << "1 0 0 1 0 1 0 0 0 1 0 0 0 0 1 0 2 1 0" << 1 << "1" << "511"
+                            << "0B0D060D0E000800" << "FF41" << "21:101101011011";
+        QTest::newRow("22") << 22 << "1 1 0" << 0 << "0" << "3" << "FEFCFFFFFA" << "0300" << "";
+        QTest::newRow("23") << 23 << "0 1 0 1 0 1 0 1 1 0" << 1 << "0" << "300" << "F7F655FF" << "2C01" << "";
+        QTest::newRow("24 second") << 24 << "1 0 0 0 0 0 0 0 1 0" << 1 << "1" << "2" << "0106FF" << "0240" << "";
+        QTest::newRow("24 none") << 24 << "2" << 0 << none << none << "000C00" << "0440" << "";
+        QTest::newRow("25") << 25 << "0 0 1 0 1 1 0 1 0 1 0 1 0 1 0 3 2 0 1 1 3" << 1 << "1" << "2"
+                            << "15F5FBF7F3F6F5FD" << "0240" << "25:110000111";
+        QTest::newRow("26") << 26 << "0 1 2 1 1 0 1 0 0 1 2 0 1 4 5 6 0" << 0 << "0" << "400"
+                            << "0C09090B040E0A04" << "9001" << "26:001011111";
+        QTest::newRow("27") << 27 << "1 1 - 1" << 1 << "1" << "4" << "0900000006" << "0440" << "";
+        QTest::newRow("28") << 28 << "1 0 2 0 7 0 1" << 0 << none << none << "FCFEFEFCFD" << "ABCD"
+                            << "16:0110000000";
+        QTest::newRow("29") << 29 << "0 1 1" << 1 << none << none << "0902" << "ABCD" << "";
+        QTest::newRow("30") << 30 << "1 0 1 0 1 0" << 0 << none << none << "0A00040000" << "ABCD" << "";
+        QTest::newRow("31") << 31 << "0 0 1 0 1 0 1 0 1 2" << 1 << "1" << "0" << "0107AAF4F9" << "ABCD" << "";
+        QTest::newRow("32 none of item 9") << 32 << "1 x x x x x x x x 3" << 0 << none << none << "000600FCFB"
+                                           << "ABCD" << "";
+        QTest::newRow("33") << 33 << "2 1 1" << 1 << none << none << "090600" << "ABCD" << "";
+        QTest::newRow("44 as 33") << 44 << "2 1 1" << 1 << none << none << "090600" << "ABCD" << "";
+        QTest::newRow("34 clock read") << 34 << "0 1 1 0 1 - 0 6 1 0 1" << 0 << "1" << "300" << "080D050009000E00"
+                                       << "2C41" << "";
+        QTest::newRow("34 clock not read") << 34 << "- - - - - - - - 0" << 1 << "1" << "300" << "090F000000000700"
+                                           << "0200" << "";
+        QTest::newRow("35") << 35 << "1 2 3 0 0 0 0 0 0 0 2" << 1 << "1" << "300" << "09020203000008" << "0200" << "";
+        QTest::newRow("36") << 36 << "0 0 1" << 0 << none << none << "0806" << "ABCD" << "";
+        QTest::newRow("39 as 36") << 39 << "0 0 1" << 0 << none << none << "0806" << "ABCD" << "";
+        QTest::newRow("37 two characters only") << 37 << "0 0" << 1 << none << none << "09223344" << "ABCD" << "";
+        QTest::newRow("41") << 41 << "0 1 0 1 1 0 1 0 2 1 0 2 1 5 0" << 1 << "0" << "256" << "09060A050A080500"
+                            << "0001" << "";
+        QTest::newRow("41 item 13 unmarked") << 41 << "x x x x x x x x 0 x x x x - x" << 0 << "1" << "300"
+                                             << "080F000000000000" << "0200" << "";
+        QTest::newRow("43") << 43 << "6 - 7 1" << 0 << "1" << "300" << "08060307000000" << "0200" << "";
+        QTest::newRow("45") << 45 << "0 1" << 0 << none << none << "FEFAFFFF" << "ABCD" << "";
+        QTest::newRow("46") << 46 << "1 0 1 2 0 0 1 0 0 1 0 1 3 12 0 0 1" << 0 << "1" << "10" << "0E020507090C0C04"
+                            << "0A40" << "";
+    }
+    void workedBodies()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, items);
+        QFETCH(int, otp);
+        QFETCH(QString, source);
+        QFETCH(QString, number);
+        QFETCH(QString, line1);
+        QFETCH(QString, line0);
+        QFETCH(QString, flags);
+        Rig rig(type);
+        rig.items(items);
+        rig.otp = std::uint8_t(otp);
+        rig.clock(source, number);
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QVERIFY(r.shown);
+        QCOMPARE(rig.line1(line1.size()), line1);
+        QCOMPARE(rig.line0(), line0);
+        QCOMPARE(r.lines, rig.fileLines());
+        if (!flags.isEmpty())
+            QCOMPARE(flagText(rig.state.lcd, flags), flags);
+        QVERIFY(rig.prompter.records.isEmpty());
+        QVERIFY(r.warningLines.isEmpty());
+        // Nothing but the data characters changes.
+        const QStringList before = korvan::splitLines(kFixtureMask);
+        const QStringList after = rig.fileLines();
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.value(1).size(), before.value(1).size());
+        QCOMPARE(after.value(1).left(9), before.value(1).left(9));
+        QCOMPARE(after.value(1).right(2), before.value(1).right(2));
+        QCOMPARE(after.value(2), before.value(2));
+    }
+
+    void chip25KeepsTheUntouchedBitsOfItsFirstByte_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("F3") << "F3" << "F6";
+        QTest::newRow("lower case") << "f3" << "F6";
+        QTest::newRow("not hex") << "G3" << "04";
+    }
+    void chip25KeepsTheUntouchedBitsOfItsFirstByte()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, written);
+        Rig rig(25);
+        QByteArray content = kFixtureMask;
+        content.replace(":1000010011", ":10000100" + held.toLatin1());
+        QVERIFY(korvan::saveFileAtomic(rig.maskFile(), content));
+        rig.items(QStringLiteral("0"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(rig.line1(2), written);
+    }
+
+    void lcdFlagsFollowOnlyTheItemsTheChipHas()
+    {
+        Rig rig(16);
+        QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:0000000000"));
+        rig.items(QStringLiteral("0 0 2 0 0"));
+        rig.build();
+        QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:0111111111"));
+        // Item 4 missing: its entries keep what the last run left.
+        rig.items(QStringLiteral("0 0 -"));
+        rig.build();
+        QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:1111111111"));
+        rig.items(QStringLiteral("0 0 - 0 -"));
+        rig.build();
+        QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:1100000000"));
+        // Other families keep their start values.
+        QCOMPARE(flagText(rig.state.lcd, QStringLiteral("4:000")), QStringLiteral("4:111"));
+        QCOMPARE(flagText(rig.state.lcd, QStringLiteral("8:0000000000000")), QStringLiteral("8:1000000000000"));
+        QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(1));
+    }
+};
+
+class MaskFsysWarningTest : public QObject {
+    Q_OBJECT
+private slots:
+    void warning_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QString>("item0");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("line1");
+        const QString none;
+        const QString fsys = QStringLiteral("Clock is 3.64M,but fcpu=fsys");
+        const QString half = QStringLiteral("Clock is 455k,but fcpu=fsys/2");
+        QTest::newRow("second, 3.64M") << 31 << 1 << "1" << "1" << "0" << fsys << "0006";
+        QTest::newRow("second, number 256") << 31 << 1 << "1" << "1" << "256" << none << "0006";
+        QTest::newRow("second, source 0") << 31 << 1 << "1" << "0" << "0" << none << "0006";
+        QTest::newRow("no request") << 31 << 0 << "1" << "1" << "0" << none << "0006";
+        QTest::newRow("first, 455k") << 32 << 1 << "0" << "1" << "4" << half << "0007";
+        QTest::newRow("first, no clock keys") << 32 << 1 << "0" << none << none << half << "0007";
+        QTest::newRow("first, 3.64M") << 32 << 1 << "0" << "1" << "0" << none << "0007";
+        QTest::newRow("neither noted") << 31 << 1 << "2" << "1" << "0" << none << "0006";
+    }
+    void warning()
+    {
+        QFETCH(int, type);
+        QFETCH(int, request);
+        QFETCH(QString, item0);
+        QFETCH(QString, source);
+        QFETCH(QString, number);
+        QFETCH(QString, warning);
+        QFETCH(QString, line1);
+        Rig rig(type);
+        rig.state.clockwarnrequest = std::uint8_t(request);
+        rig.items(item0);
+        rig.clock(source, number);
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QCOMPARE(r.warningLines, warning.isEmpty() ? QStringList() : QStringList{warning});
+        QCOMPARE(rig.state.clockwarnrequest, std::uint8_t(0));
+        QCOMPARE(rig.line1(4), line1);
+        QCOMPARE(rig.line0(), QStringLiteral("ABCD"));
+        QVERIFY(rig.prompter.records.isEmpty());
+        // A second build without a new option click warns no more.
+        QVERIFY(rig.build().warningLines.isEmpty());
+    }
+};
+
+class MaskOptionCadTest : public QObject {
+    Q_OBJECT
+private:
+    struct CadRig : Rig {
+        explicit CadRig(int type)
+            : Rig(type)
+        {
+            key(QStringLiteral("optioncad"), QStringLiteral("optioncad.txt"));
+            key(QStringLiteral("confirmletteroption"),
+                QStringLiteral(R"(c:\Program Files\KORVAN ICE\SAMPLES\user\user.opt)"));
+            QDir().mkpath(confirmFolder());
+            QFile::copy(fixture(QStringLiteral("optioncad.txt")), cadFile());
+        }
+        QString cadFile() const { return folder() + QStringLiteral("/optioncad.txt"); }
+        QString confirmFolder() const { return install.path(QStringLiteral("SAMPLES/user")); }
+        QString confirmFile() const { return confirmFolder() + QStringLiteral("/user.opt"); }
+        QStringList cadLines() const
+        {
+            QStringList l;
+            korvan::readTextLines(cadFile(), l);
+            return l;
+        }
+    };
+
+private slots:
+    void lvrLine_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<int>("otp");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line1");
+        QTest::newRow("40 enable") << 40 << "0/2" << 0 << 6 << "OPTION4 1 LVR(2.0V~3.5V) enable" << "08000307000008";
+        QTest::newRow("40 disable") << 40 << "1/2" << 1 << 6 << "OPTION4 0 LVR(2.0V~3.5V) disable"
+                                    << "09000307000000";
+        QTest::newRow("40 no choices") << 40 << "x" << 0 << 6 << "OPTION4 0 LVR(2.0V~3.5V) disable"
+                                       << "08000307000000";
+        QTest::newRow("40 no items") << 40 << "" << 0 << 6 << "" << "08000307000008";
+        QTest::newRow("42 enable") << 42 << "0/2" << 0 << 9 << "OPTION7 1 LVR(2.0V~3.5V) enable" << "080F00000F000F";
+        QTest::newRow("42 disable") << 42 << "1/2" << 1 << 9 << "OPTION7 0 LVR(2.0V~3.5V) disable"
+                                    << "090F00000F0007";
+        QTest::newRow("42 no items") << 42 << "" << 0 << 9 << "" << "080F00000F0007";
+    }
+    void lvrLine()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, items);
+        QFETCH(int, otp);
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QFETCH(QString, line1);
+        CadRig rig(type);
+        rig.items(items);
+        rig.otp = std::uint8_t(otp);
+        QStringList expected = korvan::splitLines(readAll(fixture(QStringLiteral("optioncad.txt"))));
+        expected.removeAt(line);
+        if (!text.isEmpty())
+            expected.insert(line, text);
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QCOMPARE(rig.line1(14), line1);
+        QCOMPARE(rig.cadLines(), expected);
+        QCOMPARE(readAll(rig.confirmFile()), readAll(rig.cadFile()));
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    void missingOptionCadWritesNothingStale()
+    {
+        // A run of chip 42 loads its option CAD file ...
+        CadRig kp04(42);
+        kp04.items(QStringLiteral("0/2"));
+        QVERIFY(kp04.build().saved);
+        // ... and a run of chip 40, whose option CAD file is missing, must
+        // not write that text (or anything) over chip 40's files.
+        CadRig kp01(40);
+        kp01.state = kp04.state;
+        QFile::remove(kp01.cadFile());
+        QVERIFY(korvan::saveFileAtomic(kp01.confirmFile(), "customer option file\r\n"));
+        kp01.items(QStringLiteral("0/2"));
+        const MaskBuildResult r = kp01.build();
+        QVERIFY(r.saved);
+        QCOMPARE(kp01.line1(14), QStringLiteral("08000307000008"));
+        QVERIFY(!QFile::exists(kp01.cadFile()));
+        QCOMPARE(readAll(kp01.confirmFile()), QByteArray("customer option file\r\n"));
+        QCOMPARE(kp01.prompter.records.size(), 1);
+        QCOMPARE(kp01.prompter.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(kp01.prompter.last()->text,
+            kFolder + QStringLiteral("\\optioncad.txt\n file not found.\n please confirm.\n otherwise no correct option file\n"));
+    }
+
+    void optionCadTooShortIsLeftUnchanged()
+    {
+        CadRig rig(42);
+        const QByteArray shortFile("; header\r\nOPTION1 1 x\r\n");
+        QVERIFY(korvan::saveFileAtomic(rig.cadFile(), shortFile));
+        rig.items(QStringLiteral("0/2"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(readAll(rig.cadFile()), shortFile);
+        QVERIFY(!QFile::exists(rig.confirmFile()));
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QVERIFY(rig.prompter.last()->text.startsWith(kFolder + QStringLiteral("\\optioncad.txt\n")));
+    }
+
+    void copyNeedsAnotherConfirmationPath_data()
+    {
+        QTest::addColumn<QString>("confirm");
+        QTest::newRow("same text") << kFolder + QStringLiteral("\\optioncad.txt");
+        QTest::newRow("empty") << "";
+    }
+    void copyNeedsAnotherConfirmationPath()
+    {
+        QFETCH(QString, confirm);
+        CadRig rig(40);
+        rig.key(QStringLiteral("confirmletteroption"), confirm);
+        rig.items(QStringLiteral("1/2"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(rig.cadLines().value(6), QStringLiteral("OPTION4 0 LVR(2.0V~3.5V) disable"));
+        QCOMPARE(QDir(rig.folder()).entryList(QDir::Files).size(), 2);
+        QVERIFY(!QFile::exists(rig.confirmFile()));
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    void otherChipsLeaveTheOptionCadAlone()
+    {
+        // The touch-pad path reads the keys for any chip, but only the LVR
+        // bodies rewrite the file.
+        CadRig rig(37);
+        rig.touch = QStringLiteral("true");
+        QVERIFY(rig.build().saved);
+        QCOMPARE(readAll(rig.cadFile()), readAll(fixture(QStringLiteral("optioncad.txt"))));
+        QVERIFY(!QFile::exists(rig.confirmFile()));
+    }
+};
+
+KORVAN_TEST_MAIN(MaskBuilderFrameTest, MaskBodyRowsTest, MaskFsysWarningTest, MaskOptionCadTest)
+#include "test_maskoption.moc"
