@@ -1,0 +1,67 @@
+#include "emudesk/asm4/optionfile.h"
+
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+
+#include <algorithm>
+
+namespace emudesk::asm4 {
+
+int optionChoicePosition(const korvan::TreeNode* option)
+{
+    if (!option)
+        return -1;
+    const int choices = option->childCount();
+    const auto marked = [option](int i) { return option->child(i)->childCount() > 0; };
+    switch (choices) {
+    case 2:
+        return marked(0) ? 1 : 0;
+    case 3:
+        return marked(0) ? 0 : marked(1) ? 1 : 2;
+    case 4:
+        return marked(0) ? 0 : marked(1) ? 1 : marked(2) ? 2 : 3;
+    default:
+        return korvan::chosenChoice(option);
+    }
+}
+
+QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
+                            int chiptype, CodeOptionTable table)
+{
+    QStringList lines = templateLines;
+    const int options = chipOptions ? chipOptions->childCount() : 0;
+    for (int i = 0; i < options; ++i)
+        if (lines.size() > 3)
+            lines.removeAt(3);
+    for (int k = 0; k < options; ++k) {
+        const int position = optionChoicePosition(chipOptions->child(k));
+        if (position < 0)
+            continue;
+        const int at = std::min<int>(k + 3, int(lines.size()));
+        lines.insert(at, codeOptionText(table, chiptype, k + 1, position));
+    }
+    return lines;
+}
+
+bool writeOptionFile(const QString& optionFilePath, const QString& templatePath,
+                     const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table, QString* error)
+{
+    QStringList templateLines;
+    if (!korvan::readTextLines(templatePath, templateLines, error))
+        return false;
+    return korvan::writeTextLines(optionFilePath, optionFileLines(templateLines, chipOptions, chiptype, table),
+                                  error);
+}
+
+QString programOutputPath(const QString& projectFolder, const QString& programFile, const QString& extension)
+{
+    const QString file = korvan::fileNamePart(programFile);
+    QString folder = projectFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder.append(QLatin1Char('/'));
+    return folder + file.left(std::max<qsizetype>(0, file.size() - 4)) + extension;
+}
+
+} // namespace emudesk::asm4

@@ -1,0 +1,45 @@
+#pragma once
+// The option file (<name>.opt) of a build: the chip's option template with
+// one code-option text per option of the chip's option tree in place of its
+// lines 3 ...; and the names of a program's output files.
+#include "emudesk/asm4/codeoptiontexts.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace korvan {
+class TreeNode;
+}
+
+namespace emudesk::asm4 {
+
+// Position in the code-option table of an option's choice, from its marks
+// (a choice is marked when it has a child node): two choices: 1 when the
+// first is marked, else 0; three: 0, 1 for the first or second marked, else
+// 2; four: 0, 1, 2 for the first marked of the first three, else 3; any other
+// count: the index of the first marked choice, or -1 (the option gets no
+// line) when none is marked.
+int optionChoicePosition(const korvan::TreeNode* option);
+
+// The option file's lines: the template's lines with line 3 deleted N times
+// (N = the options of chipOptions, the chip's node in the option tree; none
+// when it is null), then for option k (from 0) with a position p the text of
+// (chiptype, k + 1, p) inserted at line k + 3. A deletion past the end of a
+// short template does nothing and an insert past the end appends.
+QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
+                            int chiptype, CodeOptionTable table);
+
+// Reads the template, builds the lines and saves them whole (CR LF) over the
+// option file. False with a message naming the file when the template cannot
+// be read or the option file cannot be written; the option file is then left
+// as it was.
+bool writeOptionFile(const QString& optionFilePath, const QString& templatePath,
+                     const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table,
+                     QString* error = nullptr);
+
+// <folder>/<name><extension>, name being the file-name part of the program
+// file (the "fileload" key, either separator) less its last four characters:
+// programOutputPath("/p", "c:\\w\\demo.asm", ".opt") is "/p/demo.opt".
+QString programOutputPath(const QString& projectFolder, const QString& programFile, const QString& extension);
+
+} // namespace emudesk::asm4
