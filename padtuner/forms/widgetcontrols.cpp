@@ -38,9 +38,12 @@ bool WidgetControl::enabled() const
 
 void WidgetControl::setCaption(const QString& text)
 {
-    if (auto* label = qobject_cast<QLabel*>(m_widget))
+    if (auto* label = qobject_cast<QLabel*>(m_widget)) {
         label->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
+        // A label placed by hand grows with its caption.
+        if (label->parentWidget() && !label->parentWidget()->layout())
+            label->resize(qMax(label->width(), label->sizeHint().width()), label->height());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
         button->setText(text);
     else if (auto* group = qobject_cast<QGroupBox*>(m_widget))
         group->setTitle(text);
