@@ -47,22 +47,6 @@ void MemoryList::setSelected(int i, bool on)
         m_selected[i] = on;
 }
 
-const QList<DesignControl>& designControls()
-{
-    static const QList<DesignControl> controls = {
-        {QStringLiteral("customerpanel"), QStringLiteral("0002.MULTI-KEY      DIRECT"), true, true},
-        {QStringLiteral("filetext"), QString(), true, true},
-        {QStringLiteral("versiondatetext"), QStringLiteral("Version: 09/09/07"), true, true},
-        {QStringLiteral("allkeysamebutton"), QStringLiteral("all key same button"), true, true},
-        {QStringLiteral("allthesamebutton"),
-            QStringLiteral("press this buton,all keys with same parameters as the present key pointer"), false, true},
-        {QStringLiteral("enhancemodebutton"), QStringLiteral("enhance mode "), true, true},
-        {QStringLiteral("sourceobjpanel"), QStringLiteral("source.obj"), true, true},
-        {QStringLiteral("insertobjpanel"), QStringLiteral("transform.obj"), true, true},
-    };
-    return controls;
-}
-
 MemoryView::MemoryView()
 {
     for (const DesignControl& d : designControls()) {

@@ -3,6 +3,7 @@
 // names, with its items, text and flags, and no widget. Tests drive the
 // tool's logic through it; the design-time state matches the real window's.
 #include "padtuner/controls.h"
+#include "padtuner/optiontable.h"
 
 #include <QHash>
 #include <QList>
@@ -100,14 +101,5 @@ private:
     QHash<QString, QStringList> m_lines;
     QString m_page;
 };
-
-// The design-time controls of the main window: name, caption, visible, enabled.
-struct DesignControl {
-    QString name;
-    QString caption;
-    bool visible;
-    bool enabled;
-};
-const QList<DesignControl>& designControls();
 
 } // namespace padtuner

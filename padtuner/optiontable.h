@@ -103,6 +103,16 @@ struct ValueListSpec {
     int guardOption = -1;                // made only while this option is shown
 };
 
+// The controls of the main window's design that the tool's routines set:
+// name, caption, visible, enabled.
+struct DesignControl {
+    QString name;
+    QString caption;
+    bool visible;
+    bool enabled;
+};
+const QList<DesignControl>& designControls();
+
 // The kp04 builds' tables.
 const QList<OptionControls>& kp04OptionControls();
 const QList<ColumnSpec>& kp04Columns();

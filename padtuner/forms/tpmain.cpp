@@ -2,7 +2,7 @@
 
 #include "padtuner/forms/tpwatch.h"
 #include "padtuner/forms/widgetcontrols.h"
-#include "padtuner/memoryview.h"
+#include "padtuner/optiontable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
