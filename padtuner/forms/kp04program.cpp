@@ -1,0 +1,21 @@
+#include "padtuner/forms/kp04program.h"
+
+#include "padtuner/forms/tpmain.h"
+
+#include "shared/forms/qtprompter.h"
+
+#include <QApplication>
+
+namespace padtuner {
+
+int runKp04Program(int argc, char** argv, const BuildProfile& profile)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(profile.program);
+    Tpmain pmain(profile, korvan::QtPrompter::instance());
+    QObject::connect(&pmain, &Tpmain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+    pmain.show();
+    return app.exec();
+}
+
+} // namespace padtuner

@@ -1,0 +1,318 @@
+#include "padtuner/forms/tpmain.h"
+
+#include "padtuner/forms/tpwatch.h"
+#include "padtuner/forms/widgetcontrols.h"
+#include "padtuner/optiontable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace padtuner {
+
+namespace {
+QPlainTextEdit* objectView(const QString& name, QWidget* parent)
+{
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setTabChangesFocus(false);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return edit;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent, int left, int top, int width)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(left, top, width, 25);
+    return b;
+}
+
+void setFontSize(QWidget* w, int size)
+{
+    QFont f = w->font();
+    f.setPointSize(size);
+    w->setFont(f);
+}
+} // namespace
+
+Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_tool(profile, *this, prompter)
+{
+    buildWindow();
+    m_tool.formCreate();
+    m_watch = new Tpwatch(m_tool, this);
+    qApp->installEventFilter(this);
+    connect(&m_bus, &korvan::MessageBus::messageReceived, this,
+        [this](const QString& caption, quint32 message, qint64 wParam, qint64 lParam) {
+            if (caption == kTouchpadCaption)
+                m_tool.dispatch(message, wParam, lParam);
+        });
+    QString error;
+    if (!m_bus.registerCaption(kTouchpadCaption, &error))
+        qWarning("%s: %s", qPrintable(profile.program), qPrintable(error));
+}
+
+Tpmain::~Tpmain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void Tpmain::buildWindow()
+{
+    setObjectName(QStringLiteral("pmain"));
+    setWindowTitle(kTouchpadCaption);
+    setGeometry(173, 28, 767, 687);
+
+    QMenuBar* menu = menuBar();
+    menu->setObjectName(QStringLiteral("pmainform"));
+    QMenu* file = menu->addMenu(QStringLiteral("File        "));
+    file->setObjectName(QStringLiteral("filemenu"));
+    QAction* open = file->addAction(QStringLiteral("open file(*.cfg)"));
+    open->setObjectName(QStringLiteral("opencfgfile"));
+    QAction* save = file->addAction(QStringLiteral("save file(*.cfg)"));
+    save->setObjectName(QStringLiteral("savefilecfg"));
+    connect(save, &QAction::triggered, this, [this] { m_tool.savefilecfgClick(); });
+    QAction* saveAs = file->addAction(QStringLiteral("save as file(*.cfg)"));
+    saveAs->setObjectName(QStringLiteral("saveasfilecfg"));
+    QMenu* test = menu->addMenu(QStringLiteral("Test purpose"));
+    test->setObjectName(QStringLiteral("testmenu"));
+    QAction* view = test->addAction(QStringLiteral("view watch"));
+    view->setObjectName(QStringLiteral("subviewwatch"));
+    connect(view, &QAction::triggered, this, [this] { m_tool.subviewwatchClick(); });
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("displaypage"));
+    setCentralWidget(m_pages);
+
+    // The option page: the customer panel, the reference panel with the
+    // single options, and below them the key list and the per-key options.
+    auto* customer = new QWidget;
+    customer->setObjectName(kCustomerSheet);
+    auto* customerLayout = new QVBoxLayout(customer);
+    customerLayout->setContentsMargins(0, 0, 0, 0);
+    customerLayout->setSpacing(0);
+    auto* customerpanel = new QLabel(customer);
+    customerpanel->setObjectName(QStringLiteral("customerpanel"));
+    customerpanel->setFixedHeight(41);
+    customerpanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    customerpanel->setFrameShape(QFrame::Panel);
+    customerLayout->addWidget(customerpanel);
+    auto* filetext = new QLabel(customerpanel);
+    filetext->setObjectName(QStringLiteral("filetext"));
+    filetext->move(496, 16);
+    auto* versiondatetext = new QLabel(customerpanel);
+    versiondatetext->setObjectName(QStringLiteral("versiondatetext"));
+    versiondatetext->move(320, 16);
+    m_refpanel = new QFrame(customer);
+    m_refpanel->setObjectName(QStringLiteral("refpanel"));
+    static_cast<QFrame*>(m_refpanel)->setFrameShape(QFrame::Panel);
+    m_refpanel->setFixedHeight(235);
+    customerLayout->addWidget(m_refpanel);
+    button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190);
+    auto* lower = new QHBoxLayout;
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(0);
+    auto* keylistbox = new QListWidget(customer);
+    keylistbox->setObjectName(QStringLiteral("keylistbox"));
+    keylistbox->setSelectionMode(QAbstractItemView::MultiSelection);
+    keylistbox->setFixedWidth(152);
+    lower->addWidget(keylistbox);
+    m_optionpanel = new QFrame(customer);
+    m_optionpanel->setObjectName(QStringLiteral("optionpanel"));
+    static_cast<QFrame*>(m_optionpanel)->setFrameShape(QFrame::Panel);
+    lower->addWidget(m_optionpanel, 1);
+    customerLayout->addLayout(lower, 1);
+    button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169);
+    button(QStringLiteral("enhancemodebutton"), QString(), m_optionpanel, 8, 16, 121);
+    m_pages->addTab(customer, QStringLiteral("customer select sheet"));
+
+    // The object page: the source object and the transform object.
+    auto* obj = new QWidget;
+    obj->setObjectName(kObjSheet);
+    auto* objLayout = new QHBoxLayout(obj);
+    auto* sourcePanel = new QGroupBox(obj);
+    sourcePanel->setObjectName(QStringLiteral("sourceobjpanel"));
+    (new QVBoxLayout(sourcePanel))->addWidget(m_objedit = objectView(kObjEdit, sourcePanel));
+    auto* insertPanel = new QGroupBox(obj);
+    insertPanel->setObjectName(QStringLiteral("insertobjpanel"));
+    (new QVBoxLayout(insertPanel))->addWidget(m_insertobjedit = objectView(kInsertObjEdit, insertPanel));
+    objLayout->addWidget(sourcePanel);
+    objLayout->addWidget(insertPanel);
+    m_pages->addTab(obj, QStringLiteral("obj  sheet   "));
+
+    // The selection page, whose tab is hidden.
+    auto* select = new QWidget;
+    select->setObjectName(kSelectSheet);
+    auto* selectLayout = new QHBoxLayout(select);
+    auto* series = new QListWidget(select);
+    series->setObjectName(QStringLiteral("serieslistbox"));
+    series->setEnabled(false);
+    auto* bodies = new QListWidget(select);
+    bodies->setObjectName(QStringLiteral("bodylistbox"));
+    selectLayout->addWidget(series);
+    selectLayout->addWidget(bodies);
+    connect(series, &QListWidget::itemClicked, this,
+        [this, series](QListWidgetItem* item) { m_tool.serieslistboxClick(series->row(item)); });
+    m_pages->addTab(select, QStringLiteral(" type select  sheet   "));
+    m_pages->setTabVisible(m_pages->indexOf(select), false);
+
+    for (const DesignControl& d : designControls()) {
+        QWidget* w = findChild<QWidget*>(d.name);
+        if (!w)
+            continue;
+        auto c = std::make_shared<WidgetControl>(w);
+        c->setCaption(d.caption);
+        c->setVisible(d.visible);
+        c->setEnabled(d.enabled);
+        m_design.insert(d.name, c);
+    }
+    for (QListWidget* l : {keylistbox, series, bodies})
+        m_lists.insert(l->objectName(), std::make_shared<WidgetList>(l));
+    keylistbox->setVisible(false);
+}
+
+QWidget* Tpmain::panel(Panel p) const
+{
+    return p == Panel::Ref ? m_refpanel : m_optionpanel;
+}
+
+Control* Tpmain::control(const QString& name)
+{
+    if (auto c = m_design.value(name))
+        return c.get();
+    return m_lists.value(name).get();
+}
+
+ListControl* Tpmain::list(const QString& name)
+{
+    return m_lists.value(name).get();
+}
+
+ComboControl* Tpmain::createCombo(const ControlPlace& place)
+{
+    auto* box = new QComboBox(panel(place.parent));
+    box->setObjectName(place.name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setProperty("tag", place.tag);
+    box->setGeometry(place.left, place.top, place.width, place.height);
+    setFontSize(box, place.fontSize);
+    box->setVisible(place.visible);
+    auto c = std::make_shared<WidgetCombo>(box);
+    m_made.insert(c.get(), c);
+    return c.get();
+}
+
+Control* Tpmain::createLabel(const ControlPlace& place)
+{
+    auto* label = new QLabel(place.caption, panel(place.parent));
+    label->setObjectName(place.name);
+    label->setProperty("tag", place.tag);
+    setFontSize(label, place.fontSize);
+    label->setGeometry(place.left, place.top, qMax(place.width, label->sizeHint().width()), place.height);
+    label->setVisible(place.visible);
+    auto c = std::make_shared<WidgetControl>(label);
+    m_made.insert(c.get(), c);
+    return c.get();
+}
+
+void Tpmain::destroy(Control* control)
+{
+    auto c = m_made.take(control);
+    if (!c)
+        return;
+    if (auto* combo = dynamic_cast<WidgetCombo*>(c.get()))
+        delete combo->box();
+    else if (auto* w = dynamic_cast<WidgetControl*>(c.get()))
+        delete w->widget();
+}
+
+void Tpmain::setActivePage(const QString& page)
+{
+    if (QWidget* w = m_pages->findChild<QWidget*>(page))
+        m_pages->setCurrentWidget(w);
+}
+
+QString Tpmain::activePage() const
+{
+    return m_pages->currentWidget() ? m_pages->currentWidget()->objectName() : QString();
+}
+
+QStringList Tpmain::lines(const QString& edit) const
+{
+    const QPlainTextEdit* e = edit == kObjEdit ? m_objedit : m_insertobjedit;
+    const QString text = e->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void Tpmain::setLines(const QString& edit, const QStringList& lines)
+{
+    QPlainTextEdit* e = edit == kObjEdit ? m_objedit : m_insertobjedit;
+    e->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void Tpmain::showWatch()
+{
+    m_watch->show();
+    m_watch->raise();
+}
+
+void Tpmain::closeWindow()
+{
+    close();
+}
+
+void Tpmain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    m_tool.formShow();
+}
+
+void Tpmain::closeEvent(QCloseEvent* event)
+{
+    if (!m_tool.formCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_watch->close();
+    emit closed();
+}
+
+bool Tpmain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sees every key before the control that has the focus. A key
+    // that its control ignores passes here again on its way to the parents;
+    // what it does here (show the watch window, show the enhance mode
+    // button) does not change when it is done twice.
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+            if (key->key() == Qt::Key_K && (key->modifiers() & chord) == chord)
+                m_tool.formKeyChord();
+            else if (!key->text().isEmpty() && key->text().at(0).isPrint()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                m_tool.formKeyPress();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace padtuner

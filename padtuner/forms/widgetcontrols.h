@@ -1,0 +1,79 @@
+#pragma once
+// The touch-pad tool's controls on widgets: the tool's logic reads and sets
+// items, texts and flags through these, the user sees the widgets.
+#include "padtuner/controls.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QListWidget;
+class QWidget;
+
+namespace padtuner {
+
+// A label, button, panel or text: caption and flags. "visible" is the
+// control's own flag (not hidden), whether or not its page is on screen.
+class WidgetControl : public Control {
+public:
+    explicit WidgetControl(QWidget* widget) : m_widget(widget) {}
+    QString name() const override;
+    void setVisible(bool on) override;
+    bool visible() const override;
+    void setEnabled(bool on) override;
+    bool enabled() const override;
+    void setCaption(const QString& text) override;
+    QString caption() const override;
+    QWidget* widget() const { return m_widget; }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+// An editable combo box. Programmatic changes send no signal, so the
+// option events run only for what the user does.
+class WidgetCombo : public ComboControl {
+public:
+    explicit WidgetCombo(QComboBox* box) : m_box(box) {}
+    QString name() const override;
+    void setVisible(bool on) override;
+    bool visible() const override;
+    void setEnabled(bool on) override;
+    bool enabled() const override;
+    void setCaption(const QString& text) override;
+    QString caption() const override;
+    void clearItems() override;
+    void addItem(const QString& text) override;
+    void addItems(const QStringList& texts) override;
+    int itemCount() const override;
+    QString itemText(int i) const override;
+    int itemIndex() const override;
+    QComboBox* box() const { return m_box; }
+
+private:
+    QPointer<QComboBox> m_box;
+};
+
+class WidgetList : public ListControl {
+public:
+    explicit WidgetList(QListWidget* list) : m_list(list) {}
+    QString name() const override;
+    void setVisible(bool on) override;
+    bool visible() const override;
+    void setEnabled(bool on) override;
+    bool enabled() const override;
+    void setCaption(const QString&) override {}
+    QString caption() const override { return QString(); }
+    void clearItems() override;
+    void addItem(const QString& text) override;
+    int itemCount() const override;
+    QString itemText(int i) const override;
+    void setItemIndex(int i) override;
+    int itemIndex() const override;
+    void setSelected(int i, bool on) override;
+    bool isSelected(int i) const override;
+
+private:
+    QPointer<QListWidget> m_list;
+};
+
+} // namespace padtuner

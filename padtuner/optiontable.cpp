@@ -1,0 +1,320 @@
+#include "padtuner/optiontable.h"
+
+namespace padtuner {
+
+namespace {
+QString s(const char* t) { return QString::fromLatin1(t); }
+
+OptionControls single(int n, const char* box, int width, int left, int top, const char* caption, int labelLeft,
+    int labelTop)
+{
+    OptionControls c;
+    c.n = n;
+    c.boxes = {s(box)};
+    c.width = width;
+    c.left = left;
+    c.top = top;
+    c.panel = Panel::Ref;
+    c.labels = {{labelName(s(box)), s(caption), labelLeft, labelTop}};
+    return c;
+}
+} // namespace
+
+const QList<OptionControls>& kp04OptionControls()
+{
+    static const QList<OptionControls> table = [] {
+        QList<OptionControls> t;
+        OptionControls c;
+
+        c = single(0, "maxkeynumberbox", 78, 193, 88, "available key number ", 193, 61);
+        c.boxHidden = c.labelHidden = true;
+        t << c;
+
+        c = OptionControls();
+        c.n = 1;
+        c.boxes = {s("pressondebouncebox"), s("pressoffdebouncebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("pressondebouncebox")), s("press"), 228, 68},
+            {labelName(s("pressoffdebouncebox")), s("release"), 298, 68}};
+        c.heading = {s("debouncelabel"), s("debounce"), 258, 46};
+        c.columns = {s("pressondebounceboxeach8"), s("pressoffdebounceboxeach8")};
+        t << c;
+
+        c = OptionControls();
+        c.n = 2;
+        c.boxes = {s("pressonsensebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("pressonsensebox")), s("press"), 68, 68}};
+        c.columns = {s("pressonsenseboxeach8")};
+        t << c;
+
+        c = OptionControls();
+        c.n = 3;
+        c.boxes = {s("pressoffsensebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("pressoffsensebox")), s("release"), 138, 68}};
+        c.heading = {s("sensibilitylabel"), s("sensibility"), 99, 46};
+        c.columns = {s("pressoffsenseboxeach8")};
+        t << c;
+
+        c = OptionControls();
+        c.n = 4;
+        c.boxes = {s("channelresistancebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), 536, 46}};
+        c.columns = {s("channelresistanceboxeach8")};
+        t << c;
+
+        t << single(5, "expectcountbox", 78, 373, 88, "expect count ", 373, 61);
+        t << single(6, "refreshtimebox", 78, 193, 147, "refresh update time ", 193, 120);
+        t << single(7, "refreshtypebox", 168, 193, 33, "refresh type ", 193, 6);
+        t << single(8, "systempowerbox", 78, 193, 33, "sleep mode ", 193, 6);
+
+        c = single(9, "outputlevelbox", 176, 8, 147, "output level active", 8, 120);
+        c.boxHidden = c.labelHidden = true;
+        c.rebuildCaption = s("output level active ");
+        t << c;
+
+        c = single(10, "outputtypebox", 163, 8, 33, "output type ", 8, 6);
+        c.boxHidden = c.labelHidden = true;
+        t << c;
+
+        c = OptionControls();
+        c.n = 11;
+        c.boxes = {s("directmodeoutputbox")};
+        c.width = 128;
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("directmodeoutputbox")), s("direct mode output "), 388, 46}};
+        c.columns = {s("directmodeoutputboxeach8")};
+        t << c;
+
+        t << single(12, "inputholdresetbox", 128, 373, 33, "key-stuck release ", 373, 6);
+        t << single(13, "inputholdresettimebox", 78, 373, 33, "key-stuck release time ", 373, 6);
+
+        c = single(14, "sleepcountvaluebox", 78, 373, 147, "reference de-bounce times ", 373, 120);
+        c.showAfterBuild = true;
+        c.rebuildCaption = s("sleep count compensation ");
+        t << c;
+
+        c = single(15, "sleepcountoffsetbox", 78, 193, 200, "sleep compensation offset ", 193, 176);
+        c.showAfterBuild = true;
+        c.rebuildCaption = s("sleep compensation offset");
+        t << c;
+
+        t << single(16, "keysuppressionbox", 176, 8, 200, "key type ", 8, 176);
+
+        c = single(17, "testdisplaybox", 78, 553, 33, "test display ", 553, 6);
+        c.boxHidden = c.labelHidden = true;
+        t << c;
+
+        c = single(18, "serialmodebox", 98, 8, 88, "serial mode output ", 8, 61);
+        c.rebuildWidth = 78;
+        t << c;
+
+        t << single(19, "multikeylimitbox", 78, 193, 88, "key limit ", 193, 61);
+        return t;
+    }();
+    return table;
+}
+
+const QList<ColumnSpec>& kp04Columns()
+{
+    static const QList<ColumnSpec> columns = {
+        {s("pressonsenseboxeach8"), 2, 68, 58},
+        {s("pressoffsenseboxeach8"), 3, 138, 58},
+        {s("pressondebounceboxeach8"), 1, 228, 70},
+        {s("pressoffdebounceboxeach8"), 1, 298, 70},
+        {s("directmodeoutputboxeach8"), 11, 388, 128},
+        {s("channelresistanceboxeach8"), 4, 536, 70},
+    };
+    return columns;
+}
+
+const QList<int>& kp04BuildOrder()
+{
+    // After option 0 come the key labels; later controls lie above earlier ones.
+    static const QList<int> order = {0, 1, 3, 2, 4, 5, 6, 7, 8, 9, 19, 11, 18, 16, 17, 10, 13, 12, 14, 15};
+    return order;
+}
+
+const QList<SelectWalk>& kp04SelectWalks()
+{
+    static const QList<SelectWalk> walks = {
+        {s("press on off debounce"), {{s("select"), 1}}},
+        {s("press on off sensibility"), {{s("select on"), 2}, {s("select off"), 3}}},
+        {s("count compensation"), {{s("select"), 4}}},
+        {s("maxkeynumber expectcount"), {{s("select"), 0}, {s("select expectcount"), 5}}},
+        {s("auto power refresh time"), {{s("select refresh time"), 6}}},
+        {s("auto power refresh time"), {{s("select refresh type"), 7}}},
+        {s("auto power refresh time"), {{s("select system power"), 8}}},
+        {s("output level"), {{s("select"), 9}}},
+        {s("output type"), {{s("select"), 10}}},
+        {s("direct mode output"), {{s("select"), 11}}},
+        {s("input hold reset"), {{s("select"), 12}}},
+        {s("input hold reset"), {{s("select time"), 13}}},
+        {s("sleep count compensation"), {{s("select sleep count value"), 14}, {s("select sleep count offset"), 15}}},
+        {s("auto power refresh time"), {{s("select key suppression"), 16}}},
+        {s("test display"), {{s("select"), 17}}},
+        {s("serial mode"), {{s("select"), 18}}},
+        {s("output level"), {{s("select key limit"), 19}}},
+    };
+    return walks;
+}
+
+const QList<OptionSource>& kp04OptionSources()
+{
+    static const QList<OptionSource> sources = [] {
+        const QString data = s("data");
+        QList<OptionSource> t;
+        auto add = [&](int n, const char* section, const char* listKey, bool countWhileAdding = false) {
+            OptionSource o;
+            o.n = n;
+            o.section = s(section);
+            o.listKey = s(listKey);
+            o.dataKey = data;
+            o.countWhileAdding = countWhileAdding;
+            t << o;
+        };
+        add(0, "maxkeynumber expectcount", "mark maxkeynumber");
+        add(1, "press on off debounce", "mark");
+        add(2, "press on off sensibility", "mark");
+        add(3, "press on off sensibility", "mark");
+        add(4, "count compensation", "mark");
+        add(5, "maxkeynumber expectcount", "mark expectcount");
+        add(6, "auto power refresh time", "mark refresh time");
+        add(7, "auto power refresh time", "refresh time text", true);
+        add(8, "auto power refresh time", "system power text", true);
+        add(9, "output level", "output level text");
+        add(10, "output level", "output type text", true);
+        add(11, "direct mode output", "direct mode output text");
+        add(12, "input hold reset", "input hold reset text");
+        add(13, "input hold reset", "mark");
+        add(14, "sleep count compensation", "mark sleep count value");
+        add(15, "sleep count compensation", "mark sleep count offset");
+        add(16, "auto power refresh time", "key suppression text");
+        add(17, "test display", "test display text");
+        add(18, "serial mode", "serial mode text");
+        add(19, "output level", "mark key limit");
+        return t;
+    }();
+    return sources;
+}
+
+const QList<ValueListSpec>& kp04ValueLists()
+{
+    static const QList<ValueListSpec> lists = [] {
+        QList<ValueListSpec> t;
+        ValueListSpec v;
+
+        v = ValueListSpec();
+        v.option = 0;
+        v.mark = &PadState::maxkeynumbermark;
+        v.list = &PadState::maxkeynumberlist;
+        v.firstN = 1;
+        v.lastExtra = 1;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 1;
+        v.form = MarkForm::StepCount;
+        v.step = &PadState::debouncestep;
+        v.mark = &PadState::debouncemark;
+        v.list = &PadState::debouncelist;
+        v.firstItem = s("0ms");
+        v.firstN = 2;
+        v.item = ItemForm::Ms;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 2;
+        v.form = MarkForm::WideCount;
+        v.mark = &PadState::sensibilitymark;
+        v.list = &PadState::pressonsenselist;
+        v.firstN = 2;
+        v.guardOption = 2;
+        t << v;
+        v.option = 3;
+        v.list = &PadState::pressoffsenselist;
+        v.guardOption = 3;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 4;
+        v.mark = &PadState::countcompensationmark;
+        v.list = &PadState::countcompensationlist;
+        v.firstItem = s("0");
+        v.firstN = 16;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 5;
+        v.mark = &PadState::expectcountmark;
+        v.list = &PadState::expectcountlist;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 6;
+        v.form = MarkForm::StepCount;
+        v.step = &PadState::refreshtimestep;
+        v.mark = &PadState::refreshtimemark;
+        v.list = &PadState::refreshtimelist;
+        v.firstItem = s("0.0sec");
+        v.firstN = 4;
+        v.item = ItemForm::TenthsSec;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 13;
+        v.form = MarkForm::StepCount;
+        v.step = &PadState::holdresettimestep;
+        v.mark = &PadState::holdresettimemark;
+        v.list = &PadState::holdresettimelist;
+        v.item = ItemForm::Sec;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 14;
+        v.mark = &PadState::sleepcountvaluemark;
+        v.list = &PadState::sleepcountvaluelist;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 15;
+        v.mark = &PadState::sleepcountoffsetmark;
+        v.list = &PadState::sleepcountoffsetlist;
+        t << v;
+
+        v = ValueListSpec();
+        v.option = 19;
+        v.mark = &PadState::keylimitmark;
+        v.list = &PadState::keylimitlist;
+        v.firstItem = s("disable");
+        v.firstN = 2;
+        t << v;
+        return t;
+    }();
+    return lists;
+}
+
+const QList<DesignControl>& designControls()
+{
+    static const QList<DesignControl> controls = {
+        {QStringLiteral("customerpanel"), QStringLiteral("0002.MULTI-KEY      DIRECT"), true, true},
+        {QStringLiteral("filetext"), QString(), true, true},
+        {QStringLiteral("versiondatetext"), QStringLiteral("Version: 09/09/07"), true, true},
+        {QStringLiteral("allkeysamebutton"), QStringLiteral("all key same button"), true, true},
+        {QStringLiteral("allthesamebutton"),
+            QStringLiteral("press this buton,all keys with same parameters as the present key pointer"), false, true},
+        {QStringLiteral("enhancemodebutton"), QStringLiteral("enhance mode "), true, true},
+        {QStringLiteral("sourceobjpanel"), QStringLiteral("source.obj"), true, true},
+        {QStringLiteral("insertobjpanel"), QStringLiteral("transform.obj"), true, true},
+    };
+    return controls;
+}
+
+} // namespace padtuner

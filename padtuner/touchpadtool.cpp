@@ -1,0 +1,441 @@
+#include "padtuner/touchpadtool.h"
+
+#include "padtuner/cfgtree.h"
+
+#include "shared/installfolder.h"
+#include "shared/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace padtuner {
+
+namespace {
+const QString kTrue = QStringLiteral("true");
+const QString kFalse = QStringLiteral("false");
+
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+} // namespace
+
+TouchpadTool::TouchpadTool(const BuildProfile& profile, PadView& view, korvan::Prompter& prompter)
+    : st(profile.optionCount), m_profile(profile), m_view(view), m_prompter(prompter)
+{
+}
+
+QString TouchpadTool::local(const QString& windowsPath)
+{
+    return korvan::localPath(windowsPath);
+}
+
+void TouchpadTool::warnMissing(const QString& path)
+{
+    korvan::prompts::fileNotFound(m_prompter, path);
+}
+
+void TouchpadTool::message(const QString& text)
+{
+    m_prompter.showMessage(text);
+}
+
+bool TouchpadTool::isShown(int n) const
+{
+    return n >= 0 && n < st.optionshown.size() && st.optionshown.at(n) == kTrue;
+}
+
+QString TouchpadTool::allKeySameCaption(int pointer) const
+{
+    return QStringLiteral("all key same button,pointer=") + QString::number(pointer + 1);
+}
+
+// ---------------------------------------------------------------- controls
+
+Control* TouchpadTool::ctl(const QString& name) const
+{
+    if (Control* c = m_controls.value(name))
+        return c;
+    return m_view.control(name);
+}
+
+ComboControl* TouchpadTool::combo(const QString& name) const
+{
+    return dynamic_cast<ComboControl*>(m_controls.value(name));
+}
+
+void TouchpadTool::registerControl(Control* c)
+{
+    if (c)
+        m_controls.insert(c->name(), c);
+}
+
+void TouchpadTool::setVisibleIf(const QString& name, bool on)
+{
+    if (Control* c = ctl(name))
+        c->setVisible(on);
+}
+
+void TouchpadTool::setVisibleWithLabel(const QString& box, bool on)
+{
+    setVisibleIf(box, on);
+    setVisibleIf(labelName(box), on);
+}
+
+QList<ComboControl*> TouchpadTool::optionBoxes(int n) const
+{
+    QList<ComboControl*> boxes;
+    const OptionControls* c = m_profile.optionControls(n);
+    if (!c)
+        return boxes;
+    for (const QString& b : c->boxes)
+        if (ComboControl* box = combo(b))
+            boxes << box;
+    for (int k = 0; k < kKeyRows; ++k)
+        for (const QString& col : c->columns)
+            if (ComboControl* box = combo(columnBoxName(col, k)))
+                boxes << box;
+    return boxes;
+}
+
+QString TouchpadTool::labelCaption(const OptionControls& c, const LabelSpec& l, bool rebuild) const
+{
+    if (m_profile.labelCaptions.contains(c.n) && c.labels.size() == 1)
+        return m_profile.labelCaptions.value(c.n);
+    if (rebuild && !c.rebuildCaption.isEmpty())
+        return c.rebuildCaption;
+    return l.caption;
+}
+
+void TouchpadTool::buildoption(int n, bool rebuild)
+{
+    const OptionControls* c = m_profile.optionControls(n);
+    if (!c)
+        return;
+    if (!isShown(n)) {
+        st.optionbuilt[n] = kFalse;
+        return;
+    }
+    for (const QString& b : c->boxes) {
+        ControlPlace place;
+        place.name = b;
+        place.parent = c->panel;
+        place.left = c->left;
+        place.top = c->top;
+        place.width = rebuild && c->rebuildWidth ? c->rebuildWidth : c->width;
+        place.visible = !c->boxHidden;
+        registerControl(m_view.createCombo(place));
+    }
+    for (int k = 0; k < kKeyRows; ++k) {
+        for (const ColumnSpec& col : *m_profile.columns) {
+            if (!c->columns.contains(col.name))
+                continue;
+            ControlPlace place;
+            place.name = columnBoxName(col.name, k);
+            place.parent = Panel::Option;
+            place.left = col.left;
+            place.top = keyRowTop(k);
+            place.width = col.width;
+            place.tag = k;
+            registerControl(m_view.createCombo(place));
+        }
+    }
+    for (const LabelSpec& l : c->labels) {
+        ControlPlace place;
+        place.name = l.name;
+        place.parent = c->panel;
+        place.left = l.left;
+        place.top = l.top;
+        place.visible = !c->labelHidden;
+        place.caption = labelCaption(*c, l, rebuild);
+        registerControl(m_view.createLabel(place));
+    }
+    loadoption(n);
+    st.optionbuilt[n] = kTrue;
+    if (!c->heading.name.isEmpty()) {
+        ControlPlace place;
+        place.name = c->heading.name;
+        place.parent = Panel::Option;
+        place.left = c->heading.left;
+        place.top = c->heading.top;
+        place.caption = c->heading.caption;
+        registerControl(m_view.createLabel(place));
+    }
+    if (c->showAfterBuild)
+        for (const QString& b : c->boxes)
+            setVisibleWithLabel(b, true);
+}
+
+void TouchpadTool::buildkeylabels()
+{
+    ControlPlace keys;
+    keys.name = QStringLiteral("keyslabel");
+    keys.parent = Panel::Option;
+    keys.left = 8;
+    keys.top = 46;
+    keys.caption = QStringLiteral("keys");
+    registerControl(m_view.createLabel(keys));
+    for (int k = 0; k < kKeyRows; ++k) {
+        ControlPlace place;
+        place.name = columnBoxName(QStringLiteral("keylabel"), k);
+        place.parent = Panel::Option;
+        place.left = 8;
+        place.top = keyRowTop(k);
+        place.tag = k;
+        place.caption = QStringLiteral("KEY") + QString::number(k + 1);
+        registerControl(m_view.createLabel(place));
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TouchpadTool::formCreate()
+{
+    st.formshown = 0;
+    st.bodychanging = 0;
+    st.enhancemode = 0;
+    st.closerequested = 0;
+    st.keypointer = 0;
+    st.refreshtimeword = 24;
+    st.holdresettimeword = 240;
+    if (Control* b = ctl(QStringLiteral("allkeysamebutton")))
+        b->setCaption(allKeySameCaption(st.keypointer));
+}
+
+void TouchpadTool::formShow()
+{
+    if (st.formshown)
+        return;
+    st.formshown = 1;
+    bool failed = false;
+
+    // The current folder is not needed for any file of the tool; an
+    // unreadable one is only reported.
+    if (QDir::currentPath().isEmpty())
+        message(QStringLiteral("Directory getting fail"));
+
+    st.defaultcfgpath = local(m_profile.defaultCfgWindowsPath);
+    if (!isFile(st.defaultcfgpath) || !st.selecttree.load(st.defaultcfgpath)) {
+        warnMissing(st.defaultcfgpath);
+        return;
+    }
+    st.defaulttree.copyFrom(st.selecttree);
+    st.currentcfgpath = st.defaultcfgpath;
+
+    // The last saved configuration, when it is not the default one. An
+    // empty or missing record keeps the default without a warning.
+    if (TreeNode* last = recordValueNode(st.defaulttree, 0)) {
+        const QString value = last->text();
+        if (!value.isEmpty() && value != m_profile.defaultCfgName) {
+            const QString path = local(value);
+            if (isFile(path) && st.selecttree.load(path)) {
+                st.currentcfgpath = path;
+                st.usercfgactive = 1;
+            } else {
+                st.usercfgactive = 0;
+                warnMissing(path);
+            }
+        }
+    }
+
+    m_view.setActivePage(kSelectSheet);
+    ListControl* series = m_view.list(QStringLiteral("serieslistbox"));
+    ListControl* bodies = m_view.list(QStringLiteral("bodylistbox"));
+    series->clearItems();
+    if (TreeNode* container = seriesContainer(st.selecttree))
+        for (int i = 0; i < container->childCount(); ++i)
+            series->addItem(container->child(i)->text());
+
+    if (!findselectedbody()) {
+        m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("no body selected"),
+            st.currentcfgpath + QStringLiteral("\n no body is marked \"true\".\n please confirm.\n"),
+            korvan::Prompter::Ok);
+        return;
+    }
+    for (int i = 0; i < st.seriesnode->childCount(); ++i)
+        bodies->addItem(st.seriesnode->child(i)->text());
+    series->setItemIndex(st.seriesindex);
+    bodies->setItemIndex(st.bodyindex);
+
+    readobjfilename();
+    st.sourceobjname = local(m_profile.objFolderWindowsPath + st.sourceobjname);
+
+    st.objmissing = 0;
+    QStringList objLines;
+    if (isFile(st.sourceobjname) && korvan::readTextLines(st.sourceobjname, objLines)) {
+        m_view.setActivePage(kObjSheet);
+        m_view.setLines(kObjEdit, objLines);
+        if (Control* panel = ctl(QStringLiteral("sourceobjpanel")))
+            panel->setCaption(st.sourceobjname);
+    } else {
+        failed = true;
+        st.objmissing = 1;
+        warnMissing(st.sourceobjname);
+    }
+
+    if (!m_profile.notOverwriteWindowsPath.isEmpty()) {
+        st.notoverwritepath = local(m_profile.notOverwriteWindowsPath);
+        if (!isFile(st.notoverwritepath) || !st.overwritetree.load(st.notoverwritepath)) {
+            failed = true;
+            warnMissing(st.notoverwritepath);
+        }
+    }
+
+    if (failed)
+        return;
+    // The transform object starts as a copy of the source object, made in memory.
+    m_view.setLines(kInsertObjEdit, m_view.lines(kObjEdit));
+    maketransformobjpath();
+    if (Control* file = ctl(QStringLiteral("filetext")))
+        file->setCaption(st.currentcfgpath);
+    m_view.setActivePage(kCustomerSheet);
+    readselectflags();
+    const QList<int>& order = *m_profile.buildOrder;
+    for (int i = 0; i < order.size(); ++i) {
+        buildoption(order.at(i));
+        if (i == 0)
+            buildkeylabels();
+    }
+    hideenhanceoptions();
+    setdefaultmode();
+}
+
+void TouchpadTool::hideenhanceoptions()
+{
+    for (const QString& name : m_profile.enhanceOptionNames)
+        setVisibleIf(name, false);
+    if (st.usercfgactive == 0)
+        for (const QString& name : m_profile.enhanceOptionDefaultNames)
+            setVisibleIf(name, false);
+    if (m_profile.enhanceOptionsHideButton)
+        setVisibleIf(QStringLiteral("enhancemodebutton"), false);
+}
+
+void TouchpadTool::setdefaultmode()
+{
+    for (int k = 0; k < kKeyRows; ++k)
+        for (const QString& col : m_profile.defaultModeColumns)
+            setVisibleIf(columnBoxName(col, k), false);
+    for (const QString& name : m_profile.defaultModeNames)
+        setVisibleIf(name, false);
+    st.enhancemode = 0;
+    if (Control* b = ctl(QStringLiteral("enhancemodebutton"))) {
+        b->setCaption(QStringLiteral("enhance mode"));
+        b->setEnabled(st.usercfgactive == 1);
+    }
+    for (const QString& name : m_profile.defaultModeLastNames)
+        setVisibleIf(name, false);
+}
+
+void TouchpadTool::serieslistboxClick(int index)
+{
+    TreeNode* container = seriesContainer(st.selecttree);
+    TreeNode* series = container ? container->child(index) : nullptr;
+    if (!series)
+        return;
+    st.seriesindex = index;
+    ListControl* bodies = m_view.list(QStringLiteral("bodylistbox"));
+    bodies->clearItems();
+    st.seriesnode = series;
+    for (int i = 0; i < series->childCount(); ++i)
+        bodies->addItem(series->child(i)->text());
+    st.selectedseriesindex = st.seriesindex;
+    st.selectedseriesnode = st.seriesnode;
+}
+
+void TouchpadTool::subviewwatchClick()
+{
+    m_view.showWatch();
+}
+
+void TouchpadTool::formKeyPress()
+{
+    m_view.showWatch();
+}
+
+void TouchpadTool::formKeyChord()
+{
+    if (Control* b = ctl(QStringLiteral("enhancemodebutton"))) {
+        b->setVisible(true);
+        b->setEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------- close protocol
+
+bool TouchpadTool::dispatch(quint32 message, qint64 wParam, qint64 lParam)
+{
+    // A message is only a request: the tool acts on its own message with
+    // its own lParam and leaves everything else alone.
+    if (message != kTouchpadSelectMessage || lParam != kTouchpadSelectLParam)
+        return false;
+    closerequest(wParam);
+    return true;
+}
+
+void TouchpadTool::closerequest(qint64 wParam)
+{
+    st.closewparam = wParam;
+    st.closerequested = 1;
+    m_view.closeWindow();
+}
+
+bool TouchpadTool::formCloseQuery()
+{
+    korvan::Prompter::Buttons buttons = korvan::Prompter::Yes | korvan::Prompter::No;
+    if (st.closerequested == 1) {
+        st.closerequested = 0;
+        if (st.closewparam == m_profile.ignoredCloseWParam)
+            return false;
+    } else {
+        buttons |= korvan::Prompter::Cancel;
+    }
+    const korvan::Prompter::Button answer = m_prompter.messageBox(korvan::Prompter::NoIcon,
+        QStringLiteral("save *.cfg file with old CODE when close is chosed  "),
+        QStringLiteral("configure file *.cfg can be saved,when system is closed"), buttons);
+    if (answer == korvan::Prompter::Yes) {
+        savefilecfgClick();
+        return st.saveok == 1;
+    }
+    return answer == korvan::Prompter::No;
+}
+
+void TouchpadTool::savefilecfgClick()
+{
+    // The save command (validation, commit, the files and the message to the
+    // programmer) is not part of this tool yet; saveok keeps its value, so
+    // a close answered Yes stays open until a save has succeeded.
+}
+
+// ---------------------------------------------------------------- configuration tree
+
+bool TouchpadTool::findselectedbody()
+{
+    const BodyPlace place = findMarkedBody(st.selecttree);
+    if (!place.found) {
+        st.seriesnode = nullptr;
+        st.bodynode = nullptr;
+        return false;
+    }
+    st.seriesindex = st.selectedseriesindex = place.seriesindex;
+    st.bodyindex = st.selectedbodyindex = place.bodyindex;
+    st.seriesnode = st.selectedseriesnode = place.seriesnode;
+    st.bodynode = st.selectedbodynode = place.bodynode;
+    return true;
+}
+
+void TouchpadTool::readobjfilename()
+{
+    QString name;
+    if (objFileNameOf(st.bodynode, &name))
+        st.sourceobjname = name;
+}
+
+void TouchpadTool::maketransformobjpath()
+{
+    st.transformobjpath = transformPathOf(st.currentcfgpath);
+    if (Control* panel = ctl(QStringLiteral("insertobjpanel")))
+        panel->setCaption(st.transformobjpath);
+}
+
+} // namespace padtuner

@@ -1,0 +1,157 @@
+#pragma once
+// The touch-pad option tool's logic: start-up and the first show, the
+// configuration tree's navigation, the option value lists and their
+// decoders, the per-option loaders, the hiding passes of the views and the
+// close protocol with the programmer. It drives the window through PadView
+// and asks the user through a Prompter, so it runs the same with widgets
+// and in tests.
+#include "padtuner/controls.h"
+#include "padtuner/padstate.h"
+#include "padtuner/profile.h"
+
+#include "shared/prompter.h"
+
+#include <QHash>
+#include <functional>
+#include <QList>
+#include <QString>
+
+namespace padtuner {
+
+class TouchpadTool {
+public:
+    TouchpadTool(const BuildProfile& profile, PadView& view, korvan::Prompter& prompter);
+    TouchpadTool(const TouchpadTool&) = delete;
+    TouchpadTool& operator=(const TouchpadTool&) = delete;
+
+    PadState st;
+    const BuildProfile& profile() const { return m_profile; }
+    PadView& view() { return m_view; }
+
+    // --- Start-up, window events, close protocol ---
+    void formCreate();
+    // The first show's work; a later show does nothing.
+    void formShow();
+    // Whether the main window may close; asks the save question.
+    bool formCloseQuery();
+    // A window message for the main window; true when the tool took it.
+    // Only touchpadselectmessage with its lParam is taken.
+    bool dispatch(quint32 message, qint64 wParam, qint64 lParam);
+    void closerequest(qint64 wParam);
+    void setdefaultmode();
+    void hideenhanceoptions();
+    void serieslistboxClick(int index);
+    void subviewwatchClick();
+    // A character key typed while the main window is active.
+    void formKeyPress();
+    // The hidden key chord.
+    void formKeyChord();
+    // Save of the configuration (its outcome in st.saveok).
+    void savefilecfgClick();
+
+    // --- The configuration tree ---
+    // False when no body is marked "true".
+    bool findselectedbody();
+    void readobjfilename();
+    void maketransformobjpath();
+
+    // --- Controls ---
+    // Builds the controls of option n when the body shows it, runs its
+    // loader and sets its built flag.
+    void buildoption(int n, bool rebuild = false);
+    void buildkeylabels();
+    // Run-time or design control by name; nullptr when it does not exist.
+    Control* ctl(const QString& name) const;
+    ComboControl* combo(const QString& name) const;
+    // The existing boxes of option n: the single box(es), then the per-key boxes.
+    QList<ComboControl*> optionBoxes(int n) const;
+
+    // --- Value lists and marks ---
+    void buildvaluelist(int option, const QString& mark);
+    void buildmaxkeynumberlist(const QString& mark) { buildvaluelist(0, mark); }
+    void builddebouncelists(const QString& mark) { buildvaluelist(1, mark); }
+    void buildsensibilitylists(const QString& mark);
+    void buildcountcompensationlist(const QString& mark) { buildvaluelist(4, mark); }
+    void buildexpectcountlist(const QString& mark) { buildvaluelist(5, mark); }
+    void buildrefreshtimelist(const QString& mark) { buildvaluelist(6, mark); }
+    void buildholdresettimelist(const QString& mark) { buildvaluelist(13, mark); }
+    void buildsleepcountvaluelist(const QString& mark) { buildvaluelist(14, mark); }
+    void buildsleepcountoffsetlist(const QString& mark) { buildvaluelist(15, mark); }
+    void buildkeylimitlist(const QString& mark) { buildvaluelist(19, mark); }
+
+    // Item adders of the text options (7, 8, 9, 10, 11, 12, 16, 17, 18).
+    void addoptiontext(int option, const QString& text, int index);
+
+    // Value decoders.
+    void showmaxkeynumber(const QString& data);
+    void showkeypointer(const QString& pointer);
+    void showdebounce(const QString& data);
+    void showsensibility(const QString& data);
+    void showcountcompensation(const QString& data);
+    void showexpectcount(const QString& data);
+    void showrefreshtime(const QString& data);
+    void showrefreshtype(const QString& data);
+    void showsystempower(const QString& data);
+    void showoutputlevel(const QString& data);
+    void showoutputtype(const QString& data);
+    void showdirectmodeoutput(const QString& data);
+    void showinputholdreset(const QString& data);
+    void showholdresettime(const QString& data);
+    void showsleepcountvalue(const QString& data);
+    void showsleepcountoffset(const QString& data);
+    void showkeytype(const QString& data);
+    void showtestdisplay(const QString& data);
+    void showserialmode(const QString& data);
+    void showkeylimit(const QString& data);
+
+    // --- Select flags and loaders ---
+    void readselectflags();
+    // The loader of option n (option 3 has none; 2 serves both).
+    void loadoption(int n);
+    void loadmaxkeynumber() { loadoption(0); }
+    void loaddebounce() { loadoption(1); }
+    void loadsensibility() { loadoption(2); }
+    void loadcountcompensation() { loadoption(4); }
+    void loadexpectcount() { loadoption(5); }
+    void loadrefreshtime() { loadoption(6); }
+    void loadrefreshtype() { loadoption(7); }
+    void loadsystempower() { loadoption(8); }
+    void loadoutputlevel() { loadoption(9); }
+    void loadoutputtype() { loadoption(10); }
+    void loaddirectmodeoutput() { loadoption(11); }
+    void loadinputholdreset() { loadoption(12); }
+    void loadholdresettime() { loadoption(13); }
+    void loadsleepcountvalue() { loadoption(14); }
+    void loadsleepcountoffset() { loadoption(15); }
+    void loadkeytype() { loadoption(16); }
+    void loadtestdisplay() { loadoption(17); }
+    void loadserialmode() { loadoption(18); }
+    void loadkeylimit() { loadoption(19); }
+
+    // Local form of a path of the installation ("c:\Program Files\...").
+    static QString local(const QString& windowsPath);
+
+private:
+    void registerControl(Control* c);
+    void setVisibleIf(const QString& name, bool on);
+    void setVisibleWithLabel(const QString& box, bool on);
+    void warnMissing(const QString& path);
+    void message(const QString& text);
+    bool isShown(int n) const;
+    QString labelCaption(const OptionControls& c, const LabelSpec& l, bool rebuild) const;
+    void loadTextOption(const OptionSource& src);
+    void loadMarkOption(const OptionSource& src);
+    void decodeData(int option, const QString& data);
+    // One key's byte of a per-key data line into a box: the byte at column
+    // offset + 6 k, tested against mark.
+    void showKeyByte(ComboControl* box, const QString& data, int k, int offset, int mark, const QString& messageText,
+        const std::function<QString(int)>& text);
+    QString allKeySameCaption(int pointer) const;
+
+    const BuildProfile& m_profile;
+    PadView& m_view;
+    korvan::Prompter& m_prompter;
+    QHash<QString, Control*> m_controls;
+};
+
+} // namespace padtuner
