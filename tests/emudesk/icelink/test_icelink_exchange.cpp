@@ -9,6 +9,7 @@
 #include "emudesk/icelink/portlink.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
+#include "tools/boardsim/boardports.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -36,18 +37,7 @@ QByteArray hexBytes(const char* text)
 // ManualClock; the error window recorded.
 struct Rig {
     explicit Rig(BoardMode mode = BoardMode::Normal)
-        : board1(std::make_shared<BoardModel>(boardsim::BoardKind::Ice, mode)),
-          board2(std::make_shared<BoardModel>(boardsim::BoardKind::Ice, mode)),
-          factory([this](int n) {
-              auto port = std::make_unique<PeerPort>(n == 2 ? board2 : board1);
-              if (nextOpen != SerialPort::OpenResult::Opened) {
-                  port->failNextOpen(nextOpen);
-                  nextOpen = SerialPort::OpenResult::Opened;
-              }
-              return port;
-          }),
-          link(&errors, clock),
-          ticks(clock)
+        : boards(mode), board1(boards.shared(1)), board2(boards.shared(2)), link(&errors, clock), ticks(clock)
     {
     }
 
@@ -62,9 +52,8 @@ struct Rig {
     }
 
     korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
     std::shared_ptr<BoardModel> board1, board2;
-    SerialPort::OpenResult nextOpen = SerialPort::OpenResult::Opened;
-    ScopedPortFactory factory;
     RecordingIceErrorSink errors;
     IceLink link;
     IceTicks ticks;
@@ -142,7 +131,7 @@ void LinkTest::openFailures()
     QFETCH(SerialPort::OpenResult, failure);
     QFETCH(bool, lineHeldElsewhere);
     Rig rig;
-    rig.nextOpen = failure;
+    rig.boards.failNextOpen(1, failure);
     PortLink other(rig.clock);
     if (lineHeldElsewhere)
         other.ensureport();
