@@ -5,12 +5,14 @@
 #include "emudesk/icelink/icetexts.h"
 #include "emudesk/icelink/portlink.h"
 #include "emudesk/icelink/simsocketport.h"
+#include "emudesk/icelink/simwire.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/simcontrol.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
 
@@ -94,6 +96,8 @@ private slots:
     void lineHeldByAnotherPort();
     void downloadRoundTrip();
     void endsWithItsParent();
+    void wireOrder();
+    void boardVanishes();
 };
 
 void IcesimTest::readThroughIcesim()
@@ -280,6 +284,67 @@ void IcesimTest::endsWithItsParent()
     QVERIFY(sim.process().waitForFinished(5000));
     QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
     QVERIFY(!QFileInfo::exists(sim.socket())); // cleaned up on the way out
+}
+
+void IcesimTest::wireOrder()
+{
+    // On the socket itself: the reply bytes come before the line change
+    // that announces them, and the sync echo after both.
+    Icesim sim;
+    QVERIFY(sim.ready());
+    QLocalSocket socket;
+    socket.connectToServer(sim.socket());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(simwire::encode(simwire::Hello));
+    socket.write(simwire::encode(simwire::Data, memorypacket(1)));
+    socket.write(simwire::encode(simwire::Dtr, QByteArray(1, 1)));
+    socket.write(simwire::encodeNumber(simwire::Sync, 7));
+    socket.flush();
+    QByteArray buffer;
+    QList<simwire::Message> messages;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000 && (messages.isEmpty() || messages.last().type != simwire::Sync)) {
+        if (socket.waitForReadyRead(100))
+            buffer += socket.readAll();
+        simwire::Message m;
+        while (simwire::take(buffer, &m) == simwire::TakeResult::Message)
+            messages.append(m);
+    }
+    QStringList kinds;
+    for (const simwire::Message& m : messages) {
+        if (m.type == simwire::Lines)
+            kinds << QStringLiteral("L%1").arg(simwire::payloadNumber(m.payload), 2, 16, QLatin1Char('0'));
+        else if (m.type == simwire::Data)
+            kinds << QStringLiteral("D%1").arg(m.payload.size());
+        else
+            kinds << QString(QLatin1Char(m.type));
+    }
+    // Welcome, CTS up (with DSR and RLSD), the 256 bytes, CTS down, the echo.
+    QCOMPARE(kinds, (QStringList{"W", "Lb0", "D256", "La0", "S"}));
+    QCOMPARE(simwire::payloadNumber(messages.last().payload), 7u);
+}
+
+void IcesimTest::boardVanishes()
+{
+    Icesim sim;
+    QVERIFY(sim.ready());
+    korvan::ManualClock clock;
+    RecordingIceErrorSink errors;
+    IceLink link(&errors, clock);
+    IceTicks ticks(clock);
+    link.ensureiceport();
+    QVERIFY(link.com1connected());
+    sim.process().kill();
+    sim.process().waitForFinished(5000);
+    QElapsedTimer real;
+    real.start();
+    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace()), HandshakeEnd::PortLost);
+    QVERIFY(real.elapsed() < 5000);
+    link.closeiceport();
+    link.ensureiceport();
+    QVERIFY(link.takeLinkfailed());
+    QCOMPARE(errors.entries(), QStringList{icetexts::connectFail});
 }
 
 KORVAN_TEST_MAIN(IcesimTest)
