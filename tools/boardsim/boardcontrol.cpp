@@ -34,6 +34,23 @@ QString hex4(quint32 v)
     return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
 }
 
+// "ok" and the lines, the newest kept when all would not fit one message.
+QString okLines(const QStringList& lines)
+{
+    constexpr qsizetype kLimit = 16 * 1024 * 1024;
+    qsizetype size = 0;
+    qsizetype first = lines.size();
+    while (first > 0 && size + lines[first - 1].size() + 1 < kLimit) {
+        --first;
+        size += lines[first].size() + 1;
+    }
+    QStringList out{QStringLiteral("ok")};
+    if (first > 0)
+        out.append(QStringLiteral("... %1 earlier lines left out").arg(first));
+    out.append(lines.mid(first));
+    return out.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
@@ -148,15 +165,13 @@ QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
         return QStringLiteral("ok");
     }
     if (verb == QLatin1String("frames") && w.size() == 1) {
-        QStringList lines{QStringLiteral("ok")};
+        QStringList lines;
         for (const QByteArray& f : board.frames())
             lines.append(BoardModel::hex(f));
-        return lines.join(QLatin1Char('\n'));
+        return okLines(lines);
     }
     if (verb == QLatin1String("transcript") && w.size() == 1) {
-        QStringList lines{QStringLiteral("ok")};
-        lines.append(board.transcriptLines());
-        return lines.join(QLatin1Char('\n'));
+        return okLines(board.transcriptLines());
     }
     if (verb == QLatin1String("clear") && w.size() == 1) {
         board.clearTranscript();
