@@ -20,4 +20,25 @@ if [ -z "$(ls -A "$KORVAN_ICE_HOME")" ]; then
 fi
 export KORVAN_BIN_DIR="$PWD/$build/bin"
 
+# No device named for COM1: a simulated ICE board stands in for it, so the
+# programs can be tried without hardware. icesim listens on a socket in a
+# private folder and ends with rigdesk (and with this script, should it be
+# killed).
+if [ -z "${KORVAN_COM1:-}" ]; then
+  simdir=$(mktemp -d "${TMPDIR:-/tmp}/korvan-icesim.XXXXXX")
+  "$build/bin/icesim" --socket "$simdir/board.sock" --parent-pid $$ >/dev/null &
+  icesim_pid=$!
+  trap 'kill "$icesim_pid" 2>/dev/null; wait "$icesim_pid" 2>/dev/null; rm -rf "$simdir"' EXIT
+  for _ in $(seq 100); do
+    [ -S "$simdir/board.sock" ] && break
+    kill -0 "$icesim_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  export KORVAN_COM1="sim:$simdir/board.sock"
+  echo "COM1 is the simulated ICE board (icesim, $KORVAN_COM1); set KORVAN_COM1=/dev/ttyS0 for a real board."
+  status=0
+  "$build/bin/rigdesk" "$@" || status=$?
+  exit "$status"
+fi
+
 exec "$build/bin/rigdesk" "$@"

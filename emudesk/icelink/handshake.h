@@ -1,0 +1,120 @@
+#pragma once
+// The answer handshakes of the boards and the reading of a reply.
+//
+// Normal mode (the ICE board, and a board in OTP mode): the board raises CTS
+// when it has an answer; the host raises DTR; the board queues its reply
+// and drops CTS; the host drops DTR. Download mode: the same on DSR.
+// A frame is written whole in one write; a read frame is preceded by a purge
+// of the input queue, the other frames are not.
+//
+// Every wait polls the modem status and ends by the answer, by its tick
+// limit (counted on an IceTicks counter), by the caller's stop flag, or when
+// the port is gone (closed by another thread, or its device vanished).
+#include "emudesk/icelink/icetick.h"
+#include "emudesk/icelink/portlink.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+
+namespace emudesk {
+
+// Receive caps (`receivecap`): the most queued reply bytes a read accepts.
+namespace receivecap {
+constexpr int debugArea = 1280;      // debug block and register area
+constexpr int versionRecord = 2048;  // board version record (Version window, OBJ download)
+constexpr int codeUpload = 16384;    // body read-back blocks
+constexpr int large = 65535;         // LCD RAM, data memory, trace memory, other reads
+} // namespace receivecap
+
+enum class HandshakeEnd {
+    Answered, // the answer line rose and fell
+    Limit,    // the tick limit was reached (a normal handshake then sent the DTR probe)
+    Stopped,  // the caller's stop flag was set
+    PortLost  // the modem status could not be read: the port is closed or gone
+};
+
+// The caller's stop request, polled on every pass; empty = none.
+using StopFlag = std::function<bool()>;
+
+// The members of the normal-mode handshake family.
+struct NormalHandshakeForm {
+    int limitTicks = 100;                        // 0 = no limit
+    int counter = IceTicks::HandshakeCounter;    // the counter that times it
+    bool dtrLowEveryPoll = false;                // drop DTR at the end of every poll
+    bool paced = true;                           // short pause and 1 ms sleep per poll
+
+    // Debug block, register area, LCD RAM, data memory (and the OTP-mode
+    // handshake with its own counter): 100 ticks, then the DTR probe.
+    static NormalHandshakeForm read() { return {}; }
+    // A breakpoint slot: 20 ticks, then the DTR probe.
+    static NormalHandshakeForm breakpoint() { return {20, IceTicks::HandshakeCounter, false, true}; }
+    // Trace memory: no limit (only the stop flag ends it), DTR dropped after
+    // every poll, no pause.
+    static NormalHandshakeForm trace() { return {0, IceTicks::HandshakeCounter, true, false}; }
+};
+
+// `normalhandshake`: switches the tick timer on, zeroes the form's counter
+// and waits for the CTS answer. At the limit it zeroes the counter again and
+// runs the DTR probe (link.pulsedtr()) before it returns Limit.
+HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandshakeForm& form, const StopFlag& stop = {});
+
+enum class DownloadHandshakeForm {
+    Read, // after a read frame: DTR dropped once, when the answer ends
+    Write // after records, flash command packets and the high-byte reads: DTR dropped every poll
+};
+
+// An optional bound for a download-mode handshake, which has none of its own.
+struct TickLimit {
+    IceTicks* ticks = nullptr;
+    int counter = IceTicks::HandshakeCounter;
+    int limit = 100;
+};
+
+// `downloadhandshake`: waits for the DSR answer, polling without sleeping.
+// Without a limit only the stop flag (or a lost port) ends a silent board.
+HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const StopFlag& stop = {},
+    const std::optional<TickLimit>& limit = std::nullopt);
+
+struct Reply {
+    enum class Status {
+        Ok,        // the queued bytes were read (possibly none, possibly fewer than asked)
+        Oversized, // more than the cap was queued: the input was purged, nothing read
+        PortLost
+    };
+    Status status = Status::PortLost;
+    QByteArray bytes;
+    int queued = 0; // the count found waiting
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Reads a reply: the queued count, compared with the cap (above it the input
+// is purged and the read given up), then exactly that many bytes.
+Reply readreply(PortLink& link, int receivecap);
+
+// A whole read: purge, the read frame, the handshake, the reply. The reply is
+// read however the handshake ended (the readers go on with whatever is
+// queued), except when the port is lost.
+struct ReadExchange {
+    HandshakeEnd handshake = HandshakeEnd::PortLost;
+    Reply reply;
+};
+ReadExchange normalread(PortLink& link, IceTicks& ticks, const QByteArray& frame, int receivecap,
+    const NormalHandshakeForm& form = NormalHandshakeForm::read(), const StopFlag& stop = {});
+ReadExchange downloadread(PortLink& link, const QByteArray& frame, int receivecap,
+    DownloadHandshakeForm form = DownloadHandshakeForm::Read, const StopFlag& stop = {},
+    const std::optional<TickLimit>& limit = std::nullopt);
+
+// Writes a frame in one write, without a purge. False when no port is open
+// or the write failed.
+bool writeframe(PortLink& link, const QByteArray& frame);
+
+// A breakpoint frame and its 20-tick handshake.
+HandshakeEnd sendbreakpointframe(PortLink& link, IceTicks& ticks, const QByteArray& frame, const StopFlag& stop = {});
+// A record frame and its write-form download handshake.
+HandshakeEnd sendrecordframe(PortLink& link, const QByteArray& frame, const StopFlag& stop = {},
+    const std::optional<TickLimit>& limit = std::nullopt);
+
+} // namespace emudesk

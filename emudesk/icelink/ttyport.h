@@ -1,0 +1,39 @@
+#pragma once
+// A real serial device (/dev/ttyS0, a USB adapter ...) through termios, with
+// the modem lines through TIOCMGET / TIOCMBIS / TIOCMBIC.
+#include "emudesk/icelink/serialport.h"
+
+#include <mutex>
+
+namespace emudesk {
+
+class TtyPort : public SerialPort {
+public:
+    explicit TtyPort(const QString& devicePath);
+    ~TtyPort() override;
+
+    OpenResult open() override;
+    void close() override;
+    bool isOpen() const override;
+    qint64 write(const QByteArray& bytes) override;
+    int bytesWaiting() override;
+    QByteArray read(int maxCount) override;
+    void purgeInput() override;
+    bool setDtr(bool high) override;
+    bool setRts(bool high) override;
+    bool modemStatus(quint32* status) override;
+    QString lastError() const override;
+
+    QString devicePath() const { return m_path; }
+
+private:
+    bool setLine(int bit, bool high);
+    void noteError(const char* what);
+
+    QString m_path;
+    mutable std::mutex m_mutex;
+    int m_fd = -1;
+    QString m_error;
+};
+
+} // namespace emudesk

@@ -1,0 +1,565 @@
+// The link, its pulses and handshakes against the simulated board in this
+// process. Time is a ManualClock: the tick limits pass as fast as the
+// handshakes poll.
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/handshake.h"
+#include "emudesk/icelink/icetexts.h"
+#include "emudesk/icelink/icetick.h"
+#include "emudesk/icelink/peerport.h"
+#include "emudesk/icelink/portlink.h"
+#include "support/testmain.h"
+#include "tools/boardsim/boardmodel.h"
+#include "tools/boardsim/boardports.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace emudesk;
+using boardsim::BoardMode;
+using boardsim::BoardModel;
+using boardsim::Faults;
+using boardsim::Space;
+
+Q_DECLARE_METATYPE(boardsim::BoardMode)
+Q_DECLARE_METATYPE(emudesk::SerialPort::OpenResult)
+
+namespace {
+
+QByteArray hexBytes(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// COM1 and COM2 wired to two boards; a link and the ICE tick on one
+// ManualClock; the error window recorded.
+struct Rig {
+    explicit Rig(BoardMode mode = BoardMode::Normal)
+        : boards(mode), board1(boards.shared(1)), board2(boards.shared(2)), link(&errors, clock), ticks(clock)
+    {
+    }
+
+    // The transcript lines from the last frame on.
+    QStringList afterLastFrame() const
+    {
+        const QStringList lines = board1->transcriptLines();
+        int i = int(lines.size()) - 1;
+        while (i >= 0 && !lines[i].startsWith(QLatin1String("frame ")))
+            --i;
+        return i < 0 ? QStringList() : lines.mid(i + 1);
+    }
+
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    std::shared_ptr<BoardModel> board1, board2;
+    RecordingIceErrorSink errors;
+    IceLink link;
+    IceTicks ticks;
+};
+
+} // namespace
+
+class LinkTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openEnsureClose();
+    void openFailures_data();
+    void openFailures();
+    void modeProbe_data();
+    void modeProbe();
+    void pulses();
+};
+
+void LinkTest::openEnsureClose()
+{
+    Rig rig;
+    rig.link.ensureiceport();
+    QVERIFY(rig.link.com1connected());
+    QVERIFY(!rig.link.com2connected());
+    QCOMPARE(rig.link.linkstatustext(), QStringLiteral("Connect COM1 Success"));
+    QVERIFY(rig.board1->hostConnected());
+    const std::shared_ptr<SerialPort> first = rig.link.port();
+
+    // Already open: nothing happens, no new text.
+    rig.link.ensureiceport();
+    QCOMPARE(rig.link.port(), first);
+    QCOMPARE(rig.link.linkstatustext(), QStringLiteral("Connect COM1 Success"));
+    QCOMPARE(rig.board1->transcriptLines().count(QStringLiteral("host opens the line")), 1);
+
+    // COM2 chosen while COM1 is open.
+    rig.link.setComport(2);
+    rig.link.ensureiceport();
+    QCOMPARE(rig.link.linkstatustext(), QStringLiteral("Disconnect COM1 ! Connect COM2 Success"));
+    QVERIFY(!rig.link.com1connected());
+    QVERIFY(rig.link.com2connected());
+    QVERIFY(!rig.board1->hostConnected());
+    QVERIFY(rig.board2->hostConnected());
+
+    rig.link.closeiceport();
+    QVERIFY(!rig.link.com2connected());
+    QVERIFY(!rig.board2->hostConnected());
+    QVERIFY(!rig.link.port());
+    rig.link.closeiceport(); // nothing open: nothing to do
+
+    // closeport closes only the port of comport: COM1 stays open after the
+    // choice moved to COM2, until the next ensureport.
+    rig.link.setComport(1);
+    rig.link.ensureiceport();
+    rig.link.setComport(2);
+    rig.link.closeiceport();
+    QVERIFY(rig.link.com1connected());
+    QVERIFY(rig.board1->hostConnected());
+    rig.link.ensureiceport();
+    QVERIFY(!rig.board1->hostConnected());
+    QVERIFY(rig.board2->hostConnected());
+    QVERIFY(rig.errors.entries().isEmpty());
+}
+
+void LinkTest::openFailures_data()
+{
+    QTest::addColumn<SerialPort::OpenResult>("failure");
+    QTest::addColumn<bool>("lineHeldElsewhere");
+    QTest::newRow("cannot open") << SerialPort::OpenResult::NotOpened << false;
+    QTest::newRow("settings refused") << SerialPort::OpenResult::NotConfigured << false;
+    QTest::newRow("line held by another program") << SerialPort::OpenResult::Opened << true;
+}
+
+void LinkTest::openFailures()
+{
+    QFETCH(SerialPort::OpenResult, failure);
+    QFETCH(bool, lineHeldElsewhere);
+    Rig rig;
+    rig.boards.failNextOpen(1, failure);
+    PortLink other(rig.clock);
+    if (lineHeldElsewhere)
+        other.ensureport();
+
+    rig.link.ensureiceport();
+    QVERIFY(!rig.link.com1connected());
+    QVERIFY(!rig.link.port());
+    QCOMPARE(rig.errors.clears(), 1);
+    QCOMPARE(rig.errors.entries(), QStringList{icetexts::connectFail});
+    QVERIFY(icetexts::connectFail.startsWith(QLatin1String("rs232 Connect Fail! or STOP rigdesk.exe's RS232 \nlike download form 's")));
+    QVERIFY(rig.link.takeLinkfailed());
+    QVERIFY(!rig.link.takeLinkfailed());
+
+    // The next action opens it again once the line is free.
+    other.closeport();
+    rig.link.ensureiceport();
+    QVERIFY(rig.link.com1connected());
+    QVERIFY(!rig.link.linkfailed());
+}
+
+void LinkTest::modeProbe_data()
+{
+    QTest::addColumn<BoardMode>("mode");
+    QTest::addColumn<bool>("wrongModeFault");
+    QTest::addColumn<QString>("normalRefusal");
+    QTest::addColumn<QString>("downloadRefusal");
+    const QString toNormal = QStringLiteral("please switch to normal mode,and repush the button again");
+    const QString toDownload = QStringLiteral("Please switch to download mode,and repush the button again");
+    QTest::newRow("normal") << BoardMode::Normal << false << QString() << toDownload;
+    QTest::newRow("download") << BoardMode::Download << false << toNormal << QString();
+    QTest::newRow("otp") << BoardMode::Otp << false << QString() << toDownload;
+    QTest::newRow("normal, lines of the other mode") << BoardMode::Normal << true << toNormal << QString();
+    QTest::newRow("download, lines of the other mode") << BoardMode::Download << true << QString() << toDownload;
+}
+
+void LinkTest::modeProbe()
+{
+    QFETCH(BoardMode, mode);
+    QFETCH(bool, wrongModeFault);
+    QFETCH(QString, normalRefusal);
+    QFETCH(QString, downloadRefusal);
+    Rig rig(mode);
+    Faults f;
+    f.wrongMode = wrongModeFault;
+    rig.board1->setFaults(f);
+
+    rig.link.ensureiceport();
+    rig.board1->clearTranscript();
+    QCOMPARE(rig.link.probemode(PortLink::Switch::Normal), normalRefusal);
+    // The probe is one DTR pulse on the line.
+    QCOMPARE(rig.board1->transcriptLines().mid(0, 2), (QStringList{QStringLiteral("DTR 1"), QStringLiteral("DTR 0")}));
+    // A refusal closes the port.
+    QCOMPARE(rig.link.com1connected(), normalRefusal.isEmpty());
+
+    rig.link.ensureiceport();
+    QCOMPARE(rig.link.probemode(PortLink::Switch::Download), downloadRefusal);
+    QCOMPARE(rig.link.com1connected(), downloadRefusal.isEmpty());
+}
+
+void LinkTest::pulses()
+{
+    Rig rig;
+    rig.link.ensureiceport();
+    rig.board1->clearTranscript();
+    const qint64 start = rig.clock.nowMs();
+    QVERIFY(rig.link.pulsedtr());
+    QVERIFY(rig.link.pulserts());
+    QCOMPARE(rig.board1->transcriptLines(),
+        (QStringList{"DTR 1", "DTR 0", "RTS 1", "RTS 0"}));
+    // The pulse widths are clock time: no real waiting with a ManualClock.
+    QVERIFY(rig.clock.nowMs() - start >= 2);
+    // The status word of the stopped target in normal mode: DSR and RLSD.
+    QCOMPARE(rig.link.modemstatus(), quint32(ModemDsr | ModemRlsd));
+}
+
+// ---- handshakes ------------------------------------------------------------------
+
+class HandshakeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readThroughHandshake();
+    void readLimitExpires();
+    void stuckAnswerLine();
+    void breakpointLimit();
+    void replySize_data();
+    void replySize();
+    void traceRead();
+    void portClosedDuringWait();
+};
+
+void HandshakeTest::readThroughHandshake()
+{
+    Rig rig;
+    const QByteArray block = hexBytes("00 11 22 33 44 55 66 77 88 99 34 12 CC DD EE FF");
+    rig.board1->poke(Space::Debug, 0x7000, block);
+    QByteArray registers(1024, 0);
+    for (int i = 0; i < registers.size(); ++i)
+        registers[i] = char(i * 7);
+    rig.board1->poke(Space::Register, 0, registers);
+
+    rig.link.ensureiceport();
+    QVERIFY(rig.link.probemode(PortLink::Switch::Normal).isEmpty());
+    const qint64 start = rig.clock.nowMs();
+    const ReadExchange debug = normalread(rig.link, rig.ticks, debugblockpacket(), receivecap::debugArea);
+    QCOMPARE(debug.handshake, HandshakeEnd::Answered);
+    QVERIFY(debug.reply.ok());
+    QCOMPARE(debug.reply.bytes, block);
+    // The handshake as the line shows it: the answer line up, DTR up, the
+    // reply, the answer line down, DTR down.
+    QCOMPARE(rig.afterLastFrame(),
+        (QStringList{"CTS 1", "DTR 1", "reply 16 bytes", "CTS 0", "DTR 0"}));
+    QVERIFY(rig.ticks.timerOn());
+    QVERIFY(rig.clock.nowMs() - start < 10);
+
+    const ReadExchange regs = normalread(rig.link, rig.ticks, registerareapacket(false), receivecap::debugArea);
+    QCOMPARE(regs.handshake, HandshakeEnd::Answered);
+    QCOMPARE(regs.reply.bytes, registers);
+    rig.link.closeiceport();
+    QVERIFY(rig.errors.entries().isEmpty());
+}
+
+void HandshakeTest::readLimitExpires()
+{
+    Rig rig;
+    rig.link.ensureiceport();
+    Faults f;
+    f.noAnswer = true;
+    rig.board1->setFaults(f);
+
+    QElapsedTimer real;
+    real.start();
+    const qint64 start = rig.clock.nowMs();
+    const ReadExchange r = normalread(rig.link, rig.ticks, debugblockpacket(), receivecap::debugArea);
+    QCOMPARE(r.handshake, HandshakeEnd::Limit);
+    // 100 ticks of 10 ms of the clock, and then the DTR probe.
+    const qint64 clockTime = rig.clock.nowMs() - start;
+    QVERIFY2(clockTime >= 1000 && clockTime < 1100, qPrintable(QString::number(clockTime)));
+    QVERIFY2(real.elapsed() < 3000, qPrintable(QString::number(real.elapsed())));
+    QCOMPARE(rig.afterLastFrame(), (QStringList{"DTR 1", "DTR 0"}));
+    // The read goes on with whatever is queued: nothing.
+    QVERIFY(r.reply.ok());
+    QCOMPARE(r.reply.bytes, QByteArray());
+    QCOMPARE(rig.ticks.counter(IceTicks::HandshakeCounter), 0);
+}
+
+void HandshakeTest::stuckAnswerLine()
+{
+    Rig rig;
+    rig.link.ensureiceport();
+    Faults f;
+    f.stuckAnswer = true;
+    rig.board1->setFaults(f);
+    rig.board1->poke(Space::Data, 0, QByteArray(256, char(0x5A)));
+
+    const ReadExchange r = normalread(rig.link, rig.ticks, memorypacket(1), receivecap::large);
+    QCOMPARE(r.handshake, HandshakeEnd::Limit);
+    QCOMPARE(r.reply.bytes, QByteArray(256, char(0x5A))); // queued at DTR's rise
+    QVERIFY(rig.link.modemstatus() & ModemCts);            // still up after the probe
+    // The next action's probe reads the stuck line as the wrong mode.
+    QCOMPARE(rig.link.probemode(PortLink::Switch::Normal), icetexts::switchToNormalMode);
+    QVERIFY(!rig.link.com1connected());
+}
+
+void HandshakeTest::breakpointLimit()
+{
+    Rig rig;
+    rig.link.ensureiceport();
+    qint64 start = rig.clock.nowMs();
+    QCOMPARE(sendbreakpointframe(rig.link, rig.ticks, breakpointpacket(2, 0x1234, 1)), HandshakeEnd::Answered);
+    QVERIFY(rig.clock.nowMs() - start < 10);
+    QCOMPARE(rig.board1->breakpoint(2).address, quint16(0x1234));
+    QCOMPARE(rig.board1->breakpoint(2).password, quint16(0x0000));
+
+    Faults f;
+    f.stuckAnswer = true;
+    rig.board1->setFaults(f);
+    QElapsedTimer real;
+    real.start();
+    start = rig.clock.nowMs();
+    QCOMPARE(sendbreakpointframe(rig.link, rig.ticks, breakpointpacket(3, 0x0456, 70000)), HandshakeEnd::Limit);
+    const qint64 clockTime = rig.clock.nowMs() - start;
+    QVERIFY2(clockTime >= 200 && clockTime < 260, qPrintable(QString::number(clockTime)));
+    QVERIFY(real.elapsed() < 2000);
+    QCOMPARE(rig.board1->breakpoint(3).password, quint16(0xFFFF));
+    QCOMPARE(rig.afterLastFrame(), (QStringList{"CTS 1", "DTR 1", "DTR 0", "DTR 1", "DTR 0"}));
+}
+
+void HandshakeTest::replySize_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<BoardMode>("mode");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("shortReply");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<int>("expected"); // bytes read, -1 = given up
+    QTest::newRow("debug block 1281 queued") << debugblockpacket() << BoardMode::Normal << receivecap::debugArea << -1 << 1265 << -1;
+    QTest::newRow("debug block 1280 queued") << debugblockpacket() << BoardMode::Normal << receivecap::debugArea << -1 << 1264 << 1280;
+    QTest::newRow("register area exact") << registerareapacket(false) << BoardMode::Normal << receivecap::debugArea << -1 << 0 << 1024;
+    QTest::newRow("version record 2049") << versionpacket() << BoardMode::Download << receivecap::versionRecord << -1 << 2033 << -1;
+    QTest::newRow("code block 16385") << flashblockpacket(0x40, 0) << BoardMode::Download << receivecap::codeUpload << -1 << 12289 << -1;
+    QTest::newRow("memory 65536") << memorypacket(8) << BoardMode::Normal << receivecap::large << -1 << 63488 << -1;
+    QTest::newRow("short memory reply") << memorypacket(8) << BoardMode::Normal << receivecap::large << 100 << 0 << 100;
+    QTest::newRow("empty version reply") << versionpacket() << BoardMode::Download << receivecap::versionRecord << 0 << 0 << 0;
+}
+
+void HandshakeTest::replySize()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(BoardMode, mode);
+    QFETCH(int, cap);
+    QFETCH(int, shortReply);
+    QFETCH(int, extra);
+    QFETCH(int, expected);
+    Rig rig(mode);
+    Faults f;
+    f.shortReply = shortReply;
+    f.oversizedReply = extra;
+    rig.board1->setFaults(f);
+    rig.link.ensureiceport();
+
+    const ReadExchange r = mode == BoardMode::Normal ? normalread(rig.link, rig.ticks, frame, cap)
+                                                     : downloadread(rig.link, frame, cap);
+    QCOMPARE(r.handshake, HandshakeEnd::Answered);
+    if (expected < 0) {
+        QCOMPARE(r.reply.status, Reply::Status::Oversized);
+        QCOMPARE(r.reply.queued, cap + 1);
+        QVERIFY(r.reply.bytes.isEmpty());
+        QCOMPARE(rig.link.port()->bytesWaiting(), 0); // purged
+    } else {
+        QVERIFY(r.reply.ok());
+        QCOMPARE(int(r.reply.bytes.size()), expected);
+    }
+}
+
+void HandshakeTest::traceRead()
+{
+    Rig rig;
+    QByteArray trace(8192, 0);
+    for (int i = 0; i < trace.size(); ++i)
+        trace[i] = char(i / 3);
+    rig.board1->poke(Space::Trace, 0, trace);
+    rig.link.ensureiceport();
+    const ReadExchange r0 = normalread(rig.link, rig.ticks, tracepacket(0), receivecap::large, NormalHandshakeForm::trace());
+    QCOMPARE(r0.handshake, HandshakeEnd::Answered);
+    QCOMPARE(r0.reply.bytes, trace.left(4096));
+    QCOMPARE(rig.afterLastFrame(), (QStringList{"CTS 1", "DTR 1", "reply 4096 bytes", "CTS 0", "DTR 0"}));
+    const ReadExchange r1 = normalread(rig.link, rig.ticks, tracepacket(1), receivecap::large, NormalHandshakeForm::trace());
+    QCOMPARE(r1.reply.bytes, trace.mid(4096, 3072));
+
+    // No limit: a silent board holds the read until the stop request, then
+    // the read takes what is queued.
+    Faults f;
+    f.noAnswer = true;
+    rig.board1->setFaults(f);
+    int polls = 0;
+    const ReadExchange stopped = normalread(rig.link, rig.ticks, tracepacket(0), receivecap::large,
+        NormalHandshakeForm::trace(), [&polls] { return ++polls > 5000; });
+    QCOMPARE(stopped.handshake, HandshakeEnd::Stopped);
+    QVERIFY(stopped.reply.ok());
+    QVERIFY(stopped.reply.bytes.isEmpty());
+}
+
+void HandshakeTest::portClosedDuringWait()
+{
+    // The download window's stop button closes the port from the UI thread
+    // while the transfer thread polls a silent board.
+    Rig rig(BoardMode::Download);
+    Faults f;
+    f.noAnswer = true;
+    rig.board1->setFaults(f);
+    rig.link.ensureiceport();
+    std::atomic<int> result{-1};
+    std::thread worker([&] {
+        result = int(downloadhandshake(rig.link, DownloadHandshakeForm::Write));
+    });
+    QTest::qWait(50);
+    QCOMPARE(result.load(), -1);
+    rig.link.closeiceport();
+    worker.join();
+    QCOMPARE(HandshakeEnd(result.load()), HandshakeEnd::PortLost);
+
+    // The same for a normal handshake without a limit.
+    rig.board1->setMode(BoardMode::Normal);
+    rig.link.ensureiceport();
+    result = -1;
+    std::thread worker2([&] {
+        result = int(normalhandshake(rig.link, rig.ticks, NormalHandshakeForm::trace()));
+    });
+    QTest::qWait(50);
+    rig.link.closeiceport();
+    worker2.join();
+    QCOMPARE(HandshakeEnd(result.load()), HandshakeEnd::PortLost);
+}
+
+// ---- download mode ----------------------------------------------------------------
+
+class DownloadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eraseWriteReadBack();
+    void silentBoard();
+    void unacknowledgedEraseThenProbe();
+};
+
+void DownloadTest::eraseWriteReadBack()
+{
+    Rig rig(BoardMode::Download);
+    rig.board1->poke(Space::Flash1, 0x0100, QByteArray(32, char(0x00))); // old contents
+    rig.link.ensureiceport();
+    QVERIFY(rig.link.probemode(PortLink::Switch::Download).isEmpty());
+
+    QVERIFY(writeframe(rig.link, sectorerasepacket(Flash::First, 0)));
+    QCOMPARE(downloadhandshake(rig.link, DownloadHandshakeForm::Write), HandshakeEnd::Answered);
+    // Write form: DTR dropped on every poll.
+    QCOMPARE(rig.afterLastFrame(), (QStringList{"DSR 1", "DTR 1", "DSR 0", "DTR 0"}));
+    QCOMPARE(rig.board1->peek(Space::Flash1, 0x0100, 4), QByteArray(4, char(0xFF)));
+
+    const auto record = hexlinerecordpacket(recordcommand(Flash::First, 0), QStringLiteral(":0401000012345678EC"));
+    QVERIFY(record);
+    QCOMPARE(sendrecordframe(rig.link, *record), HandshakeEnd::Answered);
+    // A second write over it only clears bits.
+    QCOMPARE(sendrecordframe(rig.link, recordpacket(0x00, 0x0100, hexBytes("F0 F0 0F 0F"))), HandshakeEnd::Answered);
+    QCOMPARE(rig.board1->peek(Space::Flash1, 0x0100, 4), hexBytes("10 30 06 08"));
+
+    const ReadExchange back = downloadread(rig.link, flashblockpacket(flashreadop(Flash::First, 0), 0), receivecap::codeUpload);
+    QCOMPARE(back.handshake, HandshakeEnd::Answered);
+    QCOMPARE(back.reply.bytes.size(), 4096);
+    QCOMPARE(back.reply.bytes.mid(0x100, 5), hexBytes("10 30 06 08 FF"));
+    // Read form: DTR held until the answer ends.
+    QCOMPARE(rig.afterLastFrame(), (QStringList{"DSR 1", "DTR 1", "reply 4096 bytes", "DSR 0", "DTR 0"}));
+
+    const ReadExchange version = downloadread(rig.link, versionpacket(), receivecap::versionRecord);
+    QCOMPARE(version.reply.bytes, hexBytes("00 FF 04 01 02 FF FF FF FF FF FF FF FF FF FF FF"));
+
+    // The second flash, after RTS has been raised, as the high-byte reads do.
+    rig.link.port()->setRts(true);
+    const ReadExchange high = downloadread(rig.link, flashblockpacket(flashreadop(Flash::Second, 0), 0), receivecap::codeUpload,
+        DownloadHandshakeForm::Write);
+    QCOMPARE(high.handshake, HandshakeEnd::Answered);
+    QCOMPARE(high.reply.bytes, QByteArray(4096, char(0xFF)));
+    rig.link.closeiceport();
+    QVERIFY(rig.board1->transcriptLines().contains(QStringLiteral("RTS 0"))); // dropped by the close
+}
+
+void DownloadTest::silentBoard()
+{
+    Rig rig(BoardMode::Download);
+    Faults f;
+    f.noAnswer = true;
+    rig.board1->setFaults(f);
+    rig.link.ensureiceport();
+
+    // The Part's own way out: the stop request.
+    std::atomic<bool> stop{false};
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        stop = true;
+    });
+    QVERIFY(writeframe(rig.link, recordpacket(0x00, 0x0000, hexBytes("01 02"))));
+    QCOMPARE(downloadhandshake(rig.link, DownloadHandshakeForm::Write, [&stop] { return stop.load(); }), HandshakeEnd::Stopped);
+    stopper.join();
+
+    // A bound on the ICE tick, on the ManualClock.
+    QElapsedTimer real;
+    real.start();
+    const qint64 start = rig.clock.nowMs();
+    const ReadExchange r = downloadread(rig.link, versionpacket(), receivecap::versionRecord, DownloadHandshakeForm::Read, {},
+        TickLimit{&rig.ticks, IceTicks::HandshakeCounter, 100});
+    QCOMPARE(r.handshake, HandshakeEnd::Limit);
+    QVERIFY(rig.clock.nowMs() - start >= 1000);
+    QVERIFY(real.elapsed() < 3000);
+    QVERIFY(r.reply.bytes.isEmpty());
+    QCOMPARE(rig.board1->peek(Space::Flash1, 0, 2), hexBytes("FF FF")); // swallowed, not written
+}
+
+void DownloadTest::unacknowledgedEraseThenProbe()
+{
+    // The erase commands send their packet and wait out the settle delay
+    // without a handshake; the next action's probe still finds the board in
+    // download mode (its DTR rise takes the pending answer).
+    Rig rig(BoardMode::Download);
+    rig.link.ensureiceport();
+    QVERIFY(writeframe(rig.link, chiperasepacket(Flash::Second)));
+    rig.link.closeiceport();
+    QVERIFY(rig.board1->lines() & ModemDsr);
+    rig.link.ensureiceport();
+    QVERIFY(rig.link.probemode(PortLink::Switch::Download).isEmpty());
+}
+
+// ---- run control on the board ------------------------------------------------------
+
+class RunControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void goBreakpointStop();
+};
+
+void RunControlTest::goBreakpointStop()
+{
+    Rig rig;
+    rig.link.ensureiceport();
+    QVERIFY(writeframe(rig.link, runpacket(resetop(2))));
+    QVERIFY(rig.link.readmodemstatus());
+    QVERIFY(rig.link.modemstatus() & ModemRlsd);
+    QCOMPARE(rig.board1->traceOption(), 2);
+    QCOMPARE(sendbreakpointframe(rig.link, rig.ticks, breakpointpacket(4, 0x0ABC, 3)), HandshakeEnd::Answered);
+
+    QVERIFY(writeframe(rig.link, runpacket(runop::go)));
+    QVERIFY(rig.link.readmodemstatus());
+    QVERIFY(!(rig.link.modemstatus() & ModemRlsd));
+    QVERIFY(!rig.board1->hitBreakpoint(5)); // a free slot
+    QVERIFY(rig.board1->hitBreakpoint(4));  // the test makes the target stop
+    QVERIFY(rig.link.readmodemstatus());
+    QVERIFY(rig.link.modemstatus() & ModemRlsd);
+    const ReadExchange debug = normalread(rig.link, rig.ticks, debugblockpacket(), receivecap::debugArea);
+    QCOMPARE(quint8(debug.reply.bytes[10]), quint8(0xBC));
+    QCOMPARE(quint8(debug.reply.bytes[11]), quint8(0x0A));
+
+    QVERIFY(writeframe(rig.link, runpacket(runop::step)));
+    QCOMPARE(rig.board1->programCounter(), quint16(0x0ABD));
+    QVERIFY(writeframe(rig.link, runpacket(tracegoop(1))));
+    QVERIFY(rig.board1->tracing());
+    QVERIFY(writeframe(rig.link, runpacket(runop::stop)));
+    QVERIFY(!rig.board1->targetRunning());
+    QVERIFY(rig.link.readmodemstatus());
+    QVERIFY(rig.link.modemstatus() & ModemRlsd);
+}
+
+KORVAN_TEST_MAIN(LinkTest, HandshakeTest, DownloadTest, RunControlTest)
+
+#include "test_icelink_exchange.moc"

@@ -1,0 +1,188 @@
+#include "tools/boardsim/boardcontrol.h"
+
+#include <cctype>
+
+namespace boardsim {
+
+namespace {
+
+QString error(const QString& why)
+{
+    return QStringLiteral("error ") + why;
+}
+
+bool onOff(const QString& word, bool* value)
+{
+    if (word == QLatin1String("on")) {
+        *value = true;
+        return true;
+    }
+    if (word == QLatin1String("off")) {
+        *value = false;
+        return true;
+    }
+    return false;
+}
+
+QString hex2(quint32 v)
+{
+    return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString hex4(quint32 v)
+{
+    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// "ok" and the lines, the newest kept when all would not fit one message.
+QString okLines(const QStringList& lines)
+{
+    constexpr qsizetype kLimit = 16 * 1024 * 1024;
+    qsizetype size = 0;
+    qsizetype first = lines.size();
+    while (first > 0 && size + lines[first - 1].size() + 1 < kLimit) {
+        --first;
+        size += lines[first].size() + 1;
+    }
+    QStringList out{QStringLiteral("ok")};
+    if (first > 0)
+        out.append(QStringLiteral("... %1 earlier lines left out").arg(first));
+    out.append(lines.mid(first));
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
+{
+    const QStringList w = command.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return error(QStringLiteral("empty command"));
+    const QString& verb = w[0];
+    bool ok = false;
+
+    if (verb == QLatin1String("mode") && w.size() == 2) {
+        BoardMode m;
+        if (!modeFromName(w[1], &m))
+            return error(QStringLiteral("unknown mode ") + w[1]);
+        board.setMode(m);
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("fault") && w.size() >= 2) {
+        Faults f = board.faults();
+        const QString& which = w[1];
+        if (which == QLatin1String("none") && w.size() == 2) {
+            f = Faults();
+        } else if (w.size() != 3) {
+            return error(QStringLiteral("fault NAME on|off|N"));
+        } else if (which == QLatin1String("noanswer")) {
+            if (!onOff(w[2], &f.noAnswer))
+                return error(QStringLiteral("on or off"));
+        } else if (which == QLatin1String("stuck")) {
+            if (!onOff(w[2], &f.stuckAnswer))
+                return error(QStringLiteral("on or off"));
+        } else if (which == QLatin1String("wrongmode")) {
+            if (!onOff(w[2], &f.wrongMode))
+                return error(QStringLiteral("on or off"));
+        } else if (which == QLatin1String("short") || which == QLatin1String("oversize")) {
+            int n = -1;
+            if (w[2] != QLatin1String("off")) {
+                n = w[2].toInt(&ok);
+                if (!ok || n < 0)
+                    return error(QStringLiteral("a byte count or off"));
+            }
+            if (which == QLatin1String("short"))
+                f.shortReply = n;
+            else
+                f.oversizedReply = n < 0 ? 0 : n;
+        } else {
+            return error(QStringLiteral("unknown fault ") + which);
+        }
+        board.setFaults(f);
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("stop") && w.size() == 2) {
+        const uint pc = w[1].toUInt(&ok, 16);
+        if (!ok || pc > 0xFFFF)
+            return error(QStringLiteral("a program counter in hex"));
+        board.stopTarget(quint16(pc));
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("break") && w.size() == 2) {
+        const int slot = w[1].toInt(&ok);
+        if (!ok || slot < 0 || slot > 7)
+            return error(QStringLiteral("a slot 0 to 7"));
+        if (!board.hitBreakpoint(slot))
+            return error(QStringLiteral("the target is not running or the slot is free"));
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("breakpoint") && w.size() == 2) {
+        const int slot = w[1].toInt(&ok);
+        if (!ok || slot < 0 || slot > 7)
+            return error(QStringLiteral("a slot 0 to 7"));
+        const Breakpoint b = board.breakpoint(slot);
+        return QStringLiteral("ok address=%1 password=%2 sent=%3").arg(hex4(b.address), hex4(b.password)).arg(b.sent ? 1 : 0);
+    }
+    if (verb == QLatin1String("state") && w.size() == 1) {
+        return QStringLiteral("ok mode=%1 running=%2 tracing=%3 pc=%4 traceoption=%5 lines=%6 host=%7 dtr=%8 rts=%9")
+            .arg(modeName(board.mode()))
+            .arg(board.targetRunning() ? 1 : 0)
+            .arg(board.tracing() ? 1 : 0)
+            .arg(hex4(board.programCounter()))
+            .arg(board.traceOption())
+            .arg(hex2(board.lines()))
+            .arg(board.hostConnected() ? 1 : 0)
+            .arg(board.hostDtrLevel() ? 1 : 0)
+            .arg(board.hostRtsLevel() ? 1 : 0);
+    }
+    if (verb == QLatin1String("peek") && w.size() == 4) {
+        Space s;
+        if (!spaceFromName(w[1], &s))
+            return error(QStringLiteral("unknown space ") + w[1]);
+        const uint address = w[2].toUInt(&ok, 16);
+        if (!ok)
+            return error(QStringLiteral("an address in hex"));
+        const int length = w[3].toInt(&ok);
+        if (!ok || length < 0 || length > BoardModel::kFlashSize)
+            return error(QStringLiteral("a length"));
+        return QStringLiteral("ok ") + QString::fromLatin1(board.peek(s, address, length).toHex().toUpper());
+    }
+    if (verb == QLatin1String("poke") && w.size() == 4) {
+        Space s;
+        if (!spaceFromName(w[1], &s))
+            return error(QStringLiteral("unknown space ") + w[1]);
+        const uint address = w[2].toUInt(&ok, 16);
+        if (!ok)
+            return error(QStringLiteral("an address in hex"));
+        const QByteArray text = w[3].toLatin1();
+        if (text.size() % 2 != 0 || text.contains(' '))
+            return error(QStringLiteral("bytes in hex"));
+        for (char c : text) {
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return error(QStringLiteral("bytes in hex"));
+        }
+        board.poke(s, address, QByteArray::fromHex(text));
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("frames") && w.size() == 1) {
+        QStringList lines;
+        for (const QByteArray& f : board.frames())
+            lines.append(BoardModel::hex(f));
+        return okLines(lines);
+    }
+    if (verb == QLatin1String("transcript") && w.size() == 1) {
+        return okLines(board.transcriptLines());
+    }
+    if (verb == QLatin1String("clear") && w.size() == 1) {
+        board.clearTranscript();
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("quit") && w.size() == 1) {
+        if (quit)
+            *quit = true;
+        return QStringLiteral("ok");
+    }
+    return error(QStringLiteral("unknown command: ") + command.simplified());
+}
+
+} // namespace boardsim

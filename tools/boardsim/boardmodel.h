@@ -1,0 +1,195 @@
+#pragma once
+// A model of the ICE board and the download board as the control programs
+// see them over the serial line: it parses the frames from the byte tables
+// of the protocol (with code of its own, not the programs' frame builders,
+// so a wrong byte on the host side shows as a wrong answer), keeps real
+// memories, answers through the modem lines and records everything in a
+// transcript.
+//
+// Lines, by the position of the board's mode switch:
+//   normal (ICE board):  CTS = answer line, DSR held high, RLSD = target stopped
+//   OTP:                 CTS = answer line, DSR held high
+//   download:            DSR = answer line, CTS held high
+// So after the host's DTR probe, CTS set means "not in normal (or OTP)
+// mode" and DSR set means "not in download mode".
+//
+// An answer: the board raises its answer line when a frame has been taken;
+// at the host's next DTR rise it queues the reply bytes (if any) and drops
+// the line. Reply bytes therefore always come before the line change that
+// announces them.
+//
+// Safe to use from several threads (the host port's thread and a test).
+#include "emudesk/icelink/linepeer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+#include <vector>
+
+namespace boardsim {
+
+enum class BoardMode { Normal, Download, Otp };
+// Which board it plays; only the default version record differs.
+enum class BoardKind { Ice, Download };
+
+// The memories a test can read and write.
+enum class Space {
+    Debug,    // read ops 0x70 (debug block at 0x7000) and 0x68 (register area of body type 1 at 0x7010)
+    Register, // read op 0xE8
+    Trace,    // read op 0x78
+    Data,     // read op 0x50 in normal mode
+    Lcd,      // read op 0x60
+    Ram,      // target RAM in OTP mode: read op 0x50, record command 0x10
+    Flash1,   // first flash: bank b at b * 0x10000
+    Flash2,   // second flash: bank b at b * 0x10000
+};
+
+QString spaceName(Space space);
+bool spaceFromName(const QString& name, Space* space);
+QString modeName(BoardMode mode);
+bool modeFromName(const QString& name, BoardMode* mode);
+
+struct Faults {
+    bool noAnswer = false;    // frames are swallowed: no answer line, no memory or run change
+    bool stuckAnswer = false; // the answer line rises and never falls (the reply still comes)
+    int shortReply = -1;      // >= 0: every read reply carries at most this many bytes
+    int oversizedReply = 0;   // > 0: every read reply carries this many extra bytes
+    bool wrongMode = false;   // the lines say the switch is on the other mode
+
+    bool any() const { return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode; }
+};
+
+struct Breakpoint {
+    quint16 address = 0;
+    quint16 password = 0xFFFF; // pass word as the frame gave it (pass count - 1; 0xFFFF = none)
+    bool sent = false;         // a frame for the slot has arrived
+};
+
+struct TranscriptEntry {
+    enum Kind {
+        Connect,    // a host port opened the line
+        Disconnect, // it closed the line
+        Frame,      // a frame taken (bytes: the frame)
+        BadFrame,   // bytes the board could not take as a frame (bytes: them)
+        HostLine,   // a DTR or RTS edge (text "DTR 1" ...)
+        BoardLine,  // a CTS, DSR or RLSD edge (text "CTS 1" ...)
+        Reply,      // reply bytes queued for the host (bytes: them)
+        Event,      // a change made from outside (test or control): mode, faults, target stop
+    };
+    Kind kind = Frame;
+    QByteArray bytes;
+    QString text;
+};
+
+class BoardModel : public emudesk::LinePeer {
+public:
+    static constexpr int kSpaceSize = 0x10000;
+    static constexpr int kFlashSize = 8 * 0x10000;
+    static constexpr int kTranscriptLimit = 200000;
+
+    explicit BoardModel(BoardKind kind = BoardKind::Ice, BoardMode mode = BoardMode::Normal);
+
+    // The line (LinePeer).
+    bool connectHost() override;
+    void disconnectHost() override;
+    void hostBytes(const QByteArray& bytes) override;
+    void hostDtr(bool high) override;
+    void hostRts(bool high) override;
+    quint32 currentLines() override;
+    std::vector<Event> takeEvents() override;
+
+    bool hostConnected() const;
+    bool hostDtrLevel() const;
+    bool hostRtsLevel() const;
+
+    // The mode switch.
+    void setMode(BoardMode mode);
+    BoardMode mode() const;
+
+    void setFaults(const Faults& faults);
+    Faults faults() const;
+
+    // The target (normal mode). It starts stopped at 0.
+    bool targetRunning() const;
+    bool tracing() const;     // the run was started by a trace-go frame
+    quint16 programCounter() const;
+    int traceOption() const;  // of the last reset or trace-go frame: 0, 1, 2
+    // The target stops at pc (as at a breakpoint): RLSD rises, the debug
+    // block's bytes 10 and 11 take the program counter.
+    void stopTarget(quint16 pc);
+    // A running target stops at the address of a slot the host has set.
+    // False when the target is not running or the slot is free.
+    bool hitBreakpoint(int slot);
+    Breakpoint breakpoint(int slot) const;
+
+    // The memories. Reads past the end wrap within the space.
+    QByteArray peek(Space space, quint32 address, int length) const;
+    void poke(Space space, quint32 address, const QByteArray& bytes);
+
+    // The modem lines as they stand now (CTS 0x10, DSR 0x20, RLSD 0x80).
+    quint32 lines() const;
+
+    // What happened on the line, oldest first.
+    QList<TranscriptEntry> transcript() const;
+    // The frames taken, in order (bad frames not included).
+    QList<QByteArray> frames() const;
+    // The transcript as text lines ("frame A8 55 55 01 00 go", "CTS 1", ...).
+    QStringList transcriptLines() const;
+    void clearTranscript();
+
+    static QString transcriptLine(const TranscriptEntry& entry);
+    static QString hex(const QByteArray& bytes);
+
+private:
+    struct Answer {
+        bool up = false;
+        bool replySent = false;
+        QByteArray reply;
+    };
+
+    QByteArray& spaceLocked(Space space);
+    const QByteArray& spaceLocked(Space space) const;
+    quint32 linesLocked() const;
+    void updateLinesLocked(quint32 before);
+    void logLocked(TranscriptEntry::Kind kind, const QString& text, const QByteArray& bytes = {});
+    void emitDataLocked(const QByteArray& bytes);
+    void parseLocked();
+    // Length of the frame at the front of the input: > 0 the length, 0 more
+    // bytes needed, -1 the first byte starts no frame of this mode.
+    int frameLengthLocked() const;
+    void takeFrameLocked(const QByteArray& frame);
+    void normalFrameLocked(const QByteArray& frame);
+    void downloadFrameLocked(const QByteArray& frame);
+    void otpFrameLocked(const QByteArray& frame);
+    void answerLocked(const QByteArray& reply);
+    QByteArray replyLocked(const QByteArray& memory, quint32 base, quint32 size, const QByteArray& frame) const;
+    void stopTargetLocked(quint16 pc);
+    void writeFlashLocked(QByteArray& flash, int bank, quint16 address, const QByteArray& data);
+    bool badFrameLocked(const QByteArray& frame, const QString& why);
+
+    mutable std::mutex m_mutex;
+    BoardMode m_mode;
+    Faults m_faults;
+    bool m_connected = false;
+    bool m_dtr = false;
+    bool m_rts = false;
+    quint32 m_lastLines = 0;
+    QByteArray m_input;
+    Answer m_answer;
+    std::vector<Event> m_events;
+
+    bool m_running = false;
+    bool m_tracing = false;
+    quint16 m_pc = 0;
+    int m_traceOption = 0;
+    Breakpoint m_breakpoints[8];
+
+    QByteArray m_debug, m_register, m_trace, m_data, m_lcd, m_ram, m_flash1, m_flash2;
+
+    QList<TranscriptEntry> m_transcript;
+};
+
+} // namespace boardsim

@@ -1,0 +1,118 @@
+// icesim: the simulated ICE and download board on a Unix socket. Point a
+// control program at it with KORVAN_COM1=sim:PATH (or KORVAN_COM2).
+//
+//   icesim --socket PATH [--mode normal|download|otp] [--board ice|download]
+//          [--parent-pid PID]
+//
+// It prints "icesim ready PATH" once it listens, ends on SIGTERM or SIGINT,
+// on the control command "quit", or when the process PID has ended.
+#include "tools/boardsim/boardmodel.h"
+#include "tools/boardsim/simserver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("icesim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated ICE and download board on a Unix socket."));
+    parser.addHelpOption();
+    const QCommandLineOption socketOption(QStringLiteral("socket"), QStringLiteral("The socket path."), QStringLiteral("path"));
+    const QCommandLineOption modeOption(QStringLiteral("mode"), QStringLiteral("Mode switch: normal, download or otp."),
+        QStringLiteral("mode"), QStringLiteral("normal"));
+    const QCommandLineOption boardOption(QStringLiteral("board"), QStringLiteral("Board: ice or download."),
+        QStringLiteral("board"), QStringLiteral("ice"));
+    const QCommandLineOption parentOption(QStringLiteral("parent-pid"), QStringLiteral("End when this process has ended."),
+        QStringLiteral("pid"));
+    parser.addOption(socketOption);
+    parser.addOption(modeOption);
+    parser.addOption(boardOption);
+    parser.addOption(parentOption);
+    parser.process(app);
+
+    QTextStream err(stderr);
+    const QString path = parser.value(socketOption);
+    if (path.isEmpty()) {
+        err << "icesim: --socket PATH is required\n";
+        return 2;
+    }
+    boardsim::BoardMode mode;
+    if (!boardsim::modeFromName(parser.value(modeOption), &mode)) {
+        err << "icesim: unknown mode " << parser.value(modeOption) << "\n";
+        return 2;
+    }
+    const QString boardName = parser.value(boardOption);
+    if (boardName != QLatin1String("ice") && boardName != QLatin1String("download")) {
+        err << "icesim: unknown board " << boardName << "\n";
+        return 2;
+    }
+    const boardsim::BoardKind kind = boardName == QLatin1String("ice") ? boardsim::BoardKind::Ice : boardsim::BoardKind::Download;
+
+    boardsim::BoardModel board(kind, mode);
+    boardsim::SimServer server(board);
+    QString error;
+    if (!server.listen(path, &error)) {
+        err << "icesim: cannot listen on " << path << ": " << error << "\n";
+        return 1;
+    }
+    QObject::connect(&server, &boardsim::SimServer::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // SIGTERM / SIGINT end the loop, so the socket file is removed.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+            char c;
+            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
+            app.quit();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGINT, &sa, nullptr);
+    }
+
+    if (parser.isSet(parentOption)) {
+        bool ok = false;
+        const qint64 pid = parser.value(parentOption).toLongLong(&ok);
+        if (!ok || pid <= 0) {
+            err << "icesim: bad --parent-pid\n";
+            return 2;
+        }
+        auto* watch = new QTimer(&app);
+        QObject::connect(watch, &QTimer::timeout, &app, [&app, pid] {
+            if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                app.quit();
+        });
+        watch->start(500);
+    }
+
+    QTextStream out(stdout);
+    out << "icesim ready " << path << Qt::endl;
+    const int status = app.exec();
+    server.close();
+    return status;
+}
