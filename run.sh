@@ -20,6 +20,13 @@ if [ -z "$(ls -A "$KORVAN_ICE_HOME")" ]; then
 fi
 export KORVAN_BIN_DIR="$PWD/$build/bin"
 
+# The table assembler lives in the installation folder as "TASM.EXE" beside
+# its tables; the IDE copies it into the project folder and runs it there.
+install -m 755 "$build/bin/tasm" "$KORVAN_ICE_HOME/TASM.EXE"
+for table in Tasm01.tab Tasm02.tab; do
+  [ -e "$KORVAN_ICE_HOME/$table" ] || cp demo/$table "$KORVAN_ICE_HOME/"
+done
+
 # No device named for COM1: a simulated ICE board stands in for it, so the
 # programs can be tried without hardware. icesim listens on a socket in a
 # private folder and ends with rigdesk (and with this script, should it be
