@@ -100,6 +100,13 @@ TOUCH_PAD_KEYS = {
     "idmask": intel_hex_line(0x0000, [0x00] * 11 + [0xA1] + [0x00] * 4),
 }
 
+# The chip with an embedded program: the embedded button shown, the embedded object switched on and its file.
+EMBEDDED_KEYS = {
+    "embedded button": "true",
+    "embedded select": "true",
+    "embedded file": SAMPLES + "kp04embedded\\embedded.obj",
+}
+
 # The selected demo chip also shows the board-circuit and OTP pages of the programmer.
 FULL_FEATURED = {"otpexeload": "1", "xilinxselect": "true", "xilinx2select": "true"}
 
@@ -235,13 +242,14 @@ CHIPS = [
     C(8, 44, "kc44", B4, TABLE),
     C(8, 50, "ka03", B4, TABLE, "onesheetka03"),
     C(8, 68, "ka07", R8, TABLE, "onesheetka07", f83=True),
-    C(8, 73, "ka08", R8, TABLE, "onesheetka08", keys={"clock select": "true"}),
+    C(8, 73, "ka08", R8, TABLE, "onesheetka08",
+      keys={"clock select": "true", "with c property": "true", "clanguage button": "true"}),
 
     # group 9: TOUCH PAD SERIES
     C(9, 40, "kp01", B4, lvr("OPTION4"), "onesheetkp01", keys=dict(TOUCH_PAD_KEYS, otpexeload="1")),
     C(9, 42, "kp04", B4, lvr("OPTION7"), "onesheetkp04", touch=True, keys=dict(TOUCH_PAD_KEYS, otpexeload="1")),
     C(9, 49, "kp04embedded", B4, lvr("OPTION7"), touch=True, folder="KP04embedded",
-      keys=dict(TOUCH_PAD_KEYS, otpexeload="1")),
+      keys=dict(TOUCH_PAD_KEYS, otpexeload="1", **EMBEDDED_KEYS)),
     C(9, 53, "kp04spi", B4, lvr("OPTION7"), "onesheetkp04spi", touch=True, folder="KP04spi",
       keys=dict(TOUCH_PAD_KEYS, otpexeload="1")),
     C(9, 54, "kp04iic", B4, lvr("OPTION7"), "onesheetkp04iic", touch=True, folder="KP04iic",

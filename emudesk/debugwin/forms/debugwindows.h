@@ -1,0 +1,88 @@
+#pragma once
+// Debugger windows created at start-up whose behaviour comes with their own
+// work: memory, user watch, watch select, function test, test panel, the two
+// listing find windows and the hidden store p8bitwatch.
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace korvan {
+class Tree;
+}
+
+namespace emudesk {
+
+// Shows a tree file's nodes in a tree widget (the store windows show the
+// trees they hold).
+void fillTreeWidget(QTreeWidget* widget, const korvan::Tree& tree);
+
+// The memory window, an MDI child.
+class Tpmemory : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpmemory(QWidget* parent = nullptr);
+};
+
+// The user watch window, an MDI child.
+class Tpuserwatch : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpuserwatch(QWidget* parent = nullptr);
+    QPushButton* runContinuouslybtn() const { return m_runContinuouslybtn; }
+
+private:
+    QPushButton* m_runContinuouslybtn;
+};
+
+class Tpuserwatchselect : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpuserwatchselect(QWidget* parent = nullptr);
+};
+
+class Tpfunctiontest : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpfunctiontest(QWidget* parent = nullptr);
+};
+
+class Tptestpanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tptestpanel(QWidget* parent = nullptr);
+};
+
+class Tpdebugfind : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpdebugfind(QWidget* parent = nullptr);
+};
+
+class Tpdebugerrorfind : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpdebugerrorfind(QWidget* parent = nullptr);
+};
+
+// Hidden store of the C mode: the C window positions ("icwinposinc.dat"),
+// the C file-name trees and a scratch list. The trees themselves live in the
+// shared state; the tree views show them when the window is shown.
+class Tp8bitwatch : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tp8bitwatch(QWidget* parent = nullptr);
+    QTreeWidget* cwindowpositiontree() const { return m_cwindowpositiontree; }
+    QTreeWidget* cfilenametree() const { return m_cfilenametree; }
+    QTreeWidget* csourcestandardtree() const { return m_csourcestandardtree; }
+    QListWidget* templistbox() const { return m_templistbox; }
+
+private:
+    QTreeWidget* m_cwindowpositiontree;
+    QTreeWidget* m_cfilenametree;
+    QTreeWidget* m_csourcestandardtree;
+    QListWidget* m_templistbox;
+};
+
+} // namespace emudesk

@@ -1,0 +1,75 @@
+#pragma once
+// The ICE-link windows created at start-up: ROM File, Read Debug and Trace,
+// Read Memory, Version, pass count, OBJ Download, the OTP list holder and
+// HEX download. They hold the read-back texts and lists that start-up empties;
+// their commands come with the ICE-link work.
+#include <QMainWindow>
+#include <QWidget>
+
+class QListWidget;
+class QTextEdit;
+
+namespace emudesk {
+
+class Tpobjandrom : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tpobjandrom(QWidget* parent = nullptr);
+    QListWidget* cadsourceeditbox() const { return m_cadsourceeditbox; }
+    QListWidget* cadmapeditbox() const { return m_cadmapeditbox; }
+    // The file name that the ROM save dialog offers next.
+    QString romsavedialogFileName;
+
+private:
+    QListWidget* m_cadsourceeditbox;
+    QListWidget* m_cadmapeditbox;
+};
+
+class Tpreaddebug : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpreaddebug(QWidget* parent = nullptr);
+};
+
+class Tpreadmemory : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpreadmemory(QWidget* parent = nullptr);
+};
+
+class Tpversionup : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpversionup(QWidget* parent = nullptr);
+    QTextEdit* iceversionwrite() const { return m_iceversionwrite; }
+
+private:
+    QTextEdit* m_iceversionwrite;
+};
+
+class Tppasscount : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tppasscount(QWidget* parent = nullptr);
+};
+
+class Tpobjdownloadform : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpobjdownloadform(QWidget* parent = nullptr);
+};
+
+// Hidden holder of the OTP transfer lists.
+class Tpemudesk8bitforotp : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpemudesk8bitforotp(QWidget* parent = nullptr);
+};
+
+class Tpchex : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpchex(QWidget* parent = nullptr);
+};
+
+} // namespace emudesk

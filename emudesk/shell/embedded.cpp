@@ -1,0 +1,107 @@
+#include "emudesk/shell/embedded.h"
+
+#include "emudesk/shell/chipkeys.h"
+#include "emudesk/shell/startup.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace emudesk {
+
+namespace {
+using CC = ControlChange;
+const QString kCheckbox = QStringLiteral("embeddedcheckbox");
+const QString kOpenButton = QStringLiteral("openembeddedobjbutton");
+const QString kList = QStringLiteral("embeddedsourceeditbox");
+
+// Loads the object file's lines into the window's list; false when the file
+// does not exist (or cannot be read).
+bool loadEmbeddedFile(EmudeskState& state, const QString& path, ControlChanges& out)
+{
+    const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
+    QStringList lines;
+    if (local.isEmpty() || !QFileInfo(local).isFile() || !korvan::readTextLines(local, lines))
+        return false;
+    state.embeddedsourcelines = lines;
+    out << CC::setLines(win::pembeddedselect, kList, lines)
+        << CC::setText(win::pembeddedselect, QString(), embeddedtext::kCaption + path);
+    return true;
+}
+
+void warnEmbedded(korvan::Prompter& prompter, const QString& path)
+{
+    prompter.messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+        path + startuptext::kEmbeddedFileNotFound, korvan::Prompter::Ok);
+}
+} // namespace
+
+ControlChanges embeddedAtStartup(EmudeskState& state, korvan::Prompter& prompter)
+{
+    ControlChanges out;
+    if (state.startupkeys.embeddedbuttontext != QLatin1String("true")) {
+        out << CC::show(win::pprogram, QStringLiteral("embeddedbutton"), false);
+        return out;
+    }
+    out << CC::show(win::pprogram, QStringLiteral("embeddedbutton"), true);
+    const korvan::TreeNode* chip = state.selectedchipnode;
+    const QString file = korvan::keyValue(chip, QStringLiteral("embedded file"));
+    const QString select = korvan::keyValue(chip, QStringLiteral("embedded select"));
+    if (select == QLatin1String("true")) {
+        out << CC::check(win::pembeddedselect, kCheckbox, true) << CC::show(win::pembeddedselect, kOpenButton, true);
+        if (loadEmbeddedFile(state, file, out)) {
+            state.embeddedobjloaded = 1;
+        } else {
+            state.embeddedobjloaded = 0;
+            warnEmbedded(prompter, file);
+        }
+    } else {
+        out << CC::check(win::pembeddedselect, kCheckbox, false) << CC::show(win::pembeddedselect, kOpenButton, false);
+    }
+    return out;
+}
+
+ControlChanges embeddedFileChosen(EmudeskState& state, const QString& path, korvan::Prompter& prompter)
+{
+    ControlChanges out;
+    if (path.isEmpty())
+        return out;
+    if (loadEmbeddedFile(state, path, out)) {
+        state.embeddedobjloaded = 1;
+        setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("true"));
+        setExistingKey(state.selectedchipnode, QStringLiteral("embedded file"), path);
+        saveSelectTree(state, prompter);
+    } else {
+        state.embeddedobjloaded = 0;
+        korvan::prompts::fileNotFound(prompter, path);
+    }
+    return out;
+}
+
+ControlChanges embeddedCheckboxClicked(EmudeskState& state, bool checked, korvan::Prompter& prompter)
+{
+    ControlChanges out;
+    if (checked) {
+        out << CC::show(win::pembeddedselect, kOpenButton, true);
+        setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("true"));
+        const QString file = korvan::keyValue(state.selectedchipnode, QStringLiteral("embedded file"));
+        if (loadEmbeddedFile(state, file, out)) {
+            state.embeddedobjloaded = 1;
+        } else {
+            state.embeddedobjloaded = 0;
+            warnEmbedded(prompter, file);
+        }
+    } else {
+        state.embeddedobjloaded = 0;
+        out << CC::show(win::pembeddedselect, kOpenButton, false)
+            << CC::setText(win::pembeddedselect, QString(), embeddedtext::kCaption);
+        setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("false"));
+    }
+    saveSelectTree(state, prompter);
+    return out;
+}
+
+} // namespace emudesk

@@ -1,0 +1,223 @@
+#pragma once
+// The shared state of emudesk: every global of the IDE lives here, under its
+// own name, in one object that the main window creates and hands to whoever
+// needs it. Subsystems that come later (port layer, run control, assemblers,
+// debugger windows) add their members here; the ones set at start-up are
+// already present with their start values.
+//
+// Headless: QtCore and the shared library only, no widgets.
+#include "shared/statusfile.h"
+#include "shared/treefile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+namespace emudesk {
+
+using Byte = quint8;
+
+// Calls into subsystems that are built later. Each is empty until its
+// subsystem wires it; the shell calls them through callHook(), so an empty
+// hook does nothing.
+struct ShellHooks {
+    // The 100 ms system timer tick of the main window.
+    std::function<void()> systemtimerTimer;
+    // Fills the register window for chiptype from the last register image.
+    std::function<void()> refreshregisterwindow;
+    // Loads the C project at start-up (C-language mode only).
+    std::function<void()> loadcprojectatstartup;
+    // The Assembler menu command.
+    std::function<void()> assemblermenuClick;
+    // The OBJ Download window's download command.
+    std::function<void()> menuobjdownloadClick;
+    // Stops the user-watch continuous refresh.
+    std::function<void()> stopuserwatchrefresh;
+    // Marks the breakpoints of the table in the listing.
+    std::function<void()> showbreakpointsonscreen;
+};
+
+inline void callHook(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+// One slot of the breakpoint table.
+struct BreakpointSlot {
+    QString addresstext = QStringLiteral("0000");
+    int address = 0;
+    int listingline = 0;
+    int highbyte = 0;
+    int lowbyte = 0;
+    int passcount = 0;
+    Byte used = 0;
+};
+
+// The address of the breakpoint last clicked on screen and its two bytes.
+struct ScreenBreakpoint {
+    int address = 0;
+    int highbyte = 0;
+    int lowbyte = 0;
+};
+
+// The link record of the ICE port (the fields start-up and the Configure
+// window touch; the port layer adds the rest).
+struct IceLinkState {
+    int comport = 1;
+    std::atomic<int> com1connected{0};
+    std::atomic<int> com2connected{0};
+    std::atomic<int> linkfailed{0};
+};
+
+// The timed line selection of the program window and of the C module windows.
+struct LineSelectTimer {
+    int tick = 0;
+    int second = 0;
+    int armed = 0;
+    int ticklimit = 1;
+};
+
+// Values of the selected chip's keys that start-up keeps for later steps.
+struct StartupKeys {
+    QString programfolder;        // "filepath"
+    int bodytype = 0;             // "bodytype" (0 while not read or not a number)
+    bool bodytypevalid = false;
+    QString cpu8bittext;          // "cpu8bit"
+    QString embeddedbuttontext;   // "embedded button"
+    QString withcpropertytext;    // "with c property"
+};
+
+class EmudeskState {
+public:
+    EmudeskState();
+    EmudeskState(const EmudeskState&) = delete;
+    EmudeskState& operator=(const EmudeskState&) = delete;
+
+    // The start values that the main window's creation sets.
+    void setStartValues();
+
+    ShellHooks hooks;
+
+    // --- trees and lists held by the hidden stores --------------------------
+    korvan::Tree selecttree;             // "icselect.dat" (pwatch)
+    korvan::Tree nametree;               // C-mode name tree (pwatch)
+    korvan::Tree microtree;              // "opticselect.dat"
+    korvan::StatusFile statustree;       // "systemstatus.dat"
+    korvan::Tree updateselecttree;       // "icselectcheck.dat"
+    korvan::Tree eachbodytree;           // not used
+    korvan::Tree cwindowpositiontree;    // "icwinposinc.dat" (p8bitwatch)
+    korvan::Tree cfilenametree;          // C file-name tree (p8bitwatch)
+    korvan::Tree csourcestandardtree;    // C file-name tree (p8bitwatch)
+    QStringList winposedit;              // the lines of "icwinpos.dat"
+    QStringList templistbox;
+    QStringList sourceeditbox;
+    QStringList mapeditbox;
+    QStringList otptemplistbox;
+
+    // --- shell state ---------------------------------------------------------
+    QString programfilepath;
+    QString asmfilepath;
+    QString programfilestamp;
+    Byte programfileloaded = 0;
+    Byte programfilechanged = 0;
+    QString hexfilestamp;
+    Byte hexfileloaded = 0;
+    Byte hexfilechanged = 0;
+    QString maincaption;
+    // Position of the selected chip; -1 when no chip of the selection tree
+    // reads "true" (or the tree is missing).
+    int selectedgroupindex = 0;
+    int selectedchipindex = 0;
+    korvan::TreeNode* selectedchipnode = nullptr;
+    korvan::TreeNode* selectedoptionnode = nullptr;
+    // -1 when the chip's "confirmid" is not a number: no chip type matches.
+    int chiptype = 0;
+    int lcdexevalue = 0;
+    QString touchprogramontext;
+    QString fsrseriestext;
+    QString flag83fftext;
+    QString clanguagebuttontext = QStringLiteral("false");
+    QString optioninctext;
+    QString hexcodefileinctext;
+    QString listfileinctext;
+    QString textfileinctext;
+    Byte cbuttonready = 0;
+    Byte embeddedobjloaded = 0;
+    // The lines of the loaded embedded object file (shown by the embedded
+    // select window's embeddedsourceeditbox; read by the 4-bit back end).
+    QStringList embeddedsourcelines;
+    StartupKeys startupkeys;
+
+    // --- system timer ---------------------------------------------------------
+    int systemtick = 0;
+    int secondpair = 0;
+    Byte deselectclose = 0;
+
+    // --- Assembler & Download --------------------------------------------------
+    int assembleanddownload = 0;
+
+    // --- ICE link ----------------------------------------------------------------
+    IceLinkState icelink;
+
+    // --- run state (Reset, Go, Trace Go, Step, View Focus) -----------------------
+    std::atomic<int> resetdone{0};
+    std::atomic<int> stepbusy{0};
+    std::atomic<int> risc8bitmode{0};
+    std::atomic<int> stopprogramcounter{0};
+    std::atomic<int> resetbusy{0};
+    std::atomic<int> gobusy{0};
+    std::atomic<int> tracebusy{0};
+    std::atomic<int> steprefreshpending{0};
+    std::atomic<int> viewfocusrequest{0};
+    std::atomic<int> firstresetdone{0};
+    std::atomic<int> gorunning{0};
+    std::atomic<int> gothreadrunning{0};
+    std::atomic<int> tracerunning{0};
+    std::atomic<int> bodytype1mode{1};
+    std::atomic<int> assembleok{0};
+
+    // --- breakpoints -------------------------------------------------------------
+    std::array<BreakpointSlot, 8> breakpointtable;
+    int breakpointcount = 0;
+    ScreenBreakpoint screenbreakpoint;
+    int icebreakpointaddress = 0;
+    Byte breakpointremoval = 0;
+    Byte breakclearenabledonce = 0;
+    std::atomic<int> sendallrequest{1};
+    std::atomic<int> breaksendfinished{1};
+
+    // --- Configure window settings -------------------------------------------------
+    int filesaveoption = 0;
+    int traceoption = 0;
+    int lcdrunoption = 0;
+
+    // --- program window and C module windows -----------------------------------------
+    LineSelectTimer programlinetimer;
+    std::array<LineSelectTimer, 8> cformlinetimers;
+    int programclickflag = 0;
+    int programclickpending = 0;
+    int clickedlistingline = 0;
+
+    // --- LCD window ------------------------------------------------------------------
+    std::atomic<int> lcdrunstop{1};
+    std::atomic<int> lcdcontinuousstop{1};
+    int lcddisplayspeed = 3;
+
+    // --- OBJ download ---------------------------------------------------------------
+    int versionchecked8bit = 0;
+    int versionchecked4bit = 0;
+
+    // --- first-use flags -------------------------------------------------------------
+    int assemblerfirstuse = 0;
+    int objandromfirstuse = 0;
+    int passcountfirstuse = 0;
+
+    // --- C mode --------------------------------------------------------------------
+    int clistmissing = 0;
+};
+
+} // namespace emudesk

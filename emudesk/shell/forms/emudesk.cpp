@@ -1,0 +1,356 @@
+#include "emudesk/shell/forms/emudesk.h"
+
+#include "emudesk/shell/forms/allwindows.h"
+
+#include "shared/clock.h"
+#include "shared/prompter.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace emudesk {
+
+Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* parent)
+    : QObject(parent), prompter(prompterIn), clock(clockIn)
+{
+    createWindows();
+    connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
+    connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
+}
+
+Emudesk::~Emudesk()
+{
+    bus.unregisterAll();
+    delete pmainwin;
+}
+
+void Emudesk::registerForm(QWidget* form)
+{
+    m_windows.append(form);
+    m_byName.insert(form->objectName(), form);
+}
+
+void Emudesk::addMdiChild(QWidget* form)
+{
+    QMdiSubWindow* sub = pmainwin->mdiArea()->addSubWindow(form);
+    sub->setObjectName(form->objectName() + QStringLiteral("frame"));
+    sub->show();
+}
+
+void Emudesk::createWindows()
+{
+    // The main window first; its creation sets the shared start values
+    // before any other window exists.
+    pmainwin = new Tpmainwin(*this);
+    registerForm(pmainwin);
+    pmainwin->FormCreate();
+    QWidget* owner = pmainwin;
+
+    auto make = [this](auto* form) {
+        registerForm(form);
+        return form;
+    };
+    ptrace = make(new Tptrace);
+    addMdiChild(ptrace);
+    pmemory = make(new Tpmemory);
+    addMdiChild(pmemory);
+    pprogram = make(new Tpprogram);
+    addMdiChild(pprogram);
+    pconfigure = make(new Tpconfigure(owner));
+    KeyPad = make(new TKeyPad(owner));
+    pregister = make(new Tpregister);
+    addMdiChild(pregister);
+    pwatch = make(new Tpwatch(state, owner));
+    pdirsettingmain = make(new Tpdirsettingmain(owner));
+    plistfile = make(new Tplistfile(prompter, owner));
+    pwatchcadx = make(new Tpwatchcadx(owner));
+    pobjandrom = make(new Tpobjandrom(owner));
+    pmainlcd = make(new Tpmainlcd(owner));
+    plcddisplay = make(new Tplcddisplay(owner));
+    preaddebug = make(new Tpreaddebug(owner));
+    preadmemory = make(new Tpreadmemory(owner));
+    pfunctiontest = make(new Tpfunctiontest(owner));
+    ptestpanel = make(new Tptestpanel(owner));
+    perrorice = make(new Tperrorice(owner));
+    perrorice->show();
+    pversionup = make(new Tpversionup(owner));
+    ppasscount = make(new Tppasscount(owner));
+    pobjdownloadform = make(new Tpobjdownloadform(owner));
+    pdebugfind = make(new Tpdebugfind(owner));
+    pdebugerrorfind = make(new Tpdebugerrorfind(owner));
+    pemudesk8bitforotp = make(new Tpemudesk8bitforotp(owner));
+    pembeddedselect = make(new Tpembeddedselect(owner));
+    prisc8bit = make(new Tprisc8bit(owner));
+    pdos = make(new Tpdos(owner));
+    plist = make(new Tplist(owner));
+    phex = make(new Tphex(owner));
+    p8bitwatch = make(new Tp8bitwatch(owner));
+    passemblerokerror = make(new Tpassemblerokerror(owner));
+    pchex = make(new Tpchex(owner));
+    pcconfigure = make(new Tpcconfigure(owner));
+    pcprogram = make(new Tpcprogram(owner));
+    pcmodule = make(new Tpcmodule(owner));
+    pcform1 = make(new Tpcform1(owner));
+    pcformn1 = make(new Tpcformn1(owner));
+    pcform2 = make(new Tpcform2(owner));
+    pcform3 = make(new Tpcform3(owner));
+    pcform4 = make(new Tpcform4(owner));
+    pcform5 = make(new Tpcform5(owner));
+    pcform6 = make(new Tpcform6(owner));
+    pcform7 = make(new Tpcform7(owner));
+    pcform8 = make(new Tpcform8(owner));
+    puserwatch = make(new Tpuserwatch);
+    addMdiChild(puserwatch);
+    puserwatchselect = make(new Tpuserwatchselect(owner));
+}
+
+QWidget* Emudesk::frameOf(QWidget* form) const
+{
+    if (!form)
+        return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
+    return form;
+}
+
+QWidget* Emudesk::cform(int i) const
+{
+    const std::array<QWidget*, 8> forms = {pcform1, pcform2, pcform3, pcform4, pcform5, pcform6, pcform7, pcform8};
+    return i >= 0 && i < 8 ? forms[std::size_t(i)] : nullptr;
+}
+
+QWidget* Emudesk::mdiForm(int mdiWindow) const
+{
+    switch (mdiWindow) {
+    case MdiProgram: return pprogram;
+    case MdiRegister: return pregister;
+    case MdiMemory: return pmemory;
+    case MdiTrace: return ptrace;
+    case MdiUserWatch: return puserwatch;
+    default: return nullptr;
+    }
+}
+
+void Emudesk::showForm(QWidget* form)
+{
+    QWidget* frame = frameOf(form);
+    if (!frame)
+        return;
+    frame->show();
+    frame->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+        pmainwin->mdiArea()->setActiveSubWindow(sub);
+    else
+        frame->activateWindow();
+}
+
+void Emudesk::showAndRestore(QWidget* form)
+{
+    QWidget* frame = frameOf(form);
+    if (frame && frame->isMinimized())
+        frame->showNormal();
+    showForm(form);
+}
+
+QObject* Emudesk::control(QWidget* form, const QString& name) const
+{
+    if (!form)
+        return nullptr;
+    const QList<QObject*> found = form->findChildren<QObject*>(name);
+    for (QObject* o : found) {
+        // The window that owns the object: the nearest registered window.
+        for (QObject* p = o->parent(); p; p = p->parent()) {
+            auto* w = qobject_cast<QWidget*>(p);
+            if (w && m_byName.value(w->objectName()) == w) {
+                if (w == form)
+                    return o;
+                break;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Emudesk::apply(const ControlChanges& changes)
+{
+    for (const ControlChange& c : changes) {
+        QWidget* f = form(c.window);
+        QObject* o = c.control.isEmpty() ? f : control(f, c.control);
+        if (!o) {
+            missingControls.append(c.window + QLatin1Char('.') + c.control);
+            continue;
+        }
+        auto* menu = qobject_cast<QMenu*>(o);
+        auto* action = qobject_cast<QAction*>(o);
+        auto* widget = qobject_cast<QWidget*>(o);
+        switch (c.kind) {
+        case ControlChange::Enabled:
+            if (menu) {
+                menu->menuAction()->setEnabled(c.flag);
+                menu->setEnabled(c.flag);
+            } else if (action) {
+                action->setEnabled(c.flag);
+            } else if (widget) {
+                widget->setEnabled(c.flag);
+            }
+            break;
+        case ControlChange::Visible:
+            if (menu)
+                menu->menuAction()->setVisible(c.flag);
+            else if (action)
+                action->setVisible(c.flag);
+            else if (widget)
+                (o == f ? frameOf(f) : widget)->setVisible(c.flag);
+            break;
+        case ControlChange::Checked:
+            if (auto* b = qobject_cast<QAbstractButton*>(o))
+                b->setChecked(c.flag);
+            else if (action)
+                action->setChecked(c.flag);
+            break;
+        case ControlChange::Text:
+            if (o == f)
+                f->setWindowTitle(c.text);
+            else if (menu)
+                menu->setTitle(c.text);
+            else if (action)
+                action->setText(c.text);
+            else if (auto* l = qobject_cast<QLabel*>(o))
+                l->setText(c.text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(o))
+                b->setText(c.text);
+            else if (auto* e = qobject_cast<QLineEdit*>(o))
+                e->setText(c.text);
+            break;
+        case ControlChange::Lines:
+            if (auto* l = qobject_cast<QListWidget*>(o)) {
+                l->clear();
+                l->addItems(c.lines);
+            } else if (auto* t = qobject_cast<QTextEdit*>(o)) {
+                t->setPlainText(c.lines.join(QLatin1Char('\n')));
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+                p->setPlainText(c.lines.join(QLatin1Char('\n')));
+            }
+            break;
+        }
+    }
+}
+
+// --- start-up view -------------------------------------------------------------
+
+void Emudesk::showThenHide(const QStringList& names)
+{
+    for (const QString& name : names) {
+        QWidget* w = frameOf(form(name));
+        if (w && !w->isVisible()) {
+            w->show();
+            w->hide();
+        }
+    }
+}
+
+void Emudesk::showMainWindow()
+{
+    pmainwin->show();
+}
+
+void Emudesk::maximiseMainWindow()
+{
+    pmainwin->showMaximized();
+}
+
+void Emudesk::restoreCWindow(int i, const WindowPlace& place)
+{
+    QWidget* w = cform(i);
+    if (!w || !place.valid)
+        return;
+    // The C windows are hidden: their state waits for their next show.
+    if (place.maximise()) {
+        w->setWindowState(Qt::WindowMaximized);
+    } else if (place.minimise()) {
+        w->setWindowState(Qt::WindowMinimized);
+    } else if (place.geometry) {
+        w->setWindowState(Qt::WindowNoState);
+        w->move(place.geometry->left, place.geometry->top);
+        w->resize(place.geometry->width, place.geometry->height);
+    }
+}
+
+void Emudesk::restoreMdiWindow(int mdiWindow, const WindowPlace& place)
+{
+    QWidget* frame = frameOf(mdiForm(mdiWindow));
+    if (!frame || !place.valid)
+        return;
+    if (place.minimise()) {
+        frame->showMinimized();
+        return;
+    }
+    if (place.geometry)
+        frame->setGeometry(place.geometry->left, place.geometry->top, place.geometry->width, place.geometry->height);
+    if (place.maximise())
+        frame->showMaximized();
+}
+
+void Emudesk::fitProgramEditor()
+{
+    pprogram->setEditorHeight(frameOf(pprogram)->height() / 2 + 5);
+}
+
+void Emudesk::resizeWindow(const QString& window, int width, int height)
+{
+    if (QWidget* w = frameOf(form(window)))
+        w->resize(width, height);
+}
+
+void Emudesk::setMainCaption(const QString& caption)
+{
+    pmainwin->setWindowTitle(caption);
+}
+
+void Emudesk::setProgramText(const QString& text)
+{
+    pprogram->programedit()->setPlainText(text);
+    pprogram->programedit()->document()->setModified(false);
+}
+
+void Emudesk::setTraceRamLayout()
+{
+    ptrace->setFieldVisible(QStringLiteral("NMIB"), false);
+    ptrace->setFieldLabel(QStringLiteral("RWB"), QStringLiteral("RAM ADDRESS"));
+    ptrace->setFieldLabel(QStringLiteral("IRQB"), QStringLiteral("RAM DATA"));
+}
+
+void Emudesk::refreshRegisterWindow()
+{
+    pregister->registergrid()->setEnabled(false);
+    callHook(state.hooks.refreshregisterwindow);
+    pregister->registergrid()->setEnabled(true);
+}
+
+void Emudesk::loadCProject()
+{
+    callHook(state.hooks.loadcprojectatstartup);
+}
+
+void Emudesk::updateCaptionOnBus(const QString& caption)
+{
+    // Other programs find emudesk by its caption.
+    if (!m_busCaption.isEmpty())
+        bus.unregisterCaption(m_busCaption);
+    m_busCaption.clear();
+    if (caption.isEmpty())
+        return;
+    if (bus.registerCaption(caption))
+        m_busCaption = caption;
+}
+
+} // namespace emudesk

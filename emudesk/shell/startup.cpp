@@ -1,0 +1,479 @@
+#include "emudesk/shell/startup.h"
+
+#include "emudesk/shell/chipkeys.h"
+#include "emudesk/shell/embedded.h"
+
+#include "shared/clock.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace emudesk {
+
+namespace {
+using CC = ControlChange;
+
+const QString kOpenFileNotFound = QStringLiteral("open file not found");
+const QString kStack0Pc = QStringLiteral("Stack0 PC");
+const QString kStackDepth = QStringLiteral("       X");   // seven blanks
+
+ControlChanges hideAll(const QString& window, const QStringList& controls)
+{
+    ControlChanges out;
+    for (const QString& c : controls)
+        out.append(CC::show(window, c, false));
+    return out;
+}
+
+QString chipText(const EmudeskState& state)
+{
+    return state.selectedchipnode ? state.selectedchipnode->text() : QString();
+}
+} // namespace
+
+namespace startuptext {
+QString notANumber(const QString& path, const QString& key, const QString& value)
+{
+    return path + QStringLiteral("\n key \"") + key + QStringLiteral("\" is not a number: \"") + value
+        + QStringLiteral("\"\n please confirm.\n");
+}
+
+QString noChipSelected(const QString& path)
+{
+    return path + QStringLiteral("\n no chip is selected.\n please select a chip in rigdesk.\n");
+}
+} // namespace startuptext
+
+IceMode iceMode(const EmudeskState& state)
+{
+    if (state.bodytype1mode.load() == 1)
+        return IceMode::Body8Table;
+    return state.risc8bitmode.load() == 1 ? IceMode::Risc8 : IceMode::Body4;
+}
+
+ControlChanges formCreateChanges()
+{
+    ControlChanges out;
+    for (const char* name : {"menugo", "buttongo", "menustepinto", "buttonstepinto", "menubreaksend",
+             "buttonbreaksend", "menureset", "buttonreset", "menustop", "buttonstop", "menuruntostop",
+             "buttonruntostop", "menuviewfocus", "buttonviewfocus", "menuinsert", "menubreakclear",
+             "menubreakstatus"})
+        out.append(CC::enable(win::pmainwin, QLatin1String(name), false));
+    return out;
+}
+
+void findselectedchip(EmudeskState& state)
+{
+    const korvan::SelectedChip found = korvan::findSelectedChip(state.selecttree, &state.microtree);
+    state.selectedgroupindex = found.group;
+    state.selectedchipindex = found.chip;
+    state.selectedchipnode = found.chipNode;
+    state.selectedoptionnode = found.optionNode;
+}
+
+QString joinFolder(const QString& folder, const QString& fileName)
+{
+    // Trees written here hold Windows paths; a folder recorded from this
+    // system's own dialogs is a local path and keeps its separator.
+    const bool local = folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'));
+    return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + fileName;
+}
+
+QList<QPair<QString, QString>> readChipKeys(EmudeskState& state)
+{
+    QList<QPair<QString, QString>> bad;
+    auto setBad = [&bad](const QString& key, const QString* value) {
+        for (int i = 0; i < bad.size(); ++i)
+            if (bad.at(i).first == key) {
+                bad.removeAt(i);
+                break;
+            }
+        if (value)
+            bad.append({key, *value});
+    };
+
+    const korvan::TreeNode* chip = state.selectedchipnode;
+    if (!chip)
+        return bad;
+    StartupKeys& keys = state.startupkeys;
+    for (int i = 0; i < chip->childCount(); ++i) {
+        const korvan::TreeNode* key = chip->child(i);
+        const korvan::TreeNode* valueNode = key->firstChild();
+        if (!valueNode)
+            continue;
+        const QString& name = key->text();
+        const QString& value = valueNode->text();
+        if (name == QLatin1String("filepath")) {
+            keys.programfolder = value;
+        } else if (name == QLatin1String("fileload")) {
+            const QString path = joinFolder(keys.programfolder, korvan::fileNamePart(value));
+            state.programfilepath = path;
+            state.asmfilepath = path;
+        } else if (name == QLatin1String("bodytype")) {
+            const auto v = decimalValue(value);
+            keys.bodytypevalid = v.has_value();
+            keys.bodytype = v.value_or(0);
+            setBad(name, v ? nullptr : &value);
+        } else if (name == QLatin1String("touchprogramon")) {
+            state.touchprogramontext = value;
+        } else if (name == QLatin1String("fsrseries")) {
+            state.fsrseriestext = value;
+        } else if (name == QLatin1String("flag83ff")) {
+            state.flag83fftext = value;
+        } else if (name == QLatin1String("clanguage button")) {
+            state.clanguagebuttontext = value;
+        } else if (name == QLatin1String("option in c")) {
+            state.optioninctext = value;
+        } else if (name == QLatin1String("hexcode file in c")) {
+            state.hexcodefileinctext = value;
+        } else if (name == QLatin1String("list file in c")) {
+            state.listfileinctext = value;
+        } else if (name == QLatin1String("text file in c")) {
+            state.textfileinctext = value;
+        } else if (name == QLatin1String("confirmid")) {
+            // A chip type that is not a number matches no per-chip table.
+            const auto v = decimalValue(value);
+            state.chiptype = v.value_or(-1);
+            setBad(name, v ? nullptr : &value);
+        } else if (name == QLatin1String("lcdexe")) {
+            // Not a number: the chip is taken to have no LCD.
+            const auto v = decimalValue(value);
+            state.lcdexevalue = v.value_or(0);
+            setBad(name, v ? nullptr : &value);
+        } else if (name == QLatin1String("embedded button")) {
+            keys.embeddedbuttontext = value;
+        } else if (name == QLatin1String("cpu8bit")) {
+            keys.cpu8bittext = value;
+        } else if (name == QLatin1String("with c property")) {
+            keys.withcpropertytext = value;
+        }
+    }
+    return bad;
+}
+
+void chooseIceMode(EmudeskState& state)
+{
+    const StartupKeys& keys = state.startupkeys;
+    if (!keys.bodytypevalid)
+        return;
+    if (keys.bodytype == 1 && keys.cpu8bittext == QLatin1String("false")) {
+        state.bodytype1mode = 1;
+        state.risc8bitmode = 0;
+    } else if (keys.bodytype == 2 && keys.cpu8bittext == QLatin1String("false")) {
+        state.bodytype1mode = 0;
+        state.risc8bitmode = 0;
+    } else if (keys.bodytype == 2 && keys.cpu8bittext == QLatin1String("true")) {
+        state.bodytype1mode = 0;
+        state.risc8bitmode = 1;
+    }
+}
+
+ControlChanges registerLayout(IceMode mode)
+{
+    const QString& w = win::pregister;
+    ControlChanges out;
+    switch (mode) {
+    case IceMode::Body4:
+        out << CC::setText(w, QStringLiteral("statusinregistervalue"), QStringLiteral("  X"))
+            << CC::show(w, QStringLiteral("accumulatorinregistertitle"), false)
+            << CC::show(w, QStringLiteral("accumulatorinregistervalue"), false)
+            << CC::setText(w, QStringLiteral("stackinregistervalue"), kStackDepth)
+            << CC::setText(w, QStringLiteral("xregistervalue"), QStringLiteral("XXX"))
+            << CC::setText(w, QStringLiteral("xregistertitle"), kStack0Pc)
+            << CC::setText(w, QStringLiteral("yregistervalue"), QStringLiteral("  X"))
+            << CC::setText(w, QStringLiteral("yregistertitle"), QStringLiteral("Stack0 status"));
+        break;
+    case IceMode::Body8Table:
+        out << hideAll(w, {QStringLiteral("statuscomment"), QStringLiteral("stack0statuscomment"),
+                              QStringLiteral("stack1statuscomment"), QStringLiteral("stack2statuscomment"),
+                              QStringLiteral("stack3statuscomment")});
+        for (int s = 1; s <= 3; ++s) {
+            const QString n = QString::number(s);
+            out << hideAll(w, {QStringLiteral("stack") + n + QStringLiteral("pctitle"),
+                                  QStringLiteral("stack") + n + QStringLiteral("pcvalue"),
+                                  QStringLiteral("stack") + n + QStringLiteral("statustitle"),
+                                  QStringLiteral("stack") + n + QStringLiteral("statusvalue")});
+        }
+        break;
+    case IceMode::Risc8:
+        out << CC::setText(w, QStringLiteral("stackinregistervalue"), kStackDepth)
+            << CC::setText(w, QStringLiteral("xregistervalue"), QStringLiteral("XXX"))
+            << CC::setText(w, QStringLiteral("xregistertitle"), kStack0Pc);
+        out << hideAll(w, {QStringLiteral("statuscomment"), QStringLiteral("stack0statuscomment"),
+                              QStringLiteral("stack1statuscomment"), QStringLiteral("stack2statuscomment"),
+                              QStringLiteral("stack3statuscomment")});
+        for (int s = 1; s <= 3; ++s) {
+            const QString n = QString::number(s);
+            out << hideAll(w, {QStringLiteral("stack") + n + QStringLiteral("statustitle"),
+                                  QStringLiteral("stack") + n + QStringLiteral("statusvalue")});
+        }
+        out << hideAll(w, {QStringLiteral("yregistertitle"), QStringLiteral("yregistervalue"),
+                              QStringLiteral("statusinregistertitle"), QStringLiteral("statusinregistervalue")});
+        break;
+    }
+    return out;
+}
+
+bool traceRamLayout(IceMode mode)
+{
+    return mode != IceMode::Body8Table;
+}
+
+bool isTouchPadChip(int chiptype, const QString& touchprogramontext)
+{
+    switch (chiptype) {
+    case 19:
+    case 36:
+    case 38:
+    case 39:
+    case 40:
+        return true;
+    default:
+        return touchprogramontext == QLatin1String("true");
+    }
+}
+
+ControlChanges menuChangesByChip(int chiptype, const QString& touchprogramontext)
+{
+    ControlChanges out;
+    if (isTouchPadChip(chiptype, touchprogramontext)) {
+        for (const char* name : {"assemblermenu", "objdownloadshortkey", "menufile", "menuedit", "menubreakpoint",
+                 "menurun", "menuwindow", "menuconfigure"})
+            out.append(CC::enable(win::pmainwin, QLatin1String(name), false));
+    } else {
+        for (const char* name : {"assemblermenu", "objdownloadshortkey", "menufile", "menuview", "menuedit",
+                 "menubreakpoint", "menurun", "menuwindow", "menuconfigure"})
+            out.append(CC::enable(win::pmainwin, QLatin1String(name), true));
+    }
+    return out;
+}
+
+ControlChanges cModeChanges(bool cmode)
+{
+    ControlChanges out;
+    for (const char* name : {"hexcodeincbutton", "optionincbutton", "programincbutton", "moduleincbutton"})
+        out.append(CC::show(win::pprogram, QLatin1String(name), cmode));
+    out.append(CC::show(win::pprogram, QStringLiteral("csinglestep"), false));
+    out.append(CC::show(win::pmainwin, QStringLiteral("objdownloadbutton"), !cmode));
+    for (const char* name : {"menunew", "menuopen", "menusave", "menusaveas", "menuprint", "menuedit", "assemblermenu"})
+        out.append(CC::enable(win::pmainwin, QLatin1String(name), !cmode));
+    out.append(CC::enable(win::pmainwin, QStringLiteral("menureset"), cmode));
+    out.append(CC::enable(win::pmainwin, QStringLiteral("buttonreset"), cmode));
+    out.append(CC::enable(win::pmainwin, QStringLiteral("menubreakclear"), cmode));
+    return out;
+}
+
+QStringList defaultVersionRecord()
+{
+    return {QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF"), QStringLiteral(":00000001FF")};
+}
+
+ControlChanges readBackChanges()
+{
+    ControlChanges out;
+    const QStringList none;
+    out << CC::setLines(win::preaddebug, QStringLiteral("debugreadedit"), none)
+        << CC::setLines(win::preaddebug, QStringLiteral("tracereadedit"), none)
+        << CC::setLines(win::preaddebug, QStringLiteral("debugreadeditbox"), none)
+        << CC::setLines(win::preaddebug, QStringLiteral("tracereadeditbox"), none)
+        << CC::setLines(win::preadmemory, QStringLiteral("memoryreadedit"), none)
+        << CC::setLines(win::preadmemory, QStringLiteral("memoryreadeditbox"), none)
+        << CC::setLines(win::pmainlcd, QStringLiteral("lcdreadedit"), none)
+        << CC::setLines(win::pmainlcd, QStringLiteral("lcdreadeditbox"), none)
+        << CC::setLines(win::pemudesk8bitforotp, QStringLiteral("body8bitotplistbox"), none)
+        << CC::setLines(win::pemudesk8bitforotp, QStringLiteral("otpdownloadwritebox"), none)
+        << CC::setLines(win::pversionup, QStringLiteral("iceversionupread"), none)
+        << CC::setLines(win::pversionup, QStringLiteral("iceversionupreadeditbox"), none)
+        << CC::setLines(win::pversionup, QStringLiteral("iceversionwrite"), defaultVersionRecord());
+    return out;
+}
+
+ControlChanges hiddenAfterStartup()
+{
+    ControlChanges out = hideAll(win::pprogram,
+        {QStringLiteral("breakpointonscreentitle"), QStringLiteral("breakpointonscreenvalue"),
+            QStringLiteral("breakpointonicetitle"), QStringLiteral("breakpointonicevalue"),
+            QStringLiteral("passcounttitle"), QStringLiteral("passcountvalue")});
+    out << hideAll(win::pmainwin,
+        {QStringLiteral("menubreakstatus"), QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend")});
+    return out;
+}
+
+// --- the sequence ------------------------------------------------------------
+
+Startup::Startup(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock, StartupView& view)
+    : m_state(state), m_prompter(prompter), m_clock(clock), m_view(view)
+{
+}
+
+void Startup::warn(const QString& path, const QString& tail)
+{
+    m_prompter.messageBox(korvan::Prompter::Warning, kOpenFileNotFound, path + tail, korvan::Prompter::Ok);
+}
+
+void Startup::loadOptionTree()
+{
+    const QString path = korvan::installPath(QStringLiteral("opticselect.dat"));
+    if (!m_state.microtree.load(path)) {
+        m_state.microtree.clear();
+        korvan::prompts::fileNotFound(m_prompter, path);
+    }
+}
+
+void Startup::loadStatusTree()
+{
+    const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
+    if (!m_state.statustree.load(path)) {
+        m_state.statustree.tree().clear();
+        korvan::prompts::fileNotFound(m_prompter, path);
+        return;
+    }
+    const QString text = m_state.statustree.value(korvan::StatusFile::ComPort);
+    if (const auto port = decimalValue(text))
+        m_state.icelink.comport = *port;
+    else
+        m_prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
+            startuptext::notANumber(path, QStringLiteral("3"), text), korvan::Prompter::Ok);
+}
+
+void Startup::loadWindowPositions()
+{
+    const QString path = korvan::installPath(QStringLiteral("icwinpos.dat"));
+    QStringList lines;
+    if (korvan::readTextLines(path, lines)) {
+        m_state.winposedit = lines;
+    } else {
+        m_state.winposedit = QStringList{QString()};
+        korvan::prompts::fileNotFound(m_prompter, path);
+    }
+}
+
+void Startup::restoreCWindowPositions()
+{
+    const QString path = korvan::installPath(QStringLiteral("icwinposinc.dat"));
+    if (!m_state.cwindowpositiontree.load(path)) {
+        m_state.cwindowpositiontree.clear();
+        korvan::prompts::fileNotFound(m_prompter, path);
+        return;
+    }
+    for (int i = 0; i < kCWindowCount; ++i) {
+        const WindowPlace place = cWindowPlace(m_state.cwindowpositiontree, i);
+        if (place.valid)
+            m_view.restoreCWindow(i, place);
+    }
+}
+
+void Startup::restoreMdiWindows()
+{
+    for (int w = 0; w < kMdiWindowCount; ++w) {
+        const WindowPlace place = mdiWindowPlace(m_state.winposedit, w);
+        if (place.valid)
+            m_view.restoreMdiWindow(w, place);
+    }
+    m_view.fitProgramEditor();
+}
+
+void Startup::loadSelectionTree()
+{
+    const QString path = selectTreePath();
+    m_selectionLoaded = m_state.selecttree.load(path);
+    if (!m_selectionLoaded) {
+        m_state.selecttree.clear();
+        korvan::prompts::fileNotFound(m_prompter, path);
+    }
+}
+
+void Startup::loadProgramFile()
+{
+    const QString path = m_state.programfilepath;
+    const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
+    QByteArray bytes;
+    if (!local.isEmpty() && QFileInfo(local).isFile() && korvan::readFileBytes(local, bytes)) {
+        m_view.setProgramText(korvan::splitLines(bytes).join(QLatin1Char('\n')));
+        m_view.apply({ControlChange::setText(win::pprogram, QString(), QStringLiteral("Program "))});
+        m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + path + QLatin1Char(']'));
+        m_state.programfilestamp = korvan::fileStamp(local);
+        m_state.programfileloaded = 1;
+    } else {
+        m_state.programfilepath.clear();
+        warn(path, startuptext::kLoadedFileNotFound);
+        m_state.programfileloaded = 0;
+    }
+}
+
+void Startup::run()
+{
+    // 1-3
+    m_state.flag83fftext = QStringLiteral("false");
+    m_view.showThenHide({win::passemblerokerror, win::pversionup, win::perrorice, win::pwatch, win::pwatchcadx});
+    m_view.showMainWindow();
+
+    // 4-7: option and status trees, window positions.
+    loadOptionTree();
+    loadStatusTree();
+    loadWindowPositions();
+    restoreCWindowPositions();
+
+    // 8-11
+    m_view.apply(readBackChanges());
+    m_view.maximiseMainWindow();
+    restoreMdiWindows();
+    m_view.resizeWindow(win::perrorice, 750, 200);
+
+    // 12-14: the selection tree and the selected chip.
+    loadSelectionTree();
+    m_clock.sleepMs(18);
+    findselectedchip(m_state);
+    if (m_selectionLoaded && !m_state.selectedchipnode)
+        m_prompter.messageBox(korvan::Prompter::Warning, startuptext::kNoChipCaption,
+            startuptext::noChipSelected(selectTreePath()), korvan::Prompter::Ok);
+    m_state.maincaption = QStringLiteral("Korvan ICE ") + chipText(m_state) + QStringLiteral(" V2.0 ");
+    m_view.setMainCaption(m_state.maincaption);
+    m_state.touchprogramontext = QStringLiteral("false");
+
+    // 15: the chip's keys.
+    const auto bad = readChipKeys(m_state);
+    for (const auto& [key, value] : bad)
+        m_prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
+            startuptext::notANumber(selectTreePath(), key, value), korvan::Prompter::Ok);
+
+    // 16-17
+    loadProgramFile();
+    ControlChanges changes;
+    changes << ControlChange::setLines(win::pwatchcadx, QStringLiteral("tempedit"), {})
+            << ControlChange::setLines(win::pobjandrom, QStringLiteral("cadsourceeditbox"), {});
+    if (m_state.chiptype == 27)
+        changes << ControlChange::enable(win::pobjandrom, QStringLiteral("menugenerate8bit"), false);
+    if (m_state.lcdexevalue == 0)
+        changes << ControlChange::enable(win::pmainwin, QStringLiteral("menulcd"), false);
+    m_view.apply(changes);
+
+    // 18-20: ICE mode, register and trace windows.
+    chooseIceMode(m_state);
+    const IceMode mode = iceMode(m_state);
+    m_view.apply(registerLayout(mode));
+    if (traceRamLayout(mode))
+        m_view.setTraceRamLayout();
+    m_view.refreshRegisterWindow();
+
+    // 21-24: menus by chip, the C button, the C-language mode.
+    m_view.apply(menuChangesByChip(m_state.chiptype, m_state.touchprogramontext));
+    m_view.apply({ControlChange::show(win::pprogram, QStringLiteral("clanguagebutton"),
+        m_state.startupkeys.withcpropertytext == QLatin1String("true"))});
+    const bool cmode = m_state.clanguagebuttontext == QLatin1String("true");
+    if (cmode)
+        m_view.setProgramText(QString());
+    m_view.apply(cModeChanges(cmode));
+    if (cmode)
+        m_view.loadCProject();
+
+    // 25-27
+    m_view.apply(embeddedAtStartup(m_state, m_prompter));
+    m_view.apply(hiddenAfterStartup());
+    m_state.cbuttonready = 1;
+}
+
+} // namespace emudesk

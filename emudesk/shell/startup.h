@@ -1,0 +1,127 @@
+#pragma once
+// emudesk's start-up: the start values of the main window's creation and the
+// sequence its first show runs (read the trees, find the selected chip, put
+// the windows back, load the program, choose the ICE mode, arrange menus and
+// windows for the chip). The sequence is decided here; the windows carry it
+// out through StartupView.
+#include "emudesk/shell/controlchange.h"
+#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/shell/windowplaces.h"
+
+#include <QString>
+
+namespace korvan {
+class Clock;
+class Prompter;
+} // namespace korvan
+
+namespace emudesk {
+
+// What the start-up asks of the windows.
+class StartupView {
+public:
+    virtual ~StartupView() = default;
+    // Show each window that is not visible, then hide it again.
+    virtual void showThenHide(const QStringList& windows) = 0;
+    virtual void showMainWindow() = 0;
+    virtual void maximiseMainWindow() = 0;
+    // C module window i (0 = pcform1).
+    virtual void restoreCWindow(int i, const WindowPlace& place) = 0;
+    // MDI window by MdiWindowIndex.
+    virtual void restoreMdiWindow(int mdiWindow, const WindowPlace& place) = 0;
+    // The program editor's height := half the program window's height + 5.
+    virtual void fitProgramEditor() = 0;
+    virtual void resizeWindow(const QString& window, int width, int height) = 0;
+    virtual void setMainCaption(const QString& caption) = 0;
+    // Replaces the program editor's text (and clears its modified flag).
+    virtual void setProgramText(const QString& text) = 0;
+    // 4-bit and 8-bit RISC bodies: hide the trace column "NMIB" and label the
+    // trace fields "RWB" and "IRQB" "RAM ADDRESS" and "RAM DATA".
+    virtual void setTraceRamLayout() = 0;
+    // Runs refreshregisterwindow with the register grid disabled around it.
+    virtual void refreshRegisterWindow() = 0;
+    // The start-up load of the C project (C-language mode).
+    virtual void loadCProject() = 0;
+    virtual void apply(const ControlChanges& changes) = 0;
+};
+
+enum class IceMode {
+    Body8Table,   // bodytype1mode 1, risc8bitmode 0: 8-bit body of the table assembler
+    Body4,        // bodytype1mode 0, risc8bitmode 0: 4-bit body
+    Risc8,        // bodytype1mode 0, risc8bitmode 1: 8-bit RISC body
+};
+IceMode iceMode(const EmudeskState& state);
+
+// --- pieces of the sequence ---------------------------------------------------
+
+// The menu items and tool buttons that the main window's creation disables.
+ControlChanges formCreateChanges();
+
+// The selected chip of selecttree and its option node in microtree. No chip
+// reading "true": no node, indexes -1.
+void findselectedchip(EmudeskState& state);
+
+// Program path rule: the folder remembered so far, "\" (or "/" for a local
+// folder), then the file-name part of "fileload".
+QString joinFolder(const QString& folder, const QString& fileName);
+
+// Keys of the selected chip (step 15). Values read as numbers that are not
+// decimal are returned by name with their text; the state then holds the
+// safe values: chiptype -1, lcdexevalue 0, bodytype not valid.
+QList<QPair<QString, QString>> readChipKeys(EmudeskState& state);
+
+// Step 18: the mode from "bodytype" and "cpu8bit".
+void chooseIceMode(EmudeskState& state);
+
+// Step 19: the register window's texts for the mode.
+ControlChanges registerLayout(IceMode mode);
+bool traceRamLayout(IceMode mode);
+
+// Step 21: menus by chip type and "touchprogramon".
+bool isTouchPadChip(int chiptype, const QString& touchprogramontext);
+ControlChanges menuChangesByChip(int chiptype, const QString& touchprogramontext);
+
+// Step 23: the C-language mode (or not), then "BP clear on screen and HW ICE".
+ControlChanges cModeChanges(bool cmode);
+
+// Step 8: the read-back texts emptied and the default version record.
+ControlChanges readBackChanges();
+QStringList defaultVersionRecord();
+
+// Step 26.
+ControlChanges hiddenAfterStartup();
+
+// Warning texts of the start-up.
+namespace startuptext {
+inline const QString kLoadedFileNotFound = QStringLiteral("\n loaded file not found.\n please confirm.\n");
+inline const QString kEmbeddedFileNotFound = QStringLiteral("\n embedded file not found.\n please confirm.\n");
+inline const QString kKeyValueCaption = QStringLiteral("key value error");
+inline const QString kNoChipCaption = QStringLiteral("chip not selected");
+QString notANumber(const QString& path, const QString& key, const QString& value);
+QString noChipSelected(const QString& path);
+} // namespace startuptext
+
+// The whole first-show sequence.
+class Startup {
+public:
+    Startup(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock, StartupView& view);
+    void run();
+
+private:
+    void warn(const QString& path, const QString& tail);
+    void loadOptionTree();
+    void loadStatusTree();
+    void loadWindowPositions();
+    void restoreCWindowPositions();
+    void restoreMdiWindows();
+    void loadSelectionTree();
+    void loadProgramFile();
+
+    EmudeskState& m_state;
+    korvan::Prompter& m_prompter;
+    korvan::Clock& m_clock;
+    StartupView& m_view;
+    bool m_selectionLoaded = false;
+};
+
+} // namespace emudesk

@@ -1,0 +1,69 @@
+#pragma once
+// Window places kept between runs: "icwinpos.dat" (25 plain lines, five MDI
+// windows x state code, top, left, height, width) and "icwinposinc.dat" (a
+// tree: the fourth node in tree order lists the eight C module windows, each
+// with in-use flag, state, top, left, height, width).
+//
+// A line that is missing or not a decimal number never moves a window: the
+// window keeps its designed place (see WindowPlace).
+#include "shared/treefile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace emudesk {
+
+// Window state codes of both files.
+enum WindowStateCode { StateMaximised = 0, StateNormal = 1, StateMinimised = 2 };
+
+struct WindowGeometry {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+    bool operator==(const WindowGeometry& o) const
+    {
+        return top == o.top && left == o.left && height == o.height && width == o.width;
+    }
+};
+
+// What to do with one window.
+struct WindowPlace {
+    // False when the state code is missing or not a number: the window is left
+    // alone.
+    bool valid = false;
+    int code = StateNormal;
+    // Present when all four geometry texts are decimal numbers in range
+    // (height and width at least 1).
+    std::optional<WindowGeometry> geometry;
+
+    bool maximise() const { return valid && code == StateMaximised; }
+    bool minimise() const { return valid && code == StateMinimised; }
+};
+
+// Decimal integer as the files hold it (blanks around it allowed); nullopt
+// for anything else.
+std::optional<int> decimalValue(const QString& text);
+
+// Number of lines of "icwinpos.dat" and the first line of each MDI window.
+constexpr int kWinPosLines = 25;
+enum MdiWindowIndex { MdiProgram = 0, MdiRegister = 1, MdiMemory = 2, MdiTrace = 3, MdiUserWatch = 4 };
+constexpr int kMdiWindowCount = 5;
+inline int firstWinPosLine(int mdiWindow) { return mdiWindow * 5; }
+
+// The place of MDI window w read from lines first..first+4.
+WindowPlace mdiWindowPlace(const QStringList& lines, int mdiWindow);
+
+// "icwinposinc.dat": the list node (fourth node in tree order), or nullptr.
+korvan::TreeNode* cWindowListNode(const korvan::Tree& tree);
+constexpr int kCWindowCount = 8;
+// Place of C module window i (0 = pcform1): invalid when the window node is
+// missing, its in-use flag is not "true", or its state is not a number.
+WindowPlace cWindowPlace(const korvan::Tree& tree, int i);
+// Whether window i is kept by the file (in-use flag "true").
+bool cWindowInUse(const korvan::Tree& tree, int i);
+
+} // namespace emudesk

@@ -1,0 +1,484 @@
+// The start-up decisions of emudesk without windows: window places, the
+// chip's keys, the ICE mode, the menu plans and the whole sequence against a
+// recording view on a copy of the demo installation.
+#include "emudesk/shell/embedded.h"
+#include "emudesk/shell/startup.h"
+#include "emudesk/shell/windowplaces.h"
+
+#include "shared/clock.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/selectiontree.h"
+#include "chipfixture.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QFile>
+
+using namespace emudesk;
+using korvan::ScriptedPrompter;
+using korvan::Tree;
+using korvan::TreeNode;
+
+namespace {
+
+// Records what the start-up asks of the windows.
+class RecordingView : public StartupView {
+public:
+    QStringList calls;
+    QString caption;
+    QString programText;
+    bool programTextSet = false;
+    ControlChanges changes;
+    QList<QPair<int, WindowPlace>> mdiPlaces;
+    QList<QPair<int, WindowPlace>> cPlaces;
+
+    void showThenHide(const QStringList& w) override { calls << QStringLiteral("showThenHide:") + w.join(QLatin1Char(',')); }
+    void showMainWindow() override { calls << QStringLiteral("showMain"); }
+    void maximiseMainWindow() override { calls << QStringLiteral("maximiseMain"); }
+    void restoreCWindow(int i, const WindowPlace& p) override { cPlaces.append({i, p}); }
+    void restoreMdiWindow(int w, const WindowPlace& p) override
+    {
+        calls << QStringLiteral("mdi%1").arg(w);
+        mdiPlaces.append({w, p});
+    }
+    void fitProgramEditor() override { calls << QStringLiteral("fitEditor"); }
+    void resizeWindow(const QString& w, int width, int height) override
+    {
+        calls << QStringLiteral("resize:%1:%2x%3").arg(w).arg(width).arg(height);
+    }
+    void setMainCaption(const QString& c) override
+    {
+        caption = c;
+        calls << QStringLiteral("caption");
+    }
+    void setProgramText(const QString& t) override
+    {
+        programText = t;
+        programTextSet = true;
+        calls << QStringLiteral("programText");
+    }
+    void setTraceRamLayout() override { calls << QStringLiteral("traceRam"); }
+    void refreshRegisterWindow() override { calls << QStringLiteral("refreshRegister"); }
+    void loadCProject() override { calls << QStringLiteral("loadCProject"); }
+    void apply(const ControlChanges& c) override { changes += c; }
+
+    // The last change of one kind to one control.
+    const ControlChange* last(const QString& window, const QString& control, ControlChange::Kind kind) const
+    {
+        for (int i = int(changes.size()) - 1; i >= 0; --i) {
+            const ControlChange& c = changes.at(i);
+            if (c.window == window && c.control == control && c.kind == kind)
+                return &changes.at(i);
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class WindowPlacesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void decimalValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << "420" << true << 420;
+        QTest::newRow("negative") << "-8" << true << -8;
+        QTest::newRow("blanks") << " 12 " << true << 12;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("sign only") << "-" << false << 0;
+        QTest::newRow("hex") << "$1F" << false << 0;
+        QTest::newRow("letters") << "12a" << false << 0;
+        QTest::newRow("overflow") << "99999999999" << false << 0;
+    }
+    void decimalValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, value);
+        const auto v = decimalValue(text);
+        QCOMPARE(v.has_value(), ok);
+        if (ok)
+            QCOMPARE(*v, value);
+    }
+
+    void mdiPlaces()
+    {
+        const QStringList lines = {
+            "1", "10", "20", "300", "400",        // program: normal
+            "0", "5", "6", "70", "80",            // register: maximised, geometry first
+            "2", "x", "y", "z", "w",              // memory: minimised, geometry unused
+            "one", "1", "1", "1", "1",            // trace: state not a number
+            "1", "0", "0", "0", "50",             // user watch: height 0
+        };
+        WindowPlace p = mdiWindowPlace(lines, MdiProgram);
+        QVERIFY(p.valid && !p.maximise() && !p.minimise());
+        QCOMPARE(*p.geometry, (WindowGeometry{10, 20, 300, 400}));
+        p = mdiWindowPlace(lines, MdiRegister);
+        QVERIFY(p.maximise());
+        QCOMPARE(*p.geometry, (WindowGeometry{5, 6, 70, 80}));
+        p = mdiWindowPlace(lines, MdiMemory);
+        QVERIFY(p.minimise());
+        QVERIFY(!p.geometry);
+        QVERIFY(!mdiWindowPlace(lines, MdiTrace).valid);
+        p = mdiWindowPlace(lines, MdiUserWatch);
+        QVERIFY(p.valid);
+        QVERIFY(!p.geometry);
+        // A short file: the windows past its end are left alone.
+        QVERIFY(!mdiWindowPlace(lines.mid(0, 7), MdiMemory).valid);
+        QVERIFY(!mdiWindowPlace(QStringList{QString()}, MdiProgram).valid);
+    }
+
+    void cWindowPlaces()
+    {
+        Tree tree;
+        tree.fromBytes("cwin\r\n\ta\r\n\t\tb\r\n\t\t\tlist\r\n"
+                       "\t\t\t\tw1\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t1\r\n\t\t\t\t\t40\r\n\t\t\t\t\t20\r\n\t\t\t\t\t300\r\n\t\t\t\t\t420\r\n"
+                       "\t\t\t\tw2\r\n\t\t\t\t\tfalse\r\n\t\t\t\t\t2\r\n"
+                       "\t\t\t\tw3\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t2\r\n"
+                       "\t\t\t\tw4\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\tzz\r\n");
+        QCOMPARE(cWindowListNode(tree)->text(), QStringLiteral("list"));
+        WindowPlace p = cWindowPlace(tree, 0);
+        QVERIFY(p.valid);
+        QCOMPARE(*p.geometry, (WindowGeometry{40, 20, 300, 420}));
+        QVERIFY(!cWindowPlace(tree, 1).valid);       // not in use
+        QVERIFY(cWindowPlace(tree, 2).minimise());   // no geometry needed
+        QVERIFY(!cWindowPlace(tree, 3).valid);       // state not a number
+        QVERIFY(!cWindowPlace(tree, 4).valid);       // no such window
+        // A tree without a fourth node.
+        Tree shortTree;
+        shortTree.fromBytes("a\r\n\tb\r\n");
+        QVERIFY(!cWindowListNode(shortTree));
+        QVERIFY(!cWindowPlace(shortTree, 0).valid);
+    }
+};
+
+class ChipKeysTest : public QObject {
+    Q_OBJECT
+private:
+    static void chipWith(Tree& tree, const QList<QPair<QString, QString>>& keys, EmudeskState& state)
+    {
+        TreeNode* chip = tree.addTop(QStringLiteral("root"))->addChild(QStringLiteral("g"))->addChild(QStringLiteral("kx"));
+        chip->addChild(QStringLiteral("select"))->addChild(QStringLiteral("true"));
+        for (const auto& [k, v] : keys)
+            chip->addChild(k)->addChild(v);
+        state.selectedchipnode = chip;
+    }
+
+private slots:
+    void programPathRule_data()
+    {
+        QTest::addColumn<QStringList>("keys");   // name, value, name, value ...
+        QTest::addColumn<QString>("path");
+        QTest::newRow("folder first") << QStringList{"filepath", "D:\\work", "fileload", "E:\\old\\demo.asm"}
+                                      << "D:\\work\\demo.asm";
+        QTest::newRow("folder with backslash") << QStringList{"filepath", "D:\\work\\", "fileload", "demo.asm"}
+                                               << "D:\\work\\\\demo.asm";
+        QTest::newRow("folder after file") << QStringList{"fileload", "D:\\work\\demo.asm", "filepath", "D:\\work"}
+                                           << "\\demo.asm";
+        QTest::newRow("local folder") << QStringList{"filepath", "/home/u/work", "fileload", "/x/demo.asm"}
+                                      << "/home/u/work/demo.asm";
+        QTest::newRow("no fileload") << QStringList{"filepath", "D:\\work"} << "";
+        QTest::newRow("last fileload wins") << QStringList{"filepath", "D:\\a", "fileload", "one.asm", "fileload", "two.asm"}
+                                            << "D:\\a\\two.asm";
+    }
+    void programPathRule()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, path);
+        QList<QPair<QString, QString>> pairs;
+        for (int i = 0; i + 1 < keys.size(); i += 2)
+            pairs.append({keys.at(i), keys.at(i + 1)});
+        Tree tree;
+        EmudeskState state;
+        chipWith(tree, pairs, state);
+        QVERIFY(readChipKeys(state).isEmpty());
+        QCOMPARE(state.programfilepath, path);
+        QCOMPARE(state.asmfilepath, path);
+    }
+
+    void numbersThatAreNotNumbers()
+    {
+        Tree tree;
+        EmudeskState state;
+        chipWith(tree,
+            {{"confirmid", "8x"}, {"lcdexe", ""}, {"bodytype", "two"}, {"cpu8bit", "false"},
+                {"fsrseries", "true"}, {"clanguage button", "false"}},
+            state);
+        state.lcdexevalue = 1;
+        const auto bad = readChipKeys(state);
+        QCOMPARE(bad.size(), 3);
+        QCOMPARE(bad.at(0), qMakePair(QStringLiteral("confirmid"), QStringLiteral("8x")));
+        QCOMPARE(bad.at(1), qMakePair(QStringLiteral("lcdexe"), QString()));
+        QCOMPARE(bad.at(2), qMakePair(QStringLiteral("bodytype"), QStringLiteral("two")));
+        QCOMPARE(state.chiptype, -1);
+        QCOMPARE(state.lcdexevalue, 0);
+        QVERIFY(!state.startupkeys.bodytypevalid);
+        QCOMPARE(state.fsrseriestext, QStringLiteral("true"));
+        // A later valid key of the same name wins over a bad one.
+        Tree tree2;
+        EmudeskState state2;
+        chipWith(tree2, {{"confirmid", "abc"}, {"confirmid", "40"}}, state2);
+        QVERIFY(readChipKeys(state2).isEmpty());
+        QCOMPARE(state2.chiptype, 40);
+    }
+
+    void iceModes_data()
+    {
+        QTest::addColumn<QString>("bodytype");
+        QTest::addColumn<QString>("cpu8bit");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("table assembler") << "1" << "false" << int(IceMode::Body8Table);
+        QTest::newRow("4-bit") << "2" << "false" << int(IceMode::Body4);
+        QTest::newRow("8-bit RISC") << "2" << "true" << int(IceMode::Risc8);
+        QTest::newRow("1 with true") << "1" << "true" << int(IceMode::Body8Table);
+        QTest::newRow("other body") << "3" << "false" << int(IceMode::Body8Table);
+        QTest::newRow("not a number") << "2x" << "false" << int(IceMode::Body8Table);
+        QTest::newRow("True") << "2" << "True" << int(IceMode::Body8Table);
+    }
+    void iceModes()
+    {
+        QFETCH(QString, bodytype);
+        QFETCH(QString, cpu8bit);
+        QFETCH(int, mode);
+        Tree tree;
+        EmudeskState state;
+        chipWith(tree, {{"bodytype", bodytype}, {"cpu8bit", cpu8bit}}, state);
+        readChipKeys(state);
+        chooseIceMode(state);
+        QCOMPARE(int(iceMode(state)), mode);
+        QCOMPARE(traceRamLayout(IceMode(mode)), mode != int(IceMode::Body8Table));
+    }
+
+    void menusByChip_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<bool>("touchPad");
+        for (int t : {19, 36, 38, 39, 40})
+            QTest::newRow(qPrintable(QStringLiteral("type %1").arg(t))) << t << "false" << true;
+        QTest::newRow("touchprogramon") << 42 << "true" << true;
+        QTest::newRow("kf02") << 8 << "false" << false;
+        QTest::newRow("True is not true") << 8 << "True" << false;
+    }
+    void menusByChip()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, touch);
+        QFETCH(bool, touchPad);
+        const ControlChanges changes = menuChangesByChip(chiptype, touch);
+        QStringList names;
+        for (const ControlChange& c : changes) {
+            QCOMPARE(c.kind, ControlChange::Enabled);
+            QCOMPARE(c.flag, !touchPad);
+            names << c.control;
+        }
+        QCOMPARE(names.contains(QStringLiteral("menuview")), !touchPad);
+        for (const char* n : {"assemblermenu", "objdownloadshortkey", "menufile", "menuedit", "menubreakpoint",
+                 "menurun", "menuwindow", "menuconfigure"})
+            QVERIFY(names.contains(QLatin1String(n)));
+    }
+};
+
+class StartupSequenceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void demoChipStartsCleanly()
+    {
+        korvan::test::TestInstall inst;
+        QVERIFY(inst.isValid());
+        EmudeskState state;
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        RecordingView view;
+        Startup(state, prompter, clock, view).run();
+
+        QCOMPARE(prompter.texts(), QStringList());
+        QCOMPARE(state.chiptype, 8);
+        QCOMPARE(state.selectedgroupindex, 5);
+        QCOMPARE(state.selectedchipindex, 1);
+        QCOMPARE(state.selectedoptionnode->text(), QStringLiteral("kf02"));
+        const QString path = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\\\kf02.asm");
+        QCOMPARE(state.programfilepath, path);
+        QCOMPARE(state.maincaption, QStringLiteral("Korvan ICE kf02 V2.0 "));
+        QCOMPARE(view.caption, state.maincaption + QLatin1Char('[') + path + QLatin1Char(']'));
+        QCOMPARE(state.programfileloaded, Byte(1));
+        QVERIFY(!state.programfilestamp.isEmpty());
+        QVERIFY(view.programText.startsWith(QStringLiteral(";kf02 demo program")));
+        QVERIFY(!view.programText.contains(QLatin1Char('\r')));
+        QCOMPARE(state.icelink.comport, 1);
+        QCOMPARE(state.winposedit.size(), kWinPosLines);
+        QCOMPARE(int(iceMode(state)), int(IceMode::Body4));
+        QCOMPARE(state.flag83fftext, QStringLiteral("false"));
+        QCOMPARE(state.touchprogramontext, QStringLiteral("false"));
+        QCOMPARE(state.cbuttonready, Byte(1));
+        QCOMPARE(clock.nowMs(), qint64(18));
+
+        // The order of the steps that touch windows.
+        const QStringList expected = {
+            QStringLiteral("showThenHide:passemblerokerror,pversionup,perrorice,pwatch,pwatchcadx"),
+            QStringLiteral("showMain"), QStringLiteral("maximiseMain"), QStringLiteral("mdi0"), QStringLiteral("mdi1"),
+            QStringLiteral("mdi2"), QStringLiteral("mdi3"), QStringLiteral("mdi4"), QStringLiteral("fitEditor"),
+            QStringLiteral("resize:perrorice:750x200"), QStringLiteral("caption"), QStringLiteral("programText"),
+            QStringLiteral("caption"), QStringLiteral("traceRam"), QStringLiteral("refreshRegister")};
+        QCOMPARE(view.calls, expected);
+        // Four C windows are kept by the demo file.
+        QCOMPARE(view.cPlaces.size(), 4);
+        QCOMPARE(*view.cPlaces.at(3).second.geometry, (WindowGeometry{40 + 72, 20 + 72, 300, 420}));
+
+        const ControlChange* v = view.last(win::pversionup, QStringLiteral("iceversionwrite"), ControlChange::Lines);
+        QVERIFY(v);
+        QCOMPARE(v->lines, defaultVersionRecord());
+        QVERIFY(view.last(win::pmainwin, QStringLiteral("menulcd"), ControlChange::Enabled) == nullptr);
+        QCOMPARE(view.last(win::pmainwin, QStringLiteral("menufile"), ControlChange::Enabled)->flag, true);
+        QCOMPARE(view.last(win::pprogram, QStringLiteral("embeddedbutton"), ControlChange::Visible)->flag, false);
+        QCOMPARE(view.last(win::pmainwin, QStringLiteral("buttonbreaksend"), ControlChange::Visible)->flag, false);
+    }
+
+    void missingFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("tail");
+        const QString notFound = QStringLiteral("\n file not found.\n please confirm.\n");
+        QTest::newRow("option tree") << "opticselect.dat" << notFound;
+        QTest::newRow("status tree") << "systemstatus.dat" << notFound;
+        QTest::newRow("window places") << "icwinpos.dat" << notFound;
+        QTest::newRow("C window places") << "icwinposinc.dat" << notFound;
+        QTest::newRow("selection tree") << "icselect.dat" << notFound;
+        QTest::newRow("program") << "SAMPLES/kf02/kf02.asm" << "\n loaded file not found.\n please confirm.\n";
+    }
+    void missingFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tail);
+        korvan::test::TestInstall inst;
+        QVERIFY(QFile::remove(inst.path(file)));
+        EmudeskState state;
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        RecordingView view;
+        Startup(state, prompter, clock, view).run();
+
+        // Without the selection tree no chip is read, so the program path is
+        // empty and its warning follows.
+        const int expectedCount = file == QLatin1String("icselect.dat") ? 2 : 1;
+        QCOMPARE(prompter.count(QStringLiteral("box")), expectedCount);
+        const auto& r = prompter.records.first();
+        QCOMPARE(r.caption, QStringLiteral("open file not found"));
+        QCOMPARE(r.icon, korvan::Prompter::Warning);
+        QCOMPARE(r.buttons, korvan::Prompter::Buttons(korvan::Prompter::Ok));
+        if (file.startsWith(QLatin1String("SAMPLES")))
+            QCOMPARE(r.text, QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\\\kf02.asm") + tail);
+        else
+            QCOMPARE(r.text, inst.path(file) + tail);
+        QCOMPARE(state.cbuttonready, Byte(1));
+
+        if (file == QLatin1String("icwinpos.dat")) {
+            QCOMPARE(state.winposedit, QStringList{QString()});
+            QVERIFY(view.mdiPlaces.isEmpty());
+        }
+        if (file == QLatin1String("icwinposinc.dat"))
+            QVERIFY(view.cPlaces.isEmpty());
+        if (file == QLatin1String("icselect.dat")) {
+            QVERIFY(!state.selectedchipnode);
+            QCOMPARE(state.maincaption, QStringLiteral("Korvan ICE  V2.0 "));
+            QCOMPARE(prompter.records.at(1).text, startuptext::kLoadedFileNotFound);
+        }
+        if (file.startsWith(QLatin1String("SAMPLES"))) {
+            QVERIFY(state.programfilepath.isEmpty());
+            QCOMPARE(state.programfileloaded, Byte(0));
+            QVERIFY(!view.programTextSet);
+        }
+    }
+
+    void badValuesAreReportedAndMadeSafe()
+    {
+        korvan::test::TestInstall inst;
+        QVERIFY(emudesk::test::selectChip(inst, 8, [](TreeNode* chip) {
+            korvan::writeKey(chip, QStringLiteral("confirmid"), QStringLiteral("eight"));
+            korvan::writeKey(chip, QStringLiteral("lcdexe"), QStringLiteral("yes"));
+        }));
+        inst.write(QStringLiteral("systemstatus.dat"),
+            "systemstatus\r\n\ticeopen\r\n\t\t0\r\n\tr1\r\n\t\t0\r\n\tr2\r\n\t\t0\r\n\tcomport\r\n\t\tCOM2\r\n");
+        EmudeskState state;
+        state.icelink.comport = 1;
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        RecordingView view;
+        Startup(state, prompter, clock, view).run();
+
+        QCOMPARE(prompter.count(QStringLiteral("box")), 3);
+        for (const auto& r : prompter.records)
+            QCOMPARE(r.caption, startuptext::kKeyValueCaption);
+        QCOMPARE(prompter.records.at(0).text,
+            startuptext::notANumber(inst.path(QStringLiteral("systemstatus.dat")), QStringLiteral("3"), QStringLiteral("COM2")));
+        QVERIFY(prompter.records.at(1).text.contains(QStringLiteral("\"confirmid\" is not a number: \"eight\"")));
+        QVERIFY(prompter.records.at(2).text.contains(QStringLiteral("\"lcdexe\"")));
+        QCOMPARE(state.icelink.comport, 1);
+        QCOMPARE(state.chiptype, -1);
+        QCOMPARE(state.lcdexevalue, 0);
+        QCOMPARE(view.last(win::pmainwin, QStringLiteral("menulcd"), ControlChange::Enabled)->flag, false);
+    }
+
+    void noChipSelected()
+    {
+        korvan::test::TestInstall inst;
+        QVERIFY(emudesk::test::selectChip(inst, 8, [](TreeNode* chip) { chip->firstChild()->firstChild()->setText(QStringLiteral("True")); }));
+        EmudeskState state;
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        RecordingView view;
+        Startup(state, prompter, clock, view).run();
+        QCOMPARE(prompter.records.at(0).caption, startuptext::kNoChipCaption);
+        QCOMPARE(prompter.records.at(0).text, startuptext::noChipSelected(inst.path(QStringLiteral("icselect.dat"))));
+        QCOMPARE(prompter.records.at(1).text, startuptext::kLoadedFileNotFound);
+        QCOMPARE(state.selectedgroupindex, -1);
+        QCOMPARE(state.selectedchipindex, -1);
+        QVERIFY(!state.selectedchipnode);
+        QCOMPARE(state.maincaption, QStringLiteral("Korvan ICE  V2.0 "));
+        QCOMPARE(state.cbuttonready, Byte(1));
+    }
+
+    void cModeAndEmbedded()
+    {
+        // The C-mode demo chip: its program path is kept, the editor emptied
+        // and the C project loaded.
+        {
+            korvan::test::TestInstall inst;
+            QVERIFY(emudesk::test::selectChip(inst, 73));
+            EmudeskState state;
+            ScriptedPrompter prompter;
+            korvan::ManualClock clock;
+            RecordingView view;
+            Startup(state, prompter, clock, view).run();
+            QCOMPARE(prompter.texts(), QStringList());
+            QVERIFY(view.calls.contains(QStringLiteral("loadCProject")));
+            QCOMPARE(view.programText, QString());
+            QVERIFY(state.programfilepath.endsWith(QStringLiteral("ka08.asm")));
+            QCOMPARE(int(iceMode(state)), int(IceMode::Risc8));
+            QCOMPARE(view.last(win::pprogram, QStringLiteral("clanguagebutton"), ControlChange::Visible)->flag, true);
+        }
+        // The embedded demo chip.
+        {
+            korvan::test::TestInstall inst;
+            QVERIFY(emudesk::test::selectChip(inst, 49));
+            EmudeskState state;
+            ScriptedPrompter prompter;
+            korvan::ManualClock clock;
+            RecordingView view;
+            Startup(state, prompter, clock, view).run();
+            QCOMPARE(prompter.texts(), QStringList());
+            QCOMPARE(state.embeddedobjloaded, Byte(1));
+            QCOMPARE(state.embeddedsourcelines.size(), 2);
+            QVERIFY(state.embeddedsourcelines.at(1).startsWith(QStringLiteral("@1F00  8C01")));
+            QCOMPARE(view.last(win::pembeddedselect, QString(), ControlChange::Text)->text,
+                QStringLiteral("embedded select  c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp04embedded\\embedded.obj"));
+            QVERIFY(!view.calls.contains(QStringLiteral("loadCProject")));
+        }
+    }
+};
+
+KORVAN_TEST_MAIN(WindowPlacesTest, ChipKeysTest, StartupSequenceTest)
+#include "test_shell_startup.moc"
