@@ -3,6 +3,7 @@
 // real IDE program, and the touch-pad message over the bus.
 #include "../shelltestsupport.h"
 
+#include "rigdesk/shell/forms/conversionwindows.h"
 #include "rigdesk/shell/forms/listbox.h"
 #include "rigdesk/shell/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
@@ -10,6 +11,7 @@
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "shared/forms/scriptedprompter.h"
 #include "shared/launcher.h"
@@ -17,6 +19,8 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -331,5 +335,204 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(ShellWindowsTest)
+
+class SelectionWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mouseSelectionWritesTheTreesAndBuildsTheGroups()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kf04", 25);
+        chooseChip(app, place.first, place.second);
+        Tpicselecttop* w = app.picselecttop.get();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Korvan IC Select kf04   the SW release date is 2025/04/25"));
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+        QCOMPARE(install.read("icselectend.dat"), install.read("icselect.dat"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf04", 25, "select"), QStringLiteral("true"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "select"), QStringLiteral("false"));
+        QCOMPARE(app.promtooptandobj->windowTitle(), QStringLiteral("ROM To OPT And OBJ For  kf04"));
+        QCOMPARE(w->optionGroupCount(), 21);
+        RadioGroup* g5 = w->findChild<RadioGroup*>(QStringLiteral("optiongroup5"));
+        QVERIFY(g5);
+        QCOMPARE(g5->parentWidget(), w->itemoptionsheet);
+        QCOMPARE(g5->geometry(), QRect(129 * 5 + 10, 10, 124, 70));
+        QCOMPARE(g5->items().size(), 3);
+        QCOMPARE(g5->itemIndex(), 0);
+        QCOMPARE(g5->font().pointSize(), 6);
+
+        // A user's choice moves the marker and saves the option tree.
+        g5->item(2)->click();
+        korvan::Tree options;
+        options.load(install.path("opticselect.dat"));
+        korvan::TreeNode* option = korvan::chipAt(options, place.first, place.second)->child(5);
+        QCOMPARE(korvan::chosenChoice(option), 2);
+        QCOMPARE(option->child(0)->childCount() + option->child(1)->childCount() + option->child(2)->childCount(), 1);
+
+        // Another chip replaces the groups.
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        QCOMPARE(w->optionGroupCount(), 2);
+        QCOMPARE(w->findChildren<RadioGroup*>().size(), 3);  // two options and the clock source
+    }
+
+    void firstClickOnAnEmptyGroupIsTaken()
+    {
+        TestInstall install;
+        const auto place = rigtest::placeOf(install, "kq02", 9);
+        korvan::Tree options;
+        options.load(install.path("opticselect.dat"));
+        korvan::markChoice(korvan::chipAt(options, place.first, place.second)->child(1), -1);
+        options.save(install.path("opticselect.dat"));
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        chooseChip(app, place.first, place.second);
+        RadioGroup* g1 = app.picselecttop->optionGroup(1);
+        QCOMPARE(g1->itemIndex(), -1);
+        g1->item(1)->click();
+        options.load(install.path("opticselect.dat"));
+        QCOMPARE(korvan::chosenChoice(korvan::chipAt(options, place.first, place.second)->child(1)), 1);
+    }
+
+    void type17ChoiceLocksTheSecondGroup()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kq01", 17);
+        chooseChip(app, place.first, place.second);
+        RadioGroup* g0 = app.picselecttop->optionGroup(0);
+        RadioGroup* g1 = app.picselecttop->optionGroup(1);
+        g1->item(0)->click();
+        QVERIFY(g1->isEnabled());
+        g0->item(1)->click();
+        QVERIFY(!g1->isEnabled());
+        QCOMPARE(g1->itemIndex(), 1);
+        korvan::Tree options;
+        options.load(install.path("opticselect.dat"));
+        QCOMPARE(korvan::chosenChoice(korvan::chipAt(options, place.first, place.second)->child(1)), 1);
+        g0->item(0)->click();
+        QVERIFY(g1->isEnabled());
+    }
+
+    void arrowKeysSelectTheChipOfTheLastPress()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kf01", 18);
+        chooseChip(app, place.first, place.second);
+        ListBox* bodies = app.picselecttop->bodylistbox;
+        app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+        bodies->setFocus();
+        QTest::keyClick(bodies, Qt::Key_Down);
+        QCOMPARE(app.state.selectedChipName(), QStringLiteral("kf01"));
+        QCOMPARE(bodies->currentRow(), place.second);
+    }
+
+    void clockWidgetsOfAClockSelectChip()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        Tpicselecttop* w = app.picselecttop.get();
+        QVERIFY(w->clocksourceradiogroup->isHidden());
+        const auto place = rigtest::placeOf(install, "ki04", 31);
+        chooseChip(app, place.first, place.second);
+        QVERIFY(!w->clocksourceradiogroup->isHidden());
+        QVERIFY(!w->clocksourcecombobox->isHidden());
+        QVERIFY(!w->resultlabel->isHidden());
+        QVERIFY(w->clocksourcelowcombobox->isHidden());
+        QCOMPARE(w->clocksourcecombobox->count(), 512);
+        QCOMPARE(w->clocksourcecombobox->itemText(511), QStringLiteral("N=511"));
+        QCOMPARE(w->clocksourcecombobox->currentIndex(), 4);
+        QCOMPARE(w->clocksourceradiogroup->itemIndex(), 0);
+        QCOMPARE(w->resultlabel->text(), QStringLiteral("2M"));
+        w->clocksourceradiogroup->item(1)->click();
+        QCOMPARE(w->resultlabel->text(), QStringLiteral("0.455M"));
+        QVERIFY(app.pwarningdownload->isVisible());
+        QCOMPARE(app.pwarningdownload->warningedit->toPlainText(), QStringLiteral("Clock is 455k,but fcpu=fsys/2"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock source"), QStringLiteral("1"));
+        w->clocksourcecombobox->setCurrentIndex(6);
+        emit w->clocksourcecombobox->activated(6);
+        QCOMPARE(w->resultlabel->text(), QStringLiteral("0.303333333333333M"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock number"), QStringLiteral("6"));
+    }
+
+    void idWriterButtonOfType45()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kq01", 45);
+        chooseChip(app, place.first, place.second);
+        chooseChip(app, place.first, place.second);
+        const QList<QPushButton*> buttons = app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton"));
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.at(0)->text(), QStringLiteral("KQ01 ID WRITER WINDOW OPEN BUTTON"));
+        QCOMPARE(buttons.at(0)->geometry(), QRect(283, 150, 260, 36));
+        QVERIFY(!app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
+        QVERIFY(app.picselecttop->downloadmaskoptionkey->isHidden());
+        buttons.at(0)->click();
+        QVERIFY(app.pkq01idwriter->isVisible());
+        QVERIFY(!buttons.at(0)->isEnabled());
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        QVERIFY(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).isEmpty());
+        QVERIFY(app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
+    }
+
+    void ideStartedForTheOldChipClosesOnANewSelection()
+    {
+        TestInstall install;
+        const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
+        if (!QFileInfo(emudesk).isExecutable())
+            QSKIP("the emudesk program is not built");
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QList<qint64> pids;
+        QVERIFY(korvan::test::waitUntil([&] {
+            pids = rigtest::programProcesses(emudesk, install.home());
+            return !pids.isEmpty();
+        }));
+        // The IDE's start-up ends with its windows on the bus; a build that
+        // never gets there cannot follow the selection either.
+        const QString pidMark = QStringLiteral("-%1-").arg(pids.first());
+        const bool registered = korvan::test::waitUntil(
+            [&] {
+                const QStringList sockets = QDir(install.busFolder()).entryList(QDir::System | QDir::Files);
+                return std::any_of(sockets.begin(), sockets.end(), [&](const QString& s) { return s.contains(pidMark); });
+            },
+            3000);
+        if (!registered) {
+            rigtest::endProcesses(pids);
+            QSKIP("this emudesk build does not register its caption on the bus yet, so it does not follow "
+                  "the selection; enable once its start-up and deselection timer are in");
+        }
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        const bool closed = korvan::test::waitUntil(
+            [&] { return rigtest::programProcesses(emudesk, install.home()).isEmpty(); }, 10000);
+        if (!closed)
+            rigtest::endProcesses(pids);
+        QVERIFY2(closed, "the IDE started for kf02 kept running after kq02 was selected");
+    }
+};
+
+KORVAN_TEST_MAIN(ShellWindowsTest, SelectionWindowTest)
 #include "test_rigdesk_shellforms.moc"
