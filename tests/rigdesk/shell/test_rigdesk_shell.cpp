@@ -160,6 +160,34 @@ private slots:
         QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("0"));
     }
 
+    void softwareEmulatorStartsFromTheChipsFolder()
+    {
+        TestInstall install;
+        QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "emulatorexe", "kf02sim.exe"));
+        Shell s;
+        s.start();
+        s.shell.mainsimClick();
+        QCOMPARE(s.launcher.starts.size(), 1);
+        QCOMPARE(s.launcher.starts.at(0).program,
+            QStringLiteral("c:\\Program Files\\KORVAN ICE\\KFX\\KF02\\\\kf02sim.exe"));
+        QVERIFY(s.prompter.records.isEmpty());
+    }
+
+    void leavingAsksAndStopsRunningTransfers()
+    {
+        TestInstall install;
+        Shell s;
+        s.start();
+        s.state.threadstopflags[std::size_t(TransferThread::cpu4thread)] = 0;
+        s.prompter.answerButton(Prompter::No);
+        QVERIFY(!s.shell.formCloseQuery());
+        QVERIFY(s.state.anyTransferRunning());
+        s.prompter.answerButton(Prompter::Yes);
+        QVERIFY(s.shell.formCloseQuery());
+        QVERIFY(!s.state.anyTransferRunning());
+        QCOMPARE(s.prompter.last()->caption, QStringLiteral("confirm for leaving ICE "));
+    }
+
     void viewConfirmRaisesARunningSheetOrStartsIt()
     {
         TestInstall install;
