@@ -1,12 +1,27 @@
+#include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 
+#include "shared/forms/qtprompter.h"
+#include "shared/launcher.h"
+
 #include <QApplication>
+
+#include <exception>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rigdesk"));
-    rigdesk::Tpkvice pkvice;
-    pkvice.show();
-    return app.exec();
+    // The program ends when its main window closes, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        rigdesk::RigdeskApp rig(korvan::QtPrompter::instance(), korvan::Launcher::system());
+        QObject::connect(&rig, &rigdesk::RigdeskApp::programEnded, &app, &QApplication::quit);
+        rig.pkvice->show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        korvan::QtPrompter::instance().messageBox(korvan::Prompter::Critical, QStringLiteral("rigdesk"),
+            QString::fromLocal8Bit(e.what()), korvan::Prompter::Ok);
+    }
+    return 0;
 }

@@ -1,15 +1,261 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 
+#include "rigdesk/shell/forms/conversionwindows.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
 
 namespace rigdesk {
 
-Tpkvice::Tpkvice(QWidget* parent) : QMainWindow(parent)
+namespace {
+QAction* addItem(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QAction* addBarItem(QMenuBar* bar, const char* name, const char* caption)
+{
+    QAction* a = bar->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QMenu* addSubMenu(QMenuBar* bar, const char* name, const char* caption)
+{
+    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
+    menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("menu"));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+} // namespace
+
+Tpkvice::Tpkvice(RigdeskApp& app, QWidget* parent) : QMainWindow(parent), m_app(app)
 {
     setObjectName(QStringLiteral("pkvice"));
     setWindowTitle(QStringLiteral("Korvan ICE  V1.02"));
-    menuBar()->setObjectName(QStringLiteral("mainmenu"));
-    resize(600, menuBar()->sizeHint().height() + 30);
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    Button1 = new QPushButton(QStringLiteral("Button1"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setVisible(false);
+    connect(Button1, &QPushButton::clicked, this, &Tpkvice::Button1Click);
+    romrangelistbox = new QListWidget(this);
+    romrangelistbox->setObjectName(QStringLiteral("romrangelistbox"));
+    romrangelistbox->setVisible(false);
+    buildMenu();
+
+    const RigdeskShell::Geometry g = m_app.shell.formCreate();
+    resize(g.width.value_or(600), height());
+    if (g.left && g.top)
+        move(*g.left, *g.top);
+    fitToMenuBar();
+}
+
+void Tpkvice::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* select = addSubMenu(bar, "mainicselect", "Select  IC");
+    connect(addItem(select, "subselectic", "Select   IC"), &QAction::triggered, this, &Tpkvice::subselecticClick);
+    QAction* sim = addBarItem(bar, "mainsim", "SWemulator");
+    sim->setVisible(false);
+    connect(sim, &QAction::triggered, this, &Tpkvice::mainsimClick);
+    connect(addBarItem(bar, "maindownload", "Download"), &QAction::triggered, this, &Tpkvice::maindownloadClick);
+    connect(addBarItem(bar, "mainlcd", "Upload LCD "), &QAction::triggered, this, &Tpkvice::mainlcdClick);
+    connect(addBarItem(bar, "mainice", "ICE"), &QAction::triggered, this, &Tpkvice::mainiceClick);
+
+    QMenu* command = addSubMenu(bar, "maincommand", "Command ");
+    QAction* style = addItem(command, "subwindow", "Window Style");
+    style->setCheckable(true);
+    connect(style, &QAction::triggered, this, &Tpkvice::subwindowClick);
+    connect(addItem(command, "subconfirmselection", "View Confirm and use POP-UP to print "), &QAction::triggered,
+        this, &Tpkvice::subconfirmselectionClick);
+    connect(addItem(command, "objandopttorom", "OBJ And OPT To ROM"), &QAction::triggered, this,
+        &Tpkvice::objandopttoromClick);
+    connect(addItem(command, "romtooptandobj", "ROM To OPT And  OBJ"), &QAction::triggered, this,
+        &Tpkvice::romtooptandobjClick);
+    connect(addItem(command, "subexit", "Exit"), &QAction::triggered, this, &Tpkvice::subexitClick);
+    command->addSeparator();
+    connect(addItem(command, "subsupervisorforiceordownload", "Supervisor for ICE version or Download Borad version"),
+        &QAction::triggered, this, &Tpkvice::subsupervisorforiceordownloadClick);
+    connect(addItem(command, "subsettingdir", "Setting Directory For No Hard Disk User"), &QAction::triggered, this,
+        &Tpkvice::subsettingdirClick);
+    QAction* test = addItem(command, "subtest", "Test ");
+    test->setVisible(false);
+    connect(test, &QAction::triggered, this, &Tpkvice::subtestClick);
+    connect(addItem(command, "subviewwatch", "View Watch"), &QAction::triggered, this, &Tpkvice::subviewwatchClick);
+    QAction* transform = addItem(command, "subtransformfortest", "Transform for test");
+    transform->setVisible(false);
+    connect(transform, &QAction::triggered, this, &Tpkvice::subtransformfortestClick);
+
+    QMenu* help = addSubMenu(bar, "mainhelp", "Help");
+    connect(addItem(help, "subabout", "About"), &QAction::triggered, this,
+        [this] { helpClick(QStringLiteral("help about.txt")); });
+    connect(addItem(help, "subreadme", "Read Me"), &QAction::triggered, this,
+        [this] { helpClick(QStringLiteral("help read me.txt")); });
+    connect(addItem(help, "subconnector", "Application Connector Pin"), &QAction::triggered, this,
+        [this] { helpClick(QStringLiteral("help connector.rtf")); });
+    QAction* chapter = addItem(help, "subeasymanual", "Chapter1");
+    chapter->setVisible(false);
+    connect(chapter, &QAction::triggered, this, [this] { helpClick(QStringLiteral("help test simple.rtf")); });
+}
+
+void Tpkvice::fitToMenuBar()
+{
+    // Only the menu bar shows: the client area below it is empty.
+    setFixedHeight(menuBar()->sizeHint().height());
+}
+
+QAction* Tpkvice::item(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void Tpkvice::syncMenu(const MainMenuView& view)
+{
+    item(QStringLiteral("mainice"))->setEnabled(view.mainiceEnabled);
+    item(QStringLiteral("subconfirmselection"))->setEnabled(view.subconfirmselectionEnabled);
+    item(QStringLiteral("maindownload"))->setEnabled(view.maindownloadEnabled);
+    item(QStringLiteral("mainlcd"))->setEnabled(view.mainlcdEnabled);
+    item(QStringLiteral("mainhelp"))->setEnabled(view.mainhelpEnabled);
+}
+
+void Tpkvice::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_app.shell.firstShowDone())
+        m_app.shell.formShow();
+}
+
+void Tpkvice::closeEvent(QCloseEvent* event)
+{
+    // The open windows come to the front so that the user sees what is
+    // left open before answering.
+    QList<QWidget*> order = {m_app.potpconfigure.get(), m_app.picselecttop.get(), m_app.pdirsetting.get(),
+        m_app.pwatchtop.get(), m_app.pdownloadtop.get(), m_app.plcddisplay.get(), m_app.pmainlcd.get(),
+        m_app.pfunctiontest.get(), m_app.ptestpanel.get(), m_app.plistfile.get(), this};
+    for (QWidget* w : order)
+        if (w->isVisible())
+            w->raise();
+    if (!m_app.shell.formCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_app.shell.formClose(width(), y(), x());
+    event->accept();
+    m_app.endProgram();
+}
+
+void Tpkvice::subselecticClick()
+{
+    m_app.shell.subselecticClick();
+    RigdeskApp::showWindow(m_app.picselecttop.get());
+}
+
+void Tpkvice::mainsimClick()
+{
+    m_app.shell.mainsimClick();
+}
+
+void Tpkvice::maindownloadClick()
+{
+    // The Download command comes with the download window's commands.
+    m_app.maindownload();
+}
+
+void Tpkvice::mainlcdClick()
+{
+    m_app.mainlcd();
+}
+
+void Tpkvice::mainiceClick()
+{
+    m_app.shell.mainiceClick();
+}
+
+void Tpkvice::subwindowClick()
+{
+    QAction* style = item(QStringLiteral("subwindow"));
+    // The action has toggled itself already: checked now means it was not.
+    const bool sizeable = style->isChecked();
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::FramelessWindowHint, !sizeable);
+    if (wasVisible)
+        show();
+    fitToMenuBar();
+}
+
+void Tpkvice::subconfirmselectionClick()
+{
+    m_app.shell.subconfirmselectionClick();
+}
+
+void Tpkvice::objandopttoromClick()
+{
+    m_app.objandopttorom();
+}
+
+void Tpkvice::romtooptandobjClick()
+{
+    RigdeskApp::showWindow(m_app.promtooptandobj.get());
+}
+
+void Tpkvice::subexitClick()
+{
+    close();
+}
+
+void Tpkvice::subsupervisorforiceordownloadClick()
+{
+    m_app.subsupervisor();
+}
+
+void Tpkvice::subsettingdirClick()
+{
+    RigdeskApp::showWindow(m_app.pdirsetting.get());
+}
+
+void Tpkvice::subtestClick()
+{
+    RigdeskApp::showWindow(m_app.pfunctiontest.get());
+}
+
+void Tpkvice::subviewwatchClick()
+{
+    RigdeskApp::showWindow(m_app.pwatchtop.get());
+}
+
+void Tpkvice::subtransformfortestClick()
+{
+    RigdeskApp::showWindow(m_app.ptransformfortest.get());
+}
+
+void Tpkvice::helpClick(const QString& fileName)
+{
+    Tplistfile* viewer = m_app.plistfile.get();
+    RigdeskApp::showWindow(viewer);
+    const RigdeskShell::HelpFile help = m_app.shell.helpFile(fileName);
+    if (!help.loaded)
+        return;
+    viewer->listfileedit->setPlainText(help.text);
+    viewer->setWindowTitle(help.caption);
+}
+
+void Tpkvice::Button1Click()
+{
+    m_app.shell.Button1Click();
 }
 
 } // namespace rigdesk

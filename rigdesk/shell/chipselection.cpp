@@ -1,0 +1,595 @@
+#include "rigdesk/shell/chipselection.h"
+
+#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/shell/maskoptionhook.h"
+
+#include "shared/installfolder.h"
+#include "shared/launcher.h"
+#include "shared/messagebus.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace rigdesk {
+
+using korvan::Prompter;
+using korvan::TreeNode;
+
+namespace {
+const QString kTransferRunning = QStringLiteral(
+    "The rs232 must be closed now no matter what download or upload is in progress,then new body can be selected");
+const QString kPadtunerPath = QStringLiteral("c:\\Program Files\\Korvan ICE\\padtuner.exe");
+const QString kHoscItem0 = QStringLiteral("16M/2*N when N=1 to 511 or 16M when N=0");
+const QString kHoscItem1 = QStringLiteral("3.64M/2*N when N=1 to 511 or 3.64M when N=0");
+
+bool isOneOf(int t, std::initializer_list<int> types)
+{
+    return std::find(types.begin(), types.end(), t) != types.end();
+}
+
+bool choiceMarked(const TreeNode* option, int choice)
+{
+    const TreeNode* c = option ? option->child(choice) : nullptr;
+    return c && c->childCount() > 0;
+}
+} // namespace
+
+ChipSelection::ChipSelection(ShellContext& context) : m_ctx(context), m_state(context.state) {}
+
+void ChipSelection::formCreate()
+{
+    optiongrouparmed.fill(0);
+    m_state.fastkeyrequest = 0;
+    m_state.step2chain = 0;
+    m_ctx.select.idwriterbuttonExists = false;
+}
+
+TreeNode* ChipSelection::optionNode(int option) const
+{
+    return m_state.selectedoptionnode ? m_state.selectedoptionnode->child(option) : nullptr;
+}
+
+void ChipSelection::serieslistboxClick(int row)
+{
+    SelectWindowView& view = m_ctx.select;
+    view.seriesRow = row;
+    view.bodyItems.clear();
+    view.bodyRow = -1;
+    TreeNode* optionRoot = m_state.microtree.first();
+    TreeNode* selectionRoot = m_state.selecttree.first();
+    m_state.selectedoptionseriesnode = optionRoot ? optionRoot->child(row) : nullptr;
+    m_state.selectedseriesnode = selectionRoot ? selectionRoot->child(row) : nullptr;
+    if (TreeNode* series = m_state.selectedoptionseriesnode)
+        for (int i = 0; i < series->childCount(); ++i)
+            view.bodyItems.append(series->child(i)->text());
+    m_ctx.windows.selectWindowChanged();
+}
+
+void ChipSelection::bodylistboxMouseDown(int row)
+{
+    m_state.pressedbodyindex = row;
+}
+
+void ChipSelection::bodylistboxClick()
+{
+    RigdeskState& s = m_state;
+    SelectWindowView& view = m_ctx.select;
+    RigdeskWindows& windows = m_ctx.windows;
+
+    loadTreeFile(s, s.statustree.tree(), paths::kStatus);
+    if (s.anyTransferRunning()) {
+        s.prompter.showMessage(kTransferRunning);
+        windows.selectWindowChanged();
+        return;
+    }
+    const int c = s.pressedbodyindex;
+    TreeNode* chip = s.selectedseriesnode ? s.selectedseriesnode->child(c) : nullptr;
+    if (!chip) {
+        // The option tree names a chip the selection tree does not hold:
+        // selecting it would leave no chip marked.
+        s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+            paths::kSelection + QStringLiteral("\n has no chip at this place.\n please confirm.\n"), Prompter::Ok);
+        view.bodyRow = c;
+        windows.selectWindowChanged();
+        return;
+    }
+
+    view.step1Visible = false;
+    view.step2Visible = false;
+    reloadselectedfilekeys(s);
+    s.clockkeepflag = s.clockshowflag = s.clockdisableflag = 0;
+    s.standclockvalue = QStringLiteral("false");
+
+    if (TreeNode* root = s.selecttree.first()) {
+        for (int g = 0; g < root->childCount(); ++g) {
+            TreeNode* group = root->child(g);
+            for (int i = 0; i < group->childCount(); ++i) {
+                TreeNode* flag = group->child(i)->firstChild();
+                if (flag && flag->firstChild())
+                    flag->firstChild()->setText(QStringLiteral("false"));
+            }
+        }
+    }
+    view.page = SelectWindowView::ItemOptionPage;
+    view.bodyRow = c;
+
+    s.selectedoptionnode = s.selectedoptionseriesnode ? s.selectedoptionseriesnode->child(c) : nullptr;
+    s.selectedchipnode = chip;
+    s.selectedseriesindex = s.selectedseriesnode->index();
+    s.selectedchipindex = c;
+    if (TreeNode* flag = chip->firstChild()) {
+        if (flag->firstChild())
+            flag->firstChild()->setText(QStringLiteral("true"));
+        else
+            flag->addChild(QStringLiteral("true"));
+    }
+
+    s.touchprogramonvalue = QStringLiteral("false");
+    if (auto v = intKey(chip, QStringLiteral("bodytype")))
+        s.bodytypevalue = *v;
+    if (auto v = korvan::readKey(chip, QStringLiteral("xilinx2select")))
+        s.xilinx2selectvalue = *v;
+    s.clockselectvalue = korvan::keyValue(chip, QStringLiteral("clock select"), QStringLiteral("false"));
+    if (auto v = korvan::readKey(chip, QStringLiteral("touchprogramon")))
+        s.touchprogramonvalue = *v;
+    if (auto v = korvan::readKey(chip, QStringLiteral("confirmid")))
+        s.chiptype = *v;
+    if (auto v = korvan::readKey(chip, QStringLiteral("standclock")))
+        s.standclockvalue = *v;
+    const int t = s.chipTypeValue();
+
+    view.maskIceKeyEnabled = s.xilinx2selectvalue != QLatin1String("false");
+    buildOptionGroups();
+    saveSelectionTree(s);
+
+    windows.setRomToOptCaption(QStringLiteral("ROM To OPT And OBJ For  ") + chip->text());
+    if (!s.conversionreselect)
+        windows.clearRomToOptLists();
+    windows.setotpmenus();
+    if (s.bodytypevalue == 1)
+        windows.set8bitbodymenus();
+    else
+        windows.set4bitbodymenus();
+
+    view.caption = QStringLiteral("Korvan IC Select ") + chip->text() + QStringLiteral("   the SW release date is 2025/04/25");
+    s.touchpadmessagecount = 0;
+
+    if (t == 40 || s.touchprogramonvalue == QLatin1String("true")) {
+        view.step1Visible = true;
+        view.step2Visible = t != 49;
+        view.step2Enabled = false;
+    }
+    if (korvan::MessageBus::exists(bus::kTouchPadCaption))
+        korvan::MessageBus::post(bus::kTouchPadCaption, bus::kTouchPadSelectMessage, t, bus::kTouchPadSelectLParam);
+
+    MainMenuView& menu = m_ctx.menu;
+    menu.subconfirmselectionEnabled = !isOneOf(t, {48, 49, 61});
+    if (t == 45) {
+        view.maskKeysVisible = false;
+        menu.maindownloadEnabled = false;
+        menu.mainlcdEnabled = false;
+        menu.mainhelpEnabled = false;
+        if (!view.idwriterbuttonExists) {
+            view.idwriterbuttonExists = true;
+            view.idwriterbuttonEnabled = true;
+        }
+    } else {
+        menu.maindownloadEnabled = true;
+        menu.mainlcdEnabled = true;
+        menu.mainhelpEnabled = true;
+        view.maskKeysVisible = true;
+        view.idwriterbuttonExists = false;
+    }
+    menu.mainiceEnabled = !isOneOf(t, {48, 49, 61});
+    windows.mainMenuChanged();
+
+    if (t == 17 && korvan::chosenChoice(optionNode(0)) == 1 && view.groups.size() > 1)
+        view.groups[1].enabled = false;
+    clockWidgetsAtSelection(t);
+
+    QString copyError;
+    if (!korvan::copyFileOverwrite(korvan::localPath(paths::kSelection), korvan::localPath(paths::kSelectionEnd),
+            &copyError))
+        korvan::prompts::saveFailed(s.prompter, copyError);
+
+    if (windows.downloadWindowVisible())
+        windows.maindownload();
+    if (windows.uploadLcdVisible())
+        windows.mainlcd();
+    if (!s.conversionreselect) {
+        windows.clearRomBuildLists(true);
+        if (windows.objAndRomVisible())
+            windows.objandopttorom();
+    }
+
+    if (auto v = intKey(chip, QStringLiteral("otplock")))
+        s.otplockvalue = *v;
+    if (auto v = intKey(chip, QStringLiteral("otpburn")))
+        s.otpburnvalue = *v;
+    s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
+    windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
+    if (windows.supervisorVisible())
+        windows.subsupervisor();
+
+    windows.selectWindowChanged();
+}
+
+void ChipSelection::buildOptionGroups()
+{
+    RigdeskState& s = m_state;
+    SelectWindowView& view = m_ctx.select;
+    if (optiongroupsbuilt)
+        optiongrouparmed.fill(0);
+    else
+        optiongroupsbuilt = 1;
+    view.groups.clear();
+    ++view.groupsGeneration;
+
+    TreeNode* chip = s.selectedoptionnode;
+    optioncount = chip ? chip->childCount() : 0;
+    const int t = s.chipTypeValue();
+    std::vector<int> counts;
+    for (int j = 0; j < std::min(optioncount, kMaxOptionGroups); ++j)
+        counts.push_back(chip->child(j)->childCount());
+    const std::vector<OptionGroupPlacement> places = placeOptionGroups(t, counts);
+    const bool flow = isFlowLayoutType(t);
+    for (int j = 0; j < int(places.size()); ++j) {
+        const TreeNode* option = chip->child(j);
+        OptionGroupView group;
+        group.tag = j;
+        group.caption = option->text();
+        for (int k = 0; k < option->childCount(); ++k)
+            group.items.append(option->child(k)->text());
+        group.geometry = places[j].geometry;
+        group.enabled = places[j].enabled;
+        group.visible = places[j].visible;
+        group.choice = korvan::chosenChoice(option);
+        // Setting the initial choice raises no click here, so every group
+        // takes the user's first click.
+        optiongrouparmed[j] = 1;
+        if (!flow)
+            evaluateClockFlags(t, j, group.choice);
+        view.groups.push_back(group);
+    }
+    if (t == 17 && korvan::chosenChoice(optionNode(0)) == 1 && view.groups.size() > 1)
+        view.groups[1].enabled = false;
+}
+
+void ChipSelection::evaluateClockFlags(int t, int option, int choice)
+{
+    RigdeskState& s = m_state;
+    const bool oneOrTwo = choice == 1 || choice == 2;
+    if (isOneOf(t, {2, 11, 12, 19}) && option == 0 && choice == 2)
+        s.clockkeepflag = 1;
+    if (isOneOf(t, {34, 41, 47, 51, 60}) && option == 8 && oneOrTwo)
+        s.clockshowflag = 1;
+    if (isOneOf(t, {46, 50, 64}) && option == 0 && oneOrTwo)
+        s.clockshowflag = 1;
+    if (t == 71 && option == 0 && choice == 1)
+        s.clockshowflag = 1;
+    if (s.standclockvalue == QLatin1String("true") && option == 8 && oneOrTwo)
+        s.clockshowflag = 1;
+    if (t == 73 && option == 6 && (choice == 4 || choice == 5))
+        s.clockdisableflag = 1;
+}
+
+void ChipSelection::clockWidgetsAtSelection(int t)
+{
+    RigdeskState& s = m_state;
+    ClockWidgetsView& clock = m_ctx.select.clock;
+    const bool show = isOneOf(t, {2, 6, 8, 11, 12, 15, 19, 21, 22, 23, 24, 25, 26, 27})
+        || s.clockselectvalue == QLatin1String("true") || s.clockshowflag;
+    if (!show) {
+        clock.hoscVisible = false;
+    } else {
+        clock.sourceCaption = t == 17 ? QStringLiteral("clock source OSCL") : QStringLiteral("clock source HOSC");
+        clock.hoscVisible = true;
+        clock.hoscEnabled = t != 51;
+        if (auto v = intKey(s.selectedchipnode, QStringLiteral("clock source")))
+            s.hoscsource = *v;
+        if (auto v = intKey(s.selectedchipnode, QStringLiteral("clock number")))
+            s.hoscnumber = *v;
+        clock.numberRow = (s.hoscnumber >= 0 && s.hoscnumber <= 511) ? s.hoscnumber : -1;
+        showhoscfrequency();
+        clock.sourceItems = QStringList{kHoscItem0, kHoscItem1};
+        // The row set here stands for a click on the group: the clock keys
+        // are written back and the mask option rebuilt as part of the
+        // selection.
+        if (s.hoscsource == 0 || s.hoscsource == 1) {
+            clock.sourceRow = s.hoscsource;
+            clocksourceradiogroupClick(s.hoscsource);
+        } else {
+            clock.sourceRow = -1;
+        }
+        if (t == 73)
+            clock.hoscEnabled = !s.clockdisableflag;
+    }
+    clock.loscVisible = false;
+    if (t == 21) {
+        if (auto v = intKey(s.selectedchipnode, QStringLiteral("lowclock number")))
+            s.loscnumber = *v;
+        clock.lowNumberRow = (s.loscnumber >= 0 && s.loscnumber <= 511) ? s.loscnumber : -1;
+        showloscfrequency();
+    }
+    if (isOneOf(t, {2, 11, 12, 19}) && !s.clockkeepflag)
+        clock.hoscVisible = false;
+}
+
+void ChipSelection::radiogrouparrayClick(int tag, int choice)
+{
+    RigdeskState& s = m_state;
+    SelectWindowView& view = m_ctx.select;
+    s.optionclicked = 0;
+    if (tag < 0 || tag >= int(view.groups.size()))
+        return;
+    if (!optiongrouparmed[tag]) {
+        optiongrouparmed[tag] = 1;
+        return;
+    }
+    const int t = s.chipTypeValue();
+    const int j = tag, k = choice;
+    view.groups[j].choice = k;
+    TreeNode* option = optionNode(j);
+    if (!option)
+        return;
+
+    if (t == 17 && j == 0 && view.groups.size() > 1) {
+        if (k == 0) {
+            view.groups[1].enabled = true;
+        } else if (k == 1) {
+            // Setting group 1's choice stands for a click on it.
+            view.groups[1].choice = 1;
+            radiogrouparrayClick(1, 1);
+            view.groups[1].enabled = false;
+        }
+    }
+
+    korvan::markChoice(option, k);
+
+    ClockWidgetsView& clock = view.clock;
+    auto showHosc = [&] {
+        clock.hoscVisible = true;
+        showhoscfrequency();
+    };
+    if (isOneOf(t, {2, 11, 12, 19}) && j == 0) {
+        clock.hoscVisible = true;
+        if (k < 2)
+            clock.hoscVisible = false;
+        else if (k == 2)
+            showhoscfrequency();
+    } else if ((isOneOf(t, {34, 41, 47, 60, 51}) && j == 8) || (isOneOf(t, {46, 50, 64}) && j == 0)
+        || (j == 8 && s.standclockvalue == QLatin1String("true"))) {
+        if (k == 0 || k == 3) {
+            clock.hoscVisible = false;
+        } else if (k == 1 || k == 2) {
+            showHosc();
+            clock.hoscEnabled = t != 51;
+        }
+    } else if (t == 71 && j == 0) {
+        if (k == 0)
+            clock.hoscVisible = false;
+        else if (k == 1)
+            showHosc();
+    } else if (t == 73 && j == 6) {
+        clock.hoscEnabled = !(k == 4 || k == 5);
+    }
+
+    if (t == 31)
+        s.optionclicked = 1;
+    saveOptionTree(s);
+    buildmaskoption(s);
+    m_ctx.windows.selectWindowChanged();
+}
+
+void ChipSelection::writeClockKeys(int t)
+{
+    RigdeskState& s = m_state;
+    TreeNode* chip = s.selectedchipnode;
+    if (!chip)
+        return;
+    for (int i = 0; i < chip->childCount(); ++i) {
+        TreeNode* key = chip->child(i);
+        auto setValue = [key](const QString& value) {
+            if (TreeNode* v = key->firstChild())
+                v->setText(value);
+            else
+                key->addChild(value);
+        };
+        if (key->text() == QLatin1String("clock source")) {
+            setValue(QString::number(s.hoscsource));
+            if (t == 71) {
+                s.hoscnumber = s.hoscsource == 1 ? 0 : 2;
+                m_ctx.select.clock.numberRow = s.hoscnumber;
+                showhoscfrequency();
+            }
+        } else if (key->text() == QLatin1String("clock number")) {
+            setValue(QString::number(s.hoscnumber));
+        }
+    }
+}
+
+void ChipSelection::clocksourceradiogroupClick(int row)
+{
+    RigdeskState& s = m_state;
+    reloadselectedfilekeys(s);
+    s.hoscsource = row;
+    m_ctx.select.clock.sourceRow = row;
+    showhoscfrequency();
+    writeClockKeys(s.chipTypeValue());
+    saveSelectionTree(s);
+    buildmaskoption(s);
+    m_ctx.windows.selectWindowChanged();
+}
+
+void ChipSelection::clocksourcecomboboxClick(int row)
+{
+    RigdeskState& s = m_state;
+    reloadselectedfilekeys(s);
+    s.hoscnumber = row;
+    m_ctx.select.clock.numberRow = row;
+    showhoscfrequency();
+    setExistingKey(s.selectedchipnode, QStringLiteral("clock number"), QString::number(s.hoscnumber));
+    saveSelectionTree(s);
+    buildmaskoption(s);
+    m_ctx.windows.selectWindowChanged();
+}
+
+void ChipSelection::clocksourcelowcomboboxClick(int row)
+{
+    RigdeskState& s = m_state;
+    reloadselectedfilekeys(s);
+    s.loscnumber = row;
+    m_ctx.select.clock.lowNumberRow = row;
+    showloscfrequency();
+    setExistingKey(s.selectedchipnode, QStringLiteral("lowclock number"), QString::number(s.loscnumber));
+    saveSelectionTree(s);
+    buildmaskoption(s);
+    m_ctx.windows.selectWindowChanged();
+}
+
+QString ChipSelection::hoscFrequencyText(int source, int number)
+{
+    const double base = source != 0 ? 3.64 : 16.0;
+    if (number == 0)
+        return source != 0 ? QStringLiteral("3.64M") : QStringLiteral("16M");
+    return QString::number(base / (2.0 * number), 'g', 15) + QLatin1Char('M');
+}
+
+QString ChipSelection::loscFrequencyText(int number)
+{
+    if (number == 0)
+        return QStringLiteral("4.096M");
+    return QString::number(2048 / number) + QLatin1Char('K');
+}
+
+void ChipSelection::showhoscfrequency()
+{
+    RigdeskState& s = m_state;
+    ClockWidgetsView& clock = m_ctx.select.clock;
+    s.flag455k = 0;
+    s.flag364m = 0;
+    clock.resultText = hoscFrequencyText(s.hoscsource, s.hoscnumber);
+    if (s.hoscsource == 0)
+        return;
+    if (s.hoscnumber == 4)
+        s.flag455k = 1;
+    if (s.hoscnumber == 0)
+        s.flag364m = 1;
+    const int t = s.chipTypeValue();
+    if (t != 31 && t != 32)
+        return;
+    const TreeNode* option0 = optionNode(0);
+    if (choiceMarked(option0, 0) && s.flag455k) {
+        m_ctx.windows.showWarning(QStringLiteral("Clock is 455k,but fcpu=fsys/2"));
+        s.flag455k = 0;
+    } else if (choiceMarked(option0, 1) && s.flag364m) {
+        m_ctx.windows.showWarning(QStringLiteral("Clock is 3.64M,but fcpu=fsys"));
+        s.flag364m = 0;
+    }
+}
+
+void ChipSelection::showloscfrequency()
+{
+    m_ctx.select.clock.lowResultText = loscFrequencyText(m_state.loscnumber);
+}
+
+QString ChipSelection::touchPadTool(const QString& chiptype)
+{
+    if (chiptype == QLatin1String("40"))
+        return QStringLiteral("c:\\Program Files\\Korvan ICE\\padtuner.exe");
+    if (chiptype == QLatin1String("42"))
+        return QStringLiteral("c:\\Program Files\\Korvan ICE\\padtunerkp04.exe");
+    if (chiptype == QLatin1String("49"))
+        return QStringLiteral("c:\\Program Files\\Korvan ICE\\padtunerkp04embedded.exe");
+    if (chiptype == QLatin1String("53"))
+        return QStringLiteral("c:\\Program Files\\Korvan ICE\\padtunerkp04spi.exe");
+    if (chiptype == QLatin1String("54"))
+        return QStringLiteral("c:\\Program Files\\Korvan ICE\\padtunerkp04iic.exe");
+    return QString();
+}
+
+void ChipSelection::step1buttonClick()
+{
+    RigdeskState& s = m_state;
+    SelectWindowView& view = m_ctx.select;
+    RigdeskWindows& windows = m_ctx.windows;
+    const QString tool = touchPadTool(s.chiptype);
+    view.step2Enabled = true;
+    windows.selectWindowChanged();
+    if (korvan::MessageBus::exists(bus::kTouchPadCaption))
+        return;
+    if (!tool.isEmpty() && !korvan::Launcher::resolveProgram(tool).isEmpty()) {
+        QString error;
+        if (!s.launcher.start(tool, {}, QString(), &error)) {
+            s.prompter.messageBox(Prompter::Warning, QStringLiteral("program start failed"),
+                error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
+            view.step2Enabled = false;
+            windows.selectWindowChanged();
+            return;
+        }
+        if (!windows.downloadWindowVisible()) {
+            windows.setDownloadWindowVisible(true);
+            windows.maindownload();
+            windows.setDownloadWindowVisible(false);
+        }
+        return;
+    }
+    korvan::prompts::fileNotFound(s.prompter, kPadtunerPath);
+    view.step2Enabled = false;
+    windows.selectWindowChanged();
+}
+
+void ChipSelection::runOneKeyChain()
+{
+    RigdeskState& s = m_state;
+    m_ctx.windows.maindownload();
+    m_ctx.windows.downloadmask();
+    if (s.maskdownloadrefused)
+        s.maskdownloadrefused = 0;
+    else
+        m_ctx.windows.startMaskOptionFastKeyThread();
+}
+
+void ChipSelection::step2buttonClick()
+{
+    RigdeskState& s = m_state;
+    if (korvan::MessageBus::exists(bus::kTouchPadCaption))
+        korvan::MessageBus::post(
+            bus::kTouchPadCaption, bus::kTouchPadSelectMessage, bus::kStep2WParam, bus::kTouchPadSelectLParam);
+    if (s.touchpadmessagecount != 0) {
+        m_ctx.select.step2Enabled = false;
+        m_ctx.windows.selectWindowChanged();
+        s.step2chain = 1;
+        s.fastkeyrequest = 1;
+        runOneKeyChain();
+        return;
+    }
+    s.prompter.messageBox(Prompter::Warning, QStringLiteral("remind of saving *.cfg in padtuner.exe "),
+        QStringLiteral(" in c:\\Program Files\\Korvan ICE\\padtuner.exe,")
+            + QStringLiteral("\n saving *.cfg must be done once before download \n please confirm.\n"),
+        Prompter::Ok);
+}
+
+void ChipSelection::downloadmaskoptionkeyClick()
+{
+    m_ctx.windows.maindownload();
+    m_ctx.windows.downloadmask();
+}
+
+void ChipSelection::downloadmaskoptionandicexilinxkeyClick()
+{
+    m_state.step2chain = 0;
+    m_state.fastkeyrequest = 1;
+    runOneKeyChain();
+}
+
+void ChipSelection::icselectbuttonClick()
+{
+    m_ctx.windows.showIdWriter();
+    m_ctx.select.idwriterbuttonEnabled = false;
+    m_ctx.windows.selectWindowChanged();
+}
+
+} // namespace rigdesk

@@ -1,0 +1,63 @@
+#pragma once
+// The logic of the chip selection window: the series and body lists, the
+// chip selection that writes the selection trees, the option radio groups
+// and their choices, the clock widgets, the STEP buttons and the one-key
+// mask-option commands.
+#include "rigdesk/shell/optionlayout.h"
+#include "rigdesk/shell/shellcontext.h"
+
+#include <array>
+
+namespace rigdesk {
+
+class ChipSelection {
+public:
+    explicit ChipSelection(ShellContext& context);
+
+    // Window creation: the option groups' armed flags and the one-key chain
+    // state cleared.
+    void formCreate();
+
+    void serieslistboxClick(int row);
+    void bodylistboxMouseDown(int row);
+    // The chip selection of the chip of the last mouse press.
+    void bodylistboxClick();
+
+    void step1buttonClick();
+    void step2buttonClick();
+    void downloadmaskoptionkeyClick();
+    void downloadmaskoptionandicexilinxkeyClick();
+    void icselectbuttonClick();
+
+    // A user's choice k in option group tag.
+    void radiogrouparrayClick(int tag, int choice);
+    void clocksourceradiogroupClick(int row);
+    void clocksourcecomboboxClick(int row);
+    void clocksourcelowcomboboxClick(int row);
+
+    void showhoscfrequency();
+    void showloscfrequency();
+    static QString hoscFrequencyText(int source, int number);
+    static QString loscFrequencyText(int number);
+
+    // The touch-pad tool of a chip type, as the Windows path it is started by.
+    static QString touchPadTool(const QString& chiptype);
+
+    // The option groups.
+    std::array<quint8, kMaxOptionGroups> optiongrouparmed{};
+    int optioncount = 0;
+    quint8 optiongroupsbuilt = 0;
+
+private:
+    void buildOptionGroups();
+    void evaluateClockFlags(int t, int option, int choice);
+    void clockWidgetsAtSelection(int t);
+    void writeClockKeys(int t);
+    void runOneKeyChain();
+    korvan::TreeNode* optionNode(int option) const;
+
+    ShellContext& m_ctx;
+    RigdeskState& m_state;
+};
+
+} // namespace rigdesk

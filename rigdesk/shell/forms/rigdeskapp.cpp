@@ -1,0 +1,198 @@
+#include "rigdesk/shell/forms/rigdeskapp.h"
+
+#include "rigdesk/shell/forms/conversionwindows.h"
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/forms/shellwindows.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTextEdit>
+
+namespace rigdesk {
+
+RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent)
+    : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context)
+{
+    pkvice = std::make_unique<Tpkvice>(*this);
+    pdownloadtop = std::make_unique<Tpdownloadtop>();
+    pwatchtop = std::make_unique<Tpwatchtop>(state);
+    picselecttop = std::make_unique<Tpicselecttop>(*this);
+    pdirsetting = std::make_unique<Tpdirsetting>();
+    pmainlcd = std::make_unique<Tpmainlcd>();
+    plcddisplay = std::make_unique<Tplcddisplay>();
+    ptestpanel = std::make_unique<Tptestpanel>();
+    pfunctiontest = std::make_unique<Tpfunctiontest>();
+    plistfile = std::make_unique<Tplistfile>(prompter);
+    potpconfigure = std::make_unique<Tpotpconfigure>();
+    pbody8bitforotp = std::make_unique<Tpbody8bitforotp>();
+    pmemoryrangeselect = std::make_unique<Tpmemoryrangeselect>();
+    ptransformfortest = std::make_unique<Tptransformfortest>();
+    promtooptandobj = std::make_unique<Tpromtooptandobj>();
+    psupervisorforhw = std::make_unique<Tpsupervisorforhw>();
+    pwarningdownload = std::make_unique<Tpwarningdownload>();
+    pviewmemory = std::make_unique<Tpviewmemory>();
+    pkq01idwriter = std::make_unique<Tpkq01idwriter>();
+    preadwritememory = std::make_unique<Tpreadwritememory>();
+    pramerror = std::make_unique<Tpramerror>();
+    pobjandrom = std::make_unique<Tpobjandrom>();
+    pwatchcadx = std::make_unique<Tpwatchcadx>();
+    p8bitcheckinobjandopt = std::make_unique<Tp8bitcheckinobjandopt>();
+
+    // The chip selection window's creation leaves the ICE-board circuit
+    // download, the OTP body upload and the ICE circuit upload off until a
+    // chip turns them on.
+    for (const char* name : {"downloadcircuit2", "uploadotpbodycode", "uploadcircuit2"})
+        if (QAction* a = pdownloadtop->menuItem(QString::fromLatin1(name)))
+            a->setEnabled(false);
+
+    connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
+    connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
+    bus.registerCaption(bus::kMainCaption);
+}
+
+RigdeskApp::~RigdeskApp()
+{
+    bus.unregisterAll();
+}
+
+QList<QWidget*> RigdeskApp::windows() const
+{
+    return {pkvice.get(), pdownloadtop.get(), pwatchtop.get(), picselecttop.get(), pdirsetting.get(),
+        pmainlcd.get(), plcddisplay.get(), ptestpanel.get(), pfunctiontest.get(), plistfile.get(),
+        potpconfigure.get(), pbody8bitforotp.get(), pmemoryrangeselect.get(), ptransformfortest.get(),
+        promtooptandobj.get(), psupervisorforhw.get(), pwarningdownload.get(), pviewmemory.get(),
+        pkq01idwriter.get(), preadwritememory.get(), pramerror.get(), pobjandrom.get(), pwatchcadx.get(),
+        p8bitcheckinobjandopt.get()};
+}
+
+void RigdeskApp::showWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void RigdeskApp::endProgram()
+{
+    for (QWidget* w : windows())
+        if (w != pkvice.get())
+            w->hide();
+    emit programEnded();
+}
+
+void RigdeskApp::onBusMessage(const QString& caption, quint32 message, qint64 wParam, qint64 lParam)
+{
+    Q_UNUSED(wParam);
+    if (caption != bus::kMainCaption || !RigdeskShell::isTouchPadSelectMessage(message, lParam))
+        return;
+    shell.ontouchpadselect();
+}
+
+void RigdeskApp::mainMenuChanged()
+{
+    pkvice->syncMenu(context.menu);
+}
+
+void RigdeskApp::selectWindowChanged()
+{
+    if (picselecttop)
+        picselecttop->sync();
+}
+
+bool RigdeskApp::downloadWindowVisible() const
+{
+    return pdownloadtop->isVisible();
+}
+
+void RigdeskApp::setDownloadWindowVisible(bool visible)
+{
+    if (visible)
+        showWindow(pdownloadtop.get());
+    else
+        pdownloadtop->hide();
+}
+
+void RigdeskApp::setDownloadCaption(const QString& caption)
+{
+    pdownloadtop->setWindowTitle(caption);
+}
+
+void RigdeskApp::setComPortIndex(int index)
+{
+    pdownloadtop->comportselection()->setItemIndex(index);
+}
+
+void RigdeskApp::showBit4Body(const QStringList& lines)
+{
+    pdownloadtop->setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
+    pdownloadtop->showPage(QStringLiteral("bit4cpusheet"));
+}
+
+void RigdeskApp::showMaskWrite(const QStringList& lines)
+{
+    pdownloadtop->setLines(QStringLiteral("maskwriteedit"), QString(), lines);
+    pdownloadtop->showPage(QStringLiteral("masksheet"));
+}
+
+bool RigdeskApp::uploadLcdVisible() const
+{
+    return pmainlcd->isVisible();
+}
+
+bool RigdeskApp::objAndRomVisible() const
+{
+    return pobjandrom->isVisible();
+}
+
+bool RigdeskApp::supervisorVisible() const
+{
+    return psupervisorforhw->isVisible();
+}
+
+void RigdeskApp::setRomToOptCaption(const QString& caption)
+{
+    promtooptandobj->setWindowTitle(caption);
+}
+
+void RigdeskApp::clearRomToOptLists()
+{
+    promtooptandobj->cadopteditbox->clear();
+    promtooptandobj->cadobjeditbox->clear();
+}
+
+void RigdeskApp::clearRomBuildLists(bool withMap)
+{
+    pwatchcadx->tempedit->clear();
+    pwatchcadx->romtexteditbox->clear();
+    pwatchcadx->maskchecksumbox->clear();
+    pwatchcadx->addmaskchecksumbox->clear();
+    pwatchcadx->cadopteditbox->clear();
+    pobjandrom->cadsourceeditbox->clear();
+    if (withMap)
+        pobjandrom->cadmapeditbox->clear();
+}
+
+void RigdeskApp::showOtpSettings(int otplockvalue, int otpburnvalue)
+{
+    potpconfigure->showSettings(otplockvalue, otpburnvalue);
+}
+
+void RigdeskApp::showWarning(const QString& line)
+{
+    pwarningdownload->showWarning(line);
+}
+
+void RigdeskApp::showIdWriter()
+{
+    pkq01idwriter->show();
+}
+
+} // namespace rigdesk

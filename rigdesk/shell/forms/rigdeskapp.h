@@ -1,0 +1,120 @@
+#pragma once
+// The programmer as one object: its state, the shell's logic and its 24
+// windows, created in the fixed order with the main window first, and its
+// place on the message bus under the main window's caption. The program
+// creates one with the real dialogs and launcher; tests create one with a
+// scripted prompter and a recording (or the real) launcher.
+#include "rigdesk/shell/chipselection.h"
+#include "rigdesk/shell/rigdeskshell.h"
+#include "rigdesk/shell/shellcontext.h"
+
+#include "shared/messagebus.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace korvan {
+class Prompter;
+class Launcher;
+} // namespace korvan
+
+namespace rigdesk {
+
+class Tpkvice;
+class Tpdownloadtop;
+class Tpwatchtop;
+class Tpicselecttop;
+class Tpdirsetting;
+class Tpmainlcd;
+class Tplcddisplay;
+class Tptestpanel;
+class Tpfunctiontest;
+class Tplistfile;
+class Tpotpconfigure;
+class Tpbody8bitforotp;
+class Tpmemoryrangeselect;
+class Tptransformfortest;
+class Tpromtooptandobj;
+class Tpsupervisorforhw;
+class Tpwarningdownload;
+class Tpviewmemory;
+class Tpkq01idwriter;
+class Tpreadwritememory;
+class Tpramerror;
+class Tpobjandrom;
+class Tpwatchcadx;
+class Tp8bitcheckinobjandopt;
+
+class RigdeskApp : public QObject, public RigdeskWindows {
+    Q_OBJECT
+public:
+    RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent = nullptr);
+    ~RigdeskApp() override;
+
+    RigdeskState state;
+    ShellContext context;
+    RigdeskShell shell;
+    ChipSelection selection;
+    korvan::MessageBus bus;
+
+    // The windows, in the order they are created.
+    std::unique_ptr<Tpkvice> pkvice;
+    std::unique_ptr<Tpdownloadtop> pdownloadtop;
+    std::unique_ptr<Tpwatchtop> pwatchtop;
+    std::unique_ptr<Tpicselecttop> picselecttop;
+    std::unique_ptr<Tpdirsetting> pdirsetting;
+    std::unique_ptr<Tpmainlcd> pmainlcd;
+    std::unique_ptr<Tplcddisplay> plcddisplay;
+    std::unique_ptr<Tptestpanel> ptestpanel;
+    std::unique_ptr<Tpfunctiontest> pfunctiontest;
+    std::unique_ptr<Tplistfile> plistfile;
+    std::unique_ptr<Tpotpconfigure> potpconfigure;
+    std::unique_ptr<Tpbody8bitforotp> pbody8bitforotp;
+    std::unique_ptr<Tpmemoryrangeselect> pmemoryrangeselect;
+    std::unique_ptr<Tptransformfortest> ptransformfortest;
+    std::unique_ptr<Tpromtooptandobj> promtooptandobj;
+    std::unique_ptr<Tpsupervisorforhw> psupervisorforhw;
+    std::unique_ptr<Tpwarningdownload> pwarningdownload;
+    std::unique_ptr<Tpviewmemory> pviewmemory;
+    std::unique_ptr<Tpkq01idwriter> pkq01idwriter;
+    std::unique_ptr<Tpreadwritememory> preadwritememory;
+    std::unique_ptr<Tpramerror> pramerror;
+    std::unique_ptr<Tpobjandrom> pobjandrom;
+    std::unique_ptr<Tpwatchcadx> pwatchcadx;
+    std::unique_ptr<Tp8bitcheckinobjandopt> p8bitcheckinobjandopt;
+
+    // The 24 windows in creation order.
+    QList<QWidget*> windows() const;
+    // Shows a window: shown, brought to the front, restored when minimised.
+    static void showWindow(QWidget* window);
+    // The main window was closed: the program ends.
+    void endProgram();
+
+    // RigdeskWindows
+    void mainMenuChanged() override;
+    void selectWindowChanged() override;
+    bool downloadWindowVisible() const override;
+    void setDownloadWindowVisible(bool visible) override;
+    void setDownloadCaption(const QString& caption) override;
+    void setComPortIndex(int index) override;
+    void showBit4Body(const QStringList& lines) override;
+    void showMaskWrite(const QStringList& lines) override;
+    bool uploadLcdVisible() const override;
+    bool objAndRomVisible() const override;
+    bool supervisorVisible() const override;
+    void setRomToOptCaption(const QString& caption) override;
+    void clearRomToOptLists() override;
+    void clearRomBuildLists(bool withMap) override;
+    void showOtpSettings(int otplockvalue, int otpburnvalue) override;
+    void showWarning(const QString& line) override;
+    void showIdWriter() override;
+
+signals:
+    void programEnded();
+
+private:
+    void onBusMessage(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
+};
+
+} // namespace rigdesk

@@ -1,0 +1,256 @@
+#include "rigdesk/shell/forms/shellwindows.h"
+
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/rigdeskstate.h"
+
+#include "shared/forms/finddialog.h"
+#include "shared/forms/textview.h"
+#include "shared/treefile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace rigdesk {
+
+namespace {
+
+QTextEdit* plainEdit(const QString& name, QWidget* parent, bool visible = true)
+{
+    auto* edit = new QTextEdit(parent);
+    edit->setObjectName(name);
+    edit->setAcceptRichText(false);
+    edit->setLineWrapMode(QTextEdit::NoWrap);
+    edit->setVisible(visible);
+    return edit;
+}
+
+QListWidget* listBox(const QString& name, QWidget* parent, bool visible = true)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setVisible(visible);
+    return list;
+}
+
+QTreeWidget* treeView(const QString& name, QWidget* parent, bool visible = true)
+{
+    auto* tree = new QTreeWidget(parent);
+    tree->setObjectName(name);
+    tree->setHeaderHidden(true);
+    tree->setVisible(visible);
+    return tree;
+}
+
+void addChildren(QTreeWidgetItem* item, const korvan::TreeNode* node)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        const korvan::TreeNode* child = node->child(i);
+        auto* c = new QTreeWidgetItem(item, QStringList{child->text()});
+        addChildren(c, child);
+    }
+}
+
+void fillTree(QTreeWidget* view, const korvan::Tree& tree)
+{
+    view->clear();
+    for (int i = 0; i < tree.topCount(); ++i) {
+        auto* item = new QTreeWidgetItem(view, QStringList{tree.top(i)->text()});
+        addChildren(item, tree.top(i));
+    }
+}
+
+} // namespace
+
+Tpwatchtop::Tpwatchtop(RigdeskState& state, QWidget* parent) : QWidget(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("pwatchtop"));
+    setWindowTitle(QStringLiteral("pwatchtop"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    resize(800, 500);
+    auto* layout = new QHBoxLayout(this);
+    selecttree = treeView(QStringLiteral("selecttree"), this);
+    microtree = treeView(QStringLiteral("microtree"), this);
+    updateselecttree = treeView(QStringLiteral("updateselecttree"), this, false);
+    eachbodytree = treeView(QStringLiteral("eachbodytree"), this, false);
+    defaulttree = treeView(QStringLiteral("defaulttree"), this);
+    layout->addWidget(selecttree);
+    layout->addWidget(microtree);
+    layout->addWidget(defaulttree);
+    maskfileedit = plainEdit(QStringLiteral("maskfileedit"), this, false);
+    optionfileedit = plainEdit(QStringLiteral("optionfileedit"), this, false);
+    maskidedit = plainEdit(QStringLiteral("maskidedit"), this, false);
+    iceboardbox = listBox(QStringLiteral("iceboardbox"), this, false);
+    transformlistbox = listBox(QStringLiteral("transformlistbox"), this, false);
+    romtoobjtransformlistbox = listBox(QStringLiteral("romtoobjtransformlistbox"), this, false);
+}
+
+void Tpwatchtop::refresh()
+{
+    fillTree(selecttree, m_state.selecttree);
+    fillTree(microtree, m_state.microtree);
+    fillTree(updateselecttree, m_state.updateselecttree);
+    fillTree(defaulttree, m_state.defaulttree);
+    maskfileedit->setPlainText(m_state.maskfileedit.join(QLatin1Char('\n')));
+    optionfileedit->setPlainText(m_state.optionfileedit.join(QLatin1Char('\n')));
+    maskidedit->setPlainText(m_state.maskidedit.join(QLatin1Char('\n')));
+}
+
+void Tpwatchtop::showEvent(QShowEvent* event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
+Tpdirsetting::Tpdirsetting(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pdirsetting"));
+    setWindowTitle(QStringLiteral("Select Directory"));
+    setWindowFlag(Qt::Window);
+    auto* layout = new QVBoxLayout(this);
+    dirnamelabel = new QLabel(QStringLiteral("Select Directory:"), this);
+    dirnamelabel->setObjectName(QStringLiteral("dirnamelabel"));
+    dirlabel = new QLabel(this);
+    dirlabel->setObjectName(QStringLiteral("dirlabel"));
+    dirbox = listBox(QStringLiteral("dirbox"), this);
+    driverlabel = new QLabel(QStringLiteral("Driver:"), this);
+    driverlabel->setObjectName(QStringLiteral("driverlabel"));
+    drivebox = new QComboBox(this);
+    drivebox->setObjectName(QStringLiteral("drivebox"));
+    dirok = new QPushButton(QStringLiteral("OK"), this);
+    dirok->setObjectName(QStringLiteral("dirok"));
+    dircancel = new QPushButton(QStringLiteral("Cancel"), this);
+    dircancel->setObjectName(QStringLiteral("dircancel"));
+    for (QWidget* w : {static_cast<QWidget*>(dirnamelabel), static_cast<QWidget*>(dirlabel),
+             static_cast<QWidget*>(dirbox), static_cast<QWidget*>(driverlabel), static_cast<QWidget*>(drivebox),
+             static_cast<QWidget*>(dirok), static_cast<QWidget*>(dircancel)})
+        layout->addWidget(w);
+    connect(dircancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent) : QWidget(parent), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("plistfile"));
+    setWindowTitle(QStringLiteral("Help file"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setGeometry(280, 144, 696, 480);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    listtoolbar = new QToolBar(this);
+    listtoolbar->setObjectName(QStringLiteral("listtoolbar"));
+    QAction* find = listtoolbar->addAction(QStringLiteral("Find"));
+    find->setObjectName(QStringLiteral("listfindbutton"));
+    layout->addWidget(listtoolbar);
+    listfileedit = plainEdit(QStringLiteral("listfileedit"), this);
+    listfileedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    listfileedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(16);
+    listfileedit->setFont(font);
+    layout->addWidget(listfileedit, 1);
+    listfilefinddialog = new korvan::FindDialog(this, false);
+    listfilefinddialog->setObjectName(QStringLiteral("listfilefinddialog"));
+    connect(find, &QAction::triggered, this, &Tplistfile::listfindbuttonClick);
+    connect(listfilefinddialog, &korvan::FindDialog::find, this, &Tplistfile::listfilefinddialogFind);
+}
+
+void Tplistfile::listfindbuttonClick()
+{
+    listfilefinddialog->show();
+    listfilefinddialog->raise();
+}
+
+void Tplistfile::listfilefinddialogFind()
+{
+    korvan::runFindStep(listfileedit, listfilefinddialog->request(), listfilefinddialog->pair, m_prompter);
+}
+
+Tpotpconfigure::Tpotpconfigure(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("potpconfigure"));
+    setWindowTitle(QStringLiteral("OTP Configure"));
+    setWindowFlag(Qt::Window);
+    auto* layout = new QVBoxLayout(this);
+    otplockselect = new RadioGroup(QStringLiteral("OTP LOCK or No LOCK selection  display"), this);
+    otplockselect->setObjectName(QStringLiteral("otplockselect"));
+    otplockselect->setItems({QStringLiteral("OTP NO LOCK"), QStringLiteral("OTP LOCK")});
+    QFont bold = otplockselect->font();
+    bold.setBold(true);
+    otplockselect->setFont(bold);
+    otplockselect->setStyleSheet(QStringLiteral("color: red"));
+    otplockselect->setEnabled(false);
+    layout->addWidget(otplockselect);
+    burninggroupbox = new QGroupBox(QStringLiteral("OTP Burning selection  display"), this);
+    burninggroupbox->setObjectName(QStringLiteral("burninggroupbox"));
+    burninggroupbox->setEnabled(false);
+    auto* burn = new QVBoxLayout(burninggroupbox);
+    otpbodycheckbox = new QCheckBox(QStringLiteral("OTP Body"), burninggroupbox);
+    otpbodycheckbox->setObjectName(QStringLiteral("otpbodycheckbox"));
+    otpmaskcheckbox = new QCheckBox(QStringLiteral("OTP Mask Option"), burninggroupbox);
+    otpmaskcheckbox->setObjectName(QStringLiteral("otpmaskcheckbox"));
+    otpinformationcheckbox = new QCheckBox(QStringLiteral("OTP Information"), burninggroupbox);
+    otpinformationcheckbox->setObjectName(QStringLiteral("otpinformationcheckbox"));
+    burn->addWidget(otpbodycheckbox);
+    burn->addWidget(otpmaskcheckbox);
+    burn->addWidget(otpinformationcheckbox);
+    layout->addWidget(burninggroupbox);
+    auto button = [this, layout](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        layout->addWidget(b);
+        return b;
+    };
+    otplockvaluetoggle = button(QStringLiteral("otplockvaluetoggle"), QStringLiteral("Lock or No Lock Toggle Key"));
+    otpbodytoggle = button(QStringLiteral("otpbodytoggle"), QStringLiteral("OTP Body select or no select"));
+    otpmaskoptiontoggle =
+        button(QStringLiteral("otpmaskoptiontoggle"), QStringLiteral("OTP Mask Option select or no  select"));
+    otpinformationtoggle =
+        button(QStringLiteral("otpinformationtoggle"), QStringLiteral("OTP Information select or no select"));
+    otpinformationtoggle->setEnabled(false);
+}
+
+void Tpotpconfigure::showSettings(int otplockvalue, int otpburnvalue)
+{
+    otplockselect->setItemIndex(otplockvalue);
+    otpbodyselect = (otpburnvalue & 1) ? 1 : 0;
+    otpmaskselect = (otpburnvalue & 2) ? 1 : 0;
+    otpinformationselect = (otpburnvalue & 4) ? 1 : 0;
+    otpbodycheckbox->setChecked(otpbodyselect);
+    otpmaskcheckbox->setChecked(otpmaskselect);
+    otpinformationcheckbox->setChecked(otpinformationselect);
+}
+
+Tpwarningdownload::Tpwarningdownload(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pwarningdownload"));
+    setWindowTitle(QStringLiteral("warning"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    resize(500, 200);
+    auto* layout = new QVBoxLayout(this);
+    warningedit = plainEdit(QStringLiteral("warningedit"), this);
+    warningedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    warningedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font = warningedit->font();
+    font.setPixelSize(21);
+    warningedit->setFont(font);
+    layout->addWidget(warningedit);
+}
+
+void Tpwarningdownload::showWarning(const QString& line)
+{
+    warningedit->clear();
+    warningedit->append(line);
+    show();
+    raise();
+}
+
+} // namespace rigdesk

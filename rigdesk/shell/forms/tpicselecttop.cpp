@@ -1,0 +1,294 @@
+#include "rigdesk/shell/forms/tpicselecttop.h"
+
+#include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace rigdesk {
+
+namespace {
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* label(const QString& name, const QString& text, QWidget* parent, const QRect& geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setVisible(false);
+    return l;
+}
+
+void setItemsIfChanged(ListBox* list, const QStringList& items)
+{
+    QStringList current;
+    for (int i = 0; i < list->count(); ++i)
+        current.append(list->item(i)->text());
+    if (current == items)
+        return;
+    list->clear();
+    list->addItems(items);
+}
+
+QComboBox* dividerBox(const QString& name, QWidget* parent, const QRect& geometry)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (int n = 0; n < 512; ++n)
+        box->addItem(QStringLiteral("N=") + QString::number(n));
+    box->setCurrentIndex(-1);
+    box->setGeometry(geometry);
+    box->setVisible(false);
+    return box;
+}
+} // namespace
+
+Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent), m_app(app)
+{
+    setObjectName(QStringLiteral("picselecttop"));
+    setWindowTitle(QStringLiteral("Korvan IC Select "));
+    setWindowFlag(Qt::Window);
+    resize(1000, 640);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* keys = new QHBoxLayout;
+    downloadmaskoptionkey = button(QStringLiteral("downloadmaskoptionkey"), QStringLiteral("Download Mask Option"), this);
+    downloadmaskoptionandicexilinxkey = button(QStringLiteral("downloadmaskoptionandicexilinxkey"),
+        QStringLiteral("Download Mask Option  and  ICE XILINX"), this);
+    step1button = button(QStringLiteral("step1button"), QStringLiteral("STEP 1: open parameter select table"), this);
+    step2button =
+        button(QStringLiteral("step2button"), QStringLiteral("STEP 2: download *.obj ,mask option and otpexe "), this);
+    Button1 = button(QStringLiteral("Button1"), QStringLiteral("Button1"), this);
+    Button1->setVisible(false);
+    for (QPushButton* b : {downloadmaskoptionkey, downloadmaskoptionandicexilinxkey, step1button, step2button, Button1})
+        keys->addWidget(b);
+    keys->addStretch(1);
+    layout->addLayout(keys);
+
+    scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("icselectscroll"));
+    pageicselect = new QTabWidget;
+    pageicselect->setObjectName(QStringLiteral("pageicselect"));
+    pageicselect->setMinimumSize(1100, 600);
+    icitemsheet = new QWidget(pageicselect);
+    icitemsheet->setObjectName(QStringLiteral("icitemsheet"));
+    auto* itemLayout = new QVBoxLayout(icitemsheet);
+    Panel1 = new QLabel(QStringLiteral("                                                                              "
+                                       "Series   and   Body"),
+        icitemsheet);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    itemLayout->addWidget(Panel1);
+    auto* lists = new QHBoxLayout;
+    serieslistbox = new ListBox(icitemsheet);
+    serieslistbox->setObjectName(QStringLiteral("serieslistbox"));
+    QFont seriesFont = serieslistbox->font();
+    seriesFont.setPixelSize(24);
+    serieslistbox->setFont(seriesFont);
+    serieslistbox->setFixedWidth(360);
+    bodylistbox = new ListBox(icitemsheet);
+    bodylistbox->setObjectName(QStringLiteral("bodylistbox"));
+    lists->addWidget(serieslistbox);
+    lists->addWidget(bodylistbox, 1);
+    itemLayout->addLayout(lists, 1);
+    pageicselect->addTab(icitemsheet, QStringLiteral("IC Item"));
+
+    itemoptionsheet = new QWidget(pageicselect);
+    itemoptionsheet->setObjectName(QStringLiteral("itemoptionsheet"));
+    itemoptionsheet->setMinimumSize(1100, 820);
+    pageicselect->addTab(itemoptionsheet, QStringLiteral("Item Option"));
+    pageicselect->setMinimumSize(1100, 860);
+    scroll->setWidget(pageicselect);
+    layout->addWidget(scroll, 1);
+
+    // The clock widgets stand below the option groups and start hidden.
+    clocksourceradiogroup = new RadioGroup(QStringLiteral("clock source HOSC"), itemoptionsheet);
+    clocksourceradiogroup->setObjectName(QStringLiteral("clocksourceradiogroup"));
+    clocksourceradiogroup->setGeometry(10, 660, 330, 70);
+    clocksourceradiogroup->setVisible(false);
+    clocksourcelabel = label(QStringLiteral("clocksourcelabel"), QStringLiteral("clock source HOSC="), itemoptionsheet,
+        QRect(350, 665, 130, 24));
+    clocksourcecombobox = dividerBox(QStringLiteral("clocksourcecombobox"), itemoptionsheet, QRect(480, 662, 90, 26));
+    resultlabel = label(QStringLiteral("resultlabel"), QString(), itemoptionsheet, QRect(580, 665, 200, 24));
+    clocksourcelownote = label(QStringLiteral("clocksourcelownote"),
+        QStringLiteral("clock source LOSC=2.048M/N when N=1 to 511 or 4.096M when N=0"), itemoptionsheet,
+        QRect(10, 740, 420, 24));
+    clocksourcelowlabel = label(QStringLiteral("clocksourcelowlabel"), QStringLiteral("clock source LOSC="),
+        itemoptionsheet, QRect(350, 770, 130, 24));
+    clocksourcelowcombobox =
+        dividerBox(QStringLiteral("clocksourcelowcombobox"), itemoptionsheet, QRect(480, 767, 90, 26));
+    lowresultlabel = label(QStringLiteral("lowresultlabel"), QString(), itemoptionsheet, QRect(580, 770, 200, 24));
+
+    picselectpopup = new QMenu(this);
+    picselectpopup->setObjectName(QStringLiteral("picselectpopup"));
+    QAction* priority = picselectpopup->addAction(QStringLiteral("Form Priority Toggle"));
+    priority->setObjectName(QStringLiteral("formpriorityresettoicselect"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& p) { picselectpopup->popup(mapToGlobal(p)); });
+    connect(priority, &QAction::triggered, this, &Tpicselecttop::formpriorityresettoicselectClick);
+
+    ChipSelection& selection = m_app.selection;
+    connect(serieslistbox, &ListBox::clicked, this,
+        [this, &selection] { selection.serieslistboxClick(serieslistbox->currentRow()); });
+    connect(bodylistbox, &ListBox::mouseDown, this, [&selection](int row) { selection.bodylistboxMouseDown(row); });
+    connect(bodylistbox, &ListBox::clicked, this, [this, &selection] {
+        selection.bodylistboxClick();
+        resetScroll();
+    });
+    connect(step1button, &QPushButton::clicked, this, [&selection] { selection.step1buttonClick(); });
+    connect(step2button, &QPushButton::clicked, this, [&selection] { selection.step2buttonClick(); });
+    connect(downloadmaskoptionkey, &QPushButton::clicked, this,
+        [&selection] { selection.downloadmaskoptionkeyClick(); });
+    connect(downloadmaskoptionandicexilinxkey, &QPushButton::clicked, this,
+        [&selection] { selection.downloadmaskoptionandicexilinxkeyClick(); });
+    connect(clocksourceradiogroup->buttons(), &QButtonGroup::idClicked, this,
+        [&selection](int row) { selection.clocksourceradiogroupClick(row); });
+    connect(clocksourcecombobox, &QComboBox::activated, this,
+        [&selection](int row) { selection.clocksourcecomboboxClick(row); });
+    connect(clocksourcelowcombobox, &QComboBox::activated, this,
+        [&selection](int row) { selection.clocksourcelowcomboboxClick(row); });
+
+    selection.formCreate();
+    sync();
+}
+
+RadioGroup* Tpicselecttop::optionGroup(int j) const
+{
+    return j >= 0 && j < int(m_optiongroups.size()) ? m_optiongroups[j] : nullptr;
+}
+
+void Tpicselecttop::rebuildOptionGroups()
+{
+    for (RadioGroup* g : m_optiongroups)
+        delete g;
+    m_optiongroups.clear();
+    const SelectWindowView& view = m_app.context.select;
+    for (const OptionGroupView& want : view.groups) {
+        auto* group = new RadioGroup(want.caption, itemoptionsheet);
+        group->setObjectName(QStringLiteral("optiongroup%1").arg(want.tag));
+        QFont f = group->font();
+        f.setPointSize(6);
+        group->setFont(f);
+        group->setItems(want.items);
+        group->setGeometry(want.geometry);
+        group->setProperty("tag", want.tag);
+        const int tag = want.tag;
+        connect(group->buttons(), &QButtonGroup::idClicked, this,
+            [this, tag](int choice) { m_app.selection.radiogrouparrayClick(tag, choice); });
+        m_optiongroups.push_back(group);
+    }
+    m_groupsGeneration = view.groupsGeneration;
+}
+
+void Tpicselecttop::sync()
+{
+    const SelectWindowView& view = m_app.context.select;
+    if (!view.caption.isEmpty())
+        setWindowTitle(view.caption);
+    setItemsIfChanged(serieslistbox, view.seriesItems);
+    serieslistbox->setRow(view.seriesRow);
+    setItemsIfChanged(bodylistbox, view.bodyItems);
+    bodylistbox->setRow(view.bodyRow);
+    pageicselect->setCurrentWidget(view.page == SelectWindowView::ItemOptionPage ? itemoptionsheet : icitemsheet);
+
+    step1button->setVisible(view.step1Visible);
+    step2button->setVisible(view.step2Visible);
+    step2button->setEnabled(view.step2Enabled);
+    downloadmaskoptionkey->setVisible(view.maskKeysVisible);
+    downloadmaskoptionandicexilinxkey->setVisible(view.maskKeysVisible);
+    downloadmaskoptionandicexilinxkey->setEnabled(view.maskIceKeyEnabled);
+
+    if (view.idwriterbuttonExists && !idwriterbutton) {
+        idwriterbutton = button(QStringLiteral("idwriterbutton"), QStringLiteral("KQ01 ID WRITER WINDOW OPEN BUTTON"),
+            itemoptionsheet);
+        idwriterbutton->setGeometry(283, 150, 260, 36);
+        QFont f = idwriterbutton->font();
+        f.setPointSize(6);
+        idwriterbutton->setFont(f);
+        connect(idwriterbutton, &QPushButton::clicked, this, [this] { m_app.selection.icselectbuttonClick(); });
+        idwriterbutton->show();
+    } else if (!view.idwriterbuttonExists && idwriterbutton) {
+        delete idwriterbutton;
+        idwriterbutton = nullptr;
+    }
+    if (idwriterbutton) {
+        idwriterbutton->setEnabled(view.idwriterbuttonEnabled);
+        idwriterbutton->raise();
+    }
+
+    if (m_groupsGeneration != view.groupsGeneration)
+        rebuildOptionGroups();
+    for (std::size_t j = 0; j < m_optiongroups.size() && j < view.groups.size(); ++j) {
+        RadioGroup* group = m_optiongroups[j];
+        const OptionGroupView& want = view.groups[j];
+        group->setEnabled(want.enabled);
+        group->setVisible(want.visible);
+        if (group->itemIndex() != want.choice)
+            group->setItemIndex(want.choice);
+    }
+
+    const ClockWidgetsView& clock = view.clock;
+    clocksourceradiogroup->setTitle(clock.sourceCaption);
+    if (clocksourceradiogroup->items() != clock.sourceItems)
+        clocksourceradiogroup->setItems(clock.sourceItems);
+    if (clocksourceradiogroup->itemIndex() != clock.sourceRow)
+        clocksourceradiogroup->setItemIndex(clock.sourceRow);
+    clocksourcecombobox->setCurrentIndex(clock.numberRow);
+    resultlabel->setText(clock.resultText);
+    for (QWidget* w : {static_cast<QWidget*>(clocksourceradiogroup), static_cast<QWidget*>(clocksourcecombobox),
+             static_cast<QWidget*>(clocksourcelabel), static_cast<QWidget*>(resultlabel)})
+        w->setVisible(clock.hoscVisible);
+    clocksourceradiogroup->setEnabled(clock.hoscEnabled);
+    clocksourcecombobox->setEnabled(clock.hoscEnabled);
+    clocksourcelowcombobox->setCurrentIndex(clock.lowNumberRow);
+    lowresultlabel->setText(clock.lowResultText);
+    for (QWidget* w : {static_cast<QWidget*>(clocksourcelowcombobox), static_cast<QWidget*>(clocksourcelownote),
+             static_cast<QWidget*>(clocksourcelowlabel), static_cast<QWidget*>(lowresultlabel)})
+        w->setVisible(clock.loscVisible);
+}
+
+void Tpicselecttop::resetScroll()
+{
+    scroll->verticalScrollBar()->setValue(0);
+    scroll->horizontalScrollBar()->setValue(0);
+}
+
+void Tpicselecttop::formpriorityresettoicselectClick()
+{
+    const bool onTop = !(windowFlags() & Qt::WindowStaysOnTopHint);
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (wasVisible)
+        show();
+    if (onTop) {
+        if (isVisible())
+            RigdeskApp::showWindow(this);
+        return;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_app.potpconfigure.get()), static_cast<QWidget*>(m_app.plcddisplay.get()),
+             static_cast<QWidget*>(m_app.pmainlcd.get()), static_cast<QWidget*>(m_app.pdownloadtop.get()),
+             static_cast<QWidget*>(m_app.plistfile.get()), static_cast<QWidget*>(m_app.pkvice.get())})
+        if (w->isVisible())
+            RigdeskApp::showWindow(w);
+}
+
+} // namespace rigdesk

@@ -1,0 +1,543 @@
+#include "rigdesk/shell/rigdeskshell.h"
+
+#include "rigdesk/shell/chipkeys.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/launcher.h"
+#include "shared/messagebus.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace rigdesk {
+
+using korvan::Prompter;
+using korvan::TreeNode;
+
+namespace {
+const QString kIceRefusal = QStringLiteral(
+    "The original ICE window must be closed now,then the ICE window for new body can be selected ");
+const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
+const QString kStartFailedCaption = QStringLiteral("program start failed");
+
+bool fileExists(const QString& windowsPath)
+{
+    return !windowsPath.isEmpty() && QFileInfo(korvan::localPath(windowsPath)).isFile();
+}
+
+// The windows-form path with its last four characters replaced.
+QString withExtension(const QString& path, const QString& extension)
+{
+    return path.left(std::max<qsizetype>(path.size() - 4, 0)) + extension;
+}
+} // namespace
+
+RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(context.state) {}
+
+bool RigdeskShell::loadStatus()
+{
+    return loadTreeFile(m_state, m_state.statustree.tree(), paths::kStatus);
+}
+
+bool RigdeskShell::saveStatus(const QString& windowsPath)
+{
+    // The status file comes with the installation; a tree that was never
+    // read is not written in its place.
+    if (m_state.statustree.tree().isEmpty())
+        return false;
+    return saveTreeFile(m_state, m_state.statustree.tree(), windowsPath);
+}
+
+RigdeskShell::Geometry RigdeskShell::formCreate()
+{
+    Geometry g;
+    if (!loadStatus())
+        return g;
+    korvan::StatusFile& status = m_state.statustree;
+    for (int key = korvan::StatusFile::IceOpen; key <= korvan::StatusFile::Reserve2; ++key)
+        status.setValue(key, QStringLiteral("0"));
+    m_state.comporttext = status.value(korvan::StatusFile::ComPort);
+    auto number = [&](int key) -> std::optional<int> {
+        bool ok = false;
+        const int v = status.value(key).trimmed().toInt(&ok);
+        return ok ? std::optional<int>(v) : std::nullopt;
+    };
+    g.width = number(korvan::StatusFile::Width);
+    g.top = number(korvan::StatusFile::Top);
+    g.left = number(korvan::StatusFile::Left);
+    saveStatus(paths::kStatus);
+    saveStatus(paths::kStatusEnd);
+    return g;
+}
+
+void RigdeskShell::formShow()
+{
+    if (m_firstShowDone)
+        return;
+    RigdeskState& s = m_state;
+    SelectWindowView& view = m_ctx.select;
+
+    loadTreeFile(s, s.microtree, paths::kOptions);
+    if (loadTreeFile(s, s.selecttree, paths::kSelection))
+        s.updateselecttree.copyFrom(s.selecttree);
+
+    view.seriesItems.clear();
+    if (TreeNode* root = s.microtree.first())
+        for (int i = 0; i < root->childCount(); ++i)
+            view.seriesItems.append(root->child(i)->text());
+
+    const korvan::SelectedChip selected = korvan::findSelectedChip(s.selecttree, &s.microtree);
+    s.selectedseriesindex = selected.group;
+    s.selectedchipindex = selected.chip;
+    s.selectedchipnode = selected.chipNode;
+    s.selectedseriesnode = selected.valid() ? s.selecttree.first()->child(selected.group) : nullptr;
+
+    view.bodyItems.clear();
+    view.bodyRow = -1;
+    s.selectedoptionseriesnode = nullptr;
+    s.selectedoptionnode = nullptr;
+    if (selected.valid()) {
+        TreeNode* optionRoot = s.microtree.first();
+        s.selectedoptionseriesnode = optionRoot ? optionRoot->child(selected.group) : nullptr;
+        if (s.selectedoptionseriesnode) {
+            for (int i = 0; i < s.selectedoptionseriesnode->childCount(); ++i)
+                view.bodyItems.append(s.selectedoptionseriesnode->child(i)->text());
+            s.selectedoptionnode = s.selectedoptionseriesnode->child(selected.chip);
+        }
+    }
+
+    bool ok = false;
+    const int port = s.statustree.value(korvan::StatusFile::ComPort).trimmed().toInt(&ok);
+    if (ok && (port == 1 || port == 2))
+        m_ctx.windows.setComPortIndex(port - 1);
+
+    if (TreeNode* chip = s.selectedchipnode) {
+        if (auto v = intKey(chip, QStringLiteral("otplock")))
+            s.otplockvalue = *v;
+        if (auto v = intKey(chip, QStringLiteral("otpburn")))
+            s.otpburnvalue = *v;
+        if (auto v = korvan::readKey(chip, QStringLiteral("confirmid")))
+            s.chiptype = *v;
+        if (auto v = korvan::readKey(chip, QStringLiteral("touchprogramon")))
+            s.touchprogramonvalue = *v;
+    }
+    applySelectedChipButtons();
+
+    s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
+    m_ctx.windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
+    m_ctx.windows.clearRomBuildLists(false);
+
+    m_firstShowDone = true;
+    m_ctx.windows.selectWindowChanged();
+}
+
+void RigdeskShell::applySelectedChipButtons()
+{
+    SelectWindowView& view = m_ctx.select;
+    const int t = m_state.chipTypeValue();
+    if (t == 40 || m_state.touchprogramonvalue == QLatin1String("true")) {
+        view.step1Visible = true;
+        view.step2Visible = t != 49;
+        view.step2Enabled = false;
+        view.maskKeysVisible = false;
+    } else {
+        view.step1Visible = false;
+        view.step2Visible = false;
+        view.maskKeysVisible = true;
+    }
+}
+
+void RigdeskShell::formClose(int width, int top, int left)
+{
+    korvan::StatusFile& status = m_state.statustree;
+    if (status.tree().isEmpty())
+        return;
+    status.setValue(korvan::StatusFile::Width, QString::number(width));
+    status.setValue(korvan::StatusFile::Top, QString::number(top));
+    status.setValue(korvan::StatusFile::Left, QString::number(left));
+    saveStatus(paths::kStatus);
+}
+
+bool RigdeskShell::formCloseQuery()
+{
+    const Prompter::Button answer = m_state.prompter.messageBox(
+        Prompter::Question, kLeaveCaption, QString(), Prompter::Yes | Prompter::No);
+    if (answer != Prompter::Yes)
+        return false;
+    // Threads are never stopped from outside: every running transfer is
+    // asked to stop and ends at its next test of its stop request.
+    m_state.requestStopAll();
+    return true;
+}
+
+void RigdeskShell::subselecticClick()
+{
+    SelectWindowView& view = m_ctx.select;
+    view.page = SelectWindowView::IcItemPage;
+    if (!m_selectIcShown) {
+        m_selectIcShown = true;
+        view.seriesRow = m_state.selectedseriesindex;
+        view.bodyRow = m_state.selectedchipindex;
+        view.caption = QStringLiteral("Korvan IC Select ") + m_state.selectedChipName();
+    }
+    m_ctx.windows.selectWindowChanged();
+}
+
+bool RigdeskShell::startProgram(const QString& windowsPath)
+{
+    QString error;
+    if (m_state.launcher.start(windowsPath, {}, QString(), &error))
+        return true;
+    m_state.prompter.messageBox(Prompter::Warning, kStartFailedCaption,
+        error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
+    return false;
+}
+
+void RigdeskShell::mainiceClick()
+{
+    // Without the status file the open ICE window cannot be recorded.
+    if (!loadStatus())
+        return;
+    if (m_state.statustree.value(korvan::StatusFile::IceOpen) != QLatin1String("0")) {
+        m_state.prompter.showMessage(kIceRefusal);
+        return;
+    }
+    if (korvan::Launcher::resolveProgram(paths::kEmudesk).isEmpty()) {
+        korvan::prompts::fileNotFound(m_state.prompter, paths::kEmudesk);
+        return;
+    }
+    // Key 0 is only set once the IDE runs: a failed start must not lock the
+    // ICE command until the next start of the programmer.
+    if (!startProgram(paths::kEmudesk))
+        return;
+    m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
+    saveStatus(paths::kStatusUpper);
+}
+
+void RigdeskShell::subconfirmselectionClick()
+{
+    TreeNode* chip = m_state.selectedchipnode;
+    if (!chip)
+        return;
+    if (auto v = korvan::readKey(chip, QStringLiteral("confirmid")))
+        m_state.chiptype = *v;
+    const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
+    const QString confirmexe = korvan::keyValue(chip, QStringLiteral("confirmexe"));
+    if (!confirmexe.isEmpty() && korvan::MessageBus::exists(confirmexe)) {
+        korvan::MessageBus::raise(confirmexe);
+        return;
+    }
+    const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
+    if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program).isEmpty()) {
+        korvan::prompts::fileNotFound(m_state.prompter, program);
+        return;
+    }
+    startProgram(program);
+}
+
+void RigdeskShell::mainsimClick()
+{
+    TreeNode* chip = m_state.selectedchipnode;
+    if (!chip)
+        return;
+    const QString program = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QStringLiteral("\\")
+        + korvan::keyValue(chip, QStringLiteral("emulatorexe"));
+    startProgram(program);
+}
+
+bool RigdeskShell::isTouchPadSelectMessage(quint32 message, qint64 lParam)
+{
+    return message == bus::kTouchPadSelectMessage && lParam == bus::kTouchPadSelectLParam;
+}
+
+QString RigdeskShell::touchPadDefaultConfiguration(int chipType)
+{
+    switch (chipType) {
+    case 40:
+        return QStringLiteral("c:\\Program Files\\Korvan ICE\\default.cfg");
+    case 42:
+        return QStringLiteral("C:\\Program Files\\KORVAN ICE\\defaultk04.cfg");
+    case 49:
+        return QStringLiteral("C:\\Program Files\\KORVAN ICE\\defaultk04embedded.cfg");
+    case 53:
+        return QStringLiteral("C:\\Program Files\\KORVAN ICE\\defaultk04spi.cfg");
+    case 54:
+        return QStringLiteral("C:\\Program Files\\KORVAN ICE\\defaultk04iic.cfg");
+    default:
+        return QString();
+    }
+}
+
+bool RigdeskShell::readDefaultConfiguration(const QString& windowsPath)
+{
+    if (!fileExists(windowsPath) || !m_state.defaulttree.load(korvan::localPath(windowsPath))) {
+        korvan::prompts::fileNotFound(m_state.prompter, windowsPath);
+        return false;
+    }
+    // The record node is the second top child; its first two children hold
+    // the last saved configuration and the function number.
+    TreeNode* root = m_state.defaulttree.first();
+    TreeNode* record = root ? root->child(1) : nullptr;
+    TreeNode* cfg = record ? record->child(0) : nullptr;
+    TreeNode* function = record ? record->child(1) : nullptr;
+    if (!cfg || !cfg->firstChild() || !function || !function->firstChild()) {
+        m_state.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+            windowsPath + QStringLiteral("\n holds no record of the last saved configuration.\n please confirm.\n"),
+            Prompter::Ok);
+        return false;
+    }
+    m_state.touchpadcfgpath = cfg->firstChild()->text();
+    m_state.touchpadfunctionnumber = function->firstChild()->text();
+    return true;
+}
+
+void RigdeskShell::ontouchpadselect()
+{
+    ++m_state.pkvicetag;
+    m_state.touchpadmessagecount = m_state.pkvicetag;
+    const int t = m_state.chipTypeValue();
+    const QString file = touchPadDefaultConfiguration(t);
+    if (t != 40 && m_state.touchprogramonvalue != QLatin1String("true"))
+        return;
+    if (!readDefaultConfiguration(file))
+        return;
+    if (loadtouchpadbody())
+        storeselectchecksum();
+}
+
+void RigdeskShell::Button1Click()
+{
+    m_state.touchpadmessagecount = m_state.pkvicetag;
+    if (m_state.chipTypeValue() != 40)
+        return;
+    if (!readDefaultConfiguration(touchPadDefaultConfiguration(40)))
+        return;
+    if (loadtouchpadbody())
+        storeselectchecksum();
+}
+
+std::optional<QString> RigdeskShell::functionChecksumGroup() const
+{
+    bool ok = false;
+    const int n = m_state.touchpadfunctionnumber.trimmed().toInt(&ok);
+    if (!ok || n < 1)
+        return std::nullopt;
+    const qsizetype start = qsizetype(n - 1) * 5;
+    if (start + 4 > m_state.chipchecksumtext.size())
+        return std::nullopt;
+    return m_state.chipchecksumtext.mid(start, 4);
+}
+
+bool RigdeskShell::loadtouchpadbody()
+{
+    RigdeskState& s = m_state;
+    RigdeskWindows& windows = m_ctx.windows;
+    s.touchpadobjpath = withExtension(s.touchpadcfgpath, QStringLiteral(".obj"));
+    const QString optionpath = withExtension(s.touchpadcfgpath, QStringLiteral(".opt"));
+
+    QStringList body;
+    if (!fileExists(s.touchpadobjpath) || !korvan::readTextLines(korvan::localPath(s.touchpadobjpath), body)) {
+        windows.setDownloadCaption(s.downloadcaption + QStringLiteral("body4 file not found"));
+        s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+            s.touchpadobjpath + QStringLiteral("\n body4 file not found.\n please confirm.\n"), Prompter::Ok);
+        return false;
+    }
+    windows.setDownloadCaption(s.downloadcaption + s.touchpadobjpath);
+    windows.showBit4Body(body);
+
+    int sum = 0;
+    for (int i = 1; i < body.size(); ++i)
+        for (int word = 0; word < 8; ++word)
+            sum = (sum + korvan::hextoword(body.at(i).mid(7 + word * 6, 4))) % 65536;
+    const QString checksum = korvan::inttohex4(sum);
+
+    reloadselectedfilekeys(s);
+    TreeNode* chip = s.selectedchipnode;
+    const QString mask = korvan::keyValue(chip, QStringLiteral("mask"));
+    const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
+    const QString optioncad = korvan::keyValue(chip, QStringLiteral("optioncad"));
+    if (auto v = korvan::readKey(chip, QStringLiteral("checksum")))
+        s.chipchecksumtext = *v;
+    if (auto v = korvan::readKey(chip, QStringLiteral("idmask")))
+        s.idmasktext = *v;
+    setExistingKey(chip, QStringLiteral("body4load"), s.touchpadobjpath);
+    setExistingKey(chip, QStringLiteral("confirmletterbody"), s.touchpadobjpath);
+    setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath);
+    saveTreeFile(s, s.selecttree, paths::kSelectionUpper);
+
+    const QString optionCad = emulatorpath + QStringLiteral("\\") + optioncad;
+    if (!fileExists(optionCad)) {
+        korvan::prompts::fileNotFound(s.prompter, optionCad);
+    } else {
+        QString error;
+        if (!korvan::copyFileOverwrite(korvan::localPath(optionCad), korvan::localPath(optionpath), &error))
+            korvan::prompts::saveFailed(s.prompter, error);
+    }
+
+    const QString maskpath = emulatorpath + QStringLiteral("\\") + mask;
+    s.maskfileedit.clear();
+    const bool maskLoaded = fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), s.maskfileedit);
+    if (!maskLoaded) {
+        s.maskfileedit.clear();
+        s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+            maskpath + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
+            Prompter::Ok);
+    }
+    // Only a mask option file that was read is patched and written back:
+    // writing the empty text would replace the chip's file.
+    if (maskLoaded && s.maskfileedit.size() > 1) {
+        QString line = s.maskfileedit.at(1);
+        line = replaceAt(line, 38, 4, checksum.mid(2, 2) + checksum.mid(0, 2));
+        if (const std::optional<QString> group = functionChecksumGroup())
+            line = replaceAt(line, 32, 2, group->mid(2, 2));
+        s.maskfileedit[1] = line;
+        QString error;
+        if (!korvan::writeTextLines(korvan::localPath(maskpath), s.maskfileedit, &error))
+            korvan::prompts::saveFailed(s.prompter, error);
+    }
+
+    QStringList shown;
+    if (fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), shown)) {
+        windows.showMaskWrite(shown);
+    } else {
+        s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+            maskpath + QStringLiteral("\n mask file not found.\n please confirm.\n"), Prompter::Ok);
+    }
+    return true;
+}
+
+void RigdeskShell::storeselectchecksum()
+{
+    RigdeskState& s = m_state;
+    const std::optional<QString> group = functionChecksumGroup();
+    if (!group) {
+        // A function number outside the chip's checksum list would pick
+        // letters that are not a checksum; nothing is recorded.
+        s.prompter.messageBox(Prompter::Warning, QStringLiteral("touch pad function number"),
+            QStringLiteral("touch pad function number ") + s.touchpadfunctionnumber
+                + QStringLiteral("\n has no checksum in the chip's checksum list ") + s.chipchecksumtext
+                + QStringLiteral("\n please confirm.\n"),
+            Prompter::Ok);
+        return;
+    }
+    s.idmasktext = replaceAt(s.idmasktext, 32, 2, group->left(2));
+    korvan::writeKey(s.selectedchipnode, QStringLiteral("selectchecksum"), *group);
+    korvan::writeKey(s.selectedchipnode, QStringLiteral("function number"), s.touchpadfunctionnumber);
+    korvan::writeKey(s.selectedchipnode, QStringLiteral("idmask"), s.idmasktext);
+    saveTreeFile(s, s.selecttree, paths::kSelectionUpper);
+    s.maskidedit = QStringList{s.idmasktext};
+}
+
+RigdeskShell::HelpFile RigdeskShell::helpFile(const QString& name)
+{
+    HelpFile help;
+    const QString path = paths::kManualFolder + name;
+    QByteArray bytes;
+    if (!fileExists(path) || !korvan::readFileBytes(korvan::localPath(path), bytes)) {
+        m_state.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+            path + QStringLiteral("\n loaded file not found.\n please confirm.\n"), Prompter::Ok);
+        return help;
+    }
+    help.loaded = true;
+    help.caption = QStringLiteral("HELP ") + path;
+    if (bytes.trimmed().startsWith("{\\rtf"))
+        help.text = rtfToPlainText(bytes);
+    else
+        help.text = korvan::splitLines(bytes).join(QLatin1Char('\n'));
+    return help;
+}
+
+QString rtfToPlainText(const QByteArray& rtf)
+{
+    QString out;
+    // Per group: whether its text is skipped (font and colour tables,
+    // style sheets, pictures and "\*" destinations).
+    std::vector<bool> skip{false};
+    int i = 0;
+    const int n = rtf.size();
+    int pendingSkipChars = 0;  // the fallback characters after \uN
+    while (i < n) {
+        const char c = rtf.at(i);
+        if (c == '{') {
+            skip.push_back(skip.back());
+            ++i;
+        } else if (c == '}') {
+            if (skip.size() > 1)
+                skip.pop_back();
+            ++i;
+        } else if (c == '\\') {
+            ++i;
+            if (i >= n)
+                break;
+            const char d = rtf.at(i);
+            if (d == '\\' || d == '{' || d == '}') {
+                if (!skip.back())
+                    out += QLatin1Char(d);
+                ++i;
+            } else if (d == '\'') {
+                const QByteArray hex = rtf.mid(i + 1, 2);
+                bool ok = false;
+                const int value = hex.toInt(&ok, 16);
+                if (ok && !skip.back()) {
+                    if (pendingSkipChars > 0)
+                        --pendingSkipChars;
+                    else
+                        out += QChar(char16_t(value));
+                }
+                i += 3;
+            } else if (d == '*') {
+                skip.back() = true;
+                ++i;
+            } else if ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) {
+                int start = i;
+                while (i < n && ((rtf.at(i) >= 'a' && rtf.at(i) <= 'z') || (rtf.at(i) >= 'A' && rtf.at(i) <= 'Z')))
+                    ++i;
+                const QByteArray word = rtf.mid(start, i - start);
+                int numberStart = i;
+                if (i < n && (rtf.at(i) == '-' || (rtf.at(i) >= '0' && rtf.at(i) <= '9')))
+                    ++i;
+                while (i < n && rtf.at(i) >= '0' && rtf.at(i) <= '9')
+                    ++i;
+                const QByteArray number = rtf.mid(numberStart, i - numberStart);
+                if (i < n && rtf.at(i) == ' ')
+                    ++i;
+                if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info"
+                    || word == "pict" || word == "header" || word == "footer") {
+                    skip.back() = true;
+                } else if (!skip.back()) {
+                    if (word == "par" || word == "line")
+                        out += QLatin1Char('\n');
+                    else if (word == "tab")
+                        out += QLatin1Char('\t');
+                    else if (word == "u" && !number.isEmpty()) {
+                        int code = number.toInt();
+                        if (code < 0)
+                            code += 65536;
+                        out += QChar(char16_t(code));
+                        pendingSkipChars = 1;
+                    }
+                }
+            } else {
+                ++i;  // a control symbol such as "\~" or "\-"
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++i;
+        } else {
+            if (!skip.back()) {
+                if (pendingSkipChars > 0)
+                    --pendingSkipChars;
+                else
+                    out += QLatin1Char(c);
+            }
+            ++i;
+        }
+    }
+    while (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return out;
+}
+
+} // namespace rigdesk

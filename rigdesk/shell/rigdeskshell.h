@@ -1,0 +1,84 @@
+#pragma once
+// The logic of the programmer's menu-bar main window: start-up and first
+// show, the status file, the ICE, View Confirm and SW emulator starts, the
+// help files, the leave question and the touch-pad message with the
+// touch-pad body it brings in.
+#include "rigdesk/shell/shellcontext.h"
+
+#include <optional>
+
+namespace rigdesk {
+
+class RigdeskShell {
+public:
+    explicit RigdeskShell(ShellContext& context);
+
+    struct Geometry {
+        std::optional<int> width;
+        std::optional<int> top;
+        std::optional<int> left;
+    };
+    // Creation: keys 0 to 2 of the status file reset to "0", saved to the
+    // status file and its end copy; the window geometry of keys 4 to 6.
+    Geometry formCreate();
+    // The one-time start-up of the first show: trees, lists, selected chip,
+    // COM port, STEP buttons, OTP settings. Later calls do nothing.
+    void formShow();
+    bool firstShowDone() const { return m_firstShowDone; }
+    // Closing: keys 4 to 6 := width, top, left; the status file saved.
+    void formClose(int width, int top, int left);
+    // The leave question; true when the program may close (every running
+    // transfer is then asked to stop).
+    bool formCloseQuery();
+
+    // "Select   IC": the chip selection window's page and, the first time,
+    // its rows and caption. The window itself is shown by the form.
+    void subselecticClick();
+
+    void mainiceClick();
+    void subconfirmselectionClick();
+    void mainsimClick();
+
+    // The private message as it arrives from the bus; only message 0x8750
+    // with lParam 4321 is taken.
+    static bool isTouchPadSelectMessage(quint32 message, qint64 lParam);
+    void ontouchpadselect();
+    void Button1Click();
+    // False when the command stops (body file missing).
+    bool loadtouchpadbody();
+    void storeselectchecksum();
+
+    // The default configuration of the touch-pad tool for a chip type;
+    // empty for a chip type without a tool.
+    static QString touchPadDefaultConfiguration(int chipType);
+    // The checksum group of the touch-pad function number: the four letters
+    // at (n - 1) * 5 of chipchecksumtext; nullopt when the number is not one
+    // of the groups the text holds.
+    std::optional<QString> functionChecksumGroup() const;
+
+    struct HelpFile {
+        bool loaded = false;
+        QString caption;  // "HELP " + the file's path
+        QString text;     // rich text files as plain text
+    };
+    // A help file of the MANUAL folder; a missing file gives its warning.
+    HelpFile helpFile(const QString& name);
+
+private:
+    bool loadStatus();
+    bool saveStatus(const QString& windowsPath);
+    bool readDefaultConfiguration(const QString& windowsPath);
+    bool startProgram(const QString& windowsPath);
+    void applySelectedChipButtons();
+
+    ShellContext& m_ctx;
+    RigdeskState& m_state;
+    bool m_firstShowDone = false;
+    bool m_selectIcShown = false;
+};
+
+// Plain text of a rich text (RTF) document: control words dropped, \par and
+// \line to line breaks, \'hh and \uN to characters, destinations skipped.
+QString rtfToPlainText(const QByteArray& rtf);
+
+} // namespace rigdesk

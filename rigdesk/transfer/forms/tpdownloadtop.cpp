@@ -1,0 +1,368 @@
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+
+#include "rigdesk/shell/forms/radiogroup.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace rigdesk {
+
+namespace {
+
+struct Item {
+    const char* name;
+    const char* caption;  // "-" for a separator
+};
+
+struct Menu {
+    const char* name;
+    const char* caption;
+    std::vector<Item> items;
+};
+
+struct PopupItem {
+    const char* name;
+    const char* caption;
+    bool hidden;
+};
+
+struct Layer {
+    const char* name;
+    bool listBox;  // a working list box, otherwise a rich edit
+    bool readOnly;
+};
+
+struct Side {
+    const char* panelCaption;
+    std::vector<Layer> layers;  // the first is in front
+    const char* popupName;
+    std::vector<PopupItem> popupItems;
+    std::vector<Item> buttons;
+    const char* progress;
+    int progressMax;
+    const char* label;
+};
+
+struct Page {
+    const char* name;
+    const char* caption;
+    Side write;
+    Side read;
+};
+
+const std::vector<Menu>& menus()
+{
+    static const std::vector<Menu> m = {
+        {"subbodycode", "Body  Code          ",
+            {{"bodycodeloadfile", "Load 8 bit File (*.obj)"}, {"bodycodedownload", "Download 8 bit"}, {"", "-"},
+                {"load4bitfile", "Load 4 bit File (*.obj)"}, {"download4bit", "Download 4 bit"}}},
+        {"subdownload", "Download            ",
+            {{"ROMdownloadtoICEBoard", "ROM download to ICE board"},
+                {"downloadloadoptionfile", "Load option file(*.opt) and put to system"},
+                {"downloadmask", "Mask Option Code"}, {"downloadcircuit", "Circuit Xilinx Code (for download board)"},
+                {"", "-"}, {"downloadcircuit2", "Circuit Xilnx ICE Code (for  ICE board)"}, {"", "-"},
+                {"downloadotpexe", "OTP EXE Code"},
+                {"otpexedownupcompare", "Download otpexe,upload otpexe,and compare result"}}},
+        {"subupload", "Upload       ",
+            {{"uploadbodycode", "8 bit Body Code"}, {"uploadcpu4", "4 Bit Body Code"},
+                {"uploadmask", "Mask Option Code"}, {"uploadcircuit", "Circuit Xilnx Code"}, {"", "-"},
+                {"uploadcircuit2", "Circuit Xilinx ICE Code"}, {"", "-"}, {"uploadotpexe", "OTP EXE Code"},
+                {"upload4bitforotp", "4 Bit Body Code for  OTP"}, {"uploadotpbodycode", "OTP Body Code"}}},
+        {"subcompare", "Compare   ",
+            {{"compare8bitbodycode", "8 bit Body Code"},
+                {"compare4bitbodycode", "4 bit Body Code ( or 4bit Body Code for OTP)"},
+                {"comparecircuitxilinxcode", "Circuit Xilinx Code"}, {"", "-"},
+                {"comparecircuitxilinxicecode", "Circuit Xilinx ICE Code"}, {"", "-"},
+                {"compareotpexecode", "OTP EXE Code"}, {"compareotpbodycode", "OTP Body Code"}}},
+        {"subotpconfigure", "OTP Configure   ", {}},
+        {"suberase", "Erase     ",
+            {{"erasebody", "8 bit Body Code"}, {"erase4bit", "4 bit Body Code"}, {"erasemaskoption", "Mask Option"},
+                {"erasexilinx1menu", "Circuit Xilinx Code"}, {"", "-"}, {"erasexilinx2", "Circuit Xilinx ICE Code"},
+                {"", "-"}, {"eraseotp", "OTP EXE Code"}, {"", "-"}, {"eraseflash1", "Flash1"},
+                {"eraseflash2", "Flash2"}}},
+        {"subcheckblank", "Check Blank   ",
+            {{"checkblankbody", "8 bit Body Code"}, {"checkblank4bit", "4 Bit Body Code"},
+                {"checkblankmaskoption", "Mask Option"}, {"checkblankxilinx1", "Circuit Xilinx Code"}, {"", "-"},
+                {"checkblankxilinx2", "Circuit Xilinx ICE Code"}, {"", "-"}, {"checkblankotp", "OTP EXE Code"}}},
+    };
+    return m;
+}
+
+const std::vector<Page>& pages()
+{
+    static const std::vector<Page> p = {
+        {"bodycodesheet", "8 bit Body Code",
+            {"8Bit Body Download", {{"bodywriteedit", false, false}, {"bodywriteeditbox", true, false}}, "bodypop",
+                {{"bodyfind", "Find", false}, {"bodystop", "Stop", true},
+                    {"viewforotptransferfile", "View For OTP Transfer File ", false}},
+                {}, "bodyprogress", 100, "bodylabel"},
+            {"8Bit Body Upload", {{"bodyreadedit", false, false}, {"bodyreadeditbox", true, false}}, "bodyuppop",
+                {{"bodyupfind", "Find", false}, {"bodyupcomparepop", "Compare", false}, {"bodyupstop", "Stop", true}},
+                {}, "bodyupprogress", 100, "bodyuplabel"}},
+        {"bit4cpusheet", "4 Bit Body Code",
+            {"4 Bit Download", {{"bit4write", false, false}, {"bit4writebox", true, false}}, "bit4pop",
+                {{"bit4findpop", "Find", false}, {"bit4stoppop", "Stop", true}}, {}, "cpu4progress", 100,
+                "cpu4label"},
+            {"4 Bit Upload", {{"bit4read", false, false}, {"bit4readeditbox", true, false}}, "bit4uppop",
+                {{"bit4upfindpop", "Find", false}, {"bit4upcomparepop", "Compare", false},
+                    {"bit4upstoppop", "Stop", true}},
+                {}, "cpu4upprogress", 100, "cpu4uplabel"}},
+        {"masksheet", "Mask Option",
+            {"Mask Option Download", {{"maskwriteedit", false, false}, {"maskhiddenwrite", false, false}}, "maskpop",
+                {{"maskfindpop", "Find", false}, {"maskstoppop", "Stop", true}},
+                {{"maskhiddenbutton", "mask original"}}, "maskprogress", 100, "masklabel"},
+            {"Mask Option Upload",
+                {{"maskreadedit", false, false}, {"maskreadeditbox", true, false}, {"maskhiddenread", false, false}},
+                "maskuppop", {{"maskupfind", "Find", false}, {"maskupstoppop", "Stop", true}},
+                {{"maskhiddenupbutton", "mask original"}}, "maskupprogress", 100, "maskuplabel"}},
+        {"circuitsheet", "Circuit",
+            {"Circuit XILINX Download", {{"circuitwriteedit", false, true}, {"circuitwriteeditbox", true, false}},
+                "circuitpop", {{"circuitfind", "Find", false}, {"circuitstop", "Stop", true}}, {}, "circuitprogress",
+                100, "xilinxlabel"},
+            {"Circuit XILINX Upload", {{"circuitreadedit", false, false}, {"circuitreadeditbox", true, false}},
+                "circuituppop",
+                {{"circuitupfind", "Find", false}, {"circuitupcomparepop", "Compare", false},
+                    {"circuitupstop", "Stop", true}},
+                {}, "circuitupprogress", 120, "xilinxuplabel"}},
+        {"circuit2sheet", "Circuit ICE",
+            {"Circuit Xilinx ICE Download",
+                {{"circuit2writeedit", false, true}, {"circuit2writeeditbox", true, false}}, "circuit2pop",
+                {{"circuit2findpop", "Find", false}, {"circuit2stoppop", "Stop", true}}, {}, "circuit2progress", 200,
+                "xilinx2label"},
+            {"Circuit XILINX ICE Upload", {{"circuit2readedit", false, false}, {"circuit2readeditbox", true, false}},
+                "circuit2uppop",
+                {{"circuit2upfindpop", "Find", false}, {"circuit2upcomparepop", "Compare", false},
+                    {"circuit2upstoppop", "Stop", true}},
+                {}, "circuit2upprogress", 200, "xilinx2uplabel"}},
+        {"otpexesheet", "OTP EXE",
+            {"OTP EXE Download", {{"otpexewriteedit", false, false}, {"otpcommandwriteedit", false, false}},
+                "otpexepop",
+                {{"otpexefind", "Find", false}, {"otpexestop", "Stop", true}, {"otpexeclose", "Close", false}},
+                {{"otpbutton", "OTP EXE"}}, "otpexeprogress", 100, "otpexelabel"},
+            {"OTP EXE Upload",
+                {{"otpcommandreadedit", false, false}, {"otpexereadedit", false, false},
+                    {"otpexereadeditbox", true, false}},
+                "otpexeuppop",
+                {{"otpexeupfind", "Find", false}, {"otpexeupstop", "Stop", true}, {"otpexeupclose", "Close", false}},
+                {{"otpupbutton", "OTP EXE"}}, "otpexeupprogress", 100, "otpexeuplabel"}},
+        {"otpbodycodesheet", "OTP Body",
+            {"OTP Body Information Upload", {{"otpinformationread", false, false}}, "otpinformationpop",
+                {{"otpinformationfind", "Find", false}, {"otpinformationclose", "Close", false}}, {},
+                "otpinformationprogress", 100, "otpinformationlabel"},
+            {"OTP 8bit Body Upload", {{"otpbodyreadedit", false, false}, {"otpbodyreadeditbox", true, false}},
+                "otpbodyuppop", {{"otpbodyupfind", "Find", false}, {"otpbodyupclose", "Close", false}}, {},
+                "otpbodyupprogress", 100, "otpbodyuplabel"}},
+    };
+    return p;
+}
+
+QWidget* buildSide(const Side& side, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QLabel(QString::fromLatin1(side.panelCaption), box);
+    layout->addWidget(panel);
+    auto* progressRow = new QHBoxLayout;
+    auto* progress = new QProgressBar(box);
+    progress->setObjectName(QString::fromLatin1(side.progress));
+    progress->setRange(0, side.progressMax);
+    progress->setValue(0);
+    progressRow->addWidget(progress);
+    auto* label = new QLabel(QStringLiteral("0H"), box);
+    label->setObjectName(QString::fromLatin1(side.label));
+    progressRow->addWidget(label);
+    for (const Item& b : side.buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), box);
+        button->setObjectName(QString::fromLatin1(b.name));
+        progressRow->addWidget(button);
+    }
+    layout->addLayout(progressRow);
+
+    auto* stackHolder = new QWidget(box);
+    auto* stack = new QStackedLayout(stackHolder);
+    auto* popup = new QMenu(box);
+    popup->setObjectName(QString::fromLatin1(side.popupName));
+    for (const PopupItem& item : side.popupItems) {
+        QAction* a = popup->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(QString::fromLatin1(item.name));
+        a->setVisible(!item.hidden);
+    }
+    for (const Layer& layer : side.layers) {
+        QWidget* w = nullptr;
+        if (layer.listBox) {
+            auto* list = new QListWidget(stackHolder);
+            w = list;
+        } else {
+            auto* edit = new QTextEdit(stackHolder);
+            edit->setAcceptRichText(false);
+            edit->setLineWrapMode(QTextEdit::NoWrap);
+            edit->setReadOnly(layer.readOnly);
+            edit->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(edit, &QWidget::customContextMenuRequested, popup,
+                [popup, edit](const QPoint& p) { popup->popup(edit->mapToGlobal(p)); });
+            w = edit;
+        }
+        w->setObjectName(QString::fromLatin1(layer.name));
+        stack->addWidget(w);
+    }
+    stack->setCurrentIndex(0);
+    layout->addWidget(stackHolder, 1);
+    return box;
+}
+
+} // namespace
+
+Tpdownloadtop::Tpdownloadtop(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("pdownloadtop"));
+    setWindowTitle(QStringLiteral("Download"));
+    resize(753, 405 + 60);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* panel = new QWidget(central);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* top = new QHBoxLayout(panel);
+    m_comportselection = new RadioGroup(QStringLiteral("communication port"), panel);
+    m_comportselection->setObjectName(QStringLiteral("comportselection"));
+    m_comportselection->setItems({QStringLiteral("COM1"), QStringLiteral("COM2")});
+    m_comportselection->setItemIndex(0);
+    top->addWidget(m_comportselection);
+    const Item buttons[] = {{"opencom", "Open Communication"}, {"closecom", "Close Communication"},
+        {"stopdownup", "Stop Download or  Upload"}, {"testtogglebutton", "test toggle"}};
+    for (const Item& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), panel);
+        button->setObjectName(QString::fromLatin1(b.name));
+        top->addWidget(button);
+    }
+    const char* unitWords[] = {"\xe6\x99\x82", "\xe5\x88\x86", "\xe7\xa7\x92"};  // hour, minute, second
+    for (int i = 0; i < 4; ++i) {
+        auto* text = new QLabel(QStringLiteral("0"), panel);
+        text->setObjectName(QStringLiteral("StaticText%1").arg(i + 1));
+        top->addWidget(text);
+        if (i < 3) {
+            auto* unit = new QLabel(QString::fromUtf8(unitWords[i]), panel);
+            unit->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+            top->addWidget(unit);
+        }
+    }
+    const Item watch[] = {{"BitBtn1", "start"}, {"BitBtn2", "pause"}, {"BitBtn3", "reset"}, {"Button2", "set"}};
+    for (const Item& b : watch) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), panel);
+        button->setObjectName(QString::fromLatin1(b.name));
+        top->addWidget(button);
+    }
+    auto* maskCode = new QPushButton(QStringLiteral("Mask Code"), panel);
+    maskCode->setObjectName(QStringLiteral("Button1"));
+    maskCode->setVisible(false);
+    top->addWidget(maskCode);
+    layout->addWidget(panel);
+
+    m_pagedownload = new QTabWidget(central);
+    m_pagedownload->setObjectName(QStringLiteral("pagedownload"));
+    layout->addWidget(m_pagedownload, 1);
+    setCentralWidget(central);
+
+    auto* popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("pdownloadpopup"));
+    popup->addAction(QStringLiteral("Form Priority Toggle"))->setObjectName(QStringLiteral("formpriorityreset"));
+
+    buildMenus();
+    buildPages();
+}
+
+void Tpdownloadtop::buildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    for (const Menu& m : menus()) {
+        if (m.items.empty()) {
+            QAction* a = menuBar()->addAction(QString::fromLatin1(m.caption));
+            a->setObjectName(QString::fromLatin1(m.name));
+            continue;
+        }
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
+        for (const Item& item : m.items) {
+            if (QLatin1String(item.caption) == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(QString::fromLatin1(item.caption));
+            a->setObjectName(QString::fromLatin1(item.name));
+        }
+    }
+}
+
+void Tpdownloadtop::buildPages()
+{
+    for (const Page& p : pages()) {
+        auto* sheet = new QWidget(m_pagedownload);
+        sheet->setObjectName(QString::fromLatin1(p.name));
+        auto* layout = new QHBoxLayout(sheet);
+        auto* splitter = new QSplitter(Qt::Horizontal, sheet);
+        splitter->addWidget(buildSide(p.write, splitter));
+        splitter->addWidget(buildSide(p.read, splitter));
+        layout->addWidget(splitter);
+        m_pagedownload->addTab(sheet, QString::fromLatin1(p.caption));
+    }
+    // The OTP pages' tabs stay hidden until a chip with OTP pages needs them.
+    m_pagedownload->setTabVisible(m_pagedownload->indexOf(page(QStringLiteral("otpexesheet"))), false);
+    m_pagedownload->setTabVisible(m_pagedownload->indexOf(page(QStringLiteral("otpbodycodesheet"))), false);
+}
+
+QTextEdit* Tpdownloadtop::richEdit(const QString& name) const
+{
+    return findChild<QTextEdit*>(name);
+}
+
+QListWidget* Tpdownloadtop::listBox(const QString& name) const
+{
+    return findChild<QListWidget*>(name);
+}
+
+QAction* Tpdownloadtop::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+QWidget* Tpdownloadtop::page(const QString& name) const
+{
+    for (int i = 0; i < m_pagedownload->count(); ++i)
+        if (m_pagedownload->widget(i)->objectName() == name)
+            return m_pagedownload->widget(i);
+    return nullptr;
+}
+
+void Tpdownloadtop::showPage(const QString& name)
+{
+    if (QWidget* w = page(name))
+        m_pagedownload->setCurrentWidget(w);
+}
+
+void Tpdownloadtop::setLines(const QString& editName, const QString& boxName, const QStringList& lines)
+{
+    if (QTextEdit* edit = richEdit(editName))
+        edit->setPlainText(lines.join(QLatin1Char('\n')));
+    if (!boxName.isEmpty()) {
+        if (QListWidget* box = listBox(boxName)) {
+            box->clear();
+            box->addItems(lines);
+        }
+    }
+}
+
+} // namespace rigdesk

@@ -1,0 +1,97 @@
+#pragma once
+// The transfer windows of the programmer other than the download window:
+// created at start-up with their classes, captions and object names; their
+// controls and commands come with the transfers that use them.
+#include <QMainWindow>
+#include <QWidget>
+
+class QListWidget;
+class QTextEdit;
+
+namespace rigdesk {
+
+class RadioGroup;
+
+// The LCD and memory upload window.
+class Tpmainlcd : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tpmainlcd(QWidget* parent = nullptr);
+    RadioGroup* lcddataselectgroup = nullptr;
+    QTextEdit* lcdreadedit = nullptr;
+};
+
+// The LCD graph window.
+class Tplcddisplay : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tplcddisplay(QWidget* parent = nullptr);
+};
+
+// The test panel.
+class Tptestpanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tptestpanel(QWidget* parent = nullptr);
+};
+
+// The function test window.
+class Tpfunctiontest : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tpfunctiontest(QWidget* parent = nullptr);
+};
+
+// The holder of the OTP transfer image.
+class Tpbody8bitforotp : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpbody8bitforotp(QWidget* parent = nullptr);
+    QListWidget* body8bitotplistbox = nullptr;
+};
+
+// The memory range choice of the LCD and memory upload.
+class Tpmemoryrangeselect : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpmemoryrangeselect(QWidget* parent = nullptr);
+    RadioGroup* memoryselectgroup = nullptr;
+};
+
+// The board version record window.
+class Tpsupervisorforhw : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tpsupervisorforhw(QWidget* parent = nullptr);
+};
+
+// The memory grid window.
+class Tpviewmemory : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpviewmemory(QWidget* parent = nullptr);
+};
+
+// The PIR serial-ID writer station.
+class Tpkq01idwriter : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tpkq01idwriter(QWidget* parent = nullptr);
+};
+
+// The RAM read/write test window.
+class Tpreadwritememory : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpreadwritememory(QWidget* parent = nullptr);
+};
+
+// The error and warning text of the RAM test.
+class Tpramerror : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpramerror(QWidget* parent = nullptr);
+    QTextEdit* errorreadedit = nullptr;
+};
+
+} // namespace rigdesk

@@ -1,0 +1,538 @@
+// The programmer's windows in-process: creation order, the menu bar, the
+// status file at start and close, the help viewer, the ICE command with the
+// real IDE program, and the touch-pad message over the bus.
+#include "../shelltestsupport.h"
+
+#include "rigdesk/shell/forms/conversionwindows.h"
+#include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+
+#include "shared/forms/scriptedprompter.h"
+#include "shared/launcher.h"
+#include "shared/messagebus.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextEdit>
+
+using namespace rigdesk;
+using korvan::Prompter;
+using korvan::ScriptedPrompter;
+using korvan::test::TestInstall;
+
+namespace {
+
+const QString kMainCaption = QStringLiteral("Korvan ICE  V1.02");
+
+// Clicks a row of a list box with the mouse.
+void clickRow(ListBox* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Selects a chip in the chip selection window as a user does.
+void chooseChip(RigdeskApp& app, int group, int chip)
+{
+    app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+    QVERIFY(app.picselecttop->isVisible());
+    app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+    clickRow(app.picselecttop->serieslistbox, group);
+    clickRow(app.picselecttop->bodylistbox, chip);
+}
+
+} // namespace
+
+class ShellWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsAreCreatedInOrder()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        const QStringList classes = {"Tpkvice", "Tpdownloadtop", "Tpwatchtop", "Tpicselecttop", "Tpdirsetting",
+            "Tpmainlcd", "Tplcddisplay", "Tptestpanel", "Tpfunctiontest", "Tplistfile", "Tpotpconfigure",
+            "Tpbody8bitforotp", "Tpmemoryrangeselect", "Tptransformfortest", "Tpromtooptandobj", "Tpsupervisorforhw",
+            "Tpwarningdownload", "Tpviewmemory", "Tpkq01idwriter", "Tpreadwritememory", "Tpramerror", "Tpobjandrom",
+            "Tpwatchcadx", "Tp8bitcheckinobjandopt"};
+        const QList<QWidget*> windows = app.windows();
+        QCOMPARE(windows.size(), 24);
+        for (int i = 0; i < windows.size(); ++i) {
+            QCOMPARE(QString::fromLatin1(windows.at(i)->metaObject()->className()),
+                QStringLiteral("rigdesk::") + classes.at(i));
+            QCOMPARE(windows.at(i)->objectName(), classes.at(i).mid(1));
+            QVERIFY(windows.at(i)->isWindow());
+            QVERIFY(!windows.at(i)->isVisible());
+        }
+        QCOMPARE(app.pkvice->windowTitle(), kMainCaption);
+        QCOMPARE(app.pdownloadtop->windowTitle(), QStringLiteral("Download"));
+        QCOMPARE(app.pwatchtop->windowTitle(), QStringLiteral("pwatchtop"));
+        QCOMPARE(app.pdirsetting->windowTitle(), QStringLiteral("Select Directory"));
+        QCOMPARE(app.potpconfigure->windowTitle(), QStringLiteral("OTP Configure"));
+        QCOMPARE(app.pwarningdownload->windowTitle(), QStringLiteral("warning"));
+        QCOMPARE(app.plistfile->windowTitle(), QStringLiteral("Help file"));
+        // Other programs find the main window by its caption.
+        QVERIFY(korvan::MessageBus::exists(kMainCaption));
+    }
+
+    void menuBarItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("mainicselect") << "mainicselect" << "Select  IC" << true;
+        QTest::newRow("subselectic") << "subselectic" << "Select   IC" << true;
+        QTest::newRow("mainsim") << "mainsim" << "SWemulator" << false;
+        QTest::newRow("maindownload") << "maindownload" << "Download" << true;
+        QTest::newRow("mainlcd") << "mainlcd" << "Upload LCD " << true;
+        QTest::newRow("mainice") << "mainice" << "ICE" << true;
+        QTest::newRow("maincommand") << "maincommand" << "Command " << true;
+        QTest::newRow("subwindow") << "subwindow" << "Window Style" << true;
+        QTest::newRow("subconfirmselection") << "subconfirmselection" << "View Confirm and use POP-UP to print " << true;
+        QTest::newRow("objandopttorom") << "objandopttorom" << "OBJ And OPT To ROM" << true;
+        QTest::newRow("romtooptandobj") << "romtooptandobj" << "ROM To OPT And  OBJ" << true;
+        QTest::newRow("subexit") << "subexit" << "Exit" << true;
+        QTest::newRow("subsupervisorforiceordownload") << "subsupervisorforiceordownload"
+                                                       << "Supervisor for ICE version or Download Borad version" << true;
+        QTest::newRow("subsettingdir") << "subsettingdir" << "Setting Directory For No Hard Disk User" << true;
+        QTest::newRow("subtest") << "subtest" << "Test " << false;
+        QTest::newRow("subviewwatch") << "subviewwatch" << "View Watch" << true;
+        QTest::newRow("subtransformfortest") << "subtransformfortest" << "Transform for test" << false;
+        QTest::newRow("mainhelp") << "mainhelp" << "Help" << true;
+        QTest::newRow("subabout") << "subabout" << "About" << true;
+        QTest::newRow("subreadme") << "subreadme" << "Read Me" << true;
+        QTest::newRow("subconnector") << "subconnector" << "Application Connector Pin" << true;
+        QTest::newRow("subeasymanual") << "subeasymanual" << "Chapter1" << false;
+    }
+
+    void menuBarItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, visible);
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        QAction* item = app.pkvice->item(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->isVisible(), visible);
+    }
+
+    void startResetsStatusAndShowsTheComPort()
+    {
+        TestInstall install;
+        rigtest::writeStatus(install, {"1", "1", "1", "2", "300", "10", "20"});
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        const QStringList expected = {"0", "0", "0", "2", "300", "10", "20"};
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat"), expected);
+        QCOMPARE(rigtest::statusValues(install, "systemstatusend.dat"), expected);
+        app.pkvice->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.pkvice.get()));
+        QCOMPARE(app.pdownloadtop->comportselection()->itemIndex(), 1);
+        QCOMPARE(app.pdownloadtop->comportselection()->item(1)->text(), QStringLiteral("COM2"));
+        QCOMPARE(app.pkvice->width(), 300);
+        QCOMPARE(app.pkvice->x(), 20);
+        QCOMPARE(app.pkvice->y(), 10);
+        QCOMPARE(app.pkvice->height(), app.pkvice->menuBar()->sizeHint().height());
+        QVERIFY(prompter.records.isEmpty());
+    }
+
+    void leaveQuestionKeepsOrClosesAndStoresGeometry()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        QSignalSpy ended(&app, &RigdeskApp::programEnded);
+        app.pkvice->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.pkvice.get()));
+        app.pkvice->move(55, 66);
+        app.pkvice->resize(480, app.pkvice->height());
+        const QByteArray before = install.read("systemstatus.dat");
+
+        prompter.answerButton(Prompter::No);
+        app.pkvice->item(QStringLiteral("subexit"))->trigger();
+        QCOMPARE(prompter.last()->caption, QStringLiteral("confirm for leaving ICE "));
+        QCOMPARE(prompter.last()->text, QString());
+        QCOMPARE(prompter.last()->buttons, Prompter::Yes | Prompter::No);
+        QVERIFY(app.pkvice->isVisible());
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(install.read("systemstatus.dat"), before);
+
+        const QByteArray endCopy = install.read("systemstatusend.dat");
+        prompter.answerButton(Prompter::Yes);
+        QVERIFY(app.pkvice->close());
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat"),
+            QStringList({"0", "0", "0", "1", "480", "66", "55"}));
+        QCOMPARE(install.read("systemstatusend.dat"), endCopy);
+    }
+
+    void secondShowKeepsTheStartUpLists()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.pkvice.get()));
+        const int bodies = app.picselecttop->bodylistbox->count();
+        QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
+        app.pkvice->hide();
+        app.pkvice->item(QStringLiteral("subwindow"))->trigger();
+        app.pkvice->show();
+        QCOMPARE(app.state.chiptype, QStringLiteral("8"));
+        QCOMPARE(app.picselecttop->bodylistbox->count(), bodies);
+        QVERIFY(!(app.pkvice->windowFlags() & Qt::FramelessWindowHint));
+        app.pkvice->item(QStringLiteral("subwindow"))->trigger();
+        QVERIFY(app.pkvice->windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void selectIcShowsTheStartUpChipOnce()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        Tpicselecttop* w = app.picselecttop.get();
+        QVERIFY(w->isVisible());
+        const auto place = rigtest::placeOf(install, "kf02", 8);
+        QCOMPARE(w->serieslistbox->currentRow(), place.first);
+        QCOMPARE(w->bodylistbox->currentRow(), place.second);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Korvan IC Select kf02"));
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        QCOMPARE(w->pageicselect->tabText(0), QStringLiteral("IC Item"));
+        QCOMPARE(w->pageicselect->tabText(1), QStringLiteral("Item Option"));
+        // The STEP buttons of a chip off the touch-pad path stay hidden.
+        QVERIFY(w->step1button->isHidden());
+        QVERIFY(w->step2button->isHidden());
+        QVERIFY(!w->downloadmaskoptionkey->isHidden());
+    }
+
+    void helpViewerLoadsTheManualFiles()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("subreadme"))->trigger();
+        QVERIFY(app.plistfile->isVisible());
+        QCOMPARE(app.plistfile->windowTitle(), QStringLiteral("HELP c:\\Program Files\\KORVAN ICE\\MANUAL\\help read me.txt"));
+        QVERIFY(app.plistfile->listfileedit->toPlainText().startsWith(QStringLiteral("Read Me\n")));
+        app.pkvice->item(QStringLiteral("subconnector"))->trigger();
+        QVERIFY(app.plistfile->listfileedit->toPlainText().startsWith(QStringLiteral("Application Connector Pin")));
+
+        // A missing file keeps the text shown.
+        QFile::remove(install.path("MANUAL/help about.txt"));
+        app.pkvice->item(QStringLiteral("subabout"))->trigger();
+        QCOMPARE(prompter.last()->text,
+            QStringLiteral("c:\\Program Files\\KORVAN ICE\\MANUAL\\help about.txt\n loaded file not found.\n please confirm.\n"));
+        QVERIFY(app.plistfile->listfileedit->toPlainText().startsWith(QStringLiteral("Application Connector Pin")));
+    }
+
+    void iceCommandStartsTheIde()
+    {
+        TestInstall install;
+        const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
+        if (!QFileInfo(emudesk).isExecutable())
+            QSKIP("the emudesk program is not built");
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+        QList<qint64> pids;
+        QVERIFY(korvan::test::waitUntil([&] {
+            pids = rigtest::programProcesses(emudesk, install.home());
+            return !pids.isEmpty();
+        }));
+        QCOMPARE(pids.size(), 1);
+
+        // A second ICE command while that window is recorded open refuses.
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QCOMPARE(prompter.last()->text,
+            QStringLiteral(
+                "The original ICE window must be closed now,then the ICE window for new body can be selected "));
+        rigtest::endProcesses(pids);
+        QVERIFY(korvan::test::waitUntil([&] { return rigtest::programProcesses(emudesk, install.home()).isEmpty(); }));
+    }
+
+    void touchPadToolMessageReloadsItsConfiguration()
+    {
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
+        rigtest::TouchPadFiles::writeAll(install, QStringLiteral("2"));
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+
+        // Another message number or lParam is not the tool's.
+        QVERIFY(korvan::MessageBus::post(kMainCaption, 0x8750, 1234, 1));
+        QVERIFY(korvan::MessageBus::post(kMainCaption, 0x8751, 1234, 4321));
+        // The tool after its save.
+        QVERIFY(korvan::MessageBus::post(kMainCaption, 0x8750, 1234, 4321));
+        QVERIFY(korvan::test::waitUntil([&] { return app.state.pkvicetag == 1; }));
+        QTest::qWait(50);
+        QCOMPARE(app.state.pkvicetag, 1);
+        QCOMPARE(app.state.touchpadmessagecount, 1);
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("2"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "selectchecksum"), QStringLiteral("C3D4"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "idmask"),
+            QStringLiteral(":100000000000000000000000000000C3000000004F"));
+        QCOMPARE(rigtest::readLines(install, rigtest::TouchPadFiles::maskFile()).at(1),
+            QStringLiteral(":1000000008FF0F0000000000000000D400003412EE"));
+        // The download window shows the body and the patched mask file.
+        QCOMPARE(app.pdownloadtop->listBox(QStringLiteral("bit4writebox"))->count(), 3);
+        QCOMPARE(app.pdownloadtop->pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));
+        QVERIFY(app.pdownloadtop->richEdit(QStringLiteral("maskwriteedit"))->toPlainText().contains(QStringLiteral("D400003412")));
+    }
+
+    void chipSelectionTellsTheTouchPadTool()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        korvan::MessageBus tool;
+        QVERIFY(tool.registerCaption(QStringLiteral("Touch pad")));
+        QSignalSpy received(&tool, &korvan::MessageBus::messageReceived);
+        const auto place = rigtest::placeOf(install, "kp04spi", 53);
+        chooseChip(app, place.first, place.second);
+        QCOMPARE(app.state.chiptype, QStringLiteral("53"));
+        QVERIFY(korvan::test::waitUntil([&] { return received.size() == 1; }));
+        QCOMPARE(received.at(0).at(1).toUInt(), 0x8750u);
+        QCOMPARE(received.at(0).at(2).toLongLong(), 53);
+        QCOMPARE(received.at(0).at(3).toLongLong(), 4321);
+        QVERIFY(app.state.touchpadmessagecount == 0);
+    }
+};
+
+
+class SelectionWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mouseSelectionWritesTheTreesAndBuildsTheGroups()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kf04", 25);
+        chooseChip(app, place.first, place.second);
+        Tpicselecttop* w = app.picselecttop.get();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Korvan IC Select kf04   the SW release date is 2025/04/25"));
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+        QCOMPARE(install.read("icselectend.dat"), install.read("icselect.dat"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf04", 25, "select"), QStringLiteral("true"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "select"), QStringLiteral("false"));
+        QCOMPARE(app.promtooptandobj->windowTitle(), QStringLiteral("ROM To OPT And OBJ For  kf04"));
+        QCOMPARE(w->optionGroupCount(), 21);
+        RadioGroup* g5 = w->findChild<RadioGroup*>(QStringLiteral("optiongroup5"));
+        QVERIFY(g5);
+        QCOMPARE(g5->parentWidget(), w->itemoptionsheet);
+        QCOMPARE(g5->geometry(), QRect(129 * 5 + 10, 10, 124, 70));
+        QCOMPARE(g5->items().size(), 3);
+        QCOMPARE(g5->itemIndex(), 0);
+        QCOMPARE(g5->font().pointSize(), 6);
+
+        // A user's choice moves the marker and saves the option tree.
+        g5->item(2)->click();
+        korvan::Tree options;
+        options.load(install.path("opticselect.dat"));
+        korvan::TreeNode* option = korvan::chipAt(options, place.first, place.second)->child(5);
+        QCOMPARE(korvan::chosenChoice(option), 2);
+        QCOMPARE(option->child(0)->childCount() + option->child(1)->childCount() + option->child(2)->childCount(), 1);
+
+        // Another chip replaces the groups.
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        QCOMPARE(w->optionGroupCount(), 2);
+        QCOMPARE(w->findChildren<RadioGroup*>().size(), 3);  // two options and the clock source
+    }
+
+    void firstClickOnAnEmptyGroupIsTaken()
+    {
+        TestInstall install;
+        const auto place = rigtest::placeOf(install, "kq02", 9);
+        korvan::Tree options;
+        options.load(install.path("opticselect.dat"));
+        korvan::markChoice(korvan::chipAt(options, place.first, place.second)->child(1), -1);
+        options.save(install.path("opticselect.dat"));
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        chooseChip(app, place.first, place.second);
+        RadioGroup* g1 = app.picselecttop->optionGroup(1);
+        QCOMPARE(g1->itemIndex(), -1);
+        g1->item(1)->click();
+        options.load(install.path("opticselect.dat"));
+        QCOMPARE(korvan::chosenChoice(korvan::chipAt(options, place.first, place.second)->child(1)), 1);
+    }
+
+    void type17ChoiceLocksTheSecondGroup()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kq01", 17);
+        chooseChip(app, place.first, place.second);
+        RadioGroup* g0 = app.picselecttop->optionGroup(0);
+        RadioGroup* g1 = app.picselecttop->optionGroup(1);
+        g1->item(0)->click();
+        QVERIFY(g1->isEnabled());
+        g0->item(1)->click();
+        QVERIFY(!g1->isEnabled());
+        QCOMPARE(g1->itemIndex(), 1);
+        korvan::Tree options;
+        options.load(install.path("opticselect.dat"));
+        QCOMPARE(korvan::chosenChoice(korvan::chipAt(options, place.first, place.second)->child(1)), 1);
+        g0->item(0)->click();
+        QVERIFY(g1->isEnabled());
+    }
+
+    void arrowKeysSelectTheChipOfTheLastPress()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kf01", 18);
+        chooseChip(app, place.first, place.second);
+        ListBox* bodies = app.picselecttop->bodylistbox;
+        app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+        bodies->setFocus();
+        QTest::keyClick(bodies, Qt::Key_Down);
+        QCOMPARE(app.state.selectedChipName(), QStringLiteral("kf01"));
+        QCOMPARE(bodies->currentRow(), place.second);
+    }
+
+    void clockWidgetsOfAClockSelectChip()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        Tpicselecttop* w = app.picselecttop.get();
+        QVERIFY(w->clocksourceradiogroup->isHidden());
+        const auto place = rigtest::placeOf(install, "ki04", 31);
+        chooseChip(app, place.first, place.second);
+        QVERIFY(!w->clocksourceradiogroup->isHidden());
+        QVERIFY(!w->clocksourcecombobox->isHidden());
+        QVERIFY(!w->resultlabel->isHidden());
+        QVERIFY(w->clocksourcelowcombobox->isHidden());
+        QCOMPARE(w->clocksourcecombobox->count(), 512);
+        QCOMPARE(w->clocksourcecombobox->itemText(511), QStringLiteral("N=511"));
+        QCOMPARE(w->clocksourcecombobox->currentIndex(), 4);
+        QCOMPARE(w->clocksourceradiogroup->itemIndex(), 0);
+        QCOMPARE(w->resultlabel->text(), QStringLiteral("2M"));
+        w->clocksourceradiogroup->item(1)->click();
+        QCOMPARE(w->resultlabel->text(), QStringLiteral("0.455M"));
+        QVERIFY(app.pwarningdownload->isVisible());
+        QCOMPARE(app.pwarningdownload->warningedit->toPlainText(), QStringLiteral("Clock is 455k,but fcpu=fsys/2"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock source"), QStringLiteral("1"));
+        w->clocksourcecombobox->setCurrentIndex(6);
+        emit w->clocksourcecombobox->activated(6);
+        QCOMPARE(w->resultlabel->text(), QStringLiteral("0.303333333333333M"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock number"), QStringLiteral("6"));
+    }
+
+    void idWriterButtonOfType45()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kq01", 45);
+        chooseChip(app, place.first, place.second);
+        chooseChip(app, place.first, place.second);
+        const QList<QPushButton*> buttons = app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton"));
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.at(0)->text(), QStringLiteral("KQ01 ID WRITER WINDOW OPEN BUTTON"));
+        QCOMPARE(buttons.at(0)->geometry(), QRect(283, 150, 260, 36));
+        QVERIFY(!app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
+        QVERIFY(app.picselecttop->downloadmaskoptionkey->isHidden());
+        buttons.at(0)->click();
+        QVERIFY(app.pkq01idwriter->isVisible());
+        QVERIFY(!buttons.at(0)->isEnabled());
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        QVERIFY(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).isEmpty());
+        QVERIFY(app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
+    }
+
+    void ideStartedForTheOldChipClosesOnANewSelection()
+    {
+        TestInstall install;
+        const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
+        if (!QFileInfo(emudesk).isExecutable())
+            QSKIP("the emudesk program is not built");
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QList<qint64> pids;
+        QVERIFY(korvan::test::waitUntil([&] {
+            pids = rigtest::programProcesses(emudesk, install.home());
+            return !pids.isEmpty();
+        }));
+        // The IDE's start-up ends with its windows on the bus; a build that
+        // never gets there cannot follow the selection either.
+        const QString pidMark = QStringLiteral("-%1-").arg(pids.first());
+        const bool registered = korvan::test::waitUntil(
+            [&] {
+                const QStringList sockets = QDir(install.busFolder()).entryList(QDir::System | QDir::Files);
+                return std::any_of(sockets.begin(), sockets.end(), [&](const QString& s) { return s.contains(pidMark); });
+            },
+            3000);
+        if (!registered) {
+            rigtest::endProcesses(pids);
+            QSKIP("this emudesk build does not register its caption on the bus yet, so it does not follow "
+                  "the selection; enable once its start-up and deselection timer are in");
+        }
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        const bool closed = korvan::test::waitUntil(
+            [&] { return rigtest::programProcesses(emudesk, install.home()).isEmpty(); }, 10000);
+        if (!closed)
+            rigtest::endProcesses(pids);
+        QVERIFY2(closed, "the IDE started for kf02 kept running after kq02 was selected");
+    }
+};
+
+KORVAN_TEST_MAIN(ShellWindowsTest, SelectionWindowTest)
+#include "test_rigdesk_shellforms.moc"

@@ -1,0 +1,200 @@
+#pragma once
+// Fixtures of the programmer shell's tests: chips chosen in the installed
+// trees, status files, the touch-pad tool's files, and the programs the
+// shell starts.
+#include "support/testinstall.h"
+
+#include "shared/selectiontree.h"
+#include "shared/statusfile.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace rigtest {
+
+using korvan::Tree;
+using korvan::TreeNode;
+
+// The chip node of a selection tree by its name and chip type.
+inline TreeNode* findChip(const Tree& tree, const QString& name, int type)
+{
+    TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            TreeNode* chip = root->child(g)->child(c);
+            if (chip->text() == name && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(type))
+                return chip;
+        }
+    return nullptr;
+}
+
+// Group and place of a chip in the demo trees.
+inline QPair<int, int> placeOf(const korvan::test::TestInstall& install, const QString& name, int type)
+{
+    Tree tree;
+    tree.load(install.path(QStringLiteral("icselect.dat")));
+    TreeNode* chip = findChip(tree, name, type);
+    return chip ? qMakePair(chip->parent()->index(), chip->index()) : qMakePair(-1, -1);
+}
+
+// Marks one chip selected in "icselect.dat" (and its end copy).
+inline bool selectChipInFile(const korvan::test::TestInstall& install, const QString& name, int type)
+{
+    Tree tree;
+    if (!tree.load(install.path(QStringLiteral("icselect.dat"))))
+        return false;
+    TreeNode* wanted = findChip(tree, name, type);
+    if (!wanted)
+        return false;
+    TreeNode* root = tree.first();
+    for (int g = 0; g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            TreeNode* chip = root->child(g)->child(c);
+            chip->firstChild()->firstChild()->setText(chip == wanted ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    return tree.save(install.path(QStringLiteral("icselect.dat")))
+        && tree.save(install.path(QStringLiteral("icselectend.dat")));
+}
+
+inline bool setKeyInFile(const korvan::test::TestInstall& install, const QString& name, int type, const QString& key,
+    const QString& value)
+{
+    Tree tree;
+    if (!tree.load(install.path(QStringLiteral("icselect.dat"))))
+        return false;
+    TreeNode* chip = findChip(tree, name, type);
+    if (!chip)
+        return false;
+    korvan::writeKey(chip, key, value);
+    return tree.save(install.path(QStringLiteral("icselect.dat")));
+}
+
+inline QString keyInFile(const korvan::test::TestInstall& install, const QString& file, const QString& name, int type,
+    const QString& key)
+{
+    Tree tree;
+    tree.load(install.path(file));
+    return korvan::keyValue(findChip(tree, name, type), key, QStringLiteral("<missing>"));
+}
+
+inline void writeStatus(const korvan::test::TestInstall& install, const QStringList& values)
+{
+    korvan::StatusFile status;
+    for (int i = 0; i < values.size(); ++i)
+        status.setValue(i, values.at(i));
+    status.save(install.path(QStringLiteral("systemstatus.dat")));
+}
+
+inline QStringList statusValues(const korvan::test::TestInstall& install, const QString& file)
+{
+    korvan::StatusFile status;
+    status.load(install.path(file));
+    QStringList out;
+    for (int i = 0; i < korvan::StatusFile::KeyCount; ++i)
+        out.append(status.value(i));
+    return out;
+}
+
+inline void writeLines(const korvan::test::TestInstall& install, const QString& name, const QStringList& lines)
+{
+    QDir().mkpath(QFileInfo(install.path(name)).path());
+    korvan::writeTextLines(install.path(name), lines);
+}
+
+inline QStringList readLines(const korvan::test::TestInstall& install, const QString& name)
+{
+    QStringList lines;
+    korvan::readTextLines(install.path(name), lines);
+    return lines;
+}
+
+// The files of the touch-pad path of kp01 (chip type 40): the tool's
+// default configuration naming the last saved configuration and the
+// function number, the body object that configuration's save wrote, and
+// the chip's mask option and option CAD files.
+struct TouchPadFiles {
+    static QString cfgWindowsPath() { return QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp01\\keys.cfg"); }
+    static QString objFile() { return QStringLiteral("SAMPLES/kp01/keys.obj"); }
+    static QString optFile() { return QStringLiteral("SAMPLES/kp01/keys.opt"); }
+    static QString maskFile() { return QStringLiteral("TOUCH PAD/KP01/kp01mask.hex"); }
+    static QString optionCadFile() { return QStringLiteral("TOUCH PAD/KP01/kp01optioncad.txt"); }
+    // The mask option file's second line before the patch: 16 data bytes.
+    static QString maskLine1() { return QStringLiteral(":1000000008FF0F0000000000000000AB00000000EE"); }
+
+    static void writeDefaultConfiguration(const korvan::test::TestInstall& install, const QString& file,
+        const QString& cfgPath, const QString& functionNumber)
+    {
+        writeLines(install, file,
+            {QStringLiteral("touch pad"), QStringLiteral("\tseries"), QStringLiteral("\t\tKP01 SERIES"),
+                QStringLiteral("\t\t\tkp01"), QStringLiteral("\trecord"), QStringLiteral("\t\tlast cfg"),
+                QStringLiteral("\t\t\t") + cfgPath, QStringLiteral("\t\tfunction number"),
+                QStringLiteral("\t\t\t") + functionNumber});
+    }
+
+    // A body whose word sum is hex 1234 (with a carry out of 16 bits); the
+    // first line is not counted.
+    static void writeBody(const korvan::test::TestInstall& install)
+    {
+        writeLines(install, objFile(),
+            {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+                QStringLiteral("@0000  1000  0200  0034  FFFF  0001  0000  0000  0000"),
+                QStringLiteral("@0008  0000  0000  0000  0000  0000  0000  0000  0000")});
+    }
+
+    static void writeChipFiles(const korvan::test::TestInstall& install)
+    {
+        writeLines(install, maskFile(),
+            {QStringLiteral(":0200000002400C"), maskLine1(), QStringLiteral(":00000001FF")});
+        writeLines(install, optionCadFile(), {QStringLiteral("OPTION4 1 LVR(2.0V~3.5V) enable"), QStringLiteral("OPTION END")});
+    }
+
+    static void writeAll(const korvan::test::TestInstall& install, const QString& functionNumber)
+    {
+        writeDefaultConfiguration(install, QStringLiteral("default.cfg"), cfgWindowsPath(), functionNumber);
+        writeBody(install);
+        writeChipFiles(install);
+    }
+};
+
+// Processes of a built program started for this test's installation folder
+// (the same program file and KORVAN_ICE_HOME).
+inline QList<qint64> programProcesses(const QString& programPath, const QString& home)
+{
+    QList<qint64> out;
+    const QString wantedExe = QFileInfo(programPath).canonicalFilePath();
+    const QByteArray wantedHome = "KORVAN_ICE_HOME=" + QFile::encodeName(home);
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        bool ok = false;
+        const qint64 pid = e.toLongLong(&ok);
+        if (!ok)
+            continue;
+        if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != wantedExe)
+            continue;
+        QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (status.open(QIODevice::ReadOnly) && status.readAll().contains(") Z "))
+            continue;  // a zombie has ended
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(wantedHome))
+            out.append(pid);
+    }
+    return out;
+}
+
+// Ends the processes this test started, by their ids.
+inline void endProcesses(const QList<qint64>& pids)
+{
+    for (qint64 pid : pids)
+        ::kill(pid_t(pid), SIGTERM);
+}
+
+} // namespace rigtest
