@@ -74,7 +74,7 @@ QList<GridDef> commonRows(const CommonRows& at)
         GridDef::HeadingCentred));
     rows.append(grid(QStringLiteral("titlegrid"), {QStringLiteral("TITLE")}, l, top, w, 25, GridDef::Centred));
     top += 24;
-    const QList<int> four = {92, 140, 80, w - 312};
+    const QList<int> four = {92, 130, 80, w - 302};
     rows.append(grid(QStringLiteral("customergrid"),
         {QStringLiteral("CUSTOMERID"), QStringLiteral("CUSTOMER"), QStringLiteral("DATEID"), QStringLiteral("DATE")}, l, top,
         w, 25, GridDef::Plain, {QStringLiteral("CUSTOMER")}, four));

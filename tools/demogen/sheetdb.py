@@ -60,8 +60,8 @@ def chip_table_fields(count):
 # Option labels of the sheets whose options have names of their own; other chip types read "Option n".
 OPTION_LABELS = {
     21: ["PB0 or SEG8", "PB1 or SEG9", "PB2 or SEG10", "PB3 or SEG11", "PC0 or SEG12", "PC1 or SEG13",
-         "PC2 or SEG14", "PC3 or SEG15", "LCD voltage source", "PD or SEG19-SEG16", "PE or SEG23-SEG20",
-         "PF1-PF0 or SEG25-SEG24", "LVD or PA3", "LCD supply", "LCD duty", "LCD bias current", "buzzer output",
+         "PC2 or SEG14", "PC3 or SEG15", "LCD voltage", "PD/SEG19-16", "PE/SEG23-20",
+         "PF/SEG25-24", "LVD or PA3", "LCD supply", "LCD duty", "LCD bias current", "buzzer output",
          "RTC pins or PF3/PF2", "oscillator", "input SIP filter"],
 }
 
@@ -93,7 +93,7 @@ def label_record(chip_type, name):
         "DATEID": "Date",
         "DATE": "(date)",
         "PROJECTID": "Project",
-        "CODENOID": "Code number",
+        "CODENOID": "Code No.",
         "CODENO": "(code number)",
         "RELEASEFILE": "RELEASED FILES",
         "MASKFILEID": "Option file",

@@ -2,9 +2,12 @@
 
 #include "shared/prompter.h"
 
+#include <QPageLayout>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QWidget>
+
 
 namespace sheets {
 
@@ -25,17 +28,31 @@ bool PrinterSetupDialog::execute()
 
 bool printForm(QWidget& form, QPrinter& printer)
 {
+    const QSize size = form.size();
+    if (size.isEmpty())
+        return false;
+    // The form is recorded as drawing commands: drawn straight onto a
+    // printer, a widget is first turned into a screen-resolution bitmap, and
+    // the sheet's texts would no longer be text on the page.
+    QPicture picture;
+    {
+        QPainter recorder(&picture);
+        form.render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    // A recording is replayed at its own resolution's physical size; the
+    // scale makes the form fill the printable width or height.
+    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Inch);
+    if (page.width() <= 0 || page.height() <= 0)
+        return false;
+    const qreal scale = std::min(page.width() * picture.logicalDpiX() / size.width(),
+        page.height() * picture.logicalDpiY() / size.height());
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRect page = painter.viewport();
-    const QSize size = form.size();
-    if (size.width() > 0 && size.height() > 0) {
-        const qreal scale = std::min(qreal(page.width()) / size.width(), qreal(page.height()) / size.height());
-        painter.scale(scale, scale);
-        form.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
-    return painter.end();
+    painter.scale(scale, scale);
+    painter.drawPicture(0, 0, picture);
+    const bool ok = painter.end();
+    return ok;
 }
 
 } // namespace sheets

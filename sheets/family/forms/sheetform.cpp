@@ -62,6 +62,11 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
+    // Printed texts stay searchable: no ligatures that a PDF reader would
+    // give back as single letters.
+    QFont font = this->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(font);
 
     // Hidden controls that take no part in the sheet: the logo picture and
     // the two buttons.
