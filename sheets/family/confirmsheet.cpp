@@ -273,7 +273,9 @@ void ConfirmSheet::setOptionBoxes()
         for (int n : r.optionsWithoutChoices)
             numbers.append(QString::number(n));
         dataProblem(m_program.prompter(), SheetProgram::optionTreePath(),
-            QStringLiteral("option %1 of the chip has no choices").arg(numbers.join(QStringLiteral(", "))),
+            (numbers.size() == 1 ? QStringLiteral("option %1 of the chip has no choices")
+                                 : QStringLiteral("options %1 of the chip have no choices"))
+                .arg(numbers.join(QStringLiteral(", "))),
             QStringLiteral("its boxes are left as they were."));
     }
 }

@@ -317,6 +317,28 @@ private slots:
             QCOMPARE(sheet.box("seg8box"), true);
             QCOMPARE(firstRecord(f.table()).value("CHECKSUM"), QStringLiteral("8"));
         }
+        // Options without choices: one message naming them, their boxes kept,
+        // the next option's choices never taken for theirs.
+        {
+            Fixture f;
+            QList<Opt> options = kj01Options();
+            options[0] = {0, {}};
+            options[1] = {2, {2}};
+            options[16] = {0, {}};
+            writeTrees(f.install, {{kj01Chip(options)}});
+            f.code(objectText({eight("0001")}));
+            ConfirmSheet sheet(kj01Member(), f.program);
+            QVERIFY(sheet.openTables(nullptr));
+            QVERIFY(sheet.fill());
+            QCOMPARE(f.prompter.records.size(), 1);
+            QCOMPARE(f.prompter.records.first().text,
+                QStringLiteral("c:\\Program Files\\KORVAN ICE\\opticselect.dat\n options 1, 17 of the chip have no choices.\n"
+                               " its boxes are left as they were.\n please confirm.\n"));
+            QCOMPARE(sheet.box("pb0box"), true);
+            QCOMPARE(sheet.box("seg8box"), true);
+            QCOMPARE(sheet.box("seg9box"), true);
+            QCOMPARE(sheet.box("buzzerpfdbox"), true);
+        }
         // Missing tree files: the boxes for both paths, the old trees kept.
         {
             Fixture f;
