@@ -37,6 +37,19 @@ const Member* findMemberForChipType(const QString& program, int chipType)
     return nullptr;
 }
 
+Member deliveredAs(const Member& member, const QString& program, const QString& caption, const QString& table,
+    const QString& formClass)
+{
+    Member m = member;
+    m.program = program;
+    m.build = 1;
+    m.caption = caption;
+    m.table = table;
+    if (!formClass.isEmpty())
+        m.formClass = formClass;
+    return m;
+}
+
 namespace layout {
 
 GridDef grid(const QString& name, const QStringList& fields, int left, int top, int width, int height,

@@ -17,6 +17,11 @@ const Member* findMember(const QString& program, int build = 1);
 // The member a program shows for a chip type; nullptr when there is none.
 const Member* findMemberForChipType(const QString& program, int chipType);
 
+// A member whose code another program delivers with its own caption and
+// chip table (and, where it has one, its own form class).
+Member deliveredAs(const Member& member, const QString& program, const QString& caption, const QString& table,
+    const QString& formClass = QString());
+
 // The rows of each group of programs (called by memberTable()).
 QList<Member> sheetdeskMembers();
 

@@ -90,6 +90,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     for (const TextDef& t : m.layout.texts) {
         auto* label = new QLabel(this);
         label->setObjectName(t.name);
+        label->setTextFormat(Qt::PlainText);   // table texts are never markup
         label->setGeometry(t.rect);
         QFont f = label->font();
         f.setPixelSize(t.pixelSize);
@@ -120,7 +121,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     }
     // The option boxes lie over the value cells of their rows.
     for (const CheckBoxDef& b : m.boxes) {
-        auto* box = new QCheckBox(b.caption, this);
+        auto* box = new QCheckBox(QString(b.caption).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
         box->setObjectName(b.name);
         box->setChecked(b.checked);
         box->adjustSize();
