@@ -1,0 +1,252 @@
+#include "sheets/family/forms/sheetform.h"
+
+#include "sheets/family/confirmsheet.h"
+#include "sheets/family/forms/printersetup.h"
+#include "sheets/family/forms/sheetgrid.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace sheets {
+
+BlockImage::BlockImage(const QSize& size, QWidget* parent)
+    : QWidget(parent)
+    , m_image(size, QImage::Format_RGB32)
+{
+    setObjectName(QStringLiteral("blockimage"));
+    m_image.fill(Qt::white);
+    setFixedSize(size);
+}
+
+void BlockImage::drawBlockMark()
+{
+    QPainter p(&m_image);
+    p.setBrush(QColor(0, 0, 255));
+    p.setPen(QColor(0, 0, 0));
+    for (const auto& quad : blockMarkQuads()) {
+        const QPoint points[4] = {quad[0], quad[1], quad[2], quad[3]};
+        p.drawPolygon(points, 4);
+    }
+    p.end();
+    update();
+}
+
+void BlockImage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, m_image);
+}
+
+SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
+    : QWidget(parent)
+    , m_sheet(sheet)
+{
+    const Member& m = sheet.member();
+    setObjectName(m.objectName());
+    setProperty("formClass", m.formClass);
+    setWindowTitle(m.caption);
+    if (m.stayOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setFixedSize(m.layout.size);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // Printed texts stay searchable: no ligatures that a PDF reader would
+    // give back as single letters.
+    QFont font = this->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(font);
+
+    // Hidden controls that take no part in the sheet: the logo picture and
+    // the two buttons.
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/sheets/sheetlogo.jpg")));
+    logo->setGeometry(8, 8, 64, 64);
+    logo->hide();
+    m_button1 = new QPushButton(QStringLiteral("Button1"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->hide();
+    auto* button2 = new QPushButton(QStringLiteral("Button2"), this);
+    button2->setObjectName(QStringLiteral("Button2"));
+    button2->hide();
+    if (m.handlers.button1RunsLabelCopy)
+        connect(m_button1, &QPushButton::clicked, this, [this] { m_sheet.labelCopy(); });   // Button1Click
+
+    m_blockimage = new BlockImage(m.layout.blockImage.size(), this);
+    m_blockimage->move(m.layout.blockImage.topLeft());
+
+    for (const TextDef& t : m.layout.texts) {
+        auto* label = new QLabel(this);
+        label->setObjectName(t.name);
+        label->setTextFormat(Qt::PlainText);   // table texts are never markup
+        label->setGeometry(t.rect);
+        QFont f = label->font();
+        f.setPixelSize(t.pixelSize);
+        label->setFont(f);
+        label->setAlignment(t.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        m_texts.append({t.field, label});
+    }
+    for (const GridDef& g : m.layout.grids) {
+        auto* grid = new SheetGrid(g, sheet.chipTable(), this);
+        m_grids.insert(g.name, grid);
+        connect(grid, &QTableWidget::cellClicked, this, [this, name = g.name](int, int) { cellClicked(name); });
+    }
+    for (const MemoDef& d : m.layout.memos) {
+        auto* edit = new QPlainTextEdit(this);
+        edit->setObjectName(d.name);
+        edit->setGeometry(d.rect);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        edit->setFrameShape(QFrame::Box);
+        edit->viewport()->installEventFilter(this);
+        edit->viewport()->setProperty("memo", d.name);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field = d.field] {
+            if (m_refreshing)
+                return;
+            if (m_sheet.chipTable().value(field) != edit->toPlainText())
+                m_sheet.chipTable().setValue(field, edit->toPlainText());
+        });
+        m_memos.insert(d.field, edit);
+    }
+    // The option boxes lie over the value cells of their rows.
+    for (const CheckBoxDef& b : m.boxes) {
+        auto* box = new QCheckBox(QString(b.caption).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        box->setObjectName(b.name);
+        box->setChecked(b.checked);
+        box->adjustSize();
+        m_boxes.insert(b.name, box);
+        connect(box, &QCheckBox::toggled, this, [this, name = b.name](bool on) {
+            if (!m_refreshing)
+                m_sheet.setBox(name, on);
+        });
+    }
+    placeBoxes();
+
+    if (m.handlers.printPopup) {
+        m_printpop = new QMenu(this);
+        m_printpop->setObjectName(QStringLiteral("printpop"));
+        QAction* print = m_printpop->addAction(QStringLiteral("Print"));
+        print->setObjectName(QStringLiteral("printpopmenu"));
+        connect(print, &QAction::triggered, this, &SheetForm::printpopmenuClick);
+    }
+
+    connect(&sheet.chipTable(), &ConfirmTable::changed, this, &SheetForm::refreshRecord);
+    connect(&sheet, &ConfirmSheet::boxesChanged, this, &SheetForm::refreshBoxes);
+    connect(&sheet, &ConfirmSheet::blockImageDrawn, m_blockimage, &BlockImage::drawBlockMark);
+    refreshRecord();
+    refreshBoxes();
+}
+
+SheetForm::~SheetForm() = default;
+
+void SheetForm::placeBoxes()
+{
+    const Member& m = m_sheet.member();
+    QMap<int, int> nextLeft;   // option row -> next free x on its value cell
+    for (const CheckBoxDef& b : m.boxes) {
+        QCheckBox* box = m_boxes.value(b.name);
+        if (b.left >= 0) {
+            box->move(b.left, b.top);
+            continue;
+        }
+        const QString value = QStringLiteral("OPTION%1").arg(b.row);
+        for (const GridDef& g : m.layout.grids) {
+            const int c = int(g.fields.indexOf(value));
+            if (c < 0)
+                continue;
+            int x = g.rect.left() + 1;
+            for (int k = 0; k < c; ++k)
+                x += g.widths.size() == g.fields.size() ? g.widths.at(k) : g.rect.width() / int(g.fields.size());
+            x = nextLeft.value(b.row, x + 8);
+            box->move(x, g.rect.top() + (g.rect.height() - box->height()) / 2);
+            nextLeft[b.row] = x + box->width() + 12;
+            break;
+        }
+    }
+}
+
+void SheetForm::refreshRecord()
+{
+    m_refreshing = true;
+    for (SheetGrid* g : std::as_const(m_grids))
+        g->refresh();
+    for (const auto& [field, label] : std::as_const(m_texts))
+        label->setText(m_sheet.chipTable().value(field));
+    for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it) {
+        const QString v = m_sheet.chipTable().value(it.key());
+        if (it.value()->toPlainText() != v)
+            it.value()->setPlainText(v);
+    }
+    m_refreshing = false;
+}
+
+void SheetForm::refreshBoxes()
+{
+    m_refreshing = true;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        it.value()->setChecked(m_sheet.box(it.key()));
+    m_refreshing = false;
+}
+
+void SheetForm::FormShow()
+{
+    m_sheet.fill();
+    refreshRecord();
+    refreshBoxes();
+}
+
+void SheetForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A restore from the minimised state is not a show of the form.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void SheetForm::cellClicked(const QString& gridName)
+{
+    // customergridCellClick, projectgridCellClick and, where the member
+    // wires them, maskfilegridCellClick, codefilegridCellClick,
+    // checksumgridCellClick: edit and post what the user typed.
+    static const QStringList always = {QStringLiteral("customergrid"), QStringLiteral("projectgrid")};
+    static const QStringList fileGrids = {QStringLiteral("maskfilegrid"), QStringLiteral("codefilegrid"),
+        QStringLiteral("checksumgrid")};
+    if (always.contains(gridName) || (m_sheet.member().handlers.fileGridsPost && fileGrids.contains(gridName)))
+        m_sheet.editAndPost();
+}
+
+bool SheetForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // customersigeditClick, korvansigeditClick: edit and post.
+    if (event->type() == QEvent::MouseButtonPress && watched->property("memo").isValid())
+        m_sheet.editAndPost();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SheetForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_printpop)
+        m_printpop->exec(event->globalPos());
+    else
+        QWidget::contextMenuEvent(event);
+}
+
+void SheetForm::printpopmenuClick()
+{
+    if (!m_printerSetup || !m_printerSetup->execute())
+        return;
+    printForm(*this, m_printerSetup->printer());
+}
+
+} // namespace sheets

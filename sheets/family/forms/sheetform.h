@@ -1,0 +1,83 @@
+#pragma once
+// The sheet form of every member: a white, page-like window laid out from
+// the member's row (grids, texts and signature edits bound to the chip
+// table's first record, the block mark, the option check boxes) and driven
+// by a ConfirmSheet. Its show event runs the fill (`FormShow`).
+#include <QImage>
+#include <QMap>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace sheets {
+
+class ConfirmSheet;
+class PrinterSetupDialog;
+class SheetGrid;
+
+// `blockimage`: the picture the fill draws the block mark on.
+class BlockImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BlockImage(const QSize& size, QWidget* parent = nullptr);
+    // Draws the four quadrilaterals again over what is there.
+    void drawBlockMark();
+    const QImage& image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage m_image;
+};
+
+class SheetForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit SheetForm(ConfirmSheet& sheet, QWidget* parent = nullptr);
+    ~SheetForm() override;
+
+    ConfirmSheet& sheet() const { return m_sheet; }
+
+    // `FormShow`: fills the sheet and shows the result (the show event runs it;
+    // the selection form calls it directly on a visible sheet).
+    void FormShow();
+
+    // The printer setup dialog the "Print" popup runs (single-chip programs).
+    void setPrinterSetup(PrinterSetupDialog* dialog) { m_printerSetup = dialog; }
+    // "Print" of the popup `printpop`: printer setup, then the form printed.
+    void printpopmenuClick();
+    QMenu* printPopup() const { return m_printpop; }
+
+    SheetGrid* grid(const QString& name) const { return m_grids.value(name); }
+    QCheckBox* box(const QString& name) const { return m_boxes.value(name); }
+    BlockImage* blockImage() const { return m_blockimage; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refreshRecord();
+    void refreshBoxes();
+    void placeBoxes();
+    void cellClicked(const QString& gridName);
+
+    ConfirmSheet& m_sheet;
+    PrinterSetupDialog* m_printerSetup = nullptr;
+    BlockImage* m_blockimage = nullptr;
+    QMap<QString, SheetGrid*> m_grids;
+    QList<QPair<QString, QLabel*>> m_texts;   // field, label
+    QMap<QString, QPlainTextEdit*> m_memos;
+    QMap<QString, QCheckBox*> m_boxes;
+    QMenu* m_printpop = nullptr;
+    QPushButton* m_button1 = nullptr;
+    bool m_refreshing = false;
+};
+
+} // namespace sheets

@@ -1,0 +1,94 @@
+#include "sheets/family/forms/sheetgrid.h"
+
+#include "sheets/family/confirmtable.h"
+
+#include <QHeaderView>
+
+namespace sheets {
+
+namespace {
+const QColor kHeadingColour(180, 180, 180);   // the system's active-border colour
+}
+
+SheetGrid::SheetGrid(const GridDef& def, ConfirmTable& table, QWidget* parent)
+    : QTableWidget(1, int(def.fields.size()), parent)
+    , m_def(def)
+    , m_table(table)
+{
+    setObjectName(def.name);
+    setGeometry(def.rect);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setShowGrid(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(def.editable.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
+
+    const int inner = def.rect.width() - 2;
+    const int n = int(def.fields.size());
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->resizeSection(0, def.rect.height() - 2);
+    horizontalHeader()->setMinimumSectionSize(1);
+    int used = 0;
+    for (int c = 0; c < n; ++c) {
+        int w = def.widths.size() == n ? def.widths.at(c) : inner / n;
+        if (c == n - 1)
+            w = std::max(1, inner - used);
+        horizontalHeader()->resizeSection(c, w);
+        used += w;
+    }
+
+    const bool heading = def.style == GridDef::Heading || def.style == GridDef::HeadingCentred;
+    const bool centred = def.style == GridDef::Centred || def.style == GridDef::HeadingCentred;
+    for (int c = 0; c < n; ++c) {
+        auto* item = new QTableWidgetItem;
+        Qt::ItemFlags flags = Qt::ItemIsEnabled;
+        if (def.editable.contains(def.fields.at(c)))
+            flags |= Qt::ItemIsEditable | Qt::ItemIsSelectable;
+        item->setFlags(flags);
+        item->setTextAlignment(centred ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+        item->setBackground(heading ? QBrush(kHeadingColour) : QBrush(Qt::white));
+        item->setForeground(QBrush(Qt::black));
+        setItem(0, c, item);
+    }
+    connect(this, &QTableWidget::itemChanged, this, &SheetGrid::onItemChanged);
+    refresh();
+}
+
+QString SheetGrid::cellText(const QString& field) const
+{
+    const int c = int(m_def.fields.indexOf(field));
+    return c < 0 ? QString() : item(0, c)->text();
+}
+
+void SheetGrid::refresh()
+{
+    m_refreshing = true;
+    for (int c = 0; c < m_def.fields.size(); ++c) {
+        const QString v = m_table.value(m_def.fields.at(c));
+        if (item(0, c)->text() != v)
+            item(0, c)->setText(v);
+    }
+    m_refreshing = false;
+}
+
+void SheetGrid::onItemChanged(QTableWidgetItem* item)
+{
+    if (m_refreshing || !item)
+        return;
+    const QString field = m_def.fields.value(item->column());
+    if (!m_def.editable.contains(field))
+        return;
+    if (m_table.value(field) != item->text())
+        m_table.setValue(field, item->text());
+}
+
+} // namespace sheets

@@ -1,0 +1,55 @@
+#pragma once
+// The member table: one row per sheet of every sheet program, keyed by
+// program and build, and in the multi-chip program by chip type. The rows
+// live in members_*.cpp, one file per group of programs; the helpers below
+// build the parts of a row that repeat from member to member.
+#include "sheets/family/member.h"
+
+namespace sheets {
+
+// Every member of every program, in creation order within a program.
+const QList<Member>& memberTable();
+
+// The members of one program, in its creation order.
+QList<const Member*> programMembers(const QString& program);
+// The member of a single-chip program (build 1 or 2); nullptr when there is none.
+const Member* findMember(const QString& program, int build = 1);
+// The member a program shows for a chip type; nullptr when there is none.
+const Member* findMemberForChipType(const QString& program, int chipType);
+
+// A member whose code another program delivers with its own caption and
+// chip table (and, where it has one, its own form class).
+Member deliveredAs(const Member& member, const QString& program, const QString& caption, const QString& table,
+    const QString& formClass = QString());
+
+// The rows of each group of programs (called by memberTable()).
+QList<Member> sheetdeskMembers();
+
+namespace layout {
+
+GridDef grid(const QString& name, const QStringList& fields, int left, int top, int width, int height = 25,
+    GridDef::Style style = GridDef::Plain, const QStringList& editable = {}, const QList<int>& widths = {});
+// One option row: OPTIONnID and OPTIONn, the label cell labelWidth wide.
+GridDef optionRow(const QString& name, int n, int left, int top, int width, int labelWidth, int height = 25);
+// One check row: CHECKnID and CHECKn.
+GridDef checkRow(const QString& name, int n, int left, int top, int width, int valueWidth, bool valueEditable = false);
+
+// The family's header and file rows in the left column (CONFIRM across the
+// sheet, then TITLE, customer, project, released-file heading, option file,
+// code file, checksum and the option heading), from the Tops given.
+struct CommonRows {
+    int left = 8;
+    int width = 465;
+    int confirmTop = 147;
+    int confirmWidth = 937;
+    int firstRowTop = 171;     // TITLE; every further row 24 lower
+    int codeFileHeight = 30;
+};
+QList<GridDef> commonRows(const CommonRows& at);
+
+// The company lines, the version and the bottom date.
+QList<TextDef> commonTexts(int bottomTop, int dateLeft);
+
+} // namespace layout
+
+} // namespace sheets

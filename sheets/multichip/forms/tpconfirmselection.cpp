@@ -1,0 +1,102 @@
+#include "sheets/multichip/forms/tpconfirmselection.h"
+
+#include "sheets/family/forms/printersetup.h"
+#include "sheets/family/forms/sheetform.h"
+#include "sheets/family/sheetprogram.h"
+#include "sheets/multichip/sheetdeskshell.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QShowEvent>
+
+namespace sheets {
+
+Tpconfirmselection::Tpconfirmselection(SheetProgram& program, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , m_program(program)
+    , m_shell(std::make_unique<SheetdeskShell>(program))
+{
+    setObjectName(QStringLiteral("pconfirmselection"));
+    setWindowTitle(QStringLiteral("Confirm Selection"));
+    m_printerSetup = new PrinterSetupDialog(program.prompter(), this);
+
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("confirmmainmenu"));
+    bar->setNativeMenuBar(false);
+    m_view = bar->addAction(QStringLiteral("View and Update      "));
+    m_view->setObjectName(QStringLiteral("subviewandupdateconfirm"));
+    m_print = bar->addAction(QStringLiteral("Print Confirm after view and update confirm"));
+    m_print->setObjectName(QStringLiteral("subprintconfirm"));
+    connect(m_view, &QAction::triggered, this, &Tpconfirmselection::subviewandupdateconfirmClick);
+    connect(m_print, &QAction::triggered, this, &Tpconfirmselection::subprintconfirmClick);
+    resize(520, bar->sizeHint().height());
+}
+
+Tpconfirmselection::~Tpconfirmselection() = default;
+
+void Tpconfirmselection::addSheet(const Member* member, SheetForm* form)
+{
+    m_sheets.insert(member, form);
+    m_order.append(form);
+}
+
+void Tpconfirmselection::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tpconfirmselection::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+void Tpconfirmselection::FormShow()
+{
+    m_shell->formShow();
+    // Every sheet starts hidden, in the program's order.
+    for (const QString& name : sheetdeskHideOrder())
+        for (SheetForm* f : std::as_const(m_order))
+            if (f->objectName() == name)
+                f->hide();
+    for (SheetForm* f : std::as_const(m_order))
+        f->hide();
+}
+
+SheetForm* Tpconfirmselection::showSheet(const Member* member)
+{
+    SheetForm* form = m_sheets.value(member);
+    if (!form)
+        return nullptr;
+    if (form->isVisible()) {
+        form->FormShow();
+        if (form->windowState() & Qt::WindowMinimized)
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    } else {
+        form->show();   // its show event fills it
+    }
+    return form;
+}
+
+void Tpconfirmselection::subviewandupdateconfirmClick()
+{
+    if (const Member* m = m_shell->viewTarget())
+        showSheet(m);
+}
+
+void Tpconfirmselection::subprintconfirmClick()
+{
+    if (!m_printerSetup->execute())
+        return;
+    const Member* m = m_shell->printTarget();
+    if (!m)
+        return;
+    if (SheetForm* form = showSheet(m))
+        printForm(*form, m_printerSetup->printer());
+}
+
+} // namespace sheets

@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""Writes the confirmation-sheet tables and the sheet fixture files of the demo installation folder.
+
+    sheetdb.py [--out DIR]    write into DIR (default: the repository's demo/)
+
+Tables (SQLite files named as the tables, one table each, named as the file without its extension; the fields of
+the sheets plus the record-number column RECNO that gives the record order):
+    confirmtotal.DB                 label records of the single-chip sheet programs, record k = chip type k (1..93)
+    sheetdesk/confirmtotal.DB       the same labels for the multi-chip sheet program, which keeps its tables apart
+    sheetdesk/confirmakj01.DB       the kj01 sheet's chip table (87 fields), one record with only NUMBER set
+
+Fixture files of the chips whose sheets exist (read by the sheets' checksums):
+    SAMPLES/kj01/kj01.obj           word-line object: line 0 empty, then "@" + address + eight words a line
+    STD LCD/KJ01/kj01mask.hex       mask-option file: clock record, option record, end record
+
+Every label text is our own. Standard library only.
+"""
+
+import os
+import sqlite3
+import sys
+
+sys.dont_write_bytecode = True
+
+from make_trees import CHIPS, intel_hex_line  # noqa: E402
+
+RECNO = "RECNO"
+
+
+def base_fields():
+    f = [("NUMBER", 4), ("CONFIRM", 28), ("CUSTOMERID", 22), ("CUSTOMER", 38), ("DATEID", 22), ("DATE", 28),
+         ("PROJECTID", 22), ("PROJECT", 38), ("CODENOID", 22), ("CODENO", 28), ("RELEASEFILE", 28),
+         ("MASKFILEID", 38), ("MASKFILE", 38), ("CODEFILEID", 28), ("CODEFILE", 38), ("CHECKSUMID", 28),
+         ("CHECKSUM", 8), ("RELEASEOPTION", 28)]
+    for n in range(1, 9):
+        f += [("OPTION%dID" % n, 28), ("OPTION%d" % n, 28)]
+    f.append(("CHECKLIST", 48))
+    for n in range(1, 9):
+        f += [("CHECK%dID" % n, 128 if n == 1 else 88), ("CHECK%d" % n, 8)]
+    f += [("COMPANY1", 38), ("COMPANY2", 38), ("IMAGE", 0), ("VERSION", 18), ("BOTTOMDATE", 18),
+          ("CUSTOMERSIGID", 28), ("CUSTOMERSIG", 38), ("KORVANSIGID", 28), ("KORVANSIG", 38), ("TITLE", 28)]
+    assert len(f) == 61
+    return f
+
+
+LAST_OPTION = {61: 8, 63: 8, 79: 16, 81: 17, 87: 20, 89: 21, 97: 25}
+
+
+def chip_table_fields(count):
+    f = base_fields()
+    if count == 61:
+        return f
+    f += [("CHECK9ID", 88), ("CHECK9", 8)]
+    for n in range(9, LAST_OPTION[count] + 1):
+        f += [("OPTION%dID" % n, 28), ("OPTION%d" % n, 28)]
+    assert len(f) == count, (len(f), count)
+    return f
+
+
+# Option labels of the sheets whose options have names of their own; other chip types read "Option n".
+OPTION_LABELS = {
+    21: ["PB0 or SEG8", "PB1 or SEG9", "PB2 or SEG10", "PB3 or SEG11", "PC0 or SEG12", "PC1 or SEG13",
+         "PC2 or SEG14", "PC3 or SEG15", "LCD voltage", "PD/SEG19-16", "PE/SEG23-20",
+         "PF/SEG25-24", "LVD or PA3", "LCD supply", "LCD duty", "LCD bias current", "buzzer output",
+         "RTC pins or PF3/PF2", "oscillator", "input SIP filter"],
+}
+
+CHECK_LABELS = [
+    "Code run and verified on the ICE board",
+    "Options agree with the option file",
+    "Checksum agrees with the released ROM text",
+    "Engineering samples tested",
+    "Customer approval received",
+    "Remarks",
+    "Remarks",
+    "Remarks",
+    "Remarks",
+]
+
+
+def chip_names():
+    names = {}
+    for chip in CHIPS:
+        names.setdefault(chip.type, chip.name)
+    return names
+
+
+def label_record(chip_type, name):
+    r = {
+        "NUMBER": "%04d" % chip_type,
+        "CONFIRM": "CODE OPTION CONFIRMATION",
+        "CUSTOMERID": "Customer",
+        "DATEID": "Date",
+        "DATE": "(date)",
+        "PROJECTID": "Project",
+        "CODENOID": "Code No.",
+        "CODENO": "(code number)",
+        "RELEASEFILE": "RELEASED FILES",
+        "MASKFILEID": "Option file",
+        "MASKFILE": "(option file)",
+        "CODEFILEID": "Code file",
+        "CODEFILE": "(code file)",
+        "CHECKSUMID": "Code checksum",
+        "CHECKSUM": "(sum)",
+        "RELEASEOPTION": "CODE OPTIONS",
+        "CHECKLIST": "RELEASE CHECK LIST",
+        "COMPANY1": "KORVAN MICROELECTRONICS",
+        "COMPANY2": "Code Release Confirmation",
+        "VERSION": "Form CR-2 rev 3",
+        "BOTTOMDATE": "(date)",
+        "CUSTOMERSIGID": "Customer signature",
+        "KORVANSIGID": "Korvan signature",
+        "TITLE": "%s code release" % name,
+    }
+    labels = OPTION_LABELS.get(chip_type, [])
+    for n in range(1, 26):
+        r["OPTION%dID" % n] = labels[n - 1] if n <= len(labels) else "Option %d" % n
+    for n in range(1, 10):
+        r["CHECK%dID" % n] = CHECK_LABELS[n - 1]
+        r["CHECK%d" % n] = "OK"
+    return r
+
+
+def write_table(path, fields, records):
+    """records: list of dicts field -> text, in record order."""
+    table = os.path.splitext(os.path.basename(path))[0]
+    for name, width in fields:
+        for rec in records:
+            value = rec.get(name)
+            if value is not None and width and len(value) > width:
+                raise SystemExit("%s: %s of %r is longer than %d" % (path, name, value, width))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    tmp = path + ".tmp"
+    if os.path.exists(tmp):
+        os.remove(tmp)
+    db = sqlite3.connect(tmp)
+    cols = ['"%s" INTEGER PRIMARY KEY' % RECNO]
+    for name, width in fields:
+        cols.append('"%s" %s' % (name, "BLOB" if name == "IMAGE" else "VARCHAR(%d)" % width))
+    db.execute('CREATE TABLE "%s" (%s)' % (table, ", ".join(cols)))
+    names = [n for n, _ in fields if n != "IMAGE"]
+    for number, rec in enumerate(records, start=1):
+        db.execute('INSERT INTO "%s" ("%s", %s) VALUES (?, %s)'
+                   % (table, RECNO, ", ".join('"%s"' % n for n in names), ", ".join("?" for _ in names)),
+                   [number] + [rec.get(n) for n in names])
+    db.commit()
+    db.close()
+    os.replace(tmp, path)
+
+
+def write_text(path, lines):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"".join(line.encode("latin-1") + b"\r\n" for line in lines))
+
+
+def kj01_object():
+    """A small word-line object: 32 rows of eight words from a fixed pseudo-random sequence."""
+    lines = [""]
+    state = 0x2151
+    for row in range(32):
+        words = []
+        for _ in range(8):
+            state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+            words.append("%04X" % ((state >> 8) & 0x0FFF))
+        lines.append("@%04X" % (row * 8) + "".join("  " + w for w in words))
+    return lines
+
+
+def kj01_mask():
+    return [
+        intel_hex_line(0x0000, [0x04, 0x00]),
+        intel_hex_line(0x0001, [0x5A, 0x0F, 0x33, 0x81, 0x00, 0x12, 0xC4, 0x07]),
+        ":00000001FF",
+    ]
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.normpath(os.path.join(here, "..", "..", "demo"))
+    if argv[:1] == ["--out"] and len(argv) == 2:
+        out = argv[1]
+    elif argv:
+        print(__doc__)
+        return 2
+    names = chip_names()
+    labels = [label_record(t, names.get(t, "type %d" % t)) for t in range(1, 94)]
+    total = chip_table_fields(97)
+    write_table(os.path.join(out, "confirmtotal.DB"), total, labels)
+    write_table(os.path.join(out, "sheetdesk", "confirmtotal.DB"), total, labels)
+    write_table(os.path.join(out, "sheetdesk", "confirmakj01.DB"), chip_table_fields(87), [{"NUMBER": "0001"}])
+    write_text(os.path.join(out, "SAMPLES", "kj01", "kj01.obj"), kj01_object())
+    write_text(os.path.join(out, "STD LCD", "KJ01", "kj01mask.hex"), kj01_mask())
+    print("written into %s" % out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
