@@ -3,6 +3,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "shared/clock.h"
+#include "shared/hextext.h"
 #include "shared/prompter.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     : QObject(parent), prompter(prompterIn), clock(clockIn)
 {
     createWindows();
+    wireRegisterWindow();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -67,7 +69,7 @@ void Emudesk::createWindows()
     addMdiChild(pprogram);
     pconfigure = make(new Tpconfigure(owner));
     KeyPad = make(new TKeyPad(owner));
-    pregister = make(new Tpregister);
+    pregister = make(new Tpregister(prompter));
     addMdiChild(pregister);
     pwatch = make(new Tpwatch(state, owner));
     pdirsettingmain = make(new Tpdirsettingmain(owner));
@@ -334,6 +336,26 @@ void Emudesk::refreshRegisterWindow()
     pregister->registergrid()->setEnabled(false);
     callHook(state.hooks.refreshregisterwindow);
     pregister->registergrid()->setEnabled(true);
+}
+
+void Emudesk::wireRegisterWindow()
+{
+    // The refresh reads the chip's mode and the images on the thread that
+    // asks for it; the register window writes its rows on its own thread.
+    pregister->setRefreshSource([this] {
+        RegisterRefreshInput input;
+        input.modes.chiptype = state.chiptype;
+        input.modes.bodytype1mode = state.bodytype1mode == 1;
+        input.modes.risc8bitmode = state.risc8bitmode != 0;
+        input.modes.fsrseriestext = state.fsrseriestext;
+        input.images = targetimages;
+        return input;
+    });
+    pregister->setStopProgramCounterSink([this](int pc) {
+        if (auto* text = pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext")))
+            text->setText(korvan::inttohex4(pc));
+    });
+    state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
 }
 
 void Emudesk::loadCProject()
