@@ -184,6 +184,17 @@ private slots:
         QVERIFY(assembled.hasMessage(QStringLiteral("Error: Invalid token")));
     }
 
+    // A string without its closing quote ends at the end of its line; the
+    // next line is assembled as usual.
+    void unterminatedStringEndsWithItsLine()
+    {
+        const Assembly a = assemble(" org 0\n movlw \"A\n movlw 2\n");
+        QCOMPARE(a.count(QStringLiteral("Error: String not terminated")), 1);
+        QCOMPARE(a.result.errorCount, 1);
+        QCOMPARE(a.word(0), 0x2841u);
+        QCOMPARE(a.word(1), 0x2802u);
+    }
+
     // Character literals and strings keep their bytes (8-bit text).
     void eightBitText()
     {

@@ -206,6 +206,26 @@ private slots:
                                         QStringLiteral(":00000001FF")}));
     }
 
+    // Where the ID and configuration words go for each core type.
+    void coreTypesPlaceIdAndConfig()
+    {
+        const QByteArray device = "__config set 0x3F\n__do_config macro\n endm\n";
+        const Assembly b12 = assemble(device + "__progmem_size equ 512\n set_type \"K12\", \"12-bit\"\n org 0\n nop\n picid 1\n config A=B\n");
+        QCOMPARE(b12.result.errorCount, 0);
+        QCOMPARE(b12.hex, QStringList({QStringLiteral(":010000000000FF"), QStringLiteral(":0402000000013FFF3FFF3FFF3F"), QStringLiteral(":010FFF00003FB2"),
+                                       QStringLiteral(":00000001FF")}));
+        const Assembly b16 = assemble(device + " set_type \"K16\", \"16bit_nomul\"\n org 0\n nop\n config A=B\n");
+        QCOMPARE(b16.result.errorCount, 0);
+        // No encoder for the 16-bit cores: the NOP places nothing, so there
+        // is no code and no HEX file; the configuration word is kept.
+        QVERIFY(b16.hex.isEmpty());
+        QCOMPARE(b16.totals(), QStringList({QStringLiteral("No code generated")}));
+        QCOMPARE(b16.result.configWord, 0x3Fu);
+        const Assembly b16eeprom = assemble(device + "__data_eeprom_size equ 4\n set_type \"K16\", \"16-bit\"\n org 0\n edata 7\n config A=B\n");
+        QCOMPARE(b16eeprom.hex, QStringList({QStringLiteral(":01FE0000003FC2"), QStringLiteral(":012100000007D7"),
+                                             QStringLiteral(":00000001FF")}));
+    }
+
     void totals()
     {
         const Assembly oneError = assemble(" org 0\n nop\n goto\n");

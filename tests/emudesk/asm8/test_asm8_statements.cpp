@@ -413,6 +413,46 @@ private slots:
         QVERIFY(a.hasMessage(QStringLiteral("Error: Can't open include file 'only.inc': No such file or directory")));
     }
 
+    // Listing numbers count the main source's lines: a macro called inside
+    // an include file does not start counting the include file's lines.
+    void listingNumbersFollowMainSource()
+    {
+        QMap<QString, QByteArray> files;
+        files[QStringLiteral("calls.inc")] = " m\n nop\n nop\n";
+        const Assembly a = assemble("m macro\n nop\n endm\n org 0\n include \"calls.inc\"\n clrw\n", files);
+        QCOMPARE(a.result.errorCount, 0);
+        QCOMPARE(a.body().last(), QStringLiteral("0005  0003 0103  clrw"));
+        QVERIFY(a.body().contains(QStringLiteral("0004  0002 0000  nop")));
+    }
+
+    void endlessRecursionStops()
+    {
+        const Assembly macro = assemble("m macro\n m\n endm\n org 0\n m\n");
+        QCOMPARE(macro.count(QStringLiteral("Error: fatalOut of memory")), 1);
+        QMap<QString, QByteArray> files;
+        files[QStringLiteral("self.inc")] = " include \"self.inc\"\n";
+        const Assembly include = assemble(" include \"self.inc\"\n", files);
+        QCOMPARE(include.count(QStringLiteral("Error: fatalOut of memory")), 1);
+    }
+
+    // File lines longer than 254 characters go on as the next line; macro
+    // lines longer than 255 are cut.
+    void longLines()
+    {
+        const QByteArray pad(250, ' ');
+        const Assembly a = assemble(" org 0\n" + pad + "nop nop\n");
+        QCOMPARE(a.result.errorCount, 0);   // "nop" then " nop" on the next line
+        QCOMPARE(a.word(0), 0u);
+        QCOMPARE(a.word(1), 0u);
+        QCOMPARE(a.result.sourceLinesRead, 3);
+
+        const QByteArray arg(200, '1');
+        const Assembly b = assemble("m macro\n nop ; \\1 \\1\n endm\n org 0\n m " + arg + "\n");
+        QCOMPARE(b.count(QStringLiteral("Error: Line buffer overflow")), 1);
+        QCOMPARE(b.word(0), 0u);
+        QCOMPARE(b.result.diagnostics.at(0).sourceText.size(), 255);
+    }
+
     void missingIncludeFile()
     {
         const Assembly a = assemble(" org 0\n include \"missing.inc\"\n movlw 1\n include 5\n");
