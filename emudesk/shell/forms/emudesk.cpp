@@ -90,7 +90,7 @@ void Emudesk::createWindows()
     pdebugfind = make(new Tpdebugfind(owner));
     pdebugerrorfind = make(new Tpdebugerrorfind(owner));
     pemudesk8bitforotp = make(new Tpemudesk8bitforotp(owner));
-    pembeddedselect = make(new Tpembeddedselect(owner));
+    pembeddedselect = make(new Tpembeddedselect(*this, owner));
     prisc8bit = make(new Tprisc8bit(owner));
     pdos = make(new Tpdos(owner));
     plist = make(new Tplist(owner));
@@ -113,6 +113,9 @@ void Emudesk::createWindows()
     puserwatch = make(new Tpuserwatch);
     addMdiChild(puserwatch);
     puserwatchselect = make(new Tpuserwatchselect(owner));
+
+    // The program window's "embedded" button shows the embedded select window.
+    connect(pprogram, &Tpprogram::embeddedbuttonClick, this, [this] { showForm(pembeddedselect); });
 }
 
 QWidget* Emudesk::frameOf(QWidget* form) const
