@@ -175,11 +175,13 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.tool().st.closerequested, 0);
 
-        // A chip type: Yes saves first; the save has not succeeded, so the
-        // window stays open.
+        // A chip type: Yes saves first. The default configuration is
+        // protected, so the save goes to save-as; cancelled there, the save
+        // has not succeeded and the window stays open.
         prompter.answerButton(Prompter::Yes);
         QVERIFY(post(53));
-        QVERIFY(waitUntil([&] { return prompter.records.size() == 1; }));
+        QVERIFY(waitUntil([&] { return prompter.records.size() == 2; }));
+        QCOMPARE(prompter.records.at(1).kind, QStringLiteral("save"));
         const ScriptedPrompter::Record question = prompter.records.first();
         QCOMPARE(question.caption, kQuestionCaption);
         QCOMPARE(question.text, kQuestionText);
@@ -192,7 +194,7 @@ private slots:
         prompter.answerButton(Prompter::No);
         QVERIFY(post(1234));
         QVERIFY(waitUntil([&] { return closed.size() == 1; }));
-        QCOMPARE(prompter.records.size(), 2);
+        QCOMPARE(prompter.records.size(), 3);
         QCOMPARE(prompter.records.last().buttons, Prompter::Yes | Prompter::No);
         QVERIFY(!w.isVisible());
     }
