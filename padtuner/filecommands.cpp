@@ -126,13 +126,21 @@ bool TouchpadTool::writesaved(const QString& cfgpath, const QString& objpath)
 
 // ---------------------------------------------------------------- save and save-as
 
+bool TouchpadTool::refusesave()
+{
+    // Without a transform object (a lost source object, or a start that
+    // could not make one) a save would hand the programmer an empty body.
+    if (st.objmissing != 1 && !m_view.lines(kInsertObjEdit).isEmpty())
+        return false;
+    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("can not save"),
+        QStringLiteral("the *.obj used by system is lost"), korvan::Prompter::Ok);
+    return true;
+}
+
 void TouchpadTool::savefilecfgClick()
 {
-    if (st.objmissing == 1) {
-        m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("can not save"),
-            QStringLiteral("the *.obj used by system is lost"), korvan::Prompter::Ok);
+    if (refusesave())
         return;
-    }
     st.candidatecfgpath = st.currentcfgpath;
     isprotectedcfgname();
     if (st.protectedcfg == 1) {
@@ -157,11 +165,8 @@ void TouchpadTool::savefilecfgClick()
 
 void TouchpadTool::saveasfilecfgClick()
 {
-    if (st.objmissing == 1) {
-        m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("can not save"),
-            QStringLiteral("the *.obj used by system is lost"), korvan::Prompter::Ok);
+    if (refusesave())
         return;
-    }
     QString chosen = m_prompter.saveFileName(QString(), cfgfolder(), kCfgFilter);
     if (chosen.isEmpty())
         return;

@@ -236,6 +236,7 @@ private:
     void freeoption(int n);
     void rebuildoptions();
     bool writesaved(const QString& cfgpath, const QString& objpath);
+    bool refusesave();
     void reportwrite(const QString& error);
     void setKeyRowVisible(int k, const QStringList& columns, bool on);
     QString cfgfolder() const;

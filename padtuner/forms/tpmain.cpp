@@ -316,8 +316,12 @@ bool Tpmain::eventFilter(QObject* watched, QEvent* event)
     // button) does not change when it is done twice.
     if (event->type() == QEvent::FocusIn) {
         // Entering a per-key box moves the key pointer; the focus may land
-        // on the box or on its edit field.
-        auto* w = qobject_cast<QWidget*>(watched);
+        // on the box or on its edit field. Focus coming back with the window
+        // or from the box's own list is no entering.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* w = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            ? nullptr
+            : qobject_cast<QWidget*>(watched);
         auto* box = qobject_cast<QComboBox*>(w);
         if (!box && w)
             box = qobject_cast<QComboBox*>(w->parentWidget());

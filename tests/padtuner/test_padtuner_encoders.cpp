@@ -258,6 +258,20 @@ private slots:
         QVERIFY(s.f.messages().isEmpty());
     }
 
+    void theIicBuildReloadsItsOwnObject()
+    {
+        korvan::test::TestInstall install;
+        ToolFixture f(BuildProfile::kp04iic());
+        f.tool.formShow();
+        f.tool.encodeoption(1, QStringLiteral("auto power refresh time"), kData, 12);
+        QCOMPARE(f.tool.st.sourceobjpath, install.path(QStringLiteral("defaultkp04iic.obj")));
+        QCOMPARE(f.view.control(QStringLiteral("sourceobjpanel"))->caption(), f.tool.st.sourceobjpath);
+        korvan::Tree tree;
+        QVERIFY(tree.load(install.path(QStringLiteral("defaultk04iic.cfg"))));
+        QCOMPARE(recordValueNode(tree, 1)->text(), QStringLiteral("1"));
+        QVERIFY(f.messages().isEmpty());
+    }
+
     void aMissingSourceObjectStopsTheReload()
     {
         Shown s;

@@ -334,6 +334,24 @@ private slots:
         QCOMPARE(s.st().saveok, 1);
     }
 
+    void aStartWithoutTransformObjectCannotSave()
+    {
+        // The protected-name list is missing: the start makes no transform
+        // object, and a save would write an empty body.
+        korvan::test::TestInstall install;
+        QVERIFY(QFile::remove(install.path(QStringLiteral("defaultnotoverwrite.dat"))));
+        ToolFixture f;
+        f.tool.formShow();
+        QCOMPARE(f.tool.st.objmissing, 0);
+        f.prompter.clear();
+        f.prompter.answerFile(install.path(QStringLiteral("mine.cfg")));
+        f.tool.savefilecfgClick();
+        f.tool.saveasfilecfgClick();
+        QCOMPARE(f.prompter.count(QStringLiteral("save")), 0);
+        QCOMPARE(f.prompter.texts(), (QStringList{"the *.obj used by system is lost", "the *.obj used by system is lost"}));
+        QVERIFY(!QFile::exists(install.path(QStringLiteral("mine.cfg"))));
+    }
+
     void aProtectedCheckComparesTheListedPaths_data()
     {
         QTest::addColumn<QString>("candidate");   // "%1": the installation folder
