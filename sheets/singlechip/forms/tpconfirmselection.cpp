@@ -10,8 +10,9 @@
 namespace sheets::singlechip {
 
 Tpconfirmselection::Tpconfirmselection(SheetProgram& program, QWidget* parent)
+    // Only the system menu among the border icons.
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-              | Qt::WindowStaysOnTopHint)
+              | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , m_shell(std::make_unique<SingleSheetShell>(program))
 {
     setObjectName(QStringLiteral("pconfirmselection"));
