@@ -43,8 +43,8 @@ std::vector<int> received(const QByteArray& bytes, int count)
 
 void storeDebugBlock(IceContext& ctx, const QByteArray& bytes)
 {
-    const std::vector<int> got = received(bytes, TargetImages::kDebugBlockSize);
-    std::array<int, TargetImages::kDebugBlockSize> block{};
+    const std::vector<int> got = received(bytes, ReadBackImages::kDebugBlockSize);
+    std::array<int, ReadBackImages::kDebugBlockSize> block{};
     std::vector<int> shown(got.size(), -1);
     for (std::size_t i = 0; i < got.size(); ++i) {
         block[i] = got[i] < 0 ? 0 : got[i];
@@ -60,7 +60,7 @@ void storeDebugBlock(IceContext& ctx, const QByteArray& bytes)
 
 void storeRegisterArea(IceContext& ctx, const DebugReadSettings& s, const QByteArray& bytes)
 {
-    const int count = s.bodytype1mode ? 64 : TargetImages::kRegisterImageSize;
+    const int count = s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize;
     const bool fourBit = !s.bodytype1mode && !s.risc8bitmode;
     const std::vector<int> got = received(bytes, count);
     std::vector<int> stored(got.size(), 0);

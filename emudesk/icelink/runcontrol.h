@@ -61,7 +61,8 @@ public:
     IceLink& link() { return m_link; }
     IceTicks& ticks() { return m_ticks; }
     ReadBackState& readback() { return m_readback; }
-    TargetImages& images() { return m_readback.images; }
+    ReadBackImages& images() { return m_readback.images; }
+    const ReadBackImages& images() const { return m_readback.images; }
     const RunFlags& flags() const { return m_flags; }
     IceView& view() const { return m_view; }
     IceErrorSink& errors() const { return m_errors; }

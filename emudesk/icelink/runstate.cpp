@@ -2,49 +2,49 @@
 
 namespace emudesk {
 
-std::array<int, TargetImages::kDebugBlockSize> TargetImages::debugstateblock() const
+std::array<int, ReadBackImages::kDebugBlockSize> ReadBackImages::debugstateblock() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_debug;
 }
 
-std::vector<int> TargetImages::registerimage() const
+std::vector<int> ReadBackImages::registerimage() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_registers;
 }
 
-std::vector<int> TargetImages::memoryimage() const
+std::vector<int> ReadBackImages::memoryimage() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_memory;
 }
 
-int TargetImages::debugstate(int index) const
+int ReadBackImages::debugstate(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return index >= 0 && index < kDebugBlockSize ? m_debug[std::size_t(index)] : 0;
 }
 
-int TargetImages::registerbyte(int index) const
+int ReadBackImages::registerbyte(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return index >= 0 && index < int(m_registers.size()) ? m_registers[std::size_t(index)] : 0;
 }
 
-int TargetImages::memorybyte(int index) const
+int ReadBackImages::memorybyte(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return index >= 0 && index < int(m_memory.size()) ? m_memory[std::size_t(index)] : 0;
 }
 
-void TargetImages::setDebugstateblock(const std::array<int, kDebugBlockSize>& block)
+void ReadBackImages::setDebugstateblock(const std::array<int, kDebugBlockSize>& block)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_debug = block;
 }
 
-void TargetImages::setRegisters(int first, const std::vector<int>& values)
+void ReadBackImages::setRegisters(int first, const std::vector<int>& values)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -54,7 +54,7 @@ void TargetImages::setRegisters(int first, const std::vector<int>& values)
     }
 }
 
-void TargetImages::setMemory(int first, const std::vector<int>& values)
+void ReadBackImages::setMemory(int first, const std::vector<int>& values)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -64,7 +64,7 @@ void TargetImages::setMemory(int first, const std::vector<int>& values)
     }
 }
 
-int TargetImages::debugprogramcounter() const
+int ReadBackImages::debugprogramcounter() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_debug[11] * 256 + m_debug[10];

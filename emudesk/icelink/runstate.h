@@ -47,7 +47,7 @@ struct ChipFacts {
 
 // `debugstateblock`, `registerimage` and `memoryimage`: one byte (0..255) an
 // entry. Written by a read, read by the windows after the read has ended.
-class TargetImages {
+class ReadBackImages {
 public:
     static constexpr int kDebugBlockSize = 16;
     static constexpr int kRegisterImageSize = 1024;
@@ -92,7 +92,7 @@ struct ReadBackState {
     std::atomic<int> debugreadended{1};
     std::atomic<int> memoryreadended{1}; // "Upload Memory Data" enabled
 
-    TargetImages images;
+    ReadBackImages images;
 };
 
 } // namespace emudesk

@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QThread>
 
+#include <algorithm>
+
 namespace emudesk {
 
 RunControlUi::RunControlUi(Emudesk& desk) : QObject(nullptr), m_desk(desk) {}
@@ -202,11 +204,13 @@ void RunControlUi::runCall(const UiChange& c)
         callHook(s.hooks.lcdgraphrun);
         break;
     case UiCall::RefreshDebugWindows:
+        syncTargetImages();
         callHook(s.hooks.refreshmemorywindow);
         m_desk.refreshRegisterWindow();
         callHook(s.hooks.refreshuserwatch);
         break;
     case UiCall::RefreshMemoryWindow:
+        syncTargetImages();
         callHook(s.hooks.refreshmemorywindow);
         break;
     case UiCall::FillTraceTable: {
@@ -243,6 +247,23 @@ void RunControlUi::runCall(const UiChange& c)
         }
         break;
     }
+}
+
+void RunControlUi::syncTargetImages()
+{
+    // The windows are built from the program's images, which the UI thread
+    // owns; the reads left theirs in the run control's.
+    const RunControl* rc = m_desk.state.runcontrol.get();
+    if (!rc)
+        return;
+    const ReadBackImages& from = rc->images();
+    TargetImages& to = m_desk.targetimages;
+    const auto debug = from.debugstateblock();
+    std::copy(debug.begin(), debug.end(), to.debugstateblock.begin());
+    const std::vector<int> regs = from.registerimage();
+    std::copy_n(regs.begin(), std::min(regs.size(), to.registerimage.size()), to.registerimage.begin());
+    const std::vector<int> memory = from.memoryimage();
+    std::copy_n(memory.begin(), std::min(memory.size(), to.memoryimage.size()), to.memoryimage.begin());
 }
 
 void RunControlUi::showstopline()

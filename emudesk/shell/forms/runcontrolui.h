@@ -48,6 +48,9 @@ private:
     void onUiThread(std::function<void()> fn);
     void runCall(const UiChange& change);
     void showstopline();
+    // Copies the read-back images into the program's target images (the
+    // register, memory and user-watch windows are built from those).
+    void syncTargetImages();
     QObject* find(const UiChange& change) const;
 
     Emudesk& m_desk;

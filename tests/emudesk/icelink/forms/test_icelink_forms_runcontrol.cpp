@@ -252,6 +252,12 @@ private slots:
         QCOMPARE(d.rc().images().debugstate(9), quint8(block[9]));
         QCOMPARE(d.rc().images().registerbyte(0x3FF), quint8(regs[0x3FF]) & 0x0F);
         QCOMPARE(d.rc().images().memorybyte(0xFF), quint8(data[0xFF]));
+        // The windows' refresh works on the program's images, which took
+        // the read-back's.
+        const TargetImages& shown = d.desk->targetimages;
+        QCOMPARE(shown.debugstateblock[9], quint8(block[9]));
+        QCOMPARE(shown.registerimage[0x3FF], quint8(regs[0x3FF]) & 0x0F);
+        QCOMPARE(shown.memoryimage[0xFF], quint8(data[0xFF]));
     }
 
     // The error texts: the board switched to download mode, a port that
