@@ -172,7 +172,7 @@ void AfterStopReadBack::lcdread()
     if (!go || !m_ctx.lcd)
         return;
     Wait wait(m_ctx, [] { return kLcdLimit; }, m_shutdown);
-    const bool ended = m_ctx.lcd->readlcd(wait.stop());
+    const bool ended = m_ctx.lcd->readlcd(m_chip, wait.stop());
     if (wait.hit() || !ended)
         m_lcdFailed = failWait(m_texts.lcd);
 }
@@ -233,7 +233,7 @@ void afterstepreadback(IceContext& ctx, const ChipFacts& chip)
     ctx.clock.sleepMs(20);
     if (chip.lcdexevalue == 1 && ctx.lcd) {
         ctx.ticks.zero(IceTicks::RunCounter);
-        ctx.lcd->readlcd({});
+        ctx.lcd->readlcd(chip, {});
     }
 
     UiChanges out = lcdruncontrols(false);

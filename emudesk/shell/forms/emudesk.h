@@ -72,6 +72,7 @@ class Tpcform8;
 class Tpuserwatch;
 class Tpuserwatchselect;
 class RunControlUi;
+class LcdReader;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -139,6 +140,9 @@ public:
     // Run control's side of the windows (Reset, the read windows, the
     // error window feed).
     std::unique_ptr<RunControlUi> runcontrolui;
+    // The LCD RAM read of the ICE LCD window, registered with the run
+    // control; it goes before the run control (whose workers have ended).
+    std::unique_ptr<LcdReader> lcdreader;
 
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }

@@ -148,6 +148,12 @@ private slots:
             "frame 50 00 00 10 01 31 read data length 256",
             "CTS 1", "DTR 1", "reply 256 bytes", "CTS 0", "DTR 0",
             "host closes the line",
+            // kf02 has an LCD: its LCD RAM is read last.
+            "host opens the line",
+            "DTR 1", "DTR 0",
+            "frame 60 A0 00 30 00 31 read lcd length 32",
+            "CTS 1", "DTR 1", "reply 32 bytes", "CTS 0", "DTR 0",
+            "host closes the line",
         };
         QCOMPARE(d.board->transcriptLines(), expected);
         QCOMPARE(d.errorText(), QString());
@@ -288,7 +294,8 @@ private slots:
         {
             // The stop signal is there but no read frame is answered: the
             // debug read's limit text; the memory read ends by its own
-            // handshake limit and shows that nothing came.
+            // handshake limit and shows that nothing came; the LCD read of
+            // kf02 reaches the wait's limit with its text.
             Desk d;
             d.start();
             d.assembled();
@@ -296,7 +303,7 @@ private slots:
             f.noAnswer = true;
             d.board->setFaults(f);
             d.reset();
-            QCOMPARE(d.errorText(), readbacktexts::resetDebugFails);
+            QCOMPARE(d.errorText(), readbacktexts::resetDebugFails + QLatin1Char('\n') + readbacktexts::lcdFailsCheck);
             const QStringList memory = items(d.desk->preadmemory->memoryreadeditbox());
             QCOMPARE(memory.size(), 16);
             QCOMPARE(memory[0], QStringLiteral("00 ") + QStringLiteral("-- ").repeated(16));
@@ -312,7 +319,7 @@ private slots:
         d.assembled();
         d.reset();
         QVERIFY(d.board->frames().isEmpty());
-        QCOMPARE(d.boards.board(2).frames().size(), 4);
+        QCOMPARE(d.boards.board(2).frames().size(), 5); // reset, debug, register, memory, LCD
     }
 };
 
