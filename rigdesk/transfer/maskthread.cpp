@@ -12,7 +12,7 @@ MaskThread::MaskThread(const WorkerContext& context, Input input, QObject* paren
 void MaskThread::versioncheck()
 {
     std::atomic<quint8>& done = flags().versioncheck(VersionCheckClass::maskthread);
-    if (done.load() != 0 || m_input.chiptype == QLatin1String("45"))
+    if (done.load() != 0 || m_input.chiptype == QLatin1String("45") || stopped())
         return;
     done.store(1);
     const VersionReadResult read = readversion();

@@ -113,6 +113,8 @@ int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter)
 TransferWorker::VersionReadResult TransferWorker::readversion()
 {
     VersionReadResult result;
+    if (stopped())
+        return result;
     emit versionReadStarted();
     const emudesk::ReadExchange x = emudesk::downloadread(m_context.link, emudesk::versionpacket(),
         emudesk::receivecap::large, emudesk::DownloadHandshakeForm::Read, [this] { return stopped(); });
@@ -136,6 +138,8 @@ TransferWorker::VersionReadResult TransferWorker::readversion()
 bool TransferWorker::bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare)
 {
     std::atomic<quint8>& done = m_context.flags.versioncheck(cls);
+    if (stopped())
+        return true;
     done.store(1);
     const VersionReadResult read = readversion();
     switch (read.status) {
