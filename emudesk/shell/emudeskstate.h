@@ -121,6 +121,8 @@ public:
     // --- shell state ---------------------------------------------------------
     QString programfilepath;
     QString asmfilepath;
+    // The source path of the Assembler menu; a dropped program sets it too.
+    QString assemblersourcepath;
     QString programfilestamp;
     Byte programfileloaded = 0;
     Byte programfilechanged = 0;

@@ -1,62 +1,324 @@
 #include "emudesk/debugwin/forms/tpregister.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace emudesk {
 
-Tpregister::Tpregister(QWidget* parent) : QWidget(parent)
+namespace {
+
+struct Command {
+    const char* button;
+    const char* hint;
+    const char* popupItem;
+    const char* popupCaption;
+    void (Tpregister::*handler)();
+    QStyle::StandardPixmap icon;
+};
+
+const Command kCommands[] = {
+    {"buttonregisterfind", "Find", "registerfindpop", "Find", &Tpregister::buttonregisterfindClick,
+        QStyle::SP_FileDialogContentsView},
+    {"butttonregisterfindprevious", "Find Previous", "registerfindpreviouspop", "Find Previous",
+        &Tpregister::butttonregisterfindpreviousClick, QStyle::SP_FileDialogDetailedView},
+    {"buttonregisternext", "Next", "registernextpop", "Next", &Tpregister::buttonregisternextClick,
+        QStyle::SP_ArrowDown},
+    {"buttonregisternextpage", "Next Page", "registernextpagepop", "Next Page",
+        &Tpregister::buttonregisternextpageClick, QStyle::SP_MediaSeekForward},
+    {"buttonregisterend", "End", "registerendpop", "End", &Tpregister::buttonregisterendClick,
+        QStyle::SP_MediaSkipForward},
+    {"buttonregisterprevious", "Previous", "registerpreviouspop", "Previous",
+        &Tpregister::buttonregisterpreviousClick, QStyle::SP_ArrowUp},
+    {"buttonregisterpreviouspage", "Previous Page", "registerpreviouspagepop", "Previous Page",
+        &Tpregister::buttonregisterpreviouspageClick, QStyle::SP_MediaSeekBackward},
+    {"buttonregisterstart", "Start", "registerstartpop", "Start", &Tpregister::buttonregisterstartClick,
+        QStyle::SP_MediaSkipBackward},
+    {"buttonregisterclear", "Clear", "registerclearpop", "Clear", &Tpregister::registerclearpopClick,
+        QStyle::SP_DialogResetButton},
+};
+
+// Left edges of the panel's columns and the height of a panel line.
+constexpr int kTitleLeft = 8;
+constexpr int kValueLeft = 120;
+constexpr int kCommentLeft = 172;
+constexpr int kLine = 20;
+
+} // namespace
+
+Tpregister::Tpregister(korvan::Prompter& prompter, QWidget* parent)
+    : QWidget(parent), m_prompter(prompter), m_window(prompter, *this, *this)
 {
     setObjectName(QStringLiteral("pregister"));
     setWindowTitle(QStringLiteral("Register"));
 
-    auto* outer = new QHBoxLayout(this);
-    m_registergrid = new QTableWidget(0, 4, this);
-    m_registergrid->setObjectName(QStringLiteral("registergrid"));
-    m_registergrid->setHorizontalHeaderLabels(
-        {QStringLiteral("NUMBER"), QStringLiteral("NAME"), QStringLiteral("ADR"), QStringLiteral("READ")});
-    m_registergrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_registergrid->verticalHeader()->setVisible(false);
-    outer->addWidget(m_registergrid, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setIconSize(QSize(16, 16));
+    outer->addWidget(bar);
 
-    auto* panel = new QGridLayout;
-    outer->addLayout(panel);
-    int row = 0;
-    // Title, value and (where there is one) comment of each panel line.
-    auto line = [this, panel, &row](const char* title, const char* titleText, const char* value,
-                    const char* valueText, const char* comment = nullptr, const char* commentText = nullptr) {
-        const char* names[3] = {title, value, comment};
-        const char* texts[3] = {titleText, valueText, commentText};
-        for (int c = 0; c < 3; ++c) {
-            if (!names[c])
-                continue;
-            auto* l = new QLabel(QString::fromLatin1(texts[c]), this);
-            l->setObjectName(QLatin1String(names[c]));
-            panel->addWidget(l, row, c);
-        }
-        ++row;
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pageregister"));
+    outer->addWidget(pages, 1);
+    auto* sheet = new QWidget(pages);
+    sheet->setObjectName(QStringLiteral("registersheet"));
+    pages->addTab(sheet, QStringLiteral("Register"));
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, sheet);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    sheetLayout->addWidget(splitter);
+
+    // The grid: one line per row of the table; WRITE is never shown.
+    const GridTable& table = m_window.registertable();
+    m_registergrid = new QTableWidget(table.rowCount(), table.fieldCount(), splitter);
+    m_registergrid->setObjectName(QStringLiteral("registergrid"));
+    m_registergrid->setHorizontalHeaderLabels({QStringLiteral("NUMBER"), QStringLiteral("NAME"), QStringLiteral("ADR"),
+        QStringLiteral("READ"), QStringLiteral("WRITE")});
+    m_registergrid->setColumnHidden(4, true);
+    m_registergrid->setColumnWidth(0, 34);
+    m_registergrid->setColumnWidth(2, 43);
+    m_registergrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_registergrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_registergrid->verticalHeader()->setVisible(false);
+    m_registergrid->verticalHeader()->setDefaultSectionSize(18);
+    m_registergrid->resize(249, m_registergrid->height());
+    splitter->addWidget(m_registergrid);
+
+    auto* scroll = new QScrollArea(splitter);
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("registerpanel"));
+    scroll->setWidget(m_panel);
+    splitter->addWidget(scroll);
+    splitter->setSizes({249, 260});
+
+    // The panel: title, value and (where there is one) comment of each line.
+    struct Line {
+        const char* title;
+        const char* titleText;
+        const char* value;
+        const char* valueText;
+        const char* comment;
+        const char* commentText;
     };
-    line("programcounterinregistertitle", "Program Counter:", "programcounterinregistervalue", "0000");
-    line("stackinregistertitle", "Stack:", "stackinregistervalue", "XXXX");
-    line("statusinregistertitle", "Status:", "statusinregistervalue", "XX", "statuscomment", "(IEZC)");
-    line("accumulatorinregistertitle", "Accumulator:", "accumulatorinregistervalue", "XX");
-    line("xregistertitle", "X register:", "xregistervalue", "   XX");
-    line("yregistertitle", "Y register:", "yregistervalue", "XX", "stack0statuscomment", "(EZC)");
-    line("stack1pctitle", "Stack1 PC:", "stack1pcvalue", "XXX");
-    line("stack1statustitle", "Stack1 status:", "stack1statusvalue", "X", "stack1statuscomment", "(EZC)");
-    line("stack2pctitle", "Stack2 PC:", "stack2pcvalue", "XXX");
-    line("stack2statustitle", "Stack2 status:", "stack2statusvalue", "X", "stack2statuscomment", "(EZC)");
-    line("stack3pctitle", "Stack3 PC:", "stack3pcvalue", "XXX");
-    line("stack3statustitle", "Stack3 status:", "stack3statusvalue", "X", "stack3statuscomment", "(EZC)");
-    panel->setRowStretch(row, 1);
+    const Line lines[] = {
+        {"programcounterinregistertitle", "Program Counter:", "programcounterinregistervalue", "0000", nullptr, nullptr},
+        {"stackinregistertitle", "Stack:", "stackinregistervalue", "XXXX", nullptr, nullptr},
+        {"statusinregistertitle", "Status:", "statusinregistervalue", "XX", "statuscomment", "(IEZC)"},
+        {"accumulatorinregistertitle", "Accumulator:", "accumulatorinregistervalue", "XX", nullptr, nullptr},
+        {"xregistertitle", "X register:", "xregistervalue", "   XX", nullptr, nullptr},
+        {"yregistertitle", "Y register:", "yregistervalue", "XX", "stack0statuscomment", "(EZC)"},
+        {"stack1pctitle", "Stack1 PC:", "stack1pcvalue", "XXX", nullptr, nullptr},
+        {"stack1statustitle", "Stack1 status:", "stack1statusvalue", "X", "stack1statuscomment", "(EZC)"},
+        {"stack2pctitle", "Stack2 PC:", "stack2pcvalue", "XXX", nullptr, nullptr},
+        {"stack2statustitle", "Stack2 status:", "stack2statusvalue", "X", "stack2statuscomment", "(EZC)"},
+        {"stack3pctitle", "Stack3 PC:", "stack3pcvalue", "XXX", nullptr, nullptr},
+        {"stack3statustitle", "Stack3 status:", "stack3statusvalue", "X", "stack3statuscomment", "(EZC)"},
+    };
+    int top = 8;
+    for (const Line& l : lines) {
+        panelLabel(QLatin1String(l.title), QLatin1String(l.titleText), kTitleLeft, top, kValueLeft - kTitleLeft);
+        panelLabel(QLatin1String(l.value), QLatin1String(l.valueText), kValueLeft, top, kCommentLeft - kValueLeft);
+        if (l.comment)
+            panelLabel(QLatin1String(l.comment), QLatin1String(l.commentText), kCommentLeft, top, 60);
+        top += kLine;
+    }
+    // The FSR stack: hidden until a refresh of such a chip shows it.
+    top += kLine / 2;
+    const QList<PanelLabel>& fsr = fsrStackLabels();
+    panelLabel(fsr.at(0).name, fsr.at(0).caption, kTitleLeft, top, 90)->setVisible(false);
+    panelLabel(fsr.at(1).name, fsr.at(1).caption, kTitleLeft + 92, top, 40)->setVisible(false);
+    top += kLine;
+    for (int i = 2; i < fsr.size(); i += 2) {
+        const int level = (i - 2) / 2 % 16;
+        const bool high = i - 2 >= 32;
+        const int left = high ? 136 : kTitleLeft;
+        const int y = top + level * kLine;
+        panelLabel(fsr.at(i).name, fsr.at(i).caption, left, y, 84)->setVisible(false);
+        panelLabel(fsr.at(i + 1).name, fsr.at(i + 1).caption, left + 86, y, 36)->setVisible(false);
+    }
+    m_panel->resize(270, top + 16 * kLine + 8);
+
+    buildCommands(bar);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    sheet->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto popupAt = [this](QWidget* w) {
+        return [this, w](const QPoint& pos) { m_popup->popup(w->mapToGlobal(pos)); };
+    };
+    connect(this, &QWidget::customContextMenuRequested, this, popupAt(this));
+    connect(sheet, &QWidget::customContextMenuRequested, this, popupAt(sheet));
 
     auto* hidden = new QPushButton(QStringLiteral("Button1"), this);
     hidden->setObjectName(QStringLiteral("Button1"));
     hidden->setVisible(false);
+    connect(hidden, &QPushButton::clicked, this, &Tpregister::Button1Click);
+
+    // The grid follows the table and the table the grid's cursor.
+    GridTable& t = m_window.registertable();
+    connect(&t, &GridTable::rowChanged, this, &Tpregister::showRow);
+    connect(&t, &GridTable::cursorMoved, this, &Tpregister::followCursor);
+    connect(&t, &GridTable::writeFailed, this, &Tpregister::reportTableError);
+    connect(m_registergrid, &QTableWidget::cellClicked, this, &Tpregister::registergridCellClick);
+    connect(m_registergrid, &QTableWidget::currentCellChanged, this,
+        [this](int row, int column) { gridCurrentChanged(row, column); });
+
+    QString error;
+    const bool opened = m_window.openTable(korvan::installPath(QStringLiteral("registera.db")), &error);
+    for (int row = 0; row < t.rowCount(); ++row)
+        showRow(row);
+    followCursor(t.recNo());
+    if (!opened)
+        reportTableError(error);
+}
+
+QLabel* Tpregister::panelLabel(const QString& name, const QString& caption, int left, int top, int width)
+{
+    auto* l = new QLabel(caption, m_panel);
+    l->setObjectName(name);
+    l->setGeometry(left, top, width, kLine - 2);
+    m_labels.insert(name, l);
+    return l;
+}
+
+void Tpregister::buildCommands(QToolBar* bar)
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const Command& c : kCommands) {
+        const QIcon icon = style()->standardIcon(c.icon);
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(c.button));
+        button->setToolTip(QLatin1String(c.hint));
+        button->setText(QLatin1String(c.hint));
+        button->setIcon(icon);
+        button->setFixedSize(40, 24);
+        bar->addWidget(button);
+        connect(button, &QToolButton::clicked, this, c.handler);
+        QAction* item = m_popup->addAction(icon, QLatin1String(c.popupCaption));
+        item->setObjectName(QLatin1String(c.popupItem));
+        connect(item, &QAction::triggered, this, c.handler);
+    }
+}
+
+void Tpregister::setRefreshSource(std::function<RegisterRefreshInput()> source)
+{
+    m_window.setRefreshSource(std::move(source));
+}
+
+void Tpregister::setStopProgramCounterSink(std::function<void(int)> sink)
+{
+    m_window.setStopProgramCounterSink(std::move(sink));
+}
+
+void Tpregister::showRow(int row)
+{
+    const GridTable& t = m_window.registertable();
+    for (int c = 0; c < t.fieldCount(); ++c) {
+        QTableWidgetItem* item = m_registergrid->item(row, c);
+        const QString text = t.value(row, c);
+        if (!item)
+            m_registergrid->setItem(row, c, new QTableWidgetItem(text));
+        else if (item->text() != text)
+            item->setText(text);
+    }
+}
+
+void Tpregister::followCursor(int recNo)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int column = std::max(0, m_registergrid->currentColumn());
+    m_registergrid->setCurrentCell(recNo - 1, column);
+    m_registergrid->scrollToItem(m_registergrid->item(recNo - 1, column));
+    m_syncing = false;
+}
+
+void Tpregister::gridCurrentChanged(int row, int)
+{
+    if (m_syncing || row < 0)
+        return;
+    m_syncing = true;
+    m_window.registertable().moveTo(row + 1);
+    m_syncing = false;
+}
+
+void Tpregister::reportTableError(const QString& error)
+{
+    // Once per run: the rows stay on screen, and a refresh after every stop
+    // would repeat the same message.
+    if (m_errorShown)
+        return;
+    m_errorShown = true;
+    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("Register"),
+        error + QStringLiteral("\nThe register table is shown but not kept."), korvan::Prompter::Ok);
+}
+
+void Tpregister::setGridVisible(bool visible)
+{
+    m_registergrid->setVisible(visible);
+}
+
+void Tpregister::setPanelText(const QString& control, const QString& text)
+{
+    if (QLabel* l = m_labels.value(control))
+        l->setText(text);
+}
+
+void Tpregister::setPanelTop(const QString& control, int top)
+{
+    if (QLabel* l = m_labels.value(control))
+        l->move(l->x(), top);
+}
+
+void Tpregister::setPanelShown(const QString& control, bool shown)
+{
+    if (QLabel* l = m_labels.value(control))
+        l->setVisible(shown);
+}
+
+void Tpregister::focusColumn(int column)
+{
+    m_syncing = true;
+    m_registergrid->setCurrentCell(m_window.registertable().recNo() - 1, column);
+    m_syncing = false;
+    m_registergrid->setFocus();
+}
+
+void Tpregister::buttonregisterfindClick() { m_window.commands().find(); }
+void Tpregister::butttonregisterfindpreviousClick() { m_window.commands().findPrevious(); }
+void Tpregister::buttonregisternextClick() { m_window.commands().next(); }
+void Tpregister::buttonregisternextpageClick() { m_window.commands().nextPage(); }
+void Tpregister::buttonregisterendClick() { m_window.commands().end(); }
+void Tpregister::buttonregisterpreviousClick() { m_window.commands().previous(); }
+void Tpregister::buttonregisterpreviouspageClick() { m_window.commands().previousPage(); }
+void Tpregister::buttonregisterstartClick() { m_window.commands().start(); }
+void Tpregister::registerclearpopClick() { m_window.commands().clear(); }
+
+void Tpregister::registergridCellClick(int row, int column)
+{
+    m_window.commands().cellClicked(row, column);
+}
+
+void Tpregister::Button1Click()
+{
+    m_window.initialiseTable();
 }
 
 } // namespace emudesk

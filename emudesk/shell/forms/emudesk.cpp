@@ -3,6 +3,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "shared/clock.h"
+#include "shared/hextext.h"
 #include "shared/prompter.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     : QObject(parent), prompter(prompterIn), clock(clockIn)
 {
     createWindows();
+    wireRegisterWindow();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -67,7 +69,7 @@ void Emudesk::createWindows()
     addMdiChild(pprogram);
     pconfigure = make(new Tpconfigure(owner));
     KeyPad = make(new TKeyPad(owner));
-    pregister = make(new Tpregister);
+    pregister = make(new Tpregister(prompter));
     addMdiChild(pregister);
     pwatch = make(new Tpwatch(state, owner));
     pdirsettingmain = make(new Tpdirsettingmain(owner));
@@ -88,7 +90,7 @@ void Emudesk::createWindows()
     pdebugfind = make(new Tpdebugfind(owner));
     pdebugerrorfind = make(new Tpdebugerrorfind(owner));
     pemudesk8bitforotp = make(new Tpemudesk8bitforotp(owner));
-    pembeddedselect = make(new Tpembeddedselect(owner));
+    pembeddedselect = make(new Tpembeddedselect(*this, owner));
     prisc8bit = make(new Tprisc8bit(owner));
     pdos = make(new Tpdos(owner));
     plist = make(new Tplist(owner));
@@ -111,6 +113,9 @@ void Emudesk::createWindows()
     puserwatch = make(new Tpuserwatch);
     addMdiChild(puserwatch);
     puserwatchselect = make(new Tpuserwatchselect(owner));
+
+    // The program window's "embedded" button shows the embedded select window.
+    connect(pprogram, &Tpprogram::embeddedbuttonClick, this, [this] { showForm(pembeddedselect); });
 }
 
 QWidget* Emudesk::frameOf(QWidget* form) const
@@ -334,6 +339,26 @@ void Emudesk::refreshRegisterWindow()
     pregister->registergrid()->setEnabled(false);
     callHook(state.hooks.refreshregisterwindow);
     pregister->registergrid()->setEnabled(true);
+}
+
+void Emudesk::wireRegisterWindow()
+{
+    // The refresh reads the chip's mode and the images on the thread that
+    // asks for it; the register window writes its rows on its own thread.
+    pregister->setRefreshSource([this] {
+        RegisterRefreshInput input;
+        input.modes.chiptype = state.chiptype;
+        input.modes.bodytype1mode = state.bodytype1mode == 1;
+        input.modes.risc8bitmode = state.risc8bitmode != 0;
+        input.modes.fsrseriestext = state.fsrseriestext;
+        input.images = targetimages;
+        return input;
+    });
+    pregister->setStopProgramCounterSink([this](int pc) {
+        if (auto* text = pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext")))
+            text->setText(korvan::inttohex4(pc));
+    });
+    state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
 }
 
 void Emudesk::loadCProject()

@@ -5,6 +5,7 @@
 // ManualClock.
 #include "emudesk/shell/emudeskstate.h"
 #include "emudesk/shell/startup.h"
+#include "emudesk/sfrtables/targetimages.h"
 
 #include "shared/messagebus.h"
 
@@ -79,6 +80,9 @@ public:
     korvan::Prompter& prompter;
     korvan::Clock& clock;
     korvan::MessageBus bus;
+    // The register, debug and memory images of the last stop, which the
+    // register window is built from.
+    TargetImages targetimages;
 
     // The windows, in creation order.
     Tpmainwin* pmainwin = nullptr;
@@ -170,6 +174,7 @@ private:
     void addMdiChild(QWidget* form);
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
+    void wireRegisterWindow();
 
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;

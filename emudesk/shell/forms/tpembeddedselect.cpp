@@ -1,5 +1,11 @@
 #include "emudesk/shell/forms/tpembeddedselect.h"
 
+#include "emudesk/debugwin/forms/tpprogram.h"
+#include "emudesk/shell/embedded.h"
+#include "emudesk/shell/forms/emudesk.h"
+
+#include "shared/prompter.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -7,7 +13,7 @@
 
 namespace emudesk {
 
-Tpembeddedselect::Tpembeddedselect(QWidget* parent) : QWidget(parent, Qt::Window)
+Tpembeddedselect::Tpembeddedselect(Emudesk& desk, QWidget* parent) : QWidget(parent, Qt::Window), m_desk(desk)
 {
     setObjectName(QStringLiteral("pembeddedselect"));
     setWindowTitle(QStringLiteral("embedded select"));
@@ -28,6 +34,19 @@ Tpembeddedselect::Tpembeddedselect(QWidget* parent) : QWidget(parent, Qt::Window
     // clicked() is the user's click only, not the start-up's setChecked.
     connect(m_embeddedcheckbox, &QCheckBox::clicked, this, &Tpembeddedselect::embeddedcheckboxClick);
     connect(m_openembeddedobjbutton, &QPushButton::clicked, this, &Tpembeddedselect::openembeddedobjbuttonClick);
+}
+
+void Tpembeddedselect::embeddedcheckboxClick()
+{
+    m_desk.apply(embeddedCheckboxClicked(m_desk.state, m_embeddedcheckbox->isChecked(), m_desk.prompter));
+}
+
+void Tpembeddedselect::openembeddedobjbuttonClick()
+{
+    // The program window's embeddedopenobjdialog.
+    const QString path =
+        m_desk.prompter.openFileName(QStringLiteral("Open"), QString(), Tpprogram::embeddedopenobjdialogFilter());
+    m_desk.apply(embeddedFileChosen(m_desk.state, path, m_desk.prompter));
 }
 
 } // namespace emudesk

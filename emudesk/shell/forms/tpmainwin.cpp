@@ -1,19 +1,35 @@
 #include "emudesk/shell/forms/tpmainwin.h"
 
-#include "emudesk/shell/forms/emudesk.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/replacedialog.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textview.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace emudesk {
 
@@ -39,6 +55,11 @@ Tpmainwin::Tpmainwin(Emudesk& desk) : QMainWindow(nullptr), m_desk(desk)
     m_programfinddialog = new korvan::FindDialog(this, false);
     m_programfinddialog->setObjectName(QStringLiteral("programfinddialog"));
     m_programfinddialog->setSearchDown(true);
+    m_programreplacedialog = new ReplaceDialog(this);
+    m_programreplacedialog->setObjectName(QStringLiteral("programreplacedialog"));
+    // A 16-pixel fixed-pitch font.
+    m_programfont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_programfont.setPixelSize(16);
 
     // A button that is never shown and does nothing.
     m_button1 = new QPushButton(QStringLiteral("Button1"), this);
@@ -50,6 +71,8 @@ Tpmainwin::Tpmainwin(Emudesk& desk) : QMainWindow(nullptr), m_desk(desk)
     m_systemtimer->setInterval(100);
     connect(m_systemtimer, &QTimer::timeout, this, &Tpmainwin::systemtimerTimer);
     m_systemtimer->start();
+
+    connectCommands();
 }
 
 QMenu* Tpmainwin::addMenu(const char* name, const QString& caption)
@@ -246,8 +269,445 @@ void Tpmainwin::dragEnterEvent(QDragEnterEvent* event)
 
 void Tpmainwin::dropEvent(QDropEvent* event)
 {
-    // The drop handler opens the dropped program files.
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
     event->acceptProposedAction();
+    filedropped(paths);
+}
+
+// --- wiring -----------------------------------------------------------------
+
+void Tpmainwin::connectCommands()
+{
+    auto on = [this](std::initializer_list<const char*> names, void (Tpmainwin::*slot)()) {
+        for (const char* name : names)
+            connect(item(QLatin1String(name)), &QAction::triggered, this, slot);
+    };
+    auto show = [this](std::initializer_list<const char*> names, std::function<void()> f) {
+        for (const char* name : names)
+            connect(item(QLatin1String(name)), &QAction::triggered, this, f);
+    };
+    on({"menunew", "toolnew"}, &Tpmainwin::menunewClick);
+    on({"menuopen", "toolopen"}, &Tpmainwin::menuopenClick);
+    on({"menusave", "toolsave"}, &Tpmainwin::menusaveClick);
+    on({"menusaveas", "toolsaveas"}, &Tpmainwin::menusaveasClick);
+    on({"menuprint", "toolprint"}, &Tpmainwin::menuprintClick);
+    on({"menuexit"}, &Tpmainwin::menuexitClick);
+    on({"menuundo", "toolundo"}, &Tpmainwin::menuundoClick);
+    on({"menucopy", "toolcopy"}, &Tpmainwin::menucopyClick);
+    on({"menupaste", "toolpaste"}, &Tpmainwin::menupasteClick);
+    on({"menucut", "toolcut"}, &Tpmainwin::menucutClick);
+    on({"menudelete", "tooldelete"}, &Tpmainwin::menudeleteClick);
+    on({"menuselectall"}, &Tpmainwin::menuselectallClick);
+    on({"menufont", "toolfont"}, &Tpmainwin::menufontClick);
+    on({"menucolor"}, &Tpmainwin::menucolorClick);
+    on({"menufind", "toolfind"}, &Tpmainwin::menufindClick);
+    on({"menureplace", "toolreplace"}, &Tpmainwin::menureplaceClick);
+    on({"menuclear", "toolclear"}, &Tpmainwin::menuclearClick);
+    connect(m_programfinddialog, &korvan::FindDialog::find, this, &Tpmainwin::programfinddialogFind);
+    connect(m_programreplacedialog, &ReplaceDialog::find, this, &Tpmainwin::programreplacedialogFind);
+    connect(m_programreplacedialog, &ReplaceDialog::replace, this, &Tpmainwin::programreplacedialogReplace);
+    connect(m_programreplacedialog, &ReplaceDialog::replaceAll, this, &Tpmainwin::programreplacedialogReplaceAll);
+
+    Emudesk& d = m_desk;
+    show({"menuprogram", "toolviewprogram"}, [&d] { d.showAndRestore(d.pprogram); });
+    show({"menuregister", "toolviewregister"}, [&d] { d.showAndRestore(d.pregister); });
+    show({"menumemory", "toolviewmemory"}, [&d] { d.showAndRestore(d.pmemory); });
+    show({"menuwindowtrace", "toolviewtrace"}, [&d] { d.showAndRestore(d.ptrace); });
+    show({"UserWatch1", "ToolButton24"}, [&d] { d.showAndRestore(d.puserwatch); });
+    show({"Objdownloadform"}, [&d] { d.showAndRestore(d.pobjdownloadform); });
+    show({"menuinput"}, [&d] { d.showAndRestore(d.KeyPad); });
+    show({"menulistfile"}, [&d] { d.showAndRestore(d.plistfile); });
+    show({"menumessage"}, [&d] { d.showAndRestore(d.perrorice); });
+    show({"Version1"}, [&d] { d.showAndRestore(d.pversionup); });
+    show({"menuwatch"}, [&d] {
+        d.showForm(d.pwatch);
+        d.showForm(d.pwatchcadx);
+        d.showAndRestore(d.pwatch);
+    });
+    show({"menudebugandtrace"}, [&d] { d.showForm(d.preaddebug); });
+    show({"menumemorytemp"}, [&d] { d.showForm(d.preadmemory); });
+    show({"menuwatchcad"}, [&d] { d.showAndRestore(d.pwatchcadx); });
+    show({"menurisc8bittest"}, [&d] { d.showAndRestore(d.prisc8bit); });
+    show({"menu8bitwatch"}, [&d] {
+        fillTreeWidget(d.p8bitwatch->cwindowpositiontree(), d.state.cwindowpositiontree);
+        fillTreeWidget(d.p8bitwatch->cfilenametree(), d.state.cfilenametree);
+        fillTreeWidget(d.p8bitwatch->csourcestandardtree(), d.state.csourcestandardtree);
+        d.showAndRestore(d.p8bitwatch);
+        d.showAndRestore(d.phex);
+    });
+    show({"menuoptions"}, [&d] { d.showForm(d.pconfigure); });
+    show({"menudirforassem"}, [&d] { d.showForm(d.pdirsettingmain); });
+    show({"subtest"}, [&d] { d.showAndRestore(d.pfunctiontest); });
+    on({"menuupdatebreakpointonscreen"}, &Tpmainwin::menuupdatebreakpointonscreenClick);
+    on({"menuhorizontally"}, &Tpmainwin::menuhorizontallyClick);
+    on({"menuvertically"}, &Tpmainwin::menuverticallyClick);
+    on({"menucascade"}, &Tpmainwin::menucascadeClick);
+    on({"menuarrange"}, &Tpmainwin::menuarrangeClick);
+    on({"objdownloadshortkey", "objdownloadbutton"}, &Tpmainwin::objdownloadbuttonClick);
+    on({"tbtnassembleranddownload"}, &Tpmainwin::tbtnassembleranddownloadClick);
+    show({"assemblermenu"}, [&d] { callHook(d.state.hooks.assemblermenuClick); });
+}
+
+bool Tpmainwin::clanguagemode() const
+{
+    return m_desk.pprogram->hexcodeincbutton()->isVisibleTo(m_desk.pprogram);
+}
+
+// --- File commands ---------------------------------------------------------------
+
+void Tpmainwin::showProgramPath(const QString& path)
+{
+    m_desk.pprogram->setWindowTitle(QStringLiteral("Program "));
+    setWindowTitle(m_desk.state.maincaption + QLatin1Char('[') + path + QLatin1Char(']'));
+}
+
+void Tpmainwin::loadProgram(const QString& path, const QByteArray& bytes)
+{
+    EmudeskState& s = m_desk.state;
+    m_desk.setProgramText(programTextFromBytes(bytes));
+    s.programfilepath = path;
+    s.asmfilepath = path;
+    s.programfilestamp = korvan::fileStamp(korvan::localPath(path));
+    s.programfileloaded = 1;
+}
+
+bool Tpmainwin::writeProgram(const QString& path)
+{
+    const QString text = korvan::crlfText(m_desk.pprogram->programedit()->document());
+    const QByteArray bytes = m_desk.state.filesaveoption == 1 ? richTextBytes(text) : plainTextBytes(text);
+    QString error;
+    if (!korvan::saveFileAtomic(korvan::localPath(path), bytes, &error)) {
+        korvan::prompts::saveFailed(m_desk.prompter, error);
+        return false;
+    }
+    m_desk.pprogram->programedit()->document()->setModified(false);
+    return true;
+}
+
+void Tpmainwin::menunewClick()
+{
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    if (editor->document()->isModified() && !korvan::prompts::continueWithoutSaving(m_desk.prompter))
+        return;
+    m_desk.setProgramText(QString());
+    m_desk.showForm(m_desk.pprogram);
+    m_desk.pprogram->setWindowTitle(QStringLiteral("Program no name"));
+    m_desk.state.programfilepath.clear();
+    m_desk.state.programfileloaded = 0;
+}
+
+void Tpmainwin::menuopenClick()
+{
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    if (editor->document()->isModified() && !korvan::prompts::continueWithoutSaving(m_desk.prompter))
+        return;
+    const QString path = m_desk.prompter.openFileName(QStringLiteral("Open"), m_programdialogfile, programDialogFilter());
+    if (path.isEmpty())
+        return;
+    const QString local = korvan::localPath(path);
+    if (!QFileInfo(local).isFile()) {
+        korvan::prompts::fileNotFound(m_desk.prompter, path);
+        return;
+    }
+    QByteArray bytes;
+    QString error;
+    if (!korvan::readFileBytes(local, bytes, &error)) {
+        m_desk.prompter.messageBox(korvan::Prompter::Critical, QStringLiteral("file not read"), error, korvan::Prompter::Ok);
+        return;
+    }
+    m_programdialogfile = path;
+    loadProgram(path, bytes);
+    m_desk.showForm(m_desk.pprogram);
+    showProgramPath(path);
+    // The folder the user chose the file in.
+    const QString folder = folderWithoutSeparator(path);
+    m_desk.pdirsettingmain->showDirectory(folder);
+    recordProgramFile(m_desk.state, folder, path, m_desk.prompter);
+}
+
+void Tpmainwin::menusaveClick()
+{
+    EmudeskState& s = m_desk.state;
+    if (s.programfilepath.isEmpty()) {
+        menusaveasClick();
+        return;
+    }
+    // The change watch must not see the file half written nor take this
+    // save for an outside change.
+    const bool timerWasOn = m_systemtimer->isActive();
+    m_systemtimer->stop();
+    if (!writeProgram(s.programfilepath)) {
+        if (timerWasOn)
+            m_systemtimer->start();
+        return;
+    }
+    recordSavedProgram(s, m_desk.prompter);
+    s.programfilestamp = korvan::fileStamp(korvan::localPath(s.programfilepath));
+    s.programfileloaded = 1;
+    m_systemtimer->start();
+}
+
+void Tpmainwin::menusaveasClick()
+{
+    QString path = m_desk.prompter.saveFileName(QStringLiteral("Save As"), m_programdialogfile, programDialogFilter());
+    if (path.isEmpty())
+        return;
+    if (!programFileName(path).contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + programDialogDefaultExt();
+    EmudeskState& s = m_desk.state;
+    const bool timerWasOn = m_systemtimer->isActive();
+    m_systemtimer->stop();
+    if (!writeProgram(path)) {
+        if (timerWasOn)
+            m_systemtimer->start();
+        return;
+    }
+    m_programdialogfile = path;
+    s.programfilepath = path;
+    showProgramPath(path);
+    const QString folder = folderWithoutSeparator(path);
+    m_desk.pdirsettingmain->showDirectory(folder);
+    s.asmfilepath = path;
+    recordProgramFile(s, folder, path, m_desk.prompter);
+    s.programfilestamp = korvan::fileStamp(korvan::localPath(path));
+    s.programfileloaded = 1;
+    m_systemtimer->start();
+}
+
+void Tpmainwin::menuprintClick()
+{
+    QPrinter printer;
+    if (!m_desk.prompter.choosePrinter(printer))
+        return;
+    printer.setDocName(m_desk.state.programfilepath);
+    m_desk.pprogram->programedit()->document()->print(&printer);
+}
+
+void Tpmainwin::menuexitClick()
+{
+    close();
+}
+
+// --- Edit commands ---------------------------------------------------------------
+
+void Tpmainwin::menuundoClick() { m_desk.pprogram->programedit()->undo(); }
+void Tpmainwin::menucopyClick() { m_desk.pprogram->programedit()->copy(); }
+void Tpmainwin::menupasteClick() { m_desk.pprogram->programedit()->paste(); }
+void Tpmainwin::menucutClick() { m_desk.pprogram->programedit()->cut(); }
+void Tpmainwin::menuselectallClick() { m_desk.pprogram->programedit()->selectAll(); }
+
+void Tpmainwin::menudeleteClick()
+{
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    QTextCursor c = editor->textCursor();
+    c.removeSelectedText();
+    editor->setTextCursor(c);
+}
+
+void Tpmainwin::menufontClick()
+{
+    QFont font = m_programfont;
+    if (!m_desk.prompter.chooseFont(font))
+        return;
+    m_programfont = font;
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    QTextCursor c = editor->textCursor();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(format);
+    } else {
+        // The whole editor takes the font.
+        editor->document()->setDefaultFont(font);
+        QTextCursor all(editor->document());
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(format);
+        editor->setCurrentFont(font);
+    }
+}
+
+void Tpmainwin::menucolorClick()
+{
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    QColor color = editor->textColor();
+    if (!m_desk.prompter.chooseColor(color))
+        return;
+    QTextCharFormat format;
+    format.setForeground(color);
+    QTextCursor c = editor->textCursor();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(format);
+    } else {
+        QTextCursor all(editor->document());
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(format);
+        editor->setTextColor(color);
+    }
+}
+
+void Tpmainwin::menufindClick()
+{
+    m_programfinddialog->show();
+    m_programfinddialog->raise();
+}
+
+void Tpmainwin::programfinddialogFind()
+{
+    korvan::runFindStep(m_desk.pprogram->programedit(), m_programfinddialog->request(), m_programfinddialog->pair,
+        m_desk.prompter);
+}
+
+void Tpmainwin::menureplaceClick()
+{
+    m_programreplacedialog->show();
+    m_programreplacedialog->raise();
+}
+
+void Tpmainwin::programreplacedialogFind()
+{
+    // The direction and the case come from the find dialog.
+    m_programfinddialog->setFindText(m_programreplacedialog->findText());
+    programfinddialogFind();
+}
+
+void Tpmainwin::programreplacedialogReplace()
+{
+    QTextCursor c = m_desk.pprogram->programedit()->textCursor();
+    if (c.hasSelection()) {
+        c.insertText(m_programreplacedialog->replaceText());
+        m_desk.pprogram->programedit()->setTextCursor(c);
+    }
+    programreplacedialogFind();
+}
+
+void Tpmainwin::programreplacedialogReplaceAll()
+{
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    // Each occurrence present when the command starts is replaced at most
+    // once, so the loop ends even when the replacement holds the find text.
+    const int limit = countOccurrences(korvan::crlfText(editor->document()), m_programreplacedialog->findText(),
+        m_programfinddialog->matchCase());
+    for (int done = 0; m_programfinddialog->pair.findposition > 0 && done < limit; ++done) {
+        QTextCursor c = editor->textCursor();
+        if (!c.hasSelection())
+            break;
+        c.insertText(m_programreplacedialog->replaceText());
+        editor->setTextCursor(c);
+        programreplacedialogFind();
+    }
+}
+
+void Tpmainwin::menuclearClick()
+{
+    m_desk.pprogram->programedit()->clear();
+    // The text is gone from the editor but not from the file: unsaved.
+    m_desk.pprogram->programedit()->document()->setModified(true);
+}
+
+// --- file drop -----------------------------------------------------------------
+
+void Tpmainwin::filedropped(const QStringList& paths)
+{
+    EmudeskState& s = m_desk.state;
+    for (const QString& path : paths) {
+        if (!isAsmDrop(path))
+            continue;
+        QByteArray bytes;
+        QString error;
+        if (!korvan::readFileBytes(korvan::localPath(path), bytes, &error)) {
+            korvan::prompts::fileNotFound(m_desk.prompter, path);
+            continue;
+        }
+        m_programdialogfile = path;
+        m_desk.pobjandrom->romsavedialogFileName = path;
+        s.assemblersourcepath = path;
+        loadProgram(path, bytes);
+        m_desk.showForm(m_desk.pprogram);
+        showProgramPath(path);
+        const QString folder = folderWithoutSeparator(path);
+        m_desk.pdirsettingmain->showDirectory(folder);
+        recordProgramFile(s, folder, path, m_desk.prompter);
+    }
+}
+
+// --- Windows menu ----------------------------------------------------------------
+
+void Tpmainwin::tile(Qt::Orientation orientation)
+{
+    QList<QMdiSubWindow*> windows;
+    QList<QMdiSubWindow*> minimised;
+    for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (w->isHidden())
+            continue;
+        (w->isMinimized() ? minimised : windows).append(w);
+    }
+    if (windows.isEmpty())
+        return;
+    QRect area = m_mdi->viewport()->rect();
+    // Minimised windows keep a strip along the bottom.
+    if (!minimised.isEmpty())
+        area.setBottom(area.bottom() - minimised.first()->height());
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows.at(i);
+        if (w->isMaximized())
+            w->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int h = area.height() / n;
+            w->setGeometry(area.left(), area.top() + i * h, area.width(), h);
+        } else {
+            const int wd = area.width() / n;
+            w->setGeometry(area.left() + i * wd, area.top(), wd, area.height());
+        }
+    }
+}
+
+void Tpmainwin::menuhorizontallyClick()
+{
+    tile(Qt::Horizontal);
+}
+
+void Tpmainwin::menuverticallyClick()
+{
+    tile(Qt::Vertical);
+}
+
+void Tpmainwin::menucascadeClick()
+{
+    m_mdi->cascadeSubWindows();
+}
+
+void Tpmainwin::menuarrangeClick()
+{
+    // The icons of the minimised children in a row along the bottom.
+    int x = 0;
+    const int bottom = m_mdi->viewport()->height();
+    for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (w->isHidden() || !w->isMinimized())
+            continue;
+        w->move(x, bottom - w->height());
+        x += w->width();
+    }
+}
+
+// --- tool buttons that start transfers -----------------------------------------------
+
+void Tpmainwin::objdownloadbuttonClick()
+{
+    objdownloadClick(m_desk.state, clanguagemode());
+}
+
+void Tpmainwin::tbtnassembleranddownloadClick()
+{
+    emudesk::tbtnassembleranddownloadClick(m_desk.state);
+}
+
+void Tpmainwin::menuupdatebreakpointonscreenClick()
+{
+    emudesk::menuupdatebreakpointonscreenClick(m_desk.state, clanguagemode());
 }
 
 } // namespace emudesk

@@ -2,6 +2,7 @@
 // The IDE's MDI main window: the menu bar, the tool bar, the 100 ms system
 // timer and the dialogs of the File and Edit commands. Its creation sets the
 // start values of the shared state; its first show runs the start-up.
+#include <QFont>
 #include <QHash>
 #include <QMainWindow>
 
@@ -18,6 +19,7 @@ class FindDialog;
 namespace emudesk {
 
 class Emudesk;
+class ReplaceDialog;
 
 class Tpmainwin : public QMainWindow {
     Q_OBJECT
@@ -31,6 +33,11 @@ public:
     // A menu of the menu bar by its object name.
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
     korvan::FindDialog* programfinddialog() const { return m_programfinddialog; }
+    ReplaceDialog* programreplacedialog() const { return m_programreplacedialog; }
+    // The file name that programopendialog and programsavedialog offer next.
+    QString programdialogFileName() const { return m_programdialogfile; }
+    // The font of programfontdialog.
+    QFont programfont() const { return m_programfont; }
 
     // Filter and default extension of programopendialog and programsavedialog.
     static QString programDialogFilter();
@@ -42,6 +49,44 @@ public:
     void FormShow();
     bool startupDone() const { return m_startupDone; }
 
+    // The C-language mode: the program window's "H" button is shown.
+    bool clanguagemode() const;
+
+public slots:
+    // File and Edit commands.
+    void menunewClick();
+    void menuopenClick();
+    void menusaveClick();
+    void menusaveasClick();
+    void menuprintClick();
+    void menuundoClick();
+    void menucopyClick();
+    void menupasteClick();
+    void menucutClick();
+    void menudeleteClick();
+    void menuselectallClick();
+    void menufontClick();
+    void menucolorClick();
+    void menufindClick();
+    void programfinddialogFind();
+    void menureplaceClick();
+    void programreplacedialogFind();
+    void programreplacedialogReplace();
+    void programreplacedialogReplaceAll();
+    void menuclearClick();
+    void menuexitClick();
+    // Files dropped on the main window, in order.
+    void filedropped(const QStringList& paths);
+
+    // View, Windows, Configure and the tool buttons that start transfers.
+    void menuhorizontallyClick();
+    void menuverticallyClick();
+    void menucascadeClick();
+    void menuarrangeClick();
+    void objdownloadbuttonClick();
+    void tbtnassembleranddownloadClick();
+    void menuupdatebreakpointonscreenClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -51,6 +96,11 @@ private slots:
     void systemtimerTimer();
 
 private:
+    void connectCommands();
+    void loadProgram(const QString& path, const QByteArray& bytes);
+    bool writeProgram(const QString& path);
+    void showProgramPath(const QString& path);
+    void tile(Qt::Orientation orientation);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
     QMenu* addMenu(const char* name, const QString& caption);
     QAction* addTool(const char* name, const QString& hint);
@@ -61,6 +111,9 @@ private:
     QMdiArea* m_mdi;
     QTimer* m_systemtimer;
     korvan::FindDialog* m_programfinddialog;
+    ReplaceDialog* m_programreplacedialog;
+    QString m_programdialogfile;
+    QFont m_programfont;
     QPushButton* m_button1;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

@@ -194,9 +194,10 @@ private slots:
         // Other programs find emudesk by its caption.
         QVERIFY(korvan::MessageBus::exists(caption));
 
-        // 4-bit layout of the register and trace windows.
-        QCOMPARE(d.label(e.pregister, "statusinregistervalue"), QStringLiteral("  X"));
-        QCOMPARE(d.label(e.pregister, "stackinregistervalue"), QStringLiteral("       X"));
+        // 4-bit layout of the register and trace windows (the values are the
+        // start-up refresh's, from the empty register image).
+        QCOMPARE(d.label(e.pregister, "statusinregistervalue"), QStringLiteral("  0"));
+        QCOMPARE(d.label(e.pregister, "stackinregistervalue"), QStringLiteral("       0"));
         QCOMPARE(d.label(e.pregister, "xregistertitle"), QStringLiteral("Stack0 PC"));
         QCOMPARE(d.label(e.pregister, "yregistertitle"), QStringLiteral("Stack0 status"));
         QVERIFY(!d.shown(e.pregister, "accumulatorinregistertitle"));
@@ -264,8 +265,8 @@ private slots:
         if (mode == QLatin1String("risc")) {
             QCOMPARE(e.state.bodytype1mode.load(), 0);
             QCOMPARE(e.state.risc8bitmode.load(), 1);
-            QCOMPARE(d.label(e.pregister, "stackinregistervalue"), QStringLiteral("       X"));
-            QCOMPARE(d.label(e.pregister, "xregistervalue"), QStringLiteral("XXX"));
+            QCOMPARE(d.label(e.pregister, "stackinregistervalue"), QStringLiteral("       00"));
+            QCOMPARE(d.label(e.pregister, "xregistervalue"), QStringLiteral("XX"));
             QCOMPARE(d.label(e.pregister, "xregistertitle"), QStringLiteral("Stack0 PC"));
             for (const char* n : {"statuscomment", "stack0statuscomment", "stack3statuscomment", "stack1statustitle",
                      "stack3statusvalue", "yregistertitle", "yregistervalue", "statusinregistertitle",

@@ -1,0 +1,575 @@
+// The main window's File, Edit, View and Windows commands, the file drop,
+// the list file window and the embedded select window, on a started emudesk.
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/replacedialog.h"
+#include "emudesk/shell/sourceedit.h"
+
+#include "../chipfixture.h"
+
+#include "shared/clock.h"
+#include "shared/forms/finddialog.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/forms/textview.h"
+#include "shared/selectiontree.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+using namespace emudesk;
+using korvan::ScriptedPrompter;
+
+namespace {
+
+struct Desk {
+    korvan::test::TestInstall inst;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    std::unique_ptr<Emudesk> desk;
+
+    explicit Desk(int chiptype = 8)
+    {
+        if (chiptype != 8)
+            test::selectChip(inst, chiptype);
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        prompter.clear();
+    }
+    Tpmainwin* main() const { return desk->pmainwin; }
+    QTextEdit* editor() const { return desk->pprogram->programedit(); }
+    void trigger(const char* name) const { desk->pmainwin->item(QLatin1String(name))->trigger(); }
+    // A key of the selected chip as the file on disk holds it.
+    QString diskKey(const char* key) const
+    {
+        korvan::Tree tree;
+        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, QLatin1String(key));
+    }
+    // A program file in a work folder of the installation.
+    QString work(const QString& name, const QByteArray& bytes) const
+    {
+        QDir().mkpath(inst.path(QStringLiteral("work")));
+        inst.write(QStringLiteral("work/") + name, bytes);
+        return inst.path(QStringLiteral("work/") + name);
+    }
+    void select(int start, int length) const { korvan::setCrlfSelection(editor(), start, length); }
+};
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void openRecordsTheKeys()
+    {
+        Desk d;
+        const QString path = d.work(QStringLiteral("demo.asm"), "; demo\r\n\tNOP\r\n");
+        const QString folder = d.inst.path(QStringLiteral("work"));
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        QCOMPARE(d.prompter.count(QStringLiteral("open")), 1);
+        QVERIFY(d.prompter.records.at(0).text.endsWith(QStringLiteral("ASM Files(*.asm);;All Files(*.*)")));
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("; demo\n\tNOP"));
+        QCOMPARE(d.desk->state.programfilepath, path);
+        QCOMPARE(d.desk->state.asmfilepath, path);
+        QCOMPARE(d.desk->state.programfileloaded, Byte(1));
+        QVERIFY(!d.desk->state.programfilestamp.isEmpty());
+        QCOMPARE(d.desk->pprogram->windowTitle(), QStringLiteral("Program "));
+        QCOMPARE(d.main()->windowTitle(), QStringLiteral("Korvan ICE kf02 V2.0 [") + path + QLatin1Char(']'));
+        QCOMPARE(d.diskKey("filepath"), folder);
+        QCOMPARE(d.diskKey("fileload"), path);
+        QCOMPARE(d.diskKey("confirmletterbody"), folder + QStringLiteral("/demo.obj"));
+        QCOMPARE(d.diskKey("confirmletteroption"), folder + QStringLiteral("/demo.opt"));
+        QCOMPARE(d.desk->pdirsettingmain->shownDirectory(), folder);
+        QCOMPARE(d.prompter.count(QStringLiteral("box")), 0);
+
+        // A name typed into the dialog that does not exist: a warning, nothing changes.
+        const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
+        d.prompter.answerFile(folder + QStringLiteral("/none.asm"));
+        d.trigger("toolopen");
+        QCOMPARE(d.prompter.last()->text, folder + QStringLiteral("/none.asm\n file not found.\n please confirm.\n"));
+        QCOMPARE(d.desk->state.programfilepath, path);
+        QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
+    }
+
+    void unsavedTextQuestion_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("New, Cancel") << "menunew" << int(korvan::Prompter::Cancel) << false;
+        QTest::newRow("New, OK") << "menunew" << int(korvan::Prompter::Ok) << true;
+        QTest::newRow("Open, Cancel") << "menuopen" << int(korvan::Prompter::Cancel) << false;
+        QTest::newRow("Open, OK") << "toolopen" << int(korvan::Prompter::Ok) << true;
+    }
+    void unsavedTextQuestion()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(bool, goesOn);
+        Desk d;
+        d.editor()->insertPlainText(QStringLiteral("changed "));
+        d.prompter.answerButton(korvan::Prompter::Button(answer));
+        d.desk->pmainwin->item(command)->trigger();
+        const auto& q = d.prompter.records.at(0);
+        QCOMPARE(q.caption, QStringLiteral("confirm "));
+        QCOMPARE(q.text, QStringLiteral("not be saved!continue or not"));
+        QCOMPARE(q.buttons, korvan::Prompter::Buttons(korvan::Prompter::Ok | korvan::Prompter::Cancel));
+        const bool opened = d.prompter.count(QStringLiteral("open")) == 1;
+        const bool emptied = d.editor()->toPlainText().isEmpty();
+        QCOMPARE(opened || emptied, goesOn);
+        if (command == QLatin1String("menunew") && goesOn) {
+            QCOMPARE(d.desk->pprogram->windowTitle(), QStringLiteral("Program no name"));
+            QVERIFY(d.desk->state.programfilepath.isEmpty());
+            QCOMPARE(d.desk->state.programfileloaded, Byte(0));
+            // The caption and the tree keep the file.
+            QVERIFY(d.main()->windowTitle().endsWith(QStringLiteral("kf02.asm]")));
+            QVERIFY(!d.desk->state.asmfilepath.isEmpty());
+        }
+        // Unmodified text: no question.
+        Desk clean;
+        clean.trigger("menunew");
+        QCOMPARE(clean.prompter.count(QStringLiteral("box")), 0);
+    }
+
+    void saveAfterNewAsksForAName()
+    {
+        Desk d;
+        d.trigger("menunew");
+        d.editor()->setPlainText(QStringLiteral("line one\nline two"));
+        const QString target = d.inst.path(QStringLiteral("work"));
+        QDir().mkpath(target);
+        d.prompter.answerFile(target + QStringLiteral("/fresh"));   // no extension typed
+        d.trigger("menusave");
+        QCOMPARE(d.prompter.count(QStringLiteral("save")), 1);
+        const QString saved = target + QStringLiteral("/fresh.asm");
+        QCOMPARE(d.inst.read(QStringLiteral("work/fresh.asm")), QByteArray("line one\r\nline two\r\n"));
+        QCOMPARE(d.desk->state.programfilepath, saved);
+        QCOMPARE(d.desk->state.asmfilepath, saved);
+        QCOMPARE(d.diskKey("fileload"), saved);
+        QCOMPARE(d.diskKey("filepath"), target);
+        QCOMPARE(d.desk->pprogram->windowTitle(), QStringLiteral("Program "));
+        QVERIFY(d.main()->systemtimer()->isActive());
+        QVERIFY(!d.editor()->document()->isModified());
+    }
+
+    void saveFollowsTheRecordedFolder()
+    {
+        // The chip's "filepath" names another folder: the text goes to the
+        // old path, then the path and "fileload" move to that folder.
+        Desk d;
+        const QString path = d.work(QStringLiteral("demo.asm"), "old\r\n");
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        korvan::writeKey(d.desk->state.selectedchipnode, QStringLiteral("filepath"), QStringLiteral("D:\\elsewhere"));
+        d.editor()->setPlainText(QStringLiteral("new"));
+        d.trigger("toolsave");
+        QCOMPARE(d.inst.read(QStringLiteral("work/demo.asm")), QByteArray("new\r\n"));
+        QCOMPARE(d.desk->state.programfilepath, QStringLiteral("D:\\elsewhere\\demo.asm"));
+        QCOMPARE(d.diskKey("fileload"), QStringLiteral("D:\\elsewhere\\demo.asm"));
+        QCOMPARE(d.desk->state.programfilestamp, QString());
+    }
+
+    void saveFailureLeavesEverything()
+    {
+        Desk d;
+        // A path below a file cannot be written, whoever runs the test.
+        const QString bad = d.inst.path(QStringLiteral("icselect.dat")) + QStringLiteral("/x.asm");
+        d.desk->state.programfilepath = bad;
+        d.editor()->insertPlainText(QStringLiteral("edited "));
+        const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
+        d.trigger("menusave");
+        QCOMPARE(d.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(d.prompter.records.at(0).icon, korvan::Prompter::Critical);
+        QCOMPARE(d.desk->state.programfilepath, bad);
+        QVERIFY(d.editor()->document()->isModified());
+        QVERIFY(d.main()->systemtimer()->isActive());
+        QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
+        // Save As to such a path: the same.
+        d.prompter.answerFile(bad);
+        d.trigger("menusaveas");
+        QCOMPARE(d.prompter.count(QStringLiteral("box")), 2);
+        QVERIFY(d.main()->systemtimer()->isActive());
+        QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
+    }
+
+    void richTextSave()
+    {
+        Desk d;
+        d.desk->state.filesaveoption = 1;
+        d.editor()->setPlainText(QStringLiteral("A{1}\nB"));
+        d.prompter.answerFile(d.inst.path(QStringLiteral("rich.asm")));
+        d.trigger("menusaveas");
+        const QByteArray bytes = d.inst.read(QStringLiteral("rich.asm"));
+        QVERIFY(bytes.startsWith("{\\rtf1"));
+        QVERIFY(bytes.contains("A\\{1\\}\\par\r\nB"));
+    }
+
+    void dropOpensProgramFilesInOrder()
+    {
+        Desk d;
+        const QString a = d.work(QStringLiteral("a.txt"), "text\r\n");
+        const QString b = d.work(QStringLiteral("b.asm"), "bee\r\n");
+        const QString c = d.work(QStringLiteral("c.ASM"), "sea\r\n");
+        QStringList loaded;
+        connect(d.editor(), &QTextEdit::textChanged, this, [&] {
+            if (!d.editor()->toPlainText().isEmpty())
+                loaded << d.editor()->toPlainText();
+        });
+        // Through the window's drop event.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // (Straight to the window: the application routes drops only from a
+        // platform drag.)
+        static_cast<QObject*>(d.main())->event(&drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(loaded, (QStringList{"bee", "sea"}));
+        QCOMPARE(d.desk->state.programfilepath, c);
+        QCOMPARE(d.desk->state.assemblersourcepath, c);
+        QCOMPARE(d.desk->pobjandrom->romsavedialogFileName, c);
+        QCOMPARE(d.main()->programdialogFileName(), c);
+        QCOMPARE(d.diskKey("fileload"), c);
+        QCOMPARE(d.diskKey("confirmletterbody"), d.inst.path(QStringLiteral("work/c.obj")));
+        QCOMPARE(d.diskKey("filepath"), d.inst.path(QStringLiteral("work")));
+        QCOMPARE(d.main()->windowTitle(), QStringLiteral("Korvan ICE kf02 V2.0 [") + c + QLatin1Char(']'));
+        QCOMPARE(d.prompter.records.size(), 0);
+        // A modified text is replaced without a question; other files are skipped.
+        d.editor()->insertPlainText(QStringLiteral("x"));
+        const QString t = d.work(QStringLiteral("TEST.Asm"), "tee\r\n");
+        d.main()->filedropped({d.work(QStringLiteral("notes.txt"), "n\r\n"), t});
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("tee"));
+        QCOMPARE(d.prompter.records.size(), 0);
+    }
+
+    void printsTheSource()
+    {
+        Desk d;
+        const QString pdf = d.inst.path(QStringLiteral("print.pdf"));
+        d.prompter.answerPrinterPdf(pdf);
+        d.trigger("toolprint");
+        QCOMPARE(d.prompter.count(QStringLiteral("printer")), 1);
+        const QString text = korvan::test::pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("kf02 demo program")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("JMP")));
+        // Cancelled: nothing printed.
+        d.trigger("menuprint");
+        QCOMPARE(d.prompter.count(QStringLiteral("printer")), 2);
+    }
+};
+
+class EditCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void findAndReplace()
+    {
+        Desk d;
+        d.editor()->setPlainText(QStringLiteral("ab x\nAB ab"));
+        d.select(0, 0);
+        korvan::FindDialog* find = d.main()->programfinddialog();
+        d.trigger("menufind");
+        QVERIFY(find->isVisible());
+        find->setFindText(QStringLiteral("ab"));
+        emit find->find();
+        QCOMPARE(korvan::crlfSelection(d.editor()).start, 0);
+        emit find->find();
+        QCOMPARE(korvan::crlfSelection(d.editor()).start, 6);   // the line break counts two
+
+        ReplaceDialog* replace = d.main()->programreplacedialog();
+        d.trigger("menureplace");
+        replace->setFindText(QStringLiteral("ab"));
+        replace->setReplaceText(QStringLiteral("CD"));
+        emit replace->replace();   // replaces the selected "AB", finds the next
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("ab x\nCD ab"));
+        QCOMPARE(korvan::crlfSelection(d.editor()).start, 9);
+        emit replace->replaceAll();
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("ab x\nCD CD"));
+        // The last find fails with the message.
+        QCOMPARE(d.prompter.last()->text, QStringLiteral("not find ab word string!"));
+    }
+
+    void replaceAllEndsUpward()
+    {
+        // Searching up, each replacement puts the caret behind an occurrence
+        // again, so the loop would never end: it replaces at most as many
+        // times as there were occurrences when it started.
+        Desk d;
+        d.editor()->setPlainText(QStringLiteral("xab ab ab"));
+        korvan::FindDialog* find = d.main()->programfinddialog();
+        find->setSearchDown(false);
+        ReplaceDialog* replace = d.main()->programreplacedialog();
+        replace->setFindText(QStringLiteral("ab"));
+        replace->setReplaceText(QStringLiteral("abab"));
+        d.select(4, 0);
+        emit replace->find();
+        QCOMPARE(korvan::crlfSelection(d.editor()).start, 1);
+        emit replace->replaceAll();
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("xabababab ab ab"));
+        // Without a previous match nothing is replaced.
+        Desk fresh;
+        fresh.editor()->setPlainText(QStringLiteral("ab ab"));
+        fresh.main()->programreplacedialog()->setFindText(QStringLiteral("ab"));
+        emit fresh.main()->programreplacedialog()->replaceAll();
+        QCOMPARE(fresh.editor()->toPlainText(), QStringLiteral("ab ab"));
+    }
+
+    void clipboardAndClear()
+    {
+        Desk d;
+        d.editor()->setPlainText(QStringLiteral("one two"));
+        d.select(0, 4);
+        d.trigger("menucut");
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("two"));
+        d.trigger("toolpaste");
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("one two"));
+        d.trigger("menuundo");
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("two"));
+        d.trigger("menuselectall");
+        d.trigger("menudelete");
+        QCOMPARE(d.editor()->toPlainText(), QString());
+        d.editor()->setPlainText(QStringLiteral("keep"));
+        d.editor()->document()->setModified(false);
+        d.trigger("toolclear");
+        QCOMPARE(d.editor()->toPlainText(), QString());
+        QCOMPARE(d.prompter.records.size(), 0);
+        QVERIFY(d.editor()->document()->isModified());
+    }
+
+    void fontAndColour()
+    {
+        Desk d;
+        d.editor()->setPlainText(QStringLiteral("abc def"));
+        QFont big(QStringLiteral("Monospace"));
+        big.setPixelSize(30);
+        big.setBold(true);
+        big.setStrikeOut(true);
+        d.select(0, 3);
+        d.prompter.answerFont(big);
+        d.trigger("menufont");
+        QTextCursor c(d.editor()->document());
+        c.setPosition(1);
+        QCOMPARE(c.charFormat().font().pixelSize(), 30);
+        QVERIFY(c.charFormat().font().bold());
+        QVERIFY(c.charFormat().font().strikeOut());
+        c.setPosition(6);
+        QVERIFY(!c.charFormat().font().bold());
+        // No selection: the whole editor.
+        QFont italic(QStringLiteral("Monospace"));
+        italic.setPixelSize(12);
+        italic.setItalic(true);
+        d.select(2, 0);
+        d.prompter.answerFont(italic);
+        d.trigger("toolfont");
+        c.setPosition(1);
+        QVERIFY(c.charFormat().font().italic());
+        QVERIFY(!c.charFormat().font().bold());
+        c.setPosition(6);
+        QVERIFY(c.charFormat().font().italic());
+
+        d.select(4, 3);
+        d.prompter.answerColor(QColor(Qt::red));
+        d.trigger("menucolor");
+        c.setPosition(6);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
+        c.setPosition(1);
+        QVERIFY(c.charFormat().foreground().color() != QColor(Qt::red));
+        // Cancelled dialogs change nothing.
+        d.trigger("menucolor");
+        d.trigger("menufont");
+        c.setPosition(6);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
+    }
+};
+
+class ViewCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showAndRestore_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Program") << "menuprogram" << "pprogram";
+        QTest::newRow("View Register") << "toolviewregister" << "pregister";
+        QTest::newRow("Memory") << "menumemory" << "pmemory";
+        QTest::newRow("View Trace") << "toolviewtrace" << "ptrace";
+        QTest::newRow("View User Watch") << "ToolButton24" << "puserwatch";
+        QTest::newRow("UserWatch") << "UserWatch1" << "puserwatch";
+        QTest::newRow("Obj download form") << "Objdownloadform" << "pobjdownloadform";
+        QTest::newRow("Key") << "menuinput" << "KeyPad";
+        QTest::newRow("List File") << "menulistfile" << "plistfile";
+        QTest::newRow("Message") << "menumessage" << "perrorice";
+        QTest::newRow("Version") << "Version1" << "pversionup";
+        QTest::newRow("Watch Cad") << "menuwatchcad" << "pwatchcadx";
+        QTest::newRow("8bit test") << "menurisc8bittest" << "prisc8bit";
+        QTest::newRow("Test") << "subtest" << "pfunctiontest";
+    }
+    void showAndRestore()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        Desk d;
+        QWidget* frame = d.desk->frameOf(d.desk->form(window));
+        frame->showMinimized();
+        d.main()->item(command)->trigger();
+        QVERIFY(frame->isVisible());
+        QVERIFY(!frame->isMinimized());
+    }
+
+    void showOnly()
+    {
+        Desk d;
+        d.trigger("menuwatch");
+        QVERIFY(d.desk->pwatch->isVisible());
+        QVERIFY(d.desk->pwatchcadx->isVisible());
+        // The store shows the selection tree.
+        QCOMPARE(d.desk->pwatch->selecttree()->topLevelItem(0)->text(0), QStringLiteral("KORVAN ICE"));
+        d.trigger("menudebugandtrace");
+        QVERIFY(d.desk->preaddebug->isVisible());
+        d.trigger("menumemorytemp");
+        QVERIFY(d.desk->preadmemory->isVisible());
+        d.trigger("menuoptions");
+        QVERIFY(d.desk->pconfigure->isVisible());
+        d.trigger("menu8bitwatch");
+        QVERIFY(d.desk->p8bitwatch->isVisible());
+        QVERIFY(d.desk->phex->isVisible());
+        QCOMPARE(d.desk->p8bitwatch->cwindowpositiontree()->topLevelItemCount(), 1);
+        d.trigger("menudirforassem");
+        QVERIFY(d.desk->pdirsettingmain->isVisible());
+    }
+
+    void windowsMenu()
+    {
+        Desk d;
+        QMdiArea* mdi = d.main()->mdiArea();
+        d.desk->frameOf(d.desk->pregister)->showMaximized();
+        d.desk->frameOf(d.desk->pmemory)->showMinimized();
+        d.trigger("menuhorizontally");
+        QList<QWidget*> tiled = {d.desk->frameOf(d.desk->ptrace), d.desk->frameOf(d.desk->pprogram),
+            d.desk->frameOf(d.desk->pregister), d.desk->frameOf(d.desk->puserwatch)};
+        const int width = mdi->viewport()->width();
+        int lastTop = -1;
+        for (QWidget* w : tiled) {
+            QVERIFY(!w->isMaximized());
+            QCOMPARE(w->width(), width);
+            QVERIFY(w->y() > lastTop);
+            lastTop = w->y();
+        }
+        QVERIFY(d.desk->frameOf(d.desk->pmemory)->isMinimized());
+        d.trigger("menuvertically");
+        int lastLeft = -1;
+        for (QWidget* w : tiled) {
+            QCOMPARE(w->y(), 0);
+            QVERIFY(w->x() > lastLeft);
+            lastLeft = w->x();
+        }
+        d.trigger("menucascade");
+        QVERIFY(tiled.at(0)->pos() != tiled.at(1)->pos());
+        d.desk->frameOf(d.desk->pmemory)->move(300, 5);
+        d.trigger("menuarrange");
+        QWidget* icon = d.desk->frameOf(d.desk->pmemory);
+        QCOMPARE(icon->geometry().bottom(), mdi->viewport()->height() - 1);
+        QCOMPARE(icon->x(), 0);
+    }
+
+    void transferButtons()
+    {
+        Desk d;
+        int downloads = 0, assemblies = 0, marks = 0;
+        d.desk->state.hooks.menuobjdownloadClick = [&] { ++downloads; };
+        d.desk->state.hooks.assemblermenuClick = [&] { ++assemblies; };
+        d.desk->state.hooks.showbreakpointsonscreen = [&] { ++marks; };
+        d.trigger("objdownloadbutton");
+        d.trigger("objdownloadshortkey");
+        QCOMPARE(downloads, 2);
+        d.trigger("tbtnassembleranddownload");
+        d.trigger("tbtnassembleranddownload");   // still under way
+        QCOMPARE(assemblies, 1);
+        QCOMPARE(d.desk->state.assembleanddownload, 1);
+        d.trigger("assemblermenu");
+        QCOMPARE(assemblies, 2);
+        d.trigger("menuupdatebreakpointonscreen");
+        QCOMPARE(marks, 0);
+
+        // The C-language mode: OBJ download does nothing.
+        Desk c(73);
+        int cDownloads = 0;
+        c.desk->state.hooks.menuobjdownloadClick = [&] { ++cDownloads; };
+        QVERIFY(c.main()->clanguagemode());
+        c.trigger("objdownloadbutton");
+        QCOMPARE(cDownloads, 0);
+    }
+};
+
+class SideWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listFileFind()
+    {
+        Desk d;
+        Tplistfile* list = d.desk->plistfile;
+        auto* button = d.desk->control(list, QStringLiteral("listfindbutton"));
+        QVERIFY(button);
+        list->listfindbuttonClick();
+        QVERIFY(list->listfilefinddialog()->isVisible());
+        list->listfilefinddialog()->setFindText(QStringLiteral("LOOP"));
+        // Before any assembly the text is empty.
+        emit list->listfilefinddialog()->find();
+        QCOMPARE(d.prompter.last()->text, QStringLiteral("not find LOOP word string!"));
+        list->listfileedit()->setPlainText(QStringLiteral("0001 START\n0002 LOOP JMP LOOP"));
+        emit list->listfilefinddialog()->find();
+        QCOMPARE(korvan::crlfSelection(list->listfileedit()).start, 17);
+        emit list->listfilefinddialog()->find();
+        QCOMPARE(korvan::crlfSelection(list->listfileedit()).start, 26);
+        // The listing is kept while the window is hidden and shown at once.
+        list->hide();
+        d.trigger("menulistfile");
+        QVERIFY(list->isVisible());
+        QVERIFY(list->listfileedit()->toPlainText().contains(QStringLiteral("JMP")));
+    }
+
+    void embeddedSelectWindow()
+    {
+        Desk d(49);
+        Tpembeddedselect* w = d.desk->pembeddedselect;
+        // The program window's "embedded" button shows it.
+        d.desk->pprogram->embeddedbutton()->click();
+        QVERIFY(w->isVisible());
+        w->embeddedcheckbox()->click();   // off
+        QCOMPARE(d.desk->state.embeddedobjloaded, Byte(0));
+        QCOMPARE(w->windowTitle(), QStringLiteral("embedded select  "));
+        QVERIFY(!w->openembeddedobjbutton()->isVisible());
+        QCOMPARE(d.diskKey("embedded select"), QStringLiteral("false"));
+        w->embeddedcheckbox()->click();   // on again: the same file, reloaded
+        QCOMPARE(d.desk->state.embeddedobjloaded, Byte(1));
+        QVERIFY(w->openembeddedobjbutton()->isVisible());
+        QCOMPARE(w->embeddedsourceeditbox()->count(), 2);
+        QCOMPARE(d.diskKey("embedded select"), QStringLiteral("true"));
+        QCOMPARE(d.prompter.records.size(), 0);
+
+        const QString other = d.work(QStringLiteral("other.obj"), "\r\n@0000  1111\r\n@0008  2222\r\n");
+        d.prompter.answerFile(other);
+        w->openembeddedobjbutton()->click();
+        QCOMPARE(d.prompter.records.at(0).kind, QStringLiteral("open"));
+        QVERIFY(d.prompter.records.at(0).text.endsWith(QStringLiteral("OBJ Files(*.obj);;All Files(*.*)")));
+        QCOMPARE(w->embeddedsourceeditbox()->count(), 3);
+        QCOMPARE(w->windowTitle(), QStringLiteral("embedded select  ") + other);
+        QCOMPARE(d.diskKey("embedded file"), other);
+    }
+};
+
+KORVAN_TEST_MAIN(FileCommandsTest, EditCommandsTest, ViewCommandsTest, SideWindowsTest)
+#include "test_shell_forms_editing.moc"
