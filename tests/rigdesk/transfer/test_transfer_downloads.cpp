@@ -257,9 +257,9 @@ private slots:
         QStringList onDisk;
         korvan::readTextLines(rig.install.path(QStringLiteral("KFX/KF02/kf02mask.hex")), onDisk);
         QCOMPARE(onDisk, mask);
-        const QByteArray option0 = hexData(mask.at(0).mid(9, 8));
-        const QByteArray option1 = hexData(mask.at(1).mid(9, 32));
-        QCOMPARE(option1.size(), 16);
+        const HexRecord option0 = parseHexLine(mask.at(0));
+        const HexRecord option1 = parseHexLine(mask.at(1));
+        QVERIFY(!option0.data.isEmpty() && !option1.data.isEmpty());
 
         rig.controller.downloadmaskClick();
         QCOMPARE(rig.view.page, QStringLiteral("masksheet"));
@@ -269,21 +269,29 @@ private slots:
         const QByteArray low1 = hexData("3478BCF011335577"), high1 = hexData("12569ADE00224466");
         const QByteArray low2 = hexData("B2D4F6183A5C7E90"), high2 = hexData("A1C3E507294B6D8F");
         // Pass 1 at the records' addresses; passes 2 and 3 on page' (18 -> 10);
-        // pass 4 moves page 01's records to 0130; pass 5 the id; pass 6 page'' (01 -> 09).
+        // pass 4 the option records again; pass 5 the id; pass 6 page'' (01 -> 09).
+        // (Pass 4 moving page 01 to 0130 is in maskPlanPages.)
+        const auto page01 = [](const HexRecord& r) { return (r.address >> 8) == 0x01 ? 0x0130 : r.address; };
         const QList<QByteArray> expected = {erasePacket(0x20, 0x26), versionRead(),
-            record(0x06, 0x0000, option0), record(0x06, 0x0100, option1),
+            record(0x06, option0.address, option0.data), record(0x06, option1.address, option1.data),
             erasePacket(0x20, 0x23), record(0x03, 0x0100, low1), record(0x03, 0x1000, low2),
             erasePacket(0xA0, 0xA3), record(0x83, 0x0100, high1), record(0x83, 0x1000, high2),
-            record(0x03, 0x0000, option0), record(0x03, 0x0130, option1),
+            record(0x03, page01(option0), option0.data), record(0x03, page01(option1), option1.data),
             record(0x03, 0x0020, hexData("11223344")),
             record(0x03, 0x0900, high1), record(0x03, 0x1000, high2)};
         QCOMPARE(framesOf(rig), expected);
-        QCOMPARE(flash(rig, Space::Flash1, 6, 0x0100, 16), option1);
+        // Area 6 holds the option records (programming only clears bits).
+        QByteArray area6(0x200, char(0xFF));
+        for (const HexRecord& r : {option0, option1})
+            for (int i = 0; i < r.data.size(); ++i)
+                area6[r.address + i] = char(quint8(area6.at(r.address + i)) & quint8(r.data.at(i)));
+        QCOMPARE(flash(rig, Space::Flash1, 6, 0, 0x200), area6);
         QCOMPARE(flash(rig, Space::Flash2, 3, 0x1000, 8), high2);
 
+        const QString page0 = mask.at(0).mid(3, 2) + QStringLiteral("00H");
+        const QString page1 = mask.at(1).mid(3, 2) + QStringLiteral("00H");
         QCOMPARE(rig.view.labels.value(QStringLiteral("masklabel")),
-            (QStringList{"0000H", "0100H", "0100H", "1800H", "0100H", "1800H", "0000H", "0100H", "0000H", "0100H",
-                "1800H"}));
+            (QStringList{page0, page1, "0100H", "1800H", "0100H", "1800H", page0, page1, "0000H", "0100H", "1800H"}));
         QCOMPARE(rig.view.progress.value(QStringLiteral("maskprogress")).last(), -1);
         QCOMPARE(rig.controller.flags().masktickson.load(), quint8(0));
         QCOMPARE(rig.controller.flags().maskheartbeat.load(), quint8(0));
@@ -306,7 +314,8 @@ private slots:
         const QList<QByteArray> frames = framesOf(rig);
         QCOMPARE(frames.size(), 4);
         QCOMPARE(frames.at(0), erasePacket(0x20, 0x26));
-        QCOMPARE(frames.at(3), record(0x06, 0x0100, hexData(mask.at(1).mid(9, 32))));
+        const HexRecord option1 = parseHexLine(mask.at(1));
+        QCOMPARE(frames.at(3), record(0x06, option1.address, option1.data));
         QVERIFY(rig.prompter.records.isEmpty());
         QCOMPARE(rig.state.fastkeyrequest, quint8(0));
     }

@@ -183,4 +183,17 @@ inline QString hexLine(int address, const QByteArray& data)
     return QLatin1Char(':') + QString::fromLatin1(b.toHex().toUpper());
 }
 
+// The address and data of an Intel HEX data line.
+struct HexRecord {
+    int address = 0;
+    QByteArray data;
+};
+inline HexRecord parseHexLine(const QString& line)
+{
+    const QByteArray b = QByteArray::fromHex(line.mid(1).toLatin1());
+    if (b.size() < 5)
+        return {};
+    return {(quint8(b.at(1)) << 8) | quint8(b.at(2)), b.mid(4, quint8(b.at(0)))};
+}
+
 } // namespace transfertest
