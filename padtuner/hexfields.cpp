@@ -39,16 +39,26 @@ QString tenthstext(int t)
     return d.left(d.size() - 1) + QLatin1Char('.') + d.right(1);
 }
 
-QString writefield(const QString& text, int column, int value, int digits)
+QString writetext(const QString& text, int column, const QString& t)
 {
-    QString t = QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
     QString out = text;
-    const int at = column - 1;
+    const int at = qMax(0, column - 1);
     if (at >= out.size())
         return out + t;
     out.remove(at, t.size());
     out.insert(at, t);
     return out;
+}
+
+QString fieldtext(int value, int digits)
+{
+    const uint mask = digits >= 8 ? 0xFFFFFFFFu : (1u << (4 * digits)) - 1u;
+    return QString::number(uint(value) & mask, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+QString writefield(const QString& text, int column, int value, int digits)
+{
+    return writetext(text, column, fieldtext(value, digits));
 }
 
 } // namespace padtuner

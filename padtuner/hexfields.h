@@ -23,9 +23,14 @@ int hextobyte(const QString& text);
 // 25 gives "2.5".
 QString tenthstext(int t);
 
-// A field of an option data text: value formatted with digits upper-case
-// hex digits (zero-padded), written at column (1-based) over as many
-// characters; appended when the column lies past the end.
+// Writes t at column (1-based) of text: as many characters as t has are
+// taken out there and t put in their place; past the end t is appended.
+QString writetext(const QString& text, int column, const QString& t);
+
+// A field of an option data text: value as digits upper-case hex digits,
+// zero-padded, written at column. A value too wide for the field keeps only
+// its low digits, so a field never spills into its neighbour.
+QString fieldtext(int value, int digits);
 QString writefield(const QString& text, int column, int value, int digits);
 
 } // namespace padtuner

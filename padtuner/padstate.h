@@ -42,6 +42,10 @@ struct PadState {
     int keypointer = 0;
     int refreshtimeword = 0;
     int holdresettimeword = 0;
+    // The value node the running encoder rewrites, and the full path of the
+    // source object file the encoders reload.
+    korvan::TreeNode* datanode = nullptr;
+    QString sourceobjpath;
 
     // Series and body worked on, and the body marked "true".
     int seriesindex = 0;

@@ -28,6 +28,30 @@ const ValueListSpec* BuildProfile::valueList(int n) const
     return nullptr;
 }
 
+const BoxEvent* BuildProfile::boxEvent(const QString& box) const
+{
+    for (const BoxEvent& e : *boxEvents)
+        if (e.box == box)
+            return &e;
+    return nullptr;
+}
+
+const ColumnEvent* BuildProfile::columnEvent(const QString& column) const
+{
+    for (const ColumnEvent& e : *columnEvents)
+        if (e.column == column)
+            return &e;
+    return nullptr;
+}
+
+const Validator* BuildProfile::validator(const QString& name) const
+{
+    for (const Validator& v : *validators)
+        if (v.name == name)
+            return &v;
+    return nullptr;
+}
+
 namespace {
 BuildProfile kp04(const char* program, const char* cfgName, const char* objName)
 {
@@ -71,6 +95,12 @@ BuildProfile kp04(const char* program, const char* cfgName, const char* objName)
     p.selectWalks = &kp04SelectWalks();
     p.sources = &kp04OptionSources();
     p.valueLists = &kp04ValueLists();
+    p.boxEvents = &kp04BoxEvents();
+    p.columnEvents = &kp04ColumnEvents();
+    p.validators = &kp04Validators();
+    p.commitSteps = &kp04CommitSteps();
+    p.keyBlocks = &kp04KeyBlocks();
+    p.keyRows = &kp04KeyRows();
     return p;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What distinguishes the builds of the touch-pad tool: file names, the
 // close-message rule and the option tables. The code is shared.
+#include "padtuner/commandtable.h"
 #include "padtuner/optiontable.h"
 
 #include <QHash>
@@ -58,10 +59,19 @@ struct BuildProfile {
     const QList<SelectWalk>* selectWalks = nullptr;
     const QList<OptionSource>* sources = nullptr;
     const QList<ValueListSpec>* valueLists = nullptr;
+    const QList<BoxEvent>* boxEvents = nullptr;
+    const QList<ColumnEvent>* columnEvents = nullptr;
+    const QList<Validator>* validators = nullptr;
+    const QList<CommitStep>* commitSteps = nullptr;
+    const QList<CommitStep>* keyBlocks = nullptr;
+    const QList<KeyRow>* keyRows = nullptr;
 
     const OptionControls* optionControls(int n) const;
     const OptionSource* optionSource(int n) const;
     const ValueListSpec* valueList(int n) const;
+    const BoxEvent* boxEvent(const QString& box) const;
+    const ColumnEvent* columnEvent(const QString& column) const;
+    const Validator* validator(const QString& name) const;
 
     static const BuildProfile& kp04spi();
     static const BuildProfile& kp04iic();

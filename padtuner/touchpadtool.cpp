@@ -400,13 +400,6 @@ bool TouchpadTool::formCloseQuery()
     return answer == korvan::Prompter::No;
 }
 
-void TouchpadTool::savefilecfgClick()
-{
-    // The save command (validation, commit, the files and the message to the
-    // programmer) is not part of this tool yet; saveok keeps its value, so
-    // a close answered Yes stays open until a save has succeeded.
-}
-
 // ---------------------------------------------------------------- configuration tree
 
 bool TouchpadTool::findselectedbody()

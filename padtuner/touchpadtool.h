@@ -1,10 +1,12 @@
 #pragma once
 // The touch-pad option tool's logic: start-up and the first show, the
 // configuration tree's navigation, the option value lists and their
-// decoders, the per-option loaders, the hiding passes of the views and the
-// close protocol with the programmer. It drives the window through PadView
-// and asks the user through a Prompter, so it runs the same with widgets
-// and in tests.
+// decoders, the per-option loaders, the hiding passes of the views, the
+// close protocol with the programmer, the option encoders and the object
+// patching, the save-time validation, open, save and save-as with the
+// message to the programmer, and the option control events. It drives the
+// window through PadView and asks the user through a Prompter, so it runs
+// the same with widgets and in tests.
 #include "padtuner/controls.h"
 #include "padtuner/padstate.h"
 #include "padtuner/profile.h"
@@ -46,8 +48,25 @@ public:
     void formKeyPress();
     // The hidden key chord.
     void formKeyChord();
-    // Save of the configuration (its outcome in st.saveok).
+
+    // --- Open, save, save-as, body change ---
+    // Save of the configuration (its outcome in st.saveok): validates and
+    // commits the options, writes the configuration and the transform
+    // object, records the saved path in the default configuration and tells
+    // the programmer. A protected path goes to save-as.
     void savefilecfgClick();
+    void saveasfilecfgClick();
+    // Opens a configuration (or, during a body change, rebuilds from the
+    // tree in memory) and rebuilds the option controls for it.
+    void opencfgfileClick();
+    void bodylistboxClick(int index);
+    void checkchipid();
+    void isprotectedcfgname();
+    // False (reported, the record unchanged) when the default configuration
+    // could not be written.
+    bool recordlastcfg();
+    // Posts touchpadselectmessage to the programmer's window, when it runs.
+    void notifyprogrammer();
 
     // --- The configuration tree ---
     // False when no body is marked "true".
@@ -128,6 +147,69 @@ public:
     void loadserialmode() { loadoption(18); }
     void loadkeylimit() { loadoption(19); }
 
+    // --- Object patching and encoders ---
+    // Writes a data text into the transform object text at its address.
+    void patchobjline(const QString& data);
+    void patchobjlinealigned(const QString& data);
+    // Reloads the source object file (sourceobjpath) and makes the transform
+    // object text a fresh copy of it; then records the object file name and
+    // the function number.
+    void reloadsourceobj();
+    void recordobjfilename();
+    // False (reported, nothing recorded) when the default configuration
+    // could not be written.
+    bool recordfunctionnumber();
+    // The encoder of the single options (types 0-15) and of the per-key
+    // options (types 0, 1, 3, 4, 5).
+    void encodeoption(int value, const QString& section, const QString& key, int type);
+    void encodekeyoption(int value, const QString& section, const QString& key, int type);
+    void setmaxkeynumber(int value);
+    // The field encoders; each rewrites st.datanode.
+    void encodekeypointer(const QString& data, int v);
+    void encodemaxkeyexpect(const QString& data, int v, int width);
+    void encodeoutputlevel(const QString& data, int v);
+    void encodeoutputtype(const QString& data, int v);
+    void encodesystempower(const QString& data, int v);
+    void encoderefreshtype(const QString& data, int v);
+    void encoderefreshtime(const QString& data, int v);
+    void encodeinputholdreset(const QString& data, int v);
+    void encodeholdresettime(const QString& data, int v);
+    void encodesleepcountvalue(const QString& data, int v);
+    void encodesleepcountoffset(const QString& data, int v);
+    void encodekeytype(const QString& data, int v);
+    void encodetestdisplay(const QString& data, int v);
+    void encodeserialmode(const QString& data, int v);
+    void encodekeylimit(const QString& data, int v);
+    void encodedebounce(const QString& data, int v, int width);
+    void encodesensibility(const QString& data, int v, int width);
+    void encodecountcompensation(const QString& data, int v, int width);
+
+    // --- Validation and commit ---
+    // A validator by name ("checkkeytype", ...): the index of the first
+    // entry of its list that equals its box's text, or -1 after the warning
+    // box. Only the items that the current load made are compared.
+    int validate(const QString& validator);
+    int commitoptions();
+    int commitkeyvalues();
+    int copykeytoall();
+
+    // --- Option control events ---
+    // A single box's or a per-key box's (by its object name) change and
+    // focus; names without a handler are passed over.
+    void optionboxChange(const QString& box);
+    void optionboxEnter(const QString& box);
+    void maxkeynumberboxChange() { optionboxChange(QStringLiteral("maxkeynumberbox")); }
+    void outputtypeboxChange() { optionboxChange(QStringLiteral("outputtypebox")); }
+    void keysuppressionboxChange() { optionboxChange(QStringLiteral("keysuppressionbox")); }
+    void keylistboxMouseDown(int index);
+    void showkeyoptions();
+    void showkeyoption(const QString& section, const QString& key, int type);
+    void allkeysamebuttonClick() { copykeytoall(); }
+    void allthesamebuttonClick() { copykeytoall(); }
+    void enhancemodebuttonClick();
+    void hideenhancecontrols();
+    void showenhancecontrols();
+
     // Local form of a path of the installation ("c:\Program Files\...").
     static QString local(const QString& windowsPath);
 
@@ -147,6 +229,17 @@ private:
     void showKeyByte(ComboControl* box, const QString& data, int k, int offset, int mark, const QString& messageText,
         const std::function<QString(int)>& text);
     QString allKeySameCaption(int pointer) const;
+    void setPointerCaption();
+    // Data text into st.datanode, then patched (aligned or not).
+    void storeandpatch(const QString& data, bool aligned = false);
+    void setboxtext(const QString& box, const QString& text);
+    void freeoption(int n);
+    void rebuildoptions();
+    bool writesaved(const QString& cfgpath, const QString& objpath);
+    bool refusesave();
+    void reportwrite(const QString& error);
+    void setKeyRowVisible(int k, const QStringList& columns, bool on);
+    QString cfgfolder() const;
 
     const BuildProfile& m_profile;
     PadView& m_view;

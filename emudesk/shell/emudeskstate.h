@@ -6,6 +6,8 @@
 // already present with their start values.
 //
 // Headless: QtCore and the shared library only, no widgets.
+#include "emudesk/icelink/runcontrol.h"
+
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
 
@@ -15,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace emudesk {
 
@@ -56,6 +59,22 @@ struct ShellHooks {
     // The C-line step of the program window's C single-step button; it
     // enables Step and the button again when it ends.
     std::function<void()> icecstep;
+    // After a stop: the memory window's table from memoryimage, the user
+    // watch grid, the trace window's table from the trace buffer.
+    std::function<void()> refreshmemorywindow;
+    std::function<void()> refreshuserwatch;
+    std::function<void()> filltracetable;
+    // The stop line: in the listing, in the C program listing, in its C
+    // module window.
+    std::function<void()> showstopinlist;
+    std::function<void()> showstopincprogram;
+    std::function<void()> showstopincmodule;
+    // The LCD graph's Run command (before Reset, Go, Trace Go and Step).
+    std::function<void()> lcdgraphrun;
+    // Removes the stop marks of the loaded C module windows (Reset).
+    std::function<void()> clearcstopmarks;
+    // At least one C module window holds a loaded module (empty: none).
+    std::function<bool()> cmodulesloaded;
 };
 
 inline void callHook(const std::function<void()>& hook)
@@ -199,6 +218,12 @@ public:
     std::atomic<int> tracerunning{0};
     std::atomic<int> bodytype1mode{1};
     std::atomic<int> assembleok{0};
+    std::atomic<int> stoprequest{0};
+    std::atomic<int> icenoresponse{0};
+    std::atomic<int> debugreadfailed{0};
+    // The ICE port, the tick counters, the read-back images and the run
+    // commands; made by the program with its clock and windows.
+    std::unique_ptr<RunControl> runcontrol;
 
     // --- breakpoints -------------------------------------------------------------
     std::array<BreakpointSlot, 8> breakpointtable;

@@ -84,11 +84,13 @@ void Tpmain::buildWindow()
     file->setObjectName(QStringLiteral("filemenu"));
     QAction* open = file->addAction(QStringLiteral("open file(*.cfg)"));
     open->setObjectName(QStringLiteral("opencfgfile"));
+    connect(open, &QAction::triggered, this, [this] { m_tool.opencfgfileClick(); });
     QAction* save = file->addAction(QStringLiteral("save file(*.cfg)"));
     save->setObjectName(QStringLiteral("savefilecfg"));
     connect(save, &QAction::triggered, this, [this] { m_tool.savefilecfgClick(); });
     QAction* saveAs = file->addAction(QStringLiteral("save as file(*.cfg)"));
     saveAs->setObjectName(QStringLiteral("saveasfilecfg"));
+    connect(saveAs, &QAction::triggered, this, [this] { m_tool.saveasfilecfgClick(); });
     QMenu* test = menu->addMenu(QStringLiteral("Test purpose"));
     test->setObjectName(QStringLiteral("testmenu"));
     QAction* view = test->addAction(QStringLiteral("view watch"));
@@ -123,7 +125,8 @@ void Tpmain::buildWindow()
     static_cast<QFrame*>(m_refpanel)->setFrameShape(QFrame::Panel);
     m_refpanel->setFixedHeight(235);
     customerLayout->addWidget(m_refpanel);
-    button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190);
+    connect(button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190), &QPushButton::clicked,
+        this, [this] { m_tool.allthesamebuttonClick(); });
     auto* lower = new QHBoxLayout;
     lower->setContentsMargins(0, 0, 0, 0);
     lower->setSpacing(0);
@@ -137,8 +140,12 @@ void Tpmain::buildWindow()
     static_cast<QFrame*>(m_optionpanel)->setFrameShape(QFrame::Panel);
     lower->addWidget(m_optionpanel, 1);
     customerLayout->addLayout(lower, 1);
-    button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169);
-    button(QStringLiteral("enhancemodebutton"), QString(), m_optionpanel, 8, 16, 121);
+    connect(button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169), &QPushButton::clicked,
+        this, [this] { m_tool.allkeysamebuttonClick(); });
+    connect(button(QStringLiteral("enhancemodebutton"), QString(), m_optionpanel, 8, 16, 121), &QPushButton::clicked,
+        this, [this] { m_tool.enhancemodebuttonClick(); });
+    connect(keylistbox, &QListWidget::itemPressed, this,
+        [this, keylistbox](QListWidgetItem* item) { m_tool.keylistboxMouseDown(keylistbox->row(item)); });
     m_pages->addTab(customer, QStringLiteral("customer select sheet"));
 
     // The object page: the source object and the transform object.
@@ -168,6 +175,8 @@ void Tpmain::buildWindow()
     selectLayout->addWidget(bodies);
     connect(series, &QListWidget::itemClicked, this,
         [this, series](QListWidgetItem* item) { m_tool.serieslistboxClick(series->row(item)); });
+    connect(bodies, &QListWidget::itemClicked, this,
+        [this, bodies](QListWidgetItem* item) { m_tool.bodylistboxClick(bodies->row(item)); });
     m_pages->addTab(select, QStringLiteral(" type select  sheet   "));
     m_pages->setTabVisible(m_pages->indexOf(select), false);
 
@@ -213,6 +222,11 @@ ComboControl* Tpmain::createCombo(const ControlPlace& place)
     box->setGeometry(place.left, place.top, place.width, place.height);
     setFontSize(box, place.fontSize);
     box->setVisible(place.visible);
+    // The tool changes boxes with their signals blocked, so this is the
+    // user's change: a picked item, or a typed text (which the tool
+    // recognises as no item).
+    const QString name = place.name;
+    connect(box, &QComboBox::currentTextChanged, this, [this, name] { m_tool.optionboxChange(name); });
     auto c = std::make_shared<WidgetCombo>(box);
     m_made.insert(c.get(), c);
     return c.get();
@@ -300,6 +314,20 @@ bool Tpmain::eventFilter(QObject* watched, QEvent* event)
     // that its control ignores passes here again on its way to the parents;
     // what it does here (show the watch window, show the enhance mode
     // button) does not change when it is done twice.
+    if (event->type() == QEvent::FocusIn) {
+        // Entering a per-key box moves the key pointer; the focus may land
+        // on the box or on its edit field. Focus coming back with the window
+        // or from the box's own list is no entering.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* w = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            ? nullptr
+            : qobject_cast<QWidget*>(watched);
+        auto* box = qobject_cast<QComboBox*>(w);
+        if (!box && w)
+            box = qobject_cast<QComboBox*>(w->parentWidget());
+        if (box && box->window() == this)
+            m_tool.optionboxEnter(box->objectName());
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) {

@@ -73,7 +73,7 @@ struct CheckBoxDef {
 // columns (label and value cells), its rectangle, the fields the user may
 // type into, and optional column widths (else equal shares).
 struct GridDef {
-    enum Style { Plain, Heading, Centred, HeadingCentred };
+    enum Style { Plain, Heading, Centred, HeadingCentred, PlainTop };   // PlainTop: texts at the top of a tall row
     QString name;
     QStringList fields;
     QRect rect;

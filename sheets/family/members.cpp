@@ -7,6 +7,8 @@ const QList<Member>& memberTable()
     static const QList<Member> table = [] {
         QList<Member> all;
         all += sheetdeskMembers();
+        all += onesheetFirstGroupMembers();
+        all += onesheetThirdGroupMembers();
         return all;
     }();
     return table;
@@ -47,6 +49,26 @@ Member deliveredAs(const Member& member, const QString& program, const QString& 
     m.table = table;
     if (!formClass.isEmpty())
         m.formClass = formClass;
+    return m;
+}
+
+Member singleSheetMember(const QString& code, const QString& caption, const QString& table, int fieldCount,
+    const LabelCounts& labels)
+{
+    Member m;
+    m.program = QStringLiteral("onesheet") + code;
+    m.code = code;
+    m.formClass = QStringLiteral("Tpconfirm") + code;
+    m.caption = caption;
+    m.table = table;
+    m.fieldCount = fieldCount;
+    m.labels = labels;
+    m.labelCopy = QStringLiteral("copyconfirmtotalsingle") + code;
+    m.chipNode = ChipNodePlace::walk();
+    m.checksum = ChecksumKind::ObjWords;
+    m.adders = {Adder::MaskOption};
+    m.checksumText = ChecksumText::FourDigits;
+    m.handlers.printPopup = true;
     return m;
 }
 
@@ -121,6 +143,39 @@ QList<TextDef> commonTexts(int bottomTop, int dateLeft)
         {QStringLiteral("vetsiontext"), QStringLiteral("VERSION"), QRect(8, bottomTop, 160, 25), 16, false},
         {QStringLiteral("datetext"), QStringLiteral("BOTTOMDATE"), QRect(dateLeft, bottomTop, 120, 33), 16, false},
     };
+}
+
+void addCheckColumn(SheetLayout& l, int top, int checkRows, int editableFrom, int bottom)
+{
+    l.grids.append(grid(QStringLiteral("checklistgrid"), {QStringLiteral("CHECKLIST")}, 472, top, 473, 25, GridDef::Heading));
+    for (int n = 1; n <= checkRows; ++n)
+        l.grids.append(checkRow(QStringLiteral("check%1grid").arg(n), n, 472, top + 24 * n, 473, 73, n >= editableFrom));
+    const int sigTop = top + 24 * (checkRows + 1);
+    l.grids.append(grid(QStringLiteral("customersiggrid"), {QStringLiteral("CUSTOMERSIGID"), QStringLiteral("KORVANSIGID")},
+        472, sigTop, 473, 25, GridDef::Heading, {}, {241, 232}));
+    const int editTop = sigTop + 24;
+    l.memos = {
+        {QStringLiteral("customersigedit"), QStringLiteral("CUSTOMERSIG"), QRect(472, editTop, 241, bottom - editTop)},
+        {QStringLiteral("korvansigedit"), QStringLiteral("KORVANSIG"), QRect(712, editTop, 233, bottom - editTop)},
+    };
+}
+
+CheckBoxDef placedBox(const char* name, const char* caption, bool checked, int left, int top)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(caption), checked, left, top, 0};
+}
+
+CheckBoxDef rowBox(const char* name, const char* caption, bool checked, int option)
+{
+    return {QString::fromLatin1(name), QString::fromLatin1(caption), checked, -1, -1, option};
+}
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* n : list)
+        out.append(QString::fromLatin1(n));
+    return out;
 }
 
 } // namespace layout

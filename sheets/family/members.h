@@ -5,6 +5,8 @@
 // build the parts of a row that repeat from member to member.
 #include "sheets/family/member.h"
 
+#include <initializer_list>
+
 namespace sheets {
 
 // Every member of every program, in creation order within a program.
@@ -22,8 +24,17 @@ const Member* findMemberForChipType(const QString& program, int chipType);
 Member deliveredAs(const Member& member, const QString& program, const QString& caption, const QString& table,
     const QString& formClass = QString());
 
+// A single-chip program's row with the columns every such program shares:
+// program "onesheet" + code, form class "Tpconfirm" + code, the member's own
+// label copy "copyconfirmtotalsingle" + code, the chip node walked, the
+// mask-option adder, CHECKSUM in four digits and the sheet's "Print" popup.
+Member singleSheetMember(const QString& code, const QString& caption, const QString& table, int fieldCount,
+    const LabelCounts& labels);
+
 // The rows of each group of programs (called by memberTable()).
 QList<Member> sheetdeskMembers();
+QList<Member> onesheetFirstGroupMembers();   // members_onesheet1.cpp
+QList<Member> onesheetThirdGroupMembers();   // members_onesheet3.cpp
 
 namespace layout {
 
@@ -49,6 +60,18 @@ QList<GridDef> commonRows(const CommonRows& at);
 
 // The company lines, the version and the bottom date.
 QList<TextDef> commonTexts(int bottomTop, int dateLeft);
+
+// The right-hand column's lower part: the check list heading at top, its
+// rows CHECK1 .. CHECK<checkRows> (values from row editableFrom on accept
+// typing), the signature headings and the two signature edits down to
+// bottom. Adds the grids and sets the memos of l.
+void addCheckColumn(SheetLayout& l, int top, int checkRows, int editableFrom, int bottom);
+
+// A check box at its place on the form, and one laid on the value cell of
+// its option row.
+CheckBoxDef placedBox(const char* name, const char* caption, bool checked, int left, int top);
+CheckBoxDef rowBox(const char* name, const char* caption, bool checked, int option);
+QStringList names(std::initializer_list<const char*> list);
 
 } // namespace layout
 

@@ -8,10 +8,15 @@ the sheets plus the record-number column RECNO that gives the record order):
     confirmtotal.DB                 label records of the single-chip sheet programs, record k = chip type k (1..93)
     sheetdesk/confirmtotal.DB       the same labels for the multi-chip sheet program, which keeps its tables apart
     sheetdesk/confirmakj01.DB       the kj01 sheet's chip table (87 fields), one record with only NUMBER set
+    confirm*.DB                     the chip tables of the single-chip sheet programs (SINGLE_SHEETS), each with
+                                    one record with only NUMBER set
 
 Fixture files of the chips whose sheets exist (read by the sheets' checksums):
     SAMPLES/kj01/kj01.obj           word-line object: line 0 empty, then "@" + address + eight words a line
     STD LCD/KJ01/kj01mask.hex       mask-option file: clock record, option record, end record
+    and for each single-chip sheet its code file in SAMPLES/<chip>/ (a word-line object, an Intel HEX object or a
+    ROM text, as the sheet sums it) and its mask-option file (or, for kd04, its mask add file) in the chip's data
+    folder, at the paths the demo selection tree names.
 
 Every label text is our own. Standard library only.
 """
@@ -22,7 +27,7 @@ import sys
 
 sys.dont_write_bytecode = True
 
-from make_trees import CHIPS, intel_hex_line  # noqa: E402
+from make_trees import CHIPS, GROUPS, intel_hex_line  # noqa: E402
 
 RECNO = "RECNO"
 
@@ -59,6 +64,20 @@ def chip_table_fields(count):
 
 # Option labels of the sheets whose options have names of their own; other chip types read "Option n".
 OPTION_LABELS = {
+    8: ["RC or RTC", "RT1 or PB0", "SEG12 or PB1", "SEG13 or PB2", "SEG14 or PB3", "SEG24 or PC0",
+        "SEG25 or PC1", "SEG26 or PC2", "SEG27 or PC3", "SEG11/SEG10 or EL2/EL1", "LCD commons",
+        "SEG31-29 or RT2/RR2/CX2", "LCD type", "RC oscillator", "buzzer", "RC resistor", "main oscillator"],
+    14: ["key scan", "PC0 or SEG41", "PC1 or SEG42", "PC2 or SEG43", "PC3 or SEG44", "PB low or SEG48-45",
+         "PB high or SEG52-49", "LCD commons", "RTC"],
+    23: ["PB0 output", "PB1 output", "PB2 output", "PB3 output", "PB4 output", "PB5 output", "PB6 output",
+         "PB7 output", "system clock", "oscillator"],
+    24: ["PB0 output", "PB1 output", "PB2 output", "PB3 output", "PB4 output", "PB5 output", "PB6 output",
+         "PB7 output", "system clock", "oscillator"],
+    25: ["LCD voltage", "high osc R", "high osc", "low osc R", "low osc", "RF1 pin", "RF2 pin", "PC port FPDB",
+         "PF0 pull-up", "PF1 pull-up", "PF2 pull-up", "PF3 pull-up", "PG0 pull-up", "PG1 pull-up", "PG2 pull-up",
+         "LVR level", "LCD R/C", "LCD type", "LCD bias", "LCD commons", "SEG pins"],
+    35: ["PFDB", "wake-up trigger", "touch pads", "supply voltage"],
+    43: ["touch pads (port Y)", "wake-up trigger", "touch pads", "supply voltage"],
     21: ["PB0 or SEG8", "PB1 or SEG9", "PB2 or SEG10", "PB3 or SEG11", "PC0 or SEG12", "PC1 or SEG13",
          "PC2 or SEG14", "PC3 or SEG15", "LCD voltage", "PD/SEG19-16", "PE/SEG23-20",
          "PF/SEG25-24", "LVD or PA3", "LCD supply", "LCD duty", "LCD bias current", "buzzer output",
@@ -175,6 +194,110 @@ def kj01_mask():
     ]
 
 
+# The single-chip sheets whose fixtures are written here: chip name -> (chip table, its field count, how the
+# sheet sums its code: "objwords" over SAMPLES/<chip>/<chip>.obj, "hexbytes" over the same file as Intel HEX,
+# "romdump" over SAMPLES/<chip>/<chip>.rom; and whether its mask adder is the mask add file).
+SINGLE_SHEETS = {
+    "kf04": ("confirmkf04.DB", 89, "objwords", False),
+    "kf02": ("confirmakf02.DB", 81, "objwords", False),
+    "kd04": ("confirmakd04.DB", 97, "objwords", True),
+    "kx03": ("confirmakx03.DB", 79, "hexbytes", False),
+    "ki07": ("confirmaki07.DB", 79, "romdump", False),
+    "ki06": ("confirmaki06.DB", 79, "hexbytes", False),
+    "kd01": ("confirmakd01.DB", 97, "objwords", False),
+}
+
+
+class Numbers:
+    """A fixed pseudo-random sequence, seeded per chip, so that every file is the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed & 0x7FFFFFFF
+
+    def next(self, bits):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return (self.state >> 8) & ((1 << bits) - 1)
+
+
+def seed_of(name):
+    return sum((i + 1) * ord(c) for i, c in enumerate(name)) * 7919
+
+
+def word_object(name, rows):
+    """A word-line object: line 0 empty, then rows of eight 4-digit words (upper case)."""
+    rnd = Numbers(seed_of(name))
+    lines = [""]
+    for row in range(rows):
+        words = ["%04X" % rnd.next(12) for _ in range(8)]
+        lines.append("@%04X" % (row * 8) + "".join("  " + w for w in words))
+    return lines
+
+
+def hex_object(name, records):
+    """An Intel HEX object: records of 16 data bytes, then the end record."""
+    rnd = Numbers(seed_of(name))
+    lines = [intel_hex_line(r * 16, [rnd.next(8) for _ in range(16)]) for r in range(records)]
+    return lines + [":00000001FF"]
+
+
+def rom_text(name, option_count, start):
+    """A ROM text as the ROM builds write it: the option lines, header lines with the start address on line
+    k + 9 (from its tenth character), and from line k + 12 one row of 16 bytes per 16 addresses up to FFFF."""
+    rnd = Numbers(seed_of(name))
+    lines = ["OPTION"]
+    lines += ["OPTION%-3d 1" % (n + 1) for n in range(option_count)]
+    lines.append("OPTION END")
+    while len(lines) < option_count + 9:
+        lines.append("")
+    lines.append("START AT %04X" % start)
+    lines.append("CODE")
+    lines.append("ADDR  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F")
+    for address in range(start, 0x10000, 16):
+        lines.append("%04X  " % address + "".join("%02X " % rnd.next(8) for _ in range(16)))
+    return lines + ["BANK 0 END", "ROM END"]
+
+
+def mask_file(name):
+    """A mask-option file: an address record, the option record (the sheets add its first eight bytes), end."""
+    rnd = Numbers(seed_of(name) + 1)
+    return [
+        intel_hex_line(0x0000, [0x04, 0x00]),
+        intel_hex_line(0x0001, [rnd.next(8) for _ in range(8)]),
+        ":00000001FF",
+    ]
+
+
+def mask_add_file(name):
+    """A mask add file: word lines like an object file; the sheet adds lines 1 to 6."""
+    return word_object(name + "add", 8)
+
+
+def chip_folders(name):
+    """(data folder, samples folder, option count) of a chip; the folders as local paths under the installation
+    folder."""
+    for chip in CHIPS:
+        if chip.name == name:
+            return (os.path.join(GROUPS[chip.group][1], chip.folder), os.path.join("SAMPLES", chip.folder.lower()),
+                    len(chip.options.build(chip.type)))
+    raise SystemExit("no chip %s in the demo trees" % name)
+
+
+def write_single_sheets(out):
+    for name, (table, fields, kind, add_file) in SINGLE_SHEETS.items():
+        data, samples, options = chip_folders(name)
+        write_table(os.path.join(out, table), chip_table_fields(fields), [{"NUMBER": "0001"}])
+        if kind == "objwords":
+            write_text(os.path.join(out, samples, name + ".obj"), word_object(name, 24))
+        elif kind == "hexbytes":
+            write_text(os.path.join(out, samples, name + ".obj"), hex_object(name, 12))
+        else:
+            write_text(os.path.join(out, samples, name + ".rom"), rom_text(name, options, 0xFF00))
+        if add_file:
+            write_text(os.path.join(out, data, name + "maskadd.txt"), mask_add_file(name))
+        else:
+            write_text(os.path.join(out, data, name + "mask.hex"), mask_file(name))
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.normpath(os.path.join(here, "..", "..", "demo"))
@@ -191,6 +314,7 @@ def main(argv):
     write_table(os.path.join(out, "sheetdesk", "confirmakj01.DB"), chip_table_fields(87), [{"NUMBER": "0001"}])
     write_text(os.path.join(out, "SAMPLES", "kj01", "kj01.obj"), kj01_object())
     write_text(os.path.join(out, "STD LCD", "KJ01", "kj01mask.hex"), kj01_mask())
+    write_single_sheets(out)
     print("written into %s" % out)
     return 0
 

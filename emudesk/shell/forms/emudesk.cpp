@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/emudesk.h"
 
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
 #include "shared/hextext.h"
@@ -25,6 +26,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 {
     createWindows();
     wireRegisterWindow();
+    runcontrolui = std::make_unique<RunControlUi>(*this);
+    runcontrolui->attach();
     wireProgramWindow();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
@@ -32,6 +35,9 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 
 Emudesk::~Emudesk()
 {
+    // The ICE workers end before the windows go.
+    if (state.runcontrol)
+        state.runcontrol->shutdown();
     bus.unregisterAll();
     delete pmainwin;
 }

@@ -4,12 +4,11 @@
 #include "emudesk/shell/forms/emudesk.h"
 
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/runcontrolui.h"
 
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTextCursor>
-#include <QTextEdit>
 
 namespace emudesk {
 
@@ -19,12 +18,8 @@ void Emudesk::wireProgramWindow()
     ProgramWindowLinks& links = pprogram->links;
     links.programfinddialog = pmainwin->programfinddialog();
     links.showAndRestore = [this](const QString& instance) { showAndRestore(form(instance)); };
-    links.showiceerror = [this](const QString& text) {
-        QTextEdit* edit = perrorice->errorreadedit();
-        edit->moveCursor(QTextCursor::End);
-        edit->insertPlainText(edit->document()->isEmpty() ? text : QStringLiteral("\n") + text);
-        showForm(perrorice);
-    };
+    links.showiceerror = [this](const QString& text) { runcontrolui->showIceError(text); };
+    links.cmodulesinuse = [this] { return state.hooks.cmodulesloaded && state.hooks.cmodulesloaded(); };
     links.enableStep = [this](bool enabled) {
         for (const char* name : {"menustepinto", "buttonstepinto"})
             if (QAction* a = pmainwin->item(QLatin1String(name)))

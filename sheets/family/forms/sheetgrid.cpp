@@ -54,7 +54,8 @@ SheetGrid::SheetGrid(const GridDef& def, ConfirmTable& table, QWidget* parent)
         if (def.editable.contains(def.fields.at(c)))
             flags |= Qt::ItemIsEditable | Qt::ItemIsSelectable;
         item->setFlags(flags);
-        item->setTextAlignment(centred ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+        const Qt::Alignment vertical = def.style == GridDef::PlainTop ? Qt::AlignTop : Qt::AlignVCenter;
+        item->setTextAlignment(centred ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | vertical));
         item->setBackground(heading ? QBrush(kHeadingColour) : QBrush(Qt::white));
         item->setForeground(QBrush(Qt::black));
         setItem(0, c, item);

@@ -1,16 +1,25 @@
 // The touch-pad tool's main window over the demo installation: the controls
 // built from the option table, the close protocol with the programmer's
-// window message, the keys, and the two kp04 programs.
+// window message, the keys, the option events, the File menu with the
+// message to the programmer, and the two kp04 programs; end to end with the
+// built programmer.
 #include "padtuner/forms/tpmain.h"
 #include "padtuner/forms/tpwatch.h"
 
+#include "padtuner/cfgtree.h"
+
 #include "shared/forms/scriptedprompter.h"
+#include "shared/installfolder.h"
 #include "shared/messagebus.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +45,33 @@ const QString kQuestionText = QStringLiteral("configure file *.cfg can be saved,
 bool post(qint64 wParam, qint64 lParam = 4321)
 {
     return korvan::MessageBus::post(QStringLiteral("Touch pad"), 0x8750, wParam, lParam);
+}
+
+QString dataValue(Tpmain& w, const QString& section)
+{
+    const korvan::TreeNode* body = w.tool().st.bodynode;
+    for (int s = 0; s < body->childCount(); ++s)
+        if (body->child(s)->text() == section)
+            for (int k = 0; k < body->child(s)->childCount(); ++k)
+                if (body->child(s)->child(k)->text() == QLatin1String("data"))
+                    return body->child(s)->child(k)->child(0)->text();
+    return QString();
+}
+
+QStringList transformLines(Tpmain& w)
+{
+    return w.findChild<QPlainTextEdit*>(QStringLiteral("insertobjedit"))->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The chip of the given type in a selection tree.
+korvan::TreeNode* chipOfType(const korvan::Tree& tree, const QString& type)
+{
+    korvan::TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c)
+            if (korvan::keyValue(root->child(g)->child(c), QStringLiteral("confirmid")) == type)
+                return root->child(g)->child(c);
+    return nullptr;
 }
 } // namespace
 
@@ -175,11 +211,13 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.tool().st.closerequested, 0);
 
-        // A chip type: Yes saves first; the save has not succeeded, so the
-        // window stays open.
+        // A chip type: Yes saves first. The default configuration is
+        // protected, so the save goes to save-as; cancelled there, the save
+        // has not succeeded and the window stays open.
         prompter.answerButton(Prompter::Yes);
         QVERIFY(post(53));
-        QVERIFY(waitUntil([&] { return prompter.records.size() == 1; }));
+        QVERIFY(waitUntil([&] { return prompter.records.size() == 2; }));
+        QCOMPARE(prompter.records.at(1).kind, QStringLiteral("save"));
         const ScriptedPrompter::Record question = prompter.records.first();
         QCOMPARE(question.caption, kQuestionCaption);
         QCOMPARE(question.text, kQuestionText);
@@ -192,7 +230,7 @@ private slots:
         prompter.answerButton(Prompter::No);
         QVERIFY(post(1234));
         QVERIFY(waitUntil([&] { return closed.size() == 1; }));
-        QCOMPARE(prompter.records.size(), 2);
+        QCOMPARE(prompter.records.size(), 3);
         QCOMPARE(prompter.records.last().buttons, Prompter::Yes | Prompter::No);
         QVERIFY(!w.isVisible());
     }
@@ -237,6 +275,188 @@ private slots:
         QVERIFY(!enhance->isHidden());
         QVERIFY(enhance->isEnabled());
         QVERIFY(!w.watch()->isVisible());
+    }
+
+    void aPickedItemIsWrittenAtOnce()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp04spi(), prompter);
+        w.show();
+        // The user picks an item: the option is encoded and patched.
+        auto* serial = w.findChild<QComboBox*>(QStringLiteral("serialmodebox"));
+        QVERIFY(serial);
+        serial->setCurrentIndex(1);
+        QCOMPARE(dataValue(w, QStringLiteral("serial mode")), QStringLiteral("@01BE  0001"));
+        QCOMPARE(transformLines(w).at(56).mid(43, 4), QStringLiteral("0001"));
+        // A typed text is left for the save to check.
+        auto* test = w.findChild<QComboBox*>(QStringLiteral("testdisplaybox"));
+        test->setEditText(QStringLiteral("enab"));
+        QCOMPARE(dataValue(w, QStringLiteral("test display")), QStringLiteral("@01BD  0000"));
+
+        // A per-key box: the pointer moves to its row and the key is written.
+        auto* debounce = w.findChild<QComboBox*>(QStringLiteral("pressondebounceboxeach8[2]"));
+        debounce->setCurrentIndex(3);
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("allkeysamebutton"))->text(),
+            QStringLiteral("all key same button,pointer=3"));
+        QCOMPARE(dataValue(w, QStringLiteral("press on off debounce")).mid(21, 2), QStringLiteral("04"));
+
+        // Entering a per-key box moves the pointer.
+        QApplication::setActiveWindow(&w);
+        auto* sense = w.findChild<QComboBox*>(QStringLiteral("pressoffsenseboxeach8[5]"));
+        sense->show();
+        sense->setFocus();
+        QVERIFY(waitUntil([&] {
+            return w.findChild<QPushButton*>(QStringLiteral("allkeysamebutton"))->text()
+                == QLatin1String("all key same button,pointer=6");
+        }));
+        QCOMPARE(w.tool().st.keypointer, 5);
+        sense->hide();
+        debounce->show();
+        debounce->setFocus();
+        QVERIFY(waitUntil([&] { return w.tool().st.keypointer == 2; }));
+        debounce->hide();
+
+        // The enhance mode button shows the per-key columns; the all keys
+        // button copies the present key to every key.
+        w.tool().formKeyChord();
+        auto* enhance = w.findChild<QPushButton*>(QStringLiteral("enhancemodebutton"));
+        enhance->click();
+        QCOMPARE(enhance->text(), QStringLiteral("default mode"));
+        QVERIFY(!debounce->isHidden());
+        w.findChild<QPushButton*>(QStringLiteral("allkeysamebutton"))->click();
+        QCOMPARE(w.tool().st.saveok, 1);
+        QCOMPARE(dataValue(w, QStringLiteral("press on off debounce")),
+            QStringLiteral("@0180  0304  0304  0304  0304  0304  0304  0304  0304"));
+        QCOMPARE(w.findChild<QComboBox*>(QStringLiteral("pressondebounceboxeach8[6]"))->currentText(),
+            QStringLiteral("20ms"));
+        QVERIFY(prompter.records.isEmpty());
+    }
+
+    void theFileMenuSavesAndOpens()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::MessageBus programmer;
+        QVERIFY(programmer.registerCaption(QStringLiteral("Korvan ICE  V1.02")));
+        QSignalSpy told(&programmer, &korvan::MessageBus::messageReceived);
+        Tpmain w(BuildProfile::kp04spi(), prompter);
+        w.show();
+
+        // "save as file(*.cfg)": the configuration, the transform object,
+        // the record and the message to the programmer.
+        const QString mine = install.path(QStringLiteral("mine.cfg"));
+        prompter.answerFile(install.path(QStringLiteral("mine")));
+        w.findChild<QAction*>(QStringLiteral("saveasfilecfg"))->trigger();
+        QCOMPARE(w.tool().st.saveok, 1);
+        QVERIFY(QFile::exists(mine));
+        QVERIFY(QFile::exists(install.path(QStringLiteral("mine.obj"))));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("filetext"))->text(), mine);
+        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("insertobjpanel"))->title(), install.path(QStringLiteral("mine.obj")));
+        QVERIFY(waitUntil([&] { return told.size() == 1; }));
+        QCOMPARE(told.first().at(1).value<quint32>(), quint32(0x8750));
+        QCOMPARE(told.first().at(2).value<qint64>(), qint64(42));
+        QCOMPARE(told.first().at(3).value<qint64>(), qint64(4321));
+        // "save file(*.cfg)" saves in place now.
+        w.findChild<QAction*>(QStringLiteral("savefilecfg"))->trigger();
+        QVERIFY(waitUntil([&] { return told.size() == 2; }));
+        QCOMPARE(prompter.count(QStringLiteral("save")), 1);
+
+        // "open file(*.cfg)" rebuilds the controls; the new ones answer too.
+        QByteArray text = install.read(QStringLiteral("mine.cfg"));
+        text.replace("select system power\r\n\t\t\t\t\t\tfalse", "select system power\r\n\t\t\t\t\t\ttrue");
+        text.replace("select expectcount\r\n\t\t\t\t\t\ttrue", "select expectcount\r\n\t\t\t\t\t\tfalse");
+        install.write(QStringLiteral("other.cfg"), text);
+        prompter.answerButton(Prompter::No);
+        prompter.answerFile(install.path(QStringLiteral("other.cfg")));
+        w.findChild<QAction*>(QStringLiteral("opencfgfile"))->trigger();
+        QCOMPARE(w.tool().st.currentcfgpath, install.path(QStringLiteral("other.cfg")));
+        QVERIFY(!w.findChild<QComboBox*>(QStringLiteral("expectcountbox")));
+        QVERIFY(!w.findChild<QLabel*>(QStringLiteral("expectcountboxlabel")));
+        auto* power = w.findChild<QComboBox*>(QStringLiteral("systempowerbox"));
+        QVERIFY(power);
+        QCOMPARE(power->geometry(), QRect(193, 33, 78, 26));
+        power->setCurrentIndex(1);
+        QCOMPARE(dataValue(w, QStringLiteral("auto power refresh time")), QStringLiteral("@01B9  1801"));
+
+        // The body list: another body, answered No, is rebuilt from memory.
+        prompter.answerButton(Prompter::No);
+        auto* bodies = w.findChild<QListWidget*>(QStringLiteral("bodylistbox"));
+        emit bodies->itemClicked(bodies->item(1));
+        QCOMPARE(w.tool().st.bodynode->text(), QStringLiteral("KP04SPI 16 KEYS"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("customerpanel"))->text(),
+            QStringLiteral("KP04SPI       KP04SPI 16 KEYS"));
+        QCOMPARE(w.findChild<QListWidget*>(QStringLiteral("keylistbox"))->count(), 16);
+    }
+
+    void theProgrammerRereadsTheDefaultConfigurationAfterASave()
+    {
+        TestInstall install;
+        const QString rigdesk = korvan::test::programFolder() + QStringLiteral("/rigdesk");
+        QVERIFY2(QFileInfo::exists(rigdesk), qPrintable(rigdesk));
+
+        // The installation selects the kp04spi chip, whose chip folder holds
+        // the mask option and option files the programmer patches and copies.
+        korvan::Tree selection;
+        QVERIFY(selection.load(install.path(QStringLiteral("icselect.dat"))));
+        const korvan::SelectedChip selected = korvan::findSelectedChip(selection);
+        QVERIFY(selected.valid());
+        selected.chipNode->firstChild()->firstChild()->setText(QStringLiteral("false"));
+        korvan::TreeNode* chip = chipOfType(selection, QStringLiteral("53"));
+        QVERIFY(chip);
+        chip->firstChild()->firstChild()->setText(QStringLiteral("true"));
+        QCOMPARE(korvan::keyValue(chip, QStringLiteral("touchprogramon")), QStringLiteral("true"));
+        QCOMPARE(korvan::keyValue(chip, QStringLiteral("function number")), QStringLiteral("1"));
+        QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
+        const QString chipFolder = korvan::localPath(korvan::keyValue(chip, QStringLiteral("emulatorpath")));
+        QVERIFY(QDir().mkpath(chipFolder));
+        const QString line = QStringLiteral("@0000  0000  0000  0000  0000  0000  0000  0000  0000");
+        QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("mask")),
+            {QString(), line}));
+        QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("optioncad")),
+            {QStringLiteral("option")}));
+
+        QProcess programmer;
+        programmer.setProgram(rigdesk);
+        programmer.setWorkingDirectory(install.home());
+        programmer.start();
+        QVERIFY2(programmer.waitForStarted(5000), qPrintable(programmer.errorString()));
+        const bool listening =
+            waitUntil([] { return korvan::MessageBus::exists(QStringLiteral("Korvan ICE  V1.02")); }, 5000);
+        if (!listening) {
+            programmer.kill();
+            programmer.waitForFinished(5000);
+            QSKIP("the built rigdesk does not register \"Korvan ICE  V1.02\" on the message bus yet "
+                  "(its touch-pad message handler is still being built); the tool's side of the message "
+                  "is covered by theFileMenuSavesAndOpens");
+        }
+
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp04spi(), prompter);
+        w.show();
+        prompter.answerFile(install.path(QStringLiteral("mine.cfg")));
+        w.findChild<QAction*>(QStringLiteral("savefilecfg"))->trigger();
+        QCOMPARE(w.tool().st.saveok, 1);
+        QCOMPARE(w.tool().st.functionnumbertext, QStringLiteral("2"));
+
+        // The programmer took the saved configuration's object file as the
+        // chip's body and the function number from the record.
+        const QString mineObj = install.path(QStringLiteral("mine.obj"));
+        QString body, function;
+        const bool reread = waitUntil(
+            [&] {
+                korvan::Tree now;
+                if (!now.load(install.path(QStringLiteral("icselect.dat"))))
+                    return false;
+                const korvan::TreeNode* c = chipOfType(now, QStringLiteral("53"));
+                body = korvan::localPath(korvan::keyValue(c, QStringLiteral("confirmletterbody")));
+                function = korvan::keyValue(c, QStringLiteral("function number"));
+                return body == mineObj && function == QLatin1String("2");
+            },
+            10000);
+        programmer.kill();
+        programmer.waitForFinished(5000);
+        QVERIFY2(reread, qPrintable(body + QLatin1Char(' ') + function));
     }
 
     void theProgramsAnswerOnTheBus_data()

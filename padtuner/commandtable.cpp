@@ -1,0 +1,162 @@
+#include "padtuner/commandtable.h"
+
+namespace padtuner {
+
+namespace {
+QString s(const char* t) { return QString::fromLatin1(t); }
+const char* const kMaxKey = "maxkeynumber expectcount";
+const char* const kDebounce = "press on off debounce";
+const char* const kSense = "press on off sensibility";
+const char* const kComp = "count compensation";
+const char* const kLevel = "output level";
+const char* const kPower = "auto power refresh time";
+const char* const kHold = "input hold reset";
+const char* const kSleep = "sleep count compensation";
+} // namespace
+
+const QList<BoxEvent>& kp04BoxEvents()
+{
+    static const QList<BoxEvent> events = [] {
+        QList<BoxEvent> t;
+        auto add = [&](const char* box, BoxEvent::Kind kind, const char* section, int type, bool enables = false) {
+            t << BoxEvent{s(box), kind, s(section), type, enables};
+        };
+        add("maxkeynumberbox", BoxEvent::MaxKeyNumber, "", 0);
+        add("pressondebouncebox", BoxEvent::KeyOption, kDebounce, 0);
+        add("pressoffdebouncebox", BoxEvent::KeyOption, kDebounce, 1);
+        add("pressonsensebox", BoxEvent::KeyOption, kSense, 3);
+        add("pressoffsensebox", BoxEvent::KeyOption, kSense, 4);
+        add("channelresistancebox", BoxEvent::KeyOption, kComp, 5);
+        add("expectcountbox", BoxEvent::Option, kMaxKey, 2);
+        add("outputlevelbox", BoxEvent::Option, kLevel, 3);
+        add("outputtypebox", BoxEvent::Option, kLevel, 4, true);
+        add("systempowerbox", BoxEvent::Option, kPower, 5);
+        add("refreshtypebox", BoxEvent::Option, kPower, 6);
+        add("refreshtimebox", BoxEvent::Option, kPower, 7);
+        add("inputholdresetbox", BoxEvent::Option, kHold, 8);
+        add("inputholdresettimebox", BoxEvent::Option, kHold, 9);
+        add("sleepcountvaluebox", BoxEvent::Option, kSleep, 10);
+        add("sleepcountoffsetbox", BoxEvent::Option, kSleep, 11);
+        add("keysuppressionbox", BoxEvent::Option, kPower, 12);
+        add("testdisplaybox", BoxEvent::Option, "test display", 13);
+        add("serialmodebox", BoxEvent::Option, "serial mode", 14);
+        add("multikeylimitbox", BoxEvent::Option, kLevel, 15);
+        add("directmodeoutputbox", BoxEvent::Nothing, "", 0);
+        return t;
+    }();
+    return events;
+}
+
+const QList<ColumnEvent>& kp04ColumnEvents()
+{
+    static const QList<ColumnEvent> events = {
+        {s("pressondebounceboxeach8"), s(kDebounce), 0, true},
+        {s("pressoffdebounceboxeach8"), s(kDebounce), 1, true},
+        {s("pressonsenseboxeach8"), s(kSense), 3, true},
+        {s("pressoffsenseboxeach8"), s(kSense), 4, true},
+        {s("channelresistanceboxeach8"), s(kComp), 5, false},
+        {s("directmodeoutputboxeach8"), QString(), 0, true},
+    };
+    return events;
+}
+
+const QList<Validator>& kp04Validators()
+{
+    static const QList<Validator> validators = [] {
+        QList<Validator> t;
+        auto add = [&](const char* name, const char* box, bool perKey, QStringList PadState::*list,
+                       int PadState::*limit, int adjust, const char* what) {
+            t << Validator{s(name), s(box), perKey, list, limit, adjust,
+                QStringLiteral("there is text error on [") + s(what) + QStringLiteral("] ")};
+        };
+        using P = PadState;
+        add("checkmaxkeynumber", "maxkeynumberbox", false, &P::maxkeynumberlist, &P::maxkeynumbermark, 0,
+            "max key number");
+        add("checkpressondebounce", "pressondebounceboxeach8", true, &P::debouncelist, &P::debouncemark, 0,
+            "press on debounce");
+        add("checkpressoffdebounce", "pressoffdebounceboxeach8", true, &P::debouncelist, &P::debouncemark, 0,
+            "press off debounce");
+        add("checkpressonsense", "pressonsenseboxeach8", true, &P::pressonsenselist, &P::sensibilitymark, 0,
+            "press on sensibility");
+        add("checkpressoffsense", "pressoffsenseboxeach8", true, &P::pressoffsenselist, &P::sensibilitymark, 0,
+            "press off sensibility");
+        add("checkcountcompensation", "channelresistanceboxeach8", true, &P::countcompensationlist,
+            &P::countcompensationmark, 0, "count compensation");
+        add("checkexpectcount", "expectcountbox", false, &P::expectcountlist, &P::expectcountmark, 0, "expect count");
+        add("checkrefreshtime", "refreshtimebox", false, &P::refreshtimelist, &P::refreshtimemark, -1,
+            "refresh time");
+        add("checkrefreshtype", "refreshtypebox", false, &P::refreshtypetexts, &P::refreshtypecount, -1,
+            "refresh type");
+        add("checksystempower", "systempowerbox", false, &P::systempowertexts, &P::systempowercount, -1,
+            "system power");
+        add("checkoutputlevel", "outputlevelbox", false, &P::outputleveltexts, &P::outputlevelcount, -1,
+            "output level");
+        add("checkoutputtype", "outputtypebox", false, &P::outputtypetexts, &P::outputtypecount, -1, "output type");
+        add("checkinputholdreset", "inputholdresetbox", false, &P::inputholdresettexts, &P::inputholdresetcount, -1,
+            "input hold reset");
+        add("checkholdresettime", "inputholdresettimebox", false, &P::holdresettimelist, &P::holdresettimemark, 0,
+            "input hold reset time");
+        add("checksleepcountvalue", "sleepcountvaluebox", false, &P::sleepcountvaluelist, &P::sleepcountvaluemark,
+            0, "sleep count value");
+        add("checksleepcountoffset", "sleepcountoffsetbox", false, &P::sleepcountoffsetlist,
+            &P::sleepcountoffsetmark, 0, "sleep count offset");
+        add("checkkeytype", "keysuppressionbox", false, &P::keytypetexts, &P::keytypecount, -1, "key type");
+        add("checktestdisplay", "testdisplaybox", false, &P::testdisplaytexts, &P::testdisplaycount, -1,
+            "test display");
+        add("checkserialmode", "serialmodebox", false, &P::serialmodetexts, &P::serialmodecount, -1, "serial mode");
+        add("checkkeylimit", "multikeylimitbox", false, &P::keylimitlist, &P::keylimitmark, 0, "key limit value");
+        return t;
+    }();
+    return validators;
+}
+
+const QList<CommitStep>& kp04CommitSteps()
+{
+    // Output type and key type first: both rebuild the transform object from
+    // the source object, so every later step patches into the fresh text;
+    // and the key type, second, decides the function number. Refresh time
+    // before refresh type, so that "off" zeroes the time just written.
+    static const QList<CommitStep> steps = {
+        {10, s("checkoutputtype"), s(kLevel), 4},
+        {16, s("checkkeytype"), s(kPower), 12},
+        {9, s("checkoutputlevel"), s(kLevel), 3},
+        {5, s("checkexpectcount"), s(kMaxKey), 2},
+        {8, s("checksystempower"), s(kPower), 5},
+        {6, s("checkrefreshtime"), s(kPower), 7},
+        {7, s("checkrefreshtype"), s(kPower), 6},
+        {13, s("checkholdresettime"), s(kHold), 9},
+        {12, s("checkinputholdreset"), s(kHold), 8},
+        {0, s("checkmaxkeynumber"), QString(), -1},
+        {14, s("checksleepcountvalue"), s(kSleep), 10},
+        {15, s("checksleepcountoffset"), s(kSleep), 11},
+        {17, s("checktestdisplay"), s("test display"), 13},
+        {18, s("checkserialmode"), s("serial mode"), 14},
+        {19, s("checkkeylimit"), s(kLevel), 15},
+    };
+    return steps;
+}
+
+const QList<CommitStep>& kp04KeyBlocks()
+{
+    static const QList<CommitStep> blocks = {
+        {1, s("checkpressondebounce"), s(kDebounce), 0},
+        {1, s("checkpressoffdebounce"), s(kDebounce), 1, 1},
+        {2, s("checkpressonsense"), s(kSense), 3},
+        {3, s("checkpressoffsense"), s(kSense), 4, 2},
+        {4, s("checkcountcompensation"), s(kComp), 5, 4},
+    };
+    return blocks;
+}
+
+const QList<KeyRow>& kp04KeyRows()
+{
+    static const QList<KeyRow> rows = {
+        {1, s(kDebounce), 0},
+        {2, s(kSense), 1},
+        {4, s(kComp), 2},
+        {11, s("direct mode output"), 3},
+    };
+    return rows;
+}
+
+} // namespace padtuner

@@ -1,0 +1,414 @@
+// The option encoders: an item index becomes the option's field in its data
+// text, the text goes back into the configuration tree and is patched into
+// the transform object text; the key type and output type also set the
+// touch-pad function number and rebuild the transform object from the
+// build's default object file.
+#include "padtuner/cfgtree.h"
+#include "padtuner/hexfields.h"
+#include "padtuner/objpatch.h"
+#include "padtuner/touchpadtool.h"
+
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace padtuner {
+
+namespace {
+const QString kMultiKeyLimit = QStringLiteral("multikeylimitbox");
+} // namespace
+
+// ---------------------------------------------------------------- patching
+
+void TouchpadTool::patchobjline(const QString& data)
+{
+    QStringList lines = m_view.lines(kInsertObjEdit);
+    // A data address past the object's last line has nowhere to go: the
+    // object text stays as it is; the data value keeps the field.
+    if (patchdata(lines, data, false))
+        m_view.setLines(kInsertObjEdit, lines);
+}
+
+void TouchpadTool::patchobjlinealigned(const QString& data)
+{
+    QStringList lines = m_view.lines(kInsertObjEdit);
+    if (patchdata(lines, data, true))
+        m_view.setLines(kInsertObjEdit, lines);
+}
+
+void TouchpadTool::storeandpatch(const QString& data, bool aligned)
+{
+    if (st.datanode)
+        st.datanode->setText(data);
+    if (aligned)
+        patchobjlinealigned(data);
+    else
+        patchobjline(data);
+}
+
+void TouchpadTool::setboxtext(const QString& box, const QString& text)
+{
+    if (ComboControl* c = combo(box))
+        c->setText(text);
+}
+
+void TouchpadTool::setPointerCaption()
+{
+    if (Control* b = ctl(QStringLiteral("allkeysamebutton")))
+        b->setCaption(allKeySameCaption(st.keypointer));
+}
+
+// ---------------------------------------------------------------- object reload and records
+
+void TouchpadTool::reloadsourceobj()
+{
+    st.objmissing = 0;
+    QStringList lines;
+    if (!QFileInfo(st.sourceobjpath).isFile() || !korvan::readTextLines(st.sourceobjpath, lines)) {
+        st.objmissing = 1;
+        warnMissing(st.sourceobjpath);
+        return;
+    }
+    m_view.setLines(kObjEdit, lines);
+    if (Control* panel = ctl(QStringLiteral("sourceobjpanel")))
+        panel->setCaption(st.sourceobjpath);
+    // The transform object starts again as a copy of the source object,
+    // made in memory: every earlier patch is gone.
+    m_view.setLines(kInsertObjEdit, lines);
+    recordobjfilename();
+    recordfunctionnumber();
+}
+
+void TouchpadTool::recordobjfilename()
+{
+    if (!st.bodynode)
+        return;
+    for (int i = 0; i < st.bodynode->childCount(); ++i) {
+        TreeNode* key = st.bodynode->child(i);
+        if (key->text() == QLatin1String("objfilename"))
+            if (TreeNode* value = key->firstChild())
+                value->setText(st.sourceobjname);
+    }
+}
+
+bool TouchpadTool::recordfunctionnumber()
+{
+    TreeNode* value = recordValueNode(st.defaulttree, 1);
+    if (!value)
+        return true;
+    const QString before = value->text();
+    value->setText(st.functionnumbertext);
+    QString error;
+    if (!st.defaulttree.save(st.defaultcfgpath, &error)) {
+        // What the programmer reads stays what is on the disk.
+        value->setText(before);
+        reportwrite(error);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- encoders
+
+void TouchpadTool::encodeoption(int value, const QString& section, const QString& key, int type)
+{
+    if (!st.bodynode)
+        return;
+    for (int s = 0; s < st.bodynode->childCount(); ++s) {
+        TreeNode* sec = st.bodynode->child(s);
+        if (sec->text() != section)
+            continue;
+        for (int k = 0; k < sec->childCount(); ++k) {
+            TreeNode* keynode = sec->child(k);
+            // A key without a value has no field to write.
+            if (keynode->text() != key || !keynode->firstChild())
+                continue;
+            st.datanode = keynode->firstChild();
+            const QString data = st.datanode->text();
+            switch (type) {
+            case 0: encodekeypointer(data, value); break;
+            case 1: encodemaxkeyexpect(data, value, 0); break;
+            case 2: encodemaxkeyexpect(data, value, 2); break;
+            case 3: encodeoutputlevel(data, value); break;
+            case 4: encodeoutputtype(data, value); break;
+            case 5: encodesystempower(data, value); break;
+            case 6: encoderefreshtype(data, value); break;
+            case 7: encoderefreshtime(data, value); break;
+            case 8: encodeinputholdreset(data, value); break;
+            case 9: encodeholdresettime(data, value); break;
+            case 10: encodesleepcountvalue(data, value); break;
+            case 11: encodesleepcountoffset(data, value); break;
+            case 12: {
+                encodekeytype(data, value);
+                ComboControl* box = combo(QStringLiteral("keysuppressionbox"));
+                if (Control* panel = ctl(QStringLiteral("customerpanel")))
+                    panel->setCaption(QStringLiteral("  IC:") + (st.seriesnode ? st.seriesnode->text() : QString())
+                        + QStringLiteral(",  KEY TYPE: ") + (box ? box->text() : QString()));
+                break;
+            }
+            case 13: encodetestdisplay(data, value); break;
+            case 14: encodeserialmode(data, value); break;
+            case 15: encodekeylimit(data, value); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void TouchpadTool::encodekeypointer(const QString& data, int v)
+{
+    // The pointer value is no object line: it is not patched.
+    if (st.datanode)
+        st.datanode->setText(writefield(data, 1, v, 2));
+}
+
+void TouchpadTool::encodemaxkeyexpect(const QString& data, int v, int width)
+{
+    const BuildProfile::Field f = width == 0 ? m_profile.maxkeynumberField : m_profile.expectcountField;
+    storeandpatch(writefield(data, f.column, v, f.digits), true);
+}
+
+void TouchpadTool::encodeoutputlevel(const QString& data, int v)
+{
+    storeandpatch(writefield(data, 11, v, 1));
+}
+
+void TouchpadTool::encodetestdisplay(const QString& data, int v)
+{
+    storeandpatch(writefield(data, 11, v, 1));
+}
+
+void TouchpadTool::encodeserialmode(const QString& data, int v)
+{
+    storeandpatch(writefield(data, 11, v, 1));
+}
+
+void TouchpadTool::encodesleepcountvalue(const QString& data, int v)
+{
+    storeandpatch(writefield(data, 8, v, 2));
+}
+
+void TouchpadTool::encodesleepcountoffset(const QString& data, int v)
+{
+    storeandpatch(writefield(data, 10, v, 2));
+}
+
+void TouchpadTool::encodekeylimit(const QString& data, int v)
+{
+    storeandpatch(writefield(data, 8, v == 0 ? 0 : v + 1, 2));
+}
+
+void TouchpadTool::encodesystempower(const QString& data, int v)
+{
+    const int d = hextonibble(chars(data, 11, 1));
+    storeandpatch(writefield(data, 11, (d & 14) | v, 1));
+}
+
+void TouchpadTool::encoderefreshtime(const QString& data, int v)
+{
+    if (v == 0) {
+        st.refreshtimeword = 0;
+        if (chars(data, 11, 1) == QLatin1String("1"))
+            message(QStringLiteral(" warning: sleep mode the refresh time can not be zero"));
+    } else {
+        st.refreshtimeword = (v + 3) * 4;
+    }
+    storeandpatch(writefield(data, 8, st.refreshtimeword, 2));
+}
+
+void TouchpadTool::encoderefreshtype(const QString& data, int v)
+{
+    const QString timebox = QStringLiteral("refreshtimebox");
+    if (v == 2) {
+        // Refresh off: the time field is zeroed and the last time kept.
+        const int b = hextobyte(chars(data, 8, 2));
+        if (b != 0)
+            st.refreshtimeword = b;
+        storeandpatch(writetext(data, 8, QStringLiteral("00")));
+        setVisibleWithLabel(timebox, false);
+        return;
+    }
+    setVisibleWithLabel(timebox, true);
+    const int w = st.refreshtimeword;
+    if (w / 8 > (st.refreshtimemark * st.refreshtimestep) / 10) {
+        message(QStringLiteral("the default.cfg set the refresh time larger than the refresh time mark  "));
+    } else {
+        // The same text the decoder shows, so that the box holds an item:
+        // below one second the leading "0" is written out.
+        QString text = tenthstext((w * 10) / 8);
+        if (w == 0 || w == 4)
+            text.prepend(QLatin1Char('0'));
+        setboxtext(timebox, text + QStringLiteral("sec"));
+    }
+    QString out = writefield(data, 8, w, 2);
+    const int d = hextonibble(chars(out, 11, 1));
+    out = writefield(out, 11, (d & 13) | (2 * v), 1);
+    storeandpatch(out);
+}
+
+void TouchpadTool::encodeinputholdreset(const QString& data, int v)
+{
+    const QString timebox = QStringLiteral("inputholdresettimebox");
+    if (v == 1) {
+        // Disabled: the time field is zeroed and the last time kept.
+        const int h = hextoword12(chars(data, 9, 3));
+        if (h != 0)
+            st.holdresettimeword = h;
+        storeandpatch(writetext(data, 9, QStringLiteral("000")));
+        setVisibleWithLabel(timebox, false);
+        return;
+    }
+    setVisibleWithLabel(timebox, true);
+    if (st.holdresettimeword / 8 > st.holdresettimemark * st.holdresettimestep)
+        message(QStringLiteral(
+            "the default.cfg set the input hold reset time larger than the input hold reset time mark  "));
+    else
+        setboxtext(timebox, QString::number(st.holdresettimeword / 8) + QStringLiteral("sec"));
+    storeandpatch(writefield(data, 9, st.holdresettimeword, 3));
+}
+
+void TouchpadTool::encodeholdresettime(const QString& data, int v)
+{
+    st.holdresettimeword = v == 0 ? 0 : v * 80;
+    storeandpatch(writefield(data, 9, st.holdresettimeword, 3));
+}
+
+void TouchpadTool::encodekeytype(const QString& data, int v)
+{
+    if (v == 0) {
+        st.multikey = 1;
+        st.functionnumbertext = st.directoutput == 1 ? QStringLiteral("2") : QStringLiteral("3");
+    } else {
+        st.multikey = 0;
+        st.functionnumbertext = QStringLiteral("1");
+    }
+    if (st.enhancemode == 1)
+        setVisibleWithLabel(kMultiKeyLimit, true);
+    st.sourceobjname = m_profile.defaultObjName;
+    st.sourceobjpath = local(m_profile.objFolderWindowsPath + st.sourceobjname);
+    reloadsourceobj();
+    // Into the freshly rebuilt transform object text.
+    storeandpatch(writefield(data, 10, v, 1));
+}
+
+void TouchpadTool::encodeoutputtype(const QString& data, int v)
+{
+    // The digit reaches the object when output level or key limit, fields
+    // of the same data text, is patched.
+    if (st.datanode)
+        st.datanode->setText(writefield(data, m_profile.outputtypeField.column, v, m_profile.outputtypeField.digits));
+    const bool enhanced = st.enhancemode == 1;
+    st.sourceobjname = m_profile.defaultObjName;
+    st.sourceobjpath = local(m_profile.objFolderWindowsPath + st.sourceobjname);
+    Control* keytype = ctl(QStringLiteral("keysuppressionbox"));
+    if (v != 0) {
+        st.functionnumbertext = QStringLiteral("3");
+        reloadsourceobj();
+        st.directoutput = 0;
+        setVisibleWithLabel(QStringLiteral("serialmodebox"), true);
+        setVisibleWithLabel(QStringLiteral("outputlevelbox"), false);
+        if (enhanced) {
+            setVisibleWithLabel(kMultiKeyLimit, true);
+            setVisibleWithLabel(QStringLiteral("testdisplaybox"), false);
+            for (int k = 0; k < kKeyRows; ++k)
+                setVisibleIf(columnBoxName(QStringLiteral("directmodeoutputboxeach8"), k), false);
+            setVisibleIf(labelName(QStringLiteral("directmodeoutputbox")), false);
+        }
+        if (st.multikey == 1 && keytype)
+            keytype->setEnabled(true);
+    } else {
+        if (enhanced)
+            setVisibleWithLabel(kMultiKeyLimit, true);
+        st.functionnumbertext = st.multikey == 0 ? QStringLiteral("1") : QStringLiteral("2");
+        reloadsourceobj();
+        if (keytype)
+            keytype->setEnabled(true);
+        st.directoutput = 1;
+        setVisibleWithLabel(QStringLiteral("serialmodebox"), false);
+        setVisibleWithLabel(QStringLiteral("outputlevelbox"), false);
+        if (enhanced)
+            setVisibleWithLabel(QStringLiteral("testdisplaybox"), false);
+    }
+}
+
+// ---------------------------------------------------------------- per-key encoders
+
+void TouchpadTool::encodekeyoption(int value, const QString& section, const QString& key, int type)
+{
+    if (!st.bodynode)
+        return;
+    const int line = st.keynumberpointer / 8;
+    for (int s = 0; s < st.bodynode->childCount(); ++s) {
+        TreeNode* sec = st.bodynode->child(s);
+        if (sec->text() != section)
+            continue;
+        for (int k = 0; k < sec->childCount(); ++k) {
+            TreeNode* keynode = sec->child(k);
+            if (keynode->text() != key)
+                continue;
+            TreeNode* child = keynode->child(line);
+            if (!child)
+                continue;
+            st.datanode = child;
+            const QString data = child->text();
+            switch (type) {
+            case 0: encodedebounce(data, value, 0); break;
+            case 1: encodedebounce(data, value, 2); break;
+            case 3: encodesensibility(data, value, 0); break;
+            case 4: encodesensibility(data, value, 2); break;
+            case 5: encodecountcompensation(data, value, 2); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void TouchpadTool::encodedebounce(const QString& data, int v, int width)
+{
+    const int m = st.keypointer % 8;
+    storeandpatch(writefield(data, 10 - width + 6 * m, v == 0 ? 0 : v + 1, 2), true);
+}
+
+void TouchpadTool::encodesensibility(const QString& data, int v, int width)
+{
+    const int m = st.keypointer % 8;
+    storeandpatch(writefield(data, 10 - width + 6 * m, v + 2, 2), true);
+}
+
+void TouchpadTool::encodecountcompensation(const QString& data, int v, int width)
+{
+    const int m = st.keypointer % 8;
+    storeandpatch(writefield(data, 10 - width + 6 * m, v == 0 ? 0 : v + 15, 2), true);
+}
+
+// ---------------------------------------------------------------- max key number
+
+void TouchpadTool::setKeyRowVisible(int k, const QStringList& columns, bool on)
+{
+    for (const QString& col : columns)
+        setVisibleIf(columnBoxName(col, k), on);
+    setVisibleIf(columnBoxName(QStringLiteral("keylabel"), k), on);
+}
+
+void TouchpadTool::setmaxkeynumber(int value)
+{
+    const QString section = QStringLiteral("maxkeynumber expectcount");
+    encodeoption(value, section, QStringLiteral("data"), 1);
+    st.maxkeynumbervalue = value;
+    if (st.keypointer > value) {
+        st.keynumberpointer = 0;
+        st.keypointer = 0;
+        setPointerCaption();
+        encodeoption(0, section, QStringLiteral("pointer maxkeynumber"), 0);
+    }
+    const QStringList four{QStringLiteral("pressondebounceboxeach8"), QStringLiteral("pressoffdebounceboxeach8"),
+        QStringLiteral("pressoffsenseboxeach8"), QStringLiteral("pressonsenseboxeach8")};
+    const QStringList five = four + QStringList{QStringLiteral("directmodeoutputboxeach8")};
+    for (int k = value + 1; k < kKeyRows; ++k)
+        setKeyRowVisible(k, five, false);
+    if (st.enhancemode == 1)
+        for (int k = 0; k <= value && k < kKeyRows; ++k)
+            setKeyRowVisible(k, four, true);
+}
+
+} // namespace padtuner

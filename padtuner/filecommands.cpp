@@ -1,0 +1,372 @@
+// The File menu and the body list: open a configuration and rebuild the
+// option controls for it, save and save-as (validate, commit, write the
+// configuration and the transform object, record the saved path in the
+// default configuration, tell the programmer), and the body change.
+#include "padtuner/cfgtree.h"
+#include "padtuner/touchpadtool.h"
+
+#include "shared/messagebus.h"
+#include "shared/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace padtuner {
+
+namespace {
+const QString kTrue = QStringLiteral("true");
+const QString kFalse = QStringLiteral("false");
+const QString kCfgFilter = QStringLiteral("CFG Files(*.cfg);;All Files(*.*)");
+
+bool isFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QString cleaned(const QString& path)
+{
+    return QDir::cleanPath(path);
+}
+} // namespace
+
+QString TouchpadTool::cfgfolder() const
+{
+    return st.currentcfgpath.isEmpty() ? QString() : QFileInfo(st.currentcfgpath).absolutePath();
+}
+
+void TouchpadTool::reportwrite(const QString& error)
+{
+    korvan::prompts::saveFailed(m_prompter, error);
+}
+
+// ---------------------------------------------------------------- checks and records
+
+void TouchpadTool::checkchipid()
+{
+    st.chipidok = 0;
+    TreeNode* root = cfgRoot(st.testtree);
+    TreeNode* container = root ? root->firstChild() : nullptr;
+    TreeNode* series = container ? container->firstChild() : nullptr;
+    TreeNode* body = series ? series->firstChild() : nullptr;
+    if (!body)
+        return;
+    bool found = false;
+    QString value;
+    for (int i = 0; i < body->childCount(); ++i) {
+        const TreeNode* key = body->child(i);
+        if (key->text() == m_profile.chipIdKey) {
+            found = true;
+            value = keyValue(key);
+        }
+    }
+    st.chipidok = found && value == m_profile.chipIdValue ? 1 : 0;
+}
+
+void TouchpadTool::isprotectedcfgname()
+{
+    st.protectedcfg = 0;
+    const QString candidate = cleaned(st.candidatecfgpath);
+    TreeNode* root = cfgRoot(st.overwritetree);
+    TreeNode* entries = root ? root->firstChild() : nullptr;
+    if (!entries || entries->childCount() == 0) {
+        // Without a protected-name list the build's own default
+        // configuration is still never overwritten by a save.
+        st.protectedcfg = !candidate.isEmpty() && candidate == cleaned(st.defaultcfgpath) ? 1 : 0;
+        return;
+    }
+    // The entries name installation paths in the Windows form; the
+    // candidate is a local path.
+    for (int i = 0; i < entries->childCount(); ++i) {
+        const QString entry = entries->child(i)->text();
+        if (entry == st.candidatecfgpath || cleaned(local(entry)) == candidate)
+            st.protectedcfg = 1;
+    }
+}
+
+bool TouchpadTool::recordlastcfg()
+{
+    TreeNode* value = recordValueNode(st.defaulttree, 0);
+    if (!value)
+        return true;
+    const QString before = value->text();
+    value->setText(st.currentcfgpath);
+    QString error;
+    if (!st.defaulttree.save(st.defaultcfgpath, &error)) {
+        value->setText(before);
+        reportwrite(error);
+        return false;
+    }
+    return true;
+}
+
+void TouchpadTool::notifyprogrammer()
+{
+    // Nothing is awaited; without the programmer's window nothing happens.
+    korvan::MessageBus::post(kProgrammerCaption, kTouchpadSelectMessage, m_profile.notifyWParam,
+        kTouchpadSelectLParam);
+}
+
+// The configuration and the transform object under their new paths. Every
+// write is checked: on the first failure it is reported and nothing further
+// is written, so the record and the programmer never hear of a save that
+// did not happen.
+bool TouchpadTool::writesaved(const QString& cfgpath, const QString& objpath)
+{
+    QString error;
+    if (!st.selecttree.save(cfgpath, &error)) {
+        reportwrite(error);
+        return false;
+    }
+    if (!korvan::writeTextLines(objpath, m_view.lines(kInsertObjEdit), &error)) {
+        reportwrite(error);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- save and save-as
+
+bool TouchpadTool::refusesave()
+{
+    // Without a transform object (a lost source object, or a start that
+    // could not make one) a save would hand the programmer an empty body.
+    if (st.objmissing != 1 && !m_view.lines(kInsertObjEdit).isEmpty())
+        return false;
+    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("can not save"),
+        QStringLiteral("the *.obj used by system is lost"), korvan::Prompter::Ok);
+    return true;
+}
+
+void TouchpadTool::savefilecfgClick()
+{
+    if (refusesave())
+        return;
+    st.candidatecfgpath = st.currentcfgpath;
+    isprotectedcfgname();
+    if (st.protectedcfg == 1) {
+        saveasfilecfgClick();
+        return;
+    }
+    st.saveok = 0;
+    commitoptions();
+    if (st.saveok != 1)
+        return;
+    st.saveok = 0;
+    commitkeyvalues();
+    if (st.saveok != 1)
+        return;
+    if (!writesaved(st.currentcfgpath, st.transformobjpath) || !recordlastcfg()) {
+        st.saveok = 0;
+        return;
+    }
+    notifyprogrammer();
+    st.usercfgactive = 1;
+}
+
+void TouchpadTool::saveasfilecfgClick()
+{
+    if (refusesave())
+        return;
+    QString chosen = m_prompter.saveFileName(QString(), cfgfolder(), kCfgFilter);
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".cfg");   // the dialog's default extension
+    st.candidatecfgpath = chosen;
+    isprotectedcfgname();
+    if (st.protectedcfg == 1) {
+        st.saveok = 0;
+        message(QStringLiteral("the name default.cfg or defaultmulti.cfg \n in .exe path is inhibited,\n please save as again"));
+        return;
+    }
+    st.saveok = 0;
+    commitoptions();
+    if (st.saveok != 1)
+        return;
+    st.saveok = 0;
+    commitkeyvalues();
+    if (st.saveok != 1)
+        return;
+    // The paths in use change only when the files are written and recorded.
+    const QString oldcfg = st.currentcfgpath;
+    st.currentcfgpath = chosen;
+    if (!writesaved(chosen, transformPathOf(chosen)) || !recordlastcfg()) {
+        st.currentcfgpath = oldcfg;
+        st.saveok = 0;
+        return;
+    }
+    if (Control* file = ctl(QStringLiteral("filetext")))
+        file->setCaption(st.currentcfgpath);
+    maketransformobjpath();
+    st.usercfgactive = 1;
+    notifyprogrammer();
+}
+
+// ---------------------------------------------------------------- open and rebuild
+
+void TouchpadTool::opencfgfileClick()
+{
+    bool failed = false;
+    if (st.bodychanging == 0) {
+        st.saveok = 0;
+        const korvan::Prompter::Button answer = m_prompter.messageBox(korvan::Prompter::NoIcon,
+            QStringLiteral("save old *.cfg file with old CODE when new is open  "),
+            QStringLiteral("old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed"),
+            korvan::Prompter::Yes | korvan::Prompter::No | korvan::Prompter::Cancel);
+        if (answer == korvan::Prompter::Yes) {
+            savefilecfgClick();
+            if (st.saveok != 1)
+                return;
+        } else if (answer != korvan::Prompter::No) {
+            return;
+        }
+        const QString chosen = m_prompter.openFileName(QString(), cfgfolder(), kCfgFilter);
+        if (chosen.isEmpty())
+            return;
+        if (!isFile(chosen) || !st.testtree.load(chosen)) {
+            warnMissing(chosen);
+            return;
+        }
+        checkchipid();
+        if (st.chipidok != 1) {
+            failed = true;
+            m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("kp01 format is not correct"),
+                QStringLiteral("\n this is not kp01 format.\n please confirm.\n"), korvan::Prompter::Ok);
+        } else if (!findMarkedBody(st.testtree).found) {
+            // The tool works on the marked body; a file without one is not
+            // taken, and the configuration in use stays.
+            failed = true;
+            m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("no body selected"),
+                chosen + QStringLiteral("\n no body is marked \"true\".\n please confirm.\n"), korvan::Prompter::Ok);
+        } else {
+            st.selecttree.copyFrom(st.testtree);
+            st.datanode = nullptr;
+            st.currentcfgpath = chosen;
+            st.saveok = 1;
+        }
+    }
+    if (!failed && st.saveok == 1)
+        rebuildoptions();
+}
+
+void TouchpadTool::freeoption(int n)
+{
+    const OptionControls* c = m_profile.optionControls(n);
+    if (!c)
+        return;
+    QStringList names = c->boxes;
+    for (const LabelSpec& l : c->labels)
+        names << l.name;
+    if (!c->heading.name.isEmpty())
+        names << c->heading.name;
+    for (const QString& col : c->columns)
+        for (int k = 0; k < kKeyRows; ++k)
+            names << columnBoxName(col, k);
+    for (const QString& name : names)
+        if (Control* control = m_controls.take(name))
+            m_view.destroy(control);
+    st.optionbuilt[n] = kFalse;
+}
+
+void TouchpadTool::rebuildoptions()
+{
+    st.bodychanging = 0;
+    maketransformobjpath();
+    if (!findselectedbody())
+        return;
+    m_view.list(QStringLiteral("serieslistbox"))->setItemIndex(st.seriesindex);
+    m_view.list(QStringLiteral("bodylistbox"))->setItemIndex(st.bodyindex);
+    m_view.setActivePage(kCustomerSheet);
+    if (Control* file = ctl(QStringLiteral("filetext")))
+        file->setCaption(st.currentcfgpath);
+    st.usercfgactive = st.currentcfgpath != st.defaultcfgpath ? 1 : 0;
+
+    readselectflags();
+    for (int n : *m_profile.buildOrder) {
+        const QString shown = st.optionshown.value(n);
+        const QString built = st.optionbuilt.value(n);
+        if (shown == kTrue && built == kFalse)
+            buildoption(n, true);
+        else if (shown == kTrue && built == kTrue)
+            loadoption(n);
+        else if (shown == kFalse && built == kTrue)
+            freeoption(n);
+    }
+    hideenhanceoptions();
+    setdefaultmode();
+
+    readobjfilename();
+    st.sourceobjname = local(m_profile.objFolderWindowsPath + st.sourceobjname);
+    st.objmissing = 0;
+    QStringList lines;
+    if (isFile(st.sourceobjname) && korvan::readTextLines(st.sourceobjname, lines)) {
+        m_view.setLines(kObjEdit, lines);
+        if (Control* panel = ctl(QStringLiteral("sourceobjpanel")))
+            panel->setCaption(st.sourceobjname);
+    } else {
+        st.objmissing = 1;
+        warnMissing(st.sourceobjname);
+    }
+    // What the loaders patched is replaced by a fresh copy of the source.
+    m_view.setLines(kInsertObjEdit, st.objmissing == 1 ? QStringList() : m_view.lines(kObjEdit));
+}
+
+// ---------------------------------------------------------------- body change
+
+void TouchpadTool::bodylistboxClick(int index)
+{
+    TreeNode* clicked = st.seriesnode ? st.seriesnode->child(index) : nullptr;
+    if (!clicked)
+        return;
+    ListControl* bodies = m_view.list(QStringLiteral("bodylistbox"));
+    st.bodyindex = index;
+    const TreeNode* available = clicked->child(1);
+    TreeNode* clickedflag = clicked->firstChild();
+    // A body that cannot carry the selection mark cannot be chosen either.
+    if (keyValue(available) != kTrue || !clickedflag || !clickedflag->firstChild()) {
+        st.bodyindex = st.selectedbodyindex;
+        st.bodynode = st.selectedbodynode;
+        bodies->setItemIndex(st.bodyindex);
+        return;
+    }
+    if (st.bodyindex == st.selectedbodyindex && st.bodynode == st.selectedbodynode
+        && st.seriesindex == st.selectedseriesindex && st.seriesnode == st.selectedseriesnode) {
+        m_view.setActivePage(kCustomerSheet);
+        return;
+    }
+    st.saveok = 1;
+    const korvan::Prompter::Button answer = m_prompter.messageBox(korvan::Prompter::NoIcon,
+        QStringLiteral("save *.cfg file when body is changed  "),
+        QStringLiteral("old body cfg data must be saved in the *.cfg file,because body is changed,new body cfg will be open"),
+        korvan::Prompter::Yes | korvan::Prompter::No);
+    if (answer == korvan::Prompter::Yes)
+        savefilecfgClick();
+    if (st.saveok != 1) {
+        st.bodyindex = st.selectedbodyindex;
+        st.bodynode = st.selectedbodynode;
+        bodies->setItemIndex(st.bodyindex);
+        return;
+    }
+    st.bodynode = clicked;
+    m_view.setActivePage(kCustomerSheet);
+    if (TreeNode* container = seriesContainer(st.selecttree)) {
+        for (int s = 0; s < container->childCount(); ++s) {
+            TreeNode* series = container->child(s);
+            for (int b = 0; b < series->childCount(); ++b) {
+                TreeNode* flag = series->child(b)->firstChild();
+                if (TreeNode* value = flag ? flag->firstChild() : nullptr)
+                    value->setText(kFalse);
+            }
+        }
+    }
+    clickedflag->firstChild()->setText(kTrue);
+    st.bodychanging = 1;
+    opencfgfileClick();
+    if (Control* panel = ctl(QStringLiteral("customerpanel")))
+        panel->setCaption((st.seriesnode ? st.seriesnode->text() : QString()) + QStringLiteral("       ")
+            + (st.bodynode ? st.bodynode->text() : QString()));
+    st.selectedbodyindex = st.bodyindex;
+    st.selectedbodynode = st.bodynode;
+}
+
+} // namespace padtuner

@@ -1,0 +1,47 @@
+#include "sheets/singlechip/forms/tpconfirmselection.h"
+
+#include "sheets/family/forms/printersetup.h"
+#include "sheets/family/sheetprogram.h"
+#include "sheets/singlechip/singlesheetshell.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+namespace sheets::singlechip {
+
+Tpconfirmselection::Tpconfirmselection(SheetProgram& program, QWidget* parent)
+    // Only the system menu among the border icons.
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+              | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , m_shell(std::make_unique<SingleSheetShell>(program))
+{
+    setObjectName(QStringLiteral("pconfirmselection"));
+    setWindowTitle(QStringLiteral("Confirm Selection"));
+    m_printerSetup = new PrinterSetupDialog(program.prompter(), this);
+
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("confirmmainmenu"));
+    bar->setNativeMenuBar(false);
+    QAction* view = bar->addAction(QStringLiteral("View and Update      "));
+    view->setObjectName(QStringLiteral("subviewandupdateconfirm"));
+    QAction* print = bar->addAction(QStringLiteral("Print Confirm after view and update confirm"));
+    print->setObjectName(QStringLiteral("subprintconfirm"));
+    connect(view, &QAction::triggered, this, &Tpconfirmselection::subviewandupdateconfirmClick);
+    connect(print, &QAction::triggered, this, &Tpconfirmselection::subprintconfirmClick);
+    resize(520, bar->sizeHint().height());
+}
+
+Tpconfirmselection::~Tpconfirmselection() = default;
+
+void Tpconfirmselection::subviewandupdateconfirmClick()
+{
+    m_shell->viewAndUpdate();
+}
+
+void Tpconfirmselection::subprintconfirmClick()
+{
+    if (m_printerSetup->execute())
+        m_shell->chipTypeForPrint();
+}
+
+} // namespace sheets::singlechip
