@@ -13,6 +13,7 @@
 #include "shared/forms/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "tools/boardsim/boardports.h"
 
 #include <QAction>
 #include <QFile>
@@ -531,5 +532,37 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(ProgramStopLineTest, ProgramFindFormTest, ProgramCommandTest)
+// A Reset against the simulated board ends with the stop line shown.
+class ProgramAfterResetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void resetShowsTheStopLine()
+    {
+        korvan::test::TestInstall inst;
+        QVERIFY(test::selectChip(inst, 15));   // ka05: a 4-bit body
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        boardsim::InProcessBoards boards(boardsim::BoardMode::Normal);
+        Emudesk desk(prompter, clock);
+        desk.state.hooks.showstopinlist = [&desk] { desk.pprogram->showstopinlist(); };
+        desk.pmainwin->show();
+        QVERIFY(desk.pmainwin->startupDone());
+        desk.pprogram->loadListing(k4bitListing.mid(0, 1)
+            + QStringList({QStringLiteral("00002 $0000    8 01 ---- $020 ---- |START: LDA $20")})
+            + k4bitListing.mid(2));
+        desk.pprogram->programedit()->setPlainText(k4bitEditor);
+        desk.state.assembleok = 1;
+        desk.pmainwin->item(QStringLiteral("menureset"))->setEnabled(true);
+        desk.pmainwin->item(QStringLiteral("menureset"))->trigger();
+        QVERIFY(korvan::test::waitUntil([&] { return desk.state.runcontrol->workers().running() == 0; }));
+        QVERIFY(korvan::test::waitUntil([&] { return desk.state.stoplineindex == 1; }, 3000));
+        QCOMPARE(desk.state.stopprogramcounter.load(), 0);
+        QCOMPARE(desk.pprogram->debuglistbox()->currentRow(), 1);
+        QCOMPARE(desk.pprogram->programedit()->textCursor().selectedText(), QStringLiteral("START: LDA $20"));
+        QCOMPARE(desk.pdebugfind->findstartline(), 1);
+        QVERIFY(!desk.perrorice->errorreadedit()->toPlainText().contains(QStringLiteral("Breakaddress")));
+    }
+};
+
+KORVAN_TEST_MAIN(ProgramStopLineTest, ProgramFindFormTest, ProgramCommandTest, ProgramAfterResetTest)
 #include "test_debugwin_forms_program.moc"
