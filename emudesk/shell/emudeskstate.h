@@ -23,6 +23,15 @@ namespace emudesk {
 
 using Byte = quint8;
 
+// The assembler error searches behind "Find asm error", one per assembly
+// path (the error locator of the assembler back ends provides them).
+enum class AsmErrorSearch {
+    Tasm,           // findasmerrortasm: the outside table assembler's listing
+    FourBit,        // findasmerror4bit: the 4-bit assembler's listing
+    Risc8bit,       // findasmerror8bitrisc: the 8-bit RISC assembler's listing
+    Risc8bitFirst,  // findfirstasmerror8bitrisc: the first search after a failed 8-bit assembly
+};
+
 // Calls into subsystems that are built later. Each is empty until its
 // subsystem wires it; the shell calls them through callHook(), so an empty
 // hook does nothing.
@@ -41,6 +50,15 @@ struct ShellHooks {
     std::function<void()> stopuserwatchrefresh;
     // Marks the breakpoints of the table in the listing.
     std::function<void()> showbreakpointsonscreen;
+    // The assembler error locator's search for a path.
+    std::function<void(AsmErrorSearch)> findasmerror;
+    // The 8-bit assembler's ok/error window: shows it and appends a line;
+    // clearassemblermessages empties its lines.
+    std::function<void(const QString&)> showassemblermessage;
+    std::function<void()> clearassemblermessages;
+    // The C-line step of the program window's C single-step button; it
+    // enables Step and the button again when it ends.
+    std::function<void()> icecstep;
     // After a stop: the memory window's table from memoryimage, the user
     // watch grid, the trace window's table from the trace buffer.
     std::function<void()> refreshmemorywindow;
@@ -245,6 +263,29 @@ public:
 
     // --- C mode --------------------------------------------------------------------
     int clistmissing = 0;
+    // 1 when the C file-name tree file of the chip was not found (the
+    // program window's "M" button then does nothing).
+    Byte cfilenametreemissing = 0;
+
+    // --- program window: assembler errors and the stop line --------------------------
+    // The listing line after which "Find asm error" searches next.
+    int asmerrorsearchline = 0;
+    // 1 while the listing shows a failed assembly.
+    Byte asmerrorlisting = 0;
+    // The listing line of the stop shown last; -1 before the first.
+    int stoplineindex = -1;
+    // The stop line shown last: listing line, address text (empty before the
+    // first stop) and whether it held a breakpoint.
+    int prevstopline = 0;
+    QString prevstopaddress;
+    Byte prevstopselected = 0;
+    // Source-line hand-over between the listing and the program editor: the
+    // listing's source line number, the 8-bit listing's ORG offset, whether
+    // its ORG line was found, and whether an 8-bit error had no numbered line.
+    int asmsourceline = 0;
+    int orgoffset = 0;
+    Byte orgfound = 0;
+    Byte asmerrorunmapped = 0;
 };
 
 } // namespace emudesk

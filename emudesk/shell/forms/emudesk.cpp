@@ -30,6 +30,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     runcontrolui = std::make_unique<RunControlUi>(*this);
     runcontrolui->attach();
     wireLcdWindow(*this);
+    wireProgramWindow();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -73,7 +74,7 @@ void Emudesk::createWindows()
     addMdiChild(ptrace);
     pmemory = make(new Tpmemory);
     addMdiChild(pmemory);
-    pprogram = make(new Tpprogram);
+    pprogram = make(new Tpprogram(state, prompter, clock));
     addMdiChild(pprogram);
     pconfigure = make(new Tpconfigure(owner));
     KeyPad = make(new TKeyPad(owner));
@@ -95,8 +96,8 @@ void Emudesk::createWindows()
     pversionup = make(new Tpversionup(owner));
     ppasscount = make(new Tppasscount(owner));
     pobjdownloadform = make(new Tpobjdownloadform(owner));
-    pdebugfind = make(new Tpdebugfind(owner));
-    pdebugerrorfind = make(new Tpdebugerrorfind(owner));
+    pdebugfind = make(new Tpdebugfind(*pprogram, prompter, owner));
+    pdebugerrorfind = make(new Tpdebugerrorfind(*pprogram, prompter, owner));
     pemudesk8bitforotp = make(new Tpemudesk8bitforotp(owner));
     pembeddedselect = make(new Tpembeddedselect(*this, owner));
     prisc8bit = make(new Tprisc8bit(owner));

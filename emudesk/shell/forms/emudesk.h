@@ -186,6 +186,8 @@ private:
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
     void wireRegisterWindow();
+    // The program window's links to the windows around it (programwiring.cpp).
+    void wireProgramWindow();
 
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;
