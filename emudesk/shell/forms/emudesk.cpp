@@ -67,7 +67,7 @@ void Emudesk::createWindows()
     addMdiChild(pmemory);
     pprogram = make(new Tpprogram);
     addMdiChild(pprogram);
-    pconfigure = make(new Tpconfigure(owner));
+    pconfigure = make(new Tpconfigure(state, prompter, owner));
     KeyPad = make(new TKeyPad(owner));
     pregister = make(new Tpregister(prompter));
     addMdiChild(pregister);
