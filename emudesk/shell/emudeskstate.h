@@ -6,6 +6,7 @@
 // already present with their start values.
 //
 // Headless: QtCore and the shared library only, no widgets.
+#include "emudesk/icelink/runcontrol.h"
 #include "emudesk/shell/workerstops.h"
 
 #include "shared/statusfile.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace emudesk {
 
@@ -42,6 +44,22 @@ struct ShellHooks {
     std::function<void()> stopuserwatchrefresh;
     // Marks the breakpoints of the table in the listing.
     std::function<void()> showbreakpointsonscreen;
+    // After a stop: the memory window's table from memoryimage, the user
+    // watch grid, the trace window's table from the trace buffer.
+    std::function<void()> refreshmemorywindow;
+    std::function<void()> refreshuserwatch;
+    std::function<void()> filltracetable;
+    // The stop line: in the listing, in the C program listing, in its C
+    // module window.
+    std::function<void()> showstopinlist;
+    std::function<void()> showstopincprogram;
+    std::function<void()> showstopincmodule;
+    // The LCD graph's Run command (before Reset, Go, Trace Go and Step).
+    std::function<void()> lcdgraphrun;
+    // Removes the stop marks of the loaded C module windows (Reset).
+    std::function<void()> clearcstopmarks;
+    // At least one C module window holds a loaded module (empty: none).
+    std::function<bool()> cmodulesloaded;
     // The ICE link (`icelink`) whose port the Configure window's port test
     // opens and closes: the one the ICE actions use.
     std::function<PortLink*()> icelink;
@@ -203,6 +221,12 @@ public:
     std::atomic<int> tracerunning{0};
     std::atomic<int> bodytype1mode{1};
     std::atomic<int> assembleok{0};
+    std::atomic<int> stoprequest{0};
+    std::atomic<int> icenoresponse{0};
+    std::atomic<int> debugreadfailed{0};
+    // The ICE port, the tick counters, the read-back images and the run
+    // commands; made by the program with its clock and windows.
+    std::unique_ptr<RunControl> runcontrol;
 
     // --- breakpoints -------------------------------------------------------------
     std::array<BreakpointSlot, 8> breakpointtable;

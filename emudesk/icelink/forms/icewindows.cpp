@@ -47,24 +47,6 @@ Tpobjandrom::Tpobjandrom(QWidget* parent) : QMainWindow(parent, Qt::Window)
     setCentralWidget(central);
 }
 
-Tpreaddebug::Tpreaddebug(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "preaddebug", "Read Debug and Trace");
-    auto* layout = new QVBoxLayout(this);
-    textEdit(this, layout, "debugreadedit");
-    listBox(this, layout, "debugreadeditbox");
-    textEdit(this, layout, "tracereadedit");
-    listBox(this, layout, "tracereadeditbox");
-}
-
-Tpreadmemory::Tpreadmemory(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "preadmemory", "Read Memory");
-    auto* layout = new QVBoxLayout(this);
-    textEdit(this, layout, "memoryreadedit");
-    listBox(this, layout, "memoryreadeditbox");
-}
-
 Tpversionup::Tpversionup(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setUp(this, "pversionup", "Version");

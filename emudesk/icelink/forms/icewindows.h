@@ -2,7 +2,11 @@
 // The ICE-link windows created at start-up: ROM File, Read Debug and Trace,
 // Read Memory, Version, pass count, OBJ Download, the OTP list holder and
 // HEX download. They hold the read-back texts and lists that start-up empties;
-// their commands come with the ICE-link work.
+// their commands come with the ICE-link work. The Read Debug and Trace and
+// Read Memory windows have files of their own.
+#include "emudesk/icelink/forms/tpreaddebug.h"
+#include "emudesk/icelink/forms/tpreadmemory.h"
+
 #include <QMainWindow>
 #include <QWidget>
 
@@ -23,18 +27,6 @@ public:
 private:
     QListWidget* m_cadsourceeditbox;
     QListWidget* m_cadmapeditbox;
-};
-
-class Tpreaddebug : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpreaddebug(QWidget* parent = nullptr);
-};
-
-class Tpreadmemory : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpreadmemory(QWidget* parent = nullptr);
 };
 
 class Tpversionup : public QWidget {

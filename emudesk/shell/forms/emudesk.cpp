@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/emudesk.h"
 
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
 #include "shared/hextext.h"
@@ -25,12 +26,18 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 {
     createWindows();
     wireRegisterWindow();
+    runcontrolui = std::make_unique<RunControlUi>(*this);
+    runcontrolui->attach();
+    wireRunControlToShell();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
 
 Emudesk::~Emudesk()
 {
+    // The ICE workers end before the windows go.
+    if (state.runcontrol)
+        state.runcontrol->shutdown();
     bus.unregisterAll();
     delete pmainwin;
 }
@@ -359,6 +366,25 @@ void Emudesk::wireRegisterWindow()
             text->setText(korvan::inttohex4(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
+}
+
+void Emudesk::wireRunControlToShell()
+{
+    // The Configure window's port test opens and closes the ICE actions' own
+    // port.
+    state.hooks.icelink = [this]() -> PortLink* { return state.runcontrol ? &state.runcontrol->link() : nullptr; };
+    // The close asks the ICE reads to stop (their stop flags) and waits for
+    // the workers; the reset threads end on their own within their limits.
+    state.workers.add(
+        QStringLiteral("ICE workers"),
+        [this] { return state.runcontrol && state.runcontrol->workers().running() > 0; },
+        [this] {
+            if (RunControl* rc = state.runcontrol.get()) {
+                rc->readback().debugreadstop = 1;
+                rc->readback().tracereadstop = 1;
+                rc->readback().memoryreadstop = 1;
+            }
+        });
 }
 
 void Emudesk::loadCProject()

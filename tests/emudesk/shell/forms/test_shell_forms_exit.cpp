@@ -551,13 +551,19 @@ private slots:
         QVERIFY(errors.entries().isEmpty());
     }
 
-    void withoutAGivenLinkItUsesItsOwn()
+    void theIceActionsPortIsTheOneTested()
     {
         Desk d;
         d.start();
         d.desk->pconfigure->opencom()->click();
         QCOMPARE(d.prompter.texts(), QStringList{QStringLiteral("Connect COM1 Success")});
         QVERIFY(d.boards.board(1).hostConnected());
+        // The next ICE command finds it open.
+        QVERIFY(d.desk->state.runcontrol->link().com1connected());
+        d.desk->state.runcontrol->link().closeiceport();
+        QVERIFY(!d.boards.board(1).hostConnected());
+        d.desk->pconfigure->closecom()->click();
+        QCOMPARE(d.prompter.last()->text, QStringLiteral("COM1 originally is closed"));
     }
 };
 
