@@ -7,6 +7,7 @@
 //
 // Headless: QtCore and the shared library only, no widgets.
 #include "emudesk/icelink/runcontrol.h"
+#include "emudesk/shell/workerstops.h"
 
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
@@ -20,6 +21,8 @@
 #include <memory>
 
 namespace emudesk {
+
+class PortLink;
 
 using Byte = quint8;
 
@@ -75,6 +78,15 @@ struct ShellHooks {
     std::function<void()> clearcstopmarks;
     // At least one C module window holds a loaded module (empty: none).
     std::function<bool()> cmodulesloaded;
+    // The ICE link (`icelink`) whose port the Configure window's port test
+    // opens and closes: the one the ICE actions use.
+    std::function<PortLink*()> icelink;
+    // The C-language mode's reload of the hex file after an outside change
+    // (it ends with "BP clear on screen and HW ICE").
+    std::function<void()> reloadhexfile;
+    // One step of the user watch's continuous refresh: starts a memory read
+    // and refreshes the user watch grid from the last memory image.
+    std::function<void()> userwatchrefresh;
 };
 
 inline void callHook(const std::function<void()>& hook)
@@ -105,6 +117,9 @@ struct ScreenBreakpoint {
 // window touch; the port layer adds the rest).
 struct IceLinkState {
     int comport = 1;
+    // The Configure window's port test has opened a port (or tried to) since
+    // the start: its close then answers.
+    Byte testportused = 0;
     std::atomic<int> com1connected{0};
     std::atomic<int> com2connected{0};
     std::atomic<int> linkfailed{0};
@@ -168,9 +183,9 @@ public:
     Byte hexfilechanged = 0;
     QString maincaption;
     // Position of the selected chip; -1 when no chip of the selection tree
-    // reads "true" (or the tree is missing).
-    int selectedgroupindex = 0;
-    int selectedchipindex = 0;
+    // reads "true" (or the tree is missing), and until start-up has looked.
+    int selectedgroupindex = -1;
+    int selectedchipindex = -1;
     korvan::TreeNode* selectedchipnode = nullptr;
     korvan::TreeNode* selectedoptionnode = nullptr;
     // -1 when the chip's "confirmid" is not a number: no chip type matches.
@@ -194,10 +209,16 @@ public:
     // --- system timer ---------------------------------------------------------
     int systemtick = 0;
     int secondpair = 0;
+    int userwatchtick = 0;
     Byte deselectclose = 0;
+    // The user watch window's continuous refresh is on.
+    std::atomic<int> userwatchrunning{0};
 
-    // --- Assembler & Download --------------------------------------------------
-    int assembleanddownload = 0;
+    // --- Assembler & Download (the download thread ends it) ----------------------
+    std::atomic<int> assembleanddownload{0};
+
+    // --- worker threads the close query stops -------------------------------------
+    WorkerStops workers;
 
     // --- ICE link ----------------------------------------------------------------
     IceLinkState icelink;

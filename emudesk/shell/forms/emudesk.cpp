@@ -31,6 +31,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     runcontrolui->attach();
     wireLcdWindow(*this);
     wireProgramWindow();
+    wireRunControlToShell();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -76,7 +77,7 @@ void Emudesk::createWindows()
     addMdiChild(pmemory);
     pprogram = make(new Tpprogram(state, prompter, clock));
     addMdiChild(pprogram);
-    pconfigure = make(new Tpconfigure(owner));
+    pconfigure = make(new Tpconfigure(state, prompter, owner));
     KeyPad = make(new TKeyPad(owner));
     pregister = make(new Tpregister(prompter));
     addMdiChild(pregister);
@@ -368,6 +369,25 @@ void Emudesk::wireRegisterWindow()
             text->setText(korvan::inttohex4(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
+}
+
+void Emudesk::wireRunControlToShell()
+{
+    // The Configure window's port test opens and closes the ICE actions' own
+    // port.
+    state.hooks.icelink = [this]() -> PortLink* { return state.runcontrol ? &state.runcontrol->link() : nullptr; };
+    // The close asks the ICE reads to stop (their stop flags) and waits for
+    // the workers; the reset threads end on their own within their limits.
+    state.workers.add(
+        QStringLiteral("ICE workers"),
+        [this] { return state.runcontrol && state.runcontrol->workers().running() > 0; },
+        [this] {
+            if (RunControl* rc = state.runcontrol.get()) {
+                rc->readback().debugreadstop = 1;
+                rc->readback().tracereadstop = 1;
+                rc->readback().memoryreadstop = 1;
+            }
+        });
 }
 
 void Emudesk::loadCProject()

@@ -188,6 +188,7 @@ private:
     void wireRegisterWindow();
     // The program window's links to the windows around it (programwiring.cpp).
     void wireProgramWindow();
+    void wireRunControlToShell();
 
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;

@@ -70,20 +70,14 @@ void RunControlUi::post(const UiChanges& changes)
 
 void RunControlUi::clearIceErrors()
 {
-    onUiThread([this] {
-        m_desk.perrorice->errorreadedit()->clear();
-        m_desk.showForm(m_desk.perrorice);
-    });
+    // In order with the other changes: both are taken on the UI thread in
+    // the order they were posted.
+    onUiThread([this] { m_desk.perrorice->clearIceErrors(); });
 }
 
 void RunControlUi::showIceError(const QString& text)
 {
-    onUiThread([this, text] {
-        QTextEdit* edit = m_desk.perrorice->errorreadedit();
-        edit->moveCursor(QTextCursor::End);
-        edit->insertPlainText(edit->document()->isEmpty() ? text : QStringLiteral("\n") + text);
-        m_desk.showForm(m_desk.perrorice);
-    });
+    onUiThread([this, text] { m_desk.perrorice->showIceError(text); });
 }
 
 QObject* RunControlUi::find(const UiChange& change) const
