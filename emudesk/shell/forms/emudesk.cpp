@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/emudesk.h"
 
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/objdownloadui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
@@ -28,6 +29,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     wireRegisterWindow();
     runcontrolui = std::make_unique<RunControlUi>(*this);
     runcontrolui->attach();
+    objdownloadui = std::make_unique<ObjDownloadUi>(*this);
+    objdownloadui->attach();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }

@@ -72,6 +72,7 @@ class Tpcform8;
 class Tpuserwatch;
 class Tpuserwatchselect;
 class RunControlUi;
+class ObjDownloadUi;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -139,6 +140,8 @@ public:
     // Run control's side of the windows (Reset, the read windows, the
     // error window feed).
     std::unique_ptr<RunControlUi> runcontrolui;
+    // The OBJ Download window's transfers.
+    std::unique_ptr<ObjDownloadUi> objdownloadui;
 
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }
