@@ -726,12 +726,10 @@ void Transfer::endsteps()
     m_ice.link.closeiceport();
     post(endobjtransfercontrols(t, m_ice.flags.resetdone.load() == 1, m_ice.flags.assembleok.load() == 1));
     post(lcdruncontrols(true) + lcdrunstopcontrols(true));
-    if (!isdownload(t)) {
+    // The read-backs save and reload the dump. (The list and the view share
+    // one place; bringing the view to the front leaves both usable.)
+    if (!isdownload(t))
         savedump(downloadtemppath(), m_rows);
-        if (t == ObjThread::Upload8bit)
-            post({UiChange::show(m_window, objctl::objuploadread, true),
-                UiChange::show(m_window, objctl::objuploadreadbox, true)});
-    }
     m_stop = 1;
     if (t == ObjThread::Download8bit || t == ObjThread::Download4bit)
         post(UiChange::showWindow(m_window, false));
