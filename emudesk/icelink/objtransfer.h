@@ -96,7 +96,7 @@ inline QString cadNotFound(const QString& path)
 }
 inline const QString defaultVersionRecord = QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF");
 
-// Refusals and transfer faults that the original left unhandled.
+// Refusals and transfer faults, in the transfers' own words.
 inline const QString refusalCaption = QStringLiteral("error message");
 QString badWordLine(int line, const QString& text);
 QString badObjectLine(int line, const QString& text);

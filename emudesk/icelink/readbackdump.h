@@ -43,7 +43,7 @@ struct CompareOutcome {
     int column = 0;        // entry 0..15
     int position = 0;      // the entry's first character in its row, counted from 1
     // The entry's position in the text of the read-back view, a line break
-    // counting two characters (as the Parts' offsets count them).
+    // counting two characters.
     int offset = 0;
     QString entry;         // the dump's entry text (2 or 4 characters)
     int entrylength = 2;
