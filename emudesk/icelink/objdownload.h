@@ -83,6 +83,12 @@ public:
     CompareOutcome menucompareobjdownloadanduploadClick(
         const std::function<void(const CompareOutcome&)>& selectentry = {});
 
+    // Starts a transfer thread for a command that has made its own checks,
+    // opened the port and locked its controls: the HEX download window's
+    // download and upload (ObjThread::RiscDownload, RiscUpload) run the
+    // word-line algorithms with that window's controls and stop requests.
+    void startthread(const ObjJob& job) { start(job); }
+
     // How the last transfer thread ended; for tests.
     ObjEnd lastend() const { return ObjEnd(m_lastend.load()); }
     int threadsended() const { return m_ended.load(); }

@@ -1006,6 +1006,44 @@ private slots:
         QCOMPARE(r.view.enabled(icewin::pobjdownloadform, objctl::menuobjdownload), std::optional<bool>(true));
     }
 
+    // The HEX download window's threads: the same word-line algorithms with
+    // that window's controls and stop requests; no version check; the
+    // download puts the window back on its HEX page and hides it.
+    void hexWindowThreads()
+    {
+        Rig r;
+        r.rc.link().ensureiceport();
+        const QString line = QStringLiteral("@0010  1234  5678  9ABC  DEF0  0000  1111  2222  3333");
+        ObjJob job;
+        job.thread = ObjThread::RiscDownload;
+        job.lines = {QString(), line};
+        r.transfer.startthread(job);
+        QVERIFY(r.idle());
+        QCOMPARE(r.board->frames().size(), 5);
+        QCOMPARE(r.checked4.load(), 0);
+        QCOMPARE(r.view.text(objwin::pchex, objctl::objdownloadlabel), QStringLiteral("0000H"));
+        QCOMPARE(r.view.value(objwin::pchex, objctl::objdownloadprogress), 100);
+        QCOMPARE(r.view.visible(objwin::pchex), std::optional<bool>(false));
+        QCOMPARE(r.view.enabled(objwin::pchex, objctl::menuloadfile), std::optional<bool>(true));
+        QCOMPARE(r.transfer.state().hexdownloadstop.load(), 1);
+        bool hexPage = false;
+        for (const UiChange& c : r.view.all())
+            hexPage = hexPage || (c.kind == UiChange::Front && c.window == objwin::pchex && c.control == objctl::hexsheet);
+        QVERIFY(hexPage);
+
+        r.rc.link().ensureiceport();
+        job.thread = ObjThread::RiscUpload;
+        job.lines.clear();
+        job.firstpassfolder = r.inst.home();
+        r.transfer.startthread(job);
+        QVERIFY(r.idle());
+        const QStringList dump = r.view.lines(objwin::pchex, objctl::objuploadreadbox);
+        QCOMPARE(dump.size(), 384);
+        QCOMPARE(dump[1].mid(4, 19), QStringLiteral("1234 5678 9ABC DEF0"));
+        QCOMPARE(r.transfer.state().hexuploadstop.load(), 1);
+        QVERIFY(r.dump().isEmpty());
+    }
+
     void lockAndEndTables()
     {
         const UiChanges lock = lockobjtransfer();
