@@ -274,8 +274,8 @@ public:
     int lcddisplayspeed = 3;
 
     // --- OBJ download ---------------------------------------------------------------
-    int versionchecked8bit = 0;
-    int versionchecked4bit = 0;
+    std::atomic<int> versionchecked8bit{0};
+    std::atomic<int> versionchecked4bit{0};
 
     // --- first-use flags -------------------------------------------------------------
     int assemblerfirstuse = 0;

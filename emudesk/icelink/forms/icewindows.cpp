@@ -61,24 +61,6 @@ Tppasscount::Tppasscount(QWidget* parent) : QWidget(parent, Qt::Window)
     setUp(this, "ppasscount", "Pass count for each of the eight break point");
 }
 
-Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "pobjdownloadform", "OBJ Download");
-    auto* layout = new QVBoxLayout(this);
-    textEdit(this, layout, "objdownloadwrite");
-    listBox(this, layout, "objdownloadwritebox");
-    textEdit(this, layout, "objuploadread");
-    listBox(this, layout, "objuploadreadbox");
-}
-
-Tpemudesk8bitforotp::Tpemudesk8bitforotp(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "pemudesk8bitforotp", "pemudesk8bitforotp");
-    auto* layout = new QVBoxLayout(this);
-    listBox(this, layout, "body8bitotplistbox");
-    listBox(this, layout, "otpdownloadwritebox");
-}
-
 Tpchex::Tpchex(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setUp(this, "pchex", "HEX download");

@@ -2,6 +2,7 @@
 
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
+#include "emudesk/shell/forms/objdownloadui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
@@ -32,6 +33,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     wireLcdWindow(*this);
     wireProgramWindow();
     wireRunControlToShell();
+    objdownloadui = std::make_unique<ObjDownloadUi>(*this);
+    objdownloadui->attach();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }

@@ -73,6 +73,7 @@ class Tpuserwatch;
 class Tpuserwatchselect;
 class RunControlUi;
 class LcdReader;
+class ObjDownloadUi;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -143,6 +144,8 @@ public:
     // The LCD RAM read of the ICE LCD window, registered with the run
     // control; it goes before the run control (whose workers have ended).
     std::unique_ptr<LcdReader> lcdreader;
+    // The OBJ Download window's transfers.
+    std::unique_ptr<ObjDownloadUi> objdownloadui;
 
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }
