@@ -15,6 +15,8 @@ namespace emudesk {
 void Emudesk::wireProgramWindow()
 {
     pprogram->setFindForms(pdebugfind, pdebugerrorfind);
+    // Every stop of the target ends with its line shown in the listing.
+    state.hooks.showstopinlist = [this] { pprogram->showstopinlist(); };
     ProgramWindowLinks& links = pprogram->links;
     links.programfinddialog = pmainwin->programfinddialog();
     links.showAndRestore = [this](const QString& instance) { showAndRestore(form(instance)); };

@@ -7,6 +7,7 @@
 #include "emudesk/icelink/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
@@ -77,6 +78,8 @@ struct Desk {
     // What the assembler's back end leaves after an assembly without error.
     void assembled()
     {
+        // A listing that holds the reset address, so the stop line is found.
+        desk->pprogram->loadListing({QStringLiteral("00001  0000  8C01          NOP")});
         state().assembleok = 1;
         state().resetdone = 0;
         item("menureset")->setEnabled(true);

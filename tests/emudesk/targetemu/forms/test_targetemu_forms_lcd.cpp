@@ -12,6 +12,7 @@
 #include "emudesk/icelink/readbacksequence.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
@@ -82,6 +83,8 @@ struct Desk {
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     void assembled()
     {
+        // A listing that holds the reset address, so the stop line is found.
+        desk->pprogram->loadListing({QStringLiteral("00001  0000  8C01          NOP")});
         state().assembleok = 1;
         state().resetdone = 0;
         item("menureset")->setEnabled(true);
