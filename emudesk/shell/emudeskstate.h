@@ -38,6 +38,12 @@ struct ShellHooks {
     std::function<void()> stopuserwatchrefresh;
     // Marks the breakpoints of the table in the listing.
     std::function<void()> showbreakpointsonscreen;
+    // The ROM-file build (objandromthread) that follows a 4-bit assembly;
+    // it reads romtootp and romafterassembly and at its end enables the
+    // Assembler menu and the download commands again.
+    std::function<void()> startobjandrombuild;
+    // Empties the breakpoint table and the pass-count window.
+    std::function<void()> clearbreakpointtable;
 };
 
 inline void callHook(const std::function<void()>& hook)
@@ -212,6 +218,27 @@ public:
     // --- OBJ download ---------------------------------------------------------------
     int versionchecked8bit = 0;
     int versionchecked4bit = 0;
+
+    // --- assembler back ends and the error locator -------------------------------------
+    // The listing line after which "Find asm error" searches next.
+    int asmerrorsearchline = 0;
+    // 1 while the listing shows a failed assembly.
+    Byte asmerrorlisting = 0;
+    // The source line (from 1) to select, the ORG offset of the 8-bit
+    // listing, and whether the last 8-bit mapping found no numbered line.
+    int asmsourceline = 0;
+    int orgoffset = 0;
+    Byte orgfound = 0;
+    Byte asmerrorunmapped = 0;
+    // Lines of the option file in the ROM File window.
+    int optionlinecount = 0;
+    // Inputs of the ROM-file build: 0 = write the .rom text, 1 = OTP; 1
+    // while a build started by an assembly runs.
+    Byte romtootp = 0;
+    Byte romafterassembly = 0;
+    // The listings the stop display reads line by line (local paths).
+    QString list4bitfile;
+    QString list8bitfile;
 
     // --- first-use flags -------------------------------------------------------------
     int assemblerfirstuse = 0;

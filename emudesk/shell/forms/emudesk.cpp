@@ -1,5 +1,6 @@
 #include "emudesk/shell/forms/emudesk.h"
 
+#include "emudesk/asm4/forms/assemblermenu.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "shared/clock.h"
@@ -25,6 +26,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 {
     createWindows();
     wireRegisterWindow();
+    wireAssembler();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -359,6 +361,29 @@ void Emudesk::wireRegisterWindow()
             text->setText(korvan::inttohex4(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
+}
+
+void Emudesk::wireAssembler()
+{
+    prisc8bit->bind(&prompter, &clock, pdos, phex);
+    AssemblerWindows w;
+    w.pmainwin = pmainwin;
+    w.pprogram = pprogram;
+    w.plistfile = plistfile;
+    w.pwatchcadx = pwatchcadx;
+    w.pobjandrom = pobjandrom;
+    w.pobjdownloadform = pobjdownloadform;
+    w.pconfigure = pconfigure;
+    w.perrorice = perrorice;
+    w.pversionup = pversionup;
+    w.p8bitwatch = p8bitwatch;
+    w.prisc8bit = prisc8bit;
+    w.pdos = pdos;
+    w.phex = phex;
+    w.passemblerokerror = passemblerokerror;
+    assembler = std::make_unique<AssemblerMenu>(state, prompter, clock, w,
+                                                [this](const QString& folder) { pdirsettingmain->showDirectory(folder); });
+    state.hooks.assemblermenuClick = [this] { assembler->assemblermenuClick(); };
 }
 
 void Emudesk::loadCProject()

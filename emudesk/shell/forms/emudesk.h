@@ -13,6 +13,8 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+
 class QWidget;
 
 namespace korvan {
@@ -69,6 +71,7 @@ class Tpcform7;
 class Tpcform8;
 class Tpuserwatch;
 class Tpuserwatchselect;
+class AssemblerMenu;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -133,6 +136,10 @@ public:
     Tpuserwatch* puserwatch = nullptr;
     Tpuserwatchselect* puserwatchselect = nullptr;
 
+    // The Assembler command with its three paths, back ends and error
+    // locator (the hook assemblermenuClick runs it).
+    std::unique_ptr<AssemblerMenu> assembler;
+
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }
     QWidget* form(const QString& instance) const { return m_byName.value(instance); }
@@ -175,6 +182,7 @@ private:
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
     void wireRegisterWindow();
+    void wireAssembler();
 
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;
