@@ -138,8 +138,10 @@ QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::
                     deleteAt(4);
                     insertAt(k + 4, text(k + 2, 1));
                 } else if (chiptype == 19) {
+                    // Type 19 keeps its RC/resonator texts in slot 10 (slot 9
+                    // is its transistor option, which has a line of its own).
                     deleteAt(4);
-                    insertAt(k + 4, text(k + 9, 1));
+                    insertAt(k + 4, text(k + 10, 1));
                 }
             } else if (clockTriple) {
                 deleteAt(4);
