@@ -18,8 +18,10 @@ bool belongsTo(const QObject* object, const QWidget* form)
     for (const QObject* p = object->parent(); p; p = p->parent()) {
         if (p == form)
             return true;
+        // A menu is a window of its own but belongs to its owner's items.
         const auto* w = qobject_cast<const QWidget*>(p);
-        if (w && (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget())))
+        if (w && !qobject_cast<const QMenu*>(w)
+            && (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget())))
             return false;
     }
     return false;

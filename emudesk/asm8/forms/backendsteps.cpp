@@ -8,6 +8,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace emudesk::backendsteps {
@@ -88,7 +89,7 @@ asm4::AssemblerChipKeys readChipKeys(AssemblerContext& ctx)
 
 QString projectFolder(const asm4::AssemblerChipKeys& keys)
 {
-    return QFileInfo(korvan::localPath(keys.filepath)).absoluteFilePath();
+    return QDir::cleanPath(QFileInfo(korvan::localPath(keys.filepath)).absoluteFilePath());
 }
 
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)

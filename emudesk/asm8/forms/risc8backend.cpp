@@ -87,8 +87,7 @@ bool Risc8BackEnd::buildObject()
         return false;
     }
     m_ctx.asmstate.objedit = rows.rows;
-    const QString tempObj = QFileInfo(korvan::localPath(keys.filepath)).absoluteFilePath() + QStringLiteral("/")
-        + asm4::kTempObj;
+    const QString tempObj = projectFolder(keys) + QLatin1Char('/') + asm4::kTempObj;
     QString error;
     if (!korvan::writeTextLines(tempObj, rows.rows, &error)) {
         writeFailed(m_ctx, error);
@@ -152,7 +151,7 @@ void Risc8BackEnd::listingSeen()
         }
     }
 
-    const QString folder = QFileInfo(korvan::localPath(keys.filepath)).absoluteFilePath();
+    const QString folder = projectFolder(keys);
     const QString objPath = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".obj"));
     const QString listCopy = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".list"));
     const QString optPath = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".opt"));
