@@ -128,6 +128,10 @@ void AssemblerMenu::assemblermenuClick()
 {
     EmudeskState& s = m_ctx.state;
     const AssemblerWindows& w = m_ctx.windows;
+    // One assembly at a time: the command's controls are disabled until its
+    // back end ends, and a call by other means waits for that too.
+    if (m_busy)
+        return;
     m_busy = true;
     callHook(s.hooks.stopuserwatchrefresh);
     controls::setEnabled(w.pmainwin, {"assemblermenu", "objdownloadbutton", "tbtnassembleranddownload"}, false);

@@ -3,6 +3,7 @@
 #include "emudesk/asm8/forms/holderedit.h"
 
 #include <QFontDatabase>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace emudesk {
@@ -42,9 +43,14 @@ void Tpassemblerokerror::showassemblermessage(const QString& text)
     if (m_empty) {
         m_okerrorreadedit->setPlainText(line);
         m_empty = false;
-    } else {
-        m_okerrorreadedit->append(line);
+        return;
     }
+    QTextCursor c(m_okerrorreadedit->document());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertText(line);
+    m_okerrorreadedit->setTextCursor(c);
+    m_okerrorreadedit->ensureCursorVisible();
 }
 
 } // namespace emudesk
