@@ -31,20 +31,6 @@ bool checklistletter4bit(QChar letter)
     return checkhexletterasm8(letter) || u == '$' || u == '-' || u == '.' || u == '#' || u == ';';
 }
 
-std::optional<int> decimalField(const QString& line, int from, int count)
-{
-    if (line.size() < from + count || count <= 0)
-        return std::nullopt;
-    int v = 0;
-    for (int i = from; i < from + count; ++i) {
-        const QChar c = line.at(i);
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return std::nullopt;
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return v;
-}
-
 namespace {
 bool leadingLetters(const QString& line, int count, bool (*test)(QChar))
 {
@@ -65,47 +51,6 @@ std::optional<int> numberedLineRisc8(const QStringList& listing, int hit)
             return i;
     }
     return std::nullopt;
-}
-
-bool isOrgLine(const QString& line)
-{
-    for (int j = 0; j + 3 <= line.size(); ++j) {
-        if (line.at(j) == QLatin1Char(';'))
-            return false;
-        const QStringView three = QStringView(line).mid(j, 3);
-        if (three == QLatin1String("org") || three == QLatin1String("ORG"))
-            return true;
-    }
-    return false;
-}
-
-OrgOffset findorgoffset(const QStringList& listWindowLines, int listingCount, const QStringList& editorLines)
-{
-    OrgOffset o;
-    for (int i = 0; i <= listingCount - 2 && i < listWindowLines.size(); ++i) {
-        const QString& line = listWindowLines.at(i);
-        if (!isOrgLine(line) || !leadingLetters(line, 4, checkhexletterasm8))
-            continue;
-        // The number field is decimal; hex letters above 9 there name no line.
-        const auto number = decimalField(line, 0, 4);
-        if (!number)
-            continue;
-        o.orgfound = true;
-        o.listingNumber = *number;
-        break;
-    }
-    if (!o.orgfound)
-        return o;
-    for (int i = 0; i <= int(editorLines.size()) - 2; ++i) {
-        if (isOrgLine(editorLines.at(i))) {
-            o.editorIndex = i;
-            break;
-        }
-    }
-    // Without an ORG line in the editor the listing numbers are taken as
-    // they stand.
-    o.orgoffset = o.editorIndex >= 0 ? o.editorIndex - o.listingNumber + 1 : 0;
-    return o;
 }
 
 std::optional<int> numberedLine4bit(const QStringList& listing, int hit)
@@ -159,12 +104,5 @@ TasmMapping mapasmerrortasm(const QStringList& listing, int hit)
     return m;
 }
 
-int lineStartPosition(const QStringList& editorLines, int e)
-{
-    int position = 0;
-    for (int i = 0; i < e && i < editorLines.size(); ++i)
-        position += int(editorLines.at(i).size()) + 2;
-    return position;
-}
 
 } // namespace emudesk::asm8

@@ -12,6 +12,8 @@ void EmudeskState::setStartValues()
     // System timer and change watches.
     systemtick = 0;
     secondpair = 0;
+    userwatchtick = 0;
+    userwatchrunning = 0;
     deselectclose = 0;
     programfilechanged = 0;
     hexfilechanged = 0;

@@ -6,6 +6,9 @@
 // already present with their start values.
 //
 // Headless: QtCore and the shared library only, no widgets.
+#include "emudesk/icelink/runcontrol.h"
+#include "emudesk/shell/workerstops.h"
+
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
 
@@ -15,10 +18,22 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace emudesk {
 
+class PortLink;
+
 using Byte = quint8;
+
+// The assembler error searches behind "Find asm error", one per assembly
+// path (the error locator of the assembler back ends provides them).
+enum class AsmErrorSearch {
+    Tasm,           // findasmerrortasm: the outside table assembler's listing
+    FourBit,        // findasmerror4bit: the 4-bit assembler's listing
+    Risc8bit,       // findasmerror8bitrisc: the 8-bit RISC assembler's listing
+    Risc8bitFirst,  // findfirstasmerror8bitrisc: the first search after a failed 8-bit assembly
+};
 
 // Calls into subsystems that are built later. Each is empty until its
 // subsystem wires it; the shell calls them through callHook(), so an empty
@@ -38,6 +53,40 @@ struct ShellHooks {
     std::function<void()> stopuserwatchrefresh;
     // Marks the breakpoints of the table in the listing.
     std::function<void()> showbreakpointsonscreen;
+    // The assembler error locator's search for a path.
+    std::function<void(AsmErrorSearch)> findasmerror;
+    // The 8-bit assembler's ok/error window: shows it and appends a line;
+    // clearassemblermessages empties its lines.
+    std::function<void(const QString&)> showassemblermessage;
+    std::function<void()> clearassemblermessages;
+    // The C-line step of the program window's C single-step button; it
+    // enables Step and the button again when it ends.
+    std::function<void()> icecstep;
+    // After a stop: the memory window's table from memoryimage, the user
+    // watch grid, the trace window's table from the trace buffer.
+    std::function<void()> refreshmemorywindow;
+    std::function<void()> refreshuserwatch;
+    std::function<void()> filltracetable;
+    // The stop line: in the listing, in the C program listing, in its C
+    // module window.
+    std::function<void()> showstopinlist;
+    std::function<void()> showstopincprogram;
+    std::function<void()> showstopincmodule;
+    // The LCD graph's Run command (before Reset, Go, Trace Go and Step).
+    std::function<void()> lcdgraphrun;
+    // Removes the stop marks of the loaded C module windows (Reset).
+    std::function<void()> clearcstopmarks;
+    // At least one C module window holds a loaded module (empty: none).
+    std::function<bool()> cmodulesloaded;
+    // The ICE link (`icelink`) whose port the Configure window's port test
+    // opens and closes: the one the ICE actions use.
+    std::function<PortLink*()> icelink;
+    // The C-language mode's reload of the hex file after an outside change
+    // (it ends with "BP clear on screen and HW ICE").
+    std::function<void()> reloadhexfile;
+    // One step of the user watch's continuous refresh: starts a memory read
+    // and refreshes the user watch grid from the last memory image.
+    std::function<void()> userwatchrefresh;
     // The ROM-file build (objandromthread) that follows a 4-bit assembly;
     // it reads romtootp and romafterassembly and at its end enables the
     // Assembler menu and the download commands again.
@@ -74,6 +123,9 @@ struct ScreenBreakpoint {
 // window touch; the port layer adds the rest).
 struct IceLinkState {
     int comport = 1;
+    // The Configure window's port test has opened a port (or tried to) since
+    // the start: its close then answers.
+    Byte testportused = 0;
     std::atomic<int> com1connected{0};
     std::atomic<int> com2connected{0};
     std::atomic<int> linkfailed{0};
@@ -137,9 +189,9 @@ public:
     Byte hexfilechanged = 0;
     QString maincaption;
     // Position of the selected chip; -1 when no chip of the selection tree
-    // reads "true" (or the tree is missing).
-    int selectedgroupindex = 0;
-    int selectedchipindex = 0;
+    // reads "true" (or the tree is missing), and until start-up has looked.
+    int selectedgroupindex = -1;
+    int selectedchipindex = -1;
     korvan::TreeNode* selectedchipnode = nullptr;
     korvan::TreeNode* selectedoptionnode = nullptr;
     // -1 when the chip's "confirmid" is not a number: no chip type matches.
@@ -163,10 +215,16 @@ public:
     // --- system timer ---------------------------------------------------------
     int systemtick = 0;
     int secondpair = 0;
+    int userwatchtick = 0;
     Byte deselectclose = 0;
+    // The user watch window's continuous refresh is on.
+    std::atomic<int> userwatchrunning{0};
 
-    // --- Assembler & Download --------------------------------------------------
-    int assembleanddownload = 0;
+    // --- Assembler & Download (the download thread ends it) ----------------------
+    std::atomic<int> assembleanddownload{0};
+
+    // --- worker threads the close query stops -------------------------------------
+    WorkerStops workers;
 
     // --- ICE link ----------------------------------------------------------------
     IceLinkState icelink;
@@ -187,6 +245,12 @@ public:
     std::atomic<int> tracerunning{0};
     std::atomic<int> bodytype1mode{1};
     std::atomic<int> assembleok{0};
+    std::atomic<int> stoprequest{0};
+    std::atomic<int> icenoresponse{0};
+    std::atomic<int> debugreadfailed{0};
+    // The ICE port, the tick counters, the read-back images and the run
+    // commands; made by the program with its clock and windows.
+    std::unique_ptr<RunControl> runcontrol;
 
     // --- breakpoints -------------------------------------------------------------
     std::array<BreakpointSlot, 8> breakpointtable;
@@ -216,20 +280,10 @@ public:
     int lcddisplayspeed = 3;
 
     // --- OBJ download ---------------------------------------------------------------
-    int versionchecked8bit = 0;
-    int versionchecked4bit = 0;
+    std::atomic<int> versionchecked8bit{0};
+    std::atomic<int> versionchecked4bit{0};
 
-    // --- assembler back ends and the error locator -------------------------------------
-    // The listing line after which "Find asm error" searches next.
-    int asmerrorsearchline = 0;
-    // 1 while the listing shows a failed assembly.
-    Byte asmerrorlisting = 0;
-    // The source line (from 1) to select, the ORG offset of the 8-bit
-    // listing, and whether the last 8-bit mapping found no numbered line.
-    int asmsourceline = 0;
-    int orgoffset = 0;
-    Byte orgfound = 0;
-    Byte asmerrorunmapped = 0;
+    // --- assembler back ends ----------------------------------------------------------
     // Lines of the option file in the ROM File window.
     int optionlinecount = 0;
     // Inputs of the ROM-file build: 0 = write the .rom text, 1 = OTP; 1
@@ -247,6 +301,29 @@ public:
 
     // --- C mode --------------------------------------------------------------------
     int clistmissing = 0;
+    // 1 when the C file-name tree file of the chip was not found (the
+    // program window's "M" button then does nothing).
+    Byte cfilenametreemissing = 0;
+
+    // --- program window: assembler errors and the stop line --------------------------
+    // The listing line after which "Find asm error" searches next.
+    int asmerrorsearchline = 0;
+    // 1 while the listing shows a failed assembly.
+    Byte asmerrorlisting = 0;
+    // The listing line of the stop shown last; -1 before the first.
+    int stoplineindex = -1;
+    // The stop line shown last: listing line, address text (empty before the
+    // first stop) and whether it held a breakpoint.
+    int prevstopline = 0;
+    QString prevstopaddress;
+    Byte prevstopselected = 0;
+    // Source-line hand-over between the listing and the program editor: the
+    // listing's source line number, the 8-bit listing's ORG offset, whether
+    // its ORG line was found, and whether an 8-bit error had no numbered line.
+    int asmsourceline = 0;
+    int orgoffset = 0;
+    Byte orgfound = 0;
+    Byte asmerrorunmapped = 0;
 };
 
 } // namespace emudesk

@@ -95,4 +95,49 @@ WindowPlace cWindowPlace(const korvan::Tree& tree, int i)
     return place;
 }
 
+int windowStateCode(bool maximised, bool minimised)
+{
+    if (maximised)
+        return StateMaximised;
+    if (minimised)
+        return StateMinimised;
+    return StateNormal;
+}
+
+void storeMdiWindowPlace(QStringList& lines, int mdiWindow, int code, const WindowGeometry& current,
+    const WindowGeometry& normal)
+{
+    while (lines.size() < kWinPosLines)
+        lines.append(QString());
+    const int b = firstWinPosLine(mdiWindow);
+    auto write = [&lines, b](const WindowGeometry& g) {
+        lines[b + 1] = QString::number(g.top);
+        lines[b + 2] = QString::number(g.left);
+        lines[b + 3] = QString::number(g.height);
+        lines[b + 4] = QString::number(g.width);
+    };
+    if (code == StateNormal)
+        write(current);
+    else if (!geometryOf(lines.at(b + 1), lines.at(b + 2), lines.at(b + 3), lines.at(b + 4)))
+        write(normal);
+    lines[b] = QString::number(code);
+}
+
+bool storeCWindowPlace(korvan::Tree& tree, int i, int code, const WindowGeometry& geometry)
+{
+    if (i < 0 || i >= kCWindowCount || !cWindowInUse(tree, i))
+        return false;
+    korvan::TreeNode* window = cWindowListNode(tree)->child(i);
+    const QString texts[5] = {QString::number(code), QString::number(geometry.top), QString::number(geometry.left),
+        QString::number(geometry.height), QString::number(geometry.width)};
+    for (int k = 0; k < 5; ++k) {
+        korvan::TreeNode* node = window->child(k + 1);
+        if (node)
+            node->setText(texts[k]);
+        else
+            window->addChild(texts[k]);
+    }
+    return true;
+}
+
 } // namespace emudesk

@@ -66,4 +66,25 @@ WindowPlace cWindowPlace(const korvan::Tree& tree, int i);
 // Whether window i is kept by the file (in-use flag "true").
 bool cWindowInUse(const korvan::Tree& tree, int i);
 
+// --- the save at exit ---------------------------------------------------------
+
+// The state code of a window.
+int windowStateCode(bool maximised, bool minimised);
+
+// MDI window w into the lines of "icwinpos.dat": line b := the state code;
+// a normal window (code 1) also writes top, left, height and width into lines
+// b+1..b+4. A maximised or minimised window keeps the geometry lines the file
+// had; where they were missing or not numbers its normal place (restored
+// geometry) is written instead, so the next start has one to use. A list of
+// fewer than 25 lines is filled up with empty lines first.
+void storeMdiWindowPlace(QStringList& lines, int mdiWindow, int code, const WindowGeometry& current,
+    const WindowGeometry& normal);
+
+// C module window i into "icwinposinc.dat": when its in-use flag reads
+// "true", the state node := code and the next four nodes := top, left,
+// height, width (in every state); missing nodes are added. A window the file
+// does not keep, or a tree without the list node, is left as it is. Returns
+// whether the window was written.
+bool storeCWindowPlace(korvan::Tree& tree, int i, int code, const WindowGeometry& geometry);
+
 } // namespace emudesk

@@ -4,6 +4,7 @@
 // OTP settings, the clock state of the chip selection window and the stop
 // requests of the transfer threads. One object per running programmer; every
 // part of the programmer that needs these values is handed it.
+#include "rigdesk/builders/maskbuilder.h"
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
 
@@ -19,6 +20,8 @@ class Launcher;
 } // namespace korvan
 
 namespace rigdesk {
+
+class RigdeskWindows;
 
 // The transfer thread classes, one stop request each.
 enum class TransferThread {
@@ -156,6 +159,15 @@ struct RigdeskState {
     quint8 clockshowflag = 0;
     quint8 clockdisableflag = 0;
     quint8 optionclicked = 0;  // read and cleared by the mask-option build
+
+    // The mask-option builder's own state, kept between runs, and the
+    // windows its result is shown on (set by the shell's context).
+    MaskBuilderState maskbuilder;
+    RigdeskWindows* windows = nullptr;
+
+    // Set by the body-code checks when the loaded body does not fit the
+    // chip's program ROM: the body download stays disabled.
+    quint8 bodycoderejected = 0;
 
     // Stop request of each transfer thread class: 1 stopped (or asked to
     // stop), 0 running. Written by the threads and the UI thread.

@@ -7,7 +7,7 @@
 namespace rigdesk {
 
 struct ShellContext {
-    ShellContext(RigdeskState& s, RigdeskWindows& w) : state(s), windows(w) {}
+    ShellContext(RigdeskState& s, RigdeskWindows& w) : state(s), windows(w) { s.windows = &w; }
     ShellContext(const ShellContext&) = delete;
     ShellContext& operator=(const ShellContext&) = delete;
 

@@ -18,6 +18,7 @@ struct MainMenuView {
     bool subconfirmselectionEnabled = true;  // "View Confirm and use POP-UP to print "
     bool maindownloadEnabled = true;         // "Download"
     bool mainlcdEnabled = true;              // "Upload LCD "
+    bool subsupervisorforiceordownloadEnabled = true;  // "Supervisor for ICE version or Download Borad version"
     bool mainhelpEnabled = true;             // "Help"
 };
 
@@ -61,6 +62,7 @@ struct SelectWindowView {
     bool step2Enabled = false;
     bool maskKeysVisible = true;     // downloadmaskoptionkey, downloadmaskoptionandicexilinxkey
     bool maskIceKeyEnabled = true;   // downloadmaskoptionandicexilinxkey
+    bool maskKeyEnabled = true;      // downloadmaskoptionkey
     bool idwriterbuttonExists = false;
     bool idwriterbuttonEnabled = true;
 

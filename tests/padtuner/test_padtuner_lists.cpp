@@ -83,8 +83,8 @@ private slots:
         if (option == 2)
             for (ComboControl* b : f.tool.optionBoxes(3))
                 QCOMPARE(b->items(), items);
-        const ValueListSpec* spec = f.tool.profile().valueList(option);
-        QCOMPARE(f.tool.st.*(spec->list), items);
+        const ValueListSpec* desc = f.tool.profile().valueList(option);
+        QCOMPARE(f.tool.st.*(desc->list), items);
     }
 
     void marksAreKept()

@@ -23,7 +23,9 @@ import sys
 
 sys.dont_write_bytecode = True   # keep the source tree free of __pycache__
 
-from option_texts import SLOT_TEXTS  # noqa: E402
+from codeoption_source import slot_texts  # noqa: E402
+
+SLOT_TEXTS = slot_texts()
 
 INSTALL = "c:\\Program Files\\KORVAN ICE\\"
 SAMPLES = INSTALL + "SAMPLES\\"

@@ -9,6 +9,7 @@
 #include "emudesk/asm8/forms/risc8backend.h"
 #include "emudesk/asm8/forms/tpassemblerokerror.h"
 #include "emudesk/asm8/forms/tprisc8bit.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/chipkeys.h"
 #include "emudesk/shell/emudeskstate.h"
 #include "emudesk/shell/startup.h"
@@ -39,9 +40,9 @@ AssemblerMenu::AssemblerMenu(EmudeskState& state, korvan::Prompter& prompter, ko
     : QObject(parent),
       m_ctx{state, m_asmstate, prompter, clock, windows, std::move(showworkingfolder)},
       m_locator(std::make_unique<AsmErrorLocator>(m_ctx)),
-      m_tasm(new TasmBackEnd(m_ctx, *m_locator, this)),
-      m_fourbit(new FourBitBackEnd(m_ctx, *m_locator, this)),
-      m_risc8(new Risc8BackEnd(m_ctx, *m_locator, this)),
+      m_tasm(new TasmBackEnd(m_ctx, this)),
+      m_fourbit(new FourBitBackEnd(m_ctx, this)),
+      m_risc8(new Risc8BackEnd(m_ctx, this)),
       m_processFactory([] { return std::make_unique<asm4::QtAsmProcess>(); })
 {
     connect(m_tasm, &TasmBackEnd::finished, this, &AssemblerMenu::backEndEnded);

@@ -4,7 +4,7 @@
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm4/optionfile.h"
 #include "emudesk/asm8/clockdelay.h"
-#include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/asm8/forms/backendsteps.h"
 #include "emudesk/shell/emudeskstate.h"
 
@@ -19,8 +19,8 @@ namespace emudesk {
 
 using namespace backendsteps;
 
-FourBitBackEnd::FourBitBackEnd(AssemblerContext& context, AsmErrorLocator& locator, QObject* parent)
-    : QObject(parent), m_ctx(context), m_locator(locator), m_delay(new asm8::ClockDelay(context.clock, this))
+FourBitBackEnd::FourBitBackEnd(AssemblerContext& context, QObject* parent)
+    : QObject(parent), m_ctx(context), m_delay(new asm8::ClockDelay(context.clock, this))
 {
 }
 
@@ -136,12 +136,12 @@ void FourBitBackEnd::listingSeen()
             enableBreakpointCommands(m_ctx);
         else
             failedBuild(m_ctx);
-        controls::setLines(m_ctx.windows.pprogram, QStringLiteral("debuglistbox"), r.programListing);
+        m_ctx.windows.pprogram->loadListing(r.programListing);
     } else {
         m_ctx.prompter.showMessage(asm4::kErrorFoundText);
-        controls::setLines(m_ctx.windows.pprogram, QStringLiteral("debuglistbox"), r.programListing);
+        m_ctx.windows.pprogram->loadListing(r.programListing);
         s.asmerrorsearchline = 0;
-        m_locator.gotoasmerror4bit();
+        m_ctx.windows.pprogram->gotoasmerror4bit();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
         s.asmerrorlisting = 1;
         failedBuild(m_ctx);

@@ -16,12 +16,11 @@ namespace emudesk {
 namespace asm8 {
 class ClockDelay;
 }
-class AsmErrorLocator;
 
 class FourBitBackEnd : public QObject {
     Q_OBJECT
 public:
-    FourBitBackEnd(AssemblerContext& context, AsmErrorLocator& locator, QObject* parent = nullptr);
+    FourBitBackEnd(AssemblerContext& context, QObject* parent = nullptr);
 
     // The hand-over: finishassembly4bit runs from the event loop.
     void begin();
@@ -43,7 +42,6 @@ private:
     void finish();
 
     AssemblerContext& m_ctx;
-    AsmErrorLocator& m_locator;
     asm8::ClockDelay* m_delay;
     int m_tries = 0;
     bool m_found = false;

@@ -5,7 +5,7 @@
 #include "emudesk/asm4/optionfile.h"
 #include "emudesk/asm4/tasmbackend.h"
 #include "emudesk/asm8/clockdelay.h"
-#include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/asm8/forms/backendsteps.h"
 #include "emudesk/shell/emudeskstate.h"
 
@@ -19,8 +19,8 @@ namespace emudesk {
 
 using namespace backendsteps;
 
-TasmBackEnd::TasmBackEnd(AssemblerContext& context, AsmErrorLocator& locator, QObject* parent)
-    : QObject(parent), m_ctx(context), m_locator(locator), m_delay(new asm8::ClockDelay(context.clock, this))
+TasmBackEnd::TasmBackEnd(AssemblerContext& context, QObject* parent)
+    : QObject(parent), m_ctx(context), m_delay(new asm8::ClockDelay(context.clock, this))
 {
 }
 
@@ -150,7 +150,7 @@ void TasmBackEnd::listingSeen()
     } else {
         m_ctx.prompter.showMessage(asm4::kErrorFoundText);
         s.asmerrorsearchline = 0;
-        m_locator.gotoasmerrortasm();
+        m_ctx.windows.pprogram->gotoasmerrortasm();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
         s.asmerrorlisting = 1;
         failedBuild(m_ctx);

@@ -19,12 +19,11 @@ namespace emudesk {
 namespace asm8 {
 class ClockDelay;
 }
-class AsmErrorLocator;
 
 class TasmBackEnd : public QObject {
     Q_OBJECT
 public:
-    TasmBackEnd(AssemblerContext& context, AsmErrorLocator& locator, QObject* parent = nullptr);
+    TasmBackEnd(AssemblerContext& context, QObject* parent = nullptr);
     ~TasmBackEnd() override;
 
     // The hand-over: kStartMs after this call finishassemblytasm runs on the
@@ -51,7 +50,6 @@ private:
     void finish();
 
     AssemblerContext& m_ctx;
-    AsmErrorLocator& m_locator;
     asm8::ClockDelay* m_delay;
     std::unique_ptr<asm4::AsmProcess> m_process;
     int m_tries = 0;

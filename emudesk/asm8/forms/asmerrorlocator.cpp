@@ -3,33 +3,37 @@
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm8/errorlocator.h"
 #include "emudesk/asm8/forms/tpassemblerokerror.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
+#include "emudesk/debugwin/sourcelines.h"
 #include "emudesk/shell/emudeskstate.h"
 
-#include "shared/forms/finddialog.h"
-#include "shared/forms/textview.h"
 #include "shared/prompter.h"
 
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QPushButton>
 
 namespace emudesk {
 
 using namespace asm8;
 
-const QString AsmErrorLocator::kEmptyListingText =
-    QStringLiteral("Please assembler to let the right side window with list file,otherwise it is empity now");
-
 AsmErrorLocator::AsmErrorLocator(AssemblerContext& context) : m_ctx(context) {}
 
-QListWidget* AsmErrorLocator::debuglistbox() const
+void AsmErrorLocator::run(AsmErrorSearch search)
 {
-    return qobject_cast<QListWidget*>(controls::find(m_ctx.windows.pprogram, QStringLiteral("debuglistbox")));
-}
-
-QTextEdit* AsmErrorLocator::programedit() const
-{
-    return qobject_cast<QTextEdit*>(controls::find(m_ctx.windows.pprogram, QStringLiteral("programedit")));
+    switch (search) {
+    case AsmErrorSearch::Tasm:
+        findasmerrortasm();
+        break;
+    case AsmErrorSearch::FourBit:
+        findasmerror4bit();
+        break;
+    case AsmErrorSearch::Risc8bit:
+        findasmerror8bitrisc();
+        break;
+    case AsmErrorSearch::Risc8bitFirst:
+        findfirstasmerror8bitrisc();
+        break;
+    }
 }
 
 QStringList AsmErrorLocator::listing() const
@@ -42,17 +46,9 @@ QStringList AsmErrorLocator::listWindowLines() const
     return controls::lines(m_ctx.windows.plistfile, QStringLiteral("listfileedit"));
 }
 
-QStringList AsmErrorLocator::editorLines() const
-{
-    QTextEdit* edit = programedit();
-    if (!edit)
-        return {};
-    return edit->toPlainText().split(QLatin1Char('\n'));
-}
-
 void AsmErrorLocator::markHit(int hit, bool keepSelected)
 {
-    QListWidget* list = debuglistbox();
+    QListWidget* list = m_ctx.windows.pprogram ? m_ctx.windows.pprogram->debuglistbox() : nullptr;
     if (!list || !list->item(hit))
         return;
     // Selecting the line brings it into view and makes it the current one.
@@ -74,7 +70,8 @@ void AsmErrorLocator::okErrorLine(const QString& text)
 
 void AsmErrorLocator::enableButton()
 {
-    controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
+    if (m_ctx.windows.pprogram)
+        m_ctx.windows.pprogram->findasmerrorbutton()->setEnabled(true);
 }
 
 // --- searches ----------------------------------------------------------------------
@@ -88,8 +85,8 @@ void AsmErrorLocator::search8bit(bool keepSelected)
         markHit(hit, keepSelected);
         m_ctx.state.asmerrorsearchline = hit;
         mapasmerror8bitrisc(hit);
-        if (m_ctx.state.asmerrorunmapped == 0 && m_ctx.state.orgfound == 1)
-            selectsourcelinewithorg();
+        if (m_ctx.state.asmerrorunmapped == 0 && m_ctx.state.orgfound == 1 && m_ctx.windows.pprogram)
+            m_ctx.windows.pprogram->selectsourcelinewithorg(m_ctx.state.asmsourceline, m_ctx.state.orgoffset);
     }
     enableButton();
 }
@@ -113,8 +110,8 @@ void AsmErrorLocator::findasmerror4bit()
     } else {
         markHit(hit, false);
         m_ctx.state.asmerrorsearchline = hit;
-        if (mapasmerror4bit(hit))
-            selectsourceline();
+        if (mapasmerror4bit(hit) && m_ctx.windows.pprogram)
+            m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
     }
     enableButton();
 }
@@ -128,43 +125,10 @@ void AsmErrorLocator::findasmerrortasm()
     } else {
         markHit(hit, false);
         m_ctx.state.asmerrorsearchline = hit;
-        if (mapasmerrortasm(hit))
-            selectsourceline();
+        if (mapasmerrortasm(hit) && m_ctx.windows.pprogram)
+            m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
     }
     enableButton();
-}
-
-// --- goto routines of the back ends ---------------------------------------------------
-
-bool AsmErrorLocator::gotoCommon()
-{
-    controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), false);
-    controls::focus(m_ctx.windows.pprogram, QStringLiteral("debuglistbox"));
-    QListWidget* list = debuglistbox();
-    if (!list || list->count() < 2) {
-        m_ctx.prompter.showMessage(kEmptyListingText);
-        enableButton();
-        return false;
-    }
-    return true;
-}
-
-void AsmErrorLocator::gotoasmerror8bitrisc()
-{
-    if (gotoCommon())
-        findfirstasmerror8bitrisc();
-}
-
-void AsmErrorLocator::gotoasmerror4bit()
-{
-    if (gotoCommon())
-        findasmerror4bit();
-}
-
-void AsmErrorLocator::gotoasmerrortasm()
-{
-    if (gotoCommon())
-        findasmerrortasm();
 }
 
 // --- mapping ----------------------------------------------------------------------------
@@ -180,14 +144,17 @@ void AsmErrorLocator::mapasmerror8bitrisc(int hit)
     }
     m_ctx.state.asmerrorunmapped = 0;
     const QStringList window = listWindowLines();
-    const OrgOffset org = findorgoffset(window, int(lines.size()), editorLines());
+    const QStringList editor = m_ctx.windows.pprogram ? m_ctx.windows.pprogram->programeditLines() : QStringList();
+    const OrgOffset org = findorgoffset(window, int(lines.size()), editor);
     m_ctx.state.orgfound = org.orgfound ? 1 : 0;
-    m_ctx.state.orgoffset = org.orgoffset;
+    // Without an ORG line in the editor the listing numbers are taken as
+    // they stand.
+    m_ctx.state.orgoffset = org.usable() ? org.orgoffset : 0;
     if (!org.orgfound) {
-        okErrorLine(kNoOrgText);
+        okErrorLine(kNoOrgFound);
         return;
     }
-    const auto number = decimalField(window.value(*numbered), 0, 4);
+    const auto number = listingsourcenumber(window.value(*numbered), 1);
     if (!number) {
         // A number field that is not decimal names no source line.
         m_ctx.state.asmerrorunmapped = 1;
@@ -204,7 +171,7 @@ bool AsmErrorLocator::mapasmerror4bit(int hit)
                                   korvan::Prompter::Ok);
         return false;
     }
-    const auto number = decimalField(listWindowLines().value(*numbered), 1, 4);
+    const auto number = listingsourcenumber(listWindowLines().value(*numbered), 2);
     if (!number)
         return false;
     m_ctx.state.asmsourceline = *number;
@@ -216,73 +183,14 @@ bool AsmErrorLocator::mapasmerrortasm(int hit)
     const QStringList lines = listing();
     const TasmMapping m = asm8::mapasmerrortasm(lines, hit);
     if (!m.answer) {
-        m_ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, m.failureText, korvan::Prompter::Ok);
-        return false;
-    }
-    const auto number = decimalField(lines.at(*m.answer), 0, 4);
-    if (!number)
-        return false;
-    m_ctx.state.asmsourceline = *number;
-    return true;
-}
-
-// --- selection ----------------------------------------------------------------------------
-
-void AsmErrorLocator::selectsourceline()
-{
-    selectEditorLine(m_ctx.state.asmsourceline - 1);
-}
-
-void AsmErrorLocator::selectsourcelinewithorg()
-{
-    selectEditorLine(m_ctx.state.asmsourceline + m_ctx.state.orgoffset - 1);
-}
-
-void AsmErrorLocator::selectEditorLine(int e)
-{
-    QTextEdit* edit = programedit();
-    const QStringList lines = editorLines();
-    // A line number beyond the editor's lines selects nothing.
-    if (!edit || e < 0 || e >= lines.size())
-        return;
-    korvan::setCrlfSelection(edit, lineStartPosition(lines, e), 0);
-    if (lines.at(e).isEmpty()) {
-        // An empty line cannot be searched for: the caret stands on it.
-        edit->ensureCursorVisible();
-        return;
-    }
-    if (auto* dialog = qobject_cast<korvan::FindDialog*>(
-            controls::find(m_ctx.windows.pmainwin, QStringLiteral("programfinddialog"))))
-        dialog->setFindText(lines.at(e));
-    m_findText = lines.at(e);
-    findtextinprogramedit();
-}
-
-bool AsmErrorLocator::findtextinprogramedit()
-{
-    QTextEdit* edit = programedit();
-    if (!edit)
-        return false;
-    auto* dialog = qobject_cast<korvan::FindDialog*>(
-        controls::find(m_ctx.windows.pmainwin, QStringLiteral("programfinddialog")));
-    bool matchCase = false;
-    QString what = m_findText;
-    if (dialog) {
-        dialog->setSearchDown(true);
-        matchCase = dialog->matchCase();
-        what = dialog->findText();
-    }
-    const QString text = korvan::crlfText(edit->document());
-    const korvan::CrlfSelection sel = korvan::crlfSelection(edit);
-    const int start = sel.start + sel.length;
-    const int at = what.isEmpty() ? -1 : korvan::findInRange(text, what, start, int(text.size()) - start, matchCase);
-    if (at < 0) {
-        m_ctx.prompter.messageBox(korvan::Prompter::NoIcon, kFindNothingCaption, korvan::notFoundMessage(what),
+        m_ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, m.failureText,
                                   korvan::Prompter::Ok);
         return false;
     }
-    korvan::setCrlfSelection(edit, at, int(what.size()));
-    edit->ensureCursorVisible();
+    const auto number = listingsourcenumber(lines.at(*m.answer), 1);
+    if (!number)
+        return false;
+    m_ctx.state.asmsourceline = *number;
     return true;
 }
 

@@ -25,11 +25,12 @@ class EmudeskState;
 class Tpassemblerokerror;
 class Tpdos;
 class Tphex;
+class Tpprogram;
 class Tprisc8bit;
 
 struct AssemblerWindows {
     QWidget* pmainwin = nullptr;         // menu items and tool buttons (QActions), programfinddialog
-    QWidget* pprogram = nullptr;         // programedit, debuglistbox, findasmerrorbutton
+    Tpprogram* pprogram = nullptr;       // the listing, the editor, "Find asm error", the goto routines
     QWidget* plistfile = nullptr;        // listfileedit
     QWidget* pwatchcadx = nullptr;       // tempedit and the bank and ROM lists
     QWidget* pobjandrom = nullptr;       // cadsourceeditbox, cadmapeditbox, menugenerate8bit

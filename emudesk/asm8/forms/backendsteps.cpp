@@ -1,6 +1,7 @@
 #include "emudesk/asm8/forms/backendsteps.h"
 
 #include "emudesk/asm4/backend4.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/chipkeys.h"
 #include "emudesk/shell/emudeskstate.h"
 
@@ -44,7 +45,7 @@ void enableBreakpointCommands(AssemblerContext& ctx)
 
 void showListing(AssemblerContext& ctx, const QStringList& lines)
 {
-    controls::setLines(ctx.windows.pprogram, QStringLiteral("debuglistbox"), lines);
+    ctx.windows.pprogram->loadListing(lines);
     controls::setLines(ctx.windows.plistfile, QStringLiteral("listfileedit"), lines);
 }
 

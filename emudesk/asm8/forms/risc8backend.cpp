@@ -4,7 +4,7 @@
 #include "emudesk/asm4/optionfile.h"
 #include "emudesk/asm8/backend8.h"
 #include "emudesk/asm8/clockdelay.h"
-#include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/asm8/forms/backendsteps.h"
 #include "emudesk/asm8/forms/tpassemblerokerror.h"
 #include "emudesk/asm8/forms/tphex.h"
@@ -21,8 +21,8 @@ namespace emudesk {
 
 using namespace backendsteps;
 
-Risc8BackEnd::Risc8BackEnd(AssemblerContext& context, AsmErrorLocator& locator, QObject* parent)
-    : QObject(parent), m_ctx(context), m_locator(locator), m_delay(new asm8::ClockDelay(context.clock, this))
+Risc8BackEnd::Risc8BackEnd(AssemblerContext& context, QObject* parent)
+    : QObject(parent), m_ctx(context), m_delay(new asm8::ClockDelay(context.clock, this))
 {
 }
 
@@ -111,7 +111,7 @@ void Risc8BackEnd::listingSeen()
     s.list8bitfile = a.asmlistpath;
     showListing(m_ctx, listing);
     disableRunCommands(m_ctx);
-    controls::setLines(m_ctx.windows.pprogram, QStringLiteral("debuglistbox"), asm8::cutSymbolTable(listing));
+    m_ctx.windows.pprogram->loadListing(asm8::cutSymbolTable(listing));
     controls::showWindow(m_ctx.windows.passemblerokerror);
     if (m_ctx.windows.passemblerokerror)
         m_ctx.windows.passemblerokerror->clearLines();
@@ -125,7 +125,7 @@ void Risc8BackEnd::listingSeen()
     auto errorBranch = [&] {
         showMessage(asm4::kErrorFoundText);
         s.asmerrorsearchline = 0;
-        m_locator.gotoasmerror8bitrisc();
+        m_ctx.windows.pprogram->gotoasmerror8bitrisc();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
         s.asmerrorlisting = 1;
         failedBuild(m_ctx);

@@ -14,12 +14,11 @@ namespace emudesk {
 namespace asm8 {
 class ClockDelay;
 }
-class AsmErrorLocator;
 
 class Risc8BackEnd : public QObject {
     Q_OBJECT
 public:
-    Risc8BackEnd(AssemblerContext& context, AsmErrorLocator& locator, QObject* parent = nullptr);
+    Risc8BackEnd(AssemblerContext& context, QObject* parent = nullptr);
 
     // Starts the back end; it ends (finished()) once the listing was seen
     // and handled, or the wait gave up.
@@ -41,7 +40,6 @@ private:
     bool buildObject();
 
     AssemblerContext& m_ctx;
-    AsmErrorLocator& m_locator;
     asm8::ClockDelay* m_delay;
     int m_tries = 0;
     bool m_found = false;

@@ -81,21 +81,6 @@ Tptestpanel::Tptestpanel(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Test Panel"));
 }
 
-Tpdebugfind::Tpdebugfind(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("pdebugfind"));
-    setWindowTitle(QStringLiteral("Find in the right side of Program Sheet"));
-    auto* layout = new QHBoxLayout(this);
-    button(this, layout, "debugfindbutton", "Find forward and find next");
-    button(this, layout, "debugfindbackbutton", "Find backward and  find next");
-}
-
-Tpdebugerrorfind::Tpdebugerrorfind(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("pdebugerrorfind"));
-    setWindowTitle(QStringLiteral("Find error in the right side of Program Sheet"));
-}
-
 Tp8bitwatch::Tp8bitwatch(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("p8bitwatch"));

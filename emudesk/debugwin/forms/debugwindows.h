@@ -1,7 +1,10 @@
 #pragma once
 // Debugger windows created at start-up whose behaviour comes with their own
-// work: memory, user watch, watch select, function test, test panel, the two
-// listing find windows and the hidden store p8bitwatch.
+// work: memory, user watch, watch select, function test, test panel and the
+// hidden store p8bitwatch. The listing find windows have files of their own.
+#include "emudesk/debugwin/forms/tpdebugerrorfind.h"
+#include "emudesk/debugwin/forms/tpdebugfind.h"
+
 #include <QWidget>
 
 class QListWidget;
@@ -52,18 +55,6 @@ class Tptestpanel : public QWidget {
     Q_OBJECT
 public:
     explicit Tptestpanel(QWidget* parent = nullptr);
-};
-
-class Tpdebugfind : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpdebugfind(QWidget* parent = nullptr);
-};
-
-class Tpdebugerrorfind : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpdebugerrorfind(QWidget* parent = nullptr);
 };
 
 // Hidden store of the C mode: the C window positions ("icwinposinc.dat"),

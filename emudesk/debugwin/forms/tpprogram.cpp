@@ -1,12 +1,30 @@
 #include "emudesk/debugwin/forms/tpprogram.h"
 
+#include "emudesk/debugwin/forms/listingfindform.h"
+#include "emudesk/debugwin/listingfind.h"
+#include "emudesk/shell/emudeskstate.h"
+
+#include "shared/clock.h"
+#include "shared/forms/finddialog.h"
+#include "shared/forms/textview.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+
+#include <QAction>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,6 +33,9 @@
 namespace emudesk {
 
 namespace {
+
+const QString kLcdReading = QStringLiteral("please close LCD real time display to increase STEP speed");
+
 QLabel* label(QWidget* parent, QLayout* layout, const char* name, const char* text)
 {
     auto* l = new QLabel(QString::fromLatin1(text), parent);
@@ -30,6 +51,35 @@ QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const ch
     layout->addWidget(b);
     return b;
 }
+
+QAction* menuItem(QMenu* menu, const char* name, const char* text)
+{
+    QAction* a = menu->addAction(QString::fromLatin1(text));
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+QColor colourOf(ListingColour colour)
+{
+    switch (colour) {
+    case ListingColour::Blue: return QColor(Qt::blue);
+    case ListingColour::Red: return QColor(Qt::red);
+    case ListingColour::White: break;
+    }
+    return QColor(Qt::white);
+}
+
+void showRestored(QWidget* w)
+{
+    if (!w)
+        return;
+    if (w->isMinimized())
+        w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 } // namespace
 
 QString Tpprogram::embeddedopenobjdialogFilter()
@@ -37,12 +87,28 @@ QString Tpprogram::embeddedopenobjdialogFilter()
     return QStringLiteral("OBJ Files(*.obj);;All Files(*.*)");
 }
 
-Tpprogram::Tpprogram(QWidget* parent) : QWidget(parent)
+QKeySequence Tpprogram::userwatchchord()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W);
+}
+
+Tpprogram::Tpprogram(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock, QWidget* parent)
+    : QWidget(parent), m_state(state), m_prompter(prompter), m_clock(clock)
 {
     setObjectName(QStringLiteral("pprogram"));
     setWindowTitle(QStringLiteral("Program"));
     resize(1002, 779);
+    QPalette yellow = palette();
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    setPalette(yellow);
+    setAutoFillBackground(true);
+    buildControls();
+}
 
+Tpprogram::~Tpprogram() = default;
+
+void Tpprogram::buildControls()
+{
     auto* outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     outer->addLayout(header);
@@ -58,28 +124,61 @@ Tpprogram::Tpprogram(QWidget* parent) : QWidget(parent)
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    button(this, buttons, "findformbutton", "Find");
-    button(this, buttons, "finderrorformbutton", "Find error")->setVisible(false);
-    button(this, buttons, "findasmerrorbutton", "Find asm error")->setEnabled(false);
+    m_findformbutton = button(this, buttons, "findformbutton", "Find");
+    m_finderrorformbutton = button(this, buttons, "finderrorformbutton", "Find error");
+    m_finderrorformbutton->setVisible(false);
+    m_findasmerrorbutton = button(this, buttons, "findasmerrorbutton", "Find asm error");
+    m_findasmerrorbutton->setEnabled(false);
     m_embeddedbutton = button(this, buttons, "embeddedbutton", "embedded");
     m_clanguagebutton = button(this, buttons, "clanguagebutton", "C");
     m_clanguagebutton->setVisible(false);
     m_hexcodeincbutton = button(this, buttons, "hexcodeincbutton", "H");
     m_hexcodeincbutton->setVisible(false);
-    button(this, buttons, "optionincbutton", "O")->setVisible(false);
-    button(this, buttons, "programincbutton", "P")->setVisible(false);
-    button(this, buttons, "moduleincbutton", "M")->setVisible(false);
-    button(this, buttons, "csinglestep", "");
+    QPushButton* optionincbutton = button(this, buttons, "optionincbutton", "O");
+    optionincbutton->setVisible(false);
+    QPushButton* programincbutton = button(this, buttons, "programincbutton", "P");
+    programincbutton->setVisible(false);
+    QPushButton* moduleincbutton = button(this, buttons, "moduleincbutton", "M");
+    moduleincbutton->setVisible(false);
+    m_csinglestep = button(this, buttons, "csinglestep", "");
+    m_csinglestep->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
     buttons->addStretch();
+
+    connect(m_findformbutton, &QPushButton::clicked, this, &Tpprogram::menufindindebugfindpopClick);
+    connect(m_finderrorformbutton, &QPushButton::clicked, this, &Tpprogram::menufinderrorindebugfindpopClick);
+    connect(m_findasmerrorbutton, &QPushButton::clicked, this, &Tpprogram::findasmerrorbuttonClick);
     connect(m_embeddedbutton, &QPushButton::clicked, this, &Tpprogram::embeddedbuttonClick);
+    connect(m_clanguagebutton, &QPushButton::clicked, this, &Tpprogram::clanguagebuttonClick);
+    connect(m_hexcodeincbutton, &QPushButton::clicked, this, &Tpprogram::hexcodeincbuttonClick);
+    connect(optionincbutton, &QPushButton::clicked, this, &Tpprogram::optionincbuttonClick);
+    connect(programincbutton, &QPushButton::clicked, this, &Tpprogram::programincbuttonClick);
+    connect(moduleincbutton, &QPushButton::clicked, this, &Tpprogram::moduleincbuttonClick);
+    connect(m_csinglestep, &QPushButton::clicked, this, &Tpprogram::csinglestepClick);
+
+    // The page control with its one page: the editor over the listing.
+    m_pageprogram = new QTabWidget(this);
+    m_pageprogram->setObjectName(QStringLiteral("pageprogram"));
+    outer->addWidget(m_pageprogram, 1);
+    m_programsheet = new QWidget;
+    m_programsheet->setObjectName(QStringLiteral("programsheet"));
+    m_pageprogram->addTab(m_programsheet, QStringLiteral("programsheet"));
+    auto* sheetLayout = new QVBoxLayout(m_programsheet);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    auto* programpanel = new QWidget(m_programsheet);
+    programpanel->setObjectName(QStringLiteral("programpanel"));
+    sheetLayout->addWidget(programpanel);
+    auto* panelLayout = new QVBoxLayout(programpanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter = new QSplitter(Qt::Vertical, programpanel);
     m_splitter->setObjectName(QStringLiteral("Splitter2"));
+    m_splitter->setHandleWidth(3);
     m_programedit = new QTextEdit(m_splitter);
     m_programedit->setObjectName(QStringLiteral("programedit"));
     m_programedit->setAcceptRichText(false);
     m_programedit->setLineWrapMode(QTextEdit::NoWrap);
+    m_programedit->setTabChangesFocus(false);
     m_programedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_programedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont editorFont = fixed;
@@ -91,14 +190,66 @@ Tpprogram::Tpprogram(QWidget* parent) : QWidget(parent)
     QFont listFont = fixed;
     listFont.setPixelSize(13);
     m_debuglistbox->setFont(listFont);
+    m_debuglistbox->viewport()->setCursor(Qt::PointingHandCursor);
+    setListingColour(ListingColour::White);
     m_splitter->addWidget(m_programedit);
     m_splitter->addWidget(m_debuglistbox);
     m_splitter->setSizes({400, 290});
-    outer->addWidget(m_splitter, 1);
+    panelLayout->addWidget(m_splitter);
+
+    // The listing's pop-up menu has one item that does nothing.
+    m_popupempty = new QMenu(this);
+    m_popupempty->setObjectName(QStringLiteral("popupempty"));
+    menuItem(m_popupempty, "notinuse1", "not in use");
+    m_debuglistbox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_debuglistbox, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { m_popupempty->popup(m_debuglistbox->viewport()->mapToGlobal(at)); });
+
+    // A second editor and listing on the page that nothing shows; the
+    // listing carries the find pop-up.
+    m_programxedit = new QTextEdit(m_programsheet);
+    m_programxedit->setObjectName(QStringLiteral("programxedit"));
+    m_programxedit->setVisible(false);
+    m_debugxlistbox = new QListWidget(m_programsheet);
+    m_debugxlistbox->setObjectName(QStringLiteral("debugxlistbox"));
+    m_debugxlistbox->setVisible(false);
+    m_debugfindpop = new QMenu(this);
+    m_debugfindpop->setObjectName(QStringLiteral("debugfindpop"));
+    connect(menuItem(m_debugfindpop, "menufindindebugfindpop", "Find"), &QAction::triggered, this,
+        &Tpprogram::menufindindebugfindpopClick);
+    QAction* finderror = menuItem(m_debugfindpop, "menufinderrorindebugfindpop", "Find error");
+    finderror->setVisible(false);
+    connect(finderror, &QAction::triggered, this, &Tpprogram::menufinderrorindebugfindpopClick);
+    connect(menuItem(m_debugfindpop, "menufindasmerrorindebugfindpop", "Find asm error"), &QAction::triggered,
+        this, &Tpprogram::findasmerrorbuttonClick);
+    m_debugxlistbox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_debugxlistbox, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { m_debugfindpop->popup(m_debugxlistbox->viewport()->mapToGlobal(at)); });
 
     m_timergo = new QTimer(this);
     m_timergo->setObjectName(QStringLiteral("timergo"));
     m_timergo->setInterval(100);
+
+    m_stopflashtimer = new QTimer(this);
+    m_stopflashtimer->setObjectName(QStringLiteral("stopflashtimer"));
+    m_stopflashtimer->setSingleShot(true);
+    connect(m_stopflashtimer, &QTimer::timeout, this, &Tpprogram::stopflashtimerTimer);
+
+    // Whatever fills the listing box, listing() reads it afresh.
+    QAbstractItemModel* model = m_debuglistbox->model();
+    const auto dirty = [this] { m_listingdirty = true; };
+    connect(model, &QAbstractItemModel::rowsInserted, this, dirty);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, dirty);
+    connect(model, &QAbstractItemModel::rowsMoved, this, dirty);
+    connect(model, &QAbstractItemModel::dataChanged, this, dirty);
+    connect(model, &QAbstractItemModel::modelReset, this, dirty);
+    connect(model, &QAbstractItemModel::layoutChanged, this, dirty);
+
+    // A wheel turned over the editor or the listing focuses it; the editor
+    // also watches the user watch's key chord.
+    m_programedit->viewport()->installEventFilter(this);
+    m_programedit->installEventFilter(this);
+    m_debuglistbox->viewport()->installEventFilter(this);
 }
 
 void Tpprogram::setEditorHeight(int height)
@@ -107,6 +258,8 @@ void Tpprogram::setEditorHeight(int height)
     // is known; the listing takes what the editor leaves.
     if (layout())
         layout()->activate();
+    if (m_programsheet->layout())
+        m_programsheet->layout()->activate();
     const int total = std::max(0, m_splitter->height() - m_splitter->handleWidth());
     const int editor = std::clamp(height, 0, total);
     m_splitter->setSizes({editor, total - editor});
@@ -115,6 +268,399 @@ void Tpprogram::setEditorHeight(int height)
 int Tpprogram::editorHeight() const
 {
     return m_splitter->sizes().value(0);
+}
+
+void Tpprogram::setFindForms(ListingFindForm* debugfind, ListingFindForm* debugerrorfind)
+{
+    m_debugfind = debugfind;
+    m_debugerrorfind = debugerrorfind;
+}
+
+bool Tpprogram::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        QWidget* control = nullptr;
+        if (watched == m_programedit->viewport())
+            control = m_programedit;
+        else if (watched == m_debuglistbox->viewport())
+            control = m_debuglistbox;
+        if (control && !control->hasFocus())
+            control->setFocus(Qt::MouseFocusReason);
+    } else if (event->type() == QEvent::KeyPress && watched == m_programedit) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == userwatchchord() && links.toggleuserwatchbutton)
+            links.toggleuserwatchbutton();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- the listing -------------------------------------------------------------------
+
+const ListingModel& Tpprogram::listing() const
+{
+    if (m_listingdirty) {
+        QStringList lines;
+        lines.reserve(m_debuglistbox->count());
+        for (int i = 0; i < m_debuglistbox->count(); ++i)
+            lines << m_debuglistbox->item(i)->text();
+        m_listing.setLines(lines);
+        m_listingdirty = false;
+    }
+    return m_listing;
+}
+
+void Tpprogram::loadListing(const QStringList& lines)
+{
+    const ListingModel model(lines);
+    m_debuglistbox->clear();
+    m_debuglistbox->addItems(model.lines());
+}
+
+bool Tpprogram::loadListingFile(const QString& path, QString* error)
+{
+    ListingModel model;
+    if (!model.loadFile(path, error))
+        return false;
+    loadListing(model.lines());
+    return true;
+}
+
+void Tpprogram::showListingLine(int line)
+{
+    QListWidgetItem* item = m_debuglistbox->item(line);
+    if (!item)
+        return;
+    m_debuglistbox->setCurrentRow(line, QItemSelectionModel::NoUpdate);
+    m_debuglistbox->scrollToItem(item);
+}
+
+QColor Tpprogram::listingColour() const
+{
+    return m_debuglistbox->palette().color(QPalette::Base);
+}
+
+ListingKind Tpprogram::bodyKind() const
+{
+    const korvan::TreeNode* chip = m_state.selectedchipnode;
+    if (!chip)
+        return ListingKind::None;
+    return bodyListingKind(korvan::keyValue(chip, QStringLiteral("bodytype")),
+        korvan::keyValue(chip, QStringLiteral("cpu8bit")));
+}
+
+ListingKind Tpprogram::shownKind() const
+{
+    return shownListingKind(bodyKind(), cmode(), m_state.optioninctext);
+}
+
+bool Tpprogram::cmode() const
+{
+    return m_hexcodeincbutton->isVisibleTo(this);
+}
+
+// --- the editor ----------------------------------------------------------------------
+
+QStringList Tpprogram::programeditLines() const
+{
+    QStringList lines;
+    const QTextDocument* doc = m_programedit->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    return lines;
+}
+
+bool Tpprogram::selectsourceline(int asmsourceline)
+{
+    const auto target = emudesk::selectsourceline(programeditLines(), asmsourceline);
+    selectTarget(target);
+    return target.has_value();
+}
+
+bool Tpprogram::selectsourcelinewithorg(int asmsourceline, int orgoffset)
+{
+    const auto target = emudesk::selectsourcelinewithorg(programeditLines(), asmsourceline, orgoffset);
+    selectTarget(target);
+    return target.has_value();
+}
+
+void Tpprogram::selectTarget(const std::optional<SourceLineTarget>& target)
+{
+    if (target)
+        selectSourceLine(*target);
+}
+
+void Tpprogram::selectSourceLine(const SourceLineTarget& target)
+{
+    korvan::setCrlfSelection(m_programedit, target.caret, 0);
+    findtextinprogramedit(target.findtext);
+}
+
+void Tpprogram::findtextinprogramedit(const QString& text)
+{
+    korvan::FindDialog* dialog = links.programfinddialog;
+    if (dialog) {
+        dialog->setSearchDown(true);
+        dialog->setFindText(text);
+    }
+    korvan::FindRequest request;
+    request.text = text;
+    request.down = true;
+    request.matchCase = dialog && dialog->matchCase();
+    korvan::FindPair& pair = dialog ? dialog->pair : m_findpair;
+    const korvan::CrlfSelection sel = korvan::crlfSelection(m_programedit);
+    const korvan::FindOutcome out =
+        korvan::findinrichedit(korvan::crlfText(m_programedit->document()), sel.start, sel.length, request, pair);
+    if (out.found) {
+        korvan::setCrlfSelection(m_programedit, out.selStart, out.selLength);
+        m_programedit->ensureCursorVisible();
+        return;
+    }
+    m_prompter.messageBox(korvan::Prompter::NoIcon, findtext::kNothingCaption, korvan::notFoundMessage(text),
+        korvan::Prompter::Ok);
+}
+
+// --- the stop line ---------------------------------------------------------------------
+
+void Tpprogram::showstopinlist()
+{
+    // The run-control threads report a stop from their own thread; the
+    // listing and the editor are written on the UI thread only.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { showstopinlist(); }, Qt::QueuedConnection);
+        return;
+    }
+    StopLineInput input;
+    input.assembleok = m_state.assembleok.load() == 1;
+    input.stopprogramcounter = m_state.stopprogramcounter.load();
+    input.cmode = cmode();
+    input.kind = shownKind();
+    StopRecord record;
+    record.prevstopline = m_state.prevstopline;
+    record.prevstopaddress = m_state.prevstopaddress;
+    record.prevstopselected = m_state.prevstopselected != 0;
+    int stoplineindex = m_state.stoplineindex;
+
+    const StopLineResult result = emudesk::showstopinlist(listing(), input, record, stoplineindex, *this);
+
+    m_state.prevstopline = record.prevstopline;
+    m_state.prevstopaddress = record.prevstopaddress;
+    m_state.prevstopselected = record.prevstopselected ? 1 : 0;
+    m_state.stoplineindex = stoplineindex;
+    if (result.org) {
+        m_state.asmerrorunmapped = 0;
+        m_state.orgfound = result.org->orgfound ? 1 : 0;
+        if (result.org->usable())
+            m_state.orgoffset = result.org->orgoffset;
+    }
+    if (result.asmsourceline)
+        m_state.asmsourceline = *result.asmsourceline;
+}
+
+bool Tpprogram::lineSelected(int line) const
+{
+    const QListWidgetItem* item = m_debuglistbox->item(line);
+    return item && item->isSelected();
+}
+
+void Tpprogram::setLineSelected(int line, bool selected)
+{
+    if (QListWidgetItem* item = m_debuglistbox->item(line))
+        item->setSelected(selected);
+}
+
+void Tpprogram::setListingColour(ListingColour colour)
+{
+    QPalette p = m_debuglistbox->palette();
+    p.setColor(QPalette::Base, colourOf(colour));
+    m_debuglistbox->setPalette(p);
+}
+
+bool Tpprogram::programVisible() const
+{
+    return isVisible();
+}
+
+void Tpprogram::bringLineIntoView(int line)
+{
+    m_pageprogram->setCurrentWidget(m_programsheet);
+    m_debuglistbox->setFocus();
+    showListingLine(line);
+}
+
+void Tpprogram::endFlashLater()
+{
+    m_flashendsms = m_clock.nowMs() + kStopFlashMs;
+    m_stopflashtimer->start(kStopFlashMs);
+}
+
+void Tpprogram::stopflashtimerTimer()
+{
+    const qint64 left = m_flashendsms - m_clock.nowMs();
+    if (left > 0) {
+        // The clock has not passed the end yet (a test's clock moves only
+        // when the test moves it): look again later.
+        m_stopflashtimer->start(int(std::min<qint64>(left, kStopFlashMs)));
+        return;
+    }
+    m_stopflashtimer->stop();
+    setListingColour(ListingColour::White);
+}
+
+void Tpprogram::setFindStartLine(int line)
+{
+    if (m_debugfind)
+        m_debugfind->setStartLine(line);
+}
+
+void Tpprogram::showAssemblerMessage(const QString& text)
+{
+    if (m_state.hooks.showassemblermessage)
+        m_state.hooks.showassemblermessage(text);
+}
+
+void Tpprogram::showIceError(const QString& text)
+{
+    if (links.showiceerror)
+        links.showiceerror(text);
+}
+
+// --- commands --------------------------------------------------------------------------
+
+void Tpprogram::menufindindebugfindpopClick()
+{
+    showRestored(m_debugfind);
+}
+
+void Tpprogram::menufinderrorindebugfindpopClick()
+{
+    showRestored(m_debugerrorfind);
+}
+
+void Tpprogram::findasmerrorbuttonClick()
+{
+    const ListingKind kind = bodyKind();
+    switch (kind) {
+    case ListingKind::OutsideAssembler:
+        m_state.risc8bitmode = 0;
+        runasmerrorsearch(AsmErrorSearch::Tasm);
+        break;
+    case ListingKind::FourBit:
+        m_state.risc8bitmode = 0;
+        runasmerrorsearch(AsmErrorSearch::FourBit);
+        break;
+    case ListingKind::Risc8bit:
+        m_state.risc8bitmode = 1;
+        runasmerrorsearch(AsmErrorSearch::Risc8bit);
+        break;
+    default:
+        runasmerrorsearch(std::nullopt);
+        break;
+    }
+}
+
+void Tpprogram::gotoasmerror8bitrisc()
+{
+    runasmerrorsearch(AsmErrorSearch::Risc8bitFirst);
+}
+
+void Tpprogram::gotoasmerror4bit()
+{
+    runasmerrorsearch(AsmErrorSearch::FourBit);
+}
+
+void Tpprogram::gotoasmerrortasm()
+{
+    runasmerrorsearch(AsmErrorSearch::Tasm);
+}
+
+void Tpprogram::runasmerrorsearch(std::optional<AsmErrorSearch> search)
+{
+    // The search enables the button again when it ends.
+    m_findasmerrorbutton->setEnabled(false);
+    m_debuglistbox->setFocus();
+    if (listing().count() < 2) {
+        m_prompter.showMessage(findtext::kEmptyListing);
+        m_findasmerrorbutton->setEnabled(true);
+        return;
+    }
+    if (!search)
+        return;
+    if (*search == AsmErrorSearch::Risc8bit)
+        callHook(m_state.hooks.clearassemblermessages);
+    if (m_state.hooks.findasmerror)
+        m_state.hooks.findasmerror(*search);
+}
+
+void Tpprogram::clanguagebuttonClick()
+{
+    // Before the main window's start-up has ended the button does nothing.
+    if (m_state.cbuttonready != 1)
+        return;
+    if (links.togglecmode)
+        links.togglecmode();
+}
+
+void Tpprogram::hexcodeincbuttonClick()
+{
+    if (links.showAndRestore)
+        links.showAndRestore(QStringLiteral("pchex"));
+}
+
+void Tpprogram::optionincbuttonClick()
+{
+    if (links.showAndRestore)
+        links.showAndRestore(QStringLiteral("pcconfigure"));
+}
+
+void Tpprogram::programincbuttonClick()
+{
+    if (links.showAndRestore)
+        links.showAndRestore(QStringLiteral("pcprogram"));
+}
+
+void Tpprogram::moduleincbuttonClick()
+{
+    if (m_state.cfilenametreemissing != 0)
+        return;
+    if (links.showAndRestore)
+        links.showAndRestore(QStringLiteral("pcmodule"));
+}
+
+void Tpprogram::csinglestepClick()
+{
+    m_debuglistbox->setFocus();
+    const bool lineboxes = cmode() && links.cmodulesinuse && links.cmodulesinuse();
+    if (lineboxes && links.enableCModuleLineBoxes)
+        links.enableCModuleLineBoxes(false);
+
+    // A step still running ends first (at most about 5 seconds).
+    m_clock.sleepMs(15);
+    for (int polls = 0; polls < 250 && m_state.stepbusy.load() != 0; ++polls)
+        m_clock.sleepMs(20);
+    m_clock.sleepMs(20);
+
+    const bool lcdidle = m_state.lcdrunstop.load() == 1 && m_state.lcdcontinuousstop.load() == 1;
+    if (!lcdidle) {
+        m_prompter.showMessage(kLcdReading);
+        // Nothing is stepped: the C lines stay usable.
+        if (lineboxes && links.enableCModuleLineBoxes)
+            links.enableCModuleLineBoxes(true);
+        return;
+    }
+    if (links.enableStep)
+        links.enableStep(false);
+    m_csinglestep->setEnabled(false);
+    if (m_state.hooks.icecstep) {
+        // The step enables Step and the button again when it ends.
+        m_state.hooks.icecstep();
+        return;
+    }
+    // No C-line step to run: give the controls back at once.
+    if (links.enableStep)
+        links.enableStep(true);
+    m_csinglestep->setEnabled(true);
+    if (lineboxes && links.enableCModuleLineBoxes)
+        links.enableCModuleLineBoxes(true);
 }
 
 } // namespace emudesk

@@ -1,53 +1,221 @@
 #pragma once
 // The program window: the source editor programedit over the assembled
-// listing debuglistbox, the header texts, and the buttons of the C mode and
-// of the embedded program. An MDI child of the main window.
+// listing debuglistbox on the page programsheet, the header texts, the Find
+// and "Find asm error" buttons, the embedded and C-mode buttons and the C
+// single step. An MDI child of the main window.
 //
-// The window's own commands (listing breakpoints, find forms, the C button,
-// the C single step) come with the program-window work; this class holds the
-// controls that start-up and the editing commands of the main window use.
+// The listing widget is the one listing of the program: its item texts are
+// the list file's lines, whole. listing() gives them as a ListingModel to the
+// stop-line display, the find forms and the error locator. Selected lines
+// are lines that hold a breakpoint.
+//
+// Everything here runs on the UI thread; showstopinlist() called from another
+// thread hands itself over to the UI thread.
+#include "emudesk/debugwin/listing.h"
+#include "emudesk/debugwin/stopline.h"
+
+#include "shared/findstep.h"
+
+#include <QColor>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QSplitter;
+class QTabWidget;
 class QTextEdit;
 class QTimer;
 
+namespace korvan {
+class Clock;
+class FindDialog;
+class Prompter;
+} // namespace korvan
+
 namespace emudesk {
 
-class Tpprogram : public QWidget {
+class EmudeskState;
+class ListingFindForm;
+enum class AsmErrorSearch;
+
+// What the window asks of the windows around it; the program sets these when
+// it wires its windows. An empty one does nothing (a bool one answers false).
+struct ProgramWindowLinks {
+    // Shows a window by its instance name, restoring it when minimised.
+    std::function<void(const QString& instance)> showAndRestore;
+    // The main window's find dialog: its match-case option and its find pair
+    // serve the search of a source line in the editor.
+    korvan::FindDialog* programfinddialog = nullptr;
+    // Appends a text to the error window and shows it (`showiceerror`).
+    std::function<void(const QString& text)> showiceerror;
+    // The main window's Step menu item and tool button.
+    std::function<void(bool enabled)> enableStep;
+    // The line boxes of the eight C module windows.
+    std::function<void(bool enabled)> enableCModuleLineBoxes;
+    // At least one C module window holds a loaded C module.
+    std::function<bool()> cmodulesinuse;
+    // Switches the C mode on or off (the C button once start-up has ended).
+    std::function<void()> togglecmode;
+    // Shows or hides the user watch's continuous-refresh button.
+    std::function<void()> toggleuserwatchbutton;
+};
+
+class Tpprogram : public QWidget, private StopLineView {
     Q_OBJECT
 public:
-    explicit Tpprogram(QWidget* parent = nullptr);
+    Tpprogram(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock, QWidget* parent = nullptr);
+    ~Tpprogram() override;
+
+    ProgramWindowLinks links;
 
     // Filter of the open dialog embeddedopenobjdialog (the OBJ filter first:
     // it is the one preselected).
     static QString embeddedopenobjdialogFilter();
+    // The key chord in the editor that shows or hides the user watch's
+    // continuous-refresh button.
+    static QKeySequence userwatchchord();
 
     QTextEdit* programedit() const { return m_programedit; }
     QListWidget* debuglistbox() const { return m_debuglistbox; }
+    QTabWidget* pageprogram() const { return m_pageprogram; }
+    QWidget* programsheet() const { return m_programsheet; }
+    QPushButton* findasmerrorbutton() const { return m_findasmerrorbutton; }
     QPushButton* embeddedbutton() const { return m_embeddedbutton; }
     QPushButton* clanguagebutton() const { return m_clanguagebutton; }
     QPushButton* hexcodeincbutton() const { return m_hexcodeincbutton; }
+    QPushButton* csinglestep() const { return m_csinglestep; }
+    QTimer* timergo() const { return m_timergo; }
+    QTimer* stopflashtimer() const { return m_stopflashtimer; }
 
     // Height of the editor above the listing.
     void setEditorHeight(int height);
     int editorHeight() const;
 
+    // The find forms of the program sheet (set when the windows are wired).
+    void setFindForms(ListingFindForm* debugfind, ListingFindForm* debugerrorfind);
+    ListingFindForm* debugfind() const { return m_debugfind; }
+    ListingFindForm* debugerrorfind() const { return m_debugerrorfind; }
+
+    // --- the listing -------------------------------------------------------------
+    // The listing's lines as the listing box holds them.
+    const ListingModel& listing() const;
+    // Shows the lines in the listing box, whole (line ends dropped).
+    void loadListing(const QStringList& lines);
+    // Loads a list file into the listing box; false with a message naming the
+    // file (and the listing unchanged) when it cannot be read.
+    bool loadListingFile(const QString& path, QString* error = nullptr);
+    // Makes a line the listing's current line and scrolls it into view; its
+    // selection (breakpoint look) stays as it is.
+    void showListingLine(int line);
+    // The listing's background colour.
+    QColor listingColour() const;
+
+    // The selected chip's assembly path (keys "bodytype" and "cpu8bit"), and
+    // the kind of the listing shown (the C text or list file in C mode).
+    ListingKind bodyKind() const;
+    ListingKind shownKind() const;
+    // C mode is on: the "H" button is shown.
+    bool cmode() const;
+
+    // --- the editor ------------------------------------------------------------------
+    QStringList programeditLines() const;
+    // `selectsourceline` / `selectsourcelinewithorg`: put the caret at the
+    // start of editor line asmsourceline - 1 (+ orgoffset) and search that
+    // line's text from there. False when the line is outside the editor
+    // (nothing moves).
+    bool selectsourceline(int asmsourceline);
+    bool selectsourcelinewithorg(int asmsourceline, int orgoffset);
+    // `findtextinprogramedit`: searches text down from the end of the
+    // editor's selection with the main window's find dialog ("down" set, its
+    // match-case option); selects it, or shows "not find ... word string!".
+    void findtextinprogramedit(const QString& text);
+
+public slots:
+    // `showstopinlist`: the stop program counter's line in the listing.
+    void showstopinlist();
+
+    // "Find", "Find error": show the find forms, restored from minimised.
+    void menufindindebugfindpopClick();
+    void menufinderrorindebugfindpopClick();
+    // "Find asm error" for the chip's assembly path.
+    void findasmerrorbuttonClick();
+    // The back ends' first search after a failed assembly, each bound to its
+    // path.
+    void gotoasmerror8bitrisc();
+    void gotoasmerror4bit();
+    void gotoasmerrortasm();
+
+    void clanguagebuttonClick();
+    void hexcodeincbuttonClick();
+    void optionincbuttonClick();
+    void programincbuttonClick();
+    void moduleincbuttonClick();
+    void csinglestepClick();
+
+    // The end of the stop line's flash: the listing turns white once the
+    // clock has passed the flash's end; before that the timer waits on.
+    void stopflashtimerTimer();
+
 signals:
     // The "embedded" button: shows the embedded select window.
     void embeddedbuttonClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QTextEdit* m_programedit;
-    QListWidget* m_debuglistbox;
-    QSplitter* m_splitter;
-    QPushButton* m_embeddedbutton;
-    QPushButton* m_clanguagebutton;
-    QPushButton* m_hexcodeincbutton;
-    QTimer* m_timergo;
+    void buildControls();
+    void runasmerrorsearch(std::optional<AsmErrorSearch> search);
+    void selectTarget(const std::optional<SourceLineTarget>& target);
+
+    // StopLineView
+    bool lineSelected(int line) const override;
+    void setLineSelected(int line, bool selected) override;
+    void setListingColour(ListingColour colour) override;
+    bool programVisible() const override;
+    void bringLineIntoView(int line) override;
+    void endFlashLater() override;
+    void setFindStartLine(int line) override;
+    QStringList editorLines() const override { return programeditLines(); }
+    void selectSourceLine(const SourceLineTarget& target) override;
+    void showAssemblerMessage(const QString& text) override;
+    void showIceError(const QString& text) override;
+
+    EmudeskState& m_state;
+    korvan::Prompter& m_prompter;
+    korvan::Clock& m_clock;
+
+    QTabWidget* m_pageprogram = nullptr;
+    QWidget* m_programsheet = nullptr;
+    QTextEdit* m_programedit = nullptr;
+    QListWidget* m_debuglistbox = nullptr;
+    QTextEdit* m_programxedit = nullptr;
+    QListWidget* m_debugxlistbox = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QPushButton* m_findformbutton = nullptr;
+    QPushButton* m_finderrorformbutton = nullptr;
+    QPushButton* m_findasmerrorbutton = nullptr;
+    QPushButton* m_embeddedbutton = nullptr;
+    QPushButton* m_clanguagebutton = nullptr;
+    QPushButton* m_hexcodeincbutton = nullptr;
+    QPushButton* m_csinglestep = nullptr;
+    QMenu* m_popupempty = nullptr;
+    QMenu* m_debugfindpop = nullptr;
+    QTimer* m_timergo = nullptr;
+    QTimer* m_stopflashtimer = nullptr;
+    qint64 m_flashendsms = 0;
+    ListingFindForm* m_debugfind = nullptr;
+    ListingFindForm* m_debugerrorfind = nullptr;
+    // A find pair of its own while no main-window find dialog is linked.
+    korvan::FindPair m_findpair;
+
+    mutable ListingModel m_listing;
+    mutable bool m_listingdirty = true;
 };
 
 } // namespace emudesk

@@ -47,24 +47,6 @@ Tpobjandrom::Tpobjandrom(QWidget* parent) : QMainWindow(parent, Qt::Window)
     setCentralWidget(central);
 }
 
-Tpreaddebug::Tpreaddebug(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "preaddebug", "Read Debug and Trace");
-    auto* layout = new QVBoxLayout(this);
-    textEdit(this, layout, "debugreadedit");
-    listBox(this, layout, "debugreadeditbox");
-    textEdit(this, layout, "tracereadedit");
-    listBox(this, layout, "tracereadeditbox");
-}
-
-Tpreadmemory::Tpreadmemory(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "preadmemory", "Read Memory");
-    auto* layout = new QVBoxLayout(this);
-    textEdit(this, layout, "memoryreadedit");
-    listBox(this, layout, "memoryreadeditbox");
-}
-
 Tpversionup::Tpversionup(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setUp(this, "pversionup", "Version");
@@ -77,24 +59,6 @@ Tpversionup::Tpversionup(QWidget* parent) : QWidget(parent, Qt::Window)
 Tppasscount::Tppasscount(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setUp(this, "ppasscount", "Pass count for each of the eight break point");
-}
-
-Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "pobjdownloadform", "OBJ Download");
-    auto* layout = new QVBoxLayout(this);
-    textEdit(this, layout, "objdownloadwrite");
-    listBox(this, layout, "objdownloadwritebox");
-    textEdit(this, layout, "objuploadread");
-    listBox(this, layout, "objuploadreadbox");
-}
-
-Tpemudesk8bitforotp::Tpemudesk8bitforotp(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "pemudesk8bitforotp", "pemudesk8bitforotp");
-    auto* layout = new QVBoxLayout(this);
-    listBox(this, layout, "body8bitotplistbox");
-    listBox(this, layout, "otpdownloadwritebox");
 }
 
 Tpchex::Tpchex(QWidget* parent) : QWidget(parent, Qt::Window)

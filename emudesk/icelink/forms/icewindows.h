@@ -2,7 +2,13 @@
 // The ICE-link windows created at start-up: ROM File, Read Debug and Trace,
 // Read Memory, Version, pass count, OBJ Download, the OTP list holder and
 // HEX download. They hold the read-back texts and lists that start-up empties;
-// their commands come with the ICE-link work.
+// their commands come with the ICE-link work. The Read Debug and Trace, Read
+// Memory, OBJ Download and OTP transfer windows have files of their own.
+#include "emudesk/icelink/forms/tpemudesk8bitforotp.h"
+#include "emudesk/icelink/forms/tpobjdownloadform.h"
+#include "emudesk/icelink/forms/tpreaddebug.h"
+#include "emudesk/icelink/forms/tpreadmemory.h"
+
 #include <QMainWindow>
 #include <QWidget>
 
@@ -25,18 +31,6 @@ private:
     QListWidget* m_cadmapeditbox;
 };
 
-class Tpreaddebug : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpreaddebug(QWidget* parent = nullptr);
-};
-
-class Tpreadmemory : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpreadmemory(QWidget* parent = nullptr);
-};
-
 class Tpversionup : public QWidget {
     Q_OBJECT
 public:
@@ -51,19 +45,6 @@ class Tppasscount : public QWidget {
     Q_OBJECT
 public:
     explicit Tppasscount(QWidget* parent = nullptr);
-};
-
-class Tpobjdownloadform : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpobjdownloadform(QWidget* parent = nullptr);
-};
-
-// Hidden holder of the OTP transfer lists.
-class Tpemudesk8bitforotp : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpemudesk8bitforotp(QWidget* parent = nullptr);
 };
 
 class Tpchex : public QWidget {

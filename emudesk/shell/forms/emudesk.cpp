@@ -1,7 +1,11 @@
 #include "emudesk/shell/forms/emudesk.h"
 
 #include "emudesk/asm4/forms/assemblermenu.h"
+#include "emudesk/asm8/forms/asmerrorlocator.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/lcdwiring.h"
+#include "emudesk/shell/forms/objdownloadui.h"
+#include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
 #include "shared/hextext.h"
@@ -26,6 +30,13 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 {
     createWindows();
     wireRegisterWindow();
+    runcontrolui = std::make_unique<RunControlUi>(*this);
+    runcontrolui->attach();
+    wireLcdWindow(*this);
+    wireProgramWindow();
+    wireRunControlToShell();
+    objdownloadui = std::make_unique<ObjDownloadUi>(*this);
+    objdownloadui->attach();
     wireAssembler();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
@@ -33,6 +44,9 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 
 Emudesk::~Emudesk()
 {
+    // The ICE workers end before the windows go.
+    if (state.runcontrol)
+        state.runcontrol->shutdown();
     bus.unregisterAll();
     delete pmainwin;
 }
@@ -67,9 +81,9 @@ void Emudesk::createWindows()
     addMdiChild(ptrace);
     pmemory = make(new Tpmemory);
     addMdiChild(pmemory);
-    pprogram = make(new Tpprogram);
+    pprogram = make(new Tpprogram(state, prompter, clock));
     addMdiChild(pprogram);
-    pconfigure = make(new Tpconfigure(owner));
+    pconfigure = make(new Tpconfigure(state, prompter, owner));
     KeyPad = make(new TKeyPad(owner));
     pregister = make(new Tpregister(prompter));
     addMdiChild(pregister);
@@ -89,8 +103,8 @@ void Emudesk::createWindows()
     pversionup = make(new Tpversionup(owner));
     ppasscount = make(new Tppasscount(owner));
     pobjdownloadform = make(new Tpobjdownloadform(owner));
-    pdebugfind = make(new Tpdebugfind(owner));
-    pdebugerrorfind = make(new Tpdebugerrorfind(owner));
+    pdebugfind = make(new Tpdebugfind(*pprogram, prompter, owner));
+    pdebugerrorfind = make(new Tpdebugerrorfind(*pprogram, prompter, owner));
     pemudesk8bitforotp = make(new Tpemudesk8bitforotp(owner));
     pembeddedselect = make(new Tpembeddedselect(*this, owner));
     prisc8bit = make(new Tprisc8bit(owner));
@@ -384,6 +398,33 @@ void Emudesk::wireAssembler()
     assembler = std::make_unique<AssemblerMenu>(state, prompter, clock, w,
                                                 [this](const QString& folder) { pdirsettingmain->showDirectory(folder); });
     state.hooks.assemblermenuClick = [this] { assembler->assemblermenuClick(); };
+    // "Find asm error" and the program window's goto routines search through
+    // the assembler's error locator.
+    state.hooks.findasmerror = [this](AsmErrorSearch search) { assembler->locator().run(search); };
+    state.hooks.showassemblermessage = [this](const QString& text) {
+        showForm(passemblerokerror);
+        passemblerokerror->showassemblermessage(text);
+    };
+    state.hooks.clearassemblermessages = [this] { passemblerokerror->clearLines(); };
+}
+
+void Emudesk::wireRunControlToShell()
+{
+    // The Configure window's port test opens and closes the ICE actions' own
+    // port.
+    state.hooks.icelink = [this]() -> PortLink* { return state.runcontrol ? &state.runcontrol->link() : nullptr; };
+    // The close asks the ICE reads to stop (their stop flags) and waits for
+    // the workers; the reset threads end on their own within their limits.
+    state.workers.add(
+        QStringLiteral("ICE workers"),
+        [this] { return state.runcontrol && state.runcontrol->workers().running() > 0; },
+        [this] {
+            if (RunControl* rc = state.runcontrol.get()) {
+                rc->readback().debugreadstop = 1;
+                rc->readback().tracereadstop = 1;
+                rc->readback().memoryreadstop = 1;
+            }
+        });
 }
 
 void Emudesk::loadCProject()

@@ -71,6 +71,9 @@ class Tpcform7;
 class Tpcform8;
 class Tpuserwatch;
 class Tpuserwatchselect;
+class RunControlUi;
+class LcdReader;
+class ObjDownloadUi;
 class AssemblerMenu;
 
 class Emudesk : public QObject, public StartupView {
@@ -136,6 +139,15 @@ public:
     Tpuserwatch* puserwatch = nullptr;
     Tpuserwatchselect* puserwatchselect = nullptr;
 
+    // Run control's side of the windows (Reset, the read windows, the
+    // error window feed).
+    std::unique_ptr<RunControlUi> runcontrolui;
+    // The LCD RAM read of the ICE LCD window, registered with the run
+    // control; it goes before the run control (whose workers have ended).
+    std::unique_ptr<LcdReader> lcdreader;
+    // The OBJ Download window's transfers.
+    std::unique_ptr<ObjDownloadUi> objdownloadui;
+
     // The Assembler command with its three paths, back ends and error
     // locator (the hook assemblermenuClick runs it).
     std::unique_ptr<AssemblerMenu> assembler;
@@ -182,6 +194,9 @@ private:
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
     void wireRegisterWindow();
+    // The program window's links to the windows around it (programwiring.cpp).
+    void wireProgramWindow();
+    void wireRunControlToShell();
     void wireAssembler();
 
     QList<QWidget*> m_windows;

@@ -7,13 +7,10 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFontDatabase>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,23 +18,6 @@
 namespace emudesk {
 
 namespace {
-QGroupBox* radioGroup(QWidget* parent, QLayout* layout, const char* name, const char* caption,
-    std::initializer_list<const char*> items)
-{
-    auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
-    group->setObjectName(QLatin1String(name));
-    auto* groupLayout = new QVBoxLayout(group);
-    bool first = true;
-    for (const char* item : items) {
-        auto* radio = new QRadioButton(QString::fromLatin1(item), group);
-        radio->setChecked(first);
-        first = false;
-        groupLayout->addWidget(radio);
-    }
-    layout->addWidget(group);
-    return group;
-}
-
 QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const char* text)
 {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
@@ -73,27 +53,6 @@ QTreeWidget* treeView(QWidget* parent, QLayout* layout, const char* name)
     return t;
 }
 } // namespace
-
-Tpconfigure::Tpconfigure(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint)
-{
-    setObjectName(QStringLiteral("pconfigure"));
-    setWindowTitle(QStringLiteral("Configure"));
-    resize(522, 331);
-    auto* outer = new QVBoxLayout(this);
-    auto* options = new QGroupBox(QStringLiteral("Options"), this);
-    auto* layout = new QVBoxLayout(options);
-    radioGroup(options, layout, "filesaveoptions", "File Save Options", {"TEXT FORMAT", "RTF(RICH TEXT FORMAT)"});
-    radioGroup(options, layout, "traceoptions", "Trace Options",
-        {"BEFORE 1K AT BREAK POINT", "BEFORE 0.5K AT BREAK POINT", "AFTER 1K AT BREAK POINT"});
-    radioGroup(options, layout, "lcddisplayoption", "LCD display enable when RUN or  Trace command is  on",
-        {"ENABLE", "DISABLE"});
-    auto* buttons = new QHBoxLayout;
-    button(options, buttons, "opencom", "Open Communication  for test");
-    button(options, buttons, "closecom", "Close Communication for test");
-    layout->addLayout(buttons);
-    outer->addWidget(options);
-}
 
 Tpwatch::Tpwatch(EmudeskState& state, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_state(state)
@@ -182,20 +141,6 @@ Tpwatchcadx::Tpwatchcadx(QWidget* parent) : QWidget(parent, Qt::Window)
         listBox(this, layout, name);
     plainEdit(this, layout, "confirmcheckobj");
     treeView(this, layout, "cadmicrotree");
-}
-
-Tperrorice::Tperrorice(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("perrorice"));
-    setWindowTitle(QStringLiteral("Message for error or warning"));
-    resize(745, 168);
-    auto* layout = new QVBoxLayout(this);
-    m_errorreadedit = plainEdit(this, layout, "errorreadedit");
-    m_errorreadedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_errorreadedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(16);
-    m_errorreadedit->setFont(font);
 }
 
 } // namespace emudesk

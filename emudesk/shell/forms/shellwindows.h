@@ -1,12 +1,10 @@
 #pragma once
-// Windows of the shell created at start-up: the Configure window, the tree
-// store pwatch, the directory settings window, the assemblers' working-list
-// holder pwatchcadx and the error window. The Configure window's settings and
-// port test and the error window's feed come with their own work; the tree
-// editing commands of the stores too.
+// Windows of the shell created at start-up: the tree store pwatch, the
+// directory settings window and the assemblers' working-list holder
+// pwatchcadx. The tree editing commands of the stores come with their own
+// work. (The Configure window and the error window have files of their own.)
 #include <QWidget>
 
-class QButtonGroup;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -16,12 +14,6 @@ class QTreeWidget;
 namespace emudesk {
 
 class EmudeskState;
-
-class Tpconfigure : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpconfigure(QWidget* parent = nullptr);
-};
 
 // The hidden tree store: selecttree shows the selection tree, nametree the
 // C-mode name tree (both held by the shared state).
@@ -69,17 +61,6 @@ public:
 
 private:
     QTextEdit* m_tempedit;
-};
-
-// The error window: ICE and link failures are appended to errorreadedit.
-class Tperrorice : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tperrorice(QWidget* parent = nullptr);
-    QTextEdit* errorreadedit() const { return m_errorreadedit; }
-
-private:
-    QTextEdit* m_errorreadedit;
 };
 
 } // namespace emudesk

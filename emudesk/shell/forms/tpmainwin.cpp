@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/tpmainwin.h"
 
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/mainwinpolling.h"
 #include "emudesk/shell/forms/replacedialog.h"
 #include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
@@ -69,6 +70,7 @@ Tpmainwin::Tpmainwin(Emudesk& desk) : QMainWindow(nullptr), m_desk(desk)
     m_systemtimer = new QTimer(this);
     m_systemtimer->setObjectName(QStringLiteral("systemtimer"));
     m_systemtimer->setInterval(100);
+    m_polling = std::make_unique<MainWinPolling>(*this, desk);
     connect(m_systemtimer, &QTimer::timeout, this, &Tpmainwin::systemtimerTimer);
     m_systemtimer->start();
 
@@ -254,11 +256,6 @@ void Tpmainwin::FormShow()
     Startup startup(m_desk.state, m_desk.prompter, m_desk.clock, m_desk);
     startup.run();
     m_startupDone = true;
-}
-
-void Tpmainwin::systemtimerTimer()
-{
-    callHook(m_desk.state.hooks.systemtimerTimer);
 }
 
 void Tpmainwin::dragEnterEvent(QDragEnterEvent* event)

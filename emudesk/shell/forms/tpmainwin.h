@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -19,12 +21,14 @@ class FindDialog;
 namespace emudesk {
 
 class Emudesk;
+class MainWinPolling;
 class ReplaceDialog;
 
 class Tpmainwin : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tpmainwin(Emudesk& desk);
+    ~Tpmainwin() override;
 
     QMdiArea* mdiArea() const { return m_mdi; }
     QTimer* systemtimer() const { return m_systemtimer; }
@@ -87,13 +91,21 @@ public slots:
     void tbtnassembleranddownloadClick();
     void menuupdatebreakpointonscreenClick();
 
+    // The 100 ms system timer: runs the ticks due by the desk's clock.
+    void systemtimerTimer();
+
+public:
+    // The close query: every attempt to close the window runs it; true when
+    // the window may close.
+    bool FormCloseQuery();
+    // The system timer's and the close query's work.
+    MainWinPolling& polling() const { return *m_polling; }
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-
-private slots:
-    void systemtimerTimer();
 
 private:
     void connectCommands();
@@ -119,6 +131,7 @@ private:
     QHash<QString, QMenu*> m_menus;
     bool m_showStarted = false;
     bool m_startupDone = false;
+    std::unique_ptr<MainWinPolling> m_polling;
 };
 
 } // namespace emudesk

@@ -7,6 +7,7 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
+#include "rigdesk/transfer/transfercontroller.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -18,7 +19,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context)
 {
     pkvice = std::make_unique<Tpkvice>(*this);
-    pdownloadtop = std::make_unique<Tpdownloadtop>();
+    pdownloadtop = std::make_unique<Tpdownloadtop>(context);
     pwatchtop = std::make_unique<Tpwatchtop>(state);
     picselecttop = std::make_unique<Tpicselecttop>(*this);
     pdirsetting = std::make_unique<Tpdirsetting>();
@@ -46,8 +47,15 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     // download, the OTP body upload and the ICE circuit upload off until a
     // chip turns them on.
     for (const char* name : {"downloadcircuit2", "uploadotpbodycode", "uploadcircuit2"})
-        if (QAction* a = pdownloadtop->menuItem(QString::fromLatin1(name)))
-            a->setEnabled(false);
+        pdownloadtop->controller().setMenuEnabled(QString::fromLatin1(name), false);
+    pdownloadtop->attachWindows(pmainlcd.get(), psupervisorforhw.get());
+    pdownloadtop->bringOthersForward = [this] {
+        for (QWidget* w : {static_cast<QWidget*>(potpconfigure.get()), static_cast<QWidget*>(plcddisplay.get()),
+                 static_cast<QWidget*>(pmainlcd.get()), static_cast<QWidget*>(picselecttop.get()),
+                 static_cast<QWidget*>(plistfile.get()), static_cast<QWidget*>(pkvice.get())})
+            if (w->isVisible())
+                w->raise();
+    };
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
@@ -127,7 +135,27 @@ void RigdeskApp::setDownloadCaption(const QString& caption)
 
 void RigdeskApp::setComPortIndex(int index)
 {
-    pdownloadtop->comportselection()->setItemIndex(index);
+    pdownloadtop->setComPortIndex(index);
+}
+
+void RigdeskApp::setotpmenus()
+{
+    pdownloadtop->controller().setotpmenus();
+}
+
+void RigdeskApp::set8bitbodymenus()
+{
+    pdownloadtop->controller().set8bitbodymenus();
+}
+
+void RigdeskApp::set4bitbodymenus()
+{
+    pdownloadtop->controller().set4bitbodymenus();
+}
+
+void RigdeskApp::downloadmask()
+{
+    pdownloadtop->controller().downloadmaskClick();
 }
 
 void RigdeskApp::showBit4Body(const QStringList& lines)

@@ -100,6 +100,10 @@ public:
     void setComPortIndex(int index) override;
     void showBit4Body(const QStringList& lines) override;
     void showMaskWrite(const QStringList& lines) override;
+    void setotpmenus() override;
+    void set8bitbodymenus() override;
+    void set4bitbodymenus() override;
+    void downloadmask() override;
     bool uploadLcdVisible() const override;
     bool objAndRomVisible() const override;
     bool supervisorVisible() const override;

@@ -214,6 +214,7 @@ void Tpicselecttop::sync()
     step2button->setVisible(view.step2Visible);
     step2button->setEnabled(view.step2Enabled);
     downloadmaskoptionkey->setVisible(view.maskKeysVisible);
+    downloadmaskoptionkey->setEnabled(view.maskKeyEnabled);
     downloadmaskoptionandicexilinxkey->setVisible(view.maskKeysVisible);
     downloadmaskoptionandicexilinxkey->setEnabled(view.maskIceKeyEnabled);
 

@@ -129,6 +129,7 @@ void Tpkvice::syncMenu(const MainMenuView& view)
     item(QStringLiteral("subconfirmselection"))->setEnabled(view.subconfirmselectionEnabled);
     item(QStringLiteral("maindownload"))->setEnabled(view.maindownloadEnabled);
     item(QStringLiteral("mainlcd"))->setEnabled(view.mainlcdEnabled);
+    item(QStringLiteral("subsupervisorforiceordownload"))->setEnabled(view.subsupervisorforiceordownloadEnabled);
     item(QStringLiteral("mainhelp"))->setEnabled(view.mainhelpEnabled);
 }
 

@@ -1,8 +1,15 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 
 #include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+#include "rigdesk/transfer/transfercontroller.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -225,7 +232,7 @@ QWidget* buildSide(const Side& side, QWidget* parent)
 
 } // namespace
 
-Tpdownloadtop::Tpdownloadtop(QWidget* parent) : QMainWindow(parent)
+Tpdownloadtop::Tpdownloadtop(ShellContext& context, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("pdownloadtop"));
     setWindowTitle(QStringLiteral("Download"));
@@ -278,10 +285,105 @@ Tpdownloadtop::Tpdownloadtop(QWidget* parent) : QMainWindow(parent)
 
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("pdownloadpopup"));
-    popup->addAction(QStringLiteral("Form Priority Toggle"))->setObjectName(QStringLiteral("formpriorityreset"));
+    QAction* priority = popup->addAction(QStringLiteral("Form Priority Toggle"));
+    priority->setObjectName(QStringLiteral("formpriorityreset"));
+    connect(priority, &QAction::triggered, this, &Tpdownloadtop::formpriorityresetClick);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, popup,
+        [this, popup](const QPoint& p) { popup->popup(mapToGlobal(p)); });
 
     buildMenus();
     buildPages();
+
+    m_controller = std::make_unique<TransferController>(context, *this);
+    bindCommands();
+
+    // The window's 10 ms timer runs from creation, shown or hidden.
+    m_systemtimer = new QTimer(this);
+    m_systemtimer->setObjectName(QStringLiteral("systemtimer"));
+    m_systemtimer->setInterval(10);
+    connect(m_systemtimer, &QTimer::timeout, this, [this] { m_controller->systemtimerTimer(); });
+    m_controller->FormCreate();
+    m_systemtimer->start();
+}
+
+Tpdownloadtop::~Tpdownloadtop()
+{
+    // The transfers end before the controls they report to go away.
+    m_systemtimer->stop();
+    m_controller.reset();
+}
+
+void Tpdownloadtop::bindCommands()
+{
+    TransferController* c = m_controller.get();
+    for (const TransferCommand& command : transfercommands()) {
+        if (QAction* a = menuItem(command.item)) {
+            const QString item = command.item;
+            connect(a, &QAction::triggered, this, [c, item] { c->command(item); });
+        }
+    }
+    for (const auto& [name, thread] : transferstopitems()) {
+        Q_UNUSED(thread);
+        if (QAction* a = menuItem(name)) {
+            const QString item = name;
+            connect(a, &QAction::triggered, this, [c, item] { c->stopitem(item); });
+        }
+    }
+    const std::pair<const char*, void (TransferController::*)()> buttons[] = {
+        {"opencom", &TransferController::opencomClick},
+        {"closecom", &TransferController::closecomClick},
+        {"stopdownup", &TransferController::stopdownupClick},
+        {"testtogglebutton", &TransferController::testtogglebuttonClick},
+        {"BitBtn1", &TransferController::BitBtn1Click},
+        {"BitBtn2", &TransferController::BitBtn2Click},
+        {"BitBtn3", &TransferController::BitBtn3Click},
+        {"Button2", &TransferController::Button2Click},
+    };
+    for (const auto& [name, slot] : buttons) {
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
+            auto handler = slot;
+            connect(b, &QPushButton::clicked, this, [c, handler] { (c->*handler)(); });
+        }
+    }
+    connect(m_comportselection->buttons(), &QButtonGroup::idClicked, this,
+        [c](int row) { c->comportselectionClick(row); });
+}
+
+void Tpdownloadtop::attachWindows(Tpmainlcd* lcd, Tpsupervisorforhw* supervisor)
+{
+    m_lcd = lcd;
+    m_supervisor = supervisor;
+    menusChanged();
+}
+
+void Tpdownloadtop::setComPortIndex(int index)
+{
+    m_comportselection->setItemIndex(index);
+    m_controller->comportChanged(index);
+}
+
+void Tpdownloadtop::closeEvent(QCloseEvent* event)
+{
+    if (m_controller->FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Tpdownloadtop::formpriorityresetClick()
+{
+    const bool onTop = !(windowFlags() & Qt::WindowStaysOnTopHint);
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (wasVisible)
+        show();
+    if (onTop) {
+        if (isVisible())
+            raise();
+    } else if (bringOthersForward) {
+        bringOthersForward();
+    }
 }
 
 void Tpdownloadtop::buildMenus()
@@ -319,19 +421,30 @@ void Tpdownloadtop::buildPages()
         layout->addWidget(splitter);
         m_pagedownload->addTab(sheet, QString::fromLatin1(p.caption));
     }
-    // The OTP pages' tabs stay hidden until a chip with OTP pages needs them.
-    m_pagedownload->setTabVisible(m_pagedownload->indexOf(page(QStringLiteral("otpexesheet"))), false);
-    m_pagedownload->setTabVisible(m_pagedownload->indexOf(page(QStringLiteral("otpbodycodesheet"))), false);
+}
+
+template <typename W>
+W* Tpdownloadtop::find(const QString& name) const
+{
+    if (W* w = findChild<W*>(name))
+        return w;
+    if (m_supervisor)
+        if (W* w = m_supervisor->findChild<W*>(name))
+            return w;
+    if (m_lcd)
+        if (W* w = m_lcd->findChild<W*>(name))
+            return w;
+    return nullptr;
 }
 
 QTextEdit* Tpdownloadtop::richEdit(const QString& name) const
 {
-    return findChild<QTextEdit*>(name);
+    return find<QTextEdit>(name);
 }
 
 QListWidget* Tpdownloadtop::listBox(const QString& name) const
 {
-    return findChild<QListWidget*>(name);
+    return find<QListWidget>(name);
 }
 
 QAction* Tpdownloadtop::menuItem(const QString& name) const
@@ -353,16 +466,95 @@ void Tpdownloadtop::showPage(const QString& name)
         m_pagedownload->setCurrentWidget(w);
 }
 
+void Tpdownloadtop::setTabVisible(const QString& name, bool visible)
+{
+    if (QWidget* w = page(name))
+        m_pagedownload->setTabVisible(m_pagedownload->indexOf(w), visible);
+}
+
 void Tpdownloadtop::setLines(const QString& editName, const QString& boxName, const QStringList& lines)
 {
-    if (QTextEdit* edit = richEdit(editName))
-        edit->setPlainText(lines.join(QLatin1Char('\n')));
-    if (!boxName.isEmpty()) {
-        if (QListWidget* box = listBox(boxName)) {
-            box->clear();
-            box->addItems(lines);
-        }
+    if (!editName.isEmpty())
+        setLines(editName, lines);
+    if (!boxName.isEmpty())
+        setLines(boxName, lines);
+}
+
+QStringList Tpdownloadtop::lines(const QString& control) const
+{
+    if (QListWidget* box = listBox(control)) {
+        QStringList out;
+        out.reserve(box->count());
+        for (int i = 0; i < box->count(); ++i)
+            out.append(box->item(i)->text());
+        return out;
     }
+    if (QTextEdit* edit = richEdit(control)) {
+        const QString text = edit->toPlainText();
+        if (text.isEmpty())
+            return {};
+        QStringList out = text.split(QLatin1Char('\n'));
+        if (out.last().isEmpty())
+            out.removeLast();
+        return out;
+    }
+    return {};
+}
+
+void Tpdownloadtop::setLines(const QString& control, const QStringList& lines)
+{
+    if (QListWidget* box = listBox(control)) {
+        box->clear();
+        box->addItems(lines);
+    } else if (QTextEdit* edit = richEdit(control)) {
+        edit->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+}
+
+void Tpdownloadtop::appendLine(const QString& control, const QString& line)
+{
+    if (QListWidget* box = listBox(control))
+        box->addItem(line);
+    else if (QTextEdit* edit = richEdit(control))
+        edit->append(line);
+}
+
+void Tpdownloadtop::setProgress(const QString& bar, int value)
+{
+    if (auto* p = find<QProgressBar>(bar))
+        p->setValue(value < 0 ? p->maximum() : std::min(value, p->maximum()));
+}
+
+void Tpdownloadtop::setLabel(const QString& label, const QString& text)
+{
+    if (auto* l = find<QLabel>(label))
+        l->setText(text);
+}
+
+void Tpdownloadtop::menusChanged()
+{
+    const QHash<QString, bool>& states = m_controller->menuStates();
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        if (QAction* a = find<QAction>(it.key()))
+            a->setEnabled(it.value());
+        else if (QAbstractButton* b = find<QAbstractButton>(it.key()))
+            b->setEnabled(it.value());
+    }
+}
+
+void Tpdownloadtop::stopwatchChanged()
+{
+    const DownloadTimerState& t = m_controller->timer();
+    const int values[4] = {t.stopwatchhours, t.stopwatchminutes, t.stopwatchseconds, t.stopwatchhundredths};
+    for (int i = 0; i < 4; ++i)
+        if (auto* text = findChild<QLabel*>(QStringLiteral("StaticText%1").arg(i + 1)))
+            text->setText(QString::number(values[i]));
+}
+
+void Tpdownloadtop::showVersionPage()
+{
+    if (m_supervisor)
+        m_supervisor->pagesupervisor->setCurrentWidget(m_supervisor->icesupervisorsheet);
 }
 
 } // namespace rigdesk

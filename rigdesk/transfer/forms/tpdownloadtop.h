@@ -1,43 +1,88 @@
 #pragma once
 // The download window: for each board area what is written (left) and what
-// was read back (right), the board port choice and the transfer menus. This
-// holds the window and its controls; the commands come with the transfers.
+// was read back (right), the board port choice, the stop button, the
+// stopwatch and the transfer menus. The logic is the transfer controller;
+// the window binds its controls to it and shows what it reports.
+#include "rigdesk/transfer/downloadview.h"
+
 #include <QMainWindow>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class QListWidget;
 class QMenu;
 class QTabWidget;
 class QTextEdit;
 class QAction;
+class QTimer;
 
 namespace rigdesk {
 
 class RadioGroup;
+class TransferController;
+class Tpmainlcd;
+class Tpsupervisorforhw;
+struct ShellContext;
 
-class Tpdownloadtop : public QMainWindow {
+class Tpdownloadtop : public QMainWindow, public DownloadView {
     Q_OBJECT
 public:
-    explicit Tpdownloadtop(QWidget* parent = nullptr);
+    explicit Tpdownloadtop(ShellContext& context, QWidget* parent = nullptr);
+    ~Tpdownloadtop() override;
 
+    TransferController& controller() { return *m_controller; }
     RadioGroup* comportselection() const { return m_comportselection; }
     QTabWidget* pagedownload() const { return m_pagedownload; }
+    QTimer* systemtimer() const { return m_systemtimer; }
     // The text areas and working lists of the pages, by object name.
     QTextEdit* richEdit(const QString& name) const;
     QListWidget* listBox(const QString& name) const;
     QAction* menuItem(const QString& name) const;
     QWidget* page(const QString& name) const;
-    void showPage(const QString& name);
 
     // Lines into a page side: the rich edit shows them, the list box (when
     // given) holds them for the transfers.
     void setLines(const QString& editName, const QString& boxName, const QStringList& lines);
+    // The port choice set from the status file (no status write).
+    void setComPortIndex(int index);
+
+    // The other windows whose transfer controls the lock and unlock set,
+    // and where the version read shows.
+    void attachWindows(Tpmainlcd* lcd, Tpsupervisorforhw* supervisor);
+    // "Form Priority Toggle" back to normal brings these forward.
+    std::function<void()> bringOthersForward;
+
+    // DownloadView
+    QStringList lines(const QString& control) const override;
+    void setLines(const QString& control, const QStringList& lines) override;
+    void appendLine(const QString& control, const QString& line) override;
+    void showPage(const QString& page) override;
+    void setTabVisible(const QString& page, bool visible) override;
+    void setProgress(const QString& bar, int value) override;
+    void setLabel(const QString& label, const QString& text) override;
+    void menusChanged() override;
+    void stopwatchChanged() override;
+    void showVersionPage() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildMenus();
     void buildPages();
+    void bindCommands();
+    void formpriorityresetClick();
+    template <typename W>
+    W* find(const QString& name) const;
+
     RadioGroup* m_comportselection = nullptr;
     QTabWidget* m_pagedownload = nullptr;
+    QTimer* m_systemtimer = nullptr;
+    Tpmainlcd* m_lcd = nullptr;
+    Tpsupervisorforhw* m_supervisor = nullptr;
+    std::unique_ptr<TransferController> m_controller;
 };
 
 } // namespace rigdesk

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QListWidget;
+class QTabWidget;
 class QTextEdit;
 
 namespace rigdesk {
@@ -58,11 +59,16 @@ public:
     RadioGroup* memoryselectgroup = nullptr;
 };
 
-// The board version record window.
+// The board version record window: the five expected versions, the two
+// record pages with what is written (left) and what was read back (right).
+// The download threads read the board's record into its "ICE Version" page.
 class Tpsupervisorforhw : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tpsupervisorforhw(QWidget* parent = nullptr);
+    QTabWidget* pagesupervisor = nullptr;
+    QWidget* icesupervisorsheet = nullptr;
+    QWidget* downloadboardsupervisorsheet = nullptr;
 };
 
 // The memory grid window.

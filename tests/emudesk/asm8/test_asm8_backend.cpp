@@ -1,6 +1,6 @@
 // The rules of the 8-bit back end (symbol-table cut, object rows from word
-// records) and of the error locator (search, the three mappings, the ORG
-// offset), without windows.
+// records) and of the error locator (search, the numbered lines of the three
+// listings), without windows.
 #include "emudesk/asm8/backend8.h"
 #include "emudesk/asm8/errorlocator.h"
 #include "support/testmain.h"
@@ -139,32 +139,6 @@ private slots:
         QVERIFY(!numberedLineRisc8(listing, 2));
     }
 
-    void orgOffset()
-    {
-        // ORG at listing number 5, editor index 7: offset 3.
-        const QStringList window = {"** 8bit assembler", "0001  ; org later", "0002 ", "0004        ORG 0",
-                                    "0005  0000 ----  org 0", "0006  0000 0000  nop", "last"};
-        const QStringList editor = {"; header", "; org in a comment", "", "", "", "", "", "  org 0", "  nop", ""};
-        const OrgOffset o = findorgoffset(window, int(window.size()), editor);
-        QVERIFY(o.orgfound);
-        QCOMPARE(o.listingNumber, 4);
-        QCOMPARE(o.editorIndex, 7);
-        QCOMPARE(o.orgoffset, 4);
-        // A listing ORG line whose first four characters are not hex letters
-        // is passed over.
-        const QStringList window2 = {"**   org", "xx05  org", "0005  0000 ----  org 0", "end"};
-        const OrgOffset o2 = findorgoffset(window2, 4, editor);
-        QCOMPARE(o2.listingNumber, 5);
-        QCOMPARE(o2.orgoffset, 3);
-        // Listing number 10 then selects editor index 12.
-        QCOMPARE(10 + o2.orgoffset - 1, 12);
-        QVERIFY(!findorgoffset({"0001  ; org", "0002  nop", "x"}, 3, editor).orgfound);
-        QVERIFY(!isOrgLine(QStringLiteral("  nop ; org")));
-        QVERIFY(isOrgLine(QStringLiteral("\tORG\t$10")));
-        // The ORG line must stand before the listing's last line.
-        QVERIFY(!findorgoffset({"0001  nop", "0002  org 0"}, 2, editor).orgfound);
-    }
-
     void fourBitNumberedLine()
     {
         const QStringList listing = {"00001 .---- ---- -- ---- ---- ---- |.ORG $10",
@@ -174,8 +148,6 @@ private slots:
         // None after: the nearest before.
         QCOMPARE(numberedLine4bit({"$---- line", "error", "short"}, 1), std::optional<int>(0));
         QVERIFY(!numberedLine4bit({"error", "  1   ****"}, 0));
-        QCOMPARE(decimalField(listing.at(2), 1, 4), std::optional<int>(2));
-        QVERIFY(!decimalField(QStringLiteral("$---- x"), 1, 4));
     }
 
     void tasmMapping_data()
@@ -208,11 +180,6 @@ private slots:
         QCOMPARE(m.failureText, failure);
     }
 
-    void lineStartCountsTwoForABreak()
-    {
-        QCOMPARE(lineStartPosition({"ab", "", "cde"}, 0), 0);
-        QCOMPARE(lineStartPosition({"ab", "", "cde"}, 2), 6);
-    }
 };
 
 KORVAN_TEST_MAIN(Asm8BackEndTest, Asm8ErrorLocatorTest)

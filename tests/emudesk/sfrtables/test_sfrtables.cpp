@@ -90,13 +90,13 @@ QList<int> addressList(const QString& blocks)
 }
 
 // The expected READ: "reg:N", "mem:N", or a literal.
-QString expectedRead(const QString& spec, const TargetImages& im)
+QString expectedRead(const QString& desc, const TargetImages& im)
 {
-    if (spec.startsWith(QLatin1String("reg:")))
-        return inttohex(im.registerimage[std::size_t(spec.mid(4).toInt())]);
-    if (spec.startsWith(QLatin1String("mem:")))
-        return inttohex(im.memoryimage[std::size_t(spec.mid(4).toInt())]);
-    return spec;
+    if (desc.startsWith(QLatin1String("reg:")))
+        return inttohex(im.registerimage[std::size_t(desc.mid(4).toInt())]);
+    if (desc.startsWith(QLatin1String("mem:")))
+        return inttohex(im.memoryimage[std::size_t(desc.mid(4).toInt())]);
+    return desc;
 }
 
 } // namespace

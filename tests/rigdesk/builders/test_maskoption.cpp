@@ -88,10 +88,10 @@ struct Rig {
     // One token an item: "N" marks choice N of 16, "-" marks none of 16,
     // "N/M" and "-/M" do the same with M choices, "x" is an item without
     // choices.
-    void items(const QString& spec)
+    void items(const QString& desc)
     {
         optionChip->removeChildren();
-        const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList tokens = desc.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (int k = 0; k < tokens.size(); ++k) {
             TreeNode* item = optionChip->addChild(QStringLiteral("OPTION%1").arg(k + 1));
             const QString t = tokens.at(k);
@@ -141,10 +141,10 @@ const std::uint8_t* flagEntry(const LcdOptionFlags& f, int family, int e)
 }
 
 // "16:1011111100": the entries of lcdflags16 from 0 on.
-QString flagText(const LcdOptionFlags& f, const QString& spec)
+QString flagText(const LcdOptionFlags& f, const QString& desc)
 {
-    const int family = spec.section(QLatin1Char(':'), 0, 0).toInt();
-    const int n = spec.section(QLatin1Char(':'), 1).size();
+    const int family = desc.section(QLatin1Char(':'), 0, 0).toInt();
+    const int n = desc.section(QLatin1Char(':'), 1).size();
     QString text = QString::number(family) + QLatin1Char(':');
     for (int e = 0; e < n; ++e) {
         const std::uint8_t* v = flagEntry(f, family, e);

@@ -510,7 +510,9 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock number"), QStringLiteral("0"));
         QCOMPARE(s.windows.warnings.size(), 1);  // option 0's first choice is marked, not the second
         s.selection.radiogrouparrayClick(0, 1);
-        QCOMPARE(s.state.optionclicked, quint8(1));
+        // The click asks the mask-option build for its clock warning; the
+        // build reads the request and clears it.
+        QCOMPARE(s.state.optionclicked, quint8(0));
         s.selection.clocksourcecomboboxClick(0);
         QCOMPARE(s.windows.warnings.last(), QStringLiteral("Clock is 3.64M,but fcpu=fsys"));
         // The end copy follows only the next selection.

@@ -227,12 +227,12 @@ private slots:
 
         // The option file: template head, 17 option texts, template tail.
         const QStringList opt = b.lines(b.project(QStringLiteral("kf02.opt")));
-        QCOMPARE(opt.size(), 3 + 17 + 2);
-        QCOMPARE(opt.at(1), QStringLiteral("CHIP KF02"));
+        QCOMPARE(opt.size(), 3 + 17 + 1);
+        QCOMPARE(opt.at(1), QStringLiteral("; customer:"));
         // The demo tree marks every first choice: position 1 of a two-choice option.
         QCOMPARE(opt.at(3), asm4::codeOptionText(asm4::CodeOptionTable::FourBit, 8, 1, 1));
         QCOMPARE(opt.at(16), asm4::codeOptionText(asm4::CodeOptionTable::FourBit, 8, 14, 0));
-        QCOMPARE(opt.last(), QStringLiteral("END"));
+        QCOMPARE(opt.last(), QStringLiteral("OPTION END"));
 
         QCOMPARE(b.diskKey("confirmletterbody"), b.treePath(QStringLiteral("kf02.obj")));
         QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("kf02.opt")));
@@ -317,8 +317,9 @@ private slots:
 
         // "Find asm error" again: the one error line is found again.
         b.editor()->moveCursor(QTextCursor::Start);
-        b.menu().locator().findasmerror4bit();
+        b.desk->pprogram->findasmerrorbutton()->click();
         QCOMPARE(b.selectedLine(), 5);
+        QVERIFY(b.findButtonEnabled());
     }
 };
 
@@ -355,8 +356,8 @@ private slots:
         QCOMPARE(map.last(), QStringLiteral("FFF0  ") + QStringLiteral("00 ").repeated(16));
 
         const QStringList opt = b.lines(b.project(QStringLiteral("ki02.opt")));
-        QCOMPARE(opt, QStringList({"KORVAN CODE OPTION", "CHIP KI02", "------------------------------",
-                                   asm4::codeOptionText(asm4::CodeOptionTable::Outside, 1, 1, 1), "OPTION END", "END"}));
+        QCOMPARE(opt, QStringList({"; KI02 code option", "; customer:", "; code:",
+                                   asm4::codeOptionText(asm4::CodeOptionTable::Outside, 1, 1, 1), "OPTION END"}));
         QCOMPARE(b.diskKey("confirmletterbody"), b.treePath(QStringLiteral("ki02.obj")));
         QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("ki02.opt")));
         // The object is the outside assembler's HEX text in both windows.
@@ -420,9 +421,10 @@ private slots:
         QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("ki02.opt")));
         verifyCommandsBack(b);
 
-        // The summary line leads to the line above it.
+        // "Find asm error" from behind the error line: the summary line
+        // leads to the line above it.
         b.state().asmerrorsearchline = b.state().asmerrorsearchline + 1;
-        b.menu().locator().findasmerrortasm();
+        b.desk->pprogram->findasmerrorbutton()->click();
         QCOMPARE(b.listing().at(b.state().asmerrorsearchline), QStringLiteral("tasm: Number of errors = 1"));
         QCOMPARE(b.selectedLine(), 6);
     }
@@ -518,7 +520,7 @@ private slots:
         QCOMPARE(b.bytes(b.project(QStringLiteral("kw03.obj"))), b.bytes(b.project(QStringLiteral("TEMP.OBJ"))));
         QCOMPARE(b.bytes(b.project(QStringLiteral("kw03.list"))), b.bytes(b.project(QStringLiteral("TEMP.lst"))));
         const QStringList opt = b.lines(b.project(QStringLiteral("kw03.opt")));
-        QCOMPARE(opt.size(), 3 + 5 + 2);
+        QCOMPARE(opt.size(), 3 + 5 + 1);
         QCOMPARE(opt.at(3), asm4::codeOptionText(asm4::CodeOptionTable::Risc8, 67, 1, 1));
         QCOMPARE(b.desk->p8bitwatch->templistbox()->count(), opt.size());
         // The 8-bit back end leaves the selection tree alone.
@@ -565,6 +567,14 @@ private slots:
         QVERIFY(QFile::exists(b.project(QStringLiteral("kw03.opt"))));
         QVERIFY(!b.enabled("menureset"));
         verifyCommandsBack(b);
+
+        // "Find asm error": the message window is emptied and the one error
+        // line found again.
+        b.editor()->moveCursor(QTextCursor::Start);
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.okErrorLines(), QStringList());
+        QCOMPARE(b.selectedLine(), 4);
+        QVERIFY(!b.desk->pprogram->debuglistbox()->item(b.state().asmerrorsearchline)->isSelected());
     }
 
     void codePastTheChipsRom()

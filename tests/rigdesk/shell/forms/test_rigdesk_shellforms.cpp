@@ -502,7 +502,6 @@ private slots:
         const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
         if (!QFileInfo(emudesk).isExecutable())
             QSKIP("the emudesk program is not built");
-        QSKIP("the IDE follows the selection with its system timer, which is not in this build yet");
         ScriptedPrompter prompter;
         RigdeskApp app(prompter, korvan::Launcher::system());
         app.pkvice->show();

@@ -1,0 +1,27 @@
+#include "emudesk/debugwin/forms/tpdebugerrorfind.h"
+
+namespace emudesk {
+
+namespace {
+const ListingFindNames kNames = {
+    "pdebugerrorfind",
+    "Find error in the right side of Program Sheet",
+    514,
+    190,
+    "beginfinderroraddresstext",
+    "pleaseentertheerrortexttext",
+    "debugerrorfindstartaddress",
+    "debugerrorfindtextedit",
+    "debugfinderrorbutton",
+    "debugfinderrorbackbutton",
+    "error",
+    "debugerrorfindthread",
+};
+} // namespace
+
+Tpdebugerrorfind::Tpdebugerrorfind(Tpprogram& program, korvan::Prompter& prompter, QWidget* parent)
+    : ListingFindForm(kNames, program, prompter, parent)
+{
+}
+
+} // namespace emudesk

@@ -1,0 +1,101 @@
+#include "emudesk/debugwin/stopline.h"
+
+#include "shared/hextext.h"
+
+namespace emudesk {
+
+QString stopaddresstext(int stopprogramcounter)
+{
+    return korvan::inttohex4(stopprogramcounter & 0xFFFF);
+}
+
+QString breakaddressnotfound(const QString& stoptext)
+{
+    return QStringLiteral("Breakaddress  ") + stoptext + QStringLiteral("  on ICE is not found for instruction run ");
+}
+
+int findstopline(const ListingModel& listing, ListingKind kind, const QString& stoptext)
+{
+    for (int i = 0; i < listing.count(); ++i)
+        if (listingaddresstext(listing.line(i), kind, ListingFieldUse::StopLine) == stoptext)
+            return i;
+    return -1;
+}
+
+StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& input, StopRecord& record,
+    int& stoplineindex, StopLineView& view)
+{
+    StopLineResult result;
+    if (!input.assembleok)
+        return result;
+    const QString stoptext = stopaddresstext(input.stopprogramcounter);
+    const int i = findstopline(listing, input.kind, stoptext);
+    if (i < 0) {
+        if (!input.cmode)
+            view.showIceError(breakaddressnotfound(stoptext));
+        return result;
+    }
+    result.line = i;
+
+    // The previous stop line gets its look back: selected again when it
+    // held a breakpoint, plain otherwise. Before the first stop there is no
+    // previous line, and a line of an earlier, longer listing is left alone.
+    const int prev = record.prevstopline;
+    if (!record.prevstopaddress.isEmpty() && prev >= 0 && prev < listing.count()) {
+        if (record.prevstopselected) {
+            view.setLineSelected(prev, true);
+            view.setListingColour(ListingColour::Blue);
+        } else {
+            view.setLineSelected(prev, true);
+            view.setListingColour(ListingColour::White);
+            view.setLineSelected(prev, false);
+        }
+    }
+    record.prevstopline = i;
+    record.prevstopaddress = stoptext;
+    record.prevstopselected = view.lineSelected(i);
+
+    if (!view.programVisible())
+        return result;
+    result.shown = true;
+    view.bringLineIntoView(i);
+    view.setLineSelected(i, true);
+    view.setListingColour(ListingColour::Red);
+    view.setLineSelected(i, false);
+    view.endFlashLater();
+    view.setFindStartLine(i);
+    stoplineindex = i;
+    if (!input.cmode)
+        showstopsource(listing, input.kind, i, view, result);
+    return result;
+}
+
+void showstopsource(const ListingModel& listing, ListingKind kind, int line, StopLineView& view,
+    StopLineResult& result)
+{
+    const int column = stopsourcecolumn(kind);
+    if (column == 0)
+        return;
+    const std::optional<int> number = listingsourcenumber(listing.line(line), column);
+    if (!number)
+        return;
+    const QStringList editor = view.editorLines();
+    std::optional<SourceLineTarget> target;
+    if (kind == ListingKind::FourBit) {
+        result.asmsourceline = *number;
+        target = selectsourceline(editor, *number);
+    } else {
+        const OrgOffset org = findorgoffset(listing.lines(), listing.count(), editor);
+        result.org = org;
+        if (!org.orgfound)
+            view.showAssemblerMessage(kNoOrgFound);
+        if (!org.usable())
+            return;
+        result.asmsourceline = *number;
+        target = selectsourcelinewithorg(editor, *number, org.orgoffset);
+    }
+    if (target)
+        view.selectSourceLine(*target);
+}
+
+} // namespace emudesk

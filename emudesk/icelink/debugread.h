@@ -1,0 +1,92 @@
+#pragma once
+// The debug-area read after a stop: the 16-byte debug block (the stop state;
+// bytes 10 and 11 give the program counter) and the register area (64 bytes
+// for the 8-bit body of the outside assembler, 1024 for every other body),
+// into the target images and the list of the Read Debug and Trace window;
+// and its starters, which wait for the stop signal and probe the board.
+//
+// The reads run in the calling thread: a run thread makes them itself and
+// judges them by its own limit (given as a stop flag), the window's command
+// runs them in a worker of their own.
+#include "emudesk/icelink/icecontext.h"
+
+#include <vector>
+
+namespace emudesk {
+
+// The Read Debug and Trace window's controls.
+namespace readdebugctl {
+inline const QString debugreadedit = QStringLiteral("debugreadedit");
+inline const QString debugreadeditbox = QStringLiteral("debugreadeditbox");
+inline const QString tracereadedit = QStringLiteral("tracereadedit");
+inline const QString tracereadeditbox = QStringLiteral("tracereadeditbox");
+inline const QString readdebuguplabel = QStringLiteral("readdebuguplabel");
+inline const QString readdebugprogress = QStringLiteral("readdebugprogress");
+inline const QString uploaddebugtracesheet = QStringLiteral("uploaddebugtracesheet");
+} // namespace readdebugctl
+
+// Dump lines of 16 bytes. The first line starts with firstPrefix, each
+// following line with the address of its first byte (firstAddress + 16 per
+// line) in upper-case hex without leading zeros and a blank. A byte is two
+// upper-case hex digits and a blank; a byte that did not arrive (-1) is
+// "-- ", so a short reply never shows old bytes as read.
+QStringList dumplines(const std::vector<int>& bytes, const QString& firstPrefix, int firstAddress);
+// The address label after the line that ends just below nextAddress: the
+// hex digits of nextAddress / 16, then "0H" ("7010H", "400H").
+QString dumplabel(int nextAddress);
+
+struct DebugReadSettings {
+    bool bodytype1mode = false;  // register area 64 bytes from 0x7010
+    bool risc8bitmode = false;
+    bool fsrseriesfalse = false; // a 4-bit body stores low nibbles only
+};
+
+enum class ReadEnd {
+    Ended,     // the end steps ran: the upload commands enabled, the stop flag 1
+    Oversized, // a reply above the receive cap: purged, the read ended at once without its end steps
+    Abandoned  // asked to stop before anything was read (a thread that ends early): no end steps
+};
+
+// `readdebugarea` (both areas) and `readdebugblock` (the debug block alone).
+// threadForm: the read of `debugupthread`, which closes the port in its end
+// steps. extraStop: a stop besides debugreadstop (the waiting sequence's
+// limit, a program shutting down).
+ReadEnd readdebugarea(IceContext& ctx, const DebugReadSettings& settings, bool threadForm, const StopFlag& extraStop = {});
+ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+
+enum class ReadStart {
+    Started,      // the read ran
+    LinkFailed,   // the port did not open (its text is in the error window)
+    WrongMode,    // the board is not in normal mode
+    NoStopSignal  // RLSD never came
+};
+
+struct ReadStartResult {
+    ReadStart start = ReadStart::LinkFailed;
+    ReadEnd end = ReadEnd::Abandoned; // when started
+};
+
+// `startdebugread`: no wait for the stop signal, the DTR probe without a
+// CTS test, then the thread-form read.
+ReadStartResult startdebugread(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+// `startdebugreadafterstop`: waits up to 80 ticks (third counter) for RLSD,
+// probes; the wrong mode and the missing stop signal go to the error window
+// (the latter also sets icenoresponse and debugreadfailed); then the read.
+ReadStartResult startdebugreadafterstop(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+// The step forms: up to 10 polls of 10 ms for RLSD (debugreadfailed set
+// when it never comes; the read goes on), the probe, then the read in the
+// calling thread without closing the port.
+ReadStartResult readdebugareaafterstep(IceContext& ctx, const DebugReadSettings& settings);
+ReadStartResult readdebugblockafterstep(IceContext& ctx, const DebugReadSettings& settings);
+
+// `starttraceread` and `starttracereadafterstop`: the same starters for the
+// trace read (ctx.trace); nothing happens without one.
+ReadStartResult starttraceread(IceContext& ctx, const StopFlag& extraStop = {});
+ReadStartResult starttracereadafterstop(IceContext& ctx, const StopFlag& extraStop = {});
+
+// The changes of `lockdebugupload` / `unlockdebugupload`, with the end
+// marker kept in step.
+void lockdebugupload(IceContext& ctx);
+void unlockdebugupload(IceContext& ctx);
+
+} // namespace emudesk

@@ -1,0 +1,145 @@
+#include "emudesk/icelink/forms/tpreaddebug.h"
+
+#include "emudesk/icelink/icetexts.h"
+#include "emudesk/icelink/readbacktexts.h"
+
+#include "shared/prompter.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace emudesk {
+
+namespace {
+
+template <typename T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QTextEdit* readEdit(QWidget* parent, const char* name)
+{
+    auto* e = named(new QTextEdit(parent), name);
+    e->setAcceptRichText(false);
+    e->setReadOnly(true);
+    e->setLineWrapMode(QTextEdit::NoWrap);
+    return e;
+}
+
+} // namespace
+
+Tpreaddebug::Tpreaddebug(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("preaddebug"));
+    setWindowTitle(QStringLiteral("Read Debug and Trace"));
+    resize(696, 475);
+
+    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload Data     "));
+    upload->setObjectName(QStringLiteral("uploaddatamenu"));
+    m_subuploaddebugdata = named(upload->addAction(QStringLiteral("Upload Debug Data")), "subuploaddebugdata");
+    m_subuploadtracedata = named(upload->addAction(QStringLiteral("Upload Trace Data")), "subuploadtracedata");
+    m_subuploaddatastop = named(upload->addAction(QStringLiteral("Upload Data Stop")), "subuploaddatastop");
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* buttons = new QHBoxLayout;
+    m_uploaddebugdatabutton = named(new QPushButton(QStringLiteral("Upload Debug Data"), central), "uploaddebugdatabutton");
+    m_uploaddatastopbutton = named(new QPushButton(QStringLiteral("Upload Data Stop"), central), "uploaddatastopbutton");
+    m_uploadtracedatabutton = named(new QPushButton(QStringLiteral("Upload Trace Data"), central), "uploadtracedatabutton");
+    buttons->addWidget(m_uploaddebugdatabutton);
+    buttons->addWidget(m_uploaddatastopbutton);
+    buttons->addWidget(m_uploadtracedatabutton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    m_pagedebugtrace = named(new QTabWidget(central), "pagedebugtrace");
+    auto* sheet = named(new QWidget, "uploaddebugtracesheet");
+    m_pagedebugtrace->addTab(sheet, QStringLiteral("Debug and Trace "));
+    layout->addWidget(m_pagedebugtrace);
+
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    auto* top = named(new QWidget(sheet), "readdebugtoppanel");
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    m_readdebuguplabel = named(new QLabel(QStringLiteral("0H"), top), "readdebuguplabel");
+    m_readdebugprogress = named(new QProgressBar(top), "readdebugprogress");
+    m_readdebugprogress->setRange(0, 100);
+    m_readdebugprogress->setValue(0);
+    topLayout->addWidget(m_readdebuguplabel);
+    topLayout->addWidget(m_readdebugprogress, 1);
+    sheetLayout->addWidget(top);
+
+    // Each list lies over its edit, in the same place.
+    auto* panes = new QHBoxLayout;
+    m_debugplace = named(new QStackedWidget(sheet), "debugreadpanel");
+    m_debugreadeditbox = named(new QListWidget(m_debugplace), "debugreadeditbox");
+    m_debugreadedit = readEdit(m_debugplace, "debugreadedit");
+    m_debugplace->addWidget(m_debugreadeditbox);
+    m_debugplace->addWidget(m_debugreadedit);
+    m_traceplace = named(new QStackedWidget(sheet), "tracereadpanel");
+    m_tracereadeditbox = named(new QListWidget(m_traceplace), "tracereadeditbox");
+    m_tracereadedit = readEdit(m_traceplace, "tracereadedit");
+    m_traceplace->addWidget(m_tracereadeditbox);
+    m_traceplace->addWidget(m_tracereadedit);
+    panes->addWidget(m_debugplace);
+    panes->addWidget(m_traceplace);
+    sheetLayout->addLayout(panes, 1);
+    setCentralWidget(central);
+
+    connect(m_subuploaddebugdata, &QAction::triggered, this, &Tpreaddebug::subuploaddebugdataClick);
+    connect(m_uploaddebugdatabutton, &QPushButton::clicked, this, &Tpreaddebug::subuploaddebugdataClick);
+    connect(m_subuploadtracedata, &QAction::triggered, this, &Tpreaddebug::subuploadtracedataClick);
+    connect(m_uploadtracedatabutton, &QPushButton::clicked, this, &Tpreaddebug::subuploadtracedataClick);
+    connect(m_subuploaddatastop, &QAction::triggered, this, &Tpreaddebug::subuploaddatastopClick);
+    connect(m_uploaddatastopbutton, &QPushButton::clicked, this, &Tpreaddebug::subuploaddatastopClick);
+}
+
+void Tpreaddebug::subuploaddebugdataClick()
+{
+    if (!m_binding.bound())
+        return;
+    const ChipFacts chip = m_binding.prepare ? m_binding.prepare() : ChipFacts();
+    const RunFlags& flags = m_binding.runcontrol->flags();
+    DebugReadSettings settings;
+    settings.bodytype1mode = flags.bodytype1mode.load() == 1;
+    settings.risc8bitmode = flags.risc8bitmode.load() == 1;
+    settings.fsrseriesfalse = chip.fsrseriesfalse;
+    switch (m_binding.runcontrol->subuploaddebugdataClick(settings)) {
+    case RunControl::Upload::WrongMode:
+        m_binding.prompter->showMessage(icetexts::switchToNormalModeBox);
+        break;
+    case RunControl::Upload::NoStopSignal:
+        m_binding.prompter->showMessage(readbacktexts::debugNoResponseBox);
+        break;
+    default:
+        break;
+    }
+}
+
+void Tpreaddebug::subuploadtracedataClick()
+{
+    if (!m_binding.bound())
+        return;
+    if (m_binding.prepare)
+        m_binding.prepare();
+    m_binding.runcontrol->subuploadtracedataClick();
+}
+
+void Tpreaddebug::subuploaddatastopClick()
+{
+    if (m_binding.bound())
+        m_binding.runcontrol->subuploaddatastopClick();
+}
+
+} // namespace emudesk

@@ -1,0 +1,147 @@
+#include "emudesk/icelink/forms/tpreadmemory.h"
+
+#include "emudesk/icelink/icetexts.h"
+
+#include "shared/prompter.h"
+#include "shared/textfile.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace emudesk {
+
+namespace {
+
+template <typename T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("preadmemory"));
+    setWindowTitle(QStringLiteral("Read Memory"));
+    resize(696, 480);
+
+    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload Data     "));
+    upload->setObjectName(QStringLiteral("uploaddatamenu"));
+    m_subuploadmemorydata = named(upload->addAction(QStringLiteral("Upload Memory Data")), "subuploadmemorydata");
+    m_subuploadmemorydatastop =
+        named(upload->addAction(QStringLiteral("Upload Memory Data Stop")), "subuploadmemorydatastop");
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* buttons = new QHBoxLayout;
+    m_uploadmemorydatabutton =
+        named(new QPushButton(QStringLiteral("Upload Memory Data"), central), "uploadmemorydatabutton");
+    m_uploadmemorystopbutton =
+        named(new QPushButton(QStringLiteral("Upload Memory Stop"), central), "uploadmemorystopbutton");
+    m_savememorybutton = named(new QPushButton(QStringLiteral("save memory to file"), central), "savememorybutton");
+    buttons->addWidget(m_uploadmemorydatabutton);
+    buttons->addWidget(m_uploadmemorystopbutton);
+    buttons->addWidget(m_savememorybutton);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    m_pagememory = named(new QTabWidget(central), "pagememory");
+    auto* sheet = named(new QWidget, "uploadmemorysheet");
+    m_pagememory->addTab(sheet, QStringLiteral("Memory "));
+    layout->addWidget(m_pagememory);
+
+    auto* sheetLayout = new QVBoxLayout(sheet);
+    auto* top = named(new QWidget(sheet), "readmemorytoppanel");
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    m_readmemoryprogress = named(new QProgressBar(top), "readmemoryprogress");
+    m_readmemoryprogress->setRange(0, 100);
+    m_readmemoryprogress->setValue(0);
+    m_readmemoryuplabel = named(new QLabel(QStringLiteral("0H"), top), "readmemoryuplabel");
+    topLayout->addWidget(m_readmemoryprogress, 1);
+    topLayout->addWidget(m_readmemoryuplabel);
+    sheetLayout->addWidget(top);
+
+    // The list and the edit fill the same place.
+    m_memoryplace = named(new QStackedWidget(sheet), "memoryreadpanel");
+    m_memoryreadeditbox = named(new QListWidget(m_memoryplace), "memoryreadeditbox");
+    m_memoryreadedit = named(new QTextEdit(m_memoryplace), "memoryreadedit");
+    m_memoryreadedit->setAcceptRichText(false);
+    m_memoryreadedit->setReadOnly(true);
+    m_memoryreadedit->setLineWrapMode(QTextEdit::NoWrap);
+    m_memoryplace->addWidget(m_memoryreadeditbox);
+    m_memoryplace->addWidget(m_memoryreadedit);
+    sheetLayout->addWidget(m_memoryplace, 1);
+    setCentralWidget(central);
+
+    connect(m_subuploadmemorydata, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydataClick);
+    connect(m_uploadmemorydatabutton, &QPushButton::clicked, this, &Tpreadmemory::subuploadmemorydataClick);
+    connect(m_subuploadmemorydatastop, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydatastopClick);
+    connect(m_uploadmemorystopbutton, &QPushButton::clicked, this, &Tpreadmemory::subuploadmemorydatastopClick);
+    connect(m_savememorybutton, &QPushButton::clicked, this, &Tpreadmemory::savememorybuttonClick);
+}
+
+bool Tpreadmemory::stayOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void Tpreadmemory::setStayOnTop(bool on)
+{
+    if (stayOnTop() == on)
+        return;
+    // Changing a window's flags hides it: show it again where it was.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown)
+        show();
+}
+
+void Tpreadmemory::subuploadmemorydataClick()
+{
+    if (!m_binding.bound())
+        return;
+    const ChipFacts chip = m_binding.prepare ? m_binding.prepare() : ChipFacts();
+    if (m_binding.runcontrol->subuploadmemorydataClick(chip.chiptype) == RunControl::Upload::WrongMode)
+        m_binding.prompter->showMessage(icetexts::switchToNormalModeBox);
+}
+
+void Tpreadmemory::subuploadmemorydatastopClick()
+{
+    if (m_binding.bound())
+        m_binding.runcontrol->subuploadmemorydatastopClick();
+}
+
+void Tpreadmemory::savememorybuttonClick()
+{
+    if (!m_binding.prompter)
+        return;
+    // The dialog must come up in front of this window.
+    setStayOnTop(false);
+    QString path = m_binding.prompter->saveFileName(QString(), QString(), ramsavedialogFilter());
+    if (!path.isEmpty()) {
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + ramsavedialogDefaultExt();
+        QStringList lines;
+        for (int i = 0; i < m_memoryreadeditbox->count(); ++i)
+            lines.append(m_memoryreadeditbox->item(i)->text());
+        QString error;
+        if (!korvan::writeTextLines(path, lines, &error))
+            korvan::prompts::saveFailed(*m_binding.prompter, error);
+    }
+    setStayOnTop(true);
+}
+
+} // namespace emudesk

@@ -1,0 +1,54 @@
+#pragma once
+// The data-memory read: one read frame 50 00 00 10 blocks 31, whose block
+// count (256 bytes a block) depends on the chip type, into `memoryimage`
+// and the list of the Read Memory window; and its start checks.
+#include "emudesk/icelink/debugread.h"
+
+namespace emudesk {
+
+// The Read Memory window's controls.
+namespace readmemoryctl {
+inline const QString memoryreadedit = QStringLiteral("memoryreadedit");
+inline const QString memoryreadeditbox = QStringLiteral("memoryreadeditbox");
+inline const QString readmemoryuplabel = QStringLiteral("readmemoryuplabel");
+inline const QString readmemoryprogress = QStringLiteral("readmemoryprogress");
+inline const QString uploadmemorysheet = QStringLiteral("uploadmemorysheet");
+} // namespace readmemoryctl
+
+// The fifth byte of the frame for a chip type: 3, 8, 2, 4 or 1 blocks.
+int memoryblocks(int chiptype);
+inline int memorybytes(int chiptype)
+{
+    return 256 * memoryblocks(chiptype);
+}
+
+// `readmemorydata`: the read in the calling thread, ended by memoryreadstop
+// or extraStop (the waiting sequence's limit, a program shutting down). Its
+// end steps close the port. Bytes of the chip's range that did not arrive
+// are 0 in the image and "--" in the list.
+ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop = {});
+
+enum class StartCheck { Ok, LinkFailed, WrongMode };
+// The start checks of every memory read: the port (linkfailed cleared when
+// it did not open), then the DTR probe; in the wrong mode the port is
+// closed. The caller reports the wrong mode where its Part says.
+StartCheck memorystartchecks(IceContext& ctx);
+
+// `startmemoryupload` (run threads, the ROM build, the system timer) and
+// `readmemorynow` (the steps): the checks (the wrong mode in the error
+// window), then the read in the calling thread. showPage: the "Memory "
+// page to the front first (startmemoryupload).
+ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, bool showPage = true);
+inline ReadStartResult readmemorynow(IceContext& ctx, int chiptype)
+{
+    return startmemoryupload(ctx, chiptype, {}, false);
+}
+
+// `disablememoryupload` / `enablememoryupload`, with the end marker.
+void disablememoryupload(IceContext& ctx);
+void enablememoryupload(IceContext& ctx);
+// What a memory read does before it runs: the upload command disabled, the
+// edit emptied, the stop flag cleared, the tick timer on.
+void prepareMemoryRead(IceContext& ctx);
+
+} // namespace emudesk

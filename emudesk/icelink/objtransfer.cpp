@@ -1,0 +1,773 @@
+#include "emudesk/icelink/objtransfer.h"
+
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/icetexts.h"
+#include "emudesk/icelink/objlines.h"
+#include "emudesk/icelink/readbackdump.h"
+
+#include "shared/hextext.h"
+#include "shared/textfile.h"
+
+#include <QDir>
+
+namespace emudesk {
+
+// ---- texts -----------------------------------------------------------------------
+
+namespace objtexts {
+
+QString badWordLine(int line, const QString& text)
+{
+    return QStringLiteral("OBJ line %1 is not a word line (\"@\", a 4-digit address and eight 4-digit words):\n%2\n"
+                          " please assembler file again.\n")
+        .arg(line + 1)
+        .arg(text);
+}
+
+QString badObjectLine(int line, const QString& text)
+{
+    return QStringLiteral("OBJ line %1 is not an Intel HEX record:\n%2\n please assembler file again.\n")
+        .arg(line + 1)
+        .arg(text);
+}
+
+QString noOtpBase(const QString& cadpath, bool subbody, const QString& motherrom)
+{
+    if (subbody)
+        return QStringLiteral("The OTP start address is not found: the key motherrom must start with four hex "
+                              "digits (it holds \"%1\").\n please confirm.\n")
+            .arg(motherrom);
+    return QStringLiteral("The OTP start address is not found: line 3 of\n%1\nmust hold four hex digits at "
+                          "characters 10 to 13.\n please confirm.\n")
+        .arg(cadpath);
+}
+
+QString otpBaseOutOfArea(int base)
+{
+    return QStringLiteral("The OTP start address %1H leaves no OTP area below FFF0H.\n please confirm the cad "
+                          "information file.\n")
+        .arg(korvan::inttohex4(base));
+}
+
+QString otpBaseNotAligned(int base)
+{
+    return QStringLiteral("The OTP start address %1H is not a multiple of 8: the OTP transfer file cannot hold the "
+                          "last bytes of the area at their own addresses.\n please confirm the cad information "
+                          "file.\n")
+        .arg(korvan::inttohex4(base));
+}
+
+QString objectOutsideOtp(int line, int first, int last, int base)
+{
+    return QStringLiteral("OBJ line %1 holds code at %2H to %3H, outside the OTP area %4H to FFFFH.\n nothing is "
+                          "downloaded.\n")
+        .arg(line + 1)
+        .arg(korvan::inttohex4(first), last > 0xFFFF ? korvan::longtohex(last) : korvan::inttohex4(last),
+            korvan::inttohex4(base));
+}
+
+QString noRecord1152(int base)
+{
+    return QStringLiteral("The OTP start address %1H leaves no record to copy to 03F0H (the area must start below "
+                          "93F0H for this chip).\n please confirm the cad information file.\n")
+        .arg(korvan::inttohex4(base));
+}
+
+QString oversizedReply(int queued, int cap)
+{
+    return QStringLiteral("OBJ transfer stopped: the board sent %1 bytes where at most %2 were expected; the input "
+                          "was discarded.\nCheck the board and the mode switch, and repush the button again")
+        .arg(queued)
+        .arg(cap);
+}
+
+QString versionReplyShort(int bytes)
+{
+    return QStringLiteral("Reading the board version fails (%1 of 16 bytes came back),the version record is not "
+                          "rewritten and nothing is downloaded.\nCheck the power and the mode switch, and repush "
+                          "the button again")
+        .arg(bytes);
+}
+
+QString versionKeyBad(const QString& value)
+{
+    return QStringLiteral("The chip's iceswversion \"%1\" is not four hex digits: the board version record is not "
+                          "rewritten")
+        .arg(value);
+}
+
+QString versionTemplateBad(const QString& line)
+{
+    return QStringLiteral("The version record \"%1\" of the Version window is not an Intel HEX record: the board "
+                          "version record is not rewritten")
+        .arg(line);
+}
+
+} // namespace objtexts
+
+// ---- locks and end steps ------------------------------------------------------------
+
+bool isdownload(ObjThread t)
+{
+    return t == ObjThread::Download8bit || t == ObjThread::Download4bit || t == ObjThread::RiscDownload;
+}
+
+QString objthreadwindow(ObjThread t)
+{
+    return t == ObjThread::RiscDownload || t == ObjThread::RiscUpload ? objwin::pchex : icewin::pobjdownloadform;
+}
+
+namespace {
+
+void add(UiChanges& out, const QString& window, const QStringList& names, bool on)
+{
+    for (const QString& n : names)
+        out.append(UiChange::enable(window, n, on));
+}
+
+const QStringList kObjItems = {QStringLiteral("menuobjdownload"), QStringLiteral("menuobjupload")};
+
+} // namespace
+
+UiChanges lockobjtransfer()
+{
+    UiChanges out;
+    add(out, icewin::pobjdownloadform, kObjItems, false);
+    add(out, icewin::pmainwin,
+        {QStringLiteral("objdownloadbutton"), QStringLiteral("tbtnassembleranddownload"),
+            QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend")},
+        false);
+    add(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::reset + runcommand::tracego
+            + runcommand::viewfocus,
+        false);
+    add(out, icewin::pmainwin,
+        {QStringLiteral("assemblermenu"), QStringLiteral("menubreakstatus"), QStringLiteral("menupasscount"),
+            QStringLiteral("menubreakclear")},
+        false);
+    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, false);
+    add(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, false);
+    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, false);
+    return out;
+}
+
+UiChanges endobjtransfercontrols(ObjThread t, bool resetdone, bool assembleok)
+{
+    const bool hex = t == ObjThread::RiscDownload || t == ObjThread::RiscUpload;
+    UiChanges out;
+    add(out, icewin::pobjdownloadform, kObjItems, true);
+    add(out, icewin::pmainwin, {QStringLiteral("objdownloadbutton")}, true);
+    if (t != ObjThread::Download8bit)
+        add(out, icewin::pmainwin, {QStringLiteral("tbtnassembleranddownload")}, true);
+    // Go, Step Into, Trace Go and View Focus come back only after the 8-bit
+    // download and the word read-back, and only when the ICE has answered a
+    // Reset since the last assembly.
+    if ((t == ObjThread::Download8bit || t == ObjThread::Upload4bit) && resetdone)
+        add(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus,
+            true);
+    if (hex || assembleok)
+        add(out, icewin::pmainwin, runcommand::reset + QStringList{QStringLiteral("menubreakclear")}, true);
+    if (!hex && assembleok)
+        add(out, icewin::pmainwin,
+            {QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend"), QStringLiteral("menubreakstatus")},
+            true);
+    if (!hex)
+        add(out, icewin::pmainwin, {QStringLiteral("assemblermenu"), QStringLiteral("menupasscount")}, true);
+    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, true);
+    add(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, true);
+    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, true);
+    out.append(listingcontrol(true));
+    if (hex)
+        add(out, objwin::pchex, kObjItems + QStringList{objctl::menuloadfile}, true);
+    return out;
+}
+
+// ---- settle delay -----------------------------------------------------------------
+
+SettleDelay::SettleDelay(korvan::Clock& clock) : m_clock(clock) {}
+
+void SettleDelay::formcreate()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_flag = 0;
+    m_ticks = 0;
+    m_seconds = 0;
+    m_ticklimit = 58;
+    m_secondlimit = 0;
+}
+
+void SettleDelay::arm()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    catchUpLocked();
+    if (m_flag == 0)
+        m_periodStartMs = m_clock.nowMs();
+    m_flag = 1;
+}
+
+bool SettleDelay::waiting()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    catchUpLocked();
+    return m_flag == 1;
+}
+
+void SettleDelay::tick()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    catchUpLocked();
+    tickLocked();
+}
+
+void SettleDelay::update()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    catchUpLocked();
+}
+
+int SettleDelay::erasewaitflag() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_flag;
+}
+
+int SettleDelay::erasewaitticks() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ticks;
+}
+
+int SettleDelay::erasewaitseconds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seconds;
+}
+
+void SettleDelay::setLimits(int ticks, int seconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ticklimit = ticks;
+    m_secondlimit = seconds;
+}
+
+void SettleDelay::tickLocked()
+{
+    if (m_flag != 1)
+        return;
+    if (++m_ticks >= 100) {
+        m_ticks = 0;
+        ++m_seconds;
+    }
+    if (m_seconds >= 60)
+        m_seconds = 0;
+    if (m_seconds >= m_secondlimit && m_ticks >= m_ticklimit) {
+        m_ticks = 0;
+        m_seconds = 0;
+        m_flag = 0;
+    }
+}
+
+void SettleDelay::catchUpLocked()
+{
+    if (m_flag != 1)
+        return;
+    const qint64 now = m_clock.nowMs();
+    while (m_flag == 1 && now - m_periodStartMs >= kTickMs) {
+        m_periodStartMs += kTickMs;
+        tickLocked();
+    }
+    if (m_flag != 1)
+        m_periodStartMs = now;
+}
+
+std::atomic<int>& ObjTransferState::stoprequest(ObjThread t)
+{
+    switch (t) {
+    case ObjThread::Download8bit:
+        return objdownloadstop;
+    case ObjThread::Download4bit:
+        return obj4bitdownloadstop;
+    case ObjThread::Upload8bit:
+        return objuploadstop;
+    case ObjThread::Upload4bit:
+        return obj4bituploadstop;
+    case ObjThread::RiscDownload:
+        return hexdownloadstop;
+    case ObjThread::RiscUpload:
+        break;
+    }
+    return hexuploadstop;
+}
+
+// ---- the threads -------------------------------------------------------------------
+
+namespace {
+
+constexpr int kProgressMax = 100;
+
+int clampProgress(int v)
+{
+    return qBound(0, v, kProgressMax);
+}
+
+// One transfer thread: its job, its stop request and its window.
+class Transfer {
+public:
+    Transfer(ObjTransferContext& ctx, const ObjJob& job)
+        : m_ctx(ctx), m_ice(ctx.ice), m_job(job), m_stop(ctx.state.stoprequest(job.thread)),
+          m_window(objthreadwindow(job.thread))
+    {
+    }
+
+    ObjEnd run();
+
+private:
+    enum class Step {
+        Done,     // sent and answered
+        Skipped,  // not sent: a stop was requested
+        Stopped,  // sent; the wait ended by the stop request
+        Failed    // the transfer must end (m_end says why)
+    };
+
+    bool stopped() const { return m_stop.load() == 1 || (m_ctx.shutdown && m_ctx.shutdown()); }
+    StopFlag stopflag() const
+    {
+        return [this] { return stopped(); };
+    }
+    void post(const UiChanges& c) { m_ice.view.post(c); }
+    void post(const UiChange& c) { m_ice.view.post(c); }
+    UiChange progress(const QString& bar, int v) const { return UiChange::setValue(m_window, bar, clampProgress(v)); }
+
+    void lcdhandover();
+    Step fail(ObjEnd why);
+    Step erase(const QByteArray& packet);
+    Step record(const QByteArray& frame);
+    // A read frame and its reply; the reply is set when the step is Done.
+    Step read(const QByteArray& frame, DownloadHandshakeForm form, bool raiseRts, QByteArray* reply);
+
+    // Thread bodies; each returns before the end steps.
+    void download8bit();
+    void downloadwords();
+    void upload8bit();
+    void uploadwords();
+    bool versioncheck(std::atomic<int>& checked);
+    // A phase of the word-line download; false when the thread must end.
+    bool wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd);
+
+    void endsteps();
+    void savedump(const QString& path, const QStringList& rows);
+
+    ObjTransferContext& m_ctx;
+    IceContext& m_ice;
+    const ObjJob& m_job;
+    std::atomic<int>& m_stop;
+    QString m_window;
+    ObjEnd m_end = ObjEnd::Ended;
+    QStringList m_rows; // the read-back list as the thread has filled it
+};
+
+void Transfer::lcdhandover()
+{
+    if (m_ice.lcd) {
+        while (m_ice.lcd->lcdreading() && !stopped()) {
+            if (m_ice.flags.lcdrunstop.load() == 0)
+                m_ice.flags.lcdrunstop = 1;
+            if (m_ice.flags.lcdcontinuousstop.load() == 0)
+                m_ice.flags.lcdcontinuousstop = 1;
+            m_ice.clock.sleepMs(1);
+        }
+    }
+    post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+}
+
+Transfer::Step Transfer::fail(ObjEnd why)
+{
+    m_end = why;
+    if (why == ObjEnd::PortLost)
+        m_ice.showiceerror(icetexts::connectFail);
+    return Step::Failed;
+}
+
+Transfer::Step Transfer::erase(const QByteArray& packet)
+{
+    if (stopped())
+        return Step::Skipped;
+    m_ctx.state.settle.arm();
+    if (!writeframe(m_ice.link, packet) && !m_ice.link.port())
+        return fail(ObjEnd::PortLost);
+    // The board erases while the delay runs; the answer comes after it.
+    while (m_ctx.state.settle.waiting() && !stopped())
+        m_ice.clock.sleepMs(1);
+    switch (downloadhandshake(m_ice.link, DownloadHandshakeForm::Write, stopflag())) {
+    case HandshakeEnd::Answered:
+    case HandshakeEnd::Limit:
+        return Step::Done;
+    case HandshakeEnd::Stopped:
+        return Step::Stopped;
+    case HandshakeEnd::PortLost:
+        break;
+    }
+    return fail(ObjEnd::PortLost);
+}
+
+Transfer::Step Transfer::record(const QByteArray& frame)
+{
+    if (stopped())
+        return Step::Skipped;
+    switch (sendrecordframe(m_ice.link, frame, stopflag())) {
+    case HandshakeEnd::Answered:
+    case HandshakeEnd::Limit:
+        return Step::Done;
+    case HandshakeEnd::Stopped:
+        return Step::Stopped;
+    case HandshakeEnd::PortLost:
+        break;
+    }
+    return fail(ObjEnd::PortLost);
+}
+
+Transfer::Step Transfer::read(const QByteArray& frame, DownloadHandshakeForm form, bool raiseRts, QByteArray* reply)
+{
+    if (stopped())
+        return Step::Skipped;
+    const std::shared_ptr<SerialPort> port = m_ice.link.port();
+    if (!port)
+        return fail(ObjEnd::PortLost);
+    port->purgeInput();
+    if (raiseRts)
+        port->setRts(true);
+    writeframe(m_ice.link, frame);
+    const HandshakeEnd end = downloadhandshake(m_ice.link, form, stopflag());
+    if (end == HandshakeEnd::PortLost)
+        return fail(ObjEnd::PortLost);
+    const int cap = frame.at(0) == char(readop::versionRecord) ? receivecap::versionRecord : receivecap::codeUpload;
+    const Reply r = readreply(m_ice.link, cap);
+    if (r.status == Reply::Status::Oversized) {
+        m_ice.showiceerror(objtexts::oversizedReply(r.queued, cap));
+        m_end = ObjEnd::Oversized;
+        return Step::Failed;
+    }
+    if (!r.ok())
+        return fail(ObjEnd::PortLost);
+    // A reply the wait did not see through is no reply: its bytes are not
+    // shown as read.
+    if (end == HandshakeEnd::Stopped)
+        return Step::Stopped;
+    *reply = r.bytes;
+    return Step::Done;
+}
+
+// `boardversioncheck`. False when the thread must end (a fault, or a short
+// reply: the board is not to be written then).
+bool Transfer::versioncheck(std::atomic<int>& checked)
+{
+    const QString& v = icewin::pversionup;
+    checked = 1;
+    QString h = m_job.iceversionwrite.value(0);
+    if (h.isEmpty())
+        h = objtexts::defaultVersionRecord;
+    post({UiChange::setValue(v, versionctl::iceversionupprogress, 5),
+        UiChange::setLines(v, versionctl::iceversionupread, {}),
+        UiChange::setLines(v, versionctl::iceversionupreadeditbox, {}),
+        UiChange::front(v, versionctl::iceversionupreadeditbox)});
+
+    QStringList rows;
+    QByteArray reply;
+    const Step step = read(versionpacket(), DownloadHandshakeForm::Read, false, &reply);
+    if (step == Step::Failed)
+        return false;
+    if (step == Step::Done) {
+        QString row = QStringLiteral("00 ");
+        for (int i = 0; i < 16; ++i)
+            row += dumpentry(reply, i) + QLatin1Char(' ');
+        rows.append(row);
+        post({UiChange::appendLines(v, versionctl::iceversionupreadeditbox, {row}),
+            UiChange::setText(v, versionctl::iceversionuplabel, dumprowlabel(1)),
+            UiChange::setValue(v, versionctl::iceversionupprogress, 30)});
+    }
+    korvan::writeTextLines(downloadtemppath(), rows);
+    post({UiChange::setValue(v, versionctl::iceversionupprogress, kProgressMax),
+        UiChange::setLines(v, versionctl::iceversionupread, rows), UiChange::front(v, versionctl::iceversionupread)});
+    if (rows.isEmpty())
+        return true; // stopped before any reply: nothing to compare, nothing rewritten
+    if (reply.size() < 16) {
+        m_ice.showiceerror(objtexts::versionReplyShort(int(reply.size())));
+        m_end = ObjEnd::VersionShort;
+        return false;
+    }
+
+    const QString& row = rows.first();
+    const QString boardversion = row.mid(3, 2) + row.mid(6, 2);
+    if (boardversion == m_job.iceswversion)
+        return true;
+    if (m_job.iceswversion.size() != 4 || !korvan::isUpperHexText(m_job.iceswversion)) {
+        m_ice.showiceerror(objtexts::versionKeyBad(m_job.iceswversion));
+        return true;
+    }
+    if (h.size() < 22 || !parsehexrecordline(h)) {
+        m_ice.showiceerror(objtexts::versionTemplateBad(h));
+        return true;
+    }
+    // The board's own bytes 2 to 5, the chip's software version in 0 and 1.
+    for (int b = 2; b <= 5; ++b)
+        h.replace(9 + 2 * b, 2, row.mid(3 + 3 * b, 2));
+    h.replace(9, 4, m_job.iceswversion);
+    const std::optional<QByteArray> frame = hexlinerecordpacket(0x86, h);
+
+    post(UiChange::setValue(v, versionctl::iceversionprogress, 5));
+    if (erase(sectorerasepacket(Flash::Second, 6)) == Step::Failed)
+        return false;
+    int sent = 0;
+    for (int i = 0; i + 1 < m_job.iceversionwrite.size() && frame; ++i) {
+        const Step s = record(*frame);
+        if (s == Step::Failed)
+            return false;
+        if (s == Step::Skipped)
+            break;
+        ++sent;
+        post({UiChange::setText(v, versionctl::iceversionlabel, h.mid(3, 2) + QStringLiteral("00H")),
+            UiChange::setValue(v, versionctl::iceversionprogress, clampProgress((5 + sent) / 10))});
+    }
+    post(UiChange::setValue(v, versionctl::iceversionprogress, kProgressMax));
+    return true;
+}
+
+void Transfer::download8bit()
+{
+    post(progress(objctl::objdownloadprogress, 5));
+    if (m_ctx.versions.versionchecked8bit.load() == 0 && !versioncheck(m_ctx.versions.versionchecked8bit))
+        return;
+    post(progress(objctl::objdownloadprogress, 5));
+    if (erase(sectorerasepacket(Flash::First, 0)) == Step::Failed)
+        return;
+    int sent = 0;
+    for (int k = 0; k + 1 < m_job.lines.size(); ++k) {
+        const QString& line = m_job.lines.at(k);
+        const std::optional<QByteArray> frame = hexlinerecordpacket(0x00, line);
+        if (!frame)
+            continue; // the command checked the lines; nothing unreadable is sent
+        const Step s = record(*frame);
+        if (s == Step::Failed)
+            return;
+        if (s == Step::Skipped)
+            break;
+        ++sent;
+        post({UiChange::setText(m_window, objctl::objdownloadlabel, line.mid(3, 2) + QStringLiteral("00H")),
+            progress(objctl::objdownloadprogress, (5 + sent) / 10)});
+    }
+}
+
+bool Transfer::wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd)
+{
+    int sent = 0;
+    for (const WordLine& w : lines) {
+        int h = w.addresshigh;
+        if (m_job.chiptype == 7 && h >= 0x18)
+            h -= 8;
+        h += addressadd;
+        QByteArray data;
+        data.reserve(8);
+        for (quint16 word : w.words)
+            data.append(char(highbytes ? word >> 8 : word & 0xFF));
+        const Step s = record(recordpacket(command, quint8(w.addresslow), quint8(h), data));
+        if (s == Step::Failed)
+            return false;
+        if (s == Step::Skipped)
+            break;
+        ++sent;
+        post({UiChange::setText(m_window, objctl::objdownloadlabel, w.addresshightext + QStringLiteral("00H")),
+            progress(objctl::objdownloadprogress, (5 + sent) / 10)});
+    }
+    return true;
+}
+
+void Transfer::downloadwords()
+{
+    QList<WordLine> lines;
+    for (int k = 1; k < m_job.lines.size(); ++k) {
+        if (const std::optional<WordLine> w = parsewordline(m_job.lines.at(k)))
+            lines.append(*w);
+    }
+    if (m_job.thread == ObjThread::Download4bit) {
+        post(progress(objctl::objdownloadprogress, 5));
+        if (m_ctx.versions.versionchecked4bit.load() == 0 && !versioncheck(m_ctx.versions.versionchecked4bit))
+            return;
+    }
+    post(progress(objctl::objdownloadprogress, 5));
+    if (erase(sectorerasepacket(Flash::First, 0)) == Step::Failed)
+        return;
+    // Phase 1: the low bytes into the first flash.
+    if (!wordphase(lines, recordcommand(Flash::First, 0), false, 0))
+        return;
+    post({progress(objctl::objdownloadprogress, kProgressMax), progress(objctl::objdownloadprogress, 5)});
+    // Phase 2: the high bytes into the upper half of the first flash.
+    if (!wordphase(lines, recordcommand(Flash::First, 0), true, 0x80))
+        return;
+    post(progress(objctl::objdownloadprogress, 5));
+    if (erase(sectorerasepacket(Flash::Second, 0)) == Step::Failed)
+        return;
+    // Phase 3: the high bytes again, into the second flash.
+    wordphase(lines, recordcommand(Flash::Second, 0), true, 0);
+}
+
+void Transfer::upload8bit()
+{
+    post({progress(objctl::objuploadprogress, 5), UiChange::setLines(m_window, objctl::objuploadread, {}),
+        UiChange::setLines(m_window, objctl::objuploadreadbox, {}),
+        UiChange::front(m_window, objctl::objuploadreadbox)});
+    int rows = 0;
+    for (int b = 0; b < 16 && !stopped(); ++b) {
+        QByteArray reply;
+        const Step s = read(flashblockpacket(flashreadop(Flash::First, 0), b), DownloadHandshakeForm::Read, false, &reply);
+        if (s == Step::Failed)
+            return;
+        if (s != Step::Done)
+            break;
+        QString row = b == 0 ? QStringLiteral("00 ") : korvan::inttohex(b * 4096) + QLatin1Char(' ');
+        for (int p = 0; p < 4096; ++p) {
+            row += dumpentry(reply, p) + QLatin1Char(' ');
+            if ((p + 1) % 16 == 0) {
+                m_rows.append(row);
+                ++rows;
+                post({UiChange::appendLines(m_window, objctl::objuploadreadbox, {row}),
+                    UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows))});
+                row = korvan::inttohex(b * 4096 + p + 1) + QLatin1Char(' ');
+            }
+        }
+        post(progress(objctl::objuploadprogress, 5 * (5 + b + 1)));
+    }
+}
+
+void Transfer::uploadwords()
+{
+    const QString& list = objctl::objuploadreadbox;
+    const QString& edit = objctl::objuploadread;
+    post({progress(objctl::objuploadprogress, 5), UiChange::setLines(m_window, edit, {}),
+        UiChange::setLines(m_window, list, {}), UiChange::front(m_window, list)});
+    const int blockpositions[2] = {4096, 2048};
+    auto source = [this](int b, int p) { return b == 1 && m_job.chiptype == 46 ? 2048 + p : p; };
+
+    // First pass: the low bytes from the first flash.
+    int rows = 0;
+    bool readany = false;
+    for (int b = 0; b < 2 && !stopped(); ++b) {
+        QByteArray reply;
+        const Step s = read(flashblockpacket(flashreadop(Flash::First, 0), b), DownloadHandshakeForm::Read, false, &reply);
+        if (s == Step::Failed)
+            return;
+        if (s != Step::Done)
+            break;
+        readany = true;
+        QString row = b == 0 ? QStringLiteral("000 ") : korvan::inttohex(0x1800) + QLatin1Char(' ');
+        for (int p = 0; p < blockpositions[b]; ++p) {
+            row += dumpentry(reply, source(b, p)) + QLatin1Char(' ');
+            if ((p + 1) % 16 == 0) {
+                m_rows.append(row);
+                ++rows;
+                post({UiChange::appendLines(m_window, list, {row}),
+                    UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows))});
+                row = korvan::inttohex3(b == 0 ? p + 1 : b * 4096 + p + 0x801) + QLatin1Char(' ');
+            }
+        }
+        post(progress(objctl::objuploadprogress, 5 * (5 + b + 1)));
+    }
+    if (stopped() || readany) {
+        post(progress(objctl::objuploadprogress, kProgressMax));
+        savedump(QDir(m_job.firstpassfolder.isEmpty() ? QDir::currentPath() : m_job.firstpassfolder)
+                     .filePath(QStringLiteral("downloadtemp.dat")),
+            m_rows);
+    }
+
+    // Second pass: the high bytes from the second flash, put before each low byte.
+    rows = 0;
+    post({progress(objctl::objuploadprogress, 5), UiChange::front(m_window, list)});
+    for (int b = 0; b < 2 && !stopped(); ++b) {
+        QByteArray reply;
+        const Step s = read(flashblockpacket(flashreadop(Flash::Second, 0), b), DownloadHandshakeForm::Write, true, &reply);
+        if (s == Step::Failed)
+            return;
+        if (s != Step::Done)
+            break;
+        const int first = b == 0 ? 0 : 256;
+        const int start = b == 0 ? 4 : 5;
+        QString current = m_rows.value(first);
+        int at = start;
+        for (int p = 0; p < blockpositions[b]; ++p) {
+            current.insert(qMin(at, int(current.size())), dumpentry(reply, source(b, p)));
+            at += 5;
+            if ((p + 1) % 16 == 0) {
+                const int r = (p + 1) / 16 + first;
+                if (r - 1 < m_rows.size())
+                    m_rows[r - 1] = current;
+                else
+                    m_rows.append(current);
+                current = m_rows.value(r);
+                at = start;
+                ++rows;
+                post(UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)));
+            }
+        }
+        post({UiChange::setLines(m_window, list, m_rows), progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
+    }
+}
+
+void Transfer::savedump(const QString& path, const QStringList& rows)
+{
+    // The dump is saved whole and shown as saved: the text view holds
+    // exactly the rows of the list, which goes behind it.
+    korvan::writeTextLines(path, rows);
+    post({UiChange::setLines(m_window, objctl::objuploadread, rows), UiChange::front(m_window, objctl::objuploadread)});
+}
+
+void Transfer::endsteps()
+{
+    const ObjThread t = m_job.thread;
+    post(progress(isdownload(t) ? objctl::objdownloadprogress : objctl::objuploadprogress, kProgressMax));
+    m_ice.link.closeiceport();
+    post(endobjtransfercontrols(t, m_ice.flags.resetdone.load() == 1, m_ice.flags.assembleok.load() == 1));
+    post(lcdruncontrols(true) + lcdrunstopcontrols(true));
+    // The read-backs save and reload the dump. (The list and the view share
+    // one place; bringing the view to the front leaves both usable.)
+    if (!isdownload(t))
+        savedump(downloadtemppath(), m_rows);
+    m_stop = 1;
+    if (t == ObjThread::Download8bit || t == ObjThread::Download4bit)
+        post(UiChange::showWindow(m_window, false));
+    if (t == ObjThread::RiscDownload)
+        post({UiChange::front(m_window, objctl::hexsheet), UiChange::showWindow(m_window, false)});
+}
+
+ObjEnd Transfer::run()
+{
+    lcdhandover();
+    switch (m_job.thread) {
+    case ObjThread::Download8bit:
+        download8bit();
+        break;
+    case ObjThread::Download4bit:
+    case ObjThread::RiscDownload:
+        downloadwords();
+        break;
+    case ObjThread::Upload8bit:
+        upload8bit();
+        break;
+    case ObjThread::Upload4bit:
+    case ObjThread::RiscUpload:
+        uploadwords();
+        break;
+    }
+    if (m_job.atend)
+        m_job.atend();
+    endsteps();
+    return m_end;
+}
+
+} // namespace
+
+ObjEnd runobjthread(ObjTransferContext& ctx, const ObjJob& job)
+{
+    Transfer t(ctx, job);
+    return t.run();
+}
+
+} // namespace emudesk

@@ -1,0 +1,192 @@
+#include "emudesk/icelink/readbackdump.h"
+
+#include "emudesk/icelink/objlines.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+
+namespace emudesk {
+
+QString dumpentry(const QByteArray& reply, int pos)
+{
+    if (pos < 0 || pos >= reply.size())
+        return QStringLiteral("--");
+    return korvan::inttohex2(quint8(reply.at(pos)));
+}
+
+QString dumprowlabel(int rows)
+{
+    return korvan::inttohex(rows) + QStringLiteral("0H");
+}
+
+QString downloadtemppath()
+{
+    return korvan::installPath(QStringLiteral("downloadtemp.dat"));
+}
+
+namespace {
+
+// Characters per row of the read-back view, line break (two) included, and
+// where each address range of the dump starts in its text.
+struct Band {
+    int firstrow;
+    int rowlength;
+    int start;
+};
+
+// 8-bit dump: rows below 0x100 have a 2-digit address, below 0x1000 a
+// 3-digit one, the rest 4 digits.
+Band byteBand(int address)
+{
+    if (address < 0x100)
+        return {0, 53, 0};
+    if (address < 0x1000)
+        return {16, 54, 848};
+    return {256, 55, 13808};
+}
+
+// Word dump: rows 0-255 have a 3-digit address, rows 256 on 4 digits.
+Band wordBand(int rowaddress)
+{
+    if (rowaddress < 0x1000)
+        return {0, 86, 0};
+    return {256, 87, 22016};
+}
+
+CompareOutcome missing(int line, int address, int row, int column)
+{
+    CompareOutcome o;
+    o.status = CompareOutcome::Different;
+    o.located = false;
+    o.downloadline = line;
+    o.address = address;
+    o.row = row;
+    o.column = column;
+    return o;
+}
+
+CompareOutcome compareBytes(const QStringList& download, const QStringList& dump)
+{
+    // Every record but the last line (the end record).
+    for (int k = 0; k + 1 < download.size(); ++k) {
+        const std::optional<HexRecordLine> rec = parsehexrecordline(download.at(k));
+        if (!rec)
+            return missing(k, 0, 0, 0);
+        int a = rec->address;
+        int r = a / 16;
+        int c = a % 16;
+        QString row;
+        bool atHand = false;
+        int base = 4;
+        for (int m = 0; m < rec->data.size(); ++m) {
+            if (!atHand) {
+                if (r >= dump.size())
+                    return missing(k, a, r, c);
+                row = dump.at(r);
+                base = a < 0x100 ? 4 : (a < 0x1000 ? 5 : 6);
+                atHand = true;
+            }
+            const int p = 3 * c + base;
+            const QString entry = row.mid(p - 1, 2);
+            if (hexfield(entry, 0, 2) != quint8(rec->data.at(m))) {
+                CompareOutcome o;
+                o.status = CompareOutcome::Different;
+                o.located = entry.size() == 2;
+                o.downloadline = k;
+                o.address = a;
+                o.row = r;
+                o.column = c;
+                o.position = p;
+                const Band band = byteBand(a);
+                o.offset = (r - band.firstrow) * band.rowlength + p + band.start;
+                o.entry = entry;
+                o.entrylength = 2;
+                return o;
+            }
+            ++a;
+            ++c;
+            if (c == 16) {
+                c = 0;
+                ++r;
+                a = r * 16;
+                atHand = false;
+            }
+        }
+    }
+    return {};
+}
+
+CompareOutcome compareWords(const QStringList& download, const QStringList& dump)
+{
+    // Line 0 is never part of the code.
+    for (int k = 1; k < download.size(); ++k) {
+        const std::optional<WordLine> w = parsewordline(download.at(k));
+        if (!w)
+            return missing(k, 0, 0, 0);
+        int a = w->address;
+        // The dump has no rows for the words 0x1000-0x17FF; it keeps the
+        // words from 0x1800 on in rows 256 to 383.
+        if (a >= 0x1000 && a < 0x1800)
+            continue;
+        if (a >= 0x1800)
+            a -= 0x800;
+        int r = a / 16;
+        int c = a % 16;
+        QString row;
+        bool atHand = false;
+        int base = 5;
+        for (std::size_t n = 0; n < w->words.size(); ++n) {
+            if (!atHand) {
+                if (r >= dump.size())
+                    return missing(k, a, r, c);
+                row = dump.at(r);
+                base = a < 0x1000 ? 5 : 6;
+                atHand = true;
+            }
+            const int p = 5 * c + base;
+            const QString entry = row.mid(p - 1, 4);
+            if (hexfield(entry, 0, 4) != w->words[n]) {
+                CompareOutcome o;
+                o.status = CompareOutcome::Different;
+                o.located = entry.size() == 4;
+                o.downloadline = k;
+                o.address = a;
+                o.row = r;
+                o.column = c;
+                o.position = p;
+                const Band band = wordBand(a);
+                o.offset = (r - band.firstrow) * band.rowlength + p + band.start;
+                o.entry = entry;
+                o.entrylength = 4;
+                return o;
+            }
+            ++a;
+            ++c;
+            if (c == 16) {
+                c = 0;
+                ++r;
+                a = r * 16;
+                atHand = false;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+CompareOutcome compareobjdownloadandupload(bool bodytype1mode, const QStringList& download, const QStringList& dump)
+{
+    CompareOutcome o;
+    if (dump.isEmpty()) {
+        o.status = CompareOutcome::UploadEmpty;
+        return o;
+    }
+    if (download.isEmpty()) {
+        o.status = CompareOutcome::DownloadEmpty;
+        return o;
+    }
+    return bodytype1mode ? compareBytes(download, dump) : compareWords(download, dump);
+}
+
+} // namespace emudesk

@@ -1,0 +1,133 @@
+#include "emudesk/icelink/resetsequence.h"
+
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/icetexts.h"
+
+#include <chrono>
+#include <thread>
+
+namespace emudesk {
+
+namespace {
+
+constexpr int kBusyPolls = 250;
+constexpr int kFirstResetMs = 650;
+
+bool asked(const StopFlag& stop)
+{
+    return stop && stop();
+}
+
+UiChanges lcdBack()
+{
+    return lcdruncontrols(true) + lcdrunstopcontrols(true);
+}
+
+} // namespace
+
+bool resethandler(IceContext& ctx, const ResetRequest& request, bool firstreset, const std::function<void()>& startthread)
+{
+    UiChanges first{UiChange::run(UiCall::StopUserWatchRefresh)};
+    if (firstreset) {
+        first.append(UiChange::run(UiCall::ShowThenHide, icewin::plcddisplay));
+        first.append(UiChange::run(UiCall::ShowThenHide, icewin::perrorice));
+    }
+    first.append(UiChange::run(UiCall::FocusListing));
+    ctx.view.post(first);
+    if (ctx.flags.assembleok.load() != 1)
+        return false;
+
+    if (request.cmodulesloaded)
+        ctx.view.post(cmodulelists(false) + UiChanges{UiChange::run(UiCall::ClearCStopMarks)});
+
+    // A reset thread still running finishes first (Reset is disabled while
+    // it runs, so this wait is short when it happens at all).
+    ctx.clock.sleepMs(15);
+    for (int i = 0; i < kBusyPolls && ctx.flags.resetbusy.load() == 1; ++i)
+        ctx.clock.sleepMs(50);
+    ctx.clock.sleepMs(50);
+    ctx.flags.resetbusy = 1;
+
+    ctx.view.post(mainwincontrols(runcommand::reset, false) + UiChanges{UiChange::run(UiCall::LcdGraphRun)});
+    startthread();
+    return true;
+}
+
+void resetthread(IceContext& ctx, const ResetRequest& request, const std::function<void()>& startbuttonthread,
+    const StopFlag& shutdown)
+{
+    ctx.flags.icenoresponse = 0;
+    ctx.link.ensureiceport();
+    ctx.clock.sleepMs(16);
+    bool go = true;
+    if (ctx.link.takeLinkfailed()) {
+        // The open failure has put its text into the emptied error window;
+        // emptying it again would lose it.
+        go = false;
+    } else {
+        ctx.errors.clearIceErrors();
+    }
+
+    if (go) {
+        waitlcdidle(ctx, 6);
+        ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+
+        ctx.link.ensureiceport();
+        ctx.link.pulsedtr();
+        if (!ctx.link.inNormalMode()) {
+            ctx.showiceerror(icetexts::switchToNormalMode);
+            ctx.link.closeiceport();
+            go = false;
+        }
+    }
+
+    if (go && !asked(shutdown)) {
+        ctx.view.post(lockicecommandcontrols(IceAction::Reset, request.cmode)
+            + UiChanges{UiChange::enable(icewin::pconfigure, QStringLiteral("traceoptions"), false)});
+        if (ctx.flags.firstresetdone.load() == 0) {
+            ctx.clock.sleepMs(kFirstResetMs);
+            ctx.flags.firstresetdone = 1;
+        }
+
+        writeframe(ctx.link, runpacket(resetop(request.traceoption)));
+        AfterStopReadBack readback(ctx, StopMember::Reset, request.chip, shutdown);
+        readback.runreset();
+
+        const bool answered = ctx.flags.icenoresponse.load() == 0;
+        if (answered)
+            ctx.flags.resetdone = 1;
+        UiChanges done;
+        if (ctx.flags.assembleok.load() == 1)
+            done.append(UiChange::run(UiCall::ArmBreakClear));
+        done += unlockicecommandcontrols(IceAction::Reset, request.cmode, answered);
+        done += lcdBack();
+        done.append(listingcontrol(true));
+        done.append(UiChange::run(UiCall::ShowStopLine));
+        ctx.view.post(done);
+    }
+
+    // End steps.
+    ctx.clock.sleepMs(50);
+    ctx.view.post(lcdBack() + UiChanges{UiChange::run(UiCall::ProgramWindowToTop)});
+    ctx.clock.sleepMs(20);
+    ctx.view.post(lcdBack());
+    startbuttonthread();
+    ctx.flags.resetbusy = 0;
+    UiChanges last;
+    if (request.cmodulesloaded)
+        last += cmodulelists(true);
+    last.append(listingcontrol(true));
+    ctx.view.post(last);
+}
+
+void resetbuttonthread(IceContext& ctx, const std::function<bool()>& resetfinished, const StopFlag& shutdown)
+{
+    ctx.clock.sleepMs(100);
+    ctx.view.post(mainwincontrols(runcommand::reset, true));
+    // A join: the reset thread's last steps take no time.
+    while (resetfinished && !resetfinished() && !asked(shutdown))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace emudesk

@@ -1,0 +1,218 @@
+#include "emudesk/icelink/runcontrol.h"
+
+#include "emudesk/icelink/icecontrols.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+
+namespace emudesk {
+
+// --- workers ---------------------------------------------------------------------
+
+IceWorkers::~IceWorkers()
+{
+    joinall();
+}
+
+void IceWorkers::reapLocked()
+{
+    for (auto it = m_workers.begin(); it != m_workers.end();) {
+        if (it->done->load() && it->thread.get_id() != std::this_thread::get_id()) {
+            it->thread.join();
+            it = m_workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void IceWorkers::start(std::function<void()> body)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    reapLocked();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread t([body = std::move(body), done] {
+        body();
+        done->store(true);
+    });
+    m_workers.push_back({std::move(t), done});
+}
+
+int IceWorkers::running() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int n = 0;
+    for (const Worker& w : m_workers)
+        n += w.done->load() ? 0 : 1;
+    return n;
+}
+
+bool IceWorkers::waitidle(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (running() > 0) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void IceWorkers::joinall()
+{
+    std::list<Worker> all;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        all.swap(m_workers);
+    }
+    for (Worker& w : all) {
+        if (w.thread.joinable() && w.thread.get_id() != std::this_thread::get_id())
+            w.thread.join();
+        else if (w.thread.joinable())
+            w.thread.detach();
+    }
+}
+
+// --- run control ---------------------------------------------------------------
+
+RunControl::RunControl(korvan::Clock& clock, RunFlags flags, IceView& view, IceErrorSink& errors)
+    : m_clock(clock), m_flags(flags), m_view(view), m_errors(errors), m_link(&errors, clock), m_ticks(clock)
+{
+}
+
+RunControl::~RunControl()
+{
+    shutdown();
+}
+
+IceContext RunControl::context()
+{
+    return IceContext{m_clock, m_link, m_ticks, m_flags, m_readback, m_errors, m_view, m_lcd, m_trace};
+}
+
+StopFlag RunControl::shutdownflag() const
+{
+    return [this] { return m_shutdown.load(); };
+}
+
+void RunControl::shutdown()
+{
+    m_shutdown = true;
+    m_readback.debugreadstop = 1;
+    m_readback.tracereadstop = 1;
+    m_readback.memoryreadstop = 1;
+    m_workers.joinall();
+    m_link.closeiceport();
+}
+
+bool RunControl::menuresetClick(const ResetRequest& request)
+{
+    IceContext ctx = context();
+    const bool first = !m_firstresetclicked;
+    m_firstresetclicked = true;
+    return resethandler(ctx, request, first, [this, request] {
+        ++m_resetthreads;
+        startworker([this, request] {
+            IceContext worker = context();
+            resetthread(worker, request,
+                [this] {
+                    startworker([this] {
+                        IceContext button = context();
+                        resetbuttonthread(button, [this] { return m_resetthreads.load() == 0; }, shutdownflag());
+                    });
+                },
+                shutdownflag());
+            --m_resetthreads;
+        });
+    });
+}
+
+RunControl::Upload RunControl::subuploaddebugdataClick(const DebugReadSettings& settings)
+{
+    IceContext ctx = context();
+    ctx.view.post(UiChange::front(icewin::preaddebug, readdebugctl::uploaddebugtracesheet));
+    m_link.ensureiceport();
+    if (m_link.takeLinkfailed())
+        return Upload::LinkFailed;
+    m_link.pulsedtr();
+    const quint32 status = m_link.modemstatus();
+    if (status & ModemCts) {
+        m_link.closeiceport();
+        return Upload::WrongMode;
+    }
+    if (!(status & ModemRlsd)) {
+        m_link.closeiceport();
+        return Upload::NoStopSignal;
+    }
+    lockdebugupload(ctx);
+    ctx.view.post(UiChange::setLines(icewin::preaddebug, readdebugctl::debugreadedit, {}));
+    m_readback.debugreadstop = 0;
+    m_ticks.setTimerOn(true);
+    startworker([this, settings] {
+        IceContext worker = context();
+        readdebugarea(worker, settings, true, shutdownflag());
+    });
+    return Upload::Started;
+}
+
+RunControl::Upload RunControl::subuploadtracedataClick()
+{
+    if (!m_trace)
+        return Upload::Unavailable;
+    IceContext ctx = context();
+    ctx.view.post(UiChange::front(icewin::preaddebug, readdebugctl::uploaddebugtracesheet));
+    m_link.ensureiceport();
+    if (m_link.takeLinkfailed())
+        return Upload::LinkFailed;
+    m_link.readmodemstatus();
+    lockdebugupload(ctx);
+    ctx.view.post(UiChange::setLines(icewin::preaddebug, readdebugctl::tracereadedit, {}));
+    m_readback.tracereadstop = 0;
+    m_ticks.setTimerOn(true);
+    startworker([this] {
+        if (m_trace)
+            m_trace->readtrace(shutdownflag());
+    });
+    return Upload::Started;
+}
+
+void RunControl::subuploaddatastopClick()
+{
+    m_readback.tracereadstop = 1;
+    m_readback.debugreadstop = 1;
+    m_link.closeiceport();
+    IceContext ctx = context();
+    unlockdebugupload(ctx);
+}
+
+RunControl::Upload RunControl::subuploadmemorydataClick(int chiptype)
+{
+    IceContext ctx = context();
+    ctx.view.post(UiChange::front(icewin::preadmemory, readmemoryctl::uploadmemorysheet));
+    switch (memorystartchecks(ctx)) {
+    case StartCheck::LinkFailed:
+        return Upload::LinkFailed;
+    case StartCheck::WrongMode:
+        return Upload::WrongMode;
+    case StartCheck::Ok:
+        break;
+    }
+    prepareMemoryRead(ctx);
+    startworker([this, chiptype] {
+        IceContext worker = context();
+        readmemorydata(worker, chiptype, shutdownflag());
+    });
+    return Upload::Started;
+}
+
+void RunControl::subuploadmemorydatastopClick()
+{
+    m_readback.memoryreadstop = 1;
+    m_link.closeiceport();
+    IceContext ctx = context();
+    enablememoryupload(ctx);
+}
+
+} // namespace emudesk

@@ -1,0 +1,128 @@
+#pragma once
+// emudesk's run control: the ICE link (`icelink`), the tick counters
+// (`icetickcounters`), the read-back state and images, the worker threads of
+// the ICE actions, and the commands of Reset and of the Read Debug and
+// Trace and Read Memory windows. One object per program, made with the
+// program's clock, the run flags of its state, the view that applies the
+// actions' window changes and the error window.
+//
+// Threads: every command runs its serial work in a worker thread of its
+// own (a new one per request); a worker never touches a widget, it posts
+// its changes to the view. shutdown() asks every worker to end and joins
+// them.
+#include "emudesk/icelink/resetsequence.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace emudesk {
+
+// Worker threads, one per request, joined when they have finished.
+class IceWorkers {
+public:
+    IceWorkers() = default;
+    ~IceWorkers();
+    IceWorkers(const IceWorkers&) = delete;
+    IceWorkers& operator=(const IceWorkers&) = delete;
+
+    void start(std::function<void()> body);
+    // Workers that have not finished.
+    int running() const;
+    // Waits (real time) until none runs; false when some still run.
+    bool waitidle(int timeoutMs);
+    // Joins every worker (they must be on their way out).
+    void joinall();
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void reapLocked();
+
+    mutable std::mutex m_mutex;
+    std::list<Worker> m_workers;
+};
+
+class RunControl {
+public:
+    RunControl(korvan::Clock& clock, RunFlags flags, IceView& view, IceErrorSink& errors);
+    ~RunControl();
+    RunControl(const RunControl&) = delete;
+    RunControl& operator=(const RunControl&) = delete;
+
+    korvan::Clock& clock() const { return m_clock; }
+    IceLink& link() { return m_link; }
+    IceTicks& ticks() { return m_ticks; }
+    ReadBackState& readback() { return m_readback; }
+    ReadBackImages& images() { return m_readback.images; }
+    const ReadBackImages& images() const { return m_readback.images; }
+    const RunFlags& flags() const { return m_flags; }
+    IceView& view() const { return m_view; }
+    IceErrorSink& errors() const { return m_errors; }
+
+    // The LCD and trace reads, provided by their windows (null: none).
+    void setLcdReading(LcdReading* lcd) { m_lcd = lcd; }
+    void setTraceReading(TraceReading* trace) { m_trace = trace; }
+
+    // A context for an ICE action.
+    IceContext context();
+    IceWorkers& workers() { return m_workers; }
+    // Starts a worker thread for an ICE action.
+    void startworker(std::function<void()> body) { m_workers.start(std::move(body)); }
+    // True once shutdown() began: every worker's loops end.
+    StopFlag shutdownflag() const;
+    bool shuttingdown() const { return m_shutdown.load(); }
+    // Asks every read and sequence to end (stop flags set, waits cut short)
+    // and joins the workers.
+    void shutdown();
+
+    // --- Reset -------------------------------------------------------------------
+    // The Reset handler (UI thread): true when a reset thread was started.
+    bool menuresetClick(const ResetRequest& request);
+    bool resetthreadrunning() const { return m_resetthreads.load() > 0; }
+
+    // --- Read Debug and Trace window (UI thread) -----------------------------------
+    enum class Upload {
+        Started,
+        LinkFailed,   // the port did not open (its text is in the error window)
+        WrongMode,    // "Please switch to normal mode,and repush the button again"
+        NoStopSignal, // "Reading debug data mode is of no response,and repush the button again"
+        Unavailable   // no trace read in this program yet
+    };
+    // "Upload Debug Data": the stop signal must already be there.
+    Upload subuploaddebugdataClick(const DebugReadSettings& settings);
+    // "Upload Trace Data".
+    Upload subuploadtracedataClick();
+    // "Upload Data Stop".
+    void subuploaddatastopClick();
+
+    // --- Read Memory window (UI thread) ---------------------------------------------
+    // "Upload Memory Data".
+    Upload subuploadmemorydataClick(int chiptype);
+    // "Upload Memory Data Stop" / "Upload Memory Stop".
+    void subuploadmemorydatastopClick();
+
+private:
+    korvan::Clock& m_clock;
+    RunFlags m_flags;
+    IceView& m_view;
+    IceErrorSink& m_errors;
+    IceLink m_link;
+    IceTicks m_ticks;
+    ReadBackState m_readback;
+    LcdReading* m_lcd = nullptr;
+    TraceReading* m_trace = nullptr;
+    std::atomic<bool> m_shutdown{false};
+    std::atomic<int> m_resetthreads{0};
+    bool m_firstresetclicked = false;
+    IceWorkers m_workers; // last: joined before the rest goes
+};
+
+} // namespace emudesk

@@ -1,0 +1,73 @@
+#include "emudesk/icelink/runstate.h"
+
+namespace emudesk {
+
+std::array<int, ReadBackImages::kDebugBlockSize> ReadBackImages::debugstateblock() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_debug;
+}
+
+std::vector<int> ReadBackImages::registerimage() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_registers;
+}
+
+std::vector<int> ReadBackImages::memoryimage() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_memory;
+}
+
+int ReadBackImages::debugstate(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return index >= 0 && index < kDebugBlockSize ? m_debug[std::size_t(index)] : 0;
+}
+
+int ReadBackImages::registerbyte(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return index >= 0 && index < int(m_registers.size()) ? m_registers[std::size_t(index)] : 0;
+}
+
+int ReadBackImages::memorybyte(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return index >= 0 && index < int(m_memory.size()) ? m_memory[std::size_t(index)] : 0;
+}
+
+void ReadBackImages::setDebugstateblock(const std::array<int, kDebugBlockSize>& block)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_debug = block;
+}
+
+void ReadBackImages::setRegisters(int first, const std::vector<int>& values)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int at = first + int(i);
+        if (at >= 0 && at < int(m_registers.size()))
+            m_registers[std::size_t(at)] = values[i];
+    }
+}
+
+void ReadBackImages::setMemory(int first, const std::vector<int>& values)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int at = first + int(i);
+        if (at >= 0 && at < int(m_memory.size()))
+            m_memory[std::size_t(at)] = values[i];
+    }
+}
+
+int ReadBackImages::debugprogramcounter() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_debug[11] * 256 + m_debug[10];
+}
+
+} // namespace emudesk

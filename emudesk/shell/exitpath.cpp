@@ -1,0 +1,109 @@
+#include "emudesk/shell/exitpath.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
+
+namespace emudesk {
+
+namespace exittext {
+QString questionCaption(const korvan::TreeNode* selectedchip)
+{
+    return QStringLiteral("ICE") + (selectedchip ? selectedchip->text() : QString())
+        + QStringLiteral(".exe Leaving and file saving confirm ");
+}
+} // namespace exittext
+
+ExitPath::ExitPath(EmudeskState& state, korvan::Prompter& prompter, ExitView& view)
+    : m_state(state), m_prompter(prompter), m_view(view)
+{
+}
+
+bool ExitPath::FormCloseQuery()
+{
+    bool goOn = true;
+    if (m_view.programModified()) {
+        m_view.bringWindowsToFront();
+        // After a deselection the IDE must go: no Cancel.
+        const bool withCancel = m_state.deselectclose != 1;
+        const korvan::Prompter::Button answer =
+            korvan::prompts::saveOrNot(m_prompter, exittext::questionCaption(m_state.selectedchipnode), withCancel);
+        if (answer == korvan::Prompter::Yes) {
+            // A save that did not happen (the file could not be written, or
+            // Save As was cancelled) keeps the window open: closing would
+            // lose the text the user asked to keep.
+            if (!m_view.saveProgram())
+                goOn = false;
+        } else if (answer == korvan::Prompter::Cancel) {
+            goOn = false;
+        }
+    }
+    // The workers end before the windows they report to go.
+    if (goOn)
+        m_unstopped = m_state.workers.stopAll(WorkerStops::kExitBoundMs);
+    // The places are saved whatever the decision.
+    savecwindowpositions();
+    storeMdiWindowPositions();
+    saveWindowPositions();
+    if (goOn)
+        writeStatusClosed();
+    return goOn;
+}
+
+void ExitPath::savecwindowpositions()
+{
+    for (int i = 0; i < kCWindowCount; ++i) {
+        if (!cWindowInUse(m_state.cwindowpositiontree, i))
+            continue;
+        const WindowSnapshot w = m_view.cWindow(i);
+        storeCWindowPlace(m_state.cwindowpositiontree, i, w.code(), w.geometry);
+    }
+}
+
+void ExitPath::storeMdiWindowPositions()
+{
+    for (int w = 0; w < kMdiWindowCount; ++w) {
+        const WindowSnapshot s = m_view.mdiWindow(w);
+        storeMdiWindowPlace(m_state.winposedit, w, s.code(), s.geometry, s.normalGeometry);
+    }
+}
+
+void ExitPath::reportSaveFailure(const QString& caption, const QString& error)
+{
+    m_prompter.messageBox(korvan::Prompter::Critical, caption, error, korvan::Prompter::Ok);
+}
+
+bool ExitPath::saveWindowPositions()
+{
+    bool ok = true;
+    QString error;
+    if (!korvan::writeTextLines(korvan::installPath(QStringLiteral("icwinpos.dat")), m_state.winposedit, &error)) {
+        reportSaveFailure(exittext::kPositionsNotSavedCaption, error);
+        ok = false;
+    }
+    // A tree that never loaded has no window to keep: the file is not made.
+    if (!m_state.cwindowpositiontree.isEmpty()
+        && !m_state.cwindowpositiontree.save(korvan::installPath(QStringLiteral("icwinposinc.dat")), &error)) {
+        reportSaveFailure(exittext::kPositionsNotSavedCaption, error);
+        ok = false;
+    }
+    return ok;
+}
+
+void ExitPath::writeStatusClosed()
+{
+    const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
+    // Missing: the tree as last loaded is written back whole.
+    if (!m_state.statustree.load(path))
+        korvan::prompts::fileNotFound(m_prompter, path);
+    m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("0"));
+    QString error;
+    if (!m_state.statustree.save(path, &error)) {
+        reportSaveFailure(exittext::kStatusNotSavedCaption, error);
+        return;
+    }
+    if (!korvan::copyFileOverwrite(path, korvan::installPath(QStringLiteral("systemstatusend.dat")), &error))
+        reportSaveFailure(exittext::kStatusNotSavedCaption, error);
+}
+
+} // namespace emudesk

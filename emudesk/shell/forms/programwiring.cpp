@@ -1,0 +1,39 @@
+// The program window's links to the windows around it: the find forms, the
+// main window's find dialog and Step command, the error window, the C-mode
+// windows and the user watch.
+#include "emudesk/shell/forms/emudesk.h"
+
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/runcontrolui.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace emudesk {
+
+void Emudesk::wireProgramWindow()
+{
+    pprogram->setFindForms(pdebugfind, pdebugerrorfind);
+    ProgramWindowLinks& links = pprogram->links;
+    links.programfinddialog = pmainwin->programfinddialog();
+    links.showAndRestore = [this](const QString& instance) { showAndRestore(form(instance)); };
+    links.showiceerror = [this](const QString& text) { runcontrolui->showIceError(text); };
+    links.cmodulesinuse = [this] { return state.hooks.cmodulesloaded && state.hooks.cmodulesloaded(); };
+    links.enableStep = [this](bool enabled) {
+        for (const char* name : {"menustepinto", "buttonstepinto"})
+            if (QAction* a = pmainwin->item(QLatin1String(name)))
+                a->setEnabled(enabled);
+    };
+    links.enableCModuleLineBoxes = [this](bool enabled) {
+        for (int i = 0; i < 8; ++i)
+            if (auto* w = qobject_cast<CModuleWindow*>(cform(i)))
+                w->linelist()->setEnabled(enabled);
+    };
+    links.toggleuserwatchbutton = [this] {
+        QPushButton* b = puserwatch->runContinuouslybtn();
+        b->setVisible(!b->isVisibleTo(puserwatch));
+    };
+}
+
+} // namespace emudesk

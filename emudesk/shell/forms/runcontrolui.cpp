@@ -1,0 +1,313 @@
+#include "emudesk/shell/forms/runcontrolui.h"
+
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/runbinding.h"
+
+#include "shared/clock.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QThread>
+
+#include <algorithm>
+
+namespace emudesk {
+
+RunControlUi::RunControlUi(Emudesk& desk) : QObject(nullptr), m_desk(desk) {}
+
+RunControlUi::~RunControlUi()
+{
+    // The run control posts to this object: it goes first.
+    m_desk.state.runcontrol.reset();
+}
+
+void RunControlUi::attach()
+{
+    m_desk.state.runcontrol = std::make_unique<RunControl>(m_desk.clock, runFlags(m_desk.state), *this, *this);
+    RunControl* rc = m_desk.state.runcontrol.get();
+
+    for (const QString& name : runcommand::reset) {
+        if (QAction* a = m_desk.pmainwin->item(name))
+            connect(a, &QAction::triggered, this, &RunControlUi::menuresetClick);
+    }
+
+    IceBinding binding;
+    binding.runcontrol = rc;
+    binding.prompter = &m_desk.prompter;
+    binding.prepare = [this] { return prepareCommand(); };
+    m_desk.preaddebug->bind(binding);
+    m_desk.preadmemory->bind(binding);
+}
+
+// --- the view --------------------------------------------------------------------
+
+void RunControlUi::onUiThread(std::function<void()> fn)
+{
+    if (QThread::currentThread() == thread())
+        fn();
+    else
+        QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+void RunControlUi::post(const UiChanges& changes)
+{
+    onUiThread([this, changes] { apply(changes); });
+}
+
+void RunControlUi::clearIceErrors()
+{
+    // In order with the other changes: both are taken on the UI thread in
+    // the order they were posted.
+    onUiThread([this] { m_desk.perrorice->clearIceErrors(); });
+}
+
+void RunControlUi::showIceError(const QString& text)
+{
+    onUiThread([this, text] { m_desk.perrorice->showIceError(text); });
+}
+
+QObject* RunControlUi::find(const UiChange& change) const
+{
+    QWidget* form = m_desk.form(change.window);
+    if (!form)
+        return nullptr;
+    return change.control.isEmpty() ? form : m_desk.control(form, change.control);
+}
+
+void RunControlUi::apply(const UiChanges& changes)
+{
+    for (const UiChange& c : changes) {
+        if (c.kind == UiChange::Call) {
+            runCall(c);
+            continue;
+        }
+        QObject* o = find(c);
+        if (!o)
+            continue; // a control of a window built later
+        QWidget* form = m_desk.form(c.window);
+        auto* menu = qobject_cast<QMenu*>(o);
+        auto* action = qobject_cast<QAction*>(o);
+        auto* widget = qobject_cast<QWidget*>(o);
+        switch (c.kind) {
+        case UiChange::Enabled:
+            if (menu) {
+                menu->menuAction()->setEnabled(c.flag);
+                menu->setEnabled(c.flag);
+            } else if (action) {
+                action->setEnabled(c.flag);
+            } else if (widget) {
+                widget->setEnabled(c.flag);
+            }
+            break;
+        case UiChange::Visible:
+            if (o == form)
+                m_desk.frameOf(form)->setVisible(c.flag);
+            else if (menu)
+                menu->menuAction()->setVisible(c.flag);
+            else if (action)
+                action->setVisible(c.flag);
+            else if (widget)
+                widget->setVisible(c.flag);
+            break;
+        case UiChange::Text:
+            if (o == form)
+                form->setWindowTitle(c.text);
+            else if (action)
+                action->setText(c.text);
+            else if (auto* l = qobject_cast<QLabel*>(o))
+                l->setText(c.text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(o))
+                b->setText(c.text);
+            else if (auto* e = qobject_cast<QLineEdit*>(o))
+                e->setText(c.text);
+            break;
+        case UiChange::Lines:
+            if (auto* l = qobject_cast<QListWidget*>(o)) {
+                l->clear();
+                l->addItems(c.lines);
+            } else if (auto* t = qobject_cast<QTextEdit*>(o)) {
+                t->setPlainText(c.lines.join(QLatin1Char('\n')));
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+                p->setPlainText(c.lines.join(QLatin1Char('\n')));
+            }
+            break;
+        case UiChange::AppendLines:
+            if (auto* l = qobject_cast<QListWidget*>(o)) {
+                l->addItems(c.lines);
+            } else if (auto* t = qobject_cast<QTextEdit*>(o)) {
+                for (const QString& line : c.lines)
+                    t->append(line);
+            } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+                for (const QString& line : c.lines)
+                    p->appendPlainText(line);
+            }
+            break;
+        case UiChange::Value:
+            if (auto* bar = qobject_cast<QProgressBar*>(o))
+                bar->setValue(c.value);
+            break;
+        case UiChange::Front:
+            if (widget) {
+                auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
+                auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+                if (tabs)
+                    tabs->setCurrentWidget(widget);
+                else if (stack)
+                    stack->setCurrentWidget(widget);
+                else
+                    widget->raise();
+            }
+            break;
+        case UiChange::Call:
+            break;
+        }
+    }
+}
+
+void RunControlUi::runCall(const UiChange& c)
+{
+    EmudeskState& s = m_desk.state;
+    switch (c.call) {
+    case UiCall::StopUserWatchRefresh:
+        callHook(s.hooks.stopuserwatchrefresh);
+        break;
+    case UiCall::FocusListing:
+        m_desk.pprogram->debuglistbox()->setFocus();
+        break;
+    case UiCall::ShowThenHide:
+        m_desk.showThenHide({c.window});
+        break;
+    case UiCall::ClearCStopMarks:
+        callHook(s.hooks.clearcstopmarks);
+        break;
+    case UiCall::LcdGraphRun:
+        callHook(s.hooks.lcdgraphrun);
+        break;
+    case UiCall::RefreshDebugWindows:
+        syncTargetImages();
+        callHook(s.hooks.refreshmemorywindow);
+        m_desk.refreshRegisterWindow();
+        callHook(s.hooks.refreshuserwatch);
+        break;
+    case UiCall::RefreshMemoryWindow:
+        syncTargetImages();
+        callHook(s.hooks.refreshmemorywindow);
+        break;
+    case UiCall::FillTraceTable: {
+        QWidget* grid = m_desk.ptrace->tracegrid();
+        const bool shown = grid->isVisibleTo(m_desk.ptrace);
+        grid->setVisible(false);
+        callHook(s.hooks.filltracetable);
+        grid->setVisible(shown);
+        break;
+    }
+    case UiCall::ShowStopLine:
+        showstopline();
+        break;
+    case UiCall::ShowStopLineAfterStep:
+        showstopline();
+        s.steprefreshpending = 0;
+        break;
+    case UiCall::ProgramWindowToTop: {
+        bool maximised = false;
+        for (QWidget* w : {static_cast<QWidget*>(m_desk.pprogram), static_cast<QWidget*>(m_desk.pregister),
+                 static_cast<QWidget*>(m_desk.pmemory), static_cast<QWidget*>(m_desk.ptrace)})
+            maximised = maximised || m_desk.frameOf(w)->isMaximized();
+        if (!maximised)
+            m_desk.showForm(m_desk.pprogram);
+        break;
+    }
+    case UiCall::ArmBreakClear:
+        if (s.breakclearenabledonce == 0 && s.assembleok.load() == 1) {
+            if (QAction* a = m_desk.pmainwin->item(QStringLiteral("menuinsert")))
+                a->setEnabled(false);
+            if (QAction* a = m_desk.pmainwin->item(QStringLiteral("menubreakclear")))
+                a->setEnabled(true);
+            s.breakclearenabledonce = 1;
+        }
+        break;
+    }
+}
+
+void RunControlUi::syncTargetImages()
+{
+    // The windows are built from the program's images, which the UI thread
+    // owns; the reads left theirs in the run control's.
+    const RunControl* rc = m_desk.state.runcontrol.get();
+    if (!rc)
+        return;
+    const ReadBackImages& from = rc->images();
+    TargetImages& to = m_desk.targetimages;
+    const auto debug = from.debugstateblock();
+    std::copy(debug.begin(), debug.end(), to.debugstateblock.begin());
+    const std::vector<int> regs = from.registerimage();
+    std::copy_n(regs.begin(), std::min(regs.size(), to.registerimage.size()), to.registerimage.begin());
+    const std::vector<int> memory = from.memoryimage();
+    std::copy_n(memory.begin(), std::min(memory.size(), to.memoryimage.size()), to.memoryimage.begin());
+}
+
+void RunControlUi::showstopline()
+{
+    const EmudeskState& s = m_desk.state;
+    StopLineFacts facts;
+    facts.cmode = cmode();
+    facts.clistfound = s.clistmissing == 0;
+    facts.cprogramfound = true;
+    facts.prodisplay = false;
+    facts.txtdisplay = true;
+    facts.cmodulesloaded = s.hooks.cmodulesloaded && s.hooks.cmodulesloaded();
+    facts.optioninc = s.optioninctext == QLatin1String("1");
+    const StopLineShows shows = stoplineshows(facts);
+    if (shows.incprogram)
+        callHook(s.hooks.showstopincprogram);
+    if (shows.inlist)
+        callHook(s.hooks.showstopinlist);
+    if (shows.incmodule)
+        callHook(s.hooks.showstopincmodule);
+}
+
+// --- commands ----------------------------------------------------------------------
+
+bool RunControlUi::cmode() const
+{
+    return m_desk.pprogram->hexcodeincbutton()->isVisibleTo(m_desk.pprogram);
+}
+
+ChipFacts RunControlUi::prepareCommand()
+{
+    if (m_desk.state.runcontrol)
+        m_desk.state.runcontrol->link().setComport(m_desk.state.icelink.comport);
+    return readChipFacts(m_desk.state);
+}
+
+ResetRequest RunControlUi::resetRequest()
+{
+    ResetRequest r;
+    r.chip = prepareCommand();
+    r.traceoption = m_desk.state.traceoption;
+    r.cmode = cmode();
+    r.cmodulesloaded = r.cmode && m_desk.state.hooks.cmodulesloaded && m_desk.state.hooks.cmodulesloaded();
+    return r;
+}
+
+void RunControlUi::menuresetClick()
+{
+    if (m_desk.state.runcontrol)
+        m_desk.state.runcontrol->menuresetClick(resetRequest());
+}
+
+} // namespace emudesk

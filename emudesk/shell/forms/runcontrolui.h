@@ -1,0 +1,59 @@
+#pragma once
+// The run control's side of the windows: applies the ICE actions' window
+// changes on the UI thread (posted in order from the workers, at once on
+// the UI thread), feeds the error window, and binds the Reset command and
+// the read windows to the run control.
+#include "emudesk/icelink/runcontrol.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QWidget;
+
+namespace emudesk {
+
+class Emudesk;
+
+class RunControlUi : public QObject, public IceView, public IceErrorSink {
+    Q_OBJECT
+public:
+    explicit RunControlUi(Emudesk& desk);
+    ~RunControlUi() override;
+
+    // Makes the program's run control and binds the commands to it.
+    void attach();
+
+    // IceView
+    void post(const UiChanges& changes) override;
+    using IceView::post;
+    // IceErrorSink: the error window, in order with the other changes.
+    void clearIceErrors() override;
+    void showIceError(const QString& text) override;
+
+    // The Run menu's "Reset" and its tool button.
+    void menuresetClick();
+
+    // What an ICE command takes from the IDE when it starts (UI thread): the
+    // selected chip's facts (the link's port number brought up to date too).
+    ChipFacts prepareCommand();
+    ResetRequest resetRequest();
+    // The program window shows its C buttons.
+    bool cmode() const;
+
+    // Applies changes now (UI thread).
+    void apply(const UiChanges& changes);
+
+private:
+    void onUiThread(std::function<void()> fn);
+    void runCall(const UiChange& change);
+    void showstopline();
+    // Copies the read-back images into the program's target images (the
+    // register, memory and user-watch windows are built from those).
+    void syncTargetImages();
+    QObject* find(const UiChange& change) const;
+
+    Emudesk& m_desk;
+};
+
+} // namespace emudesk

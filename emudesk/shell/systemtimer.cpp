@@ -1,0 +1,231 @@
+#include "emudesk/shell/systemtimer.h"
+
+#include "emudesk/shell/sourceedit.h"
+#include "emudesk/shell/windowplaces.h"
+
+#include "shared/clock.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace emudesk {
+
+namespace timertext {
+QString fileChanged(const QString& path)
+{
+    return path + QStringLiteral("has been changed,do you need update file?");
+}
+} // namespace timertext
+
+const korvan::TreeNode* watchedChip(const korvan::Tree& tree, int group, int chip)
+{
+    if (group < 0 || chip < 0)
+        return nullptr;
+    const korvan::TreeNode* node = tree.first() ? tree.first()->firstChild() : nullptr;
+    for (int i = 0; node && i < group; ++i)
+        node = node->nextSibling();
+    node = node ? node->firstChild() : nullptr;
+    for (int i = 0; node && i < chip; ++i)
+        node = node->nextSibling();
+    return node;
+}
+
+bool watchedChipDeselected(const korvan::Tree& tree, int group, int chip)
+{
+    const korvan::TreeNode* node = watchedChip(tree, group, chip);
+    const korvan::TreeNode* key = node ? node->firstChild() : nullptr;
+    const korvan::TreeNode* value = key ? key->firstChild() : nullptr;
+    return value && value->text() == QLatin1String("false");
+}
+
+SystemTimer::SystemTimer(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock, SystemTimerView& view)
+    : m_state(state), m_prompter(prompter), m_clock(clock), m_view(view), m_lastTickMs(clock.nowMs())
+{
+}
+
+void SystemTimer::setEnabled(bool on)
+{
+    if (on && !m_enabled)
+        m_lastTickMs = m_clock.nowMs();
+    m_enabled = on;
+}
+
+int SystemTimer::runDueTicks()
+{
+    if (!m_enabled || m_inTick)
+        return 0;
+    const qint64 now = m_clock.nowMs();
+    const qint64 due = (now - m_lastTickMs) / kIntervalMs;
+    if (due <= 0)
+        return 0;
+    m_lastTickMs += due * kIntervalMs;
+    const int count = int(std::min<qint64>(due, kMaxCatchUp));
+    int run = 0;
+    for (; run < count && m_enabled; ++run)
+        tick();
+    return run;
+}
+
+void SystemTimer::tick()
+{
+    if (!m_enabled || m_inTick)
+        return;
+    // A question of this tick keeps the message loop running, and with it
+    // the window's timer: those nested calls must not start another tick
+    // (nor open a second box over the first).
+    m_inTick = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{m_inTick};
+
+    EmudeskState& s = m_state;
+    // 1. One second.
+    if (++s.systemtick >= 10) {
+        if (pollicselectend())
+            s.deselectclose = 1;
+        s.systemtick = 0;
+        ++s.secondpair;
+    }
+    // 2. Two seconds.
+    if (s.secondpair >= 2) {
+        s.secondpair = 0;
+        pollstatus();
+    }
+    // 3. Twice a second: outside changes of the file in the editor.
+    if (s.systemtick == 0 || s.systemtick == 5)
+        changeCheck();
+    // 4. The chip was deselected: close for good.
+    if (s.deselectclose == 1 && !m_view.closeQueryRunning()) {
+        m_enabled = false;
+        m_view.closeMainWindow();
+        return;
+    }
+    // 5, 6. Reload questions.
+    if (s.programfilechanged == 1)
+        askProgramReload();
+    if (s.hexfilechanged == 1)
+        askHexReload();
+    // 7, 8.
+    assemblerAndDownloadStep();
+    userWatchStep();
+    callHook(s.hooks.systemtimerTimer);
+}
+
+bool SystemTimer::pollicselectend()
+{
+    const QString end = korvan::installPath(QStringLiteral("icselectend.dat"));
+    const QString check = korvan::installPath(QStringLiteral("icselectcheck.dat"));
+    // A missing source leaves the last copy in place. rigdesk saves whole
+    // files, and the copy is written whole too, so the copy is never half a
+    // file.
+    korvan::copyFileOverwrite(end, check);
+    if (!m_state.updateselecttree.load(check))
+        korvan::prompts::fileNotFound(m_prompter, check);
+    return watchedChipDeselected(m_state.updateselecttree, m_state.selectedgroupindex, m_state.selectedchipindex);
+}
+
+void SystemTimer::pollstatus()
+{
+    const QString status = korvan::installPath(QStringLiteral("systemstatus.dat"));
+    const QString copy = korvan::installPath(QStringLiteral("systemstatus2.dat"));
+    korvan::copyFileOverwrite(status, copy);
+    if (!QFileInfo(copy).isFile()) {
+        korvan::prompts::fileNotFound(m_prompter, status);
+    } else {
+        korvan::StatusFile loaded;
+        // A copy whose key 3 is not a number is no change: the tree and the
+        // port stay as last loaded.
+        if (loaded.load(copy) && decimalValue(loaded.value(korvan::StatusFile::ComPort)))
+            m_state.statustree.tree().copyFrom(loaded.tree());
+    }
+    if (const auto port = decimalValue(m_state.statustree.value(korvan::StatusFile::ComPort)))
+        m_state.icelink.comport = *port;
+}
+
+void SystemTimer::changeCheck()
+{
+    EmudeskState& s = m_state;
+    if (s.clanguagebuttontext == QLatin1String("false")) {
+        if (m_view.programEditorHasFocus() && s.programfilechanged == 0 && s.programfileloaded == 1) {
+            const QString stamp = korvan::fileStamp(korvan::localPath(s.programfilepath));
+            if (stamp != s.programfilestamp) {
+                s.programfilechanged = 1;
+                m_newprogramstamp = stamp;
+            }
+        }
+    } else if (m_view.hexEditorHasFocus() && s.hexfilechanged == 0 && s.hexfileloaded == 1) {
+        const QString stamp = korvan::fileStamp(korvan::localPath(s.hexcodefileinctext));
+        if (stamp != s.hexfilestamp) {
+            s.hexfilechanged = 1;
+            m_newhexstamp = stamp;
+        }
+    }
+}
+
+void SystemTimer::askProgramReload()
+{
+    EmudeskState& s = m_state;
+    s.programfilestamp = m_newprogramstamp;
+    s.programfilechanged = 0;
+    const QString path = s.programfilepath;
+    if (m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption, timertext::fileChanged(path),
+            korvan::Prompter::Yes | korvan::Prompter::No)
+        != korvan::Prompter::Yes)
+        return;
+    QByteArray bytes;
+    QString error;
+    if (!korvan::readFileBytes(korvan::localPath(path), bytes, &error)) {
+        m_prompter.messageBox(korvan::Prompter::Critical, QStringLiteral("file not read"), error, korvan::Prompter::Ok);
+        return;
+    }
+    m_view.setProgramText(programTextFromBytes(bytes));
+}
+
+void SystemTimer::askHexReload()
+{
+    EmudeskState& s = m_state;
+    s.hexfilestamp = m_newhexstamp;
+    s.hexfilechanged = 0;
+    if (m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption,
+            timertext::fileChanged(s.hexcodefileinctext), korvan::Prompter::Yes | korvan::Prompter::No)
+        == korvan::Prompter::Yes)
+        callHook(s.hooks.reloadhexfile);
+}
+
+void SystemTimer::assemblerAndDownloadStep()
+{
+    EmudeskState& s = m_state;
+    if (s.assembleanddownload != 2)
+        return;
+    // The C-language mode never downloads.
+    if (m_view.hexButtonVisible()) {
+        s.assembleanddownload = 0;
+        return;
+    }
+    callHook(s.hooks.menuobjdownloadClick);
+    // A download that started has moved the state on. One that refused has
+    // shown why; asking again on every tick would stack its refusal, so the
+    // follow-up ends here and the user downloads by hand.
+    int refused = 2;
+    s.assembleanddownload.compare_exchange_strong(refused, 0);
+}
+
+void SystemTimer::userWatchStep()
+{
+    EmudeskState& s = m_state;
+    if (s.userwatchrunning != 1)
+        return;
+    if (s.userwatchtick > 5) {
+        callHook(s.hooks.userwatchrefresh);
+        s.userwatchtick = 0;
+    } else {
+        ++s.userwatchtick;
+    }
+}
+
+} // namespace emudesk

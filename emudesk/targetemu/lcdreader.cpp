@@ -1,0 +1,476 @@
+#include "emudesk/targetemu/lcdreader.h"
+
+#include "emudesk/icelink/debugread.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/icetexts.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace emudesk {
+
+namespace {
+
+// How long an ICE thread waits for a running LCD read to give the line back
+// (clock time); the read sees its stop flags within a poll, so this bound
+// only matters when something is badly wrong.
+constexpr qint64 kLineWaitMs = 10000;
+constexpr int kPassSleepMs = 3;
+constexpr int kStartProgress = 5;
+
+const QString& win()
+{
+    return icewin::pmainlcd;
+}
+
+UiChange progress(int value)
+{
+    return UiChange::setValue(win(), lcdctl::lcdupprogress, value);
+}
+
+bool asked(const StopFlag& stop)
+{
+    return stop && stop();
+}
+
+// The short pause inside each handshake poll (the busy loop of the board's
+// protocol); it only paces the loop.
+void spinPause(int microseconds)
+{
+    if (microseconds <= 0)
+        return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    while (std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+}
+
+} // namespace
+
+LcdReader::LcdReader(RunControl& rc) : m_rc(rc) {}
+
+LcdReader::~LcdReader()
+{
+    // A worker still reading ends its pass and its end steps first.
+    m_closing = true;
+    stopreads();
+    waitidle(10000);
+}
+
+// --- line sharing ------------------------------------------------------------------
+
+bool LcdReader::lcdreading() const
+{
+    return m_active.load();
+}
+
+bool LcdReader::icebusy() const
+{
+    const RunFlags& f = m_rc.flags();
+    return f.resetbusy.load() == 1 || f.gobusy.load() == 1 || f.tracebusy.load() == 1 || f.stepbusy.load() == 1;
+}
+
+bool LcdReader::takeline(bool wait, const StopFlag& stop)
+{
+    bool idle = false;
+    if (m_active.compare_exchange_strong(idle, true))
+        return true;
+    if (!wait)
+        return false;
+    // Another LCD read holds the line: ask it to end, as every ICE thread
+    // does, and take the line when it has given it back.
+    korvan::Clock& clock = m_rc.clock();
+    const qint64 until = clock.nowMs() + kLineWaitMs;
+    for (;;) {
+        stopreads();
+        if (asked(stop) || m_rc.shuttingdown() || clock.nowMs() >= until)
+            return false;
+        clock.sleepMs(1);
+        idle = false;
+        if (m_active.compare_exchange_strong(idle, true))
+            return true;
+    }
+}
+
+void LcdReader::disablelcdrun()
+{
+    m_rc.view().post(lcdruncontrols(false));
+}
+
+void LcdReader::enablelcdrun()
+{
+    m_rc.view().post(lcdruncontrols(true));
+}
+
+void LcdReader::stopreads()
+{
+    RunFlags f = m_rc.flags();
+    if (f.lcdrunstop.load() == 0)
+        f.lcdrunstop = 1;
+    if (f.lcdcontinuousstop.load() == 0)
+        f.lcdcontinuousstop = 1;
+}
+
+void LcdReader::setLcddisplayspeed(int speed)
+{
+    m_rc.ticks().setLcddisplayspeed(speed);
+}
+
+int LcdReader::lcddisplayspeed() const
+{
+    return m_rc.ticks().lcddisplayspeed();
+}
+
+void LcdReader::setLcddataselectindex(int index)
+{
+    m_rc.ticks().setLcddataselectindex(index);
+}
+
+QStringList LcdReader::lcdlines() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines;
+}
+
+void LcdReader::setlist(const QStringList& lines)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines = lines;
+    }
+    m_rc.view().post(UiChange::setLines(win(), lcdctl::lcdreadeditbox, lines));
+}
+
+void LcdReader::setMessageSink(std::function<void(const QString&)> sink)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sink = std::move(sink);
+}
+
+void LcdReader::message(const QString& text)
+{
+    std::function<void(const QString&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        sink = m_sink;
+    }
+    if (sink)
+        sink(text);
+}
+
+bool LcdReader::waitidle(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_threads.load() > 0) {
+        if (timer.elapsed() >= timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// --- starters ----------------------------------------------------------------------
+
+LcdStart LcdReader::starter(Kind kind, const ChipFacts& chip, const StopFlag& stop,
+    const std::function<void()>& graph, const LcdReadEntry** entry)
+{
+    const LcdReadEntry* e = lcdreadentry(chip.chiptype);
+    if (!e)
+        return LcdStart::NoRead;
+    const bool window = kind == Kind::WindowOnce || kind == Kind::WindowContinuous;
+    if (m_rc.shuttingdown() || m_closing.load() || (window && icebusy()))
+        return LcdStart::Busy;
+    if (!takeline(!window, stop))
+        return LcdStart::Busy;
+
+    IceLink& link = m_rc.link();
+    m_rc.view().post(UiChange::front(win(), lcdctl::uploadlcdsheet));
+    link.ensureiceport();
+    if (link.takeLinkfailed()) {
+        m_active = false;
+        return LcdStart::LinkFailed;
+    }
+    link.pulsedtr();
+    if (!link.inNormalMode()) {
+        const bool continuous = kind == Kind::Continuous || kind == Kind::WindowContinuous;
+        message(continuous ? icetexts::switchToNormalModeBox : icetexts::switchToNormalMode);
+        link.closeiceport();
+        m_active = false;
+        return LcdStart::WrongMode;
+    }
+    if (graph)
+        graph();
+    disablelcdrun();
+    m_rc.view().post(UiChange::setLines(win(), lcdctl::lcdreadedit, {}));
+    *entry = e;
+    return LcdStart::Started;
+}
+
+LcdReader::Run LcdReader::runonce(const ChipFacts& chip, const StopFlag& stop)
+{
+    Run run;
+    const LcdReadEntry* entry = nullptr;
+    run.start = starter(Kind::Once, chip, stop, {}, &entry);
+    if (run.start != LcdStart::Started)
+        return run;
+    RunFlags f = m_rc.flags();
+    f.lcdrunstop = 0;
+    IceTicks& ticks = m_rc.ticks();
+    ticks.setLcdlistpace(1);
+    ticks.setLcdpasspace(0);
+    ticks.setTimerOn(true);
+    const StopFlag terminated = [this, &stop] { return asked(stop) || m_closing.load(); };
+    run.outcome = readlcddata(chip, *entry, terminated);
+    endsteps(*entry, run.outcome);
+    return run;
+}
+
+LcdStart LcdReader::readlcdonce(const ChipFacts& chip, const StopFlag& stop)
+{
+    return runonce(chip, stop).start;
+}
+
+bool LcdReader::readlcd(const ChipFacts& chip, const StopFlag& stop)
+{
+    const Run run = runonce(chip, stop);
+    switch (run.start) {
+    case LcdStart::Busy:
+        return false;
+    case LcdStart::Started:
+        return run.outcome != Outcome::Oversized;
+    case LcdStart::NoRead:
+    case LcdStart::LinkFailed:
+    case LcdStart::WrongMode:
+        break;
+    }
+    // Nothing was read and lcdrunstop stayed 1: the read is over.
+    return true;
+}
+
+LcdStart LcdReader::startworker(Kind kind, const ChipFacts& chip, const std::function<void()>& graph)
+{
+    const LcdReadEntry* e = nullptr;
+    const StopFlag stop = m_rc.shutdownflag();
+    const LcdStart start = starter(kind, chip, stop, graph, &e);
+    if (start != LcdStart::Started)
+        return start;
+    const bool continuous = kind == Kind::Continuous || kind == Kind::WindowContinuous;
+    RunFlags f = m_rc.flags();
+    if (continuous)
+        f.lcdcontinuousstop = 0;
+    else
+        f.lcdrunstop = 0;
+    IceTicks& ticks = m_rc.ticks();
+    ticks.setLcdlistpace(1);
+    ticks.setLcdpasspace(0);
+    ticks.setTimerOn(true);
+
+    ++m_threads;
+    const LcdReadEntry entry = *e;
+    m_rc.startworker([this, chip, entry] {
+        const StopFlag terminated = [this] { return m_closing.load() || m_rc.shuttingdown(); };
+        const Outcome outcome = readlcddata(chip, entry, terminated);
+        endsteps(entry, outcome);
+        --m_threads;
+    });
+    return LcdStart::Started;
+}
+
+LcdStart LcdReader::startlcdreadthread(const ChipFacts& chip)
+{
+    return startworker(Kind::Thread, chip, {});
+}
+
+LcdStart LcdReader::startcontinuous(const ChipFacts& chip)
+{
+    return startworker(Kind::Continuous, chip, {});
+}
+
+bool LcdReader::startlcdcontinuous(const ChipFacts& chip)
+{
+    return startcontinuous(chip) == LcdStart::Started;
+}
+
+LcdStart LcdReader::subbeginClick(const ChipFacts& chip, const std::function<void()>& graph)
+{
+    return startworker(Kind::WindowOnce, chip, graph);
+}
+
+LcdStart LcdReader::subcontinuouslyClick(const ChipFacts& chip, const std::function<void()>& graph)
+{
+    return startworker(Kind::WindowContinuous, chip, graph);
+}
+
+void LcdReader::subendClick()
+{
+    RunFlags f = m_rc.flags();
+    f.lcdrunstop = 1;
+    f.lcdcontinuousstop = 1;
+    // A read that runs ends its pass, closes the port and gives the run
+    // controls back itself; closing the port under it, or enabling the
+    // controls before it has finished, would let another action onto the
+    // line while it still uses it. Nor is the port of another ICE action
+    // closed.
+    if (m_active.load() || icebusy())
+        return;
+    m_rc.link().closeiceport();
+    enablelcdrun();
+}
+
+// --- the read loop -------------------------------------------------------------------
+
+LcdReader::Outcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const StopFlag& terminated)
+{
+    RunFlags f = m_rc.flags();
+    IceTicks& ticks = m_rc.ticks();
+    korvan::Clock& clock = m_rc.clock();
+    IceView& view = m_rc.view();
+    const auto runstop = [&f] { return f.lcdrunstop.load() != 0; };
+    const auto contstop = [&f] { return f.lcdcontinuousstop.load() != 0; };
+    const auto ended = [&terminated] { return asked(terminated); };
+
+    // Set-up.
+    const bool fullbytes = chip.bodytype == 1;
+    bool listing = false;
+    int passcount = 0;
+    int step = kStartProgress;
+    view.post({progress(kStartProgress), UiChange::setLines(win(), lcdctl::lcdreadedit, {})});
+    setlist({});
+    view.post(UiChange::front(win(), lcdctl::lcdreadeditbox));
+
+    const QByteArray frame = lcdreadpacket(entry);
+    const StopFlag stopped = [&] { return (runstop() && contstop()) || ended(); };
+
+    while (!ended() && (!runstop() || !contstop()) && passcount < 1) {
+        // 1. Gate: a continuous read starts a pass only on a tick where the
+        // pass pacing counter reads 0 (every other tick).
+        if (runstop()) {
+            bool go = false;
+            while (!ended() && !contstop()) {
+                if (ticks.lcdpasspace() == 0) {
+                    go = true;
+                    break;
+                }
+                clock.sleepMs(1);
+            }
+            if (!go)
+                break;
+        }
+        // 2.
+        clock.sleepMs(kPassSleepMs);
+        // 3. The list is refreshed on a single read and, in a continuous
+        // read, at the passes that find the list pacing counter at 1.
+        if (!runstop() || (!contstop() && ticks.lcdlistpace() == 1)) {
+            setlist({});
+            listing = true;
+        }
+        // 4.
+        if (!contstop()) {
+            passcount = 0;
+            step = kStartProgress;
+            view.post({progress(kStartProgress), UiChange::front(win(), lcdctl::lcdreadeditbox)});
+        }
+        // 5.-8. The frame and the answer.
+        const std::shared_ptr<SerialPort> port = m_rc.link().port();
+        Handshake hs = Handshake::PortLost;
+        if (port) {
+            port->purgeInput();
+            ticks.zero(IceTicks::HandshakeCounter);
+            writeframe(m_rc.link(), frame);
+            hs = handshake(stopped);
+        }
+        // 10. Whatever is queued, even after a stop or the limit.
+        QByteArray bytes;
+        if (hs != Handshake::PortLost) {
+            const Reply reply = readreply(m_rc.link(), receivecap::large);
+            if (reply.status == Reply::Status::Oversized)
+                return Outcome::Oversized;
+            bytes = reply.bytes;
+        }
+        // 11.
+        store(entry, bytes, fullbytes, listing);
+        listing = false;
+        // 12.
+        if (!runstop())
+            ++passcount;
+        ++step;
+        view.post(progress(kStartProgress * step));
+        if (hs == Handshake::PortLost)
+            return Outcome::PortLost;
+    }
+    return Outcome::Ended;
+}
+
+LcdReader::Handshake LcdReader::handshake(const StopFlag& stopped)
+{
+    IceLink& link = m_rc.link();
+    IceTicks& ticks = m_rc.ticks();
+    bool seen = false;
+    // Repeated until answered, the limit, or (after each poll) a stop.
+    for (;;) {
+        const std::shared_ptr<SerialPort> port = link.port();
+        quint32 status = 0;
+        if (!port || !port->modemStatus(&status))
+            return Handshake::PortLost;
+        if (status & ModemCts) {
+            seen = true;
+            port->setDtr(true);
+        }
+        spinPause(link.pacing().handshakeSpinUs);
+        if (seen && !(status & ModemCts)) {
+            port->setDtr(false);
+            return Handshake::Answered;
+        }
+        if (ticks.counter(IceTicks::HandshakeCounter) >= kHandshakeLimit) {
+            ticks.zero(IceTicks::HandshakeCounter);
+            link.pulsedtr();
+            return Handshake::Limit;
+        }
+        m_rc.clock().sleepMs(1);
+        if (stopped())
+            return Handshake::Stopped;
+    }
+}
+
+void LcdReader::store(const LcdReadEntry& entry, const QByteArray& reply, bool fullbytes, bool listing)
+{
+    // A byte the board did not send is 0 in the image and "--" in the list:
+    // a short reply never leaves the bytes of an earlier read looking fresh.
+    std::vector<int> shown(std::size_t(entry.used), -1);
+    const int n = qMin(entry.used, int(reply.size()));
+    for (int i = 0; i < entry.used; ++i) {
+        if (i < n) {
+            const int b = quint8(reply[i]);
+            m_image.set(entry.address + i, b);
+            shown[std::size_t(i)] = fullbytes ? b : (b & 0x0F);
+        } else {
+            m_image.set(entry.address + i, 0);
+        }
+    }
+    if (listing)
+        setlist(dumplines(shown, entry.firstline(), entry.address));
+}
+
+void LcdReader::endsteps(const LcdReadEntry& entry, Outcome outcome)
+{
+    if (outcome == Outcome::Oversized) {
+        // The reply was purged unread: nothing of it is shown as read.
+        for (int i = 0; i < entry.used; ++i)
+            m_image.set(entry.address + i, 0);
+        setlist({});
+    }
+    m_rc.view().post(progress(kProgressMax));
+    m_rc.link().closeiceport();
+    m_rc.ticks().setTimerOn(false);
+    RunFlags f = m_rc.flags();
+    f.lcdrunstop = 1;
+    f.lcdcontinuousstop = 1;
+    enablelcdrun();
+    // Last: the line is free for the next action.
+    m_active = false;
+}
+
+} // namespace emudesk

@@ -1,0 +1,56 @@
+#pragma once
+// The programmer's board port: the one serial port that every transfer of
+// the programmer shares, COM1 or COM2 as the download window's
+// "communication port" group names it, opened by a transfer command and
+// closed by the transfer's end. Failures to open are shown here.
+//
+// The port calls are safe from any thread (a transfer closes the port on
+// its own thread); the open calls, which may show a message, belong to the
+// user-interface thread.
+#include "emudesk/icelink/portlink.h"
+
+#include <atomic>
+
+namespace korvan {
+class Prompter;
+} // namespace korvan
+
+namespace rigdesk {
+
+class BoardLink : public emudesk::PortLink {
+public:
+    explicit BoardLink(korvan::Prompter& prompter, korvan::Clock& clock = korvan::Clock::system());
+
+    // `boardcom1open`, `boardcom2open`.
+    bool boardcomopen(int port) const { return connected(port); }
+    // `boardlinkstatustext`.
+    QString boardlinkstatustext() const { return linkstatustext(); }
+    // `boardlinkfailed`: tested and cleared by every command that opens the port.
+    bool takeboardlinkfailed() { return takeLinkfailed(); }
+
+    // `openboardport`: opens the chosen port; a failure shows the
+    // connect-failure message and sets boardlinkfailed.
+    void openboardport();
+    // `ensureboardport`: makes the chosen port the open one, closing the
+    // other one first.
+    void ensureboardport();
+    // `closeboardport`: closes the chosen port if it is the open one.
+    void closeboardport();
+
+    // "Open Communication" and "Close Communication".
+    void opencomClick();
+    void closecomClick();
+
+protected:
+    void reportOpenFailure(emudesk::SerialPort::OpenResult result, const QString& detail) override;
+
+private:
+    void markHandle();
+
+    korvan::Prompter& m_prompter;
+    // `boardporthandle` is set by the first open attempt and keeps its value.
+    std::atomic<bool> m_handleSet{false};
+    bool m_openButton = false;
+};
+
+} // namespace rigdesk

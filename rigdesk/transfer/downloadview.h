@@ -1,0 +1,38 @@
+#pragma once
+// What the transfer logic reads from and shows on the download window and
+// on the version window's "ICE Version" page, by the controls' object
+// names. The download window implements it; a test implements it without
+// widgets. Every call comes on the user-interface thread.
+#include <QString>
+#include <QStringList>
+
+namespace rigdesk {
+
+class DownloadView {
+public:
+    virtual ~DownloadView() = default;
+
+    // The lines of a list box or rich edit (a rich edit's last line break
+    // ends its last line; it starts no new one).
+    virtual QStringList lines(const QString& control) const = 0;
+    virtual void setLines(const QString& control, const QStringList& lines) = 0;
+    virtual void appendLine(const QString& control, const QString& line) = 0;
+    void clearLines(const QString& control) { setLines(control, {}); }
+
+    // The active page of `pagedownload`, and a page's tab.
+    virtual void showPage(const QString& page) = 0;
+    virtual void setTabVisible(const QString& page, bool visible) = 0;
+
+    // A progress bar (value < 0: its maximum) and a label.
+    virtual void setProgress(const QString& bar, int value) = 0;
+    virtual void setLabel(const QString& label, const QString& text) = 0;
+
+    // The enabled states of the transfer controls changed.
+    virtual void menusChanged() = 0;
+    // The stopwatch counters changed.
+    virtual void stopwatchChanged() = 0;
+    // The version window's "ICE Version" page becomes the active one.
+    virtual void showVersionPage() = 0;
+};
+
+} // namespace rigdesk

@@ -1,0 +1,90 @@
+#include "rigdesk/transfer/maskthread.h"
+
+#include "rigdesk/transfer/transfertexts.h"
+
+namespace rigdesk {
+
+MaskThread::MaskThread(const WorkerContext& context, Input input, QObject* parent)
+    : TransferWorker(TransferThread::maskthread, context, parent), m_input(std::move(input))
+{
+}
+
+void MaskThread::versioncheck()
+{
+    std::atomic<quint8>& done = flags().versioncheck(VersionCheckClass::maskthread);
+    if (done.load() != 0 || m_input.chiptype == QLatin1String("45") || stopped())
+        return;
+    done.store(1);
+    const VersionReadResult read = readversion();
+    switch (read.status) {
+    case VersionRead::Oversized:
+        abandon();
+        return;
+    case VersionRead::Stopped:
+        done.store(0);
+        return;
+    case VersionRead::Short:
+        done.store(0);
+        emit messageRaised(transfertexts::versionReadCaption, transfertexts::versionShortReply(read.count));
+        return;
+    case VersionRead::Read:
+        break;
+    }
+    if (stopped() || m_input.onekeyrunning)
+        return;
+    for (const VersionMessage& m : maskversionmessages(read.line, m_input.keys))
+        emit messageRaised(m.caption, m.text);
+}
+
+void MaskThread::execute()
+{
+    const MaskPlan& plan = m_input.plan;
+    setPageBar(QStringLiteral("maskprogress"), QStringLiteral("masklabel"));
+    int counter = 5;
+    showProgress(counter);
+    // While the first erase waits for its answer, a second without one
+    // raises the heartbeat that tells a one-key sequence the board hangs.
+    TransferFlags& f = flags();
+    const auto heartbeat = [&f] {
+        if (f.boardtickcounter.load() >= 100) {
+            f.maskheartbeat.store(1);
+            f.boardtickcounter.store(0);
+        }
+    };
+    if (!erase(0x20, 0x26, false, heartbeat))
+        return;
+    versioncheck();
+    if (abandoned())
+        return;
+    setLastLoopSent(sendrecords(plan.optionRecords, counter));
+    if (!plan.hidden)
+        return;
+
+    counter = 5;
+    showProgress(counter);
+    if (!erase(0x20, 0x23, true))
+        return;
+    const int low = sendrecords(plan.hiddenLow, counter);
+    if (stopped() || low > 0)
+        showProgress(kMaximum);
+
+    counter = 5;
+    showProgress(counter);
+    if (!erase(0xA0, 0xA3, true))
+        return;
+    sendrecords(plan.hiddenHigh, counter);
+    sendrecords(plan.optionAgain, counter);
+    if (plan.idPass)
+        sendrecords(plan.maskId, counter);
+    setLastLoopSent(sendrecords(plan.hiddenHighAgain, counter));
+}
+
+void MaskThread::afterStopByte()
+{
+    TransferFlags& f = flags();
+    f.maskheartbeat.store(0);
+    f.masktickson.store(0);
+    f.advancequeuedchainfromthread();
+}
+
+} // namespace rigdesk

@@ -1,0 +1,656 @@
+#include "rigdesk/transfer/transfercontroller.h"
+
+#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/transfer/bodythreads.h"
+#include "rigdesk/transfer/maskthread.h"
+#include "rigdesk/transfer/transfertexts.h"
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
+namespace rigdesk {
+
+using korvan::Prompter;
+using T = TransferThread;
+
+namespace {
+
+const QString kDownloadTemp = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
+
+QStringList names(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* n : list)
+        out.append(QString::fromLatin1(n));
+    return out;
+}
+
+TransferCommand row(const char* item, const char* caption, T thread, bool lower, bool settle, const char* page,
+    std::initializer_list<const char*> clears = {}, int otpSheet = 0, const char* writeList = "")
+{
+    TransferCommand c{QString::fromLatin1(item), QString::fromLatin1(caption), thread, lower, settle,
+        QString::fromLatin1(page), otpSheet, names(clears), QString::fromLatin1(writeList)};
+    return c;
+}
+
+} // namespace
+
+const std::vector<TransferCommand>& transfercommands()
+{
+    static const std::vector<TransferCommand> rows = {
+        row("downloadcircuit", "Circuit Xilinx Code (for download board)", T::serialcircuit, false, true,
+            "circuitsheet"),
+        row("uploadcircuit", "Circuit Xilnx Code", T::serialcircuitup, true, false, "circuitsheet", {"circuitreadedit"}),
+        row("bodycodedownload", "Download 8 bit", T::bodythread, false, true, "bodycodesheet", {}, 0,
+            "bodywriteeditbox"),
+        row("uploadbodycode", "8 bit Body Code", T::bodyupthread, true, false, "bodycodesheet",
+            {"bodyreadedit", "bodyreadeditbox"}),
+        row("download4bit", "Download 4 bit", T::cpu4thread, false, true, "bit4cpusheet", {}, 0, "bit4writebox"),
+        row("uploadcpu4", "4 Bit Body Code", T::cpu4upthread, true, false, "bit4cpusheet", {"bit4read", "bit4readeditbox"}),
+        row("upload4bitforotp", "4 Bit Body Code for  OTP", T::cpu4upforotpthread, true, false, "bit4cpusheet",
+            {"bit4read", "bit4readeditbox"}),
+        row("downloadcircuit2", "Circuit Xilnx ICE Code (for  ICE board)", T::serial2circuit, false, true,
+            "circuit2sheet"),
+        row("uploadcircuit2", "Circuit Xilinx ICE Code", T::serial2circuitup, true, false, "circuit2sheet",
+            {"circuit2readedit"}),
+        row("downloadmask", "Mask Option Code", T::maskthread, false, true, "masksheet"),
+        row("uploadmask", "Mask Option Code", T::maskupthread, true, false, "masksheet", {"maskreadedit"}),
+        row("downloadotpexe", "OTP EXE Code", T::otpexethread, false, false, "otpexesheet", {}, 1),
+        row("uploadotpexe", "OTP EXE Code", T::otpexeupthread, true, false, "otpexesheet", {"otpexereadedit"}, 1),
+        row("otpexedownupcompare", "Download otpexe,upload otpexe,and compare result", T::otpexeallthread, false, false,
+            "otpexesheet", {"otpexereadedit"}, 1),
+        row("uploadotpbodycode", "OTP Body Code", T::otpbodyupthread, true, false, "otpbodycodesheet",
+            {"otpbodyreadedit", "otpbodyreadeditbox"}, 2),
+        row("eraseflash1", "Flash1", T::eraseflash1thread, true, true, ""),
+        row("eraseflash2", "Flash2", T::eraseflash2thread, true, true, ""),
+        row("erasebody", "8 bit Body Code", T::erasebodythread, true, true, ""),
+        row("erase4bit", "4 bit Body Code", T::erase4bitthread, true, true, ""),
+        row("erasemaskoption", "Mask Option", T::erasemaskthread, true, true, ""),
+        row("erasexilinx1menu", "Circuit Xilinx Code", T::erasexilinx1, true, true, ""),
+        row("erasexilinx2", "Circuit Xilinx ICE Code", T::erasexilinx2thread, true, true, ""),
+        row("eraseotp", "OTP EXE Code", T::eraseotpthread, true, true, ""),
+    };
+    return rows;
+}
+
+const TransferCommand* transfercommand(const QString& item)
+{
+    for (const TransferCommand& c : transfercommands())
+        if (c.item == item)
+            return &c;
+    return nullptr;
+}
+
+const std::vector<std::pair<QString, TransferThread>>& transferstopitems()
+{
+    static const std::vector<std::pair<QString, TransferThread>> items = {
+        {QStringLiteral("circuitstop"), T::serialcircuit},
+        {QStringLiteral("circuitupstop"), T::serialcircuitup},
+        {QStringLiteral("bodystop"), T::bodythread},
+        {QStringLiteral("bodyupstop"), T::bodyupthread},
+        {QStringLiteral("bit4stoppop"), T::cpu4thread},
+        {QStringLiteral("bit4upstoppop"), T::cpu4upthread},
+        {QStringLiteral("circuit2stoppop"), T::serial2circuit},
+        {QStringLiteral("circuit2upstoppop"), T::serial2circuitup},
+        {QStringLiteral("maskstoppop"), T::maskthread},
+        {QStringLiteral("maskupstoppop"), T::maskupthread},
+        {QStringLiteral("otpexestop"), T::otpexethread},
+        {QStringLiteral("otpexeupstop"), T::otpexeupthread},
+    };
+    return items;
+}
+
+const QStringList& transfermenuitems()
+{
+    static const QStringList items = names({"bodycodedownload", "download4bit", "downloadmask", "downloadcircuit",
+        "downloadcircuit2", "downloadotpexe", "otpexedownupcompare", "uploadbodycode", "uploadcpu4", "uploadmask",
+        "uploadcircuit", "uploadcircuit2", "uploadotpexe", "uploadotpbodycode", "compare8bitbodycode",
+        "compare4bitbodycode", "comparecircuitxilinxcode", "comparecircuitxilinxicecode", "compareotpexecode",
+        "compareotpbodycode", "subotpconfigure", "eraseflash1", "eraseflash2", "erasebody", "erasexilinx1menu",
+        "erasemaskoption", "eraseotp", "erasexilinx2", "erase4bit",
+        // buttons of the download window
+        "closecom", "testtogglebutton",
+        // the LCD and memory upload window
+        "subbegin", "subcontinuously", "rungobutton", "runoncebutton",
+        // the version window
+        "subdownloadiceversion", "subdownloaddownloadboardversion", "subuploadiceversion",
+        "subuploaddownloadboardversion"});
+    return items;
+}
+
+const QStringList& transfertestmenuitems()
+{
+    static const QStringList items = names({"eraseflash1", "eraseflash2", "erasebody", "erasexilinx1menu",
+        "erasemaskoption", "eraseotp", "erasexilinx2", "erase4bit", "checkblankbody", "checkblank4bit",
+        "checkblankmaskoption", "checkblankxilinx1", "checkblankxilinx2", "checkblankotp", "BitBtn1", "BitBtn2",
+        "BitBtn3", "Button2", "suberase", "subcheckblank"});
+    return items;
+}
+
+TransferController::TransferController(ShellContext& context, DownloadView& view, korvan::Clock& clock, QObject* parent)
+    : QObject(parent), m_ctx(context), m_view(view), m_link(context.state.prompter, clock)
+{
+}
+
+TransferController::~TransferController()
+{
+    // Every wait of every thread ends on this; the threads then run their
+    // end steps (which only close the port) and return.
+    m_flags.shuttingdown.store(true);
+    for (auto& w : m_workers)
+        w->wait();
+}
+
+void TransferController::setMenuEnabled(const QString& name, bool enabled)
+{
+    m_menus.insert(name, enabled);
+    m_view.menusChanged();
+}
+
+void TransferController::applyMenus(const QStringList& list, bool enabled)
+{
+    for (const QString& name : list)
+        m_menus.insert(name, enabled);
+}
+
+int TransferController::keyValue(const QString& key) const
+{
+    return intKey(m_ctx.state.selectedchipnode, key).value_or(0);
+}
+
+// ---- window -----------------------------------------------------------------
+
+void TransferController::FormCreate()
+{
+    m_timer = DownloadTimerState{};
+    m_view.stopwatchChanged();
+    downloadtestmode = 0;
+    disabletestmenus();
+    m_view.setTabVisible(QStringLiteral("otpbodycodesheet"), false);
+    m_view.setTabVisible(QStringLiteral("otpexesheet"), false);
+    for (const char* name : {"bodyreadedit", "bodyreadeditbox", "circuitreadedit", "bit4read", "bit4readeditbox"})
+        m_view.clearLines(QString::fromLatin1(name));
+    m_flags.boardtickcounter.store(0);
+    m_flags.maskheartbeat.store(0);
+    m_flags.masktickson.store(0);
+    m_flags.onekeyabort.store(0);
+    maskfullview = 0;
+    puttosystemrequest = 0;
+}
+
+bool TransferController::FormCloseQuery()
+{
+    const Prompter::Button answer =
+        m_ctx.state.prompter.messageBox(Prompter::Question, transfertexts::leaveDownloadCaption, QString(),
+            Prompter::Yes | Prompter::No);
+    if (answer != Prompter::Yes)
+        return false;
+    // These three keep running: the window only hides.
+    for (const TransferCommand& c : transfercommands()) {
+        if (c.thread == T::otpbodyupthread || c.thread == T::cpu4upforotpthread || c.thread == T::otpexeallthread)
+            continue;
+        m_ctx.state.threadstopflags[std::size_t(c.thread)].store(1);
+    }
+    return true;
+}
+
+// ---- top panel --------------------------------------------------------------
+
+void TransferController::opencomClick()
+{
+    m_link.opencomClick();
+}
+
+void TransferController::closecomClick()
+{
+    m_link.closecomClick();
+}
+
+void TransferController::comportChanged(int index)
+{
+    m_link.setComport(index + 1);
+}
+
+void TransferController::comportselectionClick(int index)
+{
+    comportChanged(index);
+    RigdeskState& s = m_ctx.state;
+    korvan::Tree& tree = s.statustree.tree();
+    const QString local = korvan::localPath(paths::kStatus);
+    if (QFileInfo(local).isFile())
+        tree.load(local);
+    else
+        korvan::prompts::fileNotFound(s.prompter, paths::kStatus);
+    // The first node, key 0, three siblings on (key 3), its value.
+    korvan::TreeNode* key = tree.first() ? tree.first()->next() : nullptr;
+    for (int i = 0; key && i < 3; ++i)
+        key = key->nextSibling();
+    korvan::TreeNode* value = key ? key->next() : nullptr;
+    // A tree without key 3 is written back as it is.
+    if (value)
+        value->setText(QString::number(index + 1));
+    saveTreeFile(s, tree, paths::kStatus);
+}
+
+void TransferController::stopdownupClick()
+{
+    m_flags.onekeyabort.store(1);
+    for (const TransferCommand& c : transfercommands())
+        if (c.thread != T::cpu4upforotpthread)
+            m_ctx.state.threadstopflags[std::size_t(c.thread)].store(1);
+    // A running transfer sees its stop request and closes the port and
+    // unlocks the menus in its own end steps; the port is never closed
+    // under it.
+    if (workerRunning())
+        return;
+    m_link.closeboardport();
+    unlocktransfermenus();
+}
+
+void TransferController::testtogglebuttonClick()
+{
+    downloadtestmode = downloadtestmode == 0 ? 1 : 0;
+    if (downloadtestmode == 1)
+        enabletestmenus();
+    else
+        disabletestmenus();
+}
+
+// ---- timer ------------------------------------------------------------------
+
+void TransferController::systemtimerTimer()
+{
+    switch (advancequeuedchain(m_flags.queuedchainstate)) {
+    case ChainCommand::MaskOptionCode:
+        downloadmaskClick();
+        break;
+    case ChainCommand::Download4bit:
+        download4bitClick();
+        break;
+    case ChainCommand::None:
+        break;
+    }
+    advancemaskwatch(m_flags);
+    if (advancestopwatch(m_timer))
+        m_view.stopwatchChanged();
+    advancesettledelay(m_timer, m_flags.settledelayflag);
+}
+
+void TransferController::BitBtn1Click()
+{
+    stopwatchstart(m_timer);
+}
+
+void TransferController::BitBtn2Click()
+{
+    stopwatchpause(m_timer);
+}
+
+void TransferController::BitBtn3Click()
+{
+    stopwatchreset(m_timer);
+    m_view.stopwatchChanged();
+}
+
+void TransferController::Button2Click()
+{
+    stopwatchset(m_timer);
+}
+
+// ---- menu sets --------------------------------------------------------------
+
+void TransferController::locktransfermenus()
+{
+    applyMenus(transfermenuitems(), false);
+    m_view.menusChanged();
+    if (m_ctx.state.transferwindowsshown == 1) {
+        MainMenuView& menu = m_ctx.menu;
+        menu.maindownloadEnabled = false;
+        menu.mainlcdEnabled = false;
+        menu.subsupervisorforiceordownloadEnabled = false;
+        m_ctx.windows.mainMenuChanged();
+    }
+    SelectWindowView& select = m_ctx.select;
+    select.maskKeyEnabled = false;
+    select.maskIceKeyEnabled = false;
+    select.step2Enabled = false;
+    m_ctx.windows.selectWindowChanged();
+}
+
+void TransferController::unlocktransfermenus()
+{
+    RigdeskState& s = m_ctx.state;
+    if (keyValue(QStringLiteral("bodytype")) == 1)
+        set8bitbodymenus();
+    else
+        set4bitbodymenus();
+    setotpmenus();
+    applyMenus(names({"closecom", "downloadcircuit", "uploadcircuit", "downloadcircuit2", "uploadcircuit2",
+                   "downloadmask", "uploadmask"}),
+        true);
+    MainMenuView& menu = m_ctx.menu;
+    menu.maindownloadEnabled = true;
+    applyMenus(names({"subbegin", "subcontinuously", "rungobutton", "runoncebutton"}), true);
+    applyMenus(names({"comparecircuitxilinxcode", "comparecircuitxilinxicecode", "testtogglebutton"}), true);
+    if (s.xilinxselectvalue == QLatin1String("false"))
+        applyMenus(names({"downloadcircuit", "uploadcircuit", "comparecircuitxilinxcode"}), false);
+    SelectWindowView& select = m_ctx.select;
+    select.maskIceKeyEnabled = true;
+    if (s.xilinx2selectvalue == QLatin1String("false")) {
+        applyMenus(names({"downloadcircuit2", "uploadcircuit2", "comparecircuitxilinxicecode"}), false);
+        select.maskIceKeyEnabled = false;
+    }
+    applyMenus(names({"subdownloadiceversion", "subdownloaddownloadboardversion", "subuploadiceversion",
+                   "subuploaddownloadboardversion"}),
+        true);
+    menu.mainlcdEnabled = true;
+    menu.subsupervisorforiceordownloadEnabled = true;
+    select.maskKeyEnabled = true;
+    select.step2Enabled = true;
+    m_view.menusChanged();
+    m_ctx.windows.mainMenuChanged();
+    m_ctx.windows.selectWindowChanged();
+}
+
+void TransferController::set8bitbodymenus()
+{
+    const bool rejected = m_ctx.state.bodycoderejected != 0;
+    m_menus.insert(QStringLiteral("bodycodedownload"), !rejected);
+    m_menus.insert(QStringLiteral("download4bit"), false);
+    applyMenus(names({"bodycodeloadfile", "uploadbodycode", "compare8bitbodycode"}), true);
+    applyMenus(names({"load4bitfile", "uploadcpu4", "compare4bitbodycode"}), false);
+    m_view.menusChanged();
+}
+
+void TransferController::set4bitbodymenus()
+{
+    const bool rejected = m_ctx.state.bodycoderejected != 0;
+    m_menus.insert(QStringLiteral("bodycodedownload"), false);
+    m_menus.insert(QStringLiteral("download4bit"), !rejected);
+    applyMenus(names({"bodycodeloadfile", "uploadbodycode", "compare8bitbodycode"}), false);
+    applyMenus(names({"load4bitfile", "uploadcpu4", "compare4bitbodycode"}), true);
+    m_view.menusChanged();
+}
+
+void TransferController::setotpmenus()
+{
+    const int otpexeload = keyValue(QStringLiteral("otpexeload"));
+    const int bodytype = keyValue(QStringLiteral("bodytype"));
+    applyMenus(names({"downloadotpexe", "uploadotpexe", "uploadotpbodycode", "compareotpexecode",
+                   "compareotpbodycode", "subotpconfigure", "upload4bitforotp", "otpexedownupcompare"}),
+        false);
+    m_view.menusChanged();
+    if (otpexeload == 1) {
+        if (bodytype == 1)
+            enableotpmenus8bit();
+        else
+            enableotpmenus();
+    }
+}
+
+void TransferController::enableotpmenus()
+{
+    applyMenus(names({"downloadotpexe", "uploadotpexe", "uploadotpbodycode", "compareotpexecode",
+                   "compareotpbodycode", "subotpconfigure", "upload4bitforotp", "otpexedownupcompare"}),
+        true);
+    m_view.menusChanged();
+}
+
+void TransferController::enableotpmenus8bit()
+{
+    applyMenus(names({"downloadotpexe", "uploadotpexe", "uploadotpbodycode", "compareotpexecode",
+                   "compareotpbodycode", "subotpconfigure", "otpexedownupcompare"}),
+        true);
+    m_view.menusChanged();
+}
+
+void TransferController::showotpexesheet()
+{
+    if (keyValue(QStringLiteral("otpexeload")) == 1)
+        m_view.setTabVisible(QStringLiteral("otpexesheet"), true);
+}
+
+void TransferController::showotpbodysheet()
+{
+    if (keyValue(QStringLiteral("otpexeload")) == 1)
+        m_view.setTabVisible(QStringLiteral("otpbodycodesheet"), true);
+}
+
+void TransferController::enabletestmenus()
+{
+    applyMenus(transfertestmenuitems(), true);
+    m_view.menusChanged();
+}
+
+void TransferController::disabletestmenus()
+{
+    applyMenus(transfertestmenuitems(), false);
+    m_view.menusChanged();
+}
+
+// ---- transfer commands ------------------------------------------------------
+
+bool TransferController::command(const QString& item)
+{
+    const TransferCommand* c = transfercommand(item);
+    if (!c)
+        return false;
+    runcommand(*c);
+    return true;
+}
+
+bool TransferController::stopitem(const QString& item)
+{
+    for (const auto& [name, thread] : transferstopitems()) {
+        if (name == item) {
+            m_ctx.state.threadstopflags[std::size_t(thread)].store(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TransferController::refuse(const TransferCommand& c)
+{
+    if (c.thread == T::maskthread) {
+        // The one-key buttons of the chip selection window learn that the
+        // sequence cannot go on.
+        m_ctx.state.maskdownloadrefused = 1;
+        m_ctx.state.fastkeyrequest = 0;
+    }
+    return false;
+}
+
+QStringList TransferController::maskidlines() const
+{
+    return m_ctx.state.maskidedit;
+}
+
+void TransferController::runcommand(const TransferCommand& c)
+{
+    RigdeskState& s = m_ctx.state;
+    Prompter& prompter = s.prompter;
+    const bool mask = c.thread == T::maskthread;
+    if (mask) {
+        m_flags.onekeyabort.store(0);
+        s.maskdownloadrefused = 0;
+    }
+    // 1. The page.
+    if (c.otpSheet == 1)
+        showotpexesheet();
+    else if (c.otpSheet == 2)
+        showotpbodysheet();
+    if (!c.page.isEmpty())
+        m_view.showPage(c.page);
+    // 2. An empty write list.
+    if (!c.writeList.isEmpty() && m_view.lines(c.writeList).isEmpty()) {
+        prompter.showMessage(c.writeList == QLatin1String("bit4writebox") ? transfertexts::emptyBody4
+                                                                          : transfertexts::emptyBody);
+        return;
+    }
+    // The frames are built before anything is opened: a list that cannot
+    // be sent whole is not sent at all.
+    std::unique_ptr<TransferWorker> worker;
+    const WorkerContext context{m_link, m_flags, s.threadstopflags[std::size_t(c.thread)]};
+    const VersionKeys keys = readversionkeys(s.selectedchipnode);
+    PlanError error;
+    bool planned = true;
+    if (c.thread == T::bodythread) {
+        if (auto plan = planbody(m_view.lines(QStringLiteral("bodywriteeditbox")), &error))
+            worker = std::make_unique<BodyThread>(context, BodyThread::Input{*plan, keys});
+        else
+            planned = false;
+    } else if (c.thread == T::cpu4thread) {
+        if (auto plan = plancpu4(m_view.lines(QStringLiteral("bit4writebox")), s.chiptype, &error))
+            worker = std::make_unique<Cpu4Thread>(context, Cpu4Thread::Input{*plan, keys, s.chiptype});
+        else
+            planned = false;
+    } else if (mask) {
+        MaskPlanInput in;
+        in.maskwriteedit = m_view.lines(QStringLiteral("maskwriteedit"));
+        in.maskhiddenwrite = m_view.lines(QStringLiteral("maskhiddenwrite"));
+        in.maskidedit = maskidlines();
+        in.chiptype = s.chiptype;
+        in.maskhiddenon = korvan::keyValue(s.selectedchipnode, QStringLiteral("maskhiddenon"));
+        in.touchprogramon = s.touchprogramonvalue;
+        if (auto plan = planmask(in, &error))
+            worker = std::make_unique<MaskThread>(
+                context, MaskThread::Input{*plan, keys, s.chiptype, s.fastkeyrequest != 0});
+        else
+            planned = false;
+    }
+    if (!planned) {
+        prompter.messageBox(Prompter::Warning, transfertexts::recordErrorCaption,
+            transfertexts::recordError(error.list, error.line, error.text), Prompter::Ok);
+        refuse(c);
+        return;
+    }
+    // 3. The port.
+    m_link.ensureboardport();
+    if (m_link.takeboardlinkfailed()) {
+        refuse(c);
+        return;
+    }
+    // 4. The mode switch.
+    m_link.pulsedtr();
+    if (m_link.modemstatus() & emudesk::ModemDsr) {
+        prompter.showMessage(transfertexts::switchToDownloadMode);
+        if (c.thread != T::serial2circuit)
+            m_link.closeboardport();
+        refuse(c);
+        return;
+    }
+    if (!worker) {
+        // A transfer this build does not carry.
+        prompter.messageBox(
+            Prompter::Information, transfertexts::notAvailableCaption, transfertexts::notAvailable(c.caption), Prompter::Ok);
+        m_link.closeboardport();
+        return;
+    }
+    // 5. and 6.
+    locktransfermenus();
+    for (const QString& control : c.clears)
+        m_view.clearLines(control);
+    // 7. to 11.
+    s.threadstopflags[std::size_t(c.thread)].store(0);
+    if (mask) {
+        m_flags.maskheartbeat.store(0);
+        m_flags.masktickson.store(1);
+        m_flags.boardtickcounter.store(0);
+    }
+    if (c.settle)
+        m_flags.settledelayflag.store(1);
+    adoptworker(c.thread, std::move(worker), c.lower);
+}
+
+void TransferController::adoptworker(TransferThread kind, std::unique_ptr<TransferWorker> worker, bool lower)
+{
+    // Thread objects that have ended are let go; the class's last one stays.
+    std::erase_if(m_workers, [this](const std::unique_ptr<TransferWorker>& w) {
+        return w->isFinished() && m_current[w->kind()] != w.get();
+    });
+    TransferWorker* w = worker.get();
+    connect(w, &TransferWorker::progressChanged, this, [this](const QString& bar, int value) {
+        m_view.setProgress(bar, value);
+    }, Qt::QueuedConnection);
+    connect(w, &TransferWorker::labelChanged, this, [this](const QString& label, const QString& text) {
+        m_view.setLabel(label, text);
+    }, Qt::QueuedConnection);
+    connect(w, &TransferWorker::messageRaised, this, &TransferController::onMessage, Qt::QueuedConnection);
+    connect(w, &TransferWorker::versionReadStarted, this, &TransferController::onVersionReadStarted,
+        Qt::QueuedConnection);
+    connect(w, &TransferWorker::versionLineRead, this, &TransferController::onVersionLineRead, Qt::QueuedConnection);
+    connect(w, &TransferWorker::endStepsRun, this, &TransferController::onEndSteps, Qt::QueuedConnection);
+    m_workers.push_back(std::move(worker));
+    m_current[kind] = w;
+    w->start(lower ? QThread::LowPriority : QThread::NormalPriority);
+}
+
+void TransferController::onEndSteps(int kind)
+{
+    const auto thread = TransferThread(kind);
+    unlocktransfermenus();
+    if (thread == T::maskthread)
+        m_ctx.state.fastkeyrequest = 0;
+    emit transferEnded(thread);
+}
+
+void TransferController::onVersionReadStarted()
+{
+    m_view.showVersionPage();
+    m_view.setProgress(QStringLiteral("iceversionupprogress"), 5);
+    m_view.clearLines(QStringLiteral("iceversionupread"));
+    m_view.clearLines(QStringLiteral("iceversionupreadeditbox"));
+}
+
+void TransferController::onVersionLineRead(const QString& line)
+{
+    const QString box = QStringLiteral("iceversionupreadeditbox");
+    m_view.appendLine(box, line);
+    const QStringList lines = m_view.lines(box);
+    m_view.setLabel(QStringLiteral("iceversionuplabel"), korvan::inttohex(int(lines.size())) + QStringLiteral("0H"));
+    m_view.setProgress(QStringLiteral("iceversionupprogress"), 30);
+    m_view.setProgress(QStringLiteral("iceversionupprogress"), TransferWorker::kMaximum);
+    // The read-back reaches its rich edit through the dump file.
+    const QString temp = korvan::localPath(kDownloadTemp);
+    QStringList shown = lines;
+    QString error;
+    if (korvan::writeTextLines(temp, lines, &error))
+        korvan::readTextLines(temp, shown);
+    m_view.setLines(QStringLiteral("iceversionupread"), shown);
+}
+
+void TransferController::onMessage(const QString& caption, const QString& text)
+{
+    m_ctx.state.prompter.messageBox(Prompter::NoIcon, caption, text, Prompter::Ok);
+}
+
+bool TransferController::workerRunning() const
+{
+    for (const auto& w : m_workers)
+        if (w->isRunning())
+            return true;
+    return false;
+}
+
+TransferWorker* TransferController::worker(TransferThread kind) const
+{
+    const auto it = m_current.find(kind);
+    return it == m_current.end() ? nullptr : it->second;
+}
+
+bool TransferController::waitForWorkers(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (auto& w : m_workers)
+        if (!w->wait(deadline))
+            return false;
+    return true;
+}
+
+} // namespace rigdesk

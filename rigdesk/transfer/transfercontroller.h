@@ -1,0 +1,146 @@
+#pragma once
+// The download window's logic: the board port buttons and the COM choice,
+// the transfer commands with their common scheme (page, port, mode probe,
+// menu lock, one new thread per request), the stop items and the stop
+// button, the lock and unlock of the transfer controls of every window,
+// the OTP and body menu sets, the window's 10 ms timer (queued chain, mask
+// watch, stopwatch, settle delay) and the window's creation and close.
+//
+// It lives on the user-interface thread; the transfer threads it starts
+// report to it through queued signals.
+#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/transfer/boardlink.h"
+#include "rigdesk/transfer/downloadview.h"
+#include "rigdesk/transfer/transferflags.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace rigdesk {
+
+class TransferWorker;
+
+// One transfer command of the download window.
+struct TransferCommand {
+    QString item;      // menu item
+    QString caption;
+    TransferThread thread;
+    bool lower = false;   // priority one step below normal
+    bool settle = false;  // the settle delay starts with the thread
+    QString page;         // brought forward; empty for the erase commands
+    int otpSheet = 0;     // 1: show the "OTP EXE" tab first, 2: the "OTP Body" tab
+    QStringList clears;   // read-back controls cleared before the start
+    QString writeList;    // a list that must not be empty ("Download 8 bit", "Download 4 bit")
+};
+
+// The 23 commands, the 12 stop items, and the controls the lock disables.
+const std::vector<TransferCommand>& transfercommands();
+const TransferCommand* transfercommand(const QString& item);
+const std::vector<std::pair<QString, TransferThread>>& transferstopitems();
+const QStringList& transfermenuitems();
+const QStringList& transfertestmenuitems();
+
+class TransferController : public QObject {
+    Q_OBJECT
+public:
+    TransferController(ShellContext& context, DownloadView& view, korvan::Clock& clock = korvan::Clock::system(),
+        QObject* parent = nullptr);
+    ~TransferController() override;
+
+    BoardLink& link() { return m_link; }
+    TransferFlags& flags() { return m_flags; }
+    DownloadTimerState& timer() { return m_timer; }
+    RigdeskState& state() { return m_ctx.state; }
+
+    // Window-wide bytes.
+    quint8 downloadtestmode = 0;
+    quint8 maskfullview = 0;
+    quint8 puttosystemrequest = 0;
+
+    // The enabled states of the transfer controls of the download, LCD and
+    // version windows, by object name; a control not listed keeps its own.
+    const QHash<QString, bool>& menuStates() const { return m_menus; }
+    bool menuEnabled(const QString& name) const { return m_menus.value(name, true); }
+    void setMenuEnabled(const QString& name, bool enabled);
+
+    // `FormCreate`; `FormCloseQuery` (true: the window may hide).
+    void FormCreate();
+    bool FormCloseQuery();
+
+    // The top panel.
+    void opencomClick();
+    void closecomClick();
+    // A user's choice in "communication port": the status file's key 3.
+    void comportselectionClick(int index);
+    // The group's index changed (by a choice or from the status file).
+    void comportChanged(int index);
+    void stopdownupClick();
+    void testtogglebuttonClick();
+
+    // The timer.
+    void systemtimerTimer();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void Button2Click();
+
+    // Menu sets.
+    void locktransfermenus();
+    void unlocktransfermenus();
+    void set8bitbodymenus();
+    void set4bitbodymenus();
+    void setotpmenus();
+    void enableotpmenus();
+    void enableotpmenus8bit();
+    void showotpexesheet();
+    void showotpbodysheet();
+    void enabletestmenus();
+    void disabletestmenus();
+
+    // A transfer command by its menu item (false: no such command).
+    bool command(const QString& item);
+    void bodycodedownloadClick() { command(QStringLiteral("bodycodedownload")); }
+    void download4bitClick() { command(QStringLiteral("download4bit")); }
+    void downloadmaskClick() { command(QStringLiteral("downloadmask")); }
+    // A stop item by its name (false: no such item).
+    bool stopitem(const QString& item);
+
+    // A transfer thread object is still running.
+    bool workerRunning() const;
+    // The last thread object of a class, null before the first request.
+    TransferWorker* worker(TransferThread kind) const;
+    // Waits (processing nothing) until every thread object has ended.
+    bool waitForWorkers(int timeoutMs);
+
+signals:
+    // A transfer's end steps ran and the menus are unlocked.
+    void transferEnded(rigdesk::TransferThread kind);
+
+private:
+    void runcommand(const TransferCommand& c);
+    bool startworker(const TransferCommand& c);
+    bool refuse(const TransferCommand& c);
+    void adoptworker(TransferThread kind, std::unique_ptr<TransferWorker> worker, bool lower);
+    void onEndSteps(int kind);
+    void onVersionReadStarted();
+    void onVersionLineRead(const QString& line);
+    void onMessage(const QString& caption, const QString& text);
+    void applyMenus(const QStringList& names, bool enabled);
+    int keyValue(const QString& key) const;
+    QStringList maskidlines() const;
+
+    ShellContext& m_ctx;
+    DownloadView& m_view;
+    BoardLink m_link;
+    TransferFlags m_flags;
+    DownloadTimerState m_timer;
+    QHash<QString, bool> m_menus;
+    std::vector<std::unique_ptr<TransferWorker>> m_workers;
+    std::map<TransferThread, TransferWorker*> m_current;
+};
+
+} // namespace rigdesk

@@ -1,0 +1,84 @@
+#pragma once
+// The flags and counters the programmer's transfers share with the download
+// window: the settle delay after a flash command, the queued chain, the
+// mask watch tick counter, the once-per-run version checks; and the
+// download window's timer state with the four jobs of one 10 ms tick.
+//
+// Everything a transfer thread reads or writes is atomic; the stopwatch and
+// the settle counters belong to the user-interface thread.
+#include <QtGlobal>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+
+namespace rigdesk {
+
+// The download classes that check the board version record once per run
+// of the program (the OTP writer's two classes share one byte).
+enum class VersionCheckClass { bodythread, cpu4thread, maskthread, serialcircuit, serial2circuit, otpexe, Count };
+
+struct TransferFlags {
+    TransferFlags();
+    TransferFlags(const TransferFlags&) = delete;
+    TransferFlags& operator=(const TransferFlags&) = delete;
+
+    // `settledelayflag`: 1 while a flash command settles; set by the
+    // starters and the threads, cleared only by the timer.
+    std::atomic<quint8> settledelayflag{0};
+    // `queuedchainstate`: -1 idle, 0 requested, 1 "Mask Option Code"
+    // started, 2 its thread ended, 3 "Download 4 bit" started.
+    std::atomic<int> queuedchainstate{-1};
+    // `masktickson`: 1 while a mask option download is watched;
+    // `maskheartbeat`: 1 when its first erase was not answered within 100 ticks.
+    std::atomic<quint8> masktickson{0};
+    std::atomic<quint8> maskheartbeat{0};
+    // `boardtickcounter`: 10 ms ticks, 0 .. 0xFFFE.
+    std::atomic<int> boardtickcounter{0};
+    // `onekeyabort`: set by the stop button; the one-key sequences end on it.
+    std::atomic<quint8> onekeyabort{0};
+    // `onekeycpu4flag`: 1 while a one-key sequence runs the 4-bit download.
+    std::atomic<quint8> onekeycpu4flag{0};
+    // `versioncheckdone`, one byte per class.
+    std::array<std::atomic<quint8>, std::size_t(VersionCheckClass::Count)> versioncheckdone;
+    // The program is closing: every wait of every thread ends.
+    std::atomic<bool> shuttingdown{false};
+
+    std::atomic<quint8>& versioncheck(VersionCheckClass c) { return versioncheckdone[std::size_t(c)]; }
+    // `queuedchainstate` + 1 when it is 0 or more (the end of the mask and
+    // 4-bit downloads).
+    void advancequeuedchainfromthread();
+};
+
+// The user-interface side of the download window's timer.
+struct DownloadTimerState {
+    quint8 stopwatchrunning = 0;
+    int stopwatchhundredths = 0;
+    int stopwatchseconds = 0;
+    int stopwatchminutes = 0;
+    int stopwatchhours = 0;
+    int settletickcount = 0;
+    int settlesecondcount = 0;
+    int settleseconds = 0;
+    int settleticks = 58;
+};
+
+// What job 1 of a tick asks the window to run.
+enum class ChainCommand { None, MaskOptionCode, Download4bit };
+
+// Job 1: the queued chain.
+ChainCommand advancequeuedchain(std::atomic<int>& queuedchainstate);
+// Job 2: the mask watch.
+void advancemaskwatch(TransferFlags& flags);
+// Job 3: the stopwatch; true when it counted (the display changes).
+bool advancestopwatch(DownloadTimerState& timer);
+// Job 4: the settle delay.
+void advancesettledelay(DownloadTimerState& timer, std::atomic<quint8>& settledelayflag);
+
+// The stopwatch buttons: "start", "pause", "reset", "set".
+void stopwatchstart(DownloadTimerState& timer);
+void stopwatchpause(DownloadTimerState& timer);
+void stopwatchreset(DownloadTimerState& timer);
+void stopwatchset(DownloadTimerState& timer);
+
+} // namespace rigdesk

@@ -1,0 +1,208 @@
+#include "rigdesk/transfer/transferplans.h"
+
+#include "emudesk/icelink/frames.h"
+
+namespace rigdesk {
+
+namespace {
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+// The byte of the two letters at 0-based index i; -1 when they are not hex.
+int hexPair(const QString& line, int i)
+{
+    if (i < 0 || i + 1 >= line.size())
+        return -1;
+    const int hi = hexDigit(line.at(i));
+    const int lo = hexDigit(line.at(i + 1));
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}
+
+bool fail(PlanError* error, const QString& list, int line, const QString& text)
+{
+    if (error)
+        *error = PlanError{list, line, text};
+    return false;
+}
+
+QString labelOf(const QString& line, int index)
+{
+    return line.mid(index, 2) + QStringLiteral("00H");
+}
+
+QByteArray wordFrame(quint8 command, quint8 low, quint8 page, const quint8 (&bytes)[8])
+{
+    QByteArray data;
+    data.reserve(8);
+    for (quint8 b : bytes)
+        data.append(char(b));
+    return emudesk::recordpacket(command, low, page, data);
+}
+
+// Intel HEX lines as record frames; `adjust` may change a frame after it is
+// built (never its length).
+template <typename Adjust>
+bool hexFrames(quint8 command, const QStringList& lines, int first, int last, const QString& list, PlanError* error,
+    QList<RecordFrame>& out, Adjust adjust)
+{
+    for (int i = first; i <= last && i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        std::optional<QByteArray> frame;
+        if (line.startsWith(QLatin1Char(':')))
+            frame = emudesk::hexlinerecordpacket(command, line);
+        if (!frame)
+            return fail(error, list, i, line);
+        adjust(*frame);
+        out.append(RecordFrame{*frame, labelOf(line, 3)});
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QList<RecordFrame>> hexrecordframes(quint8 command, const QStringList& lines, int first, int last,
+    const QString& list, PlanError* error)
+{
+    QList<RecordFrame> out;
+    if (!hexFrames(command, lines, first, last, list, error, out, [](QByteArray&) {}))
+        return std::nullopt;
+    return out;
+}
+
+std::optional<WordLine> parsewordline(const QString& line)
+{
+    if (!line.startsWith(QLatin1Char('@')))
+        return std::nullopt;
+    WordLine w;
+    const int high = hexPair(line, 1);
+    const int low = hexPair(line, 3);
+    if (high < 0 || low < 0)
+        return std::nullopt;
+    w.addressHigh = quint8(high);
+    w.addressLow = quint8(low);
+    w.addressHighText = line.mid(1, 2);
+    for (int k = 0; k < 8; ++k) {
+        const int h = hexPair(line, 7 + 6 * k);
+        const int l = hexPair(line, 9 + 6 * k);
+        if (h < 0 || l < 0)
+            return std::nullopt;
+        w.high[k] = quint8(h);
+        w.low[k] = quint8(l);
+    }
+    return w;
+}
+
+std::optional<BodyPlan> planbody(const QStringList& lines, PlanError* error)
+{
+    BodyPlan plan;
+    auto records = hexrecordframes(0x00, lines, 0, int(lines.size()) - 2, QStringLiteral("bodywriteeditbox"), error);
+    if (!records)
+        return std::nullopt;
+    plan.records = *records;
+    return plan;
+}
+
+std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chiptype, PlanError* error)
+{
+    const QString list = QStringLiteral("bit4writebox");
+    Cpu4Plan plan;
+    // The first line is never sent; the last one is.
+    for (int i = 1; i < lines.size(); ++i) {
+        const std::optional<WordLine> w = parsewordline(lines.at(i));
+        if (!w) {
+            fail(error, list, i, lines.at(i));
+            return std::nullopt;
+        }
+        quint8 high = w->addressHigh;
+        if (high >= 0x18 && chiptype == QLatin1String("7"))
+            high = quint8(high - 8);
+        if (high >= 0x80) {
+            // The upper-half copy would not fit the address byte.
+            fail(error, list, i, lines.at(i));
+            return std::nullopt;
+        }
+        const QString label = w->addressHighText + QStringLiteral("00H");
+        plan.lowBytes.append(RecordFrame{wordFrame(0x00, w->addressLow, high, w->low), label});
+        plan.highBytesUpper.append(RecordFrame{wordFrame(0x00, w->addressLow, quint8(high + 0x80), w->high), label});
+        plan.highBytes.append(RecordFrame{wordFrame(0x80, w->addressLow, high, w->high), label});
+    }
+    return plan;
+}
+
+quint8 maskpage(quint8 high)
+{
+    return high >= 0x18 ? quint8(high - 8) : high;
+}
+
+quint8 maskpageagain(quint8 high)
+{
+    const quint8 page = maskpage(high);
+    return page == 0x01 ? quint8(0x09) : page;
+}
+
+std::optional<MaskPlan> planmask(const MaskPlanInput& in, PlanError* error)
+{
+    const QString maskList = QStringLiteral("maskwriteedit");
+    const QString hiddenList = QStringLiteral("maskhiddenwrite");
+    const QString idList = QStringLiteral("maskidedit");
+    MaskPlan plan;
+    const int lastOption = int(in.maskwriteedit.size()) - 2;
+
+    QStringList pass1Lines = in.maskwriteedit;
+    if (in.chiptype == QLatin1String("16") && pass1Lines.size() > 1) {
+        // Data bytes 4 to 6 of the second record go out as FD FF FC.
+        const QString line = pass1Lines.at(1);
+        pass1Lines[1] = line.left(17) + QStringLiteral("FDFFFC") + line.mid(23);
+    }
+    if (!hexFrames(0x06, pass1Lines, 0, lastOption, maskList, error, plan.optionRecords, [](QByteArray&) {}))
+        return std::nullopt;
+
+    plan.hidden = in.maskhiddenon == QLatin1String("true");
+    if (!plan.hidden)
+        return plan;
+
+    for (int i = 1; i < in.maskhiddenwrite.size(); ++i) {
+        const std::optional<WordLine> w = parsewordline(in.maskhiddenwrite.at(i));
+        if (!w) {
+            fail(error, hiddenList, i, in.maskhiddenwrite.at(i));
+            return std::nullopt;
+        }
+        const QString label = w->addressHighText + QStringLiteral("00H");
+        const quint8 page = maskpage(w->addressHigh);
+        plan.hiddenLow.append(RecordFrame{wordFrame(0x03, w->addressLow, page, w->low), label});
+        plan.hiddenHigh.append(RecordFrame{wordFrame(0x83, w->addressLow, page, w->high), label});
+        plan.hiddenHighAgain.append(
+            RecordFrame{wordFrame(0x03, w->addressLow, maskpageagain(w->addressHigh), w->high), label});
+    }
+
+    auto moveFirstPage = [](QByteArray& frame) {
+        if (quint8(frame.at(2)) == 0x01)
+            frame[1] = char(0x30);
+    };
+    if (!hexFrames(0x03, in.maskwriteedit, 0, lastOption, maskList, error, plan.optionAgain, moveFirstPage))
+        return std::nullopt;
+
+    plan.idPass = in.chiptype == QLatin1String("40") || in.touchprogramon == QLatin1String("true");
+    if (plan.idPass) {
+        for (int i = 0; i < in.maskidedit.size(); ++i) {
+            // A chip without a mask id leaves an empty line: nothing to send.
+            if (in.maskidedit.at(i).trimmed().isEmpty())
+                continue;
+            if (!hexFrames(0x03, in.maskidedit, i, i, idList, error, plan.maskId, [](QByteArray&) {}))
+                return std::nullopt;
+        }
+    }
+    return plan;
+}
+
+} // namespace rigdesk

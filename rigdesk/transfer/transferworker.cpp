@@ -1,0 +1,196 @@
+#include "rigdesk/transfer/transferworker.h"
+
+#include "rigdesk/transfer/transfertexts.h"
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/handshake.h"
+
+#include <thread>
+
+namespace rigdesk {
+
+TransferWorker::TransferWorker(TransferThread kind, const WorkerContext& context, QObject* parent)
+    : QThread(parent), m_kind(kind), m_context(context)
+{
+}
+
+TransferWorker::~TransferWorker()
+{
+    // The owner ends the thread first; this only guards against a thread
+    // object going away under its own run.
+    wait();
+}
+
+bool TransferWorker::stopped() const
+{
+    return m_context.stopflag.load() == 1 || m_context.flags.shuttingdown.load() || m_lost.load();
+}
+
+void TransferWorker::setPageBar(const QString& bar, const QString& label)
+{
+    m_bar = bar;
+    m_label = label;
+}
+
+void TransferWorker::showProgress(int value)
+{
+    if (!m_bar.isEmpty())
+        emit progressChanged(m_bar, value);
+}
+
+void TransferWorker::run()
+{
+    execute();
+    // The end steps, on every path.
+    if (!m_bar.isEmpty() && (stopped() || m_lastLoopSent > 0))
+        emit progressChanged(m_bar, kMaximum);
+    if (m_lost.load())
+        emit messageRaised(transfertexts::portLostCaption, transfertexts::portLost);
+    m_context.link.closeboardport();
+    emit endStepsRun(int(m_kind));
+    m_context.stopflag.store(1);
+    afterStopByte();
+}
+
+void TransferWorker::settlewait(bool stoppable)
+{
+    // A busy wait, as the flag is cleared by a 10 ms timer; the yield keeps
+    // it from starving the thread that runs that timer.
+    while (m_context.flags.settledelayflag.load() != 0) {
+        if (m_context.flags.shuttingdown.load() || (stoppable && stopped()))
+            return;
+        std::this_thread::yield();
+    }
+}
+
+bool TransferWorker::handshake(const std::function<void()>& perPoll)
+{
+    const emudesk::HandshakeEnd end = emudesk::downloadhandshake(
+        m_context.link, emudesk::DownloadHandshakeForm::Write, [this, &perPoll] {
+            if (perPoll)
+                perPoll();
+            return stopped();
+        });
+    if (end == emudesk::HandshakeEnd::PortLost)
+        m_lost.store(true);
+    return end == emudesk::HandshakeEnd::Answered;
+}
+
+bool TransferWorker::erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll)
+{
+    if (stopped())
+        return false;
+    if (arm)
+        m_context.flags.settledelayflag.store(1);
+    if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(select, lastSelect, 0x0000, 0x30))) {
+        m_lost.store(true);
+        return false;
+    }
+    settlewait();
+    handshake(perPoll);
+    return true;
+}
+
+int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter)
+{
+    int sent = 0;
+    for (const RecordFrame& record : frames) {
+        if (stopped())
+            break;
+        if (!emudesk::writeframe(m_context.link, record.frame)) {
+            m_lost.store(true);
+            break;
+        }
+        handshake();
+        ++sent;
+        ++counter;
+        if (!m_label.isEmpty())
+            emit labelChanged(m_label, record.label);
+        showProgress(counter / 10);
+    }
+    return sent;
+}
+
+TransferWorker::VersionReadResult TransferWorker::readversion()
+{
+    VersionReadResult result;
+    if (stopped())
+        return result;
+    emit versionReadStarted();
+    const emudesk::ReadExchange x = emudesk::downloadread(m_context.link, emudesk::versionpacket(),
+        emudesk::receivecap::large, emudesk::DownloadHandshakeForm::Read, [this] { return stopped(); });
+    if (x.handshake == emudesk::HandshakeEnd::PortLost || x.reply.status == emudesk::Reply::Status::PortLost) {
+        m_lost.store(true);
+        return result;
+    }
+    if (x.handshake != emudesk::HandshakeEnd::Answered)
+        return result;
+    if (x.reply.status == emudesk::Reply::Status::Oversized) {
+        result.status = VersionRead::Oversized;
+        return result;
+    }
+    result.count = int(x.reply.bytes.size());
+    result.line = versiondumpline(x.reply.bytes);
+    emit versionLineRead(result.line);
+    result.status = result.count >= 16 ? VersionRead::Read : VersionRead::Short;
+    return result;
+}
+
+bool TransferWorker::bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare)
+{
+    std::atomic<quint8>& done = m_context.flags.versioncheck(cls);
+    if (stopped())
+        return true;
+    done.store(1);
+    const VersionReadResult read = readversion();
+    switch (read.status) {
+    case VersionRead::Oversized:
+        return false;
+    case VersionRead::Stopped:
+        // No check was made: the next run checks again.
+        done.store(0);
+        return true;
+    case VersionRead::Short:
+        // A short reply is not a record: nothing is compared or rewritten.
+        done.store(0);
+        emit messageRaised(transfertexts::versionReadCaption, transfertexts::versionShortReply(read.count));
+        return true;
+    case VersionRead::Read:
+        break;
+    }
+    if (stopped())
+        return true;
+    const BodyVersionCheck check = rigdesk::bodyversioncheck(read.line, keys, compare);
+    for (const VersionMessage& m : check.messages)
+        emit messageRaised(m.caption, m.text);
+    if (!check.record.isEmpty())
+        writeversionrecord(check.record);
+    return true;
+}
+
+void TransferWorker::writeversionrecord(const QString& line)
+{
+    const std::optional<QByteArray> record = emudesk::hexlinerecordpacket(0x86, line);
+    if (!record || stopped())
+        return;
+    m_context.flags.settledelayflag.store(1);
+    emit progressChanged(QStringLiteral("iceversionprogress"), 5);
+    if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30))) {
+        m_lost.store(true);
+        return;
+    }
+    // The version area is erased now: the record goes out even when a
+    // stop comes meanwhile, so that the board keeps a record.
+    settlewait(false);
+    handshake();
+    if (!emudesk::writeframe(m_context.link, *record)) {
+        m_lost.store(true);
+        return;
+    }
+    handshake();
+    const int counter = 6;
+    emit progressChanged(QStringLiteral("iceversionprogress"), counter / 10);
+    emit labelChanged(QStringLiteral("iceversionlabel"), QStringLiteral("0000H"));
+    emit progressChanged(QStringLiteral("iceversionprogress"), kMaximum);
+}
+
+} // namespace rigdesk

@@ -1,0 +1,116 @@
+#pragma once
+// What every transfer thread of the programmer shares: one thread object
+// per request (never reused), the stop byte it polls, the erase-settle-
+// handshake step, the record loop with its bar and address label, the
+// board version read, and the end steps that every path runs (bar to its
+// maximum, port closed, menus unlocked on the user-interface thread, stop
+// byte back to 1).
+//
+// A thread never touches a widget: what it shows goes out as queued
+// signals to the download window's controller on the user-interface thread.
+#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/transfer/boardlink.h"
+#include "rigdesk/transfer/transferflags.h"
+#include "rigdesk/transfer/transferplans.h"
+#include "rigdesk/transfer/versionrecord.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+namespace rigdesk {
+
+struct WorkerContext {
+    BoardLink& link;
+    TransferFlags& flags;
+    std::atomic<quint8>& stopflag;  // the class's byte of threadstopflags
+};
+
+class TransferWorker : public QThread {
+    Q_OBJECT
+public:
+    // A bar value that stands for the bar's maximum.
+    static constexpr int kMaximum = -1;
+
+    TransferWorker(TransferThread kind, const WorkerContext& context, QObject* parent = nullptr);
+    ~TransferWorker() override;
+
+    TransferThread kind() const { return m_kind; }
+
+signals:
+    void progressChanged(const QString& bar, int value);
+    void labelChanged(const QString& label, const QString& text);
+    // A message box with an OK button; the thread does not wait for it.
+    void messageRaised(const QString& caption, const QString& text);
+    // The version window's "ICE Version" page is made ready for a read.
+    void versionReadStarted();
+    // The dump line of the board version record that was read.
+    void versionLineRead(const QString& line);
+    // The end steps ran on the thread (the port is closed); the menus are
+    // unlocked on the user-interface thread.
+    void endStepsRun(int kind);
+
+protected:
+    void run() final;
+    // The transfer. When it returns the end steps run.
+    virtual void execute() = 0;
+    // End steps after the stop byte is set back to 1.
+    virtual void afterStopByte() {}
+
+    // The stop byte is set (or the program closes, or the port is gone).
+    bool stopped() const;
+    BoardLink& link() { return m_context.link; }
+    TransferFlags& flags() { return m_context.flags; }
+
+    // The bar and label of the page; the end steps set the bar to its
+    // maximum when the transfer was stopped or the last record loop sent.
+    void setPageBar(const QString& bar, const QString& label);
+    void showProgress(int value);
+    void setLastLoopSent(int sent) { m_lastLoopSent = sent; }
+
+    // An erase packet (first five groups with select, the sixth with
+    // lastSelect, 0000, 30), the settle wait and the handshake. With arm
+    // the thread sets the settle flag first (every erase but a run's
+    // first, whose flag the starter set). Nothing goes out after a stop;
+    // false then.
+    bool erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll = {});
+    // The wait for the download window's timer to end the settle delay.
+    void settlewait(bool stoppable = true);
+    // The handshake after a written frame; true when the board answered.
+    bool handshake(const std::function<void()>& perPoll = {});
+    // One record loop: every frame with its handshake, the label and the
+    // bar (counter / 10). Returns the frames sent.
+    int sendrecords(const QList<RecordFrame>& frames, int& counter);
+
+    enum class VersionRead { Read, Short, Oversized, Stopped };
+    struct VersionReadResult {
+        VersionRead status = VersionRead::Stopped;
+        QString line;
+        int count = 0;
+    };
+    // Reads the board version record and shows it on the version window.
+    VersionReadResult readversion();
+    // The check of the body downloads: the record read, the hardware and
+    // circuit comparisons (with compare) and the rewrite of the record
+    // when the software version differs. False when the thread must end
+    // (the board sent more than a reply can hold).
+    bool bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare);
+    // Writes a version record line (EA6 erase, one 0x86 record).
+    void writeversionrecord(const QString& line);
+
+    // The thread must end now (the end steps still run).
+    void abandon() { m_abandoned = true; }
+    bool abandoned() const { return m_abandoned; }
+
+private:
+    TransferThread m_kind;
+    WorkerContext m_context;
+    QString m_bar;
+    QString m_label;
+    int m_lastLoopSent = 0;
+    std::atomic<bool> m_lost{false};
+    bool m_abandoned = false;
+};
+
+} // namespace rigdesk

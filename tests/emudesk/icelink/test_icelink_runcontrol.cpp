@@ -1,0 +1,673 @@
+// Run control's reads and sequences against the simulated board in this
+// process: the debug-area and memory reads with their dumps and images, the
+// starters' waits, the read-back members' limits, the step form, Reset's
+// outcomes and the lock tables. Time is a ManualClock (tick limits pass as
+// fast as the handshakes poll), except where a read must hang until it is
+// stopped.
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/icetexts.h"
+#include "emudesk/icelink/readbacktexts.h"
+#include "emudesk/icelink/runcontrol.h"
+#include "support/testmain.h"
+#include "tools/boardsim/boardmodel.h"
+#include "tools/boardsim/boardports.h"
+
+#include <QtTest>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+using namespace emudesk;
+using boardsim::BoardMode;
+using boardsim::BoardModel;
+using boardsim::Faults;
+using boardsim::Space;
+
+Q_DECLARE_METATYPE(emudesk::StopMember)
+
+namespace {
+
+QByteArray hexBytes(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, 0);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 7 + seed) & 0xFF);
+    return b;
+}
+
+// A clock whose time never moves: tick limits never pass, so a read that
+// gets no answer waits in its handshake until it is stopped.
+class FrozenClock : public korvan::Clock {
+public:
+    qint64 nowMs() const override { return 0; }
+    void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
+};
+
+struct Flags {
+    std::atomic<int> assembleok{0}, resetdone{0}, resetbusy{0}, gobusy{0}, tracebusy{0}, stepbusy{0}, gorunning{0},
+        gothreadrunning{0}, tracerunning{0}, stoprequest{0}, steprefreshpending{0}, viewfocusrequest{0},
+        icenoresponse{0}, debugreadfailed{0}, firstresetdone{0}, bodytype1mode{0}, risc8bitmode{0}, lcdrunstop{1},
+        lcdcontinuousstop{1};
+    RunFlags view()
+    {
+        return RunFlags{assembleok, resetdone, resetbusy, gobusy, tracebusy, stepbusy, gorunning, gothreadrunning,
+            tracerunning, stoprequest, steprefreshpending, viewfocusrequest, icenoresponse, debugreadfailed,
+            firstresetdone, bodytype1mode, risc8bitmode, lcdrunstop, lcdcontinuousstop};
+    }
+};
+
+struct Rig {
+    explicit Rig(BoardMode mode = BoardMode::Normal, korvan::Clock* clockOverride = nullptr)
+        : boards(mode), board(boards.shared(1)), rc(clockOverride ? *clockOverride : clock, flags.view(), view, errors)
+    {
+    }
+    ~Rig() { rc.shutdown(); }
+
+    IceContext ctx() { return rc.context(); }
+    UiChanges changes() const { return view.changes(); }
+    // Starts the target: a Go frame through a port of its own.
+    void runTarget()
+    {
+        std::unique_ptr<SerialPort> port = createPort(1);
+        QCOMPARE(port->open(), SerialPort::OpenResult::Opened);
+        port->write(runpacket(runop::go));
+        port->close();
+        QVERIFY(board->targetRunning());
+        board->clearTranscript();
+    }
+    bool idle() { return rc.workers().waitidle(5000); }
+
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    std::shared_ptr<BoardModel> board;
+    RecordingIceErrorSink errors;
+    RecordingIceView view;
+    Flags flags;
+    RunControl rc;
+};
+
+// The lines a control shows after the recorded changes.
+QStringList linesOf(const UiChanges& changes, const QString& window, const QString& control)
+{
+    QStringList out;
+    for (const UiChange& c : changes) {
+        if (c.window != window || c.control != control)
+            continue;
+        if (c.kind == UiChange::Lines)
+            out = c.lines;
+        else if (c.kind == UiChange::AppendLines)
+            out += c.lines;
+    }
+    return out;
+}
+
+QString textOf(const UiChanges& changes, const QString& window, const QString& control)
+{
+    QString out;
+    for (const UiChange& c : changes)
+        if (c.window == window && c.control == control && c.kind == UiChange::Text)
+            out = c.text;
+    return out;
+}
+
+std::optional<bool> enabledOf(const UiChanges& changes, const QString& window, const QString& control)
+{
+    std::optional<bool> out;
+    for (const UiChange& c : changes)
+        if (c.window == window && c.control == control && c.kind == UiChange::Enabled)
+            out = c.flag;
+    return out;
+}
+
+int calls(const UiChanges& changes, UiCall call)
+{
+    int n = 0;
+    for (const UiChange& c : changes)
+        n += c.kind == UiChange::Call && c.call == call ? 1 : 0;
+    return n;
+}
+
+QStringList hexFrames(const BoardModel& board)
+{
+    QStringList out;
+    for (const QByteArray& f : board.frames())
+        out.append(BoardModel::hex(f));
+    return out;
+}
+
+} // namespace
+
+class ReadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dumpText()
+    {
+        std::vector<int> bytes(32);
+        for (int i = 0; i < 32; ++i)
+            bytes[std::size_t(i)] = i == 3 ? 0x0A : i;
+        bytes[20] = -1; // did not arrive
+        const QStringList lines = dumplines(bytes, QStringLiteral("00 "), 0);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("00 00 01 02 0A 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F "));
+        QCOMPARE(lines[1], QStringLiteral("10 10 11 12 13 -- 15 16 17 18 19 1A 1B 1C 1D 1E 1F "));
+        QCOMPARE(dumplines(std::vector<int>(64, 0xFF), QStringLiteral("7010 "), 0x7010).last().left(5),
+            QStringLiteral("7040 "));
+        QCOMPARE(dumplabel(0x7010), QStringLiteral("7010H"));
+        QCOMPARE(dumplabel(0x400), QStringLiteral("400H"));
+        QCOMPARE(dumplabel(2048), QStringLiteral("800H"));
+    }
+
+    void memoryBlocks_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<int>("blocks");
+        for (int t : {0, 3, 8, 80, 93})
+            QTest::addRow("type %d", t) << t << 1;
+        for (int t : {9, 16, 21, 28, 64})
+            QTest::addRow("type %d", t) << t << 3;
+        for (int t : {10, 14})
+            QTest::addRow("type %d", t) << t << 8;
+        for (int t : {15, 24, 52, 79, 81, 86, 92})
+            QTest::addRow("type %d", t) << t << 2;
+        for (int t : {25, 26, 29})
+            QTest::addRow("type %d", t) << t << 4;
+    }
+    void memoryBlocks()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(int, blocks);
+        QCOMPARE(memoryblocks(chiptype), blocks);
+    }
+
+    // The debug block and the register area of each body kind: frames,
+    // images (with the nibble rules), list lines and labels, end steps.
+    void debugArea_data()
+    {
+        QTest::addColumn<bool>("body1");
+        QTest::addColumn<bool>("risc8");
+        QTest::addColumn<bool>("fsrfalse");
+        QTest::addColumn<QString>("registerFrame");
+        QTest::addColumn<int>("count");
+        QTest::addRow("8-bit table body") << true << false << true << "68 10 70 50 00 31" << 64;
+        QTest::addRow("4-bit, fsrseries false") << false << false << true << "E8 00 00 10 04 31" << 1024;
+        QTest::addRow("4-bit, fsrseries true") << false << false << false << "E8 00 00 10 04 31" << 1024;
+        QTest::addRow("8-bit RISC") << false << true << true << "E8 00 00 10 04 31" << 1024;
+    }
+    void debugArea()
+    {
+        QFETCH(bool, body1);
+        QFETCH(bool, risc8);
+        QFETCH(bool, fsrfalse);
+        QFETCH(QString, registerFrame);
+        QFETCH(int, count);
+        Rig rig;
+        QByteArray block = pattern(16, 0x30);
+        block[15] = char(0xFF);
+        rig.board->poke(Space::Debug, 0x7000, block);
+        const QByteArray area = pattern(count, 0x5B);
+        rig.board->poke(body1 ? Space::Debug : Space::Register, body1 ? 0x7010 : 0, area);
+
+        IceContext ctx = rig.ctx();
+        DebugReadSettings s{body1, risc8, fsrfalse};
+        const ReadStartResult r = startdebugread(ctx, s);
+        QCOMPARE(r.start, ReadStart::Started);
+        QCOMPARE(r.end, ReadEnd::Ended);
+        QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31", registerFrame}));
+
+        // Byte 15 of the debug block keeps its two low bits.
+        const auto debug = rig.rc.images().debugstateblock();
+        QCOMPARE(debug[15], 3);
+        QCOMPARE(debug[10], quint8(block[10]));
+        const bool fourBit = !body1 && !risc8;
+        const std::vector<int> regs = rig.rc.images().registerimage();
+        for (int i : {0, 1, 17, count - 1}) {
+            const int b = quint8(area[i]);
+            QCOMPARE(regs[std::size_t(i)], fourBit && fsrfalse ? (b & 0x0F) : b);
+        }
+
+        const QStringList lines = linesOf(rig.changes(), icewin::preaddebug, QStringLiteral("debugreadeditbox"));
+        QCOMPARE(lines.size(), 1 + count / 16);
+        QCOMPARE(lines[0].left(5), QStringLiteral("7000 "));
+        QVERIFY(lines[0].endsWith(QStringLiteral(" 03 ")));
+        // The list shows low nibbles for a 4-bit body whatever is stored.
+        const int b1 = quint8(area[1]);
+        const QString second = QStringLiteral("%1 ").arg(fourBit ? (b1 & 0x0F) : b1, 2, 16, QLatin1Char('0')).toUpper();
+        QCOMPARE(lines[1].mid(body1 ? 8 : 6, 3), second);
+        QCOMPARE(lines[1].left(body1 ? 5 : 3), body1 ? QStringLiteral("7010 ") : QStringLiteral("00 "));
+        QCOMPARE(lines.last().left(body1 ? 5 : 4), body1 ? QStringLiteral("7040 ") : QStringLiteral("3F0 "));
+        QCOMPARE(textOf(rig.changes(), icewin::preaddebug, QStringLiteral("readdebuguplabel")),
+            body1 ? QStringLiteral("7050H") : QStringLiteral("400H"));
+
+        // End steps: commands back, stop flag set, port closed, timer off.
+        QCOMPARE(enabledOf(rig.changes(), icewin::preaddebug, QStringLiteral("uploaddebugdatabutton")), true);
+        QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
+        QCOMPARE(rig.rc.readback().debugreadstop.load(), 1);
+        QVERIFY(!rig.board->hostConnected());
+        QVERIFY(!rig.rc.ticks().timerOn());
+    }
+
+    // A short reply shows the bytes that came and "--" for the rest (the
+    // image keeps 0 there, not what an earlier read left); an oversized one
+    // is purged and the read ends without data and without its end steps.
+    void shortAndOversizedReplies()
+    {
+        {
+            Rig rig;
+            rig.rc.images().setDebugstateblock({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 3});
+            rig.rc.images().setMemory(0, std::vector<int>(512, 0xAA));
+            rig.board->poke(Space::Debug, 0x7000, hexBytes("01 02 03 04 05"));
+            rig.board->poke(Space::Data, 0, pattern(256, 1));
+            Faults f;
+            f.shortReply = 5;
+            rig.board->setFaults(f);
+            IceContext ctx = rig.ctx();
+            startdebugread(ctx, DebugReadSettings{});
+            const QStringList lines = linesOf(rig.changes(), icewin::preaddebug, QStringLiteral("debugreadeditbox"));
+            QCOMPARE(lines[0], QStringLiteral("7000 01 02 03 04 05 -- -- -- -- -- -- -- -- -- -- -- "));
+            QCOMPARE(lines[1].left(21), QStringLiteral("00 00 00 00 00 00 -- "));
+            const auto debug = rig.rc.images().debugstateblock();
+            QCOMPARE(debug[4], 5);
+            QCOMPARE(debug[5], 0);
+            QCOMPARE(debug[15], 0);
+
+            startmemoryupload(ctx, 3);
+            const std::vector<int> mem = rig.rc.images().memoryimage();
+            QCOMPARE(mem[4], quint8(pattern(256, 1)[4]));
+            QCOMPARE(mem[5], 0);
+            QCOMPARE(mem[255], 0);
+            QCOMPARE(mem[256], 0xAA); // beyond the chip's range: untouched
+            const QStringList memLines = linesOf(rig.changes(), icewin::preadmemory, QStringLiteral("memoryreadeditbox"));
+            QCOMPARE(memLines.size(), 16);
+            QVERIFY(memLines[0].endsWith(QStringLiteral("-- -- ")));
+        }
+        {
+            Rig rig;
+            rig.rc.images().setDebugstateblock({7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 3});
+            Faults f;
+            f.oversizedReply = receivecap::debugArea;
+            rig.board->setFaults(f);
+            IceContext ctx = rig.ctx();
+            const ReadStartResult r = startdebugread(ctx, DebugReadSettings{});
+            QCOMPARE(r.end, ReadEnd::Oversized);
+            QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
+            QVERIFY(linesOf(rig.changes(), icewin::preaddebug, QStringLiteral("debugreadeditbox")).isEmpty());
+            QCOMPARE(rig.rc.images().debugstate(0), 7);
+            QCOMPARE(rig.rc.readback().debugreadended.load(), 0);
+            QCOMPARE(rig.rc.readback().debugreadstop.load(), 0);
+
+            f.oversizedReply = 65536;
+            rig.board->setFaults(f);
+            QCOMPARE(startmemoryupload(ctx, 3).end, ReadEnd::Oversized);
+            QCOMPARE(rig.rc.readback().memoryreadended.load(), 0);
+        }
+    }
+
+    void memoryRead_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("lastPrefix");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("waitlimit");
+        QTest::addRow("type 10") << 10 << "50 00 00 10 08 31" << 128 << "7F0 " << "800H" << 1000;
+        QTest::addRow("type 3") << 3 << "50 00 00 10 01 31" << 16 << "F0 " << "100H" << 500;
+        QTest::addRow("type 64") << 64 << "50 00 00 10 03 31" << 48 << "2F0 " << "300H" << 500;
+    }
+    void memoryRead()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, frame);
+        QFETCH(int, lines);
+        QFETCH(QString, lastPrefix);
+        QFETCH(QString, label);
+        QFETCH(int, waitlimit);
+        Rig rig;
+        const QByteArray data = pattern(2048, 3);
+        rig.board->poke(Space::Data, 0, data);
+        IceContext ctx = rig.ctx();
+        const ReadStartResult r = startmemoryupload(ctx, chiptype);
+        QCOMPARE(r.end, ReadEnd::Ended);
+        QCOMPARE(hexFrames(*rig.board), QStringList({frame}));
+        QCOMPARE(rig.rc.readback().memoryreadwaitlimit.load(), waitlimit);
+        const std::vector<int> mem = rig.rc.images().memoryimage();
+        QCOMPARE(mem[std::size_t(lines * 16 - 1)], quint8(data[lines * 16 - 1]));
+        const QStringList list = linesOf(rig.changes(), icewin::preadmemory, QStringLiteral("memoryreadeditbox"));
+        QCOMPARE(list.size(), lines);
+        QCOMPARE(list[0].left(3), QStringLiteral("00 "));
+        QVERIFY(list.last().startsWith(lastPrefix));
+        QCOMPARE(list.last().size(), lastPrefix.size() + 48);
+        QCOMPARE(textOf(rig.changes(), icewin::preadmemory, QStringLiteral("readmemoryuplabel")), label);
+        QCOMPARE(enabledOf(rig.changes(), icewin::preadmemory, QStringLiteral("subuploadmemorydata")), true);
+        QCOMPARE(rig.rc.readback().memoryreadstop.load(), 1);
+        QVERIFY(!rig.board->hostConnected());
+    }
+
+    // A board that never answers keeps the read in its handshake (the clock
+    // does not move here) until "Upload Memory Stop": the read ends, the
+    // port is closed and "Upload Memory Data" comes back.
+    void memoryStopDuringHandshake()
+    {
+        FrozenClock frozen;
+        Rig rig(BoardMode::Normal, &frozen);
+        Faults f;
+        f.noAnswer = true;
+        rig.board->setFaults(f);
+        QCOMPARE(rig.rc.subuploadmemorydataClick(3), RunControl::Upload::Started);
+        QCOMPARE(enabledOf(rig.changes(), icewin::preadmemory, QStringLiteral("uploadmemorydatabutton")), false);
+        QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, 5000));
+        QCOMPARE(rig.rc.workers().running(), 1);
+        rig.rc.subuploadmemorydatastopClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.rc.readback().memoryreadstop.load(), 1);
+        QCOMPARE(rig.rc.readback().memoryreadended.load(), 1);
+        QCOMPARE(enabledOf(rig.changes(), icewin::preadmemory, QStringLiteral("uploadmemorydatabutton")), true);
+        QVERIFY(!rig.board->hostConnected());
+        QVERIFY(rig.errors.entries().isEmpty());
+    }
+
+    // "Upload Data Stop" during the debug block read: the register area is
+    // not read and the upload commands come back.
+    void debugStopDuringBlock()
+    {
+        FrozenClock frozen;
+        Rig rig(BoardMode::Normal, &frozen);
+        Faults f;
+        f.noAnswer = true;
+        rig.board->setFaults(f);
+        QCOMPARE(rig.rc.subuploaddebugdataClick(DebugReadSettings{}), RunControl::Upload::Started);
+        QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, 5000));
+        rig.rc.subuploaddatastopClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
+        QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
+        QCOMPARE(rig.rc.readback().debugreadstop.load(), 1);
+        QCOMPARE(enabledOf(rig.changes(), icewin::preaddebug, QStringLiteral("subuploadtracedata")), true);
+    }
+
+    // The window's own commands check the mode and the stop signal first.
+    void uploadCommandChecks()
+    {
+        {
+            Rig rig(BoardMode::Download);
+            QCOMPARE(rig.rc.subuploaddebugdataClick(DebugReadSettings{}), RunControl::Upload::WrongMode);
+            QCOMPARE(rig.rc.subuploadmemorydataClick(3), RunControl::Upload::WrongMode);
+            QVERIFY(rig.board->frames().isEmpty());
+            QVERIFY(!rig.board->hostConnected());
+            QVERIFY(rig.errors.entries().isEmpty());
+        }
+        {
+            Rig rig;
+            rig.runTarget();
+            QCOMPARE(rig.rc.subuploaddebugdataClick(DebugReadSettings{}), RunControl::Upload::NoStopSignal);
+            QVERIFY(rig.board->frames().isEmpty());
+            QVERIFY(!rig.board->hostConnected());
+            QVERIFY(!enabledOf(rig.changes(), icewin::preaddebug, QStringLiteral("uploaddebugdatabutton")).has_value());
+        }
+        {
+            Rig rig;
+            rig.boards.failNextOpen(1, SerialPort::OpenResult::NotOpened);
+            QCOMPARE(rig.rc.subuploadmemorydataClick(3), RunControl::Upload::LinkFailed);
+            QCOMPARE(rig.errors.entries(), QStringList({icetexts::connectFail}));
+            QVERIFY(!rig.rc.link().linkfailed());
+        }
+    }
+};
+
+class SequenceTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The step form waits up to 10 polls for the stop signal; without it
+    // debugreadfailed is set and the read still goes on.
+    void stepWaitWithoutStopSignal()
+    {
+        Rig rig;
+        rig.runTarget();
+        IceContext ctx = rig.ctx();
+        const ReadStartResult r = readdebugblockafterstep(ctx, DebugReadSettings{});
+        QCOMPARE(r.start, ReadStart::Started);
+        QCOMPARE(rig.flags.debugreadfailed.load(), 1);
+        QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
+        // The step form keeps the port for the next read.
+        QVERIFY(rig.board->hostConnected());
+    }
+
+    // The step form of the read-back: debug block, register area, the RTS
+    // pulse, the memory read, the refresh, then the stop line pending.
+    void stepForm()
+    {
+        Rig rig;
+        IceContext ctx = rig.ctx();
+        ChipFacts chip;
+        chip.chiptype = 3;
+        afterstepframe(ctx);
+        afterstepreadback(ctx, chip);
+        QCOMPARE(hexFrames(*rig.board),
+            QStringList({"70 00 70 20 00 31", "E8 00 00 10 04 31", "50 00 00 10 01 31"}));
+        const QStringList t = rig.board->transcriptLines();
+        const int area = int(t.indexOf(QStringLiteral("frame E8 00 00 10 04 31 read register length 1024")));
+        const int rts = int(t.indexOf(QStringLiteral("RTS 1")));
+        const int memory = int(t.indexOf(QStringLiteral("frame 50 00 00 10 01 31 read data length 256")));
+        QVERIFY(area >= 0 && area < rts && rts < memory);
+        QCOMPARE(t[rts + 1], QStringLiteral("RTS 0"));
+        QCOMPARE(rig.flags.steprefreshpending.load(), 1);
+        QCOMPARE(calls(rig.changes(), UiCall::RefreshDebugWindows), 1);
+        QCOMPARE(calls(rig.changes(), UiCall::ShowStopLineAfterStep), 1);
+        QVERIFY(rig.errors.entries().isEmpty());
+    }
+
+    // A debug read that does not end within the member's 100 ticks: the
+    // member's text, the port closed, the sequence goes on.
+    void debugLimit_data()
+    {
+        QTest::addColumn<StopMember>("member");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("failedFlag");
+        QTest::addRow("go, breakpoint") << StopMember::GoBreak << readbacktexts::goDebugRunningFails << 1;
+        QTest::addRow("trace go") << StopMember::TraceGoBreak << readbacktexts::traceDebugFails << 0;
+        QTest::addRow("reset") << StopMember::Reset << readbacktexts::resetDebugFails << 0;
+    }
+    void debugLimit()
+    {
+        QFETCH(StopMember, member);
+        QFETCH(QString, text);
+        QFETCH(int, failedFlag);
+        Rig rig;
+        Faults f;
+        f.noAnswer = true;
+        rig.board->setFaults(f);
+        IceContext ctx = rig.ctx();
+        AfterStopReadBack readback(ctx, member, ChipFacts{});
+        QVERIFY(readback.debugread(false));
+        QCOMPARE(rig.errors.entries(), QStringList({text}));
+        QCOMPARE(rig.flags.debugreadfailed.load(), failedFlag);
+        QVERIFY(!rig.board->hostConnected());
+        // Only the debug block frame went out before the limit.
+        QCOMPARE(hexFrames(*rig.board).size(), 1);
+    }
+
+    // Go's refresh after a failed debug read on body type 1 fills the
+    // memory window alone; gorunning ends with the read-back.
+    void goRefreshAfterFailedDebugRead()
+    {
+        Rig rig;
+        Faults f;
+        f.noAnswer = true;
+        rig.board->setFaults(f);
+        rig.flags.gorunning = 1;
+        IceContext ctx = rig.ctx();
+        ChipFacts chip;
+        chip.bodytype = 1;
+        AfterStopReadBack readback(ctx, StopMember::GoBreak, chip);
+        readback.debugread(false);
+        readback.rest();
+        QCOMPARE(calls(rig.changes(), UiCall::RefreshMemoryWindow), 1);
+        QCOMPARE(calls(rig.changes(), UiCall::RefreshDebugWindows), 0);
+        QCOMPARE(rig.flags.gorunning.load(), 0);
+        // The memory read got no answer either, but ended by its own
+        // handshake limit (100 ticks) within its wait (500): no memory text.
+        QCOMPARE(rig.errors.entries(), QStringList({readbacktexts::goDebugRunningFails}));
+    }
+};
+
+class ResetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<int>("resetdone");
+        QTest::addColumn<int>("frames");
+        QTest::addRow("answered") << "ok" << QStringList() << 1 << 4;
+        QTest::addRow("download mode") << "download" << QStringList({icetexts::switchToNormalMode}) << 0 << 0;
+        QTest::addRow("no stop signal") << "running"
+                                        << QStringList({readbacktexts::debugNoResponse}) << 0 << 2;
+        QTest::addRow("port fails") << "port" << QStringList({icetexts::connectFail}) << 0 << 0;
+        QTest::addRow("silent board") << "silent" << QStringList({readbacktexts::resetDebugFails}) << 1 << 3;
+    }
+    void outcomes()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, errors);
+        QFETCH(int, resetdone);
+        QFETCH(int, frames);
+        Rig rig(setup == QLatin1String("download") ? BoardMode::Download : BoardMode::Normal);
+        Faults f;
+        if (setup == QLatin1String("running")) {
+            rig.runTarget();
+            f.noAnswer = true;
+        } else if (setup == QLatin1String("silent")) {
+            f.noAnswer = true;
+        } else if (setup == QLatin1String("port")) {
+            rig.boards.failNextOpen(1, SerialPort::OpenResult::NotConfigured);
+        }
+        rig.board->setFaults(f);
+        rig.flags.assembleok = 1;
+        ResetRequest request;
+        request.chip.chiptype = 3;
+        QVERIFY(rig.rc.menuresetClick(request));
+        QCOMPARE(rig.flags.resetbusy.load(), 1);
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.flags.resetbusy.load(), 0);
+        QCOMPARE(rig.errors.entries(), errors);
+        QCOMPARE(rig.flags.resetdone.load(), resetdone);
+        QCOMPARE(rig.board->frames().size(), frames);
+        const UiChanges changes = rig.changes();
+        // Reset comes back in every case; Go only after an answer.
+        QCOMPARE(enabledOf(changes, icewin::pmainwin, QStringLiteral("menureset")), true);
+        QCOMPARE(enabledOf(changes, icewin::pmainwin, QStringLiteral("buttonreset")), true);
+        const std::optional<bool> go = enabledOf(changes, icewin::pmainwin, QStringLiteral("menugo"));
+        if (setup == QLatin1String("ok") || setup == QLatin1String("silent"))
+            QCOMPARE(go, true);
+        else if (setup == QLatin1String("running"))
+            QCOMPARE(go, false); // locked, and left so
+        else
+            QVERIFY(!go.has_value()); // never locked: no frame went out
+        QCOMPARE(rig.flags.icenoresponse.load(), setup == QLatin1String("running") ? 1 : 0);
+        QCOMPARE(rig.flags.firstresetdone.load(), frames > 0 ? 1 : 0);
+        QVERIFY(!rig.board->hostConnected());
+    }
+
+    void traceOptionOp_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("frame");
+        QTest::addRow("item 0") << 0 << "1A 55 55 01 00";
+        QTest::addRow("item 1") << 1 << "18 55 55 01 00";
+        QTest::addRow("item 2") << 2 << "19 55 55 01 00";
+    }
+    void traceOptionOp()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, frame);
+        Rig rig;
+        rig.flags.assembleok = 1;
+        ResetRequest request;
+        request.traceoption = option;
+        rig.rc.menuresetClick(request);
+        QVERIFY(rig.idle());
+        QCOMPARE(hexFrames(*rig.board).value(0), frame);
+        QCOMPARE(rig.board->traceOption(), option);
+        QCOMPARE(enabledOf(rig.changes(), icewin::pconfigure, QStringLiteral("traceoptions")), false);
+    }
+
+    // Without a good assembly Reset only stops the user-watch refresh and
+    // moves the focus (and shows and hides two windows the first time).
+    void withoutAssembly()
+    {
+        Rig rig;
+        QVERIFY(!rig.rc.menuresetClick(ResetRequest{}));
+        QVERIFY(rig.idle());
+        QVERIFY(rig.board->transcript().isEmpty());
+        QCOMPARE(calls(rig.changes(), UiCall::StopUserWatchRefresh), 1);
+        QCOMPARE(calls(rig.changes(), UiCall::ShowThenHide), 2);
+        QCOMPARE(calls(rig.changes(), UiCall::FocusListing), 1);
+        QCOMPARE(rig.flags.resetbusy.load(), 0);
+        rig.view.clear();
+        rig.rc.menuresetClick(ResetRequest{});
+        QCOMPARE(calls(rig.changes(), UiCall::ShowThenHide), 0);
+    }
+};
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lockTables()
+    {
+        auto has = [](const UiChanges& c, const QString& w, const char* name, bool on) {
+            return enabledOf(c, w, QLatin1String(name)) == std::optional<bool>(on);
+        };
+        const UiChanges resetLock = lockicecommandcontrols(IceAction::Reset, false);
+        QVERIFY(has(resetLock, icewin::pmainwin, "menugo", false));
+        QVERIFY(has(resetLock, icewin::pobjdownloadform, "menuobjupload", false));
+        QVERIFY(has(resetLock, icewin::pversionup, "subuploadiceordownloadversion", false));
+        QVERIFY(!enabledOf(resetLock, icewin::pmainwin, QStringLiteral("menureset")).has_value());
+        QVERIFY(!enabledOf(resetLock, icewin::pmainwin, QStringLiteral("menustop")).has_value());
+        QVERIFY(has(lockicecommandcontrols(IceAction::Go, false), icewin::pmainwin, "buttonreset", false));
+        QVERIFY(has(lockicecommandcontrols(IceAction::Go, true), icewin::pprogram, "csinglestep", false));
+        QVERIFY(!enabledOf(lockicecommandcontrols(IceAction::Step, true), icewin::pprogram,
+            QStringLiteral("csinglestep")).has_value());
+
+        // An unanswered Reset leaves the run commands off; C mode keeps
+        // "Assembler" and the OBJ download button off and shows the C step.
+        const UiChanges silent = unlockicecommandcontrols(IceAction::Reset, false, false);
+        QVERIFY(!enabledOf(silent, icewin::pmainwin, QStringLiteral("menustepinto")).has_value());
+        QVERIFY(has(silent, icewin::pmainwin, "menubreaksend", true));
+        QVERIFY(has(silent, icewin::pmainwin, "assemblermenu", true));
+        const UiChanges cmode = unlockicecommandcontrols(IceAction::Reset, true, true);
+        QVERIFY(has(cmode, icewin::pmainwin, "menuviewfocus", true));
+        QVERIFY(!enabledOf(cmode, icewin::pmainwin, QStringLiteral("assemblermenu")).has_value());
+        QVERIFY(!enabledOf(cmode, icewin::pmainwin, QStringLiteral("objdownloadbutton")).has_value());
+        QVERIFY(has(cmode, icewin::pprogram, "csinglestep", true));
+    }
+
+    void stopLine()
+    {
+        StopLineFacts f;
+        StopLineShows s = stoplineshows(f);
+        QVERIFY(s.inlist && !s.incprogram && !s.incmodule);
+        f.cmode = true;
+        f.clistfound = true;
+        f.cmodulesloaded = true;
+        f.optioninc = true;
+        s = stoplineshows(f);
+        QVERIFY(s.inlist && !s.incprogram && s.incmodule);
+        f.txtdisplay = false;
+        f.cprogramfound = true;
+        f.prodisplay = true;
+        f.clistfound = false;
+        s = stoplineshows(f);
+        QVERIFY(!s.inlist && s.incprogram && !s.incmodule);
+    }
+};
+
+KORVAN_TEST_MAIN(ReadTest, SequenceTest, ResetTest, ControlsTest)
+#include "test_icelink_runcontrol.moc"

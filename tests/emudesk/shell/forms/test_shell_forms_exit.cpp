@@ -1,0 +1,571 @@
+// emudesk's system timer, close and error and Configure windows, in-process:
+// a started emudesk on a private installation, its timer moved by a
+// ManualClock, questions answered by a ScriptedPrompter, the ICE port wired
+// to simulated boards.
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/mainwinpolling.h"
+#include "emudesk/shell/configureport.h"
+
+#include "../chipfixture.h"
+
+#include "emudesk/icelink/iceerrorsink.h"
+#include "emudesk/icelink/icetexts.h"
+#include "emudesk/icelink/portlink.h"
+#include "shared/clock.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/statusfile.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+#include "tools/boardsim/boardports.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <atomic>
+#include <thread>
+
+using namespace emudesk;
+using korvan::Prompter;
+using korvan::ScriptedPrompter;
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("ICEkf02.exe Leaving and file saving confirm ");
+
+struct Desk {
+    korvan::test::TestInstall inst;
+    boardsim::InProcessBoards boards;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    std::unique_ptr<Emudesk> desk;
+
+    // rigdesk marks the ICE window open when it starts the IDE.
+    Desk()
+    {
+        setStatus(korvan::StatusFile::IceOpen, QStringLiteral("1"));
+    }
+    void start()
+    {
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        prompter.clear();
+    }
+    Tpmainwin* main() const { return desk->pmainwin; }
+    QTextEdit* editor() const { return desk->pprogram->programedit(); }
+    void trigger(const char* name) const { desk->pmainwin->item(QLatin1String(name))->trigger(); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(SystemTimer::kIntervalMs);
+            main()->systemtimerTimer();
+        }
+    }
+    QString status(int key) const
+    {
+        korvan::StatusFile s;
+        s.load(inst.path(QStringLiteral("systemstatus.dat")));
+        return s.value(key);
+    }
+    void setStatus(int key, const QString& value) const
+    {
+        korvan::StatusFile s;
+        s.load(inst.path(QStringLiteral("systemstatus.dat")));
+        s.setValue(key, value);
+        s.save(inst.path(QStringLiteral("systemstatus.dat")));
+    }
+    // rigdesk selects the chip of another type: the tree saved and copied.
+    void selectElsewhere(int type) const
+    {
+        QVERIFY(test::selectChip(inst, type));
+        korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+    }
+    QStringList lines(const char* name) const { return korvan::splitLines(inst.read(QLatin1String(name))); }
+    // The six values under window node i of "icwinposinc.dat".
+    QStringList cWindowNodes(int i) const
+    {
+        korvan::Tree tree;
+        tree.load(inst.path(QStringLiteral("icwinposinc.dat")));
+        QStringList out;
+        const korvan::TreeNode* window = cWindowListNode(tree)->child(i);
+        for (int k = 0; k < window->childCount(); ++k)
+            out.append(window->child(k)->text());
+        return out;
+    }
+    bool closedForRigdesk() const
+    {
+        return status(korvan::StatusFile::IceOpen) == QLatin1String("0")
+            && inst.read(QStringLiteral("systemstatusend.dat")) == inst.read(QStringLiteral("systemstatus.dat"));
+    }
+};
+
+QStringList numbers(std::initializer_list<int> values)
+{
+    QStringList out;
+    for (int v : values)
+        out.append(QString::number(v));
+    return out;
+}
+
+} // namespace
+
+class DeselectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void closesTenTicksAfterANewSelection_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("not modified") << false << int(Prompter::NoButton);
+        QTest::newRow("modified, No") << true << int(Prompter::No);
+        QTest::newRow("modified, Yes saves") << true << int(Prompter::Yes);
+    }
+    void closesTenTicksAfterANewSelection()
+    {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        Desk d;
+        d.start();
+        QCOMPARE(d.desk->state.selectedgroupindex, 5);
+        QCOMPARE(d.desk->state.selectedchipindex, 1);
+        if (modified)
+            d.editor()->append(QStringLiteral("; edited"));
+        if (answer != Prompter::NoButton)
+            d.prompter.answerButton(Prompter::Button(answer));
+        d.ticks(20);
+        QVERIFY(d.main()->isVisible());
+
+        d.selectElsewhere(9);
+        d.ticks(9);
+        QVERIFY(d.main()->isVisible());
+        QVERIFY(d.prompter.records.isEmpty());
+        d.ticks(1);
+        QVERIFY(!d.main()->isVisible());
+        QVERIFY(!d.main()->systemtimer()->isActive());
+        if (modified) {
+            QCOMPARE(d.prompter.records.size(), 1);
+            QCOMPARE(d.prompter.last()->text, QStringLiteral("not be saved!saved or not"));
+            QCOMPARE(d.prompter.last()->caption, kSaveCaption);
+            // After a deselection the IDE cannot stay: no Cancel.
+            QCOMPARE(d.prompter.last()->buttons, Prompter::Yes | Prompter::No);
+        } else {
+            QVERIFY(d.prompter.records.isEmpty());
+        }
+        const QByteArray onDisk = d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm"));
+        QCOMPARE(onDisk.contains("; edited"), answer == Prompter::Yes);
+        QVERIFY(d.closedForRigdesk());
+    }
+
+    void reloadQuestionWhenTheEditorHasTheFocus()
+    {
+        Desk d;
+        d.start();
+        QApplication::setActiveWindow(d.main());
+        d.editor()->setFocus();
+        if (!d.editor()->hasFocus())
+            QSKIP("this platform gives no keyboard focus");
+        const QString local = d.inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm"));
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("; from another editor\r\n");
+        f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+        f.close();
+        d.ticks(5);
+        QCOMPARE(d.prompter.texts(),
+            QStringList{d.desk->state.programfilepath + QStringLiteral("has been changed,do you need update file?")});
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("; from another editor"));
+        QVERIFY(!d.editor()->document()->isModified());
+        d.ticks(20);
+        QCOMPARE(d.prompter.records.size(), 1);
+    }
+};
+
+class ExitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void exitWritesStatusAndPlaces()
+    {
+        Desk d;
+        d.inst.write(QStringLiteral("icwinpos.dat"),
+            "0\r\n5\r\n6\r\n700\r\n800\r\n"   // program maximised
+            "2\r\n1\r\n2\r\n3\r\n4\r\n"       // register minimised
+            "1\r\n0\r\n0\r\n100\r\n100\r\n"   // memory normal
+            "1\r\n10\r\n10\r\n200\r\n200\r\n" // trace normal
+            "1\r\n20\r\n20\r\n150\r\n150\r\n");
+        d.start();
+        Emudesk& e = *d.desk;
+        QVERIFY(e.frameOf(e.pprogram)->isMaximized());
+        QVERIFY(e.frameOf(e.pregister)->isMinimized());
+        e.frameOf(e.pmemory)->setGeometry(30, 40, 300, 200);
+        e.pcform1->move(11, 12);
+        e.pcform1->resize(310, 220);
+        e.pcform2->setWindowState(Qt::WindowMaximized);
+        e.pcform5->move(99, 98);
+        const QStringList pcform5Before = d.cWindowNodes(4);
+
+        d.trigger("menuexit");
+        QVERIFY(d.prompter.records.isEmpty());
+        QVERIFY(!d.main()->isVisible());
+        QVERIFY(d.closedForRigdesk());
+
+        const QStringList lines = d.lines("icwinpos.dat");
+        QCOMPARE(lines.size(), 25);
+        // Maximised and minimised windows keep their geometry lines.
+        QCOMPARE(lines.mid(0, 5), numbers({0, 5, 6, 700, 800}));
+        QCOMPARE(lines.mid(5, 5), numbers({2, 1, 2, 3, 4}));
+        // A normal window: state, top, left, height, width.
+        QCOMPARE(lines.mid(10, 5), numbers({1, 40, 30, 200, 300}));
+        const QRect trace = e.frameOf(e.ptrace)->geometry();
+        QCOMPARE(lines.mid(15, 5), numbers({1, trace.y(), trace.x(), trace.height(), trace.width()}));
+        QVERIFY(d.inst.read(QStringLiteral("icwinpos.dat")).endsWith("\r\n"));
+
+        QCOMPARE(d.cWindowNodes(0), QStringList{QStringLiteral("true")} + numbers({1, 12, 11, 220, 310}));
+        QCOMPARE(d.cWindowNodes(1).mid(0, 2), (QStringList{QStringLiteral("true"), QStringLiteral("0")}));
+        // A window the file does not keep is written back unchanged.
+        QCOMPARE(d.cWindowNodes(4), pcform5Before);
+
+        // The next start puts them back.
+        Desk again;
+        again.inst.write(QStringLiteral("icwinpos.dat"), d.inst.read(QStringLiteral("icwinpos.dat")));
+        again.inst.write(QStringLiteral("icwinposinc.dat"), d.inst.read(QStringLiteral("icwinposinc.dat")));
+        again.start();
+        Emudesk& a = *again.desk;
+        QVERIFY(a.frameOf(a.pprogram)->isMaximized());
+        QVERIFY(a.frameOf(a.pregister)->isMinimized());
+        QCOMPARE(a.frameOf(a.pmemory)->geometry(), QRect(30, 40, 300, 200));
+        QCOMPARE(a.pcform1->pos(), QPoint(11, 12));
+        QCOMPARE(a.pcform1->size(), QSize(310, 220));
+    }
+
+    void cancelKeepsTheIdeButSavesThePlaces()
+    {
+        Desk d;
+        d.start();
+        Emudesk& e = *d.desk;
+        d.editor()->append(QStringLiteral("; edited"));
+        e.frameOf(e.pmemory)->setGeometry(31, 41, 301, 201);
+        d.prompter.answerButton(Prompter::Cancel);
+        d.trigger("menuexit");
+        QCOMPARE(d.prompter.records.size(), 1);
+        QCOMPARE(d.prompter.last()->caption, kSaveCaption);
+        QCOMPARE(d.prompter.last()->buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
+        QVERIFY(d.main()->isVisible());
+        QVERIFY(d.main()->systemtimer()->isActive());
+        QCOMPARE(d.lines("icwinpos.dat").mid(10, 5), numbers({1, 41, 31, 201, 301}));
+        QCOMPARE(d.status(korvan::StatusFile::IceOpen), QStringLiteral("1"));
+
+        // A save that does not happen keeps it open too: Yes on an unnamed
+        // program whose Save As is cancelled.
+        d.trigger("menunew");
+        d.prompter.clear();
+        d.editor()->setPlainText(QStringLiteral("; new"));
+        d.editor()->document()->setModified(true);
+        d.prompter.answerButton(Prompter::Yes);
+        d.trigger("menuexit");
+        QCOMPARE(d.prompter.count(QStringLiteral("save")), 1);
+        QVERIFY(d.main()->isVisible());
+        QCOMPARE(d.status(korvan::StatusFile::IceOpen), QStringLiteral("1"));
+
+        // No ends it.
+        d.prompter.answerButton(Prompter::No);
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QVERIFY(d.closedForRigdesk());
+    }
+
+    void failuresDoNotBlockTheExit()
+    {
+        Desk d;
+        d.start();
+        // The position file cannot be written; the status file is gone.
+        QFile::remove(d.inst.path(QStringLiteral("icwinpos.dat")));
+        QVERIFY(QDir().mkdir(d.inst.path(QStringLiteral("icwinpos.dat"))));
+        QFile::remove(d.inst.path(QStringLiteral("systemstatus.dat")));
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QCOMPARE(d.prompter.records.size(), 2);
+        QCOMPARE(d.prompter.records.at(0).caption, QStringLiteral("window positions not saved"));
+        QCOMPARE(d.prompter.records.at(0).icon, Prompter::Critical);
+        QCOMPARE(d.prompter.records.at(1).text,
+            d.inst.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"));
+        // The tree as last loaded goes back whole, key 0 "0".
+        QCOMPARE(d.status(korvan::StatusFile::IceOpen), QStringLiteral("0"));
+        QCOMPARE(d.status(korvan::StatusFile::ComPort), QStringLiteral("1"));
+        QCOMPARE(d.status(korvan::StatusFile::Left), QStringLiteral("10"));
+        QVERIFY(d.closedForRigdesk());
+    }
+
+    void workersStopBeforeTheEnd()
+    {
+        Desk d;
+        d.start();
+        std::atomic<bool> stop{false}, running{true}, sawPlaces{false};
+        const QString places = d.inst.path(QStringLiteral("icwinpos.dat"));
+        const QByteArray before = d.inst.read(QStringLiteral("icwinpos.dat"));
+        std::thread worker([&] {
+            while (!stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Still the old places: the close writes them after the stop.
+            QByteArray now;
+            korvan::readFileBytes(places, now);
+            sawPlaces = now == before;
+            running = false;
+        });
+        d.desk->state.workers.add(QStringLiteral("test worker"), [&] { return running.load(); }, [&] { stop = true; });
+        d.desk->pmemory->parentWidget()->move(77, 66);
+
+        // A cancelled close leaves the workers alone.
+        d.editor()->append(QStringLiteral("; edited"));
+        d.prompter.answerButton(Prompter::Cancel);
+        d.trigger("menuexit");
+        QVERIFY(!stop);
+        d.editor()->document()->setModified(false);
+        QFile::remove(places);
+        d.inst.write(QStringLiteral("icwinpos.dat"), before);
+
+        d.trigger("menuexit");
+        QVERIFY(stop);
+        QVERIFY(!running);
+        QVERIFY(sawPlaces);
+        QVERIFY(d.main()->polling().exitpath().unstoppedWorkers().isEmpty());
+        QVERIFY(d.inst.read(QStringLiteral("icwinpos.dat")) != before);
+        worker.join();
+    }
+};
+
+class ErrorWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void entriesFromSeveralThreadsWholeAndInOrder()
+    {
+        Desk d;
+        d.start();
+        Tperrorice* w = d.desk->perrorice;
+        w->clearIceErrors();
+        w->hide();
+        constexpr int kThreads = 4;
+        constexpr int kEntries = 60;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([w, t] {
+                for (int i = 0; i < kEntries; ++i)
+                    w->showiceerror(QStringLiteral("thread %1 entry %2\n  detail %1.%2").arg(t).arg(i));
+            });
+        // The UI thread reports in between.
+        for (int i = 0; i < kEntries; ++i)
+            w->showiceerror(QStringLiteral("ui entry %1\n  detail ui.%1").arg(i));
+        for (std::thread& t : threads)
+            t.join();
+        const int expected = 2 * (kThreads + 1) * kEntries;
+        QVERIFY(korvan::test::waitUntil([&] { return w->lines().size() == expected; }));
+        QVERIFY(w->isVisible());
+
+        const QStringList lines = w->lines();
+        QList<int> next(kThreads + 1, 0);
+        for (int k = 0; k < lines.size(); k += 2) {
+            const QString first = lines.at(k);
+            int source = 0;
+            int index = 0;
+            if (first.startsWith(QLatin1String("ui entry "))) {
+                source = kThreads;
+                index = first.mid(9).toInt();
+                QCOMPARE(lines.at(k + 1), QStringLiteral("  detail ui.%1").arg(index));
+            } else {
+                const QStringList parts = first.split(QLatin1Char(' '));
+                QCOMPARE(parts.size(), 4);
+                source = parts.at(1).toInt();
+                index = parts.at(3).toInt();
+                QCOMPARE(lines.at(k + 1), QStringLiteral("  detail %1.%2").arg(source).arg(index));
+            }
+            // Each source's entries in the order it reported them.
+            QCOMPARE(index, next[source]);
+            ++next[source];
+        }
+    }
+
+    void anOperationStartsWithAnEmptyWindow()
+    {
+        Desk d;
+        d.start();
+        Tperrorice* w = d.desk->perrorice;
+        w->showIceError(QStringLiteral("old"));
+        w->clearIceErrors();
+        QVERIFY(w->lines().isEmpty());
+        w->showiceerror(QStringLiteral("rs232 Connect Fail!\nand repush"));
+        w->showiceerror(QStringLiteral("second"));
+        QCOMPARE(w->lines(), (QStringList{QStringLiteral("rs232 Connect Fail!"), QStringLiteral("and repush"),
+                                 QStringLiteral("second")}));
+        QCOMPARE(w->errorreadedit()->toPlainText(), QStringLiteral("rs232 Connect Fail!\nand repush\nsecond"));
+        // A report brings a minimised window back.
+        w->showMinimized();
+        std::thread([w] { w->showIceError(QStringLiteral("third")); }).join();
+        QVERIFY(korvan::test::waitUntil([&] { return w->lines().size() == 4; }));
+        QVERIFY(!w->isMinimized());
+        QVERIFY(w->isVisible());
+    }
+
+    void theLinkReportsIntoIt()
+    {
+        Desk d;
+        d.start();
+        IceLink link(d.desk->perrorice, d.clock);
+        d.boards.failNextOpen(1, SerialPort::OpenResult::NotOpened);
+        std::thread([&] { link.ensureiceport(); }).join();
+        QVERIFY(korvan::test::waitUntil([&] { return !d.desk->perrorice->lines().isEmpty(); }));
+        QCOMPARE(d.desk->perrorice->errorreadedit()->toPlainText(), icetexts::connectFail);
+    }
+};
+
+class ConfigureTest : public QObject {
+    Q_OBJECT
+private slots:
+    void optionGroupsStoreTheirItem()
+    {
+        Desk d;
+        d.start();
+        Tpconfigure* c = d.desk->pconfigure;
+        d.trigger("menuoptions");
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->windowTitle(), QStringLiteral("Configure"));
+        struct Group {
+            QGroupBox* box;
+            const char* caption;
+            QStringList items;
+            int EmudeskState::*setting;
+        };
+        const Group groups[] = {
+            {c->filesaveoptions(), "File Save Options", {"TEXT FORMAT", "RTF(RICH TEXT FORMAT)"},
+                &EmudeskState::filesaveoption},
+            {c->traceoptions(), "Trace Options",
+                {"BEFORE 1K AT BREAK POINT", "BEFORE 0.5K AT BREAK POINT", "AFTER 1K AT BREAK POINT"},
+                &EmudeskState::traceoption},
+            {c->lcddisplayoption(), "LCD display enable when RUN or  Trace command is  on", {"ENABLE", "DISABLE"},
+                &EmudeskState::lcdrunoption},
+        };
+        for (const Group& g : groups) {
+            QCOMPARE(g.box->title(), QLatin1String(g.caption));
+            const QList<QRadioButton*> radios = g.box->findChildren<QRadioButton*>();
+            QStringList texts;
+            for (QRadioButton* r : radios)
+                texts.append(r->text());
+            QCOMPARE(texts, g.items);
+            QCOMPARE(Tpconfigure::itemIndex(g.box), 0);
+            QCOMPARE(d.desk->state.*g.setting, 0);
+            for (int i = int(radios.size()) - 1; i >= 0; --i) {
+                radios.at(i)->click();
+                QCOMPARE(d.desk->state.*g.setting, i);
+            }
+        }
+        QCOMPARE(c->opencom()->text(), QStringLiteral("Open Communication  for test"));
+        QCOMPARE(c->closecom()->text(), QStringLiteral("Close Communication for test"));
+
+        // The rich-text choice is what the next Save writes.
+        c->filesaveoptions()->findChildren<QRadioButton*>().at(1)->click();
+        d.trigger("menusave");
+        QVERIFY(d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm")).startsWith("{\\rtf1"));
+        c->close();
+        QVERIFY(!c->isVisible());
+        QCOMPARE(d.desk->form(QStringLiteral("pconfigure")), c);
+    }
+
+    void portTestAgainstTheBoards()
+    {
+        Desk d;
+        d.start();
+        RecordingIceErrorSink errors;
+        IceLink link(&errors, d.clock);
+        d.desk->state.hooks.icelink = [&link]() -> PortLink* { return &link; };
+        Tpconfigure* c = d.desk->pconfigure;
+        auto messages = [&d] {
+            QStringList out;
+            for (const auto& r : d.prompter.records) {
+                if (r.kind != QLatin1String("dialog"))
+                    return QStringList{QStringLiteral("not a message dialog: ") + r.text};
+                out.append(r.text);
+            }
+            d.prompter.clear();
+            return out;
+        };
+
+        // Close before any open: nothing.
+        c->closecom()->click();
+        QCOMPARE(messages(), QStringList());
+
+        // Key 3 "1" while an ICE command left COM2 open.
+        link.setComport(2);
+        link.ensureiceport();
+        QVERIFY(d.boards.board(2).hostConnected());
+        c->opencom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Disconnect COM2 ! Connect COM1 Success")});
+        QVERIFY(d.boards.board(1).hostConnected());
+        QVERIFY(!d.boards.board(2).hostConnected());
+        QVERIFY(link.com1connected() && !link.com2connected());
+        QCOMPARE(d.desk->state.icelink.comport, 1);
+
+        c->opencom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("COM1 already connected")});
+        c->closecom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Disconnect COM1 !")});
+        QVERIFY(!d.boards.board(1).hostConnected());
+        c->closecom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("COM1 originally is closed")});
+
+        // COM2 cannot be opened: a message, no error window, the link not
+        // marked failed.
+        d.setStatus(korvan::StatusFile::ComPort, QStringLiteral("2"));
+        d.boards.failNextOpen(2, SerialPort::OpenResult::NotConfigured);
+        c->opencom()->click();
+        QCOMPARE(messages(),
+            QStringList{QStringLiteral("rs232 Connect Fail! or STOP rigdesk.exe's RS232 \nlike download form 's download "
+                                       "or upload\nlike download LCD form's LCD run\nand repush the button again")});
+        QVERIFY(errors.entries().isEmpty());
+        QVERIFY(!link.linkfailed());
+        c->closecom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("COM2 originally is closed")});
+        c->opencom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Connect COM2 Success")});
+        QVERIFY(d.boards.board(2).hostConnected());
+
+        // Any other number names COM2.
+        d.setStatus(korvan::StatusFile::ComPort, QStringLiteral("7"));
+        c->opencom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("COM2 already connected")});
+        QCOMPARE(d.desk->state.icelink.comport, 7);
+        c->closecom()->click();
+        QCOMPARE(messages(), QStringList{QStringLiteral("Disconnect COM2 !")});
+
+        // The status file gone: a warning, then the port as last read.
+        QFile::remove(d.inst.path(QStringLiteral("systemstatus.dat")));
+        c->opencom()->click();
+        QCOMPARE(d.prompter.records.size(), 2);
+        QCOMPARE(d.prompter.records.at(0).caption, QStringLiteral("open file not found"));
+        QCOMPARE(d.prompter.records.at(1).text, QStringLiteral("Connect COM2 Success"));
+        QVERIFY(errors.entries().isEmpty());
+    }
+
+    void theIceActionsPortIsTheOneTested()
+    {
+        Desk d;
+        d.start();
+        d.desk->pconfigure->opencom()->click();
+        QCOMPARE(d.prompter.texts(), QStringList{QStringLiteral("Connect COM1 Success")});
+        QVERIFY(d.boards.board(1).hostConnected());
+        // The next ICE command finds it open.
+        QVERIFY(d.desk->state.runcontrol->link().com1connected());
+        d.desk->state.runcontrol->link().closeiceport();
+        QVERIFY(!d.boards.board(1).hostConnected());
+        d.desk->pconfigure->closecom()->click();
+        QCOMPARE(d.prompter.last()->text, QStringLiteral("COM1 originally is closed"));
+    }
+};
+
+KORVAN_TEST_MAIN(DeselectionTest, ExitTest, ErrorWindowTest, ConfigureTest)
+#include "test_shell_forms_exit.moc"

@@ -1,0 +1,502 @@
+// The system timer's polling, the close query's files and the worker stops,
+// headless: a copy of the demo installation, a ManualClock that drives the
+// ticks, a ScriptedPrompter and a view that records what the timer asks.
+#include "emudesk/shell/exitpath.h"
+#include "emudesk/shell/systemtimer.h"
+#include "emudesk/shell/workerstops.h"
+
+#include "chipfixture.h"
+
+#include "shared/clock.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/selectiontree.h"
+#include "shared/statusfile.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <thread>
+
+using namespace emudesk;
+using korvan::Prompter;
+using korvan::ScriptedPrompter;
+
+namespace {
+
+struct RecordingView : SystemTimerView {
+    bool focus = false;
+    bool hexfocus = false;
+    bool hexbutton = false;
+    int closes = 0;
+    QStringList texts;
+    bool programEditorHasFocus() const override { return focus; }
+    bool hexEditorHasFocus() const override { return hexfocus; }
+    bool hexButtonVisible() const override { return hexbutton; }
+    void setProgramText(const QString& text) override { texts.append(text); }
+    void closeMainWindow() override { ++closes; }
+};
+
+// The place of the chip of a type in a selection tree.
+QPair<int, int> placeOf(const korvan::Tree& tree, int type)
+{
+    const korvan::TreeNode* chip = test::chipOfType(tree, type);
+    return chip ? qMakePair(chip->parent()->index(), chip->index()) : qMakePair(-1, -1);
+}
+
+void setFlag(korvan::TreeNode* chip, const QString& value)
+{
+    chip->firstChild()->firstChild()->setText(value);
+}
+
+struct Timer {
+    korvan::test::TestInstall inst;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    EmudeskState state;
+    RecordingView view;
+    SystemTimer timer{state, prompter, clock, view};
+
+    // Started for the chip of the type: its place as start-up found it.
+    explicit Timer(int type = 8)
+    {
+        korvan::Tree tree;
+        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        const auto place = placeOf(tree, type);
+        state.selectedgroupindex = place.first;
+        state.selectedchipindex = place.second;
+    }
+    // n ticks of 100 ms of clock time.
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.advance(SystemTimer::kIntervalMs);
+            timer.runDueTicks();
+        }
+    }
+    // rigdesk's chip selection: the tree saved, then copied to
+    // "icselectend.dat".
+    void selectElsewhere(int deselectType, int selectType)
+    {
+        korvan::Tree tree;
+        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        setFlag(test::chipOfType(tree, deselectType), QStringLiteral("false"));
+        if (selectType >= 0)
+            setFlag(test::chipOfType(tree, selectType), QStringLiteral("true"));
+        tree.save(inst.path(QStringLiteral("icselect.dat")));
+        korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+    }
+    void writeStatusPort(const QString& port)
+    {
+        korvan::StatusFile status;
+        status.load(inst.path(QStringLiteral("systemstatus.dat")));
+        status.setValue(korvan::StatusFile::ComPort, port);
+        status.save(inst.path(QStringLiteral("systemstatus.dat")));
+    }
+    // A program file the editor holds, with its stamp.
+    QString loadProgram(const QByteArray& bytes)
+    {
+        QDir().mkpath(inst.path(QStringLiteral("work")));
+        inst.write(QStringLiteral("work/prog.asm"), bytes);
+        state.programfilepath = inst.path(QStringLiteral("work/prog.asm"));
+        state.programfilestamp = korvan::fileStamp(state.programfilepath);
+        state.programfileloaded = 1;
+        return state.programfilepath;
+    }
+    // Another program writes the file (a later last-write time, whatever the
+    // file system's resolution).
+    void changeOnDisk(const QString& path, const QByteArray& bytes, int secondsLater)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(secondsLater), QFileDevice::FileModificationTime);
+    }
+    int questions() const { return prompter.count(QStringLiteral("box")); }
+};
+
+} // namespace
+
+class SelectionPollTest : public QObject {
+    Q_OBJECT
+private slots:
+    void walkFindsTheChipByPlace_data()
+    {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("chip");
+        QTest::addColumn<bool>("deselected");
+        const QByteArray two = "root\r\n\tg0\r\n\t\ta\r\n\t\t\tselect\r\n\t\t\t\ttrue\r\n"
+                               "\tg1\r\n\t\tb\r\n\t\t\tselect\r\n\t\t\t\ttrue\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\tfalse\r\n";
+        QTest::newRow("deselected") << two << 1 << 1 << true;
+        QTest::newRow("still selected") << two << 1 << 0 << false;
+        QTest::newRow("chip past the end") << two << 1 << 2 << false;
+        QTest::newRow("group past the end") << two << 2 << 0 << false;
+        QTest::newRow("no chip at start-up") << two << -1 << -1 << false;
+        QTest::newRow("empty copy") << QByteArray() << 0 << 0 << false;
+        QTest::newRow("flag without value") << QByteArray("root\r\n\tg0\r\n\t\ta\r\n\t\t\tselect\r\n") << 0 << 0 << false;
+        QTest::newRow("other text") << QByteArray("root\r\n\tg0\r\n\t\ta\r\n\t\t\tselect\r\n\t\t\t\tFALSE\r\n") << 0 << 0
+                                    << false;
+    }
+    void walkFindsTheChipByPlace()
+    {
+        QFETCH(QByteArray, tree);
+        QFETCH(int, group);
+        QFETCH(int, chip);
+        QFETCH(bool, deselected);
+        korvan::Tree t;
+        t.fromBytes(tree);
+        QCOMPARE(watchedChipDeselected(t, group, chip), deselected);
+    }
+
+    void closesTenTicksAfterANewSelection_data()
+    {
+        QTest::addColumn<int>("started");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("kf02, group 5 chip 1") << 8 << 9;
+        QTest::newRow("type 0") << 0 << 8;
+        QTest::newRow("type 93") << 93 << 0;
+    }
+    void closesTenTicksAfterANewSelection()
+    {
+        QFETCH(int, started);
+        QFETCH(int, selected);
+        Timer t(started);
+        if (started != 8) {
+            QVERIFY(test::selectChip(t.inst, started));
+            korvan::copyFileOverwrite(t.inst.path(QStringLiteral("icselect.dat")),
+                t.inst.path(QStringLiteral("icselectend.dat")));
+        }
+        QVERIFY(t.state.selectedgroupindex >= 0);
+        // While the started chip stays selected nothing happens.
+        t.ticks(25);
+        QCOMPARE(t.view.closes, 0);
+        QCOMPARE(t.state.systemtick, 5);
+        // Another chip selected: the next second's poll closes.
+        t.ticks(5);
+        t.selectElsewhere(started, selected);
+        t.ticks(9);
+        QCOMPARE(t.view.closes, 0);
+        t.ticks(1);
+        QCOMPARE(t.view.closes, 1);
+        QCOMPARE(t.state.deselectclose, Byte(1));
+        QVERIFY(!t.timer.enabled());
+        QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), t.inst.read(QStringLiteral("icselectend.dat")));
+        // Disabled for good.
+        t.ticks(30);
+        QCOMPARE(t.view.closes, 1);
+        QVERIFY(t.prompter.records.isEmpty());
+    }
+
+    void reselectingTheSameChipKeepsItOpen()
+    {
+        Timer t;
+        // A selection that keeps kf02 selected and selects another chip too
+        // (its flag stays "true").
+        korvan::Tree tree;
+        tree.load(t.inst.path(QStringLiteral("icselect.dat")));
+        setFlag(test::chipOfType(tree, 9), QStringLiteral("true"));
+        tree.save(t.inst.path(QStringLiteral("icselectend.dat")));
+        t.ticks(40);
+        QCOMPARE(t.view.closes, 0);
+        QCOMPARE(t.state.deselectclose, Byte(0));
+    }
+
+    void noChipAtStartupNeverCloses()
+    {
+        Timer t;
+        t.state.selectedgroupindex = -1;
+        t.state.selectedchipindex = -1;
+        t.selectElsewhere(8, -1);
+        t.ticks(30);
+        QCOMPARE(t.view.closes, 0);
+    }
+
+    void missingCopiesKeepTheLastOrWarn()
+    {
+        Timer t;
+        t.ticks(10);
+        QVERIFY(QFile::exists(t.inst.path(QStringLiteral("icselectcheck.dat"))));
+        // The source gone: the last copy is used, silently.
+        QFile::remove(t.inst.path(QStringLiteral("icselectend.dat")));
+        t.ticks(10);
+        QVERIFY(t.prompter.records.isEmpty());
+        // Both gone: one warning a second, the tree as last loaded.
+        QFile::remove(t.inst.path(QStringLiteral("icselectcheck.dat")));
+        t.ticks(20);
+        QCOMPARE(t.prompter.count(QStringLiteral("box")), 2);
+        QCOMPARE(t.prompter.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(t.prompter.last()->text,
+            t.inst.path(QStringLiteral("icselectcheck.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"));
+        QCOMPARE(t.view.closes, 0);
+    }
+
+    void ticksFollowTheClock()
+    {
+        Timer t;
+        QCOMPARE(t.timer.runDueTicks(), 0);
+        t.clock.advance(99);
+        QCOMPARE(t.timer.runDueTicks(), 0);
+        t.clock.advance(1001);
+        QCOMPARE(t.timer.runDueTicks(), 11);
+        QCOMPARE(t.state.systemtick, 1);
+        QCOMPARE(t.state.secondpair, 1);
+        // A long stall runs a bounded catch-up; the rest is skipped.
+        t.clock.advance(60000);
+        QCOMPARE(t.timer.runDueTicks(), SystemTimer::kMaxCatchUp);
+        QCOMPARE(t.timer.runDueTicks(), 0);
+        // Off: no ticks, and on again a fresh period starts.
+        t.timer.setEnabled(false);
+        t.clock.advance(500);
+        QCOMPARE(t.timer.runDueTicks(), 0);
+        t.timer.setEnabled(true);
+        QCOMPARE(t.timer.runDueTicks(), 0);
+        t.clock.advance(100);
+        QCOMPARE(t.timer.runDueTicks(), 1);
+    }
+};
+
+class StatusPollTest : public QObject {
+    Q_OBJECT
+private slots:
+    void comPortFollowsKey3OfTheCopy()
+    {
+        Timer t;
+        t.state.icelink.comport = 1;
+        t.writeStatusPort(QStringLiteral("2"));
+        t.ticks(19);
+        QCOMPARE(t.state.icelink.comport, 1);
+        t.ticks(1);
+        QCOMPARE(t.state.icelink.comport, 2);
+        QCOMPARE(t.inst.read(QStringLiteral("systemstatus2.dat")), t.inst.read(QStringLiteral("systemstatus.dat")));
+        QCOMPARE(t.state.statustree.value(korvan::StatusFile::ComPort), QStringLiteral("2"));
+        t.writeStatusPort(QStringLiteral("1"));
+        t.ticks(20);
+        QCOMPARE(t.state.icelink.comport, 1);
+        // A key 3 that is no number is no change.
+        t.writeStatusPort(QStringLiteral("COM2"));
+        t.ticks(20);
+        QCOMPARE(t.state.icelink.comport, 1);
+        QCOMPARE(t.state.statustree.value(korvan::StatusFile::ComPort), QStringLiteral("1"));
+        QVERIFY(t.prompter.records.isEmpty());
+    }
+
+    void missingStatusFiles()
+    {
+        Timer t;
+        t.writeStatusPort(QStringLiteral("2"));
+        t.ticks(20);
+        // The status file gone: the last copy is loaded again, silently.
+        QFile::remove(t.inst.path(QStringLiteral("systemstatus.dat")));
+        t.ticks(20);
+        QVERIFY(t.prompter.records.isEmpty());
+        QCOMPARE(t.state.icelink.comport, 2);
+        // The copy gone too: a warning naming the status file every two
+        // seconds; the port as last read.
+        QFile::remove(t.inst.path(QStringLiteral("systemstatus2.dat")));
+        t.ticks(40);
+        QCOMPARE(t.prompter.texts(),
+            QStringList(2, t.inst.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.\n please confirm.\n")));
+        QCOMPARE(t.state.icelink.comport, 2);
+    }
+};
+
+class ChangeCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void oneQuestionPerChange()
+    {
+        Timer t;
+        t.view.focus = true;
+        const QString path = t.loadProgram("; one\r\n");
+        t.ticks(10);
+        QCOMPARE(t.questions(), 0);
+
+        t.changeOnDisk(path, "; two\r\n", 10);
+        t.ticks(5);
+        QCOMPARE(t.questions(), 1);
+        QCOMPARE(t.prompter.last()->caption, QStringLiteral("update file "));
+        QCOMPARE(t.prompter.last()->text, path + QStringLiteral("has been changed,do you need update file?"));
+        QCOMPARE(t.prompter.last()->buttons, Prompter::Yes | Prompter::No);
+        // The empty script answers Yes: the file is loaded.
+        QCOMPARE(t.prompter.last()->answer, QStringLiteral("Yes"));
+        QCOMPARE(t.view.texts, QStringList{QStringLiteral("; two")});
+        QCOMPARE(t.state.programfilestamp, korvan::fileStamp(path));
+        t.ticks(30);
+        QCOMPARE(t.questions(), 1);
+
+        // No keeps the editor's text; the same change is not asked again, a
+        // new one is.
+        t.changeOnDisk(path, "; three\r\n", 20);
+        t.prompter.answerButton(Prompter::No);
+        t.ticks(5);
+        QCOMPARE(t.questions(), 2);
+        QCOMPARE(t.view.texts.size(), 1);
+        t.ticks(30);
+        QCOMPARE(t.questions(), 2);
+        t.changeOnDisk(path, "; four\r\n", 30);
+        t.ticks(5);
+        QCOMPARE(t.questions(), 3);
+        QCOMPARE(t.view.texts.last(), QStringLiteral("; four"));
+    }
+
+    void askedOnlyWhileTheEditorHasTheFocus()
+    {
+        Timer t;
+        const QString path = t.loadProgram("a\r\n");
+        t.changeOnDisk(path, "b\r\n", 10);
+        t.ticks(30);
+        QCOMPARE(t.questions(), 0);
+        t.view.focus = true;
+        t.ticks(5);
+        QCOMPARE(t.questions(), 1);
+        // The C-language mode watches the hex file instead.
+        t.state.clanguagebuttontext = QStringLiteral("true");
+        t.changeOnDisk(path, "c\r\n", 20);
+        t.ticks(10);
+        QCOMPARE(t.questions(), 1);
+    }
+
+    void deletedFileCountsAsAChange()
+    {
+        Timer t;
+        t.view.focus = true;
+        const QString path = t.loadProgram("a\r\n");
+        QFile::remove(path);
+        t.ticks(5);
+        QCOMPARE(t.questions(), 2);
+        QCOMPARE(t.prompter.records.at(0).caption, QStringLiteral("update file "));
+        QCOMPARE(t.prompter.records.at(1).icon, Prompter::Critical);
+        QVERIFY(t.view.texts.isEmpty());
+        t.ticks(20);
+        QCOMPARE(t.questions(), 2);
+    }
+
+    void hexFileInTheCLanguageMode()
+    {
+        Timer t;
+        int reloads = 0;
+        t.state.hooks.reloadhexfile = [&] { ++reloads; };
+        t.state.clanguagebuttontext = QStringLiteral("true");
+        QDir().mkpath(t.inst.path(QStringLiteral("work")));
+        t.inst.write(QStringLiteral("work/prog.hex"), ":00000001FF\r\n");
+        t.state.hexcodefileinctext = t.inst.path(QStringLiteral("work/prog.hex"));
+        t.state.hexfilestamp = korvan::fileStamp(t.state.hexcodefileinctext);
+        t.state.hexfileloaded = 1;
+        t.view.focus = true; // the program editor does not count here
+        t.changeOnDisk(t.state.hexcodefileinctext, ":00000001FF\r\n\r\n", 10);
+        t.ticks(10);
+        QCOMPARE(t.questions(), 0);
+        t.view.hexfocus = true;
+        t.ticks(5);
+        QCOMPARE(t.questions(), 1);
+        QCOMPARE(t.prompter.last()->text,
+            t.state.hexcodefileinctext + QStringLiteral("has been changed,do you need update file?"));
+        QCOMPARE(reloads, 1);
+        t.prompter.answerButton(Prompter::No);
+        t.changeOnDisk(t.state.hexcodefileinctext, ":00000001FF\r\n", 20);
+        t.ticks(5);
+        QCOMPARE(t.questions(), 2);
+        QCOMPARE(reloads, 1);
+    }
+};
+
+class FollowUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void assemblerAndDownload_data()
+    {
+        QTest::addColumn<bool>("cmode");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<int>("after");
+        QTest::newRow("download starts") << false << true << 1 << 3;
+        QTest::newRow("download refuses once") << false << false << 1 << 0;
+        QTest::newRow("C-language mode never downloads") << true << true << 0 << 0;
+    }
+    void assemblerAndDownload()
+    {
+        QFETCH(bool, cmode);
+        QFETCH(bool, starts);
+        QFETCH(int, calls);
+        QFETCH(int, after);
+        Timer t;
+        t.view.hexbutton = cmode;
+        int downloads = 0;
+        t.state.hooks.menuobjdownloadClick = [&] {
+            ++downloads;
+            if (starts)
+                t.state.assembleanddownload = 3;
+        };
+        t.state.assembleanddownload = 1;
+        t.ticks(3);
+        QCOMPARE(downloads, 0);
+        t.state.assembleanddownload = 2;
+        t.ticks(10);
+        QCOMPARE(downloads, calls);
+        QCOMPARE(t.state.assembleanddownload.load(), after);
+    }
+
+    void userWatchRefreshEverySevenTicks()
+    {
+        Timer t;
+        int refreshes = 0;
+        t.state.hooks.userwatchrefresh = [&] { ++refreshes; };
+        t.ticks(20);
+        QCOMPARE(refreshes, 0);
+        t.state.userwatchrunning = 1;
+        t.ticks(6);
+        QCOMPARE(refreshes, 0);
+        t.ticks(1);
+        QCOMPARE(refreshes, 1);
+        t.ticks(14);
+        QCOMPARE(refreshes, 3);
+        t.state.userwatchrunning = 0;
+        t.ticks(20);
+        QCOMPARE(refreshes, 3);
+    }
+};
+
+class WorkerStopsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void stopsCooperativelyWithABound()
+    {
+        WorkerStops stops;
+        std::atomic<bool> stopA{false}, stopB{false}, runningA{true}, runningB{true};
+        std::thread a([&] {
+            while (!stopA)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            runningA = false;
+        });
+        // B never looks at its flag until the test lets it.
+        std::atomic<bool> release{false};
+        std::thread b([&] {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            runningB = false;
+        });
+        stops.add(QStringLiteral("a"), [&] { return runningA.load(); }, [&] { stopA = true; });
+        const auto idB = stops.add(QStringLiteral("b"), [&] { return runningB.load(); }, [&] { stopB = true; });
+        int idle = 0;
+        stops.add(QStringLiteral("idle"), [] { return false; }, [&] { ++idle; });
+        QCOMPARE(stops.running(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+        QCOMPARE(stops.stopAll(100), QStringList{QStringLiteral("b")});
+        QVERIFY(!runningA);
+        QVERIFY(stopB);
+        QCOMPARE(idle, 0);
+        release = true;
+        a.join();
+        b.join();
+        stops.remove(idB);
+        QVERIFY(stops.stopAll(0).isEmpty());
+    }
+};
+
+KORVAN_TEST_MAIN(SelectionPollTest, StatusPollTest, ChangeCheckTest, FollowUpTest, WorkerStopsTest)
+#include "test_shell_timer.moc"

@@ -1,0 +1,459 @@
+// The ICE LCD window in a whole emudesk against the simulated board in this
+// process: its controls, the LCD RAM read after a Reset on LCD chips, the
+// continuous read while the target runs under a Go and its end at Stop
+// (checked on the board's transcript), the window's own commands, the main
+// window's "ICE  LCD" and the close question. Time is a ManualClock;
+// controls are found by their object names.
+#include "../lcdtestsupport.h"
+
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/icetexts.h"
+#include "emudesk/icelink/readbacksequence.h"
+#include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/runcontrolui.h"
+
+#include "shared/clock.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/selectiontree.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+#include "tools/boardsim/boardports.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <chrono>
+#include <thread>
+
+using namespace emudesk;
+using namespace emudesk::test;
+using boardsim::BoardMode;
+using boardsim::BoardModel;
+using boardsim::Space;
+using korvan::ScriptedPrompter;
+
+namespace {
+
+QStringList items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+// One emudesk on a private installation (by default the demo chip kf02:
+// chip type 8, a 4-bit body with an LCD), COM1 wired to a board.
+struct Desk {
+    explicit Desk(BoardMode mode = BoardMode::Normal) : boards(mode), board(boards.shared(1)) {}
+    ~Desk()
+    {
+        if (desk) {
+            desk->lcdreader->stopreads();
+            settle();
+        }
+    }
+
+    void start(int chiptype = 8)
+    {
+        if (chiptype != 8)
+            QVERIFY(selectChip(inst, chiptype));
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        QVERIFY(desk->pmainwin->startupDone());
+        board->clearTranscript();
+    }
+    Tpmainlcd* lcd() const { return desk->pmainlcd; }
+    LcdReader& reader() const { return *desk->lcdreader; }
+    RunControl& rc() const { return *desk->state.runcontrol; }
+    EmudeskState& state() const { return desk->state; }
+    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
+    void assembled()
+    {
+        state().assembleok = 1;
+        state().resetdone = 0;
+        item("menureset")->setEnabled(true);
+    }
+    // The workers have ended and what they posted is applied.
+    void settle()
+    {
+        QVERIFY(korvan::test::waitUntil([this] {
+            QCoreApplication::processEvents();
+            return rc().workers().running() == 0;
+        }));
+        QCoreApplication::processEvents();
+    }
+    void reset()
+    {
+        item("menureset")->trigger();
+        settle();
+    }
+    QString errorText() const { return desk->perrorice->errorreadedit()->toPlainText(); }
+    bool runControlsEnabled() const
+    {
+        return lcd()->subbegin()->isEnabled() && lcd()->subcontinuously()->isEnabled()
+            && lcd()->rungobutton()->isEnabled() && lcd()->runoncebutton()->isEnabled();
+    }
+
+    korvan::test::TestInstall inst;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    std::shared_ptr<BoardModel> board;
+    std::unique_ptr<Emudesk> desk;
+};
+
+// The go side of a run as the Go thread makes it, from run control's
+// primitives: take the line, probe, the Go frame, the continuous LCD read,
+// the 1 ms poll of the stop signal until Stop is asked for, then the Stop
+// frame after waitlcdidle and the Go member of the read-back.
+void goRun(RunControl& rc, const ChipFacts& chip, int lcdrunoption)
+{
+    IceContext ctx = rc.context();
+    const StopFlag shutdown = rc.shutdownflag();
+    ctx.link.ensureiceport();
+    ctx.clock.sleepMs(16);
+    if (ctx.link.takeLinkfailed())
+        return;
+    ctx.errors.clearIceErrors();
+    waitlcdidle(ctx, 1);
+    ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+    ctx.link.ensureiceport();
+    ctx.link.pulsedtr();
+    if (!ctx.link.inNormalMode()) {
+        ctx.showiceerror(icetexts::switchToNormalMode);
+        ctx.link.closeiceport();
+        return;
+    }
+    ctx.flags.gorunning = 1;
+    ctx.flags.gothreadrunning = 1;
+    writeframe(ctx.link, runpacket(runop::go));
+    ctx.clock.sleepMs(50);
+    const bool lcdshown = chip.lcdexevalue == 1 && lcdrunoption == 0;
+    if (lcdshown && ctx.lcd)
+        ctx.lcd->startlcdcontinuous(chip);
+    while (ctx.flags.stoprequest.load() == 0 && !shutdown()) {
+        ctx.link.readmodemstatus();
+        ctx.clock.sleepMs(1);
+        // Keep the shared clock from racing ahead of the reader's thread.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ctx.clock.sleepMs(50);
+    AfterStopReadBack readback(ctx, StopMember::GoStop, chip, shutdown);
+    readback.takelcdline(lcdrunoption);
+    ctx.link.ensureiceport();
+    ctx.link.pulsedtr();
+    writeframe(ctx.link, runpacket(runop::stop));
+    readback.debugread(true);
+    readback.rest();
+    ctx.flags.stoprequest = 0;
+    ctx.flags.gothreadrunning = 0;
+    ctx.view.post(lcdruncontrols(true) + lcdrunstopcontrols(true));
+    ctx.flags.gobusy = 0;
+}
+
+} // namespace
+
+class LcdWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layout()
+    {
+        Desk d;
+        d.start();
+        Tpmainlcd* w = d.lcd();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->windowTitle(), QString());
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(w->menuBar()->objectName(), QStringLiteral("lcdmainmenu"));
+        const QList<QAction*> menus = w->menuBar()->actions();
+        QCOMPARE(menus.value(0)->text(), QStringLiteral("ICE    LCD       "));
+        QCOMPARE(menus.value(1)->text(), QStringLiteral("View LCD Graph "));
+        QCOMPARE(w->subbegin()->text(), QStringLiteral("Run Once"));
+        QCOMPARE(w->subcontinuously()->text(), QStringLiteral("Run and run forward if go command is on"));
+        QCOMPARE(w->subend()->text(), QStringLiteral("LCD Run Stop"));
+        QCOMPARE(w->viewlcddisplay()->text(), QStringLiteral("LCD Graph"));
+        QCOMPARE(w->rungobutton()->text(), QStringLiteral("Run and run forward if go  or trace command is on"));
+        QCOMPARE(w->lcdendbutton()->text(), QStringLiteral("LCD Run Stop"));
+        QCOMPARE(w->runoncebutton()->text(), QStringLiteral("Run Once"));
+        for (const char* name : {"mainmenuuploadlcd", "mainmenuview", "pagelcd", "uploadlcdsheet", "lcdreadeditbox",
+                 "lcdreadedit", "lcdupprogress", "lcddataselectgroup", "displayscrollbar", "Label1"})
+            QVERIFY2(d.desk->control(w, QLatin1String(name)), name);
+        QCOMPARE(w->pagelcd()->tabText(0), QStringLiteral("LCD Data"));
+        QCOMPARE(w->lcdreadeditbox()->font().pointSize(), 16);
+        QCOMPARE(w->lcdreadedit()->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(w->lcdupprogress()->maximum(), 100);
+        QCOMPARE(w->displayscrollbar()->minimum(), 3);
+        QCOMPARE(w->displayscrollbar()->maximum(), 15);
+        QCOMPARE(w->displayscrollbar()->value(), 3);
+        QCOMPARE(w->lcddataselectgroup()->title(), QStringLiteral("dataselect"));
+        QVERIFY(!w->lcddataselectgroup()->isVisibleTo(w));
+        QCOMPARE(w->lcddataselectindex(), 0);
+        QVERIFY(d.runControlsEnabled());
+        QVERIFY(w->lcdendbutton()->isEnabled() && w->subend()->isEnabled());
+        QCOMPARE(d.state().lcdrunstop.load(), 1);
+        QCOMPARE(d.state().lcdcontinuousstop.load(), 1);
+
+        // The display speed goes to the tick and the state.
+        w->displayscrollbar()->setValue(7);
+        QCOMPARE(d.state().lcddisplayspeed, 7);
+        QCOMPARE(d.rc().ticks().lcddisplayspeed(), 7);
+    }
+
+    // After a Reset on a chip with an LCD the LCD RAM is read last, with
+    // the chip's frame and length, and lands in the window's list.
+    void afterReset_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<int>("bodytype");
+        QTest::addRow("kf02, type 8") << 8 << 2;
+        QTest::addRow("kx03, type 14") << 14 << 1;
+        QTest::addRow("kf04, type 25") << 25 << 2;
+    }
+    void afterReset()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(int, bodytype);
+        Desk d;
+        d.start(chiptype);
+        const LcdReadEntry* e = lcdreadentry(chiptype);
+        QVERIFY(e);
+        const QByteArray bytes = pattern(e->used, chiptype);
+        d.board->poke(Space::Lcd, quint32(e->address), bytes);
+        d.assembled();
+        d.reset();
+        QCOMPARE(d.state().resetdone.load(), 1);
+        QCOMPARE(d.errorText(), QString());
+
+        const QStringList expectedTail = {
+            "host opens the line",
+            "DTR 1", "DTR 0",
+            QStringLiteral("frame %1 read lcd length %2").arg(BoardModel::hex(lcdreadpacket(*e))).arg(e->used),
+            "CTS 1", "DTR 1", QStringLiteral("reply %1 bytes").arg(e->used), "CTS 0", "DTR 0",
+            "host closes the line",
+        };
+        const QStringList t = d.board->transcriptLines();
+        QCOMPARE(t.mid(t.size() - expectedTail.size()), expectedTail);
+        QCOMPARE(hexFrames(*d.board).count(BoardModel::hex(lcdreadpacket(*e))), 1);
+
+        QCOMPARE(items(d.lcd()->lcdreadeditbox()), expectedLines(*e, bytes, bodytype == 1));
+        auto* place = qobject_cast<QStackedWidget*>(d.lcd()->lcdreadeditbox()->parentWidget());
+        QCOMPARE(place->currentWidget(), d.lcd()->lcdreadeditbox());
+        QCOMPARE(d.lcd()->lcdupprogress()->value(), 100);
+        QVERIFY(d.runControlsEnabled());
+        QVERIFY(d.lcd()->lcdendbutton()->isEnabled());
+        for (int i = 0; i < e->used; ++i)
+            QCOMPARE(d.reader().lcdramimage().at(e->address + i), int(quint8(bytes[i])));
+    }
+
+    // A chip without an LCD: no LCD frame after a Reset.
+    void resetWithoutLcd()
+    {
+        Desk d;
+        d.start(9);
+        QCOMPARE(d.state().lcdexevalue, 0);
+        d.assembled();
+        d.reset();
+        QCOMPARE(d.state().resetdone.load(), 1);
+        for (const QString& f : hexFrames(*d.board))
+            QVERIFY2(!f.startsWith(QStringLiteral("60 ")), qPrintable(f));
+        QVERIFY(items(d.lcd()->lcdreadeditbox()).isEmpty());
+    }
+
+    // Go on an LCD chip with the real-time display enabled: the LCD RAM is
+    // read over and over while the target runs, Stop ends the reading
+    // before the Stop frame goes out, and the read-back reads it once more.
+    // No frame goes out while another waits for its answer.
+    void continuousDuringGo()
+    {
+        Desk d;
+        d.start();
+        d.assembled();
+        d.reset();
+        QCOMPARE(d.state().resetdone.load(), 1);
+        QCOMPARE(d.state().lcdrunoption, 0);
+        const LcdReadEntry* e = lcdreadentry(8);
+        const QByteArray before = pattern(32, 1);
+        d.board->poke(Space::Lcd, 0xA0, before);
+        d.board->clearTranscript();
+
+        const ChipFacts chip = d.desk->runcontrolui->prepareCommand();
+        d.state().gobusy = 1;
+        d.state().stoprequest = 0;
+        RunControl& rc = d.rc();
+        rc.startworker([&rc, chip] { goRun(rc, chip, 0); });
+
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->frames().size() >= 4; }));
+        QVERIFY(korvan::test::waitUntil([&d, &before] { return d.reader().lcdramimage().at(0xA0 + 7) == int(quint8(before[7])); }));
+        QVERIFY(d.reader().lcdreading());
+        QCOMPARE(d.state().lcdcontinuousstop.load(), 0);
+        // The window shows that a read holds the line; Run Once cannot start.
+        QCoreApplication::processEvents();
+        QVERIFY(!d.lcd()->runoncebutton()->isEnabled());
+        QCOMPARE(d.reader().subbeginClick(chip), LcdStart::Busy);
+
+        // The image follows the board while the target runs.
+        const QByteArray during = pattern(32, 2);
+        d.board->poke(Space::Lcd, 0xA0, during);
+        QVERIFY(korvan::test::waitUntil([&d, &during] {
+            QCoreApplication::processEvents();
+            return d.reader().lcdramimage().at(0xA0 + 7) == int(quint8(during[7]));
+        }));
+        const QByteArray last = pattern(32, 3);
+        d.board->poke(Space::Lcd, 0xA0, last);
+
+        // Stop.
+        d.state().stoprequest = 1;
+        d.settle();
+        QCOMPARE(d.errorText(), QString());
+
+        const QStringList frames = hexFrames(*d.board);
+        const QString lcdFrame = BoardModel::hex(lcdreadpacket(*e));
+        const int stopAt = frames.indexOf(QStringLiteral("58 55 55 01 00"));
+        QCOMPARE(frames.value(0), QStringLiteral("A8 55 55 01 00"));
+        QVERIFY(stopAt >= 4);
+        for (int i = 1; i < stopAt; ++i)
+            QCOMPARE(frames[i], lcdFrame);
+        QCOMPARE(frames.mid(stopAt + 1),
+            QStringList({"70 00 70 20 00 31", "E8 00 00 10 04 31", "50 00 00 10 01 31", lcdFrame}));
+        const QString why = interleaving(d.board->transcript());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        // The continuous read gave the port back before the Stop frame.
+        const QStringList t = d.board->transcriptLines();
+        const int stopLine = t.indexOf(QStringLiteral("frame 58 55 55 01 00 stop"));
+        const int lastLcd = t.lastIndexOf(QStringLiteral("frame %1 read lcd length 32").arg(lcdFrame), stopLine);
+        QVERIFY(lastLcd > 0 && stopLine > lastLcd);
+        QVERIFY(t.mid(lastLcd, stopLine - lastLcd).contains(QStringLiteral("host closes the line")));
+
+        QVERIFY(!d.reader().lcdreading());
+        QCOMPARE(d.state().lcdrunstop.load(), 1);
+        QCOMPARE(d.state().lcdcontinuousstop.load(), 1);
+        QCOMPARE(items(d.lcd()->lcdreadeditbox()), expectedLines(*e, last, false));
+        QVERIFY(d.runControlsEnabled());
+        QVERIFY(!d.board->hostConnected());
+    }
+
+    // "Run Once" from the window: the LCD graph's Run first, then one read
+    // in a worker; the wrong mode gives the window's two messages.
+    void windowCommands()
+    {
+        {
+            Desk d;
+            d.start();
+            int graphRuns = 0;
+            d.state().hooks.lcdgraphrun = [&graphRuns] { ++graphRuns; };
+            const QByteArray bytes = pattern(32, 9);
+            d.board->poke(Space::Lcd, 0xA0, bytes);
+            d.lcd()->runoncebutton()->click();
+            d.settle();
+            QCOMPARE(graphRuns, 1);
+            QCOMPARE(hexFrames(*d.board), QStringList{"60 A0 00 30 00 31"});
+            QCOMPARE(items(d.lcd()->lcdreadeditbox()), expectedLines(*lcdreadentry(8), bytes, false));
+            QVERIFY(d.runControlsEnabled());
+            QVERIFY(d.prompter.records.isEmpty());
+
+            // The continuous read from the window, ended by "LCD Run Stop".
+            d.lcd()->rungobutton()->click();
+            QVERIFY(korvan::test::waitUntil([&d] { return d.board->frames().size() >= 4; }));
+            QCoreApplication::processEvents();
+            QVERIFY(!d.lcd()->subbegin()->isEnabled());
+            QCOMPARE(graphRuns, 2);
+            d.lcd()->lcdendbutton()->click();
+            d.settle();
+            QVERIFY(!d.reader().lcdreading());
+            QVERIFY(d.runControlsEnabled());
+            QVERIFY(!d.board->hostConnected());
+            QVERIFY(interleaving(d.board->transcript()).isEmpty());
+        }
+        {
+            Desk d(BoardMode::Download);
+            d.start();
+            d.lcd()->subbegin()->trigger();
+            d.lcd()->subcontinuously()->trigger();
+            d.settle();
+            QCOMPARE(d.prompter.texts(), QStringList({icetexts::switchToNormalMode, icetexts::switchToNormalModeBox}));
+            QVERIFY(d.board->frames().isEmpty());
+            QVERIFY(d.runControlsEnabled());
+        }
+    }
+
+    // "ICE  LCD": the chip type and LCD flag from the selected chip, the
+    // data selection back to LCD data; the LCD graph (and the caption) only
+    // for a chip with an LCD; the ICE LCD window itself stays hidden.
+    void menuIceLcd()
+    {
+        Desk d;
+        d.start();
+        QVERIFY(d.item("menulcd")->isEnabled());
+        korvan::TreeNode* chip = d.state().selectedchipnode;
+        QVERIFY(chip);
+        d.state().chiptype = 0;
+        d.item("menulcd")->trigger();
+        QCOMPARE(d.state().chiptype, 8);
+        QCOMPARE(d.state().lcdexevalue, 1);
+        QCOMPARE(d.lcd()->windowTitle(), QStringLiteral("ICE LCD ") + chip->text());
+        QVERIFY(d.desk->plcddisplay->isVisible());
+        QVERIFY(!d.lcd()->isVisible());
+
+        d.desk->plcddisplay->hide();
+        d.lcd()->setLcddataselectindex(1);
+        korvan::keyValueNode(chip, QStringLiteral("lcdexe"))->setText(QStringLiteral("0"));
+        korvan::keyValueNode(chip, QStringLiteral("confirmid"))->setText(QStringLiteral("3"));
+        d.item("menulcd")->trigger();
+        QCOMPARE(d.state().chiptype, 3);
+        QCOMPARE(d.state().lcdexevalue, 0);
+        QCOMPARE(d.lcd()->lcddataselectindex(), 0);
+        QVERIFY(d.lcd()->lcddataselectgroup()->isEnabled());
+        QVERIFY(!d.desk->plcddisplay->isVisible());
+        QCOMPARE(d.lcd()->windowTitle(), QStringLiteral("ICE LCD ") + chip->text());
+
+        // "LCD Graph" of the window shows the graph too.
+        d.lcd()->viewlcddisplay()->trigger();
+        QVERIFY(d.desk->plcddisplay->isVisible());
+    }
+
+    // The close question: No leaves a running read alone; Yes stops the
+    // reads and closes the LCD graph.
+    void closeQuestion()
+    {
+        Desk d;
+        d.start();
+        d.lcd()->rungobutton()->click();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->frames().size() >= 2; }));
+        d.lcd()->show();
+        d.desk->plcddisplay->show();
+
+        d.prompter.answerButton(korvan::Prompter::No);
+        QVERIFY(!d.lcd()->close());
+        QCOMPARE(d.prompter.records.size(), 1);
+        QCOMPARE(d.prompter.records[0].caption, QStringLiteral("confirm for leaving LCD "));
+        QCOMPARE(d.prompter.records[0].text, QString());
+        QCOMPARE(d.prompter.records[0].buttons, korvan::Prompter::Yes | korvan::Prompter::No);
+        QVERIFY(d.lcd()->isVisible());
+        QCOMPARE(d.state().lcdcontinuousstop.load(), 0);
+        QVERIFY(d.reader().lcdreading());
+
+        d.prompter.answerButton(korvan::Prompter::Yes);
+        QVERIFY(d.lcd()->close());
+        QVERIFY(!d.desk->plcddisplay->isVisible());
+        d.settle();
+        QVERIFY(!d.reader().lcdreading());
+        QCOMPARE(d.state().lcdcontinuousstop.load(), 1);
+        QVERIFY(d.runControlsEnabled());
+    }
+};
+
+KORVAN_TEST_MAIN(LcdWindowTest)
+#include "test_targetemu_forms_lcd.moc"

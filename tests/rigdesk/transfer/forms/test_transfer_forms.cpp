@@ -1,0 +1,235 @@
+// The download window in the running programmer: the COM choice written to
+// the status file, the mask-option build shown on the "Mask Option" page and
+// in the warning window, a transfer started from the menu with its bar and
+// label, and the Stop button.
+#include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+#include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transferworker.h"
+#include "tools/boardsim/boardports.h"
+
+#include "shared/forms/scriptedprompter.h"
+#include "shared/launcher.h"
+#include "shared/selectiontree.h"
+#include "shared/statusfile.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+using namespace rigdesk;
+using korvan::ScriptedPrompter;
+using korvan::test::TestInstall;
+using korvan::test::waitUntil;
+
+namespace {
+
+void clickRow(ListBox* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// The group and place of a chip in the installed selection tree.
+QPair<int, int> placeOf(const TestInstall& install, const QString& name, int type)
+{
+    korvan::Tree tree;
+    tree.load(install.path(QStringLiteral("icselect.dat")));
+    korvan::TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            korvan::TreeNode* chip = root->child(g)->child(c);
+            if (chip->text() == name && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(type))
+                return {g, c};
+        }
+    return {-1, -1};
+}
+
+void chooseChip(RigdeskApp& app, const TestInstall& install, const QString& name, int type)
+{
+    const auto place = placeOf(install, name, type);
+    QVERIFY(place.first >= 0);
+    app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+    app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+    clickRow(app.picselecttop->serieslistbox, place.first);
+    clickRow(app.picselecttop->bodylistbox, place.second);
+}
+
+QStringList linesOf(const TestInstall& install, const QString& name)
+{
+    QStringList lines;
+    korvan::readTextLines(install.path(name), lines);
+    return lines;
+}
+
+struct App {
+    explicit App(boardsim::BoardMode mode = boardsim::BoardMode::Download)
+        : boards(mode, boardsim::BoardKind::Download)
+    {
+        app.pkvice->show();
+    }
+    TestInstall install;
+    ScriptedPrompter prompter;
+    korvan::RecordingLauncher launcher;
+    boardsim::InProcessBoards boards;
+    RigdeskApp app{prompter, launcher};
+
+    Tpdownloadtop& window() { return *app.pdownloadtop; }
+    TransferController& controller() { return app.pdownloadtop->controller(); }
+    QAction* item(const char* name) { return window().menuItem(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+class DownloadWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void choosingCom2WritesStatusKey3()
+    {
+        App a;
+        RadioGroup* group = a.window().comportselection();
+        QCOMPARE(group->itemIndex(), 0);
+        QTest::mouseClick(group->item(1), Qt::LeftButton);
+        QCOMPARE(group->itemIndex(), 1);
+        korvan::StatusFile status;
+        QVERIFY(status.load(a.install.path(QStringLiteral("systemstatus.dat"))));
+        QCOMPARE(status.value(korvan::StatusFile::ComPort), QStringLiteral("2"));
+        QCOMPARE(a.controller().link().comport(), 2);
+        // Nothing is opened by the choice alone.
+        QVERIFY(!a.controller().link().boardcomopen(1) && !a.controller().link().boardcomopen(2));
+    }
+
+    void optionChoiceRebuildsTheMaskOptionFileAndShowsIt()
+    {
+        App a;
+        chooseChip(a.app, a.install, QStringLiteral("kf02"), 8);
+        const QString file = QStringLiteral("KFX/KF02/kf02mask.hex");
+        const QStringList before = linesOf(a.install, file);
+        a.window().showPage(QStringLiteral("bodycodesheet"));
+        a.window().richEdit(QStringLiteral("maskwriteedit"))->clear();
+
+        // Option 1 ("RC on" / "RTC on") sets bit 1 of the first option byte.
+        RadioGroup* g0 = a.app.picselecttop->optionGroup(0);
+        QVERIFY(g0);
+        g0->item(1)->click();
+        const QStringList after = linesOf(a.install, file);
+        QCOMPARE(after.size(), 3);
+        QVERIFY(after != before);
+        QCOMPARE(after.at(1).left(9), before.at(1).left(9));
+        QVERIFY(after.at(1).mid(9, 2) != before.at(1).mid(9, 2));
+        QCOMPARE(a.window().richEdit(QStringLiteral("maskwriteedit"))->toPlainText(), after.join(QLatin1Char('\n')));
+        QCOMPARE(a.window().pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));
+        QCOMPARE(a.app.state.maskfileedit, after);
+        QVERIFY(a.prompter.records.isEmpty());
+
+        // Back to the first choice: the file is as it was.
+        g0->item(0)->click();
+        QCOMPARE(linesOf(a.install, file), before);
+    }
+
+    void fsysClockWarningOfAnOptionClickShowsInTheWarningWindow()
+    {
+        App a;
+        // Chip type 31 with clock source 1 and clock number 4: 455k while
+        // option 1 chooses fcpu = fsys/2.
+        QVERIFY(QDir().mkpath(a.install.path(QStringLiteral("IR/KI04"))));
+        korvan::writeTextLines(a.install.path(QStringLiteral("IR/KI04/ki04mask.hex")),
+            {QStringLiteral(":0400000004000000F8"), QStringLiteral(":100100000006010000FFFFFFFFFFFFFFFFFFFFFF00"),
+                QStringLiteral(":00000001FF")});
+        chooseChip(a.app, a.install, QStringLiteral("ki04"), 31);
+        a.app.picselecttop->findChild<RadioGroup*>(QStringLiteral("clocksourceradiogroup"))->item(1)->click();
+        a.app.pwarningdownload->warningedit->clear();
+        a.app.pwarningdownload->hide();
+        a.prompter.clear();
+        RadioGroup* g0 = a.app.picselecttop->optionGroup(0);
+        g0->item(0)->click();
+        QVERIFY(a.app.pwarningdownload->isVisible());
+        QCOMPARE(a.app.pwarningdownload->warningedit->toPlainText(), QStringLiteral("Clock is 455k,but fcpu=fsys/2"));
+        QCOMPARE(a.app.state.optionclicked, quint8(0));
+        QCOMPARE(a.window().pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));
+    }
+
+    void menuCommandRunsAFourBitDownload()
+    {
+        App a;
+        a.controller().timer().settleticks = 2;  // as after "set" with a short stopwatch reading
+        const QStringList body = {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
+            QStringLiteral("@0100  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
+        a.app.showBit4Body(body);
+        a.app.setotpmenus();
+        a.app.set4bitbodymenus();
+        QVERIFY(a.item("download4bit")->isEnabled());
+        QVERIFY(!a.item("bodycodedownload")->isEnabled());
+        a.item("download4bit")->trigger();
+        QVERIFY(!a.item("download4bit")->isEnabled());
+        QVERIFY(!a.app.pmainlcd->findChild<QAction*>(QStringLiteral("subbegin"))->isEnabled());
+        QVERIFY(!a.app.psupervisorforhw->findChild<QAction*>(QStringLiteral("subdownloadiceversion"))->isEnabled());
+        QVERIFY(waitUntil([&] { return a.item("download4bit")->isEnabled(); }, 10000));
+
+        auto* bar = a.window().findChild<QProgressBar*>(QStringLiteral("cpu4progress"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(a.window().findChild<QLabel*>(QStringLiteral("cpu4label"))->text(), QStringLiteral("0100H"));
+        QCOMPARE(a.boards.board(1).peek(boardsim::Space::Flash1, 0x0100, 2), QByteArray::fromHex("B2D4"));
+        QCOMPARE(a.boards.board(1).peek(boardsim::Space::Flash2, 0x0100, 2), QByteArray::fromHex("A1C3"));
+        // The board's version record shows on the version window.
+        QCOMPARE(a.app.psupervisorforhw->pagesupervisor->currentWidget(), a.app.psupervisorforhw->icesupervisorsheet);
+        QVERIFY(a.app.psupervisorforhw->findChild<QTextEdit*>(QStringLiteral("iceversionupread"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("00 00 FF 03 01 01 FF")));
+        QVERIFY(a.app.pmainlcd->findChild<QAction*>(QStringLiteral("subbegin"))->isEnabled());
+        QVERIFY(!a.controller().link().boardcomopen(1));
+    }
+
+    void stopButtonEndsATransfer()
+    {
+        App a;
+        boardsim::Faults silent;
+        silent.noAnswer = true;
+        a.boards.board(1).setFaults(silent);
+        a.app.showMaskWrite({QStringLiteral(":0400000004000000F8"), QStringLiteral(":00000001FF")});
+        a.item("downloadmask")->trigger();
+        QVERIFY(!a.item("downloadmask")->isEnabled());
+        QVERIFY(waitUntil([&] { return a.controller().flags().settledelayflag.load() == 0; }));
+        QVERIFY(a.controller().workerRunning());
+        QTest::mouseClick(a.window().findChild<QPushButton*>(QStringLiteral("stopdownup")), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return a.item("downloadmask")->isEnabled(); }));
+        auto* bar = a.window().findChild<QProgressBar*>(QStringLiteral("maskprogress"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(!a.controller().link().boardcomopen(1));
+        QVERIFY(a.controller().waitForWorkers(5000));
+        QCOMPARE(a.boards.board(1).frames().size(), 1);
+    }
+
+    void closeQuestionKeepsOrHidesTheWindow()
+    {
+        App a;
+        RigdeskApp::showWindow(a.app.pdownloadtop.get());
+        a.prompter.answerButton(korvan::Prompter::No);
+        a.window().close();
+        QVERIFY(a.window().isVisible());
+        a.prompter.answerButton(korvan::Prompter::Yes);
+        a.window().close();
+        QVERIFY(!a.window().isVisible());
+        QCOMPARE(a.prompter.last()->caption, QStringLiteral("confirm for leaving download"));
+    }
+};
+
+KORVAN_TEST_MAIN(DownloadWindowTest)
+
+#include "test_transfer_forms.moc"

@@ -1,0 +1,199 @@
+#pragma once
+// Fixtures of the programmer's transfer tests: the shell state with a chip
+// chosen from the installed trees, a download window without widgets, the
+// simulated boards, and the frames the board must see, written out byte by
+// byte here (never with the programs' frame builders).
+#include "rigdesk/shell/maskoptionhook.h"
+#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/transfer/downloadview.h"
+#include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transferworker.h"
+#include "tools/boardsim/boardports.h"
+
+#include "shared/forms/scriptedprompter.h"
+#include "shared/launcher.h"
+#include "shared/selectiontree.h"
+#include "shared/statusfile.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QThread>
+
+namespace transfertest {
+
+using boardsim::BoardMode;
+using boardsim::Space;
+
+// The download window's controls as plain data.
+struct FakeView : rigdesk::DownloadView {
+    QHash<QString, QStringList> lists;
+    QString page;
+    QHash<QString, bool> tabs;
+    QHash<QString, QList<int>> progress;   // every value given, -1 for the maximum
+    QHash<QString, QStringList> labels;    // every text given
+    int menusChangedCount = 0;
+    bool versionPageShown = false;
+
+    QStringList lines(const QString& control) const override { return lists.value(control); }
+    void setLines(const QString& control, const QStringList& l) override { lists[control] = l; }
+    void appendLine(const QString& control, const QString& line) override { lists[control].append(line); }
+    void showPage(const QString& p) override { page = p; }
+    void setTabVisible(const QString& p, bool visible) override { tabs[p] = visible; }
+    void setProgress(const QString& bar, int value) override { progress[bar].append(value); }
+    void setLabel(const QString& label, const QString& text) override { labels[label].append(text); }
+    void menusChanged() override { ++menusChangedCount; }
+    void stopwatchChanged() override {}
+    void showVersionPage() override { versionPageShown = true; }
+};
+
+// The shell's windows: the mask option page and the warning window.
+struct FakeWindows : rigdesk::RigdeskWindows {
+    FakeView* view = nullptr;
+    QStringList warnings;
+    int maskShown = 0;
+    void showMaskWrite(const QStringList& lines) override
+    {
+        ++maskShown;
+        view->lists[QStringLiteral("maskwriteedit")] = lines;
+        view->page = QStringLiteral("masksheet");
+    }
+    void showWarning(const QString& line) override { warnings.append(line); }
+};
+
+struct Rig {
+    explicit Rig(BoardMode mode = BoardMode::Download, boardsim::BoardKind kind = boardsim::BoardKind::Download)
+        : boards(mode, kind)
+    {
+        windows.view = &view;
+    }
+
+    korvan::test::TestInstall install;
+    korvan::ScriptedPrompter prompter;
+    korvan::RecordingLauncher launcher;
+    rigdesk::RigdeskState state{prompter, launcher};
+    FakeView view;
+    FakeWindows windows;
+    rigdesk::ShellContext context{state, windows};
+    boardsim::InProcessBoards boards;
+    rigdesk::TransferController controller{context, view};
+
+    boardsim::BoardModel& board() { return boards.board(1); }
+
+    // The chip as the chip selection leaves it: its nodes, type and values.
+    bool choose(const QString& name, int type)
+    {
+        if (!state.selecttree.load(install.path(QStringLiteral("icselect.dat")))
+            || !state.microtree.load(install.path(QStringLiteral("opticselect.dat"))))
+            return false;
+        korvan::TreeNode* root = state.selecttree.first();
+        for (int g = 0; root && g < root->childCount(); ++g)
+            for (int c = 0; c < root->child(g)->childCount(); ++c) {
+                korvan::TreeNode* chip = root->child(g)->child(c);
+                if (chip->text() != name || korvan::keyValue(chip, QStringLiteral("confirmid")) != QString::number(type))
+                    continue;
+                state.selectedchipnode = chip;
+                state.selectedoptionnode = korvan::chipAt(state.microtree, g, c);
+                state.chiptype = QString::number(type);
+                state.touchprogramonvalue = korvan::keyValue(chip, QStringLiteral("touchprogramon"));
+                state.xilinxselectvalue = korvan::keyValue(chip, QStringLiteral("xilinxselect"));
+                state.xilinx2selectvalue = korvan::keyValue(chip, QStringLiteral("xilinx2select"));
+                return true;
+            }
+        return false;
+    }
+
+    // Runs the download window's timer and the event loop until done.
+    bool drive(const std::function<bool()>& done, int timeoutMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < timeoutMs) {
+            controller.systemtimerTimer();
+            QCoreApplication::processEvents();
+            if (done())
+                return true;
+            QThread::msleep(1);
+        }
+        return done();
+    }
+
+    bool ended(rigdesk::TransferThread kind)
+    {
+        rigdesk::TransferWorker* w = controller.worker(kind);
+        return w && w->isFinished() && stopflag(kind) == 1;
+    }
+    // Drives until the thread of the class has run its end steps and the
+    // menus are unlocked.
+    bool runToEnd(rigdesk::TransferThread kind, int timeoutMs = 10000)
+    {
+        return drive([this, kind] { return ended(kind); }, timeoutMs) && drive([] { return true; });
+    }
+    quint8 stopflag(rigdesk::TransferThread kind) const { return state.threadstopflags[std::size_t(kind)].load(); }
+};
+
+// ---- frames as the board must see them -------------------------------------
+
+inline QByteArray bytes(std::initializer_list<int> list)
+{
+    QByteArray out;
+    for (int b : list)
+        out.append(char(b));
+    return out;
+}
+
+// Six groups: five of the JEDEC set-up on `select`, then lastSelect 00 00 01 00 30.
+inline QByteArray erasePacket(int select, int lastSelect)
+{
+    QByteArray p;
+    const int setup[5][3] = {{0x55, 0x55, 0xAA}, {0xAA, 0x2A, 0x55}, {0x55, 0x55, 0x80}, {0x55, 0x55, 0xAA},
+        {0xAA, 0x2A, 0x55}};
+    for (const auto& g : setup)
+        p += bytes({select, g[0], g[1], 0x01, 0x00, g[2]});
+    p += bytes({lastSelect, 0x00, 0x00, 0x01, 0x00, 0x30});
+    return p;
+}
+
+inline QByteArray versionRead()
+{
+    return bytes({0xC6, 0x00, 0x00, 0x20, 0x00, 0x31});
+}
+
+inline QByteArray hexData(const QString& hex)
+{
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// A record frame: command, address low, high, count, 00, data.
+inline QByteArray record(int command, int address, const QByteArray& data)
+{
+    return bytes({command, address & 0xFF, address >> 8, int(data.size()), 0x00}) + data;
+}
+
+// An Intel HEX data line with its checksum.
+inline QString hexLine(int address, const QByteArray& data)
+{
+    QByteArray b = bytes({int(data.size()), address >> 8, address & 0xFF, 0x00}) + data;
+    int sum = 0;
+    for (char c : b)
+        sum += quint8(c);
+    b.append(char((-sum) & 0xFF));
+    return QLatin1Char(':') + QString::fromLatin1(b.toHex().toUpper());
+}
+
+// The address and data of an Intel HEX data line.
+struct HexRecord {
+    int address = 0;
+    QByteArray data;
+};
+inline HexRecord parseHexLine(const QString& line)
+{
+    const QByteArray b = QByteArray::fromHex(line.mid(1).toLatin1());
+    if (b.size() < 5)
+        return {};
+    return {(quint8(b.at(1)) << 8) | quint8(b.at(2)), b.mid(4, quint8(b.at(0)))};
+}
+
+} // namespace transfertest
