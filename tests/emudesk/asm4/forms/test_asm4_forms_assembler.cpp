@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace emudesk;
@@ -283,6 +284,8 @@ private slots:
     void assemblerAndDownloadState()
     {
         Bench b(8, QStringLiteral("kf02"));
+        // State 2 is the system timer's cue for the download: hold the timer.
+        b.desk->pmainwin->systemtimer()->stop();
         QVERIFY(b.run("tbtnassembleranddownload"));
         QCOMPARE(b.state().assembleanddownload, 2);
         b.state().assembleanddownload = 0;
