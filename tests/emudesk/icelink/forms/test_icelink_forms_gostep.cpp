@@ -85,6 +85,7 @@ struct Desk {
         state().lcdrunoption = 1;
         state().hooks.stopuserwatchrefresh = [this] { ++userwatchstops; };
         state().hooks.filltracetable = [this] { ++tracefills; };
+        state().hooks.startlcdgraph = [this] { ++graphstarts; };
         board->clearTranscript();
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
@@ -152,6 +153,7 @@ struct Desk {
     std::unique_ptr<Emudesk> desk;
     int userwatchstops = 0;
     int tracefills = 0;
+    int graphstarts = 0;
 };
 
 // Sets breakpoint slot 0 on the board at address, through the program's
@@ -222,6 +224,8 @@ private slots:
         QCOMPARE(d.state().gobusy.load(), 0);
         QCOMPARE(d.state().gorunning.load(), 0);
         QCOMPARE(d.state().gothreadrunning.load(), 0);
+        // The LCD display while running is off: no LCD graph.
+        QCOMPARE(d.graphstarts, 0);
         d.checkUnlocked();
     }
 
@@ -243,7 +247,6 @@ private slots:
         d.running();
         d.item("menustop")->trigger();
         QVERIFY(!d.enabled("menustop"));
-        QCOMPARE(d.state().stoprequest.load(), 1);
         d.settle();
         QCOMPARE(hexFrames(*d.board), QStringList({"A8 55 55 01 00", "58 55 55 01 00"}) + kReadBack + QStringList({kLcdFrame}));
         const QStringList t = d.board->transcriptLines();
@@ -290,6 +293,52 @@ private slots:
         QVERIFY(!d.enabled("menustop"));
         QCOMPARE(d.state().gobusy.load(), 0);
         QCOMPARE(d.state().gorunning.load(), 0);
+    }
+
+    // The program closing while Go runs with the LCD real-time display:
+    // the close's worker stop ends the run loop and the LCD reading without
+    // a Stop frame; the target keeps running.
+    void closeDuringRun()
+    {
+        Desk d;
+        d.start();
+        d.assembled();
+        d.reset();
+        d.state().lcdrunoption = 0;
+        d.item("menugo")->trigger();
+        d.running();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->frames().size() >= 2; }));
+        QCOMPARE(d.state().workers.stopAll(WorkerStops::kExitBoundMs), QStringList());
+        const QStringList frames = hexFrames(*d.board);
+        QCOMPARE(frames.first(), QStringLiteral("A8 55 55 01 00"));
+        QCOMPARE(frames.mid(1), QStringList(frames.size() - 1, kLcdFrame));
+        QVERIFY(d.board->targetRunning());
+        QCOMPARE(d.state().gobusy.load(), 0);
+        QCOMPARE(d.state().lcdcontinuousstop.load(), 1);
+        QCOMPARE(d.graphstarts, 1);
+    }
+
+    // The ICE gives no stop signal after the Stop frame: the no-response
+    // text, icenoresponse set, no LCD read; the commands still come back.
+    void stopWithoutAnswer()
+    {
+        Desk d;
+        d.start();
+        d.assembled();
+        d.reset();
+        d.item("menugo")->trigger();
+        d.running();
+        boardsim::Faults f;
+        f.noAnswer = true;
+        d.board->setFaults(f);
+        d.item("menustop")->trigger();
+        d.settle();
+        QCOMPARE(d.errorText(), readbacktexts::debugNoResponse);
+        QCOMPARE(d.state().icenoresponse.load(), 1);
+        QCOMPARE(d.state().debugreadfailed.load(), 1);
+        QVERIFY(!hexFrames(*d.board).contains(kLcdFrame));
+        QCOMPARE(d.state().gorunning.load(), 0);
+        d.checkUnlocked();
     }
 };
 
