@@ -4,6 +4,8 @@
 // the stop line in the program window, the refusals, and the Run menu's
 // items as each command locks and gives them back. Time is a ManualClock;
 // controls are found by their object names.
+#include "emudesk/asm4/forms/assemblermenu.h"
+#include "emudesk/asm8/clockdelay.h"
 #include "emudesk/icelink/frames.h"
 #include "emudesk/icelink/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
@@ -22,9 +24,11 @@
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace emudesk;
 using boardsim::BoardMode;
@@ -521,5 +525,51 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(GoTest, TraceGoTest, StepTest)
+class DemoTest : public QObject {
+    Q_OBJECT
+private slots:
+    // What a new user does with the demo chip: the Assembler command on the
+    // demo program, Reset, Go, Stop, Step; each stop marks its line in the
+    // assembled listing.
+    void assembleResetGoStopStep()
+    {
+        Desk d;
+        const QString oldFolder = QDir::currentPath();
+        d.start();
+        d.desk->pmainwin->systemtimer()->stop();
+        d.item("assemblermenu")->trigger();
+        for (int i = 0; i < 4000 && d.desk->assembler->busy(); ++i) {
+            d.clock.advance(20);
+            QTest::qWait(2 * asm8::ClockDelay::kLookMs);
+        }
+        QDir::setCurrent(oldFolder);
+        QVERIFY(!d.desk->assembler->busy());
+        QCOMPARE(d.state().assembleok.load(), 1);
+        QVERIFY(d.desk->pprogram->listing().count() > 2);
+
+        d.reset();
+        QCOMPARE(d.errorText(), QString());
+        const int resetLine = d.stopline();
+        QVERIFY(resetLine >= 0);
+        QVERIFY(d.desk->pprogram->listing().line(resetLine).contains(QStringLiteral("0000")));
+
+        d.item("menugo")->trigger();
+        d.running();
+        d.item("menustop")->trigger();
+        d.settle();
+        QCOMPARE(d.errorText(), QString());
+        QCOMPARE(d.stopline(), resetLine);
+        d.checkUnlocked();
+
+        d.item("menustepinto")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(d.errorText(), QString());
+        QVERIFY(d.stopline() > resetLine);
+        QVERIFY(d.desk->pprogram->listing().line(d.stopline()).contains(QStringLiteral("0001")));
+        QCOMPARE(hexFrames(*d.board).filter(QStringLiteral("55 55 01 00")),
+            QStringList({"A8 55 55 01 00", "58 55 55 01 00", "28 55 55 01 00"}));
+    }
+};
+
+KORVAN_TEST_MAIN(GoTest, TraceGoTest, StepTest, DemoTest)
 #include "test_icelink_forms_gostep.moc"
