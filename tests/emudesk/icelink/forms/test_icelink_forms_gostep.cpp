@@ -297,6 +297,24 @@ private slots:
         QVERIFY(!d.enabled("menustop"));
         QCOMPARE(d.state().gobusy.load(), 0);
         QCOMPARE(d.state().gorunning.load(), 0);
+
+        // Step refuses the same way, in the error window, and comes back.
+        d.item("menustepinto")->trigger();
+        QCOMPARE(d.errorText(), icetexts::switchToNormalMode);
+        QVERIFY(d.board->frames().isEmpty());
+        QVERIFY(d.enabled("menustepinto"));
+        QCOMPARE(d.state().stepbusy.load(), 0);
+
+        // A port that does not open: the connect-failure text, nothing sent.
+        d.board->setMode(BoardMode::Normal);
+        d.board->clearTranscript();
+        d.boards.failNextOpen(1, SerialPort::OpenResult::NotOpened);
+        d.item("menugo")->trigger();
+        d.settle();
+        QCOMPARE(d.errorText(), icetexts::connectFail);
+        QVERIFY(d.board->transcript().isEmpty());
+        QVERIFY(d.enabled("menugo"));
+        QCOMPARE(d.state().gobusy.load(), 0);
     }
 
     // The program closing while Go runs with the LCD real-time display:
