@@ -84,13 +84,15 @@ Member kz01()
     add(25, QStringLiteral("rcbox"), QStringLiteral("RC"), true, QStringLiteral("resonatorbox"), QStringLiteral("resonator"));
 
     // Rows 1 to 15 in optiongrid, option2grid .. option15grid, rows 16 to
-    // 25 in DBGrid2 .. DBGrid11.
+    // 25 in DBGrid2 .. DBGrid11; rows 15 to 25 in the right column, so that
+    // the form keeps its 1036 by 756.
     DeskSheet d;
     d.width = 1036;
+    d.height = 756;
     d.optionGrids = optionGridNames(15);
     for (int g = 2; g <= 11; ++g)
         d.optionGrids.append(QStringLiteral("DBGrid%1").arg(g));
-    d.leftOptionRows = 15;
+    d.leftOptionRows = 14;
     d.checkRows = checkRows(6);
     m.layout = deskSheet(d);
     return m;
@@ -209,6 +211,7 @@ Member km01()
     DeskSheet d;
     d.optionGrids = optionGridNames(9) << QStringLiteral("DBGrid2");
     d.leftOptionRows = 10;
+    d.optionLabelWidth = 130;   // three wide boxes on the pin rows
     d.checkRows = checkRows(9, 10);
     d.checkRows[5].editable = QStringList{QStringLiteral("CHECK6")};
     d.checkRows[6].editable = QStringList{QStringLiteral("CHECK7")};

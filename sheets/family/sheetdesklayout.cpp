@@ -68,13 +68,24 @@ QList<MemoDef> signatureEdits(const QRect& customer, const QRect& korvan)
     };
 }
 
+QRect atLeast(const QRect& r, int width)
+{
+    return QRect(r.topLeft(), QSize(std::max(r.width(), width), r.height()));
+}
+
+// The date grows to the left: its right edge stays where the form has it.
+QRect atLeastToTheLeft(const QRect& r, int width)
+{
+    return r.width() >= width ? r : QRect(r.left() + r.width() - width, r.top(), width, r.height());
+}
+
 QList<TextDef> texts(const QPoint& company1, const QPoint& company2, const QRect& version, const QRect& date)
 {
     return {
         {QStringLiteral("company1text"), QStringLiteral("COMPANY1"), QRect(company1, QSize(553, 33)), 24, true},
         {QStringLiteral("company2text"), QStringLiteral("COMPANY2"), QRect(company2, QSize(433, 33)), 24, true},
-        {QStringLiteral("vetsiontext"), QStringLiteral("VERSION"), version, 16, false},
-        {QStringLiteral("datetext"), QStringLiteral("BOTTOMDATE"), date, 16, false},
+        {QStringLiteral("vetsiontext"), QStringLiteral("VERSION"), atLeast(version, kVersionWidth), 16, false},
+        {QStringLiteral("datetext"), QStringLiteral("BOTTOMDATE"), atLeastToTheLeft(date, kDateWidth), 16, false},
     };
 }
 
@@ -91,13 +102,13 @@ SheetLayout deskSheet(const DeskSheet& d)
     const int leftRows = std::min(d.leftOptionRows, int(d.optionGrids.size()));
     int leftEnd = 363;
     for (int i = 0; i < leftRows; ++i) {
-        l.grids.append(optionGrid(d.optionGrids.at(i), i + 1, 8, 363 + 24 * i));
+        l.grids.append(optionGrid(d.optionGrids.at(i), i + 1, 8, 363 + 24 * i, 465, 25, d.optionLabelWidth));
         leftEnd = 363 + 24 * i + 25;
     }
     const int right = 472, rightWidth = d.width - 39 - right;
     int top = 171;
     for (int i = leftRows; i < d.optionGrids.size(); ++i, top += 24)
-        l.grids.append(optionGrid(d.optionGrids.at(i), i + 1, right, top, rightWidth));
+        l.grids.append(optionGrid(d.optionGrids.at(i), i + 1, right, top, rightWidth, 25, d.optionLabelWidth));
     l.grids.append(grid(QStringLiteral("checklistgrid"), {QStringLiteral("CHECKLIST")}, right, top, rightWidth, 25,
         GridDef::Heading));
     top += 24;
@@ -107,11 +118,11 @@ SheetLayout deskSheet(const DeskSheet& d)
     }
     l.grids.append(signatureHeadings(right, top, rightWidth, 25, 241));
     const int editTop = top + 24;
-    const int bottom = std::max(leftEnd + 8, editTop + 120);
+    const int bottom = d.height > 0 ? d.height - 40 : std::max(leftEnd + 8, editTop + d.minEditHeight);
     l.memos = signatureEdits(QRect(right, editTop, 241, bottom - editTop),
         QRect(right + 240, editTop, rightWidth - 240, bottom - editTop));
     l.texts = texts(QPoint(200, 40), QPoint(256, 88), QRect(8, bottom + 4, 160, 25), QRect(d.width - 150, bottom + 4, 120, 25));
-    l.size = QSize(d.width, bottom + 40);
+    l.size = QSize(d.width, d.height > 0 ? d.height : bottom + 40);
     return l;
 }
 

@@ -35,7 +35,11 @@ GridDef checkGrid(const QString& name, int n, int left, int top, const QStringLi
 GridDef signatureHeadings(int left, int top, int width, int height, int split);
 QList<MemoDef> signatureEdits(const QRect& customer, const QRect& korvan);
 // The company lines (553 and 433 wide, 33 high, centred, 24 pixels), the
-// version (16 pixels) and the bottom date.
+// version (16 pixels) and the bottom date. The version and the date get at
+// least kVersionWidth and kDateWidth pixels, so that neither is cut (the
+// date keeps its right edge).
+inline constexpr int kVersionWidth = 160;
+inline constexpr int kDateWidth = 110;
 QList<TextDef> texts(const QPoint& company1, const QPoint& company2, const QRect& version, const QRect& date);
 // A check box at its place on the form.
 CheckBoxDef placed(const char* name, const char* caption, bool checked, int left, int top);
@@ -44,7 +48,8 @@ CheckBoxDef placed(const char* name, const char* caption, bool checked, int left
 // option rows in the left column; the other option rows at the top of the
 // right column, then the check list heading, the check rows, the signature
 // headings and the two signature edits; the version and the date at the
-// foot, below whichever column ends lower. The form's height follows.
+// foot, below whichever column ends lower. The form's height follows unless
+// it is given; then the signature edits reach down to the texts.
 struct CheckRowDef {
     QString grid;
     int n = 1;
@@ -54,8 +59,11 @@ struct DeskSheet {
     int width = 984;
     QStringList optionGrids;   // one grid name per option row, in option order
     int leftOptionRows = 0;
+    int optionLabelWidth = 160;
     QList<CheckRowDef> checkRows;
     int checkValueWidth = 73;
+    int height = 0;              // the form's height; 0: as the columns need
+    int minEditHeight = 120;     // the signature edits' least height
 };
 SheetLayout deskSheet(const DeskSheet& d);
 

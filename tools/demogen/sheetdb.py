@@ -98,7 +98,7 @@ OPTION_LABELS.update({
     2: ["oscillator", "oscillator type"],
     11: ["oscillator", "oscillator type"],
     12: ["oscillator", "oscillator type"],
-    4: ["32k oscillator", "LCD commons", "timer", "buzzer"] + _numbered("PA%d pull-up and wake-up", range(4))
+    4: ["32k oscillator", "LCD commons", "timer", "buzzer"] + _numbered("PA%d phr/kbw", range(4))
        + ["PB0 or SEG11", "PB1 or SEG12"],
     5: ["oscillator", "LCD commons", "LCD type"] + _numbered("PA%d wake-up", range(8))
        + _numbered("PB%d wake-up", range(4, 8)),

@@ -9,11 +9,13 @@
 
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
+#include "shared/selectiontree.h"
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"
 
 #include <QFileInfo>
+#include <QTest>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -107,18 +109,48 @@ inline void scratchInMemory()
         qputenv("TMPDIR", "/dev/shm");
 }
 
-// One installation (a copy of the demo) shared by the headless tests of a
-// program: each test writes the trees and code files it reads.
 struct ScratchInMemory {
     ScratchInMemory() { scratchInMemory(); }
 };
-struct SharedDeskInstall : ScratchInMemory {
+
+// One T for all the data rows of a test function: made on the function's
+// first row, replaced when another function asks, dropped by release().
+template <typename T>
+class PerTestFunction {
+public:
+    static T& get()
+    {
+        const QByteArray current = QTest::currentTestFunction();
+        if (!item() || function() != current) {
+            item().reset();
+            item() = std::make_unique<T>();
+            function() = current;
+        }
+        return *item();
+    }
+    static void release() { item().reset(); }
+
+private:
+    static std::unique_ptr<T>& item()
+    {
+        static std::unique_ptr<T> p;
+        return p;
+    }
+    static QByteArray& function()
+    {
+        static QByteArray f;
+        return f;
+    }
+};
+
+struct DeskInstall : ScratchInMemory {
     korvan::test::TestInstall install;
 };
+// The installation (a copy of the demo) of the current test function: its
+// rows share it, each writing the trees and code files it reads.
 inline korvan::test::TestInstall& deskInstall()
 {
-    static SharedDeskInstall shared;
-    return shared.install;
+    return PerTestFunction<DeskInstall>::get().install;
 }
 
 // A multi-chip member's sheet on the shared installation (the demo's tables
@@ -157,6 +189,27 @@ struct DeskRun {
         return t;
     }
 };
+
+// Moves the selection of an installation's selection tree to the first
+// chip of that type.
+inline bool selectChipOfType(const korvan::test::TestInstall& install, int chipType)
+{
+    korvan::Tree tree;
+    if (!tree.load(install.path(QStringLiteral("icselect.dat"))))
+        return false;
+    bool found = false;
+    const korvan::TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g) {
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            korvan::TreeNode* chip = root->child(g)->child(c);
+            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(chipType);
+            found = found || mine;
+            if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
+                flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    }
+    return found && tree.save(install.path(QStringLiteral("icselect.dat")));
+}
 
 // The first record of a table file, read apart from the code under test.
 inline QHash<QString, QString> deskRecord(const QString& path)

@@ -11,6 +11,7 @@
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 
+#include "../deskfixture.h"
 #include "sheetfixture.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -50,7 +51,7 @@ QHash<QString, QString> firstRecord(const QString& path)
     return out;
 }
 
-struct Desk {
+struct Desk : ScratchInMemory {
     TestInstall install;
     korvan::ScriptedPrompter prompter;
     korvan::ManualClock clock;
@@ -60,6 +61,13 @@ struct Desk {
     {
         writeTrees(install, groups);
         setCode(objectText({eight("0001"), eight("0010")}));
+    }
+    ~Desk()
+    {
+        // The events the forms posted are handled before they go: left
+        // queued, every destroyed widget would search the whole queue.
+        QCoreApplication::processEvents();
+        app.reset();
     }
     bool start()
     {
