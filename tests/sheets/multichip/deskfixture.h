@@ -99,20 +99,6 @@ inline void writeDeskTrees(const korvan::test::TestInstall& install, const DeskT
     writeTrees(install, groups);
 }
 
-// Scratch installations go to a memory file system where there is one:
-// every table post and every copied file is flushed to the disk, which the
-// programs need and these tests do not look at.
-inline void scratchInMemory()
-{
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    if (shm.isDir() && shm.isWritable())
-        qputenv("TMPDIR", "/dev/shm");
-}
-
-struct ScratchInMemory {
-    ScratchInMemory() { scratchInMemory(); }
-};
-
 // One T for all the data rows of a test function: made on the function's
 // first row, replaced when another function asks, dropped by release().
 template <typename T>
@@ -143,7 +129,7 @@ private:
     }
 };
 
-struct DeskInstall : ScratchInMemory {
+struct DeskInstall {
     korvan::test::TestInstall install;
 };
 // The installation (a copy of the demo) of the current test function: its

@@ -29,7 +29,7 @@ const QDate kToday(2024, 6, 14);
 
 // sheetdesk on its own copy of the demo installation with the chip of one
 // type selected.
-struct DemoDesk : ScratchInMemory {
+struct DemoDesk {
     ~DemoDesk()
     {
         // The events the forms posted are handled before they go: left

@@ -11,7 +11,6 @@
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 
-#include "../deskfixture.h"
 #include "sheetfixture.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -51,7 +50,7 @@ QHash<QString, QString> firstRecord(const QString& path)
     return out;
 }
 
-struct Desk : ScratchInMemory {
+struct Desk {
     TestInstall install;
     korvan::ScriptedPrompter prompter;
     korvan::ManualClock clock;
