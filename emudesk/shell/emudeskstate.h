@@ -74,6 +74,9 @@ struct ShellHooks {
     std::function<void()> showstopincmodule;
     // The LCD graph's Run command (before Reset, Go, Trace Go and Step).
     std::function<void()> lcdgraphrun;
+    // `startlcdgraph`: the LCD graph's repainting without reloading its
+    // options, unless it already runs (Go and Trace Go on an LCD chip).
+    std::function<void()> startlcdgraph;
     // Removes the stop marks of the loaded C module windows (Reset).
     std::function<void()> clearcstopmarks;
     // At least one C module window holds a loaded module (empty: none).
@@ -87,6 +90,12 @@ struct ShellHooks {
     // One step of the user watch's continuous refresh: starts a memory read
     // and refreshes the user watch grid from the last memory image.
     std::function<void()> userwatchrefresh;
+    // The ROM-file build (objandromthread) that follows a 4-bit assembly;
+    // it reads romtootp and romafterassembly and at its end enables the
+    // Assembler menu and the download commands again.
+    std::function<void()> startobjandrombuild;
+    // Empties the breakpoint table and the pass-count window.
+    std::function<void()> clearbreakpointtable;
 };
 
 inline void callHook(const std::function<void()>& hook)
@@ -276,6 +285,17 @@ public:
     // --- OBJ download ---------------------------------------------------------------
     std::atomic<int> versionchecked8bit{0};
     std::atomic<int> versionchecked4bit{0};
+
+    // --- assembler back ends ----------------------------------------------------------
+    // Lines of the option file in the ROM File window.
+    int optionlinecount = 0;
+    // Inputs of the ROM-file build: 0 = write the .rom text, 1 = OTP; 1
+    // while a build started by an assembly runs.
+    Byte romtootp = 0;
+    Byte romafterassembly = 0;
+    // The listings the stop display reads line by line (local paths).
+    QString list4bitfile;
+    QString list8bitfile;
 
     // --- first-use flags -------------------------------------------------------------
     int assemblerfirstuse = 0;

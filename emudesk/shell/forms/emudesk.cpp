@@ -1,5 +1,7 @@
 #include "emudesk/shell/forms/emudesk.h"
 
+#include "emudesk/asm4/forms/assemblermenu.h"
+#include "emudesk/asm8/forms/asmerrorlocator.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
@@ -35,6 +37,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     wireRunControlToShell();
     objdownloadui = std::make_unique<ObjDownloadUi>(*this);
     objdownloadui->attach();
+    wireAssembler();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -372,6 +375,37 @@ void Emudesk::wireRegisterWindow()
             text->setText(korvan::inttohex4(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
+}
+
+void Emudesk::wireAssembler()
+{
+    prisc8bit->bind(&prompter, &clock, pdos, phex);
+    AssemblerWindows w;
+    w.pmainwin = pmainwin;
+    w.pprogram = pprogram;
+    w.plistfile = plistfile;
+    w.pwatchcadx = pwatchcadx;
+    w.pobjandrom = pobjandrom;
+    w.pobjdownloadform = pobjdownloadform;
+    w.pconfigure = pconfigure;
+    w.perrorice = perrorice;
+    w.pversionup = pversionup;
+    w.p8bitwatch = p8bitwatch;
+    w.prisc8bit = prisc8bit;
+    w.pdos = pdos;
+    w.phex = phex;
+    w.passemblerokerror = passemblerokerror;
+    assembler = std::make_unique<AssemblerMenu>(state, prompter, clock, w,
+                                                [this](const QString& folder) { pdirsettingmain->showDirectory(folder); });
+    state.hooks.assemblermenuClick = [this] { assembler->assemblermenuClick(); };
+    // "Find asm error" and the program window's goto routines search through
+    // the assembler's error locator.
+    state.hooks.findasmerror = [this](AsmErrorSearch search) { assembler->locator().run(search); };
+    state.hooks.showassemblermessage = [this](const QString& text) {
+        showForm(passemblerokerror);
+        passemblerokerror->showassemblermessage(text);
+    };
+    state.hooks.clearassemblermessages = [this] { passemblerokerror->clearLines(); };
 }
 
 void Emudesk::wireRunControlToShell()

@@ -74,6 +74,7 @@ class Tpuserwatchselect;
 class RunControlUi;
 class LcdReader;
 class ObjDownloadUi;
+class AssemblerMenu;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -147,6 +148,10 @@ public:
     // The OBJ Download window's transfers.
     std::unique_ptr<ObjDownloadUi> objdownloadui;
 
+    // The Assembler command with its three paths, back ends and error
+    // locator (the hook assemblermenuClick runs it).
+    std::unique_ptr<AssemblerMenu> assembler;
+
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }
     QWidget* form(const QString& instance) const { return m_byName.value(instance); }
@@ -192,6 +197,7 @@ private:
     // The program window's links to the windows around it (programwiring.cpp).
     void wireProgramWindow();
     void wireRunControlToShell();
+    void wireAssembler();
 
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;

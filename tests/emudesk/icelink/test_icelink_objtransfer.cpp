@@ -214,6 +214,8 @@ struct Rig {
             {QStringLiteral("motherrom"), QStringLiteral("0000")}, {QStringLiteral("iceswversion"), QStringLiteral("00FF")}};
         host.folder = inst.home();
         QDir(inst.home()).mkpath(QStringLiteral("IR/KI02"));
+        // The CAD file is the test's own (cad()); the demo's copy goes.
+        QFile::remove(inst.path(QStringLiteral("IR/KI02/") + kCadFile));
     }
     ~Rig() { rc.shutdown(); }
 

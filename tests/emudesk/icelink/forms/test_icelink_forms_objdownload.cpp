@@ -4,6 +4,8 @@
 // the board and back and is compared, the compare selects a changed entry in
 // the read-back view, and the stop button gives the controls back. Time is a
 // ManualClock; controls are found by their object names.
+#include "emudesk/asm4/forms/assemblermenu.h"
+#include "emudesk/asm8/clockdelay.h"
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
@@ -19,6 +21,7 @@
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -214,6 +217,42 @@ private slots:
         QCOMPARE(d.form->bodyupfinddialog()->findText(), entry);
         // The selected entry is the one of word 0x123: row 0x12, entry 3.
         QCOMPARE(d.form->objuploadread()->textCursor().selectionStart(), 0x12 * 85 + 4 + 5 * 3);
+    }
+
+    // "Assembler & Download" end to end: the real Assembler command on the
+    // demo's 4-bit chip, the system timer's step that starts the download,
+    // and the board's flash holding the object file the back end wrote.
+    void assemblerAndDownload()
+    {
+        Desk d;
+        const QString oldFolder = QDir::currentPath();
+        d.start();
+        d.desk->pmainwin->systemtimer()->stop();
+        d.item("tbtnassembleranddownload")->trigger();
+        for (int i = 0; i < 4000 && d.desk->assembler->busy(); ++i) {
+            d.clock.advance(20);
+            QTest::qWait(2 * asm8::ClockDelay::kLookMs);
+        }
+        QVERIFY(!d.desk->assembler->busy());
+        QCOMPARE(d.state().assembleanddownload, 2);
+        for (int i = 0; i < 30 && d.state().assembleanddownload == 2; ++i) {
+            d.clock.advance(100);
+            d.desk->pmainwin->systemtimerTimer();
+        }
+        QCOMPARE(d.state().assembleanddownload, 3);
+        d.settle();
+        QCOMPARE(d.state().assembleanddownload, 0);
+        QDir::setCurrent(oldFolder);
+
+        QStringList object;
+        QVERIFY(korvan::readTextLines(d.inst.path(QStringLiteral("SAMPLES/kf02/kf02.obj")), object));
+        const std::vector<int> words = objtest::wordsOf(object);
+        const QByteArray f1 = d.board->peek(Space::Flash1, 0, 0x2000);
+        const QByteArray f2 = d.board->peek(Space::Flash2, 0, 0x2000);
+        for (int a = 0; a < 0x2000; ++a) {
+            QCOMPARE(quint8(f1[a]), quint8(words[std::size_t(a)] & 0xFF));
+            QCOMPARE(quint8(f2[a]), quint8(words[std::size_t(a)] >> 8));
+        }
     }
 
     // The table-assembler body: the OTP transfer file built and shown, the

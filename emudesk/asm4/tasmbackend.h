@@ -1,0 +1,63 @@
+#pragma once
+// The rules of the outside-assembler back end that need no window: the
+// success test on its listing, the ROM map "ROM.dat" built from the CAD
+// information file's start address and laid over with the assembler's byte
+// records, and the option file with the outside table's texts and its
+// per-chip-type exceptions. Headless.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace korvan {
+class TreeNode;
+}
+
+namespace emudesk::asm4 {
+
+// The last line of a listing without errors, exactly.
+inline const QString kTasmSuccessLine = QStringLiteral("tasm: Number of errors = 0");
+// True when the listing's last line is exactly kTasmSuccessLine (an empty
+// listing has failed).
+bool tasmListingSucceeded(const QStringList& listing);
+
+// The first ROM address of the CAD information file: its line 2 (from 0)
+// less its first nine characters, which must be four hex letters. The text
+// is returned upper case; nullopt when the file is too short or the letters
+// are not hex.
+std::optional<QString> cadRomStartText(const QStringList& cadLines);
+
+// The blank ROM map from start (four hex letters) to FFFF: the first row
+// begins with start and runs to the end of its 16-byte block, every later
+// row covers one block and begins with its address; each byte is "00 ".
+QStringList blankRomMap(const QString& startText);
+
+struct RomMapResult {
+    enum Status {
+        Ok,
+        OutOfRom,        // a record's block has no row, or its data run past FFFF
+        BadRecord,       // a line of the object file is not a valid record
+        NoEndRecord,     // the object file does not end with ":00000001FF"
+    };
+    Status status = Ok;
+    QStringList rows;    // the map; complete only when Ok
+    int line = -1;       // the object line at fault (from 0)
+    QString why;         // for BadRecord
+};
+
+// Lays every object line but the last (the end record) over the blank map:
+// the row is the first that begins with the record's address digits 1 to 3
+// and "0", the column that of the fourth digit; after the last byte of a row
+// the data go on in the next row. The merge stops at the first line at
+// fault.
+RomMapResult buildRomMap(const QString& startText, const QStringList& objectLines);
+
+// The option file's lines of the outside-assembler path: the template less
+// its lines 3 .. 3+N-1 (N the chip's options), a line of the outside table
+// for every option of two or three choices, the four-choice options'
+// header change and line, and the extra lines of chip types 2, 11, 12, 19,
+// 31, 32 and 55. Options of other choice counts get no line. A deletion past
+// the end does nothing; an insert past the end appends.
+QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions, int chiptype);
+
+} // namespace emudesk::asm4

@@ -1,0 +1,57 @@
+#pragma once
+// The assembler error locator's rules, which need no window: the search of
+// the listing for the error word of each assembly path, and the ways from
+// the error line to the listing line that carries its source line number
+// (the 8-bit listing, the 4-bit listing, the outside assembler's listing).
+// The number itself, the 8-bit ORG offset and the selection in the editor
+// are the program window's source-line routines. Headless.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace emudesk::asm8 {
+
+// The error word of each path.
+inline const QString kErrorWordRisc8 = QStringLiteral("Error");
+inline const QString kErrorWord4bit = QStringLiteral("error");
+inline const QString kErrorWordTasm = QStringLiteral("tasm");
+
+// Texts of the locator.
+QString notFindWordText(const QString& word);   // "not find " + word + " word string!"
+inline const QString kFindNothingCaption = QStringLiteral("find nothing ");
+inline const QString kUnmappedRisc8Text = QStringLiteral(
+    "not find error word line in program file /n or the error word line is above the showing Error line /n or in "
+    "the included or macro file");
+inline const QString kWhyNotFindErrorText = QStringLiteral(
+    "Why not find error word string? please contact korvan ice FAE,maybe another condition need to be satified");
+inline const QString kWhyNotFindLineText = QStringLiteral(
+    "Why not find line word string? please contact korvan ice FAE,maybe another condition need to be satified");
+
+// The search, case-sensitive, for word anywhere in a line: the lines after
+// searchline to the last, then the lines 0 to searchline. -1 when no line
+// holds it.
+int findErrorWordLine(const QStringList& listing, const QString& word, int searchline);
+
+// "0".."9" and "A".."F" (upper case only).
+bool checkhexletterasm8(QChar letter);
+// The same and "$", "-", ".", "#", ";".
+bool checklistletter4bit(QChar letter);
+
+// 8-bit listing: the first line after the hit whose first four characters
+// are upper-case hex letters and which is at least 7 long; nullopt when the
+// listing ends first.
+std::optional<int> numberedLineRisc8(const QStringList& listing, int hit);
+
+// 4-bit listing: the nearest line after, or else before, the hit whose first
+// five characters pass checklistletter4bit and which is at least 7 long.
+std::optional<int> numberedLine4bit(const QStringList& listing, int hit);
+
+// Outside-assembler listing: the listing line the error line names.
+struct TasmMapping {
+    std::optional<int> answer;   // the listing line whose first four characters give the source line
+    QString failureText;         // the box text when there is none
+};
+TasmMapping mapasmerrortasm(const QStringList& listing, int hit);
+
+} // namespace emudesk::asm8
