@@ -64,6 +64,16 @@ void Emudesk::addMdiChild(QWidget* form)
     sub->show();
 }
 
+namespace {
+QStringList listLines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; list && i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+} // namespace
+
 void Emudesk::createWindows()
 {
     // The main window first; its creation sets the shared start values
@@ -87,10 +97,10 @@ void Emudesk::createWindows()
     KeyPad = make(new TKeyPad(owner));
     pregister = make(new Tpregister(prompter));
     addMdiChild(pregister);
-    pwatch = make(new Tpwatch(state, owner));
+    pwatch = make(new Tpwatch(state, prompter, owner));
     pdirsettingmain = make(new Tpdirsettingmain(owner));
     plistfile = make(new Tplistfile(prompter, owner));
-    pwatchcadx = make(new Tpwatchcadx(owner));
+    pwatchcadx = make(new Tpwatchcadx(prompter, owner));
     pobjandrom = make(new Tpobjandrom(owner));
     pmainlcd = make(new Tpmainlcd(owner));
     plcddisplay = make(new Tplcddisplay(owner));
@@ -129,6 +139,14 @@ void Emudesk::createWindows()
     puserwatch = make(new Tpuserwatch);
     addMdiChild(puserwatch);
     puserwatchselect = make(new Tpuserwatchselect(owner));
+
+    // The tree store's buttons reach the read-back lists and the listing.
+    pwatch->memoryLines = [this] { return listLines(preadmemory->memoryreadeditbox()); };
+    pwatch->lcdLines = [this] { return listLines(pmainlcd->lcdreadeditbox()); };
+    pwatch->showDebugList = [this](const QStringList& lines) {
+        pprogram->loadListing(lines);
+        showForm(pprogram);
+    };
 
     // The program window's "embedded" button shows the embedded select window.
     connect(pprogram, &Tpprogram::embeddedbuttonClick, this, [this] { showForm(pembeddedselect); });

@@ -5,6 +5,7 @@
 
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textview.h"
+#include "shared/forms/treeeditbinding.h"
 #include "shared/treefile.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
@@ -93,12 +95,35 @@ Tpwatchtop::Tpwatchtop(RigdeskState& state, QWidget* parent) : QWidget(parent), 
     iceboardbox = listBox(QStringLiteral("iceboardbox"), this, false);
     transformlistbox = listBox(QStringLiteral("transformlistbox"), this, false);
     romtoobjtransformlistbox = listBox(QStringLiteral("romtoobjtransformlistbox"), this, false);
+    selectBinding = new korvan::TreeEditBinding(selecttree, m_state.selecttree, m_state.prompter,
+        QStringLiteral("selecttreepopup"), korvan::TreeEditBinding::Captions::SelectTree);
+    microBinding = new korvan::TreeEditBinding(microtree, m_state.microtree, m_state.prompter,
+        QStringLiteral("treepopup"), korvan::TreeEditBinding::Captions::OptionTree);
+    for (korvan::TreeEditBinding* b : {selectBinding, microBinding})
+        b->onTreeLabel = [this](const QString& text) { showTreeLabel(text); };
+}
+
+void Tpwatchtop::showTreeLabel(const QString& text)
+{
+    treelabeltext = text;
+    show();
+    raise();
+    update();
+}
+
+void Tpwatchtop::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (treelabeltext.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawText(QPoint(10, 70), treelabeltext);
 }
 
 void Tpwatchtop::refresh()
 {
-    fillTree(selecttree, m_state.selecttree);
-    fillTree(microtree, m_state.microtree);
+    selectBinding->refresh();
+    microBinding->refresh();
     fillTree(updateselecttree, m_state.updateselecttree);
     fillTree(defaulttree, m_state.defaulttree);
     maskfileedit->setPlainText(m_state.maskfileedit.join(QLatin1Char('\n')));

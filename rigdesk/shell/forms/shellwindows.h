@@ -20,6 +20,7 @@ class QToolBar;
 namespace korvan {
 class Prompter;
 class FindDialog;
+class TreeEditBinding;
 class Tree;
 } // namespace korvan
 
@@ -36,6 +37,11 @@ public:
     explicit Tpwatchtop(RigdeskState& state, QWidget* parent = nullptr);
     // Shows the trees held in the state.
     void refresh();
+    // "Tree Label": shows the window with the text drawn at 10/70.
+    void showTreeLabel(const QString& text);
+    korvan::TreeEditBinding* selectBinding;
+    korvan::TreeEditBinding* microBinding;
+    QString treelabeltext;
 
     QTreeWidget* selecttree;
     QTreeWidget* microtree;
@@ -51,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     RigdeskState& m_state;
