@@ -262,6 +262,8 @@ void Breakpoints::removalsteps(int slot)
     state.screenbreakpoint = ScreenBreakpoint();
     state.breakpointremoval = 1;
     state.sendallrequest = 0;
+    if (mapbreakpointtocline)
+        mapbreakpointtocline(click.clickedline, true);
 }
 
 bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
@@ -344,6 +346,8 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
     send.currentbreakpointslot = s;
     send.clickedbreakpointline = line;
     showbreakpointslot();
+    if (mapbreakpointtocline)
+        mapbreakpointtocline(line, false);
     return true;
 }
 
@@ -505,6 +509,9 @@ bool Breakpoints::menubreaksendClick()
 
 void Breakpoints::menubreakclearClick()
 {
+    // The C marks first: clearing the table forgets where they were.
+    if (uncheckcbreakpoints)
+        uncheckcbreakpoints();
     clearbreakpointtable();
     startbreaksendall();
 }

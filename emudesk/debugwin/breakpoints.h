@@ -108,13 +108,25 @@ UiChanges breakpointtransferlock(bool on);
 // `breaksendthread`'s serial part (worker thread): steps 1 to 7.
 BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const StopFlag& stop = {});
 
+// `cbreakpointmark` of a slot: set when the slot's breakpoint was marked on
+// a C line of a C module window.
+struct CBreakpointMark {
+    Byte marked = 0;
+    int window = 0; // 0..7: pcform1 .. pcform8
+    int line = 0;   // the line's index in that window's line list
+};
+
 // The send variables that are not in the program's state.
 struct BreakSendState {
     int currentbreakpointslot = 0;
     int clickedbreakpointline = 0;
     int passcountword = 0;
     Byte breaksendfailed = 0;
+    // Set by the program window's C button before it clears every
+    // breakpoint: the send's end then leaves Go, Step, Trace Go and View
+    // Focus off. Cleared by every send's end.
     Byte keeprunlocked = 0;
+    std::array<CBreakpointMark, 8> cbreakpointmark{};
 };
 
 // The listing click's bookkeeping (program window, UI thread).
@@ -139,6 +151,15 @@ public:
     EmudeskState& state;
     BreakSendState send;
     ListingClickState click;
+
+    // The C views' side, set by the C-mode windows (empty: nothing). A
+    // listing click that sets (removal false) or removes a breakpoint of
+    // slot currentbreakpointslot calls mapbreakpointtocline with the clicked
+    // line; the C views decide whether their conditions hold and keep
+    // cbreakpointmark. uncheckcbreakpoints runs with "BP clear on screen and
+    // HW ICE".
+    std::function<void(int clickedline, bool removal)> mapbreakpointtocline;
+    std::function<void()> uncheckcbreakpoints;
 
     // --- the table ---------------------------------------------------------------
     // The first free slot; -1 when all eight are used.

@@ -329,6 +329,23 @@ private slots:
         QVERIFY(b.fake.selected.isEmpty());
     }
 
+    // The C views hear of each set and removal, and of the clear while the
+    // table still holds what their marks point at.
+    void cViews()
+    {
+        Bench b;
+        QStringList calls;
+        b.bp->mapbreakpointtocline = [&](int line, bool removal) {
+            calls << QStringLiteral("%1 %2 slot %3").arg(line).arg(removal).arg(b.bp->send.currentbreakpointslot);
+        };
+        b.bp->uncheckcbreakpoints = [&] { calls << QStringLiteral("uncheck %1").arg(b.state.breakpointcount); };
+        b.clickAndSettle(2);
+        b.clickAndSettle(3);
+        b.clickAndSettle(2);
+        b.bp->menubreakclearClick();
+        QCOMPARE(calls, (QStringList{"2 0 slot 0", "3 0 slot 1", "2 1 slot 0", "uncheck 1"}));
+    }
+
     // A listing of a failed assembly: a click only chooses the line the
     // error searches go on from.
     void errorListing()
