@@ -2,6 +2,7 @@
 
 #include "emudesk/asm4/forms/assemblermenu.h"
 #include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
@@ -38,6 +39,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     objdownloadui = std::make_unique<ObjDownloadUi>(*this);
     objdownloadui->attach();
     wireAssembler();
+    wireBreakpoints();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -111,7 +113,7 @@ void Emudesk::createWindows()
     perrorice = make(new Tperrorice(owner));
     perrorice->show();
     pversionup = make(new Tpversionup(owner));
-    ppasscount = make(new Tppasscount(owner));
+    ppasscount = make(new Tppasscount(state, prompter, owner));
     pobjdownloadform = make(new Tpobjdownloadform(owner));
     pdebugfind = make(new Tpdebugfind(*pprogram, prompter, owner));
     pdebugerrorfind = make(new Tpdebugerrorfind(*pprogram, prompter, owner));
