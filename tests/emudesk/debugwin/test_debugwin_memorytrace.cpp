@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 using namespace emudesk;
 using korvan::ScriptedPrompter;
@@ -193,6 +194,24 @@ private slots:
         QCOMPARE(table.value(1, QStringLiteral("A3")), QStringLiteral("31"));
         QCOMPARE(table.value(1, QStringLiteral("A4")), QStringLiteral("--"));
         QCOMPARE(table.value(47, QStringLiteral("F")), QStringLiteral("--"));
+    }
+
+    // A refresh asked for on another thread: the copies reach the caller's
+    // image at once, the rows are written on the window's thread.
+    void refreshFromAnotherThread()
+    {
+        ScriptedPrompter prompter;
+        FakeGrid view;
+        MemoryWindow w(prompter, view);
+        std::vector<int> image(2048, 0);
+        image[0x7A] = 0x3C;
+        QThread* worker = QThread::create([&] { w.refreshmemorywindow(image, 73); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(image[0x17A], 0x3C);
+        QVERIFY(korvan::test::waitUntil([&] { return w.memorytable().value(0x17, QStringLiteral("A")) == QLatin1String("3C"); }));
+        QCOMPARE(w.memorytable().value(0x7, QStringLiteral("A")), QStringLiteral("3C"));
     }
 
     // The table file keeps the fill between runs of the program.
