@@ -5,6 +5,7 @@
 #include "emudesk/debugwin/forms/cwindows.h"
 #include "emudesk/debugwin/forms/debugwindows.h"
 #include "emudesk/debugwin/forms/tppasscount.h"
+#include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/debugwin/forms/tpregister.h"
 #include "emudesk/debugwin/forms/tptrace.h"

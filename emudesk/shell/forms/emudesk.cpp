@@ -31,6 +31,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 {
     createWindows();
     wireRegisterWindow();
+    wireMemoryAndTraceWindows();
     runcontrolui = std::make_unique<RunControlUi>(*this);
     runcontrolui->attach();
     wireLcdWindow(*this);
@@ -89,9 +90,9 @@ void Emudesk::createWindows()
         registerForm(form);
         return form;
     };
-    ptrace = make(new Tptrace);
+    ptrace = make(new Tptrace(prompter));
     addMdiChild(ptrace);
-    pmemory = make(new Tpmemory);
+    pmemory = make(new Tpmemory(prompter));
     addMdiChild(pmemory);
     pprogram = make(new Tpprogram(state, prompter, clock));
     addMdiChild(pprogram);
@@ -395,6 +396,32 @@ void Emudesk::wireRegisterWindow()
             text->setText(korvan::inttohex4(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
+}
+
+void Emudesk::wireMemoryAndTraceWindows()
+{
+    // refreshmemorywindow: the memory grid hidden around the fill; the
+    // copies the chip makes inside the image stay there for the register
+    // window and the user watch, which are refreshed after it.
+    state.hooks.refreshmemorywindow = [this] {
+        pmemory->memorygrid()->setVisible(false);
+        pmemory->refreshmemorywindow(targetimages.memoryimage, state.chiptype);
+        pmemory->memorygrid()->setVisible(true);
+    };
+    ptrace->setModeSource([this] {
+        if (state.bodytype1mode == 1)
+            return TraceMode::Body8bit;
+        return state.risc8bitmode != 0 ? TraceMode::Risc8bit : TraceMode::FourBit;
+    });
+    // filltracetable: from the trace buffer and the debug block that the
+    // trace run's reads left in the run control.
+    state.hooks.filltracetable = [this] {
+        if (!state.runcontrol)
+            return;
+        const ReadBackImages& images = state.runcontrol->images();
+        std::vector<int> tracebuffer = images.tracebuffer();
+        ptrace->filltracetable(tracebuffer, images.debugstateblock(), state.traceoption);
+    };
 }
 
 void Emudesk::wireAssembler()

@@ -199,6 +199,8 @@ private:
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
     void wireRegisterWindow();
+    // The fills after a stop of the memory and trace windows.
+    void wireMemoryAndTraceWindows();
     // The program window's links to the windows around it (programwiring.cpp).
     void wireProgramWindow();
     void wireRunControlToShell();
