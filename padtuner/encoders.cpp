@@ -354,12 +354,12 @@ int TouchpadTool::itemcount(int option, int v) const
 {
     // Item k of a list with a fixed first item: that item is count 0, the
     // others count k - 1 + the first count; without one, k + the first count.
-    const ValueListSpec* spec = m_profile.valueList(option);
-    if (!spec)
+    const ValueListSpec* list = m_profile.valueList(option);
+    if (!list)
         return v;
-    if (!spec->firstItem.isEmpty())
-        return v == 0 ? 0 : v - 1 + spec->firstN;
-    return v + spec->firstN;
+    if (!list->firstItem.isEmpty())
+        return v == 0 ? 0 : v - 1 + list->firstN;
+    return v + list->firstN;
 }
 
 // ---------------------------------------------------------------- per-key encoders

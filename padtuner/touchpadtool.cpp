@@ -361,9 +361,9 @@ void TouchpadTool::showobjversion()
     const int a = hextonibble(chars(line, 50, 1));
     const int b = hextonibble(chars(line, 51, 1));
     const QString c = chars(line, 52, 2);
+    const QLatin1Char zero('0');
     if (Control* version = ctl(QStringLiteral("versiondatetext")))
-        version->setCaption(QStringLiteral("Version: %1/%2/").arg(a, 2, 10, QLatin1Char('0')).arg(b, 2, 10, QLatin1Char('0'))
-            + c);
+        version->setCaption(QStringLiteral("Version: %1/%2/").arg(a, 2, 10, zero).arg(b, 2, 10, zero) + c);
 }
 
 void TouchpadTool::serieslistboxClick(int index)

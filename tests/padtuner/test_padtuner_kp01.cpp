@@ -15,6 +15,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace padtuner;
 using korvan::Prompter;
 using padtuner::test::ToolFixture;
@@ -24,6 +26,8 @@ const QString kData = QStringLiteral("data");
 const QString kPower = QStringLiteral("auto power refresh time");
 const QString kMaxKey = QStringLiteral("maxkeynumber expectcount");
 const QString kDefault = QStringLiteral("default.cfg");
+const QString kOpenQuestion = QStringLiteral(
+    "old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed");
 const QString kInhibited =
     QStringLiteral("the name default.cfg or defaultmulti.cfg \n in .exe path is inhibited,\n please save as again");
 
@@ -35,12 +39,16 @@ int lineOf(int address)
 
 struct Kp01 {
     // With a user configuration the record of default.cfg names mine.cfg,
-    // a copy of default.cfg, so the first show loads it.
-    explicit Kp01(bool userConfiguration = false)
+    // a copy of default.cfg, so the first show loads it. A shared
+    // installation serves the tests that write no file of it.
+    explicit Kp01(bool userConfiguration = false, korvan::test::TestInstall* shared = nullptr)
+        : own(shared ? nullptr : std::make_unique<korvan::test::TestInstall>()), install(shared ? *shared : *own)
     {
         if (userConfiguration) {
             install.write(QStringLiteral("mine.cfg"), install.read(kDefault));
             setRecord(0, install.path(QStringLiteral("mine.cfg")));
+        } else if (shared) {
+            setRecord(0, kDefault);
         }
         f.tool.formShow();
     }
@@ -121,7 +129,8 @@ struct Kp01 {
     }
     QString caption(const QString& designControl) { return f.view.control(designControl)->caption(); }
 
-    korvan::test::TestInstall install;
+    std::unique_ptr<korvan::test::TestInstall> own;
+    korvan::test::TestInstall& install;
     ToolFixture f{BuildProfile::kp01()};
 };
 
@@ -148,10 +157,15 @@ QStringList numbers(int from, int to)
 
 class Kp01ShowTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<korvan::test::TestInstall> m_install;
+
 private slots:
+    void initTestCase() { m_install = std::make_unique<korvan::test::TestInstall>(); }
+    void cleanupTestCase() { m_install.reset(); }
+
     void firstShowBuildsTheKp01OptionTable()
     {
-        Kp01 s;
+        Kp01 s(false, m_install.get());
         QVERIFY2(s.f.messages().isEmpty(), qPrintable(s.f.messages().join(QLatin1Char('|'))));
         QCOMPARE(s.st().currentcfgpath, s.install.path(kDefault));
         QCOMPARE(s.st().usercfgactive, 0);
@@ -236,7 +250,7 @@ private slots:
 
     void aUserConfigurationShowsItsOutputType()
     {
-        Kp01 s(true);
+        Kp01 s(true, m_install.get());
         QVERIFY(s.f.messages().isEmpty());
         QCOMPARE(s.st().usercfgactive, 1);
         QCOMPARE(s.st().currentcfgpath, s.install.path(QStringLiteral("mine.cfg")));
@@ -373,7 +387,12 @@ private slots:
 
 class Kp01EncodeTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<korvan::test::TestInstall> m_install;
+
 private slots:
+    void initTestCase() { m_install = std::make_unique<korvan::test::TestInstall>(); }
+    void cleanupTestCase() { m_install.reset(); }
+
     void pickedItemsWriteTheKp01Fields_data()
     {
         QTest::addColumn<QString>("box");
@@ -408,7 +427,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, data);
         QFETCH(int, address);
-        Kp01 s;
+        Kp01 s(false, m_install.get());
         s.pick(box, item);
         QCOMPARE(s.value(section), data);
         // Patched into the transform object: a whole line, or the one word.
@@ -421,7 +440,7 @@ private slots:
 
     void aZeroRefreshTimeIsWrittenWithoutAWarning()
     {
-        Kp01 s;
+        Kp01 s(false, m_install.get());
         // Sleep mode on in the data: the kp01 build still warns of nothing.
         s.setValue(kPower, kData, QStringLiteral("@0389  1811"));
         s.pick(QStringLiteral("refreshtimebox"), 0);
@@ -432,7 +451,7 @@ private slots:
 
     void outputTypeAndKeySuppressionChooseTheSourceObject()
     {
-        Kp01 s(true);
+        Kp01 s(true, m_install.get());
         const QString home = s.install.home() + QLatin1Char('/');
         QCOMPARE(s.objfilename(), QStringLiteral("defaultkp01.obj"));
 
@@ -499,7 +518,7 @@ private slots:
         QFETCH(QString, suppression);
         QFETCH(QString, object);
         QFETCH(QString, power);
-        Kp01 s(true);
+        Kp01 s(true, m_install.get());
         s.setText(QStringLiteral("outputtypebox"), output);
         s.setText(QStringLiteral("keysuppressionbox"), suppression);
         QCOMPARE(s.f.tool.commitoptions(), 1);
@@ -514,7 +533,7 @@ private slots:
 
     void aBadKeySuppressionTextStopsTheCommit()
     {
-        Kp01 s(true);
+        Kp01 s(true, m_install.get());
         s.setText(QStringLiteral("keysuppressionbox"), QStringLiteral("maybe"));
         s.setText(QStringLiteral("outputlevelbox"), QStringLiteral("high active"));
         QCOMPARE(s.f.tool.commitoptions(), 0);
@@ -526,7 +545,7 @@ private slots:
     void aDebounceValueBelowTheListStopsTheSave()
     {
         // Counts 0 and 1 show texts that no kp01 item has.
-        Kp01 s(true);
+        Kp01 s(true, m_install.get());
         QCOMPARE(s.f.text(each8("pressondebounceboxeach8", 0)), QStringLiteral("15ms"));
         s.setText(each8("pressondebounceboxeach8", 0), QStringLiteral("5ms"));
         QCOMPARE(s.f.tool.commitkeyvalues(), 0);
@@ -535,7 +554,7 @@ private slots:
 
     void keyPassesLeaveSaveok()
     {
-        Kp01 s(true);
+        Kp01 s(true, m_install.get());
         s.st().saveok = 0;
         QCOMPARE(s.f.tool.copykeytoall(), 1);
         QCOMPARE(s.st().saveok, 0);
@@ -550,7 +569,7 @@ private slots:
 
     void theEnhanceModeShowsTheKp01Set()
     {
-        Kp01 s(true);
+        Kp01 s(true, m_install.get());
         const QStringList extras{"maxkeynumberbox", "maxkeynumberboxlabel", "keyslabel", "expectcountbox",
             "refreshtimeboxlabel", "inputholdresettimebox", "sleepcountvaluebox", "sleepcountoffsetbox",
             "sleepcountoffsetboxlabel", "testdisplaybox", "testdisplayboxlabel", "debouncelabel",
@@ -802,11 +821,9 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("Cancel") << int(Prompter::Cancel) << QString()
-                                << QStringList{"old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed"};
+        QTest::newRow("Cancel") << int(Prompter::Cancel) << QString() << QStringList{kOpenQuestion};
         QTest::newRow("missing file") << int(Prompter::No) << QStringLiteral("%1/gone.cfg")
-                                      << QStringList{"old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed",
-                                             "%1/gone.cfg\n file not found.\n please confirm.\n"};
+                                      << QStringList{kOpenQuestion, "%1/gone.cfg\n file not found.\n please confirm.\n"};
     }
 
     void openWithoutASaveOrAFileRebuildsNothing()
@@ -832,7 +849,12 @@ private slots:
 
 class Kp01CloseTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<korvan::test::TestInstall> m_install;
+
 private slots:
+    void initTestCase() { m_install = std::make_unique<korvan::test::TestInstall>(); }
+    void cleanupTestCase() { m_install.reset(); }
+
     void everyCloseMessageClosesTheWindow_data()
     {
         QTest::addColumn<qint64>("wParam");
@@ -844,7 +866,7 @@ private slots:
     void everyCloseMessageClosesTheWindow()
     {
         QFETCH(qint64, wParam);
-        Kp01 s;
+        Kp01 s(false, m_install.get());
         QVERIFY(!s.f.tool.dispatch(0x8750, wParam, 1));
         QVERIFY(!s.f.tool.dispatch(0x8751, wParam, 4321));
         QCOMPARE(s.f.view.closeRequests, 0);
@@ -855,7 +877,7 @@ private slots:
 
     void theCloseQuestionHasThreeButtons()
     {
-        Kp01 s;
+        Kp01 s(false, m_install.get());
         s.f.prompter.answerButton(Prompter::Cancel);
         QVERIFY(!s.f.tool.formCloseQuery());
         const korvan::ScriptedPrompter::Record question = s.f.prompter.records.first();
@@ -877,7 +899,7 @@ private slots:
 
     void noKeyOpensTheWatchOrTheEnhanceButton()
     {
-        Kp01 s;
+        Kp01 s(false, m_install.get());
         s.f.tool.formKeyPress();
         s.f.tool.formKeyChord();
         QCOMPARE(s.f.view.watchShown, 0);
