@@ -248,6 +248,21 @@ private slots:
         QCOMPARE(s.f.text(QStringLiteral("channelresistanceboxeach8[1]")), QStringLiteral("24"));
     }
 
+    void aMissingDefaultConfigurationBuildsNothing()
+    {
+        korvan::test::TestInstall install;
+        QVERIFY(QFile::remove(install.path(kDefault)));
+        ToolFixture f(BuildProfile::kp01());
+        f.tool.formShow();
+        QCOMPARE(f.messages(), QStringList{install.path(kDefault) + QStringLiteral("\n file not found.\n please confirm.\n")});
+        QCOMPARE(f.prompter.records.first().caption, QStringLiteral("open file not found"));
+        QVERIFY(f.view.madeNames().isEmpty());
+        QVERIFY(f.view.memoryList(QStringLiteral("serieslistbox"))->items().isEmpty());
+        QVERIFY(f.view.memoryList(QStringLiteral("bodylistbox"))->items().isEmpty());
+        QVERIFY(f.view.lines(kObjEdit).isEmpty());
+        QCOMPARE(f.view.control(QStringLiteral("versiondatetext"))->caption(), QStringLiteral("Version: 08/06/02"));
+    }
+
     void aUserConfigurationShowsItsOutputType()
     {
         Kp01 s(true, m_install.get());
@@ -666,6 +681,55 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&] { return programmer.spy.size() == 2; }));
         QCOMPARE(programmer.spy.last().at(2).value<qint64>(), qint64(1234));
         QCOMPARE(s.recorded(1), QStringLiteral("1"));
+    }
+
+    void eachSourceObjectIsSavedPatchedByteForByte_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("suppression");
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("options");   // the object line of 0x388 as saved
+        QTest::newRow("direct, on") << "direct output" << "enable" << "defaultkp01.obj"
+                                    << "@0388  0907  1810  0000  0000  00F0  1202  0000  0000";
+        QTest::newRow("direct, off") << "direct output" << "disable" << "defaultkp01multidirect.obj"
+                                     << "@0388  0907  1800  0000  0000  00F0  1202  0000  0000";
+        QTest::newRow("serial") << "serial output" << "enable" << "defaultkp01multiserial.obj"
+                                << "@0388  0907  1800  0000  0001  00F0  1202  0000  0000";
+    }
+
+    void eachSourceObjectIsSavedPatchedByteForByte()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, suppression);
+        QFETCH(QString, object);
+        QFETCH(QString, options);
+        Kp01 s(true);
+        s.setText(QStringLiteral("outputtypebox"), output);
+        s.setText(QStringLiteral("keysuppressionbox"), suppression);
+        s.setText(QStringLiteral("sleepcountvaluebox"), QStringLiteral("18"));
+        s.setText(QStringLiteral("expectcountbox"), QStringLiteral("9"));
+        s.setText(each8("pressondebounceboxeach8", 5), QStringLiteral("30ms"));
+        s.f.tool.savefilecfgClick();
+        QVERIFY2(s.said().isEmpty(), qPrintable(s.said().join(QLatin1Char('|'))));
+        QCOMPARE(s.st().saveok, 1);
+        QCOMPARE(s.f.prompter.count(QStringLiteral("save")), 0);
+
+        // The shipped object, its bytes untouched but for the two option lines.
+        QByteArray expected = s.install.read(object);
+        const QStringList source = s.file(object);
+        const auto patch = [&](int address, const QString& line) {
+            const QByteArray before = source.at(lineOf(address)).toLatin1() + "\r\n";
+            QCOMPARE(expected.count(before), qsizetype(1));
+            expected.replace(before, line.toLatin1() + "\r\n");
+        };
+        patch(0x388, options);
+        patch(0x370, QStringLiteral("@0370  0303  0303  0303  0303  0303  0306  0303  0303"));
+        QCOMPARE(s.install.read(QStringLiteral("mine.obj")), expected);
+        korvan::Tree saved;
+        QVERIFY(saved.load(s.install.path(QStringLiteral("mine.cfg"))));
+        QString objname;
+        QVERIFY(objFileNameOf(findMarkedBody(saved).bodynode, &objname));
+        QCOMPARE(objname, object);
     }
 
     void protectedConfigurationsAreNeverWritten_data()
