@@ -125,7 +125,7 @@ private slots:
                               << QSize(1024, 738) << "7D0F" << "DBGrid11" << "OPTION25ID" << "oscillator"
                               << QStringList{"pa0nopullupbox", "ad0selectbox", "pf0box", "rcbox"}
                               << QStringList{"pa0pullupbox", "pe0selectbox", "com3box", "resonatorbox"}
-                              << QStringList{"SEG15 or PG3", "PG3", "resonator"};
+                              << QStringList{"PG3 or SEG15", "PG3", "resonator"};
         QTest::newRow("kd03") << "onesheetkd03" << 1 << 47 << "kd03" << "pconfirmkd03" << "confirm kd03"
                               << QSize(1005, 732) << "FA6C" << "DBGrid5" << "OPTION18ID" << "LDO voltage"
                               << QStringList{"v5box", "tp0box", "box01", "ldo33vbox"}
