@@ -9,6 +9,7 @@ const QList<Member>& memberTable()
         all += sheetdeskMembers();
         all += onesheetFirstGroupMembers();
         all += onesheetThirdGroupMembers();
+        all += onesheetSecondGroupMembers();
         return all;
     }();
     return table;
