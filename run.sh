@@ -43,6 +43,7 @@ if [ -z "${KORVAN_COM1:-}" ]; then
   done
   export KORVAN_COM1="sim:$simdir/board.sock"
   echo "COM1 is the simulated ICE board (icesim, $KORVAN_COM1); set KORVAN_COM1=/dev/ttyS0 for a real board."
+  echo "Its mode switch: $build/bin/icesim --socket $simdir/board.sock --send \"mode download\" (or \"mode normal\")."
   status=0
   "$build/bin/rigdesk" "$@" || status=$?
   exit "$status"

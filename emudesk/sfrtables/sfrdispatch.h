@@ -32,8 +32,8 @@ const SfrDispatchEntry* sfrDispatch(int chiptype);
 // the table is left on row 8.
 void runSfrHead(GridTable& table, SfrHead head, const TargetImages& images);
 
-// Runs the head rows and the register table of a chip type. A member that
-// has no description yet is skipped, so its rows keep what they held.
+// Runs the head rows and the register table of a chip type. A routine name
+// without a description would run nothing after the head rows.
 void runSfrTables(GridTable& table, int chiptype, const TargetImages& images);
 
 } // namespace emudesk

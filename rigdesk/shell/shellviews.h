@@ -1,4 +1,5 @@
 #pragma once
+#include "rigdesk/builders/maskbuilder.h"
 // What the shell's logic shows: the states of the controls of the main
 // window's menu and of the chip selection window, held here so that the logic
 // runs and is tested without windows; the forms copy them onto the controls.
@@ -131,6 +132,8 @@ public:
     virtual void showIdWriter() {}
     virtual void showOtpConfigure() {}       // "OTP Configure   "
     virtual void showOtpTransferView() {}    // "View For OTP Transfer File "
+    // A mask-option build that chose the clock moves the clock widgets.
+    virtual void setClockWidgets(const ClockWidgetsChange&) {}
 };
 
 } // namespace rigdesk

@@ -3,10 +3,15 @@
 //
 //   icesim --socket PATH [--mode normal|download|otp] [--board ice|download]
 //          [--parent-pid PID]
+//   icesim --socket PATH --send COMMAND
+//
+// The second form talks to a running board, as its front-panel switch and
+// test hooks would: e.g. --send "mode download", --send "break 1".
 //
 // It prints "icesim ready PATH" once it listens, ends on SIGTERM or SIGINT,
 // on the control command "quit", or when the process PID has ended.
 #include "tools/boardsim/boardmodel.h"
+#include "tools/boardsim/simcontrol.h"
 #include "tools/boardsim/simserver.h"
 
 #include <QCommandLineParser>
@@ -51,6 +56,10 @@ int main(int argc, char** argv)
     parser.addOption(modeOption);
     parser.addOption(boardOption);
     parser.addOption(parentOption);
+    const QCommandLineOption sendOption(QStringLiteral("send"),
+        QStringLiteral("Send one control command to the running board at --socket and print its answer."),
+        QStringLiteral("command"));
+    parser.addOption(sendOption);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -58,6 +67,12 @@ int main(int argc, char** argv)
     if (path.isEmpty()) {
         err << "icesim: --socket PATH is required\n";
         return 2;
+    }
+    if (parser.isSet(sendOption)) {
+        boardsim::SimControl control(path);
+        const QString answer = control.command(parser.value(sendOption));
+        QTextStream(stdout) << answer << Qt::endl;
+        return answer.startsWith(QLatin1String("error")) ? 1 : 0;
     }
     boardsim::BoardMode mode;
     if (!boardsim::modeFromName(parser.value(modeOption), &mode)) {

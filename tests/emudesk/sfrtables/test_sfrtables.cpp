@@ -89,14 +89,60 @@ QList<int> addressList(const QString& blocks)
     return out;
 }
 
-// The expected READ: "reg:N", "mem:N", or a literal.
+// The expected READ: "reg:N", "reg2:N" (two letters), "mem:N", or a literal.
 QString expectedRead(const QString& desc, const TargetImages& im)
 {
     if (desc.startsWith(QLatin1String("reg:")))
         return inttohex(im.registerimage[std::size_t(desc.mid(4).toInt())]);
+    if (desc.startsWith(QLatin1String("reg2:")))
+        return korvan::inttohex2(im.registerimage[std::size_t(desc.mid(5).toInt())]);
     if (desc.startsWith(QLatin1String("mem:")))
         return inttohex(im.memoryimage[std::size_t(desc.mid(4).toInt())]);
     return desc;
+}
+
+
+// One run of consecutive register addresses as the register-table summary
+// states it, with the names of its first and last address ("8-D=PS..INTF1",
+// "3FF=CLRWDT"; a run without "=" has no names). A list of runs joined by
+// ";" is decimal, or hex after "hex:".
+struct AddressRun {
+    int from = 0;
+    int to = 0;
+    QString first, last;
+    bool named = true;
+};
+
+QList<AddressRun> addressRuns(QString text)
+{
+    int base = 10;
+    if (text.startsWith(QLatin1String("hex:"))) {
+        base = 16;
+        text = text.mid(4);
+    }
+    QList<AddressRun> out;
+    for (const QString& part : text.split(QLatin1Char(';'))) {
+        const QString range = part.section(QLatin1Char('='), 0, 0);
+        const QString names = part.section(QLatin1Char('='), 1);
+        AddressRun r;
+        r.from = range.section(QLatin1Char('-'), 0, 0).toInt(nullptr, base);
+        r.to = range.contains(QLatin1Char('-')) ? range.section(QLatin1Char('-'), 1).toInt(nullptr, base) : r.from;
+        r.named = !names.isEmpty();
+        r.first = names.section(QLatin1String(".."), 0, 0);
+        r.last = names.contains(QLatin1String("..")) ? names.section(QLatin1String(".."), 1) : r.first;
+        out.append(r);
+    }
+    return out;
+}
+
+// The rows a member leaves when the refresh runs it: the table cleared,
+// then the head rows and the member.
+void fillWithMember(GridTable& t, const SfrMember& m, SfrHead head, const TargetImages& im)
+{
+    FakePanel panel;
+    sfrtableclear(t, panel);
+    runSfrHead(t, head, im);
+    runSfrMember(t, m, im);
 }
 
 } // namespace
@@ -196,6 +242,281 @@ private slots:
         }
     }
 
+    // The members over address runs, each as its summary states it: the
+    // chip types the dispatch runs it for (none for a table no chip type
+    // shows), the head rows before it, its rows, the address of every row,
+    // the names at both ends of every run, the READ of every row from the
+    // register at the address plus the READ offset in its READ form, and
+    // nothing after its last row.
+    void runRows_data()
+    {
+        using H = SfrHead;
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<int>("head");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<bool>("twoLetters");
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<int>("readOffset");
+        QTest::addColumn<QStringList>("specialNames");   // READ not the plain register
+        auto add = [](const char* member, QList<int> types, H head, int first, int last, bool twoLetters,
+                       const char* runs, int offset, QStringList special = {}) {
+            QTest::newRow(member) << QString::fromLatin1(member) << types << int(head) << first << last << twoLetters
+                                  << QString::fromLatin1(runs) << offset << special;
+        };
+        add("sfrtablechip68", {68}, H::None, 0, 46, false,
+            "1-6=TMR0..PORTB;10-12=PCLATH..PIR1;24-26=TMR3..T3MOD;30-31=ADRESH..ADCON0"
+            ";129-134=OPTION_REG..TRISB;138-140=PCLATH..PIE1;142=PCON;149-150=WPUB..IOCB"
+            ";157-158=ANSEL..ADRESL;257-260=TMR0..FSR;262=PORTB;266-271=PCLATH..PMADRH"
+            ";385-388=OPTION_REG..FSR;390=TRISB;394-396=PCLATH..PMCON1", 0);
+        add("sfrtablechip73", {73}, H::None, 0, 48, true,
+            "1-6=TMR0..PORTB;10-12=PCLATH..PIR1;24-26=TMR3..T3MOD;30-31=ADRESH..ADCON0"
+            ";129-134=OPTION_REG..TRISB;138-140=PCLATH..PIE1;142=PCON;149-150=WPUB..IOCB"
+            ";157-159=ANSEL..ADCON1;257-260=TMR0..FSR;262=PORTB;266-271=PCLATH..PMADRH"
+            ";385-388=OPTION_REG..FSR;390=TRISB;394-397=PCLATH..WPUA", 0);
+        add("sfrtablechip74", {74}, H::None, 0, 82, true,
+            "1-7=TMR0..PORTC;10-12=PCLATH..PIR1;19-20=IICDAT..IICCON;30-31=IICDATL..IICDATH"
+            ";129-135=OPTION_REG..TRISC;138-140=PCLATH..PIE1;142=PCON;148-150=IICSTS..IOCB"
+            ";156=LVRCON;257-263=TMR0..PORTC;266-285=PCLATH..TMRC;385-391=OPTION_REG..TRISC"
+            ";394-413=PCLATH..TPCTH", 0);
+        add("sfrtablechip79", {79}, H::None, 0, 75, true,
+            "1-7=TMR0..PORTC;10-12=PCLATH..PIR1;19-20=IICDAT..IICCON;28=SPCON"
+            ";30-31=IICDATL..IICDATH;129-135=OPTION_REG..TRISC;138-140=PCLATH..PIE1;142=PCON"
+            ";148-150=IICSTS..IOCB;156=PCON1;257-263=TMR0..PORTC;266-277=PCLATH..PWM2DH"
+            ";280-281=PWMC..TMR1D;283-286=TMR2DL..MOD_RC32K;385-391=OPTION_REG..TRISC"
+            ";394-407=PCLATH..TPCTH", 0);
+        add("sfrtablechip72", {72}, H::None, 0, 83, true,
+            "1-7=TMR0..PORTC;10-12=PCLATH..PIR1;19-20=IICDAT..IICCON;30-31=IICDATL..IICDATH"
+            ";129-135=OPTION_REG..TRISC;138-140=PCLATH..PIE1;142=PCON;148-150=IICSTS..IOCB"
+            ";156=LVRCON;257-263=TMR0..PORTC;266-285=PCLATH..TMRC;385-391=OPTION_REG..TRISC"
+            ";394-414=PCLATH..TPCTH", 0);
+        add("sfrtablechip18", {18}, H::Standard, 8, 22, false,
+            "8-22=PS..CTL2", 0);
+        add("sfrtablechip17", {17}, H::Standard, 8, 22, false,
+            "8-22=PS..TMC1", 0);
+        add("sfrtablechip16", {16}, H::Standard, 8, 25, false,
+            "8-25=PS..FCR", 0);
+        add("sfrtablechip21", {21}, H::Standard, 8, 39, false,
+            "8-31=PS..TMR2C;288-295=TMF..TM1DBH", 0);
+        add("sfrtablechip22", {22}, H::Standard, 8, 24, false,
+            "8-16=PS..PC;21-27=TBC..TMBC;31=MFC", 0);
+        add("sfrtablechip25", {25}, H::Standard, 8, 41, false,
+            "8-31=PS..PF;288-297=TCPFS..RESETF", 0);
+        add("sfrtablechip26", {26}, H::Standard, 8, 41, false,
+            "8-31=PS..PF;288-297=TCPFS..RESETF", 0);
+        add("sfrtablechips28and48", {28, 48}, H::Standard, 8, 29, false,
+            "8-29=PS..PID", 0);
+        add("sfrtablechip29", {29}, H::Standard, 8, 24, false,
+            "8-10=PS..INTF;12-25=TCPAC..PE", 0, {"TCPAL", "TCPAH", "TCPBLL", "TCPBLH", "TCPBHL", "TCPBHH"});
+        add("sfrtablechip71", {71}, H::Standard, 8, 27, false,
+            "8-27=PS..OSCF", 0, {"TCPAL", "TCPAM", "TCPBLL", "TCPBLH", "TCPBHL", "TCPBHH"});
+        add("sfrtablechip64", {64}, H::Standard, 8, 34, false,
+            "8-30=PS..FSR;288-291=KEYRLL..KEYRHH", 0);
+        add("sfrtablechip37", {37}, H::Standard, 8, 14, false,
+            "8-13=PS..PD;15=WDTREN", 0);
+        add("sfrtablechip30", {30}, H::Standard, 8, 32, false,
+            "8-19=PS..PD;22-31=TBC/BZC..ADCTL1;288-289=PWMC..AD-SEL0;298=PWMCK", 0);
+        add("sfrtablechip33", {33}, H::Standard, 8, 42, false,
+            "8-27=PS..CPACK;30-31=PWMDL..PWMDH;288-291=MESDL..TZERO;295=TBCC"
+            ";297-302=PAI..OPGFSEL;304-305=RESETF..MRO", 0);
+        add("sfrtablechips34and51and57and70", {34, 51, 57, 70}, H::Standard, 8, 48, false,
+            "8-31=PS..INTBC1;288-304=TBRB..RESETF", 0);
+        add("sfrtablechips35and59", {35, 59}, H::Standard, 8, 39, false,
+            "8-26=PS..TCPFS;28-31=CHRISS..TPCHS;288-294=TBCC..TPCT1;297-298=RESETF..MRO", 0);
+        add("sfrtablechip63", {63}, H::Standard, 8, 46, false,
+            "8-13=PS..INTF1;18-25=PAC..PD;30-31=TPINTC..TPINTF;512-521=TCP1C..PDI"
+            ";524-532=TCPFS..TPTMRD;536-537=LDOFlag..CPUFS;768-769=RESETF..TBRB", 0);
+        add("sfrtablechip62", {62}, H::Standard, 8, 45, false,
+            "8-13=PS..INTF1;18-25=PAC..PD;30-31=TPINTC..TPINTF;512-521=TCP1C..PDI"
+            ";524-531=TCPFS..TPCT1;536-537=LDOFlag..CPUFS;768-769=RESETF..TBRB", 0);
+        add("sfrtablechip65", {65}, H::Standard, 8, 47, false,
+            "8-13=PS..INTF1;18-27=PAC..PE;30-31=TPINTC..TPINTF;512-514=TCP1C..TCP1H"
+            ";518-522=PAI..PEI;524-526=TCPFS..MCKS;529-533=TPCHS..TPCT2;535=CAS;538=ODATA"
+            ";768-769=RESETF..TBRB;771-772=CLRWDT..LVREN", 0);
+        add("sfrtablechip82", {82}, H::Standard, 8, 51, false,
+            "8-13=PS..INTF1;18-27=PAC..PE;30-31=TPINTC..TPINTF;512-514=TCP1C..TCP1H"
+            ";518-522=PAI..PEI;524-526=TCPFS..MCKS;529-533=TPCHS..TPCT2;535-540=CAS..OSCHADJ"
+            ";768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip89", {89}, H::Standard, 8, 52, false,
+            "8-13=PS..INTF1;18-27=PAC..PE;30-31=TPINTC..TPINTF;512-514=TCP1C..TCP1H"
+            ";518-522=PAI..PEI;524-526=TCPFS..MCKS;529-540=TPCHS..OSCHADJ"
+            ";768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip77", {77}, H::Standard, 8, 46, false,
+            "8-13=PS..INTF1;18-25=PAC..PD;30-31=TPINTC..TPINTF;512-514=TCP1C..TCP1H"
+            ";518-521=PAI..PDI;524-526=TCPFS..MCKS;529-533=TPCHS..TPCT2;535-538=CAS..ODATA"
+            ";768-769=RESETF..TBRB;771-772=CLRWDT..LVREN", 0);
+        add("sfrtablechip80", {80}, H::Standard, 8, 45, false,
+            "8-13=PS..INTF1;18-25=PAC..PD;30-31=TPINTC..TPINTF;512-514=TCP1C..TCP1H"
+            ";518-521=PAI..PDI;524-526=TCPFS..MCKS;529-533=TPCHS..TPCT2;535-538=CAS..ODATA"
+            ";768-769=RESETF..TBRB;771=CLRWDT", 0);
+        add("sfrtablechip75", {75}, H::Standard, 8, 59, false,
+            "8-16=PS..PWM0H;18-31=PAC..TPINTF;512-521=TCP1C..PDI;524-538=TCPFS..ODATA"
+            ";768-769=RESETF..TBRB;771-772=CLRWDT..LVREN", 0);
+        add("sfrtablechip83", {83}, H::Standard, 8, 47, false,
+            "8=PS;10-16=INTC..PWM0H;18-19=PAC..PA;22-23=PCC..PC;26-31=PWM1L..TPINTF"
+            ";512-518=TCP1C..PAI;520=PCI;524-527=TCPFS..TPCHS0;530-533=TPCTL..TPCT2"
+            ";537=SPCON1;539-540=ADJSTAT..OSCHADJ;768-769=RESETF..TBRB;771=CLRWDT", 0);
+        add("sfrtablechip84", {84}, H::Standard, 8, 84, false,
+            "8-23=PS..PD;512-515=PAI..PDI;522-526=TBC..SPCON1;528-534=TCPFS..TCP2H"
+            ";537-540=ADJSTAT..LVRCON;543-545=ODATA..PWMSTS1;548-551=PWMC0..PWM0H"
+            ";553-554=PWM1L..PWM1H;556-557=PWM2L..PWM2H;559-560=PWM3L..PWM3H"
+            ";562-563=PWM4L..PWM4H;576-577=MCKS..TPCON0;579-581=TPCHS0..TPCHS2"
+            ";584-588=TPCTL..CSA;590-592=TPNCT0..TPNCT2;608-616=IICCON0..IICRDATH1"
+            ";768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip85", {85}, H::Standard, 8, 61, false,
+            "8=PS;10-17=INTC..PA;20-21=PCC..PC;512=PAI;514=PCI;522-525=TBC..SPCON0"
+            ";528-534=TCPFS..TCP2H;537-540=ADJSTAT..LVRCON;544-545=PWMSTS0..PWMSTS1"
+            ";548-551=PWMC0..PWM0H;553-554=PWM1L..PWM1H;559-560=PWM3L..PWM3H"
+            ";562-563=PWM4L..PWM4H;576-577=MCKS..TPCON0;579=TPCHS0;584-587=TPCTL..TPCT2"
+            ";590-592;768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip86first", {}, H::Standard, 8, 68, false,
+            "8-17=PS..PA;20-21=PCC..PC;512=PAI;514=PCI;521-525=LDOCON..SPCON0"
+            ";527-535=TCPFS2..TCP2H;537-542=ADJSTAT..LVDFLAG;544-545=PWMSTS0..PWMSTS1"
+            ";548-555=PWMC0..PWM1H;559-564=PWM3L..PWM4H;576-577=MCKS..TPCON0;579=TPCHS0"
+            ";584-587=TPCTL..TPCT2;768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechips86to88", {86, 87, 88}, H::Standard, 8, 143, false,
+            "8-23=PS..PD;30-31=IICINTC..IICINTF;512-515=PAI..PDI;521-526=LDOCON..SPCON"
+            ";528-534=TCPFS..TCP2H;536-540=OSCHADJ..LVRCON;544-551=PWMSTS0..PWM0H"
+            ";553-554=PWM1L..PWM1H;556-557=PWM2L..PWM2H;559-560=PWM3L..PWM3H"
+            ";562-563=PWM4L..PWM4H;565-567=TCP3C..TCP3H;573-581=CMPRCTL..TPCHS2"
+            ";584-607=TPCTL..TPACT52;609-633=IICCON..IICWDATH7;640=CSINIT"
+            ";642-648=RPTTM..TPSLPLH2;672-674=DACDL..DACCTL;688-691=PC01DCS..PD23DCS"
+            ";768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip90", {90}, H::Standard, 8, 157, false,
+            "8-27=PS..PF;30-31=IICINTC..IICINTF;512-517=PAI..PFI;521-534=LDOCON..TCP2C"
+            ";536-539=OSCHADJ..TBLDRH;543-568=ODATA..TCP3C;574-588=CSAL..TPSLPS"
+            ";590-607=TPACT00..TPACT52;609-633=IICCON..IICWDATH7;640=CSINIT"
+            ";642-648=RPTTM..TPSLPLH2;656-660=ADL..ADCTL;662-664=ADCSTAT..ADSEL1"
+            ";768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip91", {91}, H::Standard, 8, 96, false,
+            "8-23=PS..PD;30-31=INTC2..INTF2;512-515=PAI..PDI;521-525=LDOCON..SPCON"
+            ";527-534=TCPFS2..TCP2C;536-541=OSCHADJ..LVRCON;543-545=ODATA..PWMSTS1"
+            ";548-568=PWMC0..TCP3C;576-581=MCKS..TPCHS2;584-588=TPCTL..CSA"
+            ";608-616=IICCON0..IICRDATH1;768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip92", {92}, H::Standard, 8, 151, false,
+            "8-27=PS..PF;30-31=IICINTC..IICINTF;512-517=PAI..PFI;522-524=TBC..INTTS"
+            ";526-534=SPCON..TCP2C;537-539=ADJSTAT..TBLDRH;543-606=ODATA..CSAH"
+            ";609-633=IICCON..IICWDATH7;656-660=ADL..ADCTL;662-664=ADCSTAT..ADSEL1"
+            ";768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip93", {93}, H::Standard, 8, 118, false,
+            "8-17=PS..PA;20-21=PCC..PC;30-31=IICINTC..IICINTF;512=PAI;514=PCI"
+            ";522-524=TBC..INTTS;527-534=TCPFS2..TCP2C;537-539=ADJSTAT..TBLDRH"
+            ";542-544=PWMPS0..PWMSTS0;548=PWMC0;550-563=PWM0L..PWMHDH;565-572=TCP3L..TPENS0"
+            ";577=TPCTOVF0;579-597=TPCON0..TPCON2;609-633=IICCON..IICWDATH7"
+            ";641-646=TPSLPREP0..TPDIF3;768-771=RESETF..CLRWDT", 0);
+        add("sfrtablechip76", {76}, H::Standard, 8, 86, false,
+            "8-31=PS..TPINTF;512-526=TCP1C..TBC;528-562=TPCHS0..TBLDRH;768-772=RESETF..LVREN", 0);
+        add("sfrtablechip81", {81}, H::Standard, 8, 66, false,
+            "hex:8-D=PS..INTF1;12-1F=PAC..TPINTF;200-205=TCP1C..TCP2H;207-217=PAI..TPCT2"
+            ";21A-21E=MCKS..LVDFLAG;230-235=ADJSTAT..PGI;300-304=RESETF..LVREN", 0);
+        add("sfrtablechip41", {41}, H::Standard, 8, 51, false,
+            "hex:8-1F=PS..INTBC1;120-132=TBCC..MRO;3FF=CLRWDT", 0);
+        add("sfrtablechip46", {46}, H::Standard, 8, 66, false,
+            "hex:8-1F=PS..TPINTF;200-217=TCPAC..ROMBBK;220-227=ADL..ADCSCK"
+            ";300-301=RESETF..TBCC;303=CLRWDT", 0);
+        add("sfrtablechip43", {43}, H::Standard, 8, 47, false,
+            "hex:8-1F=PS..TPCT21;120-12F=TBCC..MRO", 0);
+        add("sfrtablechip44", {44}, H::Standard, 8, 42, false,
+            "hex:8-1F=PS..MESDH;120-128=TBCC..PWMDH;130-131=RESETF..MRO", 0);
+        add("sfrtablechips47and60", {47, 60}, H::Standard, 8, 63, false,
+            "hex:8-1F=PS..TPINTF;200-215=TCP1C..TPCT1;230-237=TTADRL..TTDRH"
+            ";300-301=RESETF..TBRB", 0);
+        add("sfrtablechip50", {50}, H::Standard, 8, 37, false,
+            "hex:8-1F=PS..ADCTL1;120-122=PWMC..AD-SEL1;125-126=PWMBDL..PWMBDH;12A=PWMCK", 0);
+        add("sfrtablechip52", {52}, H::Standard, 8, 49, false,
+            "hex:8-1F=PS..INTBC1;120-131=TBCC..MRO", 0);
+        add("sfrtablechip56", {56}, H::Chip56, 8, 25, false,
+            "hex:8-19=PMADRH..PDC", 0);
+        add("sfrtablechip7", {7}, H::None, 0, 20, false,
+            "hex:0-11=FUNC..PCC;17-19=TM1..TMCTL", 10, {"ADCST2"});
+        add("sfrtablechip4", {4}, H::Standard, 8, 18, false,
+            "hex:8-12=PS..LCDCN", 0);
+    }
+    void runRows()
+    {
+        QFETCH(QString, member);
+        QFETCH(QList<int>, types);
+        QFETCH(int, head);
+        QFETCH(int, firstRow);
+        QFETCH(int, lastRow);
+        QFETCH(bool, twoLetters);
+        QFETCH(QString, runs);
+        QFETCH(int, readOffset);
+        QFETCH(QStringList, specialNames);
+
+        const SfrMember* m = findSfrMember(member);
+        QVERIFY(m);
+        QCOMPARE(QList<int>(m->chipTypes.begin(), m->chipTypes.end()), types);
+        QCOMPARE(m->readForm, twoLetters ? SfrMember::Hex2 : SfrMember::Hex);
+        const QList<AddressRun> runList = addressRuns(runs);
+        int count = 0;
+        for (const AddressRun& r : runList)
+            count += r.to - r.from + 1;
+        QCOMPARE(count, lastRow - firstRow + 1);
+
+        const TargetImages im = patternImages();
+        // The refresh of each chip type; a table that no chip type runs is
+        // checked on its own behind the head rows.
+        QList<int> fills = types;
+        if (types.isEmpty()) {
+            for (const SfrDispatchEntry& e : sfrDispatchTable())
+                QVERIFY(!e.member || member != QLatin1String(e.member));
+            fills = {-1};
+        }
+        for (int type : fills) {
+            GridTable t(registerTableLayout());
+            if (type >= 0) {
+                const SfrDispatchEntry* e = sfrDispatch(type);
+                QVERIFY(e && e->member);
+                QCOMPARE(QString::fromLatin1(e->member), member);
+                QCOMPARE(int(e->head), head);
+                fillFor(t, 15, im);   // another chip's rows first
+                fillFor(t, type, im);
+            } else {
+                fillFor(t, 87, im);
+                fillWithMember(t, *m, SfrHead(head), im);
+            }
+            int row = firstRow;
+            for (const AddressRun& r : runList)
+                for (int a = r.from; a <= r.to; ++a, ++row) {
+                    const Row got = rowOf(t, row);
+                    const QString where = QStringLiteral("type %1 row %2 address %3: %4 %5 %6")
+                                              .arg(type)
+                                              .arg(row)
+                                              .arg(a)
+                                              .arg(got.name, got.address, got.read);
+                    QVERIFY2(got.address == inttohex(a), qPrintable(where));
+                    if (!r.named)
+                        QVERIFY2(got.name == QLatin1String("0"), qPrintable(where));
+                    else if (a == r.from)
+                        QVERIFY2(got.name == r.first, qPrintable(where + QStringLiteral(" expected ") + r.first));
+                    else if (a == r.to)
+                        QVERIFY2(got.name == r.last, qPrintable(where + QStringLiteral(" expected ") + r.last));
+                    else
+                        QVERIFY2(got.name != QLatin1String("0"), qPrintable(where));
+                    if (!specialNames.contains(got.name)) {
+                        const int value = im.registerimage[std::size_t(a + readOffset)];
+                        QVERIFY2(got.read == sfrReadText(value, twoLetters ? SfrMember::Hex2 : SfrMember::Hex),
+                            qPrintable(where));
+                    }
+                    QCOMPARE(t.value(row, QStringLiteral("WRITE")), QStringLiteral("0"));
+                }
+            for (int after = lastRow + 1; after < 256; ++after) {
+                const Row r = rowOf(t, after);
+                QVERIFY2(r.name == "0" && r.address == "0" && r.read == "0",
+                    qPrintable(QStringLiteral("type %1 row %2 not cleared").arg(type).arg(after)));
+            }
+            if (SfrHead(head) == SfrHead::Standard) {
+                QCOMPARE(rowOf(t, 0).name, QStringLiteral("DP1"));
+                QCOMPARE(rowOf(t, 7).name, QStringLiteral("DPH"));
+            } else if (SfrHead(head) == SfrHead::Chip56) {
+                QCOMPARE(rowOf(t, 0).name, QStringLiteral("-"));
+                QCOMPARE(rowOf(t, 7).name, QStringLiteral("PMADRL"));
+            }
+        }
+    }
+
     // Single rows the chip types must show.
     void edgeRows_data()
     {
@@ -275,6 +596,174 @@ private slots:
         add("15 PWMC", 15, 32, "PWMC", "120", "reg:288");
         add("15 PWMCK", 15, 42, "PWMCK", "12A", "reg:298");
         add("15 after", 15, 43, "0", "0", "0");
+        // Banked tables from row 0: two-letter READ in four of them.
+        add("68 TMR0", 68, 0, "TMR0", "1", "reg:1");
+        add("68 PMCON1", 68, 46, "PMCON1", "18C", "reg:396");
+        add("68 after", 68, 47, "0", "0", "0");
+        add("73 WPUA", 73, 48, "WPUA", "18D", "reg2:397");
+        add("73 after", 73, 49, "0", "0", "0");
+        add("74 CSA0", 74, 74, "CSA0", "195", "reg2:405");
+        add("74 TPCTH", 74, 82, "TPCTH", "19D", "reg2:413");
+        add("74 after", 74, 83, "0", "0", "0");
+        add("72 TPCON1", 72, 74, "TPCON1", "195", "reg2:405");
+        add("72 TPCTH", 72, 83, "TPCTH", "19E", "reg2:414");
+        add("79 PWMC", 79, 49, "PWMC", "118", "reg2:280");
+        add("79 TMR2DL", 79, 51, "TMR2DL", "11B", "reg2:283");
+        add("79 TPCTH", 79, 75, "TPCTH", "197", "reg2:407");
+        add("18 PS", 18, 8, "PS", "8", "reg:8");
+        add("18 CTL2", 18, 22, "CTL2", "16", "reg:22");
+        add("18 after", 18, 23, "0", "0", "0");
+        // Within 8..31, some with a run from 288.
+        add("22 PC", 22, 16, "PC", "10", "reg:16");
+        add("22 TBC", 22, 17, "TBC", "15", "reg:21");
+        add("22 TMBC", 22, 23, "TMBC", "1B", "reg:27");
+        add("22 MFC", 22, 24, "MFC", "1F", "reg:31");
+        add("22 after", 22, 25, "0", "0", "0");
+        add("21 TMR2C", 21, 31, "TMR2C", "1F", "reg:31");
+        add("21 TMF", 21, 32, "TMF", "120", "reg:288");
+        add("21 TM1DBH", 21, 39, "TM1DBH", "127", "reg:295");
+        add("25 RFC", 25, 33, "RFC", "121", "reg:289");
+        add("26 PWMC", 26, 33, "PWMC", "121", "reg:289");
+        add("25 RESETF", 25, 41, "RESETF", "129", "reg:297");
+        add("26 RESETF", 26, 41, "RESETF", "129", "reg:297");
+        add("16 FCR", 16, 25, "FCR", "19", "reg:25");
+        add("16 after", 16, 26, "0", "0", "0");
+        add("28 PID", 28, 29, "PID", "1D", "reg:29");
+        add("48 PID", 48, 29, "PID", "1D", "reg:29");
+        add("17 SV/ADoff", 17, 11, "SV/ADoff", "B", "reg:11");
+        add("17 AD/VR", 17, 17, "AD/VR", "11", "reg:17");
+        add("17 after", 17, 23, "0", "0", "0");
+        // Rows that show another register's value.
+        add("29 INTF", 29, 10, "INTF", "A", "reg:10");
+        add("29 TCPAC", 29, 11, "TCPAC", "C", "reg:12");
+        add("29 TCPAL", 29, 12, "TCPAL", "D", "reg:26");
+        add("29 TCPAH", 29, 13, "TCPAH", "E", "reg:27");
+        add("29 TCPBLL", 29, 19, "TCPBLL", "14", "reg:28");
+        add("29 TCPBHH", 29, 22, "TCPBHH", "17", "reg:31");
+        add("29 PE", 29, 24, "PE", "19", "reg:25");
+        add("71 TCPAL", 71, 12, "TCPAL", "C", "reg:25");
+        add("71 TCPAM", 71, 13, "TCPAM", "D", "reg:26");
+        add("71 TCPAH", 71, 14, "TCPAH", "E", "reg:14");
+        add("71 TCPBLL", 71, 20, "TCPBLL", "14", "reg:28");
+        add("71 PE", 71, 25, "PE", "19", "reg:25");
+        add("71 PEC", 71, 26, "PEC", "1A", "reg:26");
+        add("71 OSCF", 71, 27, "OSCF", "1B", "reg:27");
+        // Runs from 288, 512 and 768.
+        add("37 WDTREN", 37, 14, "WDTREN", "F", "reg:15");
+        add("37 after", 37, 15, "0", "0", "0");
+        add("64 FSR", 64, 30, "FSR", "1E", "reg:30");
+        add("64 KEYRLL", 64, 31, "KEYRLL", "120", "reg:288");
+        add("64 KEYRHH", 64, 34, "KEYRHH", "123", "reg:291");
+        add("30 PD", 30, 19, "PD", "13", "reg:19");
+        add("30 TBC/BZC", 30, 20, "TBC/BZC", "16", "reg:22");
+        add("30 AD-SEL0", 30, 31, "AD-SEL0", "121", "reg:289");
+        add("30 PWMCK", 30, 32, "PWMCK", "12A", "reg:298");
+        add("33 CPACK", 33, 27, "CPACK", "1B", "reg:27");
+        add("33 PWMDL", 33, 28, "PWMDL", "1E", "reg:30");
+        add("33 TBCC", 33, 34, "TBCC", "127", "reg:295");
+        add("33 PAI", 33, 35, "PAI", "129", "reg:297");
+        add("33 MRO", 33, 42, "MRO", "131", "reg:305");
+        for (int type : {34, 51, 57, 70}) {
+            const QByteArray t = QByteArray::number(type);
+            add(t + " RESETF", type, 48, "RESETF", "130", "reg:304");
+            add(t + " after", type, 49, "0", "0", "0");
+        }
+        for (int type : {35, 59}) {
+            const QByteArray t = QByteArray::number(type);
+            add(t + " TCPFS", type, 26, "TCPFS", "1A", "reg:26");
+            add(t + " CHRISS", type, 27, "CHRISS", "1C", "reg:28");
+            add(t + " TPCT1", type, 37, "TPCT1", "126", "reg:294");
+            add(t + " RESETF", type, 38, "RESETF", "129", "reg:297");
+            add(t + " MRO", type, 39, "MRO", "12A", "reg:298");
+        }
+        add("63 TPINTF", 63, 23, "TPINTF", "1F", "reg:31");
+        add("63 TCP1C", 63, 24, "TCP1C", "200", "reg:512");
+        add("63 TPTMRD", 63, 42, "TPTMRD", "214", "reg:532");
+        add("63 TBRB", 63, 46, "TBRB", "301", "reg:769");
+        add("62 LDOFlag", 62, 42, "LDOFlag", "218", "reg:536");
+        add("62 TBRB", 62, 45, "TBRB", "301", "reg:769");
+        add("62 after", 62, 46, "0", "0", "0");
+        add("80 CLRWDT", 80, 45, "CLRWDT", "303", "reg:771");
+        add("80 after", 80, 46, "0", "0", "0");
+        add("77 LVREN", 77, 46, "LVREN", "304", "reg:772");
+        add("77 TPINTC", 77, 22, "TPINTC", "1E", "reg:30");
+        add("77 PDI", 77, 30, "PDI", "209", "reg:521");
+        add("77 TCPFS", 77, 31, "TCPFS", "20C", "reg:524");
+        add("65 CAS", 65, 42, "CAS", "217", "reg:535");
+        add("65 ODATA", 65, 43, "ODATA", "21A", "reg:538");
+        add("65 RESETF", 65, 44, "RESETF", "300", "reg:768");
+        add("65 CLRWDT", 65, 46, "CLRWDT", "303", "reg:771");
+        add("82 MRO", 82, 50, "MRO", "302", "reg:770");
+        add("89 MRO", 89, 51, "MRO", "302", "reg:770");
+        add("89 TPVREF", 89, 42, "TPVREF", "216", "reg:534");
+        add("75 PWM1L", 75, 25, "PWM1L", "1A", "reg:26");
+        add("75 PWM1H", 75, 26, "PWM1H", "1B", "reg:27");
+        add("75 LDOFLAG", 75, 51, "LDOFLAG", "216", "reg:534");
+        add("75 CSA", 75, 52, "CSA", "217", "reg:535");
+        add("83 TBRB", 83, 46, "TBRB", "301", "reg:769");
+        add("83 CLRWDT", 83, 47, "CLRWDT", "303", "reg:771");
+        add("83 after", 83, 48, "0", "0", "0");
+        add("84 CLRWDT", 84, 84, "CLRWDT", "303", "reg:771");
+        add("84 after", 84, 85, "0", "0", "0");
+        // Chip type 85 visits 590..592 without names.
+        add("85 590", 85, 55, "0", "24E", "reg:590");
+        add("85 591", 85, 56, "0", "24F", "reg:591");
+        add("85 592", 85, 57, "0", "250", "reg:592");
+        add("85 RESETF", 85, 58, "RESETF", "300", "reg:768");
+        add("85 after", 85, 62, "0", "0", "0");
+        // Chip types 86, 87 and 88 show one table.
+        for (int type : {86, 87, 88}) {
+            const QByteArray t = QByteArray::number(type);
+            add(t + " TCP2H", type, 42, "TCP2H", "216", "reg:534");
+            add(t + " CLRWDT", type, 143, "CLRWDT", "303", "reg:771");
+            add(t + " after", type, 144, "0", "0", "0");
+        }
+        add("90 IICINTC", 90, 28, "IICINTC", "1E", "reg:30");
+        add("90 PAI", 90, 30, "PAI", "200", "reg:512");
+        add("90 CSINIT", 90, 138, "CSINIT", "280", "reg:640");
+        add("90 RPTTM", 90, 139, "RPTTM", "282", "reg:642");
+        add("90 RESETF", 90, 154, "RESETF", "300", "reg:768");
+        add("90 CLRWDT", 90, 157, "CLRWDT", "303", "reg:771");
+        add("90 after", 90, 158, "0", "0", "0");
+        add("91 INTC2", 91, 24, "INTC2", "1E", "reg:30");
+        add("91 IICCON0", 91, 84, "IICCON0", "260", "reg:608");
+        add("91 CLRWDT", 91, 96, "CLRWDT", "303", "reg:771");
+        add("92 ODATA", 92, 51, "ODATA", "21F", "reg:543");
+        add("92 CSAH", 92, 114, "CSAH", "25E", "reg:606");
+        add("92 CLRWDT", 92, 151, "CLRWDT", "303", "reg:771");
+        add("93 PAI", 93, 22, "PAI", "200", "reg:512");
+        add("93 PCI", 93, 23, "PCI", "202", "reg:514");
+        add("93 PWMC0", 93, 41, "PWMC0", "224", "reg:548");
+        add("93 TPCTOVF0", 93, 64, "TPCTOVF0", "241", "reg:577");
+        add("93 LDOCON", 93, 82, "LDOCON", "254", "reg:596");
+        add("93 CLRWDT", 93, 118, "CLRWDT", "303", "reg:771");
+        add("76 TCP1C", 76, 32, "TCP1C", "200", "reg:512");
+        add("76 TBC", 76, 46, "TBC", "20E", "reg:526");
+        add("76 TPCHS0", 76, 47, "TPCHS0", "210", "reg:528");
+        add("76 LVREN", 76, 86, "LVREN", "304", "reg:772");
+        add("76 after", 76, 87, "0", "0", "0");
+        // Addresses told in hex.
+        add("7 FUNC", 7, 0, "FUNC", "0", "reg:10");
+        add("7 ADCST2", 7, 5, "ADCST2", "5", "XX");
+        add("7 PCC", 7, 17, "PCC", "11", "reg:27");
+        add("7 TM1", 7, 18, "TM1", "17", "reg:33");
+        add("7 TM2", 7, 19, "TM2", "18", "reg:34");
+        add("7 TMCTL", 7, 20, "TMCTL", "19", "reg:35");
+        add("7 after", 7, 21, "0", "0", "0");
+        add("41 CLRWDT", 41, 51, "CLRWDT", "3FF", "reg:1023");
+        add("46 TBCC", 46, 65, "TBCC", "301", "reg:769");
+        add("46 CLRWDT", 46, 66, "CLRWDT", "303", "reg:771");
+        add("56 head -", 56, 0, "-", "0", "reg:0");
+        add("56 head FSR", 56, 1, "FSR", "1", "reg:1");
+        add("56 INTC", 56, 11, "INTC", "B", "reg:11");
+        add("56 - at C", 56, 12, "-", "C", "reg:12");
+        add("56 - at F", 56, 15, "-", "F", "reg:15");
+        add("56 PDC", 56, 25, "PDC", "19", "reg:25");
+        add("47 TBRB", 47, 63, "TBRB", "301", "reg:769");
+        add("60 TBRB", 60, 63, "TBRB", "301", "reg:769");
+        add("81 LVREN", 81, 66, "LVREN", "304", "reg:772");
+        add("4 LCDCN", 4, 18, "LCDCN", "12", "reg:18");
+        add("4 after", 4, 19, "0", "0", "0");
         // Head rows: the registers at 0..7, DP1 showing DPH:DPM:DPL.
         add("8 head ACC", 8, 1, "ACC", "1", "reg:1");
         add("8 head DPH", 8, 7, "DPH", "7", "reg:7");
@@ -294,6 +783,114 @@ private slots:
         QCOMPARE(r.name, name);
         QCOMPARE(r.address, address);
         QCOMPARE(r.read, expectedRead(read, im));
+    }
+
+    // The banked tables show a register that recurs in two or four banks
+    // once per bank, each row with its own address and its own value.
+    void recurringNames_data()
+    {
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("addresses");
+        const QList<int> all = {68, 73, 74, 79, 72};
+        const QList<int> threePorts = {74, 79, 72};
+        const QList<int> twoPorts = {68, 73};
+        QTest::newRow("PCL") << all << "PCL" << QList<int>{2, 130, 258, 386};
+        QTest::newRow("STATUS") << all << "STATUS" << QList<int>{3, 131, 259, 387};
+        QTest::newRow("FSR") << all << "FSR" << QList<int>{4, 132, 260, 388};
+        QTest::newRow("PCLATH") << all << "PCLATH" << QList<int>{10, 138, 266, 394};
+        QTest::newRow("INTCON") << all << "INTCON" << QList<int>{11, 139, 267, 395};
+        QTest::newRow("TMR0") << all << "TMR0" << QList<int>{1, 257};
+        QTest::newRow("OPTION_REG") << all << "OPTION_REG" << QList<int>{129, 385};
+        QTest::newRow("PORTB") << all << "PORTB" << QList<int>{6, 262};
+        QTest::newRow("TRISB") << all << "TRISB" << QList<int>{134, 390};
+        QTest::newRow("PORTA three ports") << threePorts << "PORTA" << QList<int>{5, 261};
+        QTest::newRow("PORTC three ports") << threePorts << "PORTC" << QList<int>{7, 263};
+        QTest::newRow("TRISA three ports") << threePorts << "TRISA" << QList<int>{133, 389};
+        QTest::newRow("TRISC three ports") << threePorts << "TRISC" << QList<int>{135, 391};
+        QTest::newRow("PORTA two ports") << twoPorts << "PORTA" << QList<int>{5};
+        QTest::newRow("TRISA two ports") << twoPorts << "TRISA" << QList<int>{133};
+        QTest::newRow("PORTC two ports") << twoPorts << "PORTC" << QList<int>{};
+        QTest::newRow("TRISC two ports") << twoPorts << "TRISC" << QList<int>{};
+    }
+    void recurringNames()
+    {
+        QFETCH(QList<int>, types);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, addresses);
+        const TargetImages im = patternImages();
+        for (int type : types) {
+            GridTable t(registerTableLayout());
+            fillFor(t, type, im);
+            QStringList shown, expected;
+            for (int row = 0; row < 256; ++row)
+                if (rowOf(t, row).name == name)
+                    shown << rowOf(t, row).address + QLatin1Char(' ') + rowOf(t, row).read;
+            const auto form = type == 68 ? SfrMember::Hex : SfrMember::Hex2;
+            for (int a : addresses)
+                expected << inttohex(a) + QLatin1Char(' ') + sfrReadText(im.registerimage[std::size_t(a)], form);
+            QCOMPARE(shown, expected);
+        }
+    }
+
+    // A register byte of 10 shows "A", or "0A" in the two-letter tables; a
+    // byte of 0 shows "0" or "00", and 255 "FF" in both.
+    void readForms_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("texts");   // for the bytes 10, 0 and 255
+        QTest::newRow("68") << 68 << 1 << QStringList{"A", "0", "FF"};
+        QTest::newRow("18") << 18 << 8 << QStringList{"A", "0", "FF"};
+        QTest::newRow("22") << 22 << 8 << QStringList{"A", "0", "FF"};
+        QTest::newRow("65") << 65 << 44 << QStringList{"A", "0", "FF"};
+        for (int type : {73, 74, 79, 72})
+            QTest::newRow(QByteArray::number(type).constData()) << type << 1 << QStringList{"0A", "00", "FF"};
+    }
+    void readForms()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(int, row);
+        QFETCH(QStringList, texts);
+        const int bytes[] = {10, 0, 255};
+        for (int k = 0; k < 3; ++k) {
+            TargetImages im;
+            im.registerimage.fill(bytes[k]);
+            GridTable t(registerTableLayout());
+            fillFor(t, chiptype, im);
+            QCOMPARE(rowOf(t, row).read, texts.at(k));
+        }
+    }
+
+    // Where the walk leaves the cursor: on the row below the last one, or
+    // on the last row itself where the last jump leaves the Next guard
+    // behind (772 -> 4131).
+    void cursorAfterWalk_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<int>("recNo");
+        QTest::newRow("sfrtablechip83") << "sfrtablechip83" << 49;
+        QTest::newRow("sfrtablechip84") << "sfrtablechip84" << 85;
+        QTest::newRow("sfrtablechip85") << "sfrtablechip85" << 62;
+        QTest::newRow("sfrtablechip86first") << "sfrtablechip86first" << 69;
+        QTest::newRow("sfrtablechips86to88") << "sfrtablechips86to88" << 144;
+        QTest::newRow("sfrtablechip90") << "sfrtablechip90" << 158;
+        QTest::newRow("sfrtablechip93") << "sfrtablechip93" << 119;
+        QTest::newRow("sfrtablechip76") << "sfrtablechip76" << 88;
+        QTest::newRow("sfrtablechip81") << "sfrtablechip81" << 68;
+        QTest::newRow("sfrtablechip41") << "sfrtablechip41" << 53;
+        QTest::newRow("sfrtablechip7") << "sfrtablechip7" << 22;
+        QTest::newRow("sfrtablechip68") << "sfrtablechip68" << 48;
+    }
+    void cursorAfterWalk()
+    {
+        QFETCH(QString, member);
+        QFETCH(int, recNo);
+        const SfrMember* m = findSfrMember(member);
+        QVERIFY(m);
+        GridTable t(registerTableLayout());
+        runSfrMember(t, *m, patternImages());
+        QCOMPARE(t.recNo(), recNo);
     }
 
     // The head rows' first row reads the data pointer's three nibbles; the
@@ -430,6 +1027,17 @@ private slots:
             QCOMPARE(sfrDispatch(type)->head, SfrHead::Standard);
             QCOMPARE(QString::fromLatin1(sfrDispatch(type)->member), QStringLiteral("sfrtablechips86to88"));
         }
+        // Every routine the dispatch names is described, and runs for
+        // exactly the chip types its description names.
+        for (const SfrDispatchEntry& e : sfrDispatchTable()) {
+            if (!e.member)
+                continue;
+            const SfrMember* m = findSfrMember(QString::fromLatin1(e.member));
+            QVERIFY2(m, e.member);
+            QCOMPARE(QList<int>(m->chipTypes.begin(), m->chipTypes.end()),
+                QList<int>(e.chipTypes.begin(), e.chipTypes.end()));
+        }
+        QVERIFY(findSfrMember(QStringLiteral("sfrtablechip86first")));
         QCOMPARE(QString::fromLatin1(sfrDispatch(48)->member), QStringLiteral("sfrtablechips28and48"));
         QCOMPARE(QString::fromLatin1(sfrDispatch(60)->member), QStringLiteral("sfrtablechips47and60"));
     }

@@ -1,7 +1,7 @@
 // The register window: its controls and commands found by their object
 // names, and in the whole emudesk the rows and panel texts it shows for
-// chip types of each ICE mode after a refresh, with its table file kept
-// between runs.
+// chip types of each ICE mode and each kind of register table after a
+// refresh, with its table file kept between runs.
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "emudesk/sfrtables/gridtable.h"
@@ -314,6 +314,46 @@ private slots:
         k.refresh();
         QCOMPARE(k.label(k.desk->pprogram, "programcounterstatictext"), QStringLiteral("1800"));
         QCOMPARE(gridRow(k.grid(), 14), QStringLiteral("KMSO E XX"));
+    }
+
+    // The tables of the banked, the 288/512/768 and the hex-told chip
+    // types in the whole emudesk: the selected chip's rows after a refresh
+    // show the image bytes poked at their addresses.
+    void moreChipTables_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QList<int>>("pokes");   // address, byte, address, byte ...
+        QTest::addColumn<QStringList>("rows");   // "row=NAME ADDRESS READ"
+        QTest::newRow("73 banked, two letters") << 73 << QList<int>{386, 0x0A}
+                                                << QStringList{"0=TMR0 1 00", "41=PCL 182 0A", "48=WPUA 18D 00",
+                                                       "49=0 0 0"};
+        QTest::newRow("26 run from 288") << 26 << QList<int>{289, 0x3C}
+                                         << QStringList{"0=DP1 0 000", "33=PWMC 121 3C", "41=RESETF 129 0",
+                                                "42=0 0 0"};
+        QTest::newRow("29 other entries") << 29 << QList<int>{26, 0x12, 13, 0x77}
+                                          << QStringList{"12=TCPAL D 12", "24=PE 19 0"};
+        QTest::newRow("80 runs to 771") << 80 << QList<int>{771, 0xFF}
+                                        << QStringList{"45=CLRWDT 303 FF", "46=0 0 0"};
+        QTest::newRow("88 the table of 87") << 88 << QList<int>{534, 0x5}
+                                            << QStringList{"42=TCP2H 216 5", "143=CLRWDT 303 0", "144=0 0 0"};
+        QTest::newRow("90 largest") << 90 << QList<int>{640, 0x80}
+                                    << QStringList{"138=CSINIT 280 80", "157=CLRWDT 303 0", "158=0 0 0"};
+        QTest::newRow("56 own head rows") << 56 << QList<int>{25, 0x7}
+                                          << QStringList{"0=- 0 0", "12=- C 0", "25=PDC 19 7", "26=0 0 0"};
+    }
+    void moreChipTables()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QList<int>, pokes);
+        QFETCH(QStringList, rows);
+        Desk d;
+        QVERIFY(test::selectChip(d.inst, chiptype));
+        d.start();
+        for (int k = 0; k + 1 < pokes.size(); k += 2)
+            d.desk->targetimages.registerimage[std::size_t(pokes.at(k))] = pokes.at(k + 1);
+        d.refresh();
+        for (const QString& r : rows)
+            QCOMPARE(gridRow(d.grid(), r.section(QLatin1Char('='), 0, 0).toInt()), r.section(QLatin1Char('='), 1));
     }
 
     // The table file keeps the last refresh's rows: the next run's window
