@@ -535,6 +535,144 @@ private slots:
     }
 };
 
+class PageFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadingABodyFile_data()
+    {
+        QTest::addColumn<bool>("fourBit");
+        QTest::newRow("8 bit") << false;
+        QTest::newRow("4 bit") << true;
+    }
+
+    void loadingABodyFile()
+    {
+        QFETCH(bool, fourBit);
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        rig.state.downloadcaption = QStringLiteral("download for kf02 ");
+        const QString path = rig.install.path(QStringLiteral("mine.obj"));
+        const QStringList lines{hexLine(0, ramp(1)), kEnd};
+        QVERIFY(korvan::writeTextLines(path, lines));
+        rig.prompter.answerFile(path);
+        if (fourBit)
+            rig.controller.pages().load4bitfileClick();
+        else
+            rig.controller.pages().bodycodeloadfileClick();
+        QCOMPARE(rig.windows.downloadCaption, QStringLiteral("download for kf02 ") + path);
+        const QString edit = fourBit ? QStringLiteral("bit4write") : QStringLiteral("bodywriteedit");
+        const QString box = fourBit ? QStringLiteral("bit4writebox") : QStringLiteral("bodywriteeditbox");
+        QCOMPARE(rig.view.lists.value(edit), lines);
+        QCOMPARE(rig.view.lists.value(box), lines);
+        QCOMPARE(rig.view.page, fourBit ? QStringLiteral("bit4cpusheet") : QStringLiteral("bodycodesheet"));
+        QCOMPARE(rig.windows.calls,
+            QStringList{fourBit ? QStringLiteral("check4bitobjsize") : QStringLiteral("buildotpbodyimage")});
+        // The key is on disk before the image is built.
+        korvan::Tree saved;
+        QVERIFY(saved.load(rig.install.path(QStringLiteral("icselect.dat"))));
+        const auto chip = korvan::findSelectedChip(saved);
+        QVERIFY(chip.chipNode);
+        QCOMPARE(korvan::keyValue(chip.chipNode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload")),
+            path);
+
+        // A file that is not there: the caption says so, nothing else changes.
+        rig.windows.calls.clear();
+        rig.prompter.answerFile(rig.install.path(QStringLiteral("gone.obj")));
+        if (fourBit)
+            rig.controller.pages().load4bitfileClick();
+        else
+            rig.controller.pages().bodycodeloadfileClick();
+        QCOMPARE(rig.windows.downloadCaption,
+            QStringLiteral("download for kf02 ") + (fourBit ? "body4 file not found" : "body8 file not found"));
+        QCOMPARE(rig.prompter.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(rig.view.lists.value(box), lines);
+        QVERIFY(rig.windows.calls.isEmpty());
+    }
+
+    void switchButtonsAlternate_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("firstText");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("secondText");
+        QTest::newRow("otp") << "otpbutton" << "OTP EXE" << "otpexewriteedit" << "OTP Information"
+                             << "otpcommandwriteedit";
+        QTest::newRow("otp up") << "otpupbutton" << "OTP EXE" << "otpexereadedit" << "OTP Information"
+                                << "otpcommandreadedit";
+        QTest::newRow("mask") << "maskhiddenbutton" << "mask original" << "maskwriteedit" << "mask add file"
+                              << "maskhiddenwrite";
+        QTest::newRow("mask up") << "maskhiddenupbutton" << "mask original" << "maskreadedit" << "mask add file"
+                                 << "maskhiddenread";
+    }
+
+    void switchButtonsAlternate()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, first);
+        QFETCH(QString, firstText);
+        QFETCH(QString, second);
+        QFETCH(QString, secondText);
+        Rig rig;
+        rig.view.captions[button] = first;
+        QVERIFY(rig.controller.pages().switchClick(button));
+        QCOMPARE(rig.view.captions.value(button), second);
+        QVERIFY(rig.controller.pages().switchClick(button));
+        QCOMPARE(rig.view.captions.value(button), first);
+        QCOMPARE(rig.view.fronts, (QStringList{secondText, firstText}));
+    }
+
+    void romDownloadStartsTheQueuedChainEvenWhenEmpty()
+    {
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        const QString empty = rig.install.path(QStringLiteral("empty.rom"));
+        QVERIFY(korvan::writeTextLines(empty, {}));
+        rig.controller.flags().queuedchainstate.store(-1);
+        rig.prompter.answerFile(empty);
+        rig.controller.pages().ROMdownloadtoICEBoardClick();
+        QCOMPARE(rig.prompter.records.first().kind, QStringLiteral("open"));
+        QVERIFY(rig.prompter.records.first().text.endsWith(QStringLiteral("ROM Files(*.rom);;All Files(*.*)")));
+        QCOMPARE(rig.prompter.last()->text, QStringLiteral("Please load source.rom,otherwise it is empity now"));
+        QCOMPARE(rig.windows.calls, (QStringList{"showRomFile", "clearRomToOptLists"}));
+        QCOMPARE(rig.controller.flags().queuedchainstate.load(), 0);
+        QCOMPARE(rig.state.romfilepath, empty);
+
+        const QString rom = rig.install.path(QStringLiteral("code.rom"));
+        QVERIFY(korvan::writeTextLines(rom, {QStringLiteral("0000 1234")}));
+        rig.windows.calls.clear();
+        rig.controller.flags().queuedchainstate.store(-1);
+        rig.prompter.answerFile(rom);
+        rig.controller.pages().ROMdownloadtoICEBoardClick();
+        QCOMPARE(rig.windows.romLines, QStringList{"0000 1234"});
+        QCOMPARE(rig.windows.calls, (QStringList{"showRomFile", "clearRomToOptLists", "romGenerateOptAndObj",
+                                        "romObjToBodyCode", "romOptionToItemOption"}));
+        QCOMPARE(rig.controller.flags().queuedchainstate.load(), 0);
+
+        // A cancelled dialog does nothing.
+        rig.windows.calls.clear();
+        rig.controller.flags().queuedchainstate.store(-1);
+        rig.prompter.answerFile(QString());
+        rig.controller.pages().ROMdownloadtoICEBoardClick();
+        QVERIFY(rig.windows.calls.isEmpty());
+        QCOMPARE(rig.controller.flags().queuedchainstate.load(), -1);
+    }
+
+    void optionFileRequestAndCloseItems()
+    {
+        Rig rig;
+        rig.controller.pages().downloadloadoptionfileClick();
+        QCOMPARE(rig.controller.puttosystemrequest, quint8(1));
+        QCOMPARE(rig.windows.calls, QStringList{"romLoadOptionFile"});
+        QVERIFY(rig.controller.pages().closeClick(QStringLiteral("otpexeupclose")));
+        QVERIFY(rig.controller.pages().closeClick(QStringLiteral("otpinformationclose")));
+        QCOMPARE(rig.view.tabs.value(QStringLiteral("otpexesheet"), true), false);
+        QCOMPARE(rig.view.tabs.value(QStringLiteral("otpbodycodesheet"), true), false);
+        rig.controller.pages().hiddenchord();
+        QCOMPARE(rig.controller.maskfullview, quint8(1));
+    }
+};
+
 class OneKeyTest : public QObject {
     Q_OBJECT
 private slots:
@@ -625,6 +763,6 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(CircuitTest, VersionWindowTest, OtpWriterTest, PageCommandTest, OneKeyTest)
+KORVAN_TEST_MAIN(CircuitTest, VersionWindowTest, OtpWriterTest, PageCommandTest, PageFileTest, OneKeyTest)
 
 #include "test_transfer_circuitotp.moc"
