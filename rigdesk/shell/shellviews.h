@@ -127,6 +127,8 @@ public:
     virtual void clearRomBuildLists(bool /*withMap*/) {}
     // The OTP configure window shows otplockvalue and the bits of otpburnvalue.
     virtual void showOtpSettings(int /*otplockvalue*/, int /*otpburnvalue*/) {}
+    // The OTP information file's lines on the download window's "OTP EXE" page.
+    virtual void showOtpInformation(const QStringList& /*lines*/) {}
     // The warning window: its lines cleared, one line added, shown.
     virtual void showWarning(const QString&) {}
     virtual void showIdWriter() {}

@@ -23,13 +23,13 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     pdownloadtop = std::make_unique<Tpdownloadtop>(context);
     pwatchtop = std::make_unique<Tpwatchtop>(state);
     picselecttop = std::make_unique<Tpicselecttop>(*this);
-    pdirsetting = std::make_unique<Tpdirsetting>();
+    pdirsetting = std::make_unique<Tpdirsetting>(state);
     pmainlcd = std::make_unique<Tpmainlcd>();
     plcddisplay = std::make_unique<Tplcddisplay>();
     ptestpanel = std::make_unique<Tptestpanel>();
     pfunctiontest = std::make_unique<Tpfunctiontest>();
     plistfile = std::make_unique<Tplistfile>(prompter);
-    potpconfigure = std::make_unique<Tpotpconfigure>();
+    potpconfigure = std::make_unique<Tpotpconfigure>(state, *this);
     pbody8bitforotp = std::make_unique<Tpbody8bitforotp>();
     pmemoryrangeselect = std::make_unique<Tpmemoryrangeselect>();
     ptransformfortest = std::make_unique<Tptransformfortest>();
@@ -211,6 +211,12 @@ void RigdeskApp::showBit4Body(const QStringList& lines)
 {
     pdownloadtop->setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
     pdownloadtop->showPage(QStringLiteral("bit4cpusheet"));
+}
+
+void RigdeskApp::showOtpInformation(const QStringList& lines)
+{
+    pdownloadtop->setLines(QStringLiteral("otpcommandwriteedit"), QString(), lines);
+    pdownloadtop->showPage(QStringLiteral("otpexesheet"));
 }
 
 void RigdeskApp::showMaskWrite(const QStringList& lines)

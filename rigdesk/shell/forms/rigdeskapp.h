@@ -117,6 +117,7 @@ public:
     void clearRomToOptLists() override;
     void clearRomBuildLists(bool withMap) override;
     void showOtpSettings(int otplockvalue, int otpburnvalue) override;
+    void showOtpInformation(const QStringList& lines) override;
     void showWarning(const QString& line) override;
     void setClockWidgets(const ClockWidgetsChange& change) override;
     void showIdWriter() override;

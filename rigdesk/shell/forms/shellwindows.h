@@ -1,9 +1,13 @@
 #pragma once
 // The programmer's smaller shell windows: the tree store, the directory
 // setting, the help viewer, the OTP configure window and the warning window.
+#include "rigdesk/shell/dirsetting.h"
+#include "rigdesk/shell/otpconfigure.h"
+
 #include <QWidget>
 
 class QCheckBox;
+class QListWidgetItem;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -56,7 +60,17 @@ private:
 class Tpdirsetting : public QWidget {
     Q_OBJECT
 public:
-    explicit Tpdirsetting(QWidget* parent = nullptr);
+    explicit Tpdirsetting(RigdeskState& state, QWidget* parent = nullptr);
+    void FormShow();
+    void dirokClick();
+    void dircancelClick();
+    void driveboxChange();
+    // Opens a folder in the list (a double click on a row does this).
+    void openFolder(const QString& folder);
+    // The folder of a row of dirbox.
+    static QString rowFolder(const QListWidgetItem* item);
+    DirectorySetting setting;
+
     QLabel* dirnamelabel;
     QLabel* dirlabel;
     QListWidget* dirbox;
@@ -64,6 +78,9 @@ public:
     QComboBox* drivebox;
     QPushButton* dirok;
     QPushButton* dircancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The help viewer: a help file of the MANUAL folder with a find command.
@@ -86,8 +103,11 @@ private:
 class Tpotpconfigure : public QWidget {
     Q_OBJECT
 public:
-    explicit Tpotpconfigure(QWidget* parent = nullptr);
+    Tpotpconfigure(RigdeskState& state, RigdeskWindows& windows, QWidget* parent = nullptr);
     void showSettings(int otplockvalue, int otpburnvalue);
+    // The radio group only shows the flag: its click changes nothing.
+    void otplockselectClick() {}
+    OtpConfigure configure;
 
     RadioGroup* otplockselect;
     QGroupBox* burninggroupbox;
