@@ -742,6 +742,24 @@ private slots:
         QVERIFY(!rig.windows.downloadVisible);
     }
 
+    void testSequenceRunsTheFourBitBodyAlone()
+    {
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        rig.state.step2chain = 1;
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@0000"),
+            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
+        rig.view.lists[QStringLiteral("otpexewriteedit")] = {hexLine(0xC000, ramp(0x30)), kEnd};
+        // No mask download first: the 4-bit body starts at once.
+        rig.controller.startMaskOptionTestKeyThread();
+        QVERIFY(rig.controller.worker(TransferThread::cpu4thread));
+        QVERIFY(!rig.controller.worker(TransferThread::maskthread));
+        QVERIFY(rig.drive([&] { return !rig.controller.sequence().running(); }, 15000));
+        QVERIFY(rig.ended(TransferThread::cpu4thread));
+        QCOMPARE(flash(rig, Space::Flash1, 0, 0, 2), hexData("3478"));
+        QVERIFY(!rig.controller.worker(TransferThread::otpexethread));
+    }
+
     void stalledMaskDownloadChainsNothing()
     {
         Rig rig;
