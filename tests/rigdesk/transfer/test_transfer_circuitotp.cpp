@@ -7,6 +7,8 @@
 #include "rigdesk/transfer/transfertexts.h"
 #include "support/testmain.h"
 
+#include <memory>
+
 using namespace rigdesk;
 using namespace transfertest;
 using korvan::Prompter;
@@ -306,9 +308,33 @@ private slots:
     }
 };
 
+// The page commands talk to no board: one installation serves every case.
 class PageCommandTest : public QObject {
     Q_OBJECT
+private:
+    std::unique_ptr<Rig> m_rig;
+    Rig& fresh()
+    {
+        Rig& rig = *m_rig;
+        rig.view.lists.clear();
+        rig.view.page.clear();
+        rig.view.tabs.clear();
+        rig.view.fronts.clear();
+        rig.view.finds.clear();
+        rig.view.searchDown.clear();
+        rig.prompter.records.clear();
+        rig.board().clearTranscript();
+        return rig;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        m_rig = std::make_unique<Rig>();
+        QVERIFY(m_rig->choose(QStringLiteral("kf02"), 8));
+    }
+    void cleanupTestCase() { m_rig.reset(); }
+
     void checkBlank_data()
     {
         QTest::addColumn<QString>("item");
@@ -347,8 +373,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, message);
         QFETCH(QString, page);
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        Rig& rig = fresh();
         rig.view.lists[list] = lines;
         QVERIFY(rig.controller.pages().checkblank(item));
         QCOMPARE(rig.prompter.texts(), QStringList{message});
@@ -395,8 +420,7 @@ private slots:
         QFETCH(int, wrong);
         QFETCH(bool, down);
         QFETCH(int, caret);
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        Rig& rig = fresh();
         QStringList lines;
         if (first == 1)
             lines.append(QStringLiteral(":020000040000FA"));
@@ -449,8 +473,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QStringList, messages);
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        Rig& rig = fresh();
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = {hexLine(0, ramp(1)), kEnd};
         QVERIFY(rig.controller.pages().compare(item));
         QCOMPARE(rig.prompter.texts(), messages);
@@ -458,8 +481,7 @@ private slots:
 
     void fourBitCompareReadsWords()
     {
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        Rig& rig = fresh();
         rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@FFFF"),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
             QStringLiteral("@1000  AAAA  AAAA  AAAA  AAAA  AAAA  AAAA  AAAA  AAAA"),
@@ -496,8 +518,7 @@ private slots:
 
     void otpCompareReportsTheWriterProgramFirst()
     {
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        Rig& rig = fresh();
         rig.view.lists[QStringLiteral("otpexewriteedit")] = {hexLine(0xC010, ramp(0x30)), kEnd};
         rig.view.lists[QStringLiteral("otpcommandwriteedit")] = {hexLine(0x0105, ramp(0x90, 4)), kEnd};
         QStringList exe;
@@ -537,7 +558,31 @@ private slots:
 
 class PageFileTest : public QObject {
     Q_OBJECT
+private:
+    std::unique_ptr<Rig> m_rig;
+    Rig& fresh()
+    {
+        Rig& rig = *m_rig;
+        rig.view.lists.clear();
+        rig.view.page.clear();
+        rig.view.tabs.clear();
+        rig.view.fronts.clear();
+        rig.view.captions.clear();
+        rig.prompter.records.clear();
+        rig.windows.calls.clear();
+        rig.windows.romLines.clear();
+        rig.windows.downloadCaption.clear();
+        return rig;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        m_rig = std::make_unique<Rig>();
+        QVERIFY(m_rig->choose(QStringLiteral("kf02"), 8));
+    }
+    void cleanupTestCase() { m_rig.reset(); }
+
     void loadingABodyFile_data()
     {
         QTest::addColumn<bool>("fourBit");
@@ -548,8 +593,7 @@ private slots:
     void loadingABodyFile()
     {
         QFETCH(bool, fourBit);
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        Rig& rig = fresh();
         rig.state.downloadcaption = QStringLiteral("download for kf02 ");
         const QString path = rig.install.path(QStringLiteral("mine.obj"));
         const QStringList lines{hexLine(0, ramp(1)), kEnd};
@@ -613,7 +657,7 @@ private slots:
         QFETCH(QString, firstText);
         QFETCH(QString, second);
         QFETCH(QString, secondText);
-        Rig rig;
+        Rig& rig = fresh();
         rig.view.captions[button] = first;
         QVERIFY(rig.controller.pages().switchClick(button));
         QCOMPARE(rig.view.captions.value(button), second);
@@ -624,8 +668,7 @@ private slots:
 
     void romDownloadStartsTheQueuedChainEvenWhenEmpty()
     {
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        Rig& rig = fresh();
         const QString empty = rig.install.path(QStringLiteral("empty.rom"));
         QVERIFY(korvan::writeTextLines(empty, {}));
         rig.controller.flags().queuedchainstate.store(-1);
@@ -660,7 +703,7 @@ private slots:
 
     void optionFileRequestAndCloseItems()
     {
-        Rig rig;
+        Rig& rig = fresh();
         rig.controller.pages().downloadloadoptionfileClick();
         QCOMPARE(rig.controller.puttosystemrequest, quint8(1));
         QCOMPARE(rig.windows.calls, QStringList{"romLoadOptionFile"});
