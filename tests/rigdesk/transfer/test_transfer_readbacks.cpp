@@ -330,6 +330,26 @@ private slots:
         QCOMPARE(rig.state.chiptype, chiptype);
     }
 
+    void maskReadBackWithTheMaskAddFileReadsBothFlashes()
+    {
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        korvan::writeKey(rig.state.selectedchipnode, QStringLiteral("maskhiddenon"), QStringLiteral("true"));
+        rig.board().poke(Space::Flash1, 3 * 0x10000 + 0x10, hexData("34"));
+        rig.board().poke(Space::Flash2, 3 * 0x10000 + 0x10, hexData("12"));
+        rig.view.lists[QStringLiteral("maskhiddenread")] = {QStringLiteral("old")};
+        QVERIFY(rig.controller.command(QStringLiteral("uploadmask")));
+        QVERIFY(rig.runToEnd(TransferThread::maskupthread));
+        QCOMPARE(readFrames(rig), (QList<QByteArray>{readFrame(0x46, 0), readFrame(0x43, 0), readFrame(0xC3, 0)}));
+        const QStringList hidden = rig.view.lists.value(QStringLiteral("maskhiddenread"));
+        QCOMPARE(hidden.size(), 256);
+        QCOMPARE(hidden.at(1), QStringLiteral("010 1234") + QStringLiteral(" FFFF").repeated(15) + QLatin1Char(' '));
+        QVERIFY(hidden.at(255).startsWith(QStringLiteral("FF0 FFFF ")));
+        QCOMPARE(rig.view.lists.value(QStringLiteral("maskreadedit")).size(), 256);
+        // Each pass starts its bar at 5 again.
+        QCOMPARE(rig.view.progress.value(QStringLiteral("maskupprogress")).count(5), 3);
+    }
+
     void otpReadBacksFillTheirTwoSides()
     {
         Rig rig;
