@@ -74,6 +74,14 @@ private slots:
         const QList<QByteArray> frames = rig.board().frames();
         QCOMPARE(frames.first(), erasePacket(0x20, 0x27));
         QCOMPARE(frames.at(1), versionRead());
+        // The board's circuit bytes 01 FF are not the chip's 0101: the record is
+        // rewritten with the board's own software and hardware bytes.
+        const QByteArray rewritten = bytes({0x00, 0xFF, 0x03, 0x01, 0x01, 0x01}) + QByteArray(10, char(0xFF));
+        QCOMPARE(frames.at(2), erasePacket(0xA0, 0xA6));
+        QCOMPARE(frames.at(3), record(0x86, 0x0000, rewritten));
+        QCOMPARE(flash(rig, Space::Flash2, 6, 0, 16), rewritten);
+        QCOMPARE(frames.size(), 9);
+        QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::swVersionText(QStringLiteral("01"))});
         QCOMPARE(frames.mid(frames.size() - 5),
             (QList<QByteArray>{record(0x07, 0x0000, ramp(0x10)), record(0x07, 0x0010, ramp(0x20)),
                 erasePacket(0x20, 0x24), record(0x04, 0x0000, ramp(0x40)), record(0x04, 0x0010, ramp(0x50))}));
