@@ -8,6 +8,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/versionrecord.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -49,6 +50,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     for (const char* name : {"downloadcircuit2", "uploadotpbodycode", "uploadcircuit2"})
         pdownloadtop->controller().setMenuEnabled(QString::fromLatin1(name), false);
     pdownloadtop->attachWindows(pmainlcd.get(), psupervisorforhw.get());
+    pdownloadtop->attachStore(pwatchtop.get());
     pdownloadtop->bringOthersForward = [this] {
         for (QWidget* w : {static_cast<QWidget*>(potpconfigure.get()), static_cast<QWidget*>(plcddisplay.get()),
                  static_cast<QWidget*>(pmainlcd.get()), static_cast<QWidget*>(picselecttop.get()),
@@ -156,6 +158,53 @@ void RigdeskApp::set4bitbodymenus()
 void RigdeskApp::downloadmask()
 {
     pdownloadtop->controller().downloadmaskClick();
+}
+
+void RigdeskApp::startMaskOptionFastKeyThread()
+{
+    pdownloadtop->controller().startMaskOptionFastKeyThread();
+}
+
+void RigdeskApp::startMaskOptionTestKeyThread()
+{
+    pdownloadtop->controller().startMaskOptionTestKeyThread();
+}
+
+void RigdeskApp::subsupervisor()
+{
+    // "Supervisor for ICE version or Download Borad version": the version
+    // window with the chip's expected versions.
+    TransferController& c = pdownloadtop->controller();
+    showWindow(psupervisorforhw.get());
+    c.setMenuEnabled(QStringLiteral("subdownloaddownloadboardversion"), true);
+    psupervisorforhw->setWindowTitle(QStringLiteral("supervisor for ") + state.selectedChipName()
+        + QStringLiteral("  to download its ICE version or its Download Borad version"));
+    const VersionKeys keys = readversionkeys(state.selectedchipnode);
+    psupervisorforhw->showVersions(
+        keys.xilinxversion, keys.xilinx2version, keys.icehwversion, keys.downhwversion, keys.iceswversion);
+    if (state.transferwindowsshown == 0) {
+        c.locktransfermenus();
+        state.transferwindowsshown = 1;
+    }
+    c.unlocktransfermenus();
+}
+
+void RigdeskApp::showRomFile(const QStringList& lines)
+{
+    if (QWidget* rom = promtooptandobj->findChild<QWidget*>(QStringLiteral("romsheet")))
+        promtooptandobj->pagerom->setCurrentWidget(rom);
+    promtooptandobj->cadromeditbox->clear();
+    promtooptandobj->cadromeditbox->addItems(lines);
+}
+
+void RigdeskApp::showOtpConfigure()
+{
+    showWindow(potpconfigure.get());
+}
+
+void RigdeskApp::showOtpTransferView()
+{
+    showWindow(pbody8bitforotp.get());
 }
 
 void RigdeskApp::showBit4Body(const QStringList& lines)

@@ -104,6 +104,12 @@ public:
     void set8bitbodymenus() override;
     void set4bitbodymenus() override;
     void downloadmask() override;
+    void startMaskOptionFastKeyThread() override;
+    void startMaskOptionTestKeyThread() override;
+    void subsupervisor() override;
+    void showRomFile(const QStringList& lines) override;
+    void showOtpConfigure() override;
+    void showOtpTransferView() override;
     bool uploadLcdVisible() const override;
     bool objAndRomVisible() const override;
     bool supervisorVisible() const override;
