@@ -82,6 +82,14 @@ bool ShellConversionHost::saveOptionTree()
 
 void ShellConversionHost::reselectKeepingLists()
 {
+    // The selection runs for the chip whose options were just written: the
+    // selected chip, whatever series the selection window shows.
+    RigdeskState& s = m_state;
+    if (s.selectedchipnode && s.selectedchipnode->parent()) {
+        s.selectedseriesnode = s.selectedchipnode->parent();
+        s.selectedoptionseriesnode = s.selectedoptionnode ? s.selectedoptionnode->parent() : nullptr;
+        s.pressedbodyindex = s.selectedchipnode->index();
+    }
     m_state.conversionreselect = 1;
     if (bodylistboxClick)
         bodylistboxClick();
