@@ -55,12 +55,10 @@ ObjAndRom::ObjAndRom(ConversionHost& host, QObject* parent) : QObject(parent), m
 
 ObjAndRom::~ObjAndRom()
 {
-    // A build still running when the program ends is waited for (it only
-    // reads files and fills its own result).
-    if (m_thread) {
-        m_thread->wait(10000);
+    // A build still running when the window goes is waited for: it only
+    // reads files and fills its own result, so it ends by itself.
+    if (m_thread && m_thread->wait(30000))
         delete m_thread.data();
-    }
 }
 
 void ObjAndRom::clearLists(bool withMap)

@@ -673,5 +673,76 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(RomBuilderTest, RomSplitTest, RoundTripTest)
+// "OBJ And OPT To ROM" of the main window prepares the builder by chip.
+class PrepareTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fixedOptionChips_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<bool>("customer");   // the customer option file is loaded
+        QTest::addColumn<bool>("body");       // the body object is loaded, the manual items off
+        QTest::addColumn<bool>("patched");
+        QTest::newRow("40") << "40" << "false" << true << true << true;
+        QTest::newRow("42 without touch program: manual") << "42" << "false" << false << false << false;
+        QTest::newRow("41 with touch program: no customer file") << "41" << "true" << false << true << false;
+    }
+
+    void fixedOptionChips()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, touch);
+        QFETCH(bool, customer);
+        QFETCH(bool, body);
+        QFETCH(bool, patched);
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::Place{9, 0});  // kp01
+        host.type = type;
+        host.touch = touch;
+        QStringList customerLines;
+        for (int l = 0; l < 14; ++l)
+            customerLines << QStringLiteral("line %1 ").arg(l, 2, 10, QLatin1Char('0')) + QStringLiteral("-").repeated(24);
+        const QString customerPath = korvan::localPath(customerOptionFile(40));
+        QDir().mkpath(QFileInfo(customerPath).path());
+        korvan::writeTextLines(customerPath, customerLines);
+        const QString bodyPath = host.keyPath(QStringLiteral("confirmletterbody"));
+        QDir().mkpath(QFileInfo(bodyPath).path());
+        korvan::writeTextLines(bodyPath, {"", "@0000  0001"});
+        korvan::writeKey(host.chip, QStringLiteral("function number"), QStringLiteral("5"));
+
+        ObjAndRom builder(host);
+        builder.cadmapeditbox = QStringList{"as it was"};
+        builder.optionlinecount = 1;
+        builder.objandopttoromClick();
+
+        const bool manual = type == QLatin1String("42");
+        QCOMPARE(builder.menuoptionfileEnabled, manual);
+        QCOMPARE(builder.menucodefileEnabled, !body);
+        QCOMPARE(builder.menufileEnabled, !body);
+        if (customer) {
+            QCOMPARE(builder.optionlinecount, 14);
+            QCOMPARE(builder.cadmapeditbox.size(), 13);
+        } else {
+            QCOMPARE(builder.cadmapeditbox, QStringList{"as it was"});
+            QCOMPARE(builder.optionlinecount, 1);
+        }
+        if (!manual && !customer) {
+            QCOMPARE(host.prompts.records.size(), 1);
+            QCOMPARE(host.prompts.last()->caption, QStringLiteral("open file for confirm option not found"));
+            QCOMPARE(host.prompts.last()->text, QStringLiteral("\n file not found.\n please confirm.\n"));
+        }
+        if (body) {
+            QCOMPARE(builder.cadsourceeditbox, (QStringList{"", "@0000  0001"}));
+            QCOMPARE(builder.panel3Caption, korvan::keyValue(host.chip, QStringLiteral("confirmletterbody")));
+        }
+        if (patched) {
+            QCOMPARE(builder.cadmapeditbox[9].mid(16, 1), QStringLiteral("5"));
+            QCOMPARE(builder.cadmapeditbox[10].mid(25, 4), korvan::keyValue(host.chip, QStringLiteral("selectchecksum")));
+            QCOMPARE(builder.cadmapeditbox[8], customerLines[8]);
+        }
+    }
+};
+
+KORVAN_TEST_MAIN(RomBuilderTest, RomSplitTest, RoundTripTest, PrepareTest)
 #include "test_romconvert.moc"
