@@ -19,6 +19,7 @@ namespace rigdesk {
 RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent)
     : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context)
 {
+    conversionhost = std::make_unique<ShellConversionHost>(state);
     pkvice = std::make_unique<Tpkvice>(*this);
     pdownloadtop = std::make_unique<Tpdownloadtop>(context);
     pwatchtop = std::make_unique<Tpwatchtop>(state);
@@ -32,16 +33,16 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     potpconfigure = std::make_unique<Tpotpconfigure>(state, *this);
     pbody8bitforotp = std::make_unique<Tpbody8bitforotp>();
     pmemoryrangeselect = std::make_unique<Tpmemoryrangeselect>();
-    ptransformfortest = std::make_unique<Tptransformfortest>();
-    promtooptandobj = std::make_unique<Tpromtooptandobj>();
+    ptransformfortest = std::make_unique<Tptransformfortest>(prompter);
+    promtooptandobj = std::make_unique<Tpromtooptandobj>(*conversionhost);
     psupervisorforhw = std::make_unique<Tpsupervisorforhw>();
     pwarningdownload = std::make_unique<Tpwarningdownload>();
     pviewmemory = std::make_unique<Tpviewmemory>();
     pkq01idwriter = std::make_unique<Tpkq01idwriter>();
     preadwritememory = std::make_unique<Tpreadwritememory>();
     pramerror = std::make_unique<Tpramerror>();
-    pobjandrom = std::make_unique<Tpobjandrom>();
-    pwatchcadx = std::make_unique<Tpwatchcadx>();
+    pobjandrom = std::make_unique<Tpobjandrom>(*conversionhost);
+    pwatchcadx = std::make_unique<Tpwatchcadx>(pobjandrom->model);
     p8bitcheckinobjandopt = std::make_unique<Tp8bitcheckinobjandopt>();
 
     // The chip selection window's creation leaves the ICE-board circuit
@@ -58,6 +59,14 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
             if (w->isVisible())
                 w->raise();
     };
+
+    conversionhost->bodylistboxClick = [this] { selection.bodylistboxClick(); };
+    conversionhost->putBodyCodeToDownload = [this](const QString& caption, const QStringList& lines) {
+        pdownloadtop->setWindowTitle(caption);
+        pdownloadtop->setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
+        pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
+    };
+    pobjandrom->view8bitcheck = [this] { showWindow(p8bitcheckinobjandopt.get()); };
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
@@ -263,20 +272,20 @@ void RigdeskApp::setRomToOptCaption(const QString& caption)
 
 void RigdeskApp::clearRomToOptLists()
 {
-    promtooptandobj->cadopteditbox->clear();
-    promtooptandobj->cadobjeditbox->clear();
+    promtooptandobj->model.cadopteditbox.clear();
+    promtooptandobj->model.cadobjeditbox.clear();
+    promtooptandobj->sync();
 }
 
 void RigdeskApp::clearRomBuildLists(bool withMap)
 {
-    pwatchcadx->tempedit->clear();
-    pwatchcadx->romtexteditbox->clear();
-    pwatchcadx->maskchecksumbox->clear();
-    pwatchcadx->addmaskchecksumbox->clear();
-    pwatchcadx->cadopteditbox->clear();
-    pobjandrom->cadsourceeditbox->clear();
-    if (withMap)
-        pobjandrom->cadmapeditbox->clear();
+    pobjandrom->model.clearLists(withMap);
+}
+
+void RigdeskApp::objandopttorom()
+{
+    showWindow(pobjandrom.get());
+    pobjandrom->model.objandopttoromClick();
 }
 
 void RigdeskApp::showOtpSettings(int otplockvalue, int otpburnvalue)

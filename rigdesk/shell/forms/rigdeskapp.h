@@ -45,6 +45,7 @@ class Tpramerror;
 class Tpobjandrom;
 class Tpwatchcadx;
 class Tp8bitcheckinobjandopt;
+class ShellConversionHost;
 
 class RigdeskApp : public QObject, public RigdeskWindows {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
     RigdeskShell shell;
     ChipSelection selection;
     korvan::MessageBus bus;
+    std::unique_ptr<ShellConversionHost> conversionhost;
 
     // The windows, in the order they are created.
     std::unique_ptr<Tpkvice> pkvice;
@@ -92,6 +94,7 @@ public:
     void endProgram();
 
     // RigdeskWindows
+    void objandopttorom() override;
     void mainMenuChanged() override;
     void selectWindowChanged() override;
     bool downloadWindowVisible() const override;
