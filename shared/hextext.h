@@ -52,4 +52,10 @@ struct HexLetterCheck {
 // (upper case) and the text is not empty.
 bool isUpperHexText(const QString& text);
 
+// Checked reading for file and frame fields: the value of one hex letter
+// (either case), -1 when it is not one; the value of count letters from
+// 0-based index from, -1 when the text is too short or a letter is not hex.
+int hexDigitValue(QChar c);
+int checkedHexValue(const QString& text, int from, int count);
+
 } // namespace korvan

@@ -1,23 +1,14 @@
 #include "emudesk/asm4/hexrecords.h"
 
+#include "shared/hextext.h"
+
 namespace emudesk::asm4 {
 
 namespace {
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
 
 int byteAt(const QString& s, int i)
 {
-    return hexDigit(s.at(i)) * 16 + hexDigit(s.at(i + 1));
+    return korvan::hexDigitValue(s.at(i)) * 16 + korvan::hexDigitValue(s.at(i + 1));
 }
 } // namespace
 
@@ -31,7 +22,7 @@ bool parseHexRecord(const QString& line, int unitBytes, HexRecord* record, QStri
     if (!line.startsWith(QLatin1Char(':')) || line.size() < 11)
         return fail(QStringLiteral("not a HEX record"));
     for (qsizetype i = 1; i < line.size(); ++i)
-        if (hexDigit(line.at(i)) < 0)
+        if (korvan::hexDigitValue(line.at(i)) < 0)
             return fail(QStringLiteral("not a hex letter at character %1").arg(i + 1));
     if ((line.size() - 1) % 2 != 0)
         return fail(QStringLiteral("odd number of hex letters"));

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/frames.h"
 
+#include "shared/hextext.h"
+
 namespace emudesk {
 
 namespace {
@@ -8,25 +10,14 @@ char byteOf(int v)
     return char(quint8(v & 0xFF));
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
 
 // The byte of the two hex letters at 0-based index i; -1 when not hex.
 int hexPair(const QString& line, int i)
 {
     if (i < 0 || i + 1 >= line.size())
         return -1;
-    const int hi = hexDigit(line[i]);
-    const int lo = hexDigit(line[i + 1]);
+    const int hi = korvan::hexDigitValue(line[i]);
+    const int lo = korvan::hexDigitValue(line[i + 1]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 } // namespace

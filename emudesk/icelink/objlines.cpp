@@ -1,35 +1,12 @@
 #include "emudesk/icelink/objlines.h"
 
+#include "shared/hextext.h"
+
 namespace emudesk {
-
-namespace {
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
-} // namespace
 
 int hexfield(const QString& text, int from, int count)
 {
-    if (from < 0 || count <= 0 || from + count > text.size())
-        return -1;
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        const int d = hexDigit(text.at(from + i));
-        if (d < 0)
-            return -1;
-        value = value * 16 + d;
-    }
-    return value;
+    return korvan::checkedHexValue(text, from, count);
 }
 
 std::optional<HexRecordLine> parsehexrecordline(const QString& line)

@@ -6,32 +6,11 @@ namespace rigdesk {
 
 namespace {
 
-int hexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
 // The value of `count` hex letters from 0-based index i; -1 when the text
 // is too short or a letter is not hex.
 int hexValue(const QString& text, int i, int count)
 {
-    if (i < 0 || i + count > text.size())
-        return -1;
-    int value = 0;
-    for (int k = 0; k < count; ++k) {
-        const int d = hexDigit(text.at(i + k));
-        if (d < 0)
-            return -1;
-        value = value * 16 + d;
-    }
-    return value;
+    return korvan::checkedHexValue(text, i, count);
 }
 
 // The field of `length` letters from letter `letter` (from 1) of a line.

@@ -7,25 +7,13 @@ namespace rigdesk {
 
 namespace {
 
-int hexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
 // The byte of the two letters at 0-based index i; -1 when they are not hex.
 int hexPair(const QString& line, int i)
 {
     if (i < 0 || i + 1 >= line.size())
         return -1;
-    const int hi = hexDigit(line.at(i));
-    const int lo = hexDigit(line.at(i + 1));
+    const int hi = korvan::hexDigitValue(line.at(i));
+    const int lo = korvan::hexDigitValue(line.at(i + 1));
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 

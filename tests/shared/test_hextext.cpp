@@ -128,6 +128,32 @@ private slots:
             QCOMPARE(int(check.nothexletter), c.second);
         }
     }
+
+    void checkedFields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("value");
+        QTest::newRow("record length") << ":10F000" << 1 << 2 << 0x10;
+        QTest::newRow("address, lower case") << ":10f0a0" << 3 << 4 << 0xF0A0;
+        QTest::newRow("one letter") << "xA" << 1 << 1 << 10;
+        QTest::newRow("too short") << ":10F" << 3 << 4 << -1;
+        QTest::newRow("not hex") << ":1G" << 1 << 2 << -1;
+        QTest::newRow("blank inside") << "1 2" << 0 << 3 << -1;
+        QTest::newRow("negative start") << "12" << -1 << 2 << -1;
+        QTest::newRow("no letters") << "12" << 0 << 0 << -1;
+    }
+    void checkedFields()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, count);
+        QFETCH(int, value);
+        QCOMPARE(korvan::checkedHexValue(text, from, count), value);
+        if (count == 1 && from >= 0 && from < text.size())
+            QCOMPARE(korvan::hexDigitValue(text.at(from)), value);
+    }
 };
 
 KORVAN_TEST_MAIN(HexTextTest)
