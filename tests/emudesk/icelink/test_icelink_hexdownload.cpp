@@ -166,7 +166,9 @@ struct Rig {
         return out;
     }
 
-    korvan::test::TestInstall inst;
+    // A private installation folder without the demo trees: the commands
+    // here read only the project's files.
+    korvan::test::TestInstall inst{false};
     korvan::ManualClock clock;
     boardsim::InProcessBoards boards;
     RecordingIceErrorSink errors;
