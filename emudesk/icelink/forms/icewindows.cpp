@@ -56,9 +56,4 @@ Tpversionup::Tpversionup(QWidget* parent) : QWidget(parent, Qt::Window)
     listBox(this, layout, "iceversionupreadeditbox");
 }
 
-Tpchex::Tpchex(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "pchex", "HEX download");
-}
-
 } // namespace emudesk

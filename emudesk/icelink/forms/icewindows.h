@@ -41,10 +41,4 @@ private:
     QTextEdit* m_iceversionwrite;
 };
 
-class Tpchex : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpchex(QWidget* parent = nullptr);
-};
-
 } // namespace emudesk

@@ -10,6 +10,7 @@
 #include "emudesk/debugwin/forms/tpregister.h"
 #include "emudesk/debugwin/forms/tptrace.h"
 #include "emudesk/icelink/forms/icewindows.h"
+#include "emudesk/icelink/forms/tpchex.h"
 #include "emudesk/shell/forms/emudesk.h"
 #include "emudesk/shell/forms/shellwindows.h"
 #include "emudesk/shell/forms/tpconfigure.h"

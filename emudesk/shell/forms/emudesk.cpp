@@ -6,6 +6,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
+#include "emudesk/shell/forms/hexdownloadui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
@@ -39,6 +40,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     wireRunControlToShell();
     objdownloadui = std::make_unique<ObjDownloadUi>(*this);
     objdownloadui->attach();
+    hexdownloadui = std::make_unique<HexDownloadUi>(*this);
+    hexdownloadui->attach();
     wireAssembler();
     wireBreakpoints();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);

@@ -74,6 +74,7 @@ class Tpuserwatchselect;
 class RunControlUi;
 class LcdReader;
 class ObjDownloadUi;
+class HexDownloadUi;
 class AssemblerMenu;
 class BreakpointsUi;
 
@@ -148,6 +149,7 @@ public:
     std::unique_ptr<LcdReader> lcdreader;
     // The OBJ Download window's transfers.
     std::unique_ptr<ObjDownloadUi> objdownloadui;
+    std::unique_ptr<HexDownloadUi> hexdownloadui;
 
     // The Assembler command with its three paths, back ends and error
     // locator (the hook assemblermenuClick runs it).

@@ -1,0 +1,259 @@
+#include "emudesk/icelink/hexdownload.h"
+
+#include "emudesk/icelink/hexobjects.h"
+#include "emudesk/icelink/objdownload.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace emudesk {
+
+namespace {
+bool fileexists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QStringList filelines(const QString& path)
+{
+    QStringList lines;
+    korvan::readTextLines(path, lines);
+    return lines;
+}
+} // namespace
+
+HexDownload::HexDownload(HexDownloadHost& host, korvan::Prompter& prompter, ObjTransfer* transfer)
+    : m_host(host), m_prompter(prompter), m_transfer(transfer)
+{
+}
+
+void HexDownload::warn(const QString& caption, const QString& path)
+{
+    m_prompter.messageBox(korvan::Prompter::Warning, caption, korvan::prompts::fileNotFoundText(path), korvan::Prompter::Ok);
+}
+
+void HexDownload::loadfile(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    HexImportFlags& f = m_host.flags();
+    if (!fileexists(path)) {
+        f.hexfileloaded = 0;
+        warn(hexdownloadtexts::fileNotFoundCaption, path);
+        return;
+    }
+    const QString base = heximportbase(path);
+    const QString lst = base + QStringLiteral(".lst");
+    const QString txt = base + QStringLiteral(".txt");
+    const QString pro = base + QStringLiteral(".pro");
+
+    m_host.beginload(path, filelines(path));
+    f.hexfilestamp = korvan::fileStamp(path);
+    f.hexfileloaded = 1;
+    m_host.setchipkeys({{QStringLiteral("hexcode file in c"), path},
+        {QStringLiteral("list file in c"), lst},
+        {QStringLiteral("text file in c"), txt},
+        {QStringLiteral("confirmletterbody"), base + QStringLiteral(".obj")},
+        {QStringLiteral("confirmletteroption"), base + QStringLiteral(".opt")},
+        {QStringLiteral("program file in c"), pro}});
+
+    const int n = m_host.optionnumber();
+    const QString listing = n != 0 ? txt : lst;
+    if (fileexists(listing)) {
+        m_host.loadlisting(listing, filelines(listing));
+        f.clistmissing = 0;
+        // Stamps are decimal date-time texts of one length: text order is
+        // time order.
+        if (n == 1 && f.hexfilestamp > korvan::fileStamp(txt))
+            m_host.showiceerror(hexdownloadtexts::txtNotUpdated);
+    } else {
+        warn(hexdownloadtexts::fileNotFoundCaption, listing);
+        m_host.loadlisting(QString(), {});
+        f.clistmissing = 1;
+    }
+
+    if (fileexists(pro)) {
+        m_host.loadcprogram(filelines(pro));
+        f.cprogrammissing = 0;
+    } else {
+        f.cprogrammissing = 1;
+        warn(hexdownloadtexts::programNotFoundCaption, pro);
+        m_host.loadcprogram({});
+    }
+
+    if (m_host.cprojectok()) {
+        const QString tree = m_host.chipkey(QStringLiteral("cfilenametree")).value_or(QString());
+        const QString local = tree.isEmpty() ? QString() : korvan::localPath(tree);
+        if (fileexists(local)) {
+            f.cfilenametreemissing = 0;
+            m_host.loadcfilenametree(local, n == 1);
+            if (n != 1)
+                f.clanguagemode = 1;
+        } else {
+            f.cfilenametreemissing = 1;
+            warn(hexdownloadtexts::treeNotFoundCaption, tree);
+        }
+    }
+    m_host.breakclear();
+}
+
+HexDownload::Start HexDownload::menuobjdownloadClick()
+{
+    m_host.showwindow();
+    HexImportFlags& f = m_host.flags();
+    if (m_host.cprojectok()) {
+        m_host.settransform({}, {});
+        m_host.showpage(false);
+        const QString hex = m_host.hexcodefile();
+        const HexTransformFiles r = transformhexfile(hex, m_host.dataromranges());
+        switch (r.status) {
+        case HexTransformFiles::Done:
+            f.hextransformok = r.ok ? 1 : 0;
+            m_host.settransform(r.transformed, r.report);
+            break;
+        case HexTransformFiles::HexMissing:
+            // The file went away since its load: nothing to transform.
+            f.hextransformok = 0;
+            warn(hexdownloadtexts::fileNotFoundCaption, hex);
+            break;
+        case HexTransformFiles::ReportFailed:
+            // Without its report a transform cannot tell what it did.
+            f.hextransformok = 0;
+            m_prompter.messageBox(korvan::Prompter::Warning, hextexts::reportCreateFailedCaption,
+                hextexts::reportCreateFailed, korvan::Prompter::Ok);
+            break;
+        }
+    } else {
+        m_prompter.showMessage(hexdownloadtexts::notLoaded);
+    }
+    if (f.hextransformok != 1) {
+        m_prompter.showMessage(hexdownloadtexts::transformError);
+        return Start::NotRun;
+    }
+    buildhexobj();
+    const Start started = starthexdownload();
+    buildhexopt();
+    return started;
+}
+
+void HexDownload::buildhexobj()
+{
+    m_host.showpage(true);
+    const QStringList lines = hexobjectlines(m_host.hextransformlines());
+    korvan::writeTextLines(heximportbase(m_host.hexcodefile()) + QStringLiteral(".obj"), lines);
+    m_host.setobjectlines(lines);
+}
+
+void HexDownload::buildhexopt()
+{
+    bool filemissing = false;
+    const korvan::TreeNode* optionnode = m_host.reloadoptionnode(filemissing);
+    if (filemissing)
+        warn(hexdownloadtexts::fileNotFoundCaption, korvan::installPath(QStringLiteral("opticselect.dat")));
+    const int chiptype = m_host.chipkey(QStringLiteral("confirmid")).value_or(QString()).trimmed().toInt();
+    const QString templ = m_host.chipkey(QStringLiteral("emulatorpath")).value_or(QString()) + QStringLiteral("\\")
+        + m_host.chipkey(QStringLiteral("optioncad")).value_or(QString());
+    QStringList templatelines;
+    if (!korvan::readTextLines(korvan::localPath(templ), templatelines)) {
+        // Without the template the option file would lose the chip's other
+        // lines: say so and keep the option file as it is.
+        warn(hexdownloadtexts::fileNotFoundCaption, templ);
+        return;
+    }
+    const QStringList lines = hexoptionlines(templatelines, optionnode, chiptype);
+    korvan::writeTextLines(heximportbase(m_host.hexcodefile()) + QStringLiteral(".opt"), lines);
+    m_host.setoptionlines(lines);
+}
+
+HexDownload::Start HexDownload::openport()
+{
+    if (!m_transfer)
+        return Start::NotRun;
+    IceLink& link = m_transfer->runcontrol().link();
+    link.ensureiceport();
+    if (link.takeLinkfailed())
+        return Start::LinkFailed;
+    const QString refusal = link.probemode(PortLink::Switch::Download);
+    if (!refusal.isEmpty()) {
+        m_prompter.showMessage(refusal);
+        return Start::WrongMode;
+    }
+    UiChanges lock = lockobjtransfer();
+    for (const QString& c : {objctl::menuobjdownload, objctl::menuobjupload, objctl::menuloadfile})
+        lock.append(UiChange::enable(objwin::pchex, c, false));
+    m_transfer->runcontrol().view().post(lock);
+    return Start::Started;
+}
+
+HexDownload::Start HexDownload::starthexdownload()
+{
+    const Start opened = openport();
+    if (opened != Start::Started)
+        return opened;
+    ObjJob job;
+    job.thread = ObjThread::RiscDownload;
+    job.chiptype = m_host.chipkey(QStringLiteral("confirmid")).value_or(QString()).trimmed().toInt();
+    job.lines = m_host.objdownloadlines();
+    m_transfer->startthread(job);
+    return Start::Started;
+}
+
+HexDownload::Start HexDownload::starthexupload()
+{
+    const Start opened = openport();
+    if (opened != Start::Started)
+        return opened;
+    ObjJob job;
+    job.thread = ObjThread::RiscUpload;
+    job.chiptype = m_host.chipkey(QStringLiteral("confirmid")).value_or(QString()).trimmed().toInt();
+    job.firstpassfolder = QFileInfo(m_host.hexcodefile()).absolutePath();
+    m_transfer->startthread(job);
+    return Start::Started;
+}
+
+HexDownload::Start HexDownload::menuobjuploadClick()
+{
+    m_host.showpage(true);
+    return starthexupload();
+}
+
+CompareOutcome HexDownload::menucompareClick()
+{
+    const QStringList dump = m_host.objuploadrows();
+    const QStringList object = m_host.objdownloadlines();
+    CompareOutcome o;
+    if (dump.isEmpty()) {
+        o.status = CompareOutcome::UploadEmpty;
+        m_prompter.showMessage(hexdownloadtexts::uploadEmpty);
+        return o;
+    }
+    if (object.isEmpty()) {
+        o.status = CompareOutcome::DownloadEmpty;
+        m_prompter.showMessage(hexdownloadtexts::downloadEmpty);
+        return o;
+    }
+    o = compareobjdownloadandupload(false, object, dump);
+    if (o.status == CompareOutcome::Different) {
+        if (o.located)
+            m_host.selectdumpentry(o);
+        m_prompter.messageBox(korvan::Prompter::NoIcon, objtexts::compareErrorCaption, objtexts::compareError,
+            korvan::Prompter::Ok);
+    } else {
+        m_prompter.messageBox(korvan::Prompter::NoIcon, objtexts::compareOkCaption, objtexts::compareOk,
+            korvan::Prompter::Ok);
+    }
+    return o;
+}
+
+void HexDownload::sopbuttonforobjdownloadClick()
+{
+    if (!m_transfer)
+        return;
+    m_transfer->state().hexdownloadstop = 1;
+    m_transfer->state().hexuploadstop = 1;
+}
+
+} // namespace emudesk

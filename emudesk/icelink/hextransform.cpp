@@ -1,0 +1,265 @@
+#include "emudesk/icelink/hextransform.h"
+
+#include "shared/textfile.h"
+
+namespace emudesk {
+
+std::optional<int> transformedhighbyte(int w)
+{
+    const int high = (w >> 8) & 0xFF;
+    if (w < 0x0080) {
+        switch (w) {
+        case 0x0000: case 0x0008: case 0x0009: case 0x0020:
+        case 0x0040: case 0x0060: case 0x0063: case 0x0064:
+            return high;
+        default:
+            return std::nullopt;
+        }
+    }
+    if (w < 0x0100)
+        return high; // movwf
+    if (w < 0x1000) {
+        const int o = (w >> 8) & 0x0F;
+        return o <= 7 ? o : 0x10 + (o - 8);
+    }
+    if (w < 0x2000) {
+        static constexpr int kBit[4] = {0x20, 0x24, 0x30, 0x34};
+        return kBit[(w >> 10) & 3] | ((w >> 8) & 3);
+    }
+    if (w < 0x2800)
+        return 0x08 | ((w >> 8) & 7); // call
+    if (w < 0x3000)
+        return 0x18 | ((w >> 8) & 7); // goto
+    static constexpr int kLiteral[16] = {0x28, 0x28, 0x28, 0x28, 0x2C, 0x2C, 0x2C, 0x2C,
+                                         0x38, 0x39, 0x3A, -1,   0x3C, 0x3C, 0x3E, 0x3E};
+    const int b = kLiteral[(w >> 8) & 0x0F];
+    if (b < 0)
+        return std::nullopt;
+    return b;
+}
+
+void HexTransformer::echo()
+{
+    hextransform << hexline;
+    write(hexlinecopy);
+}
+
+int HexTransformer::hexdigitvalue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (!hexreaderror) {
+        // A missing letter (a line cut short) is reported as a blank.
+        const QChar shown = c.isNull() ? QChar(' ') : c;
+        write(QStringLiteral("Error:Invalid hex digit '%1'\n").arg(shown));
+        echo();
+    }
+    hexreaderror = true;
+    return 0;
+}
+
+int HexTransformer::hexbytevalue(int position)
+{
+    const int h = hexdigitvalue(position < hexline.size() ? hexline.at(position) : QChar());
+    const int l = hexdigitvalue(position + 1 < hexline.size() ? hexline.at(position + 1) : QChar());
+    return h * 16 + l;
+}
+
+int HexTransformer::hexwordvalue(int position)
+{
+    const int h = hexbytevalue(position);
+    return h * 256 + hexbytevalue(position + 2);
+}
+
+int HexTransformer::readhexword()
+{
+    if (hexreaderror)
+        return -2;
+    if (hexnewline) {
+        hexnewline = false;
+        hexlineposition = -1;
+    }
+    while (hexlineposition < 0) {
+        if (m_next >= m_lines.size()) {
+            write(QStringLiteral("Error: EOF in object file\n"));
+            hexreaderror = true;
+            return -2;
+        }
+        hexline = m_lines.at(m_next++);
+        hexlinecopy = hexline + QLatin1Char('\n');
+        const int length = int(hexlinecopy.size()); // line end included
+        if (!hexline.startsWith(QLatin1Char(':'))) {
+            write(QStringLiteral("Warning: line started without :\n"));
+            ++hexwarningcount;
+            echo();
+            continue;
+        }
+        if (length < 10) {
+            write(QStringLiteral("Error: hex format line too short\n"));
+            hexreaderror = true;
+            echo();
+            return -2;
+        }
+        const int type = hexbytevalue(7);
+        if (hexreaderror)
+            return -2;
+        if (type == 1) {
+            echo();
+            return -1;
+        }
+        if (type != 0) {
+            echo();
+            continue;
+        }
+        const int count = hexbytevalue(1);
+        if (hexreaderror)
+            return -2;
+        if (2 * count + 10 > length) {
+            write(QStringLiteral("Error: hex format line too short when count is counted\n"));
+            hexreaderror = true;
+            echo();
+            return -2;
+        }
+        const int address = hexwordvalue(3);
+        if (hexreaderror)
+            return -2;
+        if ((count & 1) || (address & 1)) {
+            write(QStringLiteral("Error: Odd length/address\n"));
+            echo();
+            hexreaderror = true;
+            return -2;
+        }
+        if (count == 0) {
+            // A data record without data holds no word.
+            echo();
+            continue;
+        }
+        hexchecksum = count + (address >> 8) + (address & 0xFF);
+        hexwordsleft = count / 2;
+        hexwordaddress = address / 2;
+        hexlineposition = 9;
+        hexcolumn = 9;
+    }
+    const int low = hexbytevalue(hexlineposition);
+    const int high = hexbytevalue(hexlineposition + 2);
+    if (hexreaderror)
+        return -2;
+    hexchecksum += low + high;
+    hexlineposition += 4;
+    hexcolumn += 4;
+    --hexwordsleft;
+    if (hexwordsleft == 0) {
+        const int sum = hexbytevalue(hexlineposition);
+        if (hexreaderror)
+            return -2;
+        if (sum != (256 - hexchecksum % 256) % 256) {
+            write(QStringLiteral("Warning:Object file checksum error\n"));
+            ++hexwarningcount;
+        }
+        hexlineposition = -1;
+    }
+    return (high & 0x3F) * 256 + low;
+}
+
+void HexTransformer::transform(const QStringList& lines)
+{
+    m_lines = lines;
+    m_next = 0;
+    m_report.clear();
+    hextransform.clear();
+    hexline.clear();
+    hexlinecopy.clear();
+    hexlineposition = -1;
+    hexcolumn = 0;
+    hexwordsleft = 0;
+    hexchecksum = 0;
+    hexwarningcount = 0;
+    hexreaderror = false;
+    hexnewline = true;
+    hexwordaddress = 0;
+
+    for (;;) {
+        const int w = readhexword();
+        if (w < 0)
+            break;
+        const int a = hexwordaddress;
+        if (a >= 0x2000) {
+            write(QStringLiteral("Warning:rom address out of 8K '%1'\n").arg(a, 4, 16, QLatin1Char('0')));
+            ++hexwarningcount;
+            echo();
+            hexnewline = true;
+            continue;
+        }
+        bool data = false;
+        for (const DataRomRange& r : m_ranges)
+            data = data || (r.inuse && r.first <= a && a <= r.last);
+        if (data) {
+            if (hexwordsleft == 0)
+                echo();
+            ++hexwordaddress;
+            continue;
+        }
+        const std::optional<int> high = transformedhighbyte(w);
+        if (!high) {
+            write(QStringLiteral("Warning:unknown instruction in byte%1\n").arg((hexcolumn - 11) / 2 + 1));
+            ++hexwarningcount;
+            echo();
+            hexnewline = true;
+            ++hexwordaddress;
+            continue;
+        }
+        if (*high != ((w >> 8) & 0xFF)) {
+            // hexcolumn is 1-based and points just past the high byte's letters.
+            hexline.replace(hexcolumn - 2, 2, QStringLiteral("%1").arg(*high, 2, 16, QLatin1Char('0')).toUpper());
+        }
+        if (hexreaderror)
+            break;
+        if (hexwordsleft == 0)
+            echo();
+        ++hexwordaddress;
+    }
+    write(QStringLiteral("Warning number: %1\n").arg(hexwarningcount));
+    if (hexreaderror) {
+        write(QStringLiteral("errors exists\n"));
+        hextransformok = 0;
+    } else {
+        hextransformok = 1;
+        write(QStringLiteral("No error\n"));
+    }
+}
+
+QString heximportbase(const QString& hexpath)
+{
+    return hexpath.left(qMax(0, int(hexpath.size()) - 4));
+}
+
+HexTransformFiles transformhexfile(const QString& hexpath, const DataRomRanges& ranges)
+{
+    HexTransformFiles out;
+    QStringList lines;
+    if (!korvan::readTextLines(hexpath, lines)) {
+        out.status = HexTransformFiles::HexMissing;
+        return out;
+    }
+    const QString base = heximportbase(hexpath);
+    HexTransformer t(ranges);
+    t.transform(lines);
+    out.report = t.report().split(QLatin1Char('\n'));
+    if (!out.report.isEmpty() && out.report.last().isEmpty())
+        out.report.removeLast();
+    if (!korvan::writeTextLines(base + QStringLiteral(".tra"), out.report)) {
+        out.status = HexTransformFiles::ReportFailed;
+        return out;
+    }
+    out.ok = t.ok();
+    out.transformed = t.transformed();
+    korvan::writeTextLines(base + QStringLiteral(".ins"), out.transformed);
+    return out;
+}
+
+} // namespace emudesk

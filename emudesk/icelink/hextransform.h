@@ -1,0 +1,106 @@
+#pragma once
+// The HEX import transform: an outside C compiler's Intel HEX file of 14-bit
+// program words is rewritten record by record so that the ICE board runs it:
+// the high byte of each instruction word is replaced by the board's own
+// opcode byte of the word's instruction class; the low byte (operand) stays.
+//
+// It gives the transformed records (shown in the HEX download window and
+// saved as base + ".ins"), a report of every line read with the warnings and
+// errors (base + ".tra") and `hextransformok`. The record checksums are not
+// recomputed after the letters change: the board does not check them.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace emudesk {
+
+// A range of word addresses that holds data, not instructions.
+struct DataRomRange {
+    bool inuse = false;
+    int first = 0;
+    int last = 0;
+};
+using DataRomRanges = std::array<DataRomRange, 3>;
+
+// The new high byte of program word w (0..0x3FFF): the same byte when the
+// class keeps it, nothing for an unknown word.
+std::optional<int> transformedhighbyte(int w);
+
+// The reader of the HEX lines and the transform over them. The member names
+// are the reader's own state; a new transform starts with a clear state.
+class HexTransformer {
+public:
+    explicit HexTransformer(const DataRomRanges& ranges = {}) : m_ranges(ranges) {}
+
+    // Runs the transform over the lines of a HEX file (without line ends).
+    // The report ends with "Warning number: N\n" and "errors exists\n" or
+    // "No error\n".
+    void transform(const QStringList& lines);
+
+    const QStringList& transformed() const { return hextransform; }
+    // The report text, lines ended by "\n".
+    const QString& report() const { return m_report; }
+    bool ok() const { return hextransformok != 0; }
+    int warnings() const { return hexwarningcount; }
+
+    // The next program word, -1 after the end record, -2 on an error or a
+    // missing end record.
+    int readhexword();
+
+private:
+    // Value of a hex letter (either case); any other character is reported,
+    // the line echoed and the error mark set.
+    int hexdigitvalue(QChar c);
+    // Two and four letters of hexline from the 0-based position.
+    int hexbytevalue(int position);
+    int hexwordvalue(int position);
+    void echo();
+    void write(const QString& text) { m_report += text; }
+
+    DataRomRanges m_ranges;
+    QStringList m_lines;
+    int m_next = 0;
+    QString m_report;
+
+    QStringList hextransform;
+    QString hexline;
+    QString hexlinecopy;
+    int hexlineposition = -1; // 0-based; -1: none
+    int hexcolumn = 0;
+    int hexwordsleft = 0;
+    int hexchecksum = 0;
+    int hexwordaddress = 0;
+    bool hexnewline = false;
+    bool hexreaderror = false;
+    int hexwarningcount = 0;
+    int hextransformok = 0;
+};
+
+// The files of an import beside the HEX file: its path without the last
+// four characters (the ".hex") + ".tra", ".ins", ".obj", ".opt".
+QString heximportbase(const QString& hexpath);
+
+struct HexTransformFiles {
+    enum Status {
+        Done,          // the transform ran; see ok
+        HexMissing,    // the HEX file could not be read
+        ReportFailed   // the report file could not be created
+    };
+    Status status = Done;
+    bool ok = false;
+    QStringList transformed;
+    QStringList report; // the report file's lines
+};
+
+// `transformhexfile` on files: reads the HEX file, writes the report as base
+// + ".tra" and the transformed lines as base + ".ins".
+HexTransformFiles transformhexfile(const QString& hexpath, const DataRomRanges& ranges);
+
+namespace hextexts {
+inline const QString reportCreateFailed = QStringLiteral("\n can not create instruction transform file \n ");
+inline const QString reportCreateFailedCaption = QStringLiteral("instruction transform file create error");
+} // namespace hextexts
+
+} // namespace emudesk

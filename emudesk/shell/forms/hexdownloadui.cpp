@@ -1,0 +1,207 @@
+#include "emudesk/shell/forms/hexdownloadui.h"
+
+#include "emudesk/debugwin/breakpoints.h"
+#include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/objdownloadui.h"
+
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace emudesk {
+
+HexDownloadUi::HexDownloadUi(Emudesk& desk) : m_desk(desk) {}
+
+HexDownloadUi::~HexDownloadUi() = default;
+
+void HexDownloadUi::attach()
+{
+    ObjTransfer* transfer = m_desk.objdownloadui ? m_desk.objdownloadui->transfer() : nullptr;
+    m_commands = std::make_unique<HexDownload>(*this, m_desk.prompter, transfer);
+    m_desk.pchex->bind(m_commands.get(), &m_desk.prompter);
+}
+
+QString HexDownloadUi::hexcodefile()
+{
+    return m_desk.state.hexcodefileinctext;
+}
+
+int HexDownloadUi::optionnumber()
+{
+    return m_desk.state.optioninctext.trimmed().toInt();
+}
+
+bool HexDownloadUi::cprojectok()
+{
+    // The C-mode project load is not part of this program yet: a loaded HEX
+    // file stands for the project.
+    return m_desk.state.hexfileloaded == 1;
+}
+
+HexImportFlags& HexDownloadUi::flags()
+{
+    m_flags.hexfileloaded = m_desk.state.hexfileloaded;
+    m_flags.hexfilestamp = m_desk.state.hexfilestamp;
+    m_flags.clistmissing = m_desk.state.clistmissing;
+    m_flags.cfilenametreemissing = m_desk.state.cfilenametreemissing;
+    return m_flags;
+}
+
+void HexDownloadUi::syncflags()
+{
+    m_desk.state.hexfileloaded = Byte(m_flags.hexfileloaded);
+    m_desk.state.hexfilestamp = m_flags.hexfilestamp;
+    m_desk.state.clistmissing = m_flags.clistmissing;
+    m_desk.state.cfilenametreemissing = Byte(m_flags.cfilenametreemissing);
+}
+
+std::optional<QString> HexDownloadUi::chipkey(const QString& key)
+{
+    return korvan::readKey(m_desk.state.selectedchipnode, key);
+}
+
+void HexDownloadUi::setchipkeys(const QList<QPair<QString, QString>>& keys)
+{
+    syncflags();
+    if (!m_desk.state.selectedchipnode)
+        return;
+    for (const auto& k : keys)
+        korvan::writeKey(m_desk.state.selectedchipnode, k.first, k.second);
+    m_desk.state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
+}
+
+void HexDownloadUi::enable(const QString& name, bool on)
+{
+    QObject* c = m_desk.control(m_desk.pmainwin, name);
+    if (auto* a = qobject_cast<QAction*>(c))
+        a->setEnabled(on);
+    else if (auto* w = qobject_cast<QWidget*>(c))
+        w->setEnabled(on);
+}
+
+void HexDownloadUi::beginload(const QString& path, const QStringList& hexlines)
+{
+    if (QPushButton* step = m_desk.pprogram->csinglestep())
+        step->setVisible(false);
+    m_desk.pchex->beginload(path, hexlines);
+    m_desk.state.assembleok = 1;
+    m_desk.state.hexcodefileinctext = path;
+    m_desk.pprogram->setWindowTitle(QStringLiteral("hex file ") + path + QStringLiteral(" in the hex download form"));
+    for (const char* n : {"menugo", "menustepinto", "menuruntostop", "menuviewfocus", "buttongo", "buttonstepinto",
+             "buttonruntostop", "buttonviewfocus"})
+        enable(QLatin1String(n), false);
+    for (const char* n : {"menureset", "buttonreset", "menubreakclear"})
+        enable(QLatin1String(n), true);
+}
+
+void HexDownloadUi::loadlisting(const QString& path, const QStringList& lines)
+{
+    syncflags();
+    QListWidget* list = m_desk.pprogram->debuglistbox();
+    list->clear();
+    list->addItems(lines);
+    if (!lines.isEmpty())
+        list->setFocus();
+    m_desk.state.list8bitfile = path;
+}
+
+void HexDownloadUi::loadcprogram(const QStringList& lines)
+{
+    QListWidget* box = m_desk.pcprogram->cprogrameditbox();
+    box->clear();
+    box->addItems(lines);
+}
+
+void HexDownloadUi::loadcfilenametree(const QString& path, bool)
+{
+    // The C module windows belong to the C mode, which is not built: only
+    // the tree is read.
+    m_desk.state.cfilenametree.load(path);
+}
+
+void HexDownloadUi::showiceerror(const QString& text)
+{
+    m_desk.perrorice->clearIceErrors();
+    m_desk.perrorice->showIceError(text);
+}
+
+void HexDownloadUi::breakclear()
+{
+    syncflags();
+    if (m_desk.breakpoints)
+        m_desk.breakpoints->core().menubreakclearClick();
+}
+
+void HexDownloadUi::showwindow()
+{
+    m_desk.pchex->showAndRestore();
+}
+
+void HexDownloadUi::showpage(bool objpage)
+{
+    m_desk.pchex->showpage(objpage);
+}
+
+void HexDownloadUi::settransform(const QStringList& transformed, const QStringList& report)
+{
+    m_desk.pchex->settransform(transformed, report);
+}
+
+QStringList HexDownloadUi::hextransformlines()
+{
+    return m_desk.pchex->hextransformlines();
+}
+
+void HexDownloadUi::setobjectlines(const QStringList& lines)
+{
+    m_desk.pchex->setobjectlines(lines);
+    QListWidget* cad = m_desk.pobjandrom->cadsourceeditbox();
+    cad->clear();
+    cad->addItems(lines);
+}
+
+QStringList HexDownloadUi::objdownloadlines()
+{
+    return m_desk.pchex->objdownloadlines();
+}
+
+QStringList HexDownloadUi::objuploadrows()
+{
+    return m_desk.pchex->objuploadrows();
+}
+
+const korvan::TreeNode* HexDownloadUi::reloadoptionnode(bool& filemissing)
+{
+    EmudeskState& s = m_desk.state;
+    filemissing = !s.microtree.load(korvan::installPath(QStringLiteral("opticselect.dat")));
+    // The tree was read again: the kept option node is the new tree's.
+    s.selectedoptionnode = korvan::chipAt(s.microtree, s.selectedgroupindex, s.selectedchipindex);
+    return s.selectedoptionnode;
+}
+
+void HexDownloadUi::setoptionlines(const QStringList& lines)
+{
+    m_desk.state.templistbox = lines;
+    QListWidget* map = m_desk.pobjandrom->cadmapeditbox();
+    map->clear();
+    map->addItems(lines);
+    m_desk.state.optionlinecount = map->count();
+}
+
+DataRomRanges HexDownloadUi::dataromranges()
+{
+    // The data ranges come from the C project's name tree, which the C mode
+    // loads; without it every word is an instruction.
+    return {};
+}
+
+void HexDownloadUi::selectdumpentry(const CompareOutcome& o)
+{
+    m_desk.pchex->selectdumpentry(o);
+}
+
+} // namespace emudesk

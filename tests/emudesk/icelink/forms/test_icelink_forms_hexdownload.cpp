@@ -1,0 +1,174 @@
+// The HEX download window in a whole emudesk against the simulated board in
+// this process (download mode): its layout, the load of a compiler's files
+// through the open dialog, the download that builds the object and option
+// files and sends the words, and the compare that selects the differing
+// entry. Controls are found by their object names.
+#include "emudesk/icelink/objtransfer.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "shared/forms/finddialog.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/hextext.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+#include "tools/boardsim/boardports.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+
+using namespace emudesk;
+using boardsim::BoardMode;
+using korvan::ScriptedPrompter;
+
+namespace {
+
+struct Desk {
+    Desk() : boards(BoardMode::Download) {}
+    ~Desk()
+    {
+        if (desk) {
+            QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }, 20000));
+            QCoreApplication::processEvents();
+        }
+    }
+    void start()
+    {
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        QVERIFY(desk->pmainwin->startupDone());
+        hex = desk->pchex;
+        project = inst.path(QStringLiteral("proj"));
+        QDir().mkpath(project);
+    }
+    template <typename T = QObject>
+    T* find(const char* name) const
+    {
+        return hex->findChild<T*>(QLatin1String(name));
+    }
+    void trigger(const char* name) const { find<QAction>(name)->trigger(); }
+    QString file(const QString& name) const { return project + QLatin1Char('/') + name; }
+    QStringList captions() const
+    {
+        QStringList out;
+        for (const auto& r : prompter.records)
+            out << (r.caption.isEmpty() ? r.text : r.caption);
+        return out;
+    }
+
+    korvan::test::TestInstall inst;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    std::unique_ptr<Emudesk> desk;
+    Tpchex* hex = nullptr;
+    QString project;
+};
+
+const QStringList kHex = {QStringLiteral(":04000800A3200528D0"), QStringLiteral(":00000001FF")};
+
+} // namespace
+
+class HexDownloadWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layout()
+    {
+        Desk d;
+        d.start();
+        QCOMPARE(d.hex->objectName(), QStringLiteral("pchex"));
+        QCOMPARE(d.hex->windowTitle(), QStringLiteral("HEX download"));
+        QCOMPARE(d.hex->size(), QSize(669, 579));
+        QVERIFY(d.hex->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        const std::pair<const char*, const char*> menus[] = {{"menuloadfile", "load file      "},
+            {"menuobjdownload", "download      "}, {"menuobjupload", "upload      "}, {"menucompare", "compare      "}};
+        for (const auto& [name, text] : menus)
+            QCOMPARE(d.find<QAction>(name)->text(), QLatin1String(text));
+        QCOMPARE(d.find<QPushButton>("sopbuttonforobjdownload")->text(),
+            QStringLiteral("Stop OBJ download or upload if ICE board power is not on"));
+        auto* pages = d.find<QTabWidget>("pageobjdownload");
+        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("hexsheet"));
+        QCOMPARE(pages->tabText(0), QStringLiteral("HEX"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("OBJ"));
+        const QString sample = QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF\n:00000001FF");
+        QCOMPARE(d.find<QTextEdit>("hexdownloadwrite")->toPlainText(), sample);
+        QCOMPARE(d.find<QTextEdit>("objdownloadwrite")->toPlainText(), sample);
+        for (const char* name : {"hextransform", "hexerroredit", "objuploadread", "objdownloadwritebox",
+                 "objuploadreadbox", "objdownloadprogress", "objuploadprogress", "chexdownpop", "chexuppop",
+                 "bodyfind", "bodyupfind", "chexdownfinddialog", "chexupfinddialog"})
+            QVERIFY2(d.find(name), name);
+        QCOMPARE(d.find<QLabel>("objdownloadlabel")->text(), QStringLiteral("0H"));
+    }
+
+    void loadThenDownload()
+    {
+        Desk d;
+        d.start();
+        korvan::writeTextLines(d.file("main.hex"), kHex);
+        korvan::writeTextLines(d.file("main.lst"), {"listing line"});
+        korvan::writeTextLines(d.file("main.txt"), {"text line"});
+        d.prompter.answerFile(d.file("main.hex"));
+        d.trigger("menuloadfile");
+
+        QCOMPARE(d.find<QTextEdit>("hexdownloadwrite")->toPlainText(), kHex.join('\n'));
+        QCOMPARE(d.hex->windowTitle(), QStringLiteral("hex file  ") + d.file("main.hex"));
+        QCOMPARE(d.desk->state.hexfileloaded, 1);
+        QCOMPARE(d.desk->state.assembleok.load(), 1);
+        QCOMPARE(d.desk->state.hexcodefileinctext, d.file("main.hex"));
+        QVERIFY(!d.desk->pmainwin->item(QStringLiteral("menugo"))->isEnabled());
+        QVERIFY(d.desk->pmainwin->item(QStringLiteral("menureset"))->isEnabled());
+        // The keys name the new files, in memory and in "icselect.dat".
+        QCOMPARE(korvan::readKey(d.desk->state.selectedchipnode, QStringLiteral("confirmletterbody")),
+            std::optional<QString>(d.file("main.obj")));
+        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(d.file("main.opt").toLatin1()));
+        // No ".pro" beside the HEX file.
+        QVERIFY(d.captions().contains(QStringLiteral("open assembler program file from c not found")));
+
+        d.prompter.records.clear();
+        d.trigger("menuobjdownload");
+        QVERIFY(korvan::test::waitUntil(
+            [&] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
+        QCoreApplication::processEvents();
+        QStringList obj;
+        QVERIFY(korvan::readTextLines(d.file("main.obj"), obj));
+        QCOMPARE(obj.size(), 513);
+        QCOMPARE(obj.at(1), QStringLiteral("@0000  0000  0000  0000  0000  08A3  1805  0000  0000"));
+        QCOMPARE(d.find<QTextEdit>("hextransform")->toPlainText(), QStringLiteral(":04000800A3080518D0\n:00000001FF"));
+        QVERIFY(d.find<QTextEdit>("hexerroredit")->toPlainText().endsWith(QStringLiteral("No error")));
+        QCOMPARE(d.find<QListWidget>("objdownloadwritebox")->count(), 513);
+        QVERIFY(!d.boards.board().frames().isEmpty());
+        QVERIFY(QFile::exists(d.file("main.ins")));
+        QVERIFY(QFile::exists(d.file("main.tra")));
+        // The end steps give the window's commands back.
+        QVERIFY(d.find<QAction>("menuloadfile")->isEnabled());
+        QVERIFY(!d.captions().contains(QStringLiteral("the transform process has error")));
+    }
+
+    void compareSelectsTheEntry()
+    {
+        Desk d;
+        d.start();
+        QStringList rows;
+        for (int row = 0; row < 256; ++row)
+            rows << korvan::inttohex3(row * 16) + QStringLiteral(" ") + QStringLiteral("0000 ").repeated(16);
+        rows[1].replace(4 + 5 * 2, 4, QStringLiteral("1234"));
+        d.find<QListWidget>("objuploadreadbox")->addItems(rows);
+        d.find<QTextEdit>("objuploadread")->setPlainText(rows.join('\n'));
+        QStringList lines{QString()};
+        for (int k = 0; k < 512; ++k)
+            lines << QStringLiteral("@") + korvan::inttohex4(k * 8) + QStringLiteral("  0000").repeated(8);
+        d.hex->setobjectlines(lines);
+        d.trigger("menucompare");
+        QCOMPARE(d.prompter.records.last().text, QStringLiteral("compare error"));
+        QCOMPARE(d.hex->chexupfinddialog()->findText(), QStringLiteral("1234"));
+        QCOMPARE(d.find<QTextEdit>("objuploadread")->textCursor().selectedText(), QStringLiteral("1234"));
+    }
+};
+
+KORVAN_TEST_MAIN(HexDownloadWindowTest)
+#include "test_icelink_forms_hexdownload.moc"
