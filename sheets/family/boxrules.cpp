@@ -42,6 +42,13 @@ BoxRule BoxRule::branchRule(int option, const QList<BoxBranch>& branches, const 
     return r;
 }
 
+BoxRule BoxRule::firstMarkedOrKeep(int option, const QStringList& boxes)
+{
+    BoxRule r = firstMarked(option, boxes);
+    r.kind = FirstMarkedOrKeep;
+    return r;
+}
+
 QStringList BoxRule::allBoxes() const
 {
     if (kind != Branches)
@@ -109,6 +116,15 @@ void applyBoxRule(const BoxRule& rule, const korvan::TreeNode* option, BoxStates
         for (int j = 1; j <= n && j <= k; ++j)
             if (choiceMarked(option, j))
                 states[rule.boxes.at(j - 1)] = true;
+        return;
+    }
+    case BoxRule::FirstMarkedOrKeep: {
+        for (int j = 1; j <= k; ++j) {
+            if (choiceMarked(option, j)) {
+                checkOnly(rule.boxes, {rule.boxes.at(j - 1)}, states);
+                return;
+            }
+        }
         return;
     }
     case BoxRule::Branches: {

@@ -9,6 +9,8 @@ const QList<Member>& memberTable()
         all += sheetdeskMembers();
         all += onesheetFirstGroupMembers();
         all += onesheetThirdGroupMembers();
+        all += onesheetSecondGroupMembers();
+        all += onesheetThirdGroupMoreMembers();
         return all;
     }();
     return table;

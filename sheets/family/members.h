@@ -35,6 +35,8 @@ Member singleSheetMember(const QString& code, const QString& caption, const QStr
 QList<Member> sheetdeskMembers();
 QList<Member> onesheetFirstGroupMembers();   // members_onesheet1.cpp
 QList<Member> onesheetThirdGroupMembers();   // members_onesheet3.cpp
+QList<Member> onesheetSecondGroupMembers();  // members_onesheet4.cpp
+QList<Member> onesheetThirdGroupMoreMembers();   // members_onesheet5.cpp
 
 namespace layout {
 
