@@ -13,6 +13,8 @@ constexpr int kLcdLimit = 100;
 constexpr int kTraceGoMemoryLimit = 100;
 constexpr qint64 kLcdIdleBoundMs = 10000;
 
+} // namespace
+
 DebugReadSettings debugsettings(const IceContext& ctx, const ChipFacts& chip)
 {
     DebugReadSettings s;
@@ -21,8 +23,6 @@ DebugReadSettings debugsettings(const IceContext& ctx, const ChipFacts& chip)
     s.fsrseriesfalse = chip.fsrseriesfalse;
     return s;
 }
-
-} // namespace
 
 MemberTexts membertexts(StopMember member)
 {

@@ -28,6 +28,9 @@ enum class StopMember {
     Reset,
 };
 
+// The debug read's settings for the chip and the mode bytes now.
+DebugReadSettings debugsettings(const IceContext& ctx, const ChipFacts& chip);
+
 // The limit texts of a member.
 struct MemberTexts {
     QString trace, debug, memory, lcd;

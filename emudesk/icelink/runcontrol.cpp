@@ -78,7 +78,8 @@ void IceWorkers::joinall()
 // --- run control ---------------------------------------------------------------
 
 RunControl::RunControl(korvan::Clock& clock, RunFlags flags, IceView& view, IceErrorSink& errors)
-    : m_clock(clock), m_flags(flags), m_view(view), m_errors(errors), m_link(&errors, clock), m_ticks(clock)
+    : m_clock(clock), m_flags(flags), m_view(view), m_errors(errors), m_link(&errors, clock), m_ticks(clock),
+      m_traceupload([this] { return context(); })
 {
 }
 
@@ -128,6 +129,81 @@ bool RunControl::menuresetClick(const ResetRequest& request)
         });
     });
 }
+
+// --- Go, Stop, Trace Go, Step, View Focus ------------------------------------------------
+
+StopFlag RunControl::runstopflag() const
+{
+    return [this] { return m_shutdown.load() || m_abandon.load(); };
+}
+
+void RunControl::startrunthread(std::function<void(IceContext&, const StopFlag&)> body)
+{
+    ++m_runthreads;
+    startworker([this, body = std::move(body)] {
+        IceContext worker = context();
+        body(worker, runstopflag());
+        --m_runthreads;
+    });
+}
+
+bool RunControl::menugoClick(const RunRequest& request)
+{
+    IceContext ctx = context();
+    return gohandler(ctx, request, [this, request] {
+        m_abandon = false;
+        startrunthread([request](IceContext& worker, const StopFlag& stop) { gothread(worker, request, stop); });
+    });
+}
+
+bool RunControl::menustopClick()
+{
+    IceContext ctx = context();
+    return stophandler(ctx);
+}
+
+bool RunControl::menuruntostopClick(const RunRequest& request)
+{
+    IceContext ctx = context();
+    return tracegohandler(ctx, request, [this, request] {
+        m_abandon = false;
+        startrunthread([request](IceContext& worker, const StopFlag& stop) { tracegothread(worker, request, stop); });
+    });
+}
+
+StepStart RunControl::menustepintoClick(const RunRequest& request)
+{
+    IceContext ctx = context();
+    return stephandler(ctx, request);
+}
+
+void RunControl::icecstep(const RunRequest& request, const CStepFacts& facts)
+{
+    IceContext ctx = context();
+    emudesk::icecstep(ctx, request, facts);
+}
+
+bool RunControl::menuviewfocusClick()
+{
+    IceContext ctx = context();
+    return viewfocushandler(ctx, [this] {
+        startworker([this] {
+            IceContext worker = context();
+            focusthread(worker);
+        });
+    });
+}
+
+void RunControl::abandonruns()
+{
+    m_abandon = true;
+    if (m_flags.lcdrunstop.load() == 0)
+        m_flags.lcdrunstop = 1;
+    if (m_flags.lcdcontinuousstop.load() == 0)
+        m_flags.lcdcontinuousstop = 1;
+}
+
+// --- Read Debug and Trace window ---------------------------------------------------------
 
 RunControl::Upload RunControl::subuploaddebugdataClick(const DebugReadSettings& settings)
 {

@@ -11,6 +11,8 @@
 // its changes to the view. shutdown() asks every worker to end and joins
 // them.
 #include "emudesk/icelink/resetsequence.h"
+#include "emudesk/icelink/stepsequence.h"
+#include "emudesk/icelink/traceupload.h"
 
 #include <QtGlobal>
 
@@ -67,9 +69,11 @@ public:
     IceView& view() const { return m_view; }
     IceErrorSink& errors() const { return m_errors; }
 
-    // The LCD and trace reads, provided by their windows (null: none).
+    // The LCD read, provided by its window (null: none), and the trace read
+    // (this run control's own TraceUpload until another is set).
     void setLcdReading(LcdReading* lcd) { m_lcd = lcd; }
     void setTraceReading(TraceReading* trace) { m_trace = trace; }
+    TraceUpload& traceupload() { return m_traceupload; }
 
     // A context for an ICE action.
     IceContext context();
@@ -88,6 +92,23 @@ public:
     bool menuresetClick(const ResetRequest& request);
     bool resetthreadrunning() const { return m_resetthreads.load() > 0; }
 
+    // --- Go, Stop, Trace Go, Step, View Focus (UI thread) ------------------------------
+    // The handlers; true when a run thread was started (Go, Trace Go), the
+    // run was asked to stop (Stop), the focus step was started (View Focus).
+    bool menugoClick(const RunRequest& request);
+    bool menustopClick();
+    bool menuruntostopClick(const RunRequest& request);
+    StepStart menustepintoClick(const RunRequest& request);
+    // The C-line step of the program window's C single-step button.
+    void icecstep(const RunRequest& request, const CStepFacts& facts);
+    bool menuviewfocusClick();
+    // A Go or Trace Go thread has not finished.
+    bool runthreadrunning() const { return m_runthreads.load() > 0; }
+    // The program is closing: a running Go or Trace Go thread leaves its run
+    // loop without another frame (the target keeps running), and the LCD
+    // reading that shares the line stops. The next Go or Trace Go clears it.
+    void abandonruns();
+
     // --- Read Debug and Trace window (UI thread) -----------------------------------
     enum class Upload {
         Started,
@@ -98,7 +119,8 @@ public:
     };
     // "Upload Debug Data": the stop signal must already be there.
     Upload subuploaddebugdataClick(const DebugReadSettings& settings);
-    // "Upload Trace Data".
+    // "Upload Trace Data" (Unavailable only when the trace read was taken
+    // away).
     Upload subuploadtracedataClick();
     // "Upload Data Stop".
     void subuploaddatastopClick();
@@ -110,6 +132,10 @@ public:
     void subuploadmemorydatastopClick();
 
 private:
+    // A run thread's stop: the program closing or the runs abandoned.
+    StopFlag runstopflag() const;
+    void startrunthread(std::function<void(IceContext&, const StopFlag&)> body);
+
     korvan::Clock& m_clock;
     RunFlags m_flags;
     IceView& m_view;
@@ -118,9 +144,12 @@ private:
     IceTicks m_ticks;
     ReadBackState m_readback;
     LcdReading* m_lcd = nullptr;
-    TraceReading* m_trace = nullptr;
+    TraceUpload m_traceupload;
+    TraceReading* m_trace = &m_traceupload;
     std::atomic<bool> m_shutdown{false};
+    std::atomic<bool> m_abandon{false};
     std::atomic<int> m_resetthreads{0};
+    std::atomic<int> m_runthreads{0};
     bool m_firstresetclicked = false;
     IceWorkers m_workers; // last: joined before the rest goes
 };

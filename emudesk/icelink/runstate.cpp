@@ -20,6 +20,12 @@ std::vector<int> ReadBackImages::memoryimage() const
     return m_memory;
 }
 
+std::vector<int> ReadBackImages::tracebuffer() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_trace;
+}
+
 int ReadBackImages::debugstate(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -36,6 +42,12 @@ int ReadBackImages::memorybyte(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return index >= 0 && index < int(m_memory.size()) ? m_memory[std::size_t(index)] : 0;
+}
+
+int ReadBackImages::tracebyte(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return index >= 0 && index < int(m_trace.size()) ? m_trace[std::size_t(index)] : 0;
 }
 
 void ReadBackImages::setDebugstateblock(const std::array<int, kDebugBlockSize>& block)
@@ -61,6 +73,16 @@ void ReadBackImages::setMemory(int first, const std::vector<int>& values)
         const int at = first + int(i);
         if (at >= 0 && at < int(m_memory.size()))
             m_memory[std::size_t(at)] = values[i];
+    }
+}
+
+void ReadBackImages::setTrace(int first, const std::vector<int>& values)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int at = first + int(i);
+        if (at >= 0 && at < int(m_trace.size()))
+            m_trace[std::size_t(at)] = values[i];
     }
 }
 

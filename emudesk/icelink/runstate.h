@@ -45,26 +45,33 @@ struct ChipFacts {
     bool fsrseriesfalse = false; // "fsrseries" reads "false": a 4-bit body keeps low nibbles only
 };
 
-// `debugstateblock`, `registerimage` and `memoryimage`: one byte (0..255) an
-// entry. Written by a read, read by the windows after the read has ended.
+// `debugstateblock`, `registerimage`, `memoryimage` and `tracebuffer`: one
+// byte (0..255) an entry. Written by a read, read by the windows after the
+// read has ended.
 class ReadBackImages {
 public:
     static constexpr int kDebugBlockSize = 16;
     static constexpr int kRegisterImageSize = 1024;
     static constexpr int kMemoryImageSize = 2048;
+    // Eight planes of 1024 entries; the trace window decodes planes 0 to 6.
+    static constexpr int kTracePlaneSize = 1024;
+    static constexpr int kTraceBufferSize = 8 * kTracePlaneSize;
 
     std::array<int, kDebugBlockSize> debugstateblock() const;
     std::vector<int> registerimage() const;
     std::vector<int> memoryimage() const;
+    std::vector<int> tracebuffer() const;
     // One entry; 0 outside the image.
     int debugstate(int index) const;
     int registerbyte(int index) const;
     int memorybyte(int index) const;
+    int tracebyte(int index) const;
 
     void setDebugstateblock(const std::array<int, kDebugBlockSize>& block);
     // Entries first .. first + values.size() - 1; the rest keep their values.
     void setRegisters(int first, const std::vector<int>& values);
     void setMemory(int first, const std::vector<int>& values);
+    void setTrace(int first, const std::vector<int>& values);
 
     // The program counter of the last stop as the debug block gives it:
     // entry 11 * 256 + entry 10.
@@ -75,6 +82,7 @@ private:
     std::array<int, kDebugBlockSize> m_debug{};
     std::vector<int> m_registers = std::vector<int>(kRegisterImageSize, 0);
     std::vector<int> m_memory = std::vector<int>(kMemoryImageSize, 0);
+    std::vector<int> m_trace = std::vector<int>(kTraceBufferSize, 0);
 };
 
 // The stop flags and end markers of the reads. A stop flag is 1 while no

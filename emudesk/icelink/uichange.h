@@ -20,6 +20,7 @@ enum class UiCall {
     ShowThenHide,          // the window (UiChange::window) shown when hidden, then hidden again
     ClearCStopMarks,       // the stop marks of the loaded C module windows removed
     LcdGraphRun,           // the LCD graph's Run command
+    StartLcdGraph,         // startlcdgraph: the LCD graph's repainting, unless it already runs
     RefreshDebugWindows,   // refreshdebugwindows: memory, register and user-watch windows
     RefreshMemoryWindow,   // refreshmemorywindow alone, its grid hidden meanwhile
     FillTraceTable,        // filltracetable, the trace grid hidden meanwhile

@@ -74,6 +74,9 @@ struct ShellHooks {
     std::function<void()> showstopincmodule;
     // The LCD graph's Run command (before Reset, Go, Trace Go and Step).
     std::function<void()> lcdgraphrun;
+    // `startlcdgraph`: the LCD graph's repainting without reloading its
+    // options, unless it already runs (Go and Trace Go on an LCD chip).
+    std::function<void()> startlcdgraph;
     // Removes the stop marks of the loaded C module windows (Reset).
     std::function<void()> clearcstopmarks;
     // At least one C module window holds a loaded module (empty: none).

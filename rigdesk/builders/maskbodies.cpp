@@ -9,6 +9,8 @@
 //   .ladder(family, first, count, tail)      the k-th choice sets the last k - 1 entries to tail and
 //                                            the others to its opposite; none sets all to tail
 //   .clockOn({choices}) / .clockOnNone()     those outcomes set the clock-read flag
+//   .clockNumberOn({{choice, n}})            that choice makes the written clock number n
+//   .widgetsOn({choices}, w)                 those choices set the clock widgets to w
 #include "rigdesk/builders/maskbody.h"
 
 #include <algorithm>
@@ -34,6 +36,8 @@ constexpr LcdFamily L18 = LcdFamily::Flags18;
 constexpr LcdFamily L21 = LcdFamily::Flags21;
 constexpr LcdFamily L25 = LcdFamily::Flags25;
 constexpr LcdFamily L26 = LcdFamily::Flags26;
+constexpr LcdFamily L58 = LcdFamily::Flag58;
+constexpr LcdFamily L64 = LcdFamily::Flags64;
 
 std::uint8_t fieldMask(int hi, int lo)
 {
@@ -99,6 +103,20 @@ struct R {
         rule.none.readClock = true;
         return std::move(*this);
     }
+
+    R clockNumberOn(std::initializer_list<std::pair<int, int>> numbers) &&
+    {
+        for (const auto& [choice, n] : numbers)
+            rule.cases[std::size_t(choice)].clockNumber = n;
+        return std::move(*this);
+    }
+
+    R widgetsOn(std::initializer_list<int> choices, const ClockWidgetsChange& w) &&
+    {
+        for (int c : choices)
+            rule.cases[std::size_t(c)].widgets = w;
+        return std::move(*this);
+    }
 };
 
 R field(int item, int byte, int hi, int lo, std::initializer_list<int> values, int none)
@@ -153,7 +171,18 @@ std::vector<ItemRule> join(std::initializer_list<std::vector<ItemRule>> parts)
 }
 
 constexpr OtpLockSpec otpA0{A, 0, false};
+constexpr OtpLockSpec otpA0Inverted{A, 0, true};
 constexpr OtpLockSpec noOtp{};
+
+// The two most common fields: 00 / 01 / 10, none 11 and 000 .. 110, none 111.
+R field3(int item, int byte, int hi, int lo)
+{
+    return field(item, byte, hi, lo, {0b00, 0b01, 0b10}, 0b11);
+}
+R field7(int item, int byte, int hi, int lo)
+{
+    return field(item, byte, hi, lo, {0b000, 0b001, 0b010, 0b011, 0b100, 0b101, 0b110}, 0b111);
+}
 
 ClockSpec clockAlways(int number, int flag, bool clearing)
 {
@@ -383,7 +412,8 @@ std::vector<MaskBody> makeBodies()
         .otp = otpA0,
         .out = {{1, 10, 10, {A, "00", "00", "00", B}}, {0, 10, 4, {C, D}}}});
 
-    rows.push_back({.chipTypes = {28},
+    // Chip type 48 has the same body.
+    rows.push_back({.chipTypes = {28, 48},
         .start = {0xFE, 0xFD, 0xFF, 0xFC, 0xFD},
         .rules = {bit(0, A, 1), bit(1, B, 2), field(2, B, 1, 0, {0b00, 0b01, 0b10}, 0b11).fieldFlags(L16, {0, 1}),
             field(3, D, 1, 0, {0b00, 0b01, 0b10}, 0b11),
@@ -407,7 +437,8 @@ std::vector<MaskBody> makeBodies()
         .out = {{1, 10, 10, {A, "00", B, "00", C}}}});
 
     // F and G are the clock pair of the warning; they are never written.
-    rows.push_back({.chipTypes = {31, 32},
+    // Chip type 55 has the same body.
+    rows.push_back({.chipTypes = {31, 32, 55},
         .start = {0x00, 0x06, 0x01, 0x00, 0x00, 0x04, 0x40},
         .rules = join({{whole(0, B, {0x07, 0x06}, 0x06)}, bitRun(1, C, 1, 7),
             {bit(8, C, 0), whole(9, D, {0x00, 0xF0, 0xF4}, 0xFC), whole(9, E, {0x00, 0xF8, 0xF9}, 0xFB)}}),
@@ -423,7 +454,8 @@ std::vector<MaskBody> makeBodies()
         .otp = otpA0,
         .out = {{1, 10, 6, {A, B, C}}}});
 
-    rows.push_back({.chipTypes = {34},
+    // Chip type 52 has the same body.
+    rows.push_back({.chipTypes = {34, 52},
         .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
         .rules = join({bitRun(0, E, 0, 4),
             {field(4, B, 1, 0, {0b00, 0b01, 0b10}, 0b11), field(5, B, 3, 2, {0b00, 0b01, 0b10}, 0b11), bit(6, F, 3),
@@ -467,7 +499,9 @@ std::vector<MaskBody> makeBodies()
         .otp = otpA0,
         .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
 
-    rows.push_back({.chipTypes = {42},
+    // Chip types 49, 53 and 54 have the same body; the frame gives them the
+    // option CAD paths only on the touch-pad path.
+    rows.push_back({.chipTypes = {42, 49, 53, 54},
         .start = {0x08, 0x0F, 0x00, 0x00, 0x07},
         .rules = {bit(0, E, 3)},
         .otp = otpA0,
@@ -492,7 +526,259 @@ std::vector<MaskBody> makeBodies()
         .clock = clockOnRequest(I, J, true),
         .otp = otpA0,
         .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+    rows.push_back({.chipTypes = {47, 60},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({{bit(0, F, 3), bit(1, A, 1), field3(2, B, 1, 0), field3(3, B, 3, 2)}, bitRun(4, E, 0, 4),
+            {field3(8, C, 1, 0).clockOn({1, 2}), bit(9, C, 2), bit(10, C, 3), bit(11, F, 0),
+                field(12, F, 2, 1, {0b00, 0b10, 0b11}, 0b00), number(13, G, 3, 0, 16),
+                field(14, D, 3, 0, {0b0001, 0b0011, 0b0101, 0b0111, 0b1001, 0b1011, 0b1101}, 0b1111), bit(15, A, 2),
+                bit(16, H, 2), bit(17, H, 3)}}),
+        .clock = clockOnRequest(I, J, true),
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
 
+    rows.push_back({.chipTypes = {50},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {field3(0, B, 1, 0).clockOn({1, 2}), field3(1, D, 1, 0), bit(2, B, 2), bit(3, C, 1)},
+        .clock = clockOnRequest(E, F, true),
+        .otp = otpA0,
+        .out = {{1, 10, 8, {A, B, C, D}}, {0, 10, 4, {E, F}}}});
+
+    // D and G are written as they start.
+    rows.push_back({.chipTypes = {51},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({bitRun(0, E, 0, 4),
+            {field3(4, B, 1, 0), field3(5, B, 3, 2), bit(6, C, 3), field7(7, F, 2, 0),
+                field3(8, C, 1, 0).clockOn({1, 2}), bit(9, C, 2), bit(10, F, 3)}}),
+        .clock = clockOnRequest(H, I, true),
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, "00", F, G}}, {0, 10, 4, {H, I}}}});
+
+    // D and H are written as they start.
+    rows.push_back({.chipTypes = {57},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({bitRun(0, E, 0, 4),
+            {field3(4, B, 1, 0), field3(5, B, 3, 2), bit(6, G, 3), field7(7, G, 2, 0),
+                field3(8, C, 1, 0).clockOn({1, 2}), bit(9, C, 2), bit(10, C, 3), bit(11, F, 3)}}),
+        .clock = clockOnRequest(I, J, true),
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+
+    // Chip type 69 has the same body.
+    rows.push_back({.chipTypes = {58, 69},
+        .start = {0x08, 0x00, 0x00},
+        .rules = {bit(0, A, 2), field(1, B, 3, 2, {0b00, 0b01, 0b10}, 0b00), field3(2, B, 1, 0),
+            bit(3, C, 1).flag(L58, {0}, 1, 0), bit(4, C, 0)},
+        .otp = otpA0,
+        .out = {{1, 10, 6, {A, B, C}}}});
+
+    // F and G are written as they start.
+    rows.push_back({.chipTypes = {59},
+        .start = {0x08, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {bit(0, B, 2), field3(1, C, 1, 0), field7(2, D, 2, 0), bit(3, E, 3)},
+        .otp = otpA0,
+        .out = {{1, 10, 14, {A, B, C, D, "00", "00", E}}, {0, 10, 4, {F, G}}}});
+
+    // Each item sets a field of F or G and the same field again in A .. E.
+    rows.push_back({.chipTypes = {61},
+        .start = {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x09, 0x00},
+        .rules = {bit(0, F, 1), bit(0, A, 1), bit(1, F, 2).flag(L4, {0}, 0, 1), bit(1, B, 2), bit(2, F, 3),
+            bit(2, B, 3), field3(3, G, 7, 6), field3(3, E, 3, 2), field(4, F, 5, 4, {0b00, 0b01}, 0b10),
+            field(4, C, 1, 0, {0b00, 0b01}, 0b10), field(5, F, 7, 6, {0b00, 0b01}, 0b10),
+            field(5, C, 3, 2, {0b00, 0b01}, 0b10), field(6, G, 1, 0, {0b00, 0b01}, 0b10),
+            field(6, D, 1, 0, {0b00, 0b01}, 0b10), field(7, G, 3, 2, {0b00, 0b01}, 0b10),
+            field(7, D, 3, 2, {0b00, 0b01}, 0b10), bit(8, G, 4).flag(L4, {2}, 0, 1), bit(8, E, 0),
+            bit(9, G, 5).flag(L4, {1}, 0, 1), bit(9, E, 1)},
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, "FF", F, G}}}});
+
+    rows.push_back({.chipTypes = {62},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {field3(0, C, 1, 0), field3(1, C, 3, 2), bit(2, A, 1), bit(3, A, 2), field3(4, B, 1, 0),
+            field3(5, B, 3, 2), bit(6, E, 0), number(7, D, 3, 0, 16), bit(8, E, 1), bit(9, E, 3)},
+        .otp = otpA0,
+        .out = {{1, 10, 10, {A, B, C, D, E}}, {0, 10, 4, {F, G}}}});
+
+    rows.push_back({.chipTypes = {63},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {field3(0, C, 1, 0), field3(1, C, 3, 2), bit(2, A, 1), bit(3, A, 2), field3(4, B, 1, 0),
+            field3(5, B, 3, 2), bit(6, E, 0), field7(7, D, 2, 0), bit(8, D, 3), bit(9, E, 3)},
+        .otp = otpA0,
+        .out = {{1, 10, 10, {A, B, C, D, E}}, {0, 10, 4, {F, G}}}});
+
+    rows.push_back({.chipTypes = {64},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {field3(0, B, 1, 0).clockOn({1, 2}), bit(1, B, 2), bit(2, C, 1),
+            field(3, D, 3, 0, {0b0000, 0b1000, 0b1001, 0b1010, 0b1011, 0b1100, 0b1101, 0b1110}, 0b1111)
+                .ladder(L64, 0, 8, 0),
+            bit(4, C, 0)},
+        .clock = clockOnRequest(E, F, true),
+        .otp = otpA0,
+        .out = {{1, 10, 8, {A, B, C, D}}, {0, 10, 4, {E, F}}}});
+
+    // B keeps its start value; G and H are written as they start.
+    rows.push_back({.chipTypes = {65},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {field3(0, C, 1, 0), bit(1, E, 3), bit(2, F, 1), number(3, D, 3, 0, 12), bit(4, F, 0)},
+        .otp = otpA0,
+        .out = {{1, 10, 12, {A, B, C, D, E, F}}, {0, 10, 4, {G, H}}}});
+
+    // Item 0 picks the clock: its first choice lets the window's clock keys
+    // count; otherwise the chip runs on source 1, divider 2, which the body
+    // writes into the keys and shows, with the clock widgets disabled.
+    rows.push_back({.chipTypes = {66, 78},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({{bit(0, B, 0).clockOn({0}), field3(1, C, 1, 0)}, bitRun(2, D, 0, 4)}),
+        .clock = clockOnRequest(E, F, true),
+        .otp = otpA0,
+        .out = {{1, 10, 8, {A, B, C, D}}, {0, 10, 4, {E, F}}},
+        .clockWrite = ClockKeyWriteRule{.onlyWhenClockNotRead = true,
+            .source = 1,
+            .number = 2,
+            .numberByte = E,
+            .flagByte = F,
+            .widgets = ClockWidgetsChange{1, 2, QStringLiteral("0.91M"), false},
+            .widgetsWhenRead = ClockWidgetsChange{.enabled = true}}});
+
+    // Item 6 decides A[7:5] when the chip has both items 4 and 6.
+    rows.push_back({.chipTypes = {67},
+        .start = {0x1A, 0x07, 0x08, 0x00},
+        .rules = {bit(0, A, 1), bit(1, A, 2), bit(2, B, 0), field3(3, B, 2, 1), field7(4, A, 7, 5),
+            field7(6, A, 7, 5)},
+        .clock = clockAlways(C, D, false),
+        .otp = otpA0,
+        .out = {{1, 10, 4, {A, B}}, {0, 10, 4, {C, D}}}});
+
+    rows.push_back({.chipTypes = {68},
+        .start = {0x1A, 0x07, 0x08, 0x00},
+        .rules = {bit(0, A, 1), bit(1, A, 2), bit(2, B, 0), field3(3, B, 2, 1), bit(4, B, 3), bit(5, B, 4),
+            field7(6, A, 7, 5)},
+        .clock = clockAlways(C, D, false),
+        .otp = otpA0,
+        .out = {{1, 10, 4, {A, B}}, {0, 10, 4, {C, D}}}});
+
+    // D and H are written as they start.
+    rows.push_back({.chipTypes = {70},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({bitRun(0, E, 0, 4),
+            {field3(4, B, 1, 0), field3(5, B, 3, 2), bit(6, C, 3), field7(7, G, 2, 0),
+                field3(8, C, 1, 0).clockOn({1, 2}), bit(9, C, 2), bit(10, G, 3), bit(11, F, 3)}}),
+        .clock = clockOnRequest(I, J, true),
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+
+    {
+        // Item 3: its first or second choice sets A.1, D.2 and D.3; its third
+        // moves what items 0 to 2 chose (C.3, D.0, D.1) to A.1, D.2 and D.3,
+        // clears those three bits and moves the OTP lock from A.0 to A.2.
+        ItemRule threeWay;
+        threeWay.item = 3;
+        RuleCase setAll;
+        setAll.writes = {{A, 0x02, 0x02}, {D, 0x0C, 0x0C}};
+        RuleCase moved;
+        moved.copies = {{C, 3, A, 1}, {D, 0, D, 2}, {D, 1, D, 3}};
+        moved.writes = {{C, 0x08, 0x00}, {D, 0x03, 0x00}};
+        moved.moveOtp = true;
+        threeWay.cases = {setAll, setAll, moved};
+        rows.push_back({.chipTypes = {71},
+            .start = {0xEF, 0xFF, 0xF7, 0xFF, 0x00, 0x40},
+            .rules = {bit(0, C, 3).clockOnNone(), bit(1, D, 0), bit(2, D, 1), threeWay},
+            .clock = clockOnRequest(E, F, true),
+            .otp = otpA0Inverted,
+            .otpMoved = OtpLockSpec{A, 2, true},
+            .out = {{1, 10, 8, {A, B, C, D}}, {0, 10, 4, {E, F}}}});
+    }
+
+    // Bits 7 to 4 of D stay 1111; E and F are written as they start.
+    rows.push_back({.chipTypes = {72, 74},
+        .start = {0xF7, 0xFF, 0xFF, 0xFF, 0x01, 0x00},
+        .rules = join({{bit(0, A, 1), bit(1, B, 0), field3(2, B, 2, 1)}, bitRun(3, C, 0, 3),
+            {number(6, D, 3, 0, 16)}}),
+        .otp = otpA0Inverted,
+        .out = {{1, 10, 8, {A, B, C, D}}, {0, 10, 4, {E, F}}}});
+
+    // Item 6 picks the CPU clock and with it the clock divider that the body
+    // writes into the clock keys (source 0): 250 for its first choice, 1 for
+    // its third, 2 otherwise; its fifth and sixth choices show source 0,
+    // divider 2 ("4M") on the clock widgets.
+    rows.push_back({.chipTypes = {73},
+        .start = {0x91, 0xE7, 0x08, 0x00},
+        .rules = {bit(0, A, 1), bit(1, A, 2), bit(2, B, 0), field3(3, B, 2, 1), bit(4, B, 3), bit(5, B, 5),
+            field7(6, A, 7, 5)
+                .clockNumberOn({{0, 250}, {2, 1}})
+                .widgetsOn({4, 5}, ClockWidgetsChange{0, 2, QStringLiteral("4M"), std::nullopt}),
+            field3(7, B, 7, 6)},
+        .otp = otpA0Inverted,
+        .out = {{1, 10, 4, {A, B}}, {0, 10, 4, {C, D}}},
+        .clockWrite = ClockKeyWriteRule{.source = 0, .number = 2, .numberByte = C, .flagByte = D}});
+
+    rows.push_back({.chipTypes = {75},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({bitRun(0, B, 0, 3),
+            {number(3, C, 1, 0, 4), number(4, C, 3, 2, 4), bit(5, E, 3), bit(6, F, 0), bit(7, F, 1)}}),
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+
+    rows.push_back({.chipTypes = {76},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({{bit(0, A, 1)}, bitRun(1, B, 0, 3), {number(4, C, 1, 0, 4), number(5, C, 3, 2, 4)},
+            bitRun(6, D, 0, 4), {bit(10, E, 0), bit(11, E, 3), bit(12, F, 1), number(13, F, 3, 2, 4)}}),
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+
+    rows.push_back({.chipTypes = {77},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {field3(0, C, 1, 0), bit(1, E, 3), bit(2, F, 1), number(3, D, 3, 0, 10), bit(4, F, 0)},
+        .otp = otpA0,
+        .out = {{1, 10, 12, {A, B, C, D, E, F}}, {0, 10, 4, {G, H}}}});
+
+    rows.push_back({.chipTypes = {79},
+        .start = {0xF7, 0xFF, 0xFF, 0xFF, 0x01, 0x00},
+        .rules = join({{bit(0, A, 1)}, bitRun(1, B, 0, 4), bitRun(5, C, 0, 3)}),
+        .otp = otpA0Inverted,
+        .out = {{1, 10, 8, {A, B, C, D}}, {0, 10, 4, {E, F}}}});
+
+    rows.push_back({.chipTypes = {80},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {field3(0, C, 1, 0), bit(1, F, 1), number(2, D, 3, 0, 10), bit(3, F, 0)},
+        .otp = otpA0,
+        .out = {{1, 10, 12, {A, B, C, D, E, F}}, {0, 10, 4, {G, H}}}});
+
+    rows.push_back({.chipTypes = {81},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = {number(0, C, 1, 0, 4), number(1, C, 3, 2, 4), bit(2, D, 1), bit(3, E, 3)},
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+
+    // Chip types 82 and 89 differ only in the start value of I.
+    for (const auto& [type, i] : {std::pair{82, 0x02}, std::pair{89, 0x01}}) {
+        rows.push_back({.chipTypes = {type},
+            .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, std::uint8_t(i), 0x00},
+            .rules = {field3(0, C, 1, 0), bit(1, F, 1), number(2, D, 3, 0, 14), bit(3, F, 0)},
+            .otp = otpA0,
+            .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+    }
+
+    rows.push_back({.chipTypes = {83},
+        .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00},
+        .rules = join({bitRun(0, B, 0, 3), {number(3, C, 1, 0, 4), number(4, C, 3, 2, 4), bit(5, F, 0)}}),
+        .otp = otpA0,
+        .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+
+    // No item has a rule; the two groups differ only in the start value of I.
+    for (const auto& [types, i] : {std::pair{std::vector<int>{84, 85, 86, 88, 90, 91}, 0x01},
+             std::pair{std::vector<int>{87, 92, 93}, 0x00}}) {
+        rows.push_back({.chipTypes = types,
+            .start = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, std::uint8_t(i), 0x00},
+            .otp = otpA0,
+            .out = {{1, 10, 16, {A, B, C, D, E, F, G, H}}, {0, 10, 4, {I, J}}}});
+    }
+
+    // Rows in ascending order of their lowest chip type.
+    std::sort(rows.begin(), rows.end(), [](const MaskBody& a, const MaskBody& b) {
+        return *std::min_element(a.chipTypes.begin(), a.chipTypes.end())
+            < *std::min_element(b.chipTypes.begin(), b.chipTypes.end());
+    });
     return rows;
 }
 

@@ -5,11 +5,13 @@
 // write the bytes as hex text into lines 0 and 1 of the mask-option file.
 // One engine (maskbuilder.cpp) reads the rows; the few behaviours that are
 // not bytes and bits (the LVR line of the option CAD file, the fsys clock
-// warning) are small named rules with their own data.
+// warning, clock keys that a body writes instead of reading) are small named
+// rules with their own data.
 //
 // Bytes are numbered 0, 1, 2 ... for the letters A, B, C ... Bits count from
 // 0, the least significant.
 #include "rigdesk/builders/lcdoptionflags.h"
+#include "rigdesk/builders/maskbuilder.h"
 
 #include <QString>
 
@@ -32,11 +34,23 @@ struct FlagWrite {
     std::uint8_t value = 0;
 };
 
-// What one outcome of an item rule does.
+// byte.bit := fromByte.fromBit, the source read before any write of the case
+struct BitCopy {
+    std::uint8_t fromByte = 0;
+    std::uint8_t fromBit = 0;
+    std::uint8_t byte = 0;
+    std::uint8_t bit = 0;
+};
+
+// What one outcome of an item rule does: copies first, then writes.
 struct RuleCase {
     std::vector<ByteWrite> writes;
     std::vector<FlagWrite> flags;
     bool readClock = false;   // sets the run's clock-read flag
+    std::vector<BitCopy> copies;
+    bool moveOtp = false;     // the OTP lock goes to the body's otpMoved bit
+    int clockNumber = -1;     // the clock number a ClockKeyWriteRule writes (-1: its default)
+    std::optional<ClockWidgetsChange> widgets;  // clock widgets of the chip selection window
 };
 
 // The rule of one option item. It tests choices 0 .. cases.size() - 1 of the
@@ -75,6 +89,25 @@ struct OtpLockSpec {
     int byte = -1;
     int bit = 0;
     bool inverted = false;
+};
+
+// Named rule: clock keys the body writes instead of reading them. When it
+// applies (always, or only when the run did not read the clock keys), every
+// "clock source" key of the chip gets `source` as its value and sets the flag
+// byte's bit 6 to (source == 1); every "clock number" key gets the number (a
+// rule case's clockNumber, else `number`) and sets the number byte to it. A
+// key the chip does not have is not added, and its byte keeps its value.
+// After the output edits the selection tree is saved, and `widgets` go to the
+// chip selection window; when the rule did not apply (the clock was read),
+// `widgetsWhenRead` go there instead.
+struct ClockKeyWriteRule {
+    bool onlyWhenClockNotRead = false;
+    int source = 0;
+    int number = 0;
+    int numberByte = -1;
+    int flagByte = -1;
+    std::optional<ClockWidgetsChange> widgets;
+    std::optional<ClockWidgetsChange> widgetsWhenRead;
 };
 
 // A piece of an output text: a byte as two upper-case hex letters, or a
@@ -131,9 +164,13 @@ struct MaskBody {
     std::vector<ItemRule> rules;
     ClockSpec clock;
     OtpLockSpec otp;
+    // Where the OTP lock goes once a rule case has moved it; the bit of
+    // `otp` is then cleared whatever the lock flag says.
+    std::optional<OtpLockSpec> otpMoved;
     std::vector<OutEdit> out;          // in the order the body makes them
     std::optional<LvrLineRule> lvr;
     std::optional<FsysWarningRule> fsysWarning;
+    std::optional<ClockKeyWriteRule> clockWrite;
 };
 
 // Every body row, in ascending order of their lowest chip type.

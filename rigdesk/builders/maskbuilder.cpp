@@ -139,6 +139,10 @@ struct BodyRun {
 
     std::vector<std::uint8_t> bytes;
     bool clockRequested = false;
+    bool otpMoved = false;
+    int writtenClockNumber = -1;
+    bool saveSelection = false;
+    std::optional<ClockWidgetsChange> widgetsAfterSave;
     std::optional<QStringList> cad;   // option CAD file lines, loaded by this run
 
     int itemCount() const
@@ -182,8 +186,36 @@ struct BodyRun {
         }
     }
 
+    bool bitOf(int byte, int bit) const { return (bytes.at(std::size_t(byte)) >> bit) & 1u; }
+    void setBit(int byte, int bit, bool on)
+    {
+        std::uint8_t& b = bytes.at(std::size_t(byte));
+        const std::uint8_t m = std::uint8_t(1u << bit);
+        b = std::uint8_t(on ? (b | m) : (b & ~m));
+    }
+
+    void mergeWidgets(const ClockWidgetsChange& w)
+    {
+        ClockWidgetsChange merged = result.clockwidgets.value_or(ClockWidgetsChange{});
+        if (w.sourceRow >= 0)
+            merged.sourceRow = w.sourceRow;
+        if (w.numberRow >= 0)
+            merged.numberRow = w.numberRow;
+        if (!w.resultText.isEmpty())
+            merged.resultText = w.resultText;
+        if (w.enabled)
+            merged.enabled = w.enabled;
+        result.clockwidgets = merged;
+    }
+
     void apply(const RuleCase& c)
     {
+        // Every source bit is read before any bit of the case is written.
+        std::vector<bool> copied;
+        for (const BitCopy& k : c.copies)
+            copied.push_back(bitOf(k.fromByte, k.fromBit));
+        for (std::size_t i = 0; i < c.copies.size(); ++i)
+            setBit(c.copies[i].byte, c.copies[i].bit, copied[i]);
         for (const ByteWrite& w : c.writes) {
             std::uint8_t& b = bytes.at(w.byte);
             b = std::uint8_t((b & ~w.mask) | (w.value & w.mask));
@@ -194,6 +226,12 @@ struct BodyRun {
         }
         if (c.readClock)
             clockRequested = true;
+        if (c.moveOtp)
+            otpMoved = true;
+        if (c.clockNumber >= 0)
+            writtenClockNumber = c.clockNumber;
+        if (c.widgets)
+            mergeWidgets(*c.widgets);
     }
 
     void walkItems()
@@ -218,6 +256,78 @@ struct BodyRun {
             return true;
         return readClockKeys(input.selectedchipnode, bytes.at(std::size_t(c.numberByte)),
             bytes.at(std::size_t(c.flagByte)), c.clearing, prompter);
+    }
+
+    // Every key of the chip named `name` gets `value`; false when it has none.
+    bool replaceKeyValues(const QString& name, const QString& value)
+    {
+        TreeNode* chip = input.selectedchipnode;
+        bool found = false;
+        for (int i = 0; chip && i < chip->childCount(); ++i) {
+            TreeNode* key = chip->child(i);
+            if (key->text() != name)
+                continue;
+            if (TreeNode* v = key->firstChild())
+                v->setText(value);
+            else
+                key->addChild(value);
+            found = true;
+        }
+        if (found)
+            result.clockkeys.append({name, value});
+        return found;
+    }
+
+    void writeClockKeys()
+    {
+        if (!body.clockWrite)
+            return;
+        const ClockKeyWriteRule& rule = *body.clockWrite;
+        if (rule.onlyWhenClockNotRead && clockRequested) {
+            if (rule.widgetsWhenRead)
+                mergeWidgets(*rule.widgetsWhenRead);
+            return;
+        }
+        const int number = writtenClockNumber >= 0 ? writtenClockNumber : rule.number;
+        if (replaceKeyValues(QStringLiteral("clock source"), QString::number(rule.source)))
+            setBit(rule.flagByte, 6, rule.source == 1);
+        if (replaceKeyValues(QStringLiteral("clock number"), QString::number(number))) {
+            bytes.at(std::size_t(rule.numberByte)) = std::uint8_t(number % 256);
+            if (number >= 256)
+                setBit(rule.flagByte, 0, true);
+        }
+        saveSelection = true;
+        result.selecttreechanged = true;
+        widgetsAfterSave = rule.widgets;
+    }
+
+    // The selection tree is saved after the line edits; the widgets follow
+    // the save. False: the save failed and the run ends.
+    bool saveSelectionTree()
+    {
+        if (!saveSelection)
+            return true;
+        if (input.saveselecttree) {
+            if (!input.saveselecttree())
+                return false;
+            result.selecttreesaved = true;
+        }
+        if (widgetsAfterSave)
+            mergeWidgets(*widgetsAfterSave);
+        return true;
+    }
+
+    void applyOtpLock()
+    {
+        const bool locked = input.otplockflag != 0;
+        if (otpMoved && body.otpMoved) {
+            if (body.otp.byte >= 0)
+                setBit(body.otp.byte, body.otp.bit, false);
+            setBit(body.otpMoved->byte, body.otpMoved->bit, locked != body.otpMoved->inverted);
+            return;
+        }
+        if (body.otp.byte >= 0)
+            setBit(body.otp.byte, body.otp.bit, locked != body.otp.inverted);
     }
 
     bool fsysWarning()
@@ -248,9 +358,13 @@ struct BodyRun {
     {
         if (!body.lvr)
             return;
+        // The frame reads the option CAD keys only for the touch-pad path (and
+        // chip types 40 and 42); without them there is no file to rewrite.
+        if (cadPath.isEmpty())
+            return;
         const QString local = korvan::localPath(cadPath);
         QStringList loaded;
-        if (cadPath.isEmpty() || !QFileInfo(local).isFile() || !korvan::readTextLines(local, loaded)) {
+        if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, loaded)) {
             prompter.messageBox(Prompter::Warning, kNotFoundCaption,
                 cadPath + QStringLiteral("\n file not found.\n please confirm.\n otherwise no correct option file\n"),
                 Prompter::Ok);
@@ -299,16 +413,12 @@ struct BodyRun {
         walkItems();
         if (!readClock())
             return false;
+        writeClockKeys();
         saveOptionCad();
-        if (body.otp.byte >= 0) {
-            const bool set = (input.otplockflag != 0) != body.otp.inverted;
-            std::uint8_t& b = bytes.at(std::size_t(body.otp.byte));
-            const std::uint8_t bit = std::uint8_t(1u << body.otp.bit);
-            b = std::uint8_t(set ? (b | bit) : (b & ~bit));
-        }
+        applyOtpLock();
         for (const OutEdit& edit : body.out)
             editLine(lines, edit.line, edit.start, edit.count, render(edit));
-        return true;
+        return saveSelectionTree();
     }
 };
 

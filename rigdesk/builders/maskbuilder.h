@@ -17,12 +17,21 @@
 //     const auto r = rigdesk::buildmaskoption(in, maskState, prompter);
 //     if (r.shown) { maskwriteedit->setPlainText(r.text()); pagedownload->setCurrentWidget(masksheet); }
 //     if (!r.warningLines.isEmpty()) { warningedit->clear(); add r.warningLines; show pwarningdownload; }
+//     if (r.clockwidgets) { copy its set members onto the clock widgets; }
+//
+// A few chip types write the clock keys of the selected chip themselves
+// (in memory, in selectedchipnode) and then ask for the selection tree to be
+// saved through in.saveselecttree, before the mask-option file is saved.
 #include "rigdesk/builders/lcdoptionflags.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace korvan {
 class Prompter;
@@ -43,12 +52,35 @@ struct MaskBuilderState {
     LcdOptionFlags lcd;
 };
 
+// What a run asks of the clock widgets of the chip selection window
+// (clocksourceradiogroup, clocksourcecombobox, resultlabel). Members left
+// unset stay as they are. The rows are set as if from code: the keys and
+// bytes that the group's click handler would write are the ones the run has
+// already written, so applying them needs no further build.
+struct ClockWidgetsChange {
+    int sourceRow = -1;            // chosen item of clocksourceradiogroup, -1: unchanged
+    int numberRow = -1;            // chosen item of clocksourcecombobox, -1: unchanged
+    QString resultText;            // caption of resultlabel, empty: unchanged
+    std::optional<bool> enabled;   // clocksourcecombobox and clocksourceradiogroup
+
+    bool operator==(const ClockWidgetsChange&) const = default;
+};
+
 struct MaskBuildInput {
     QString chiptype;                                    // the chip's "confirmid", decimal text
-    const korvan::TreeNode* selectedchipnode = nullptr;  // its keys in the selection tree
+    // Its keys in the selection tree. Chip types 66, 73 and 78 may change
+    // the values of its "clock source" and "clock number" keys.
+    korvan::TreeNode* selectedchipnode = nullptr;
     const korvan::TreeNode* selectedoptionnode = nullptr; // its items in the option tree (may be null)
     std::uint8_t otplockflag = 0;                        // 1 when "otplock" is not 0
     QString touchprogramonvalue;                         // its "touchprogramon" value
+    // Saves the selection tree (holding selectedchipnode) whole to
+    // "icselect.dat"; false when it could not be written (the callee reports
+    // it). Called by the runs that wrote clock keys, after their line edits
+    // and before the mask-option file is saved; false ends the run there.
+    // Unset: nothing is saved, and the result's selecttreechanged tells the
+    // caller to save.
+    std::function<bool()> saveselecttree;
 };
 
 struct MaskBuildResult {
@@ -60,6 +92,13 @@ struct MaskBuildResult {
     QStringList lines;
     // Not empty: clear the warning window's lines, add these and show it.
     QStringList warningLines;
+    // Clock keys the run wrote into selectedchipnode, as (key, value) in the
+    // order written; the selection tree needs saving when selecttreechanged.
+    QList<QPair<QString, QString>> clockkeys;
+    bool selecttreechanged = false;
+    bool selecttreesaved = false;
+    // Set: copy its members onto the clock widgets.
+    std::optional<ClockWidgetsChange> clockwidgets;
 
     QString text() const { return lines.join(QLatin1Char('\n')); }
 };

@@ -1,6 +1,7 @@
 #include "rigdesk/shell/maskoptionhook.h"
 
 #include "rigdesk/builders/maskbuilder.h"
+#include "rigdesk/shell/chipkeys.h"
 #include "rigdesk/shell/shellviews.h"
 
 namespace rigdesk {
@@ -13,6 +14,8 @@ void buildmaskoption(RigdeskState& state)
     input.selectedoptionnode = state.selectedoptionnode;
     input.otplockflag = state.otplockflag;
     input.touchprogramonvalue = state.touchprogramonvalue;
+    // Bodies that choose the clock write its keys and save the tree first.
+    input.saveselecttree = [&state] { return saveSelectionTree(state); };
     // The option click of the chip types that warn about the fsys clock
     // asks the build for that warning; each build reads it once.
     state.maskbuilder.clockwarnrequest = state.optionclicked;
@@ -23,6 +26,15 @@ void buildmaskoption(RigdeskState& state)
         state.maskfileedit = result.lines;
         if (state.windows)
             state.windows->showMaskWrite(result.lines);
+    }
+    if (result.clockwidgets) {
+        const ClockWidgetsChange& w = *result.clockwidgets;
+        if (w.sourceRow >= 0)
+            state.hoscsource = w.sourceRow;
+        if (w.numberRow >= 0)
+            state.hoscnumber = w.numberRow;
+        if (state.windows)
+            state.windows->setClockWidgets(w);
     }
     if (!result.warningLines.isEmpty() && state.windows)
         state.windows->showWarning(result.warningLines.join(QLatin1Char('\n')));

@@ -1,4 +1,5 @@
 #pragma once
+#include "rigdesk/builders/maskbuilder.h"
 // What the shell's logic shows: the states of the controls of the main
 // window's menu and of the chip selection window, held here so that the logic
 // runs and is tested without windows; the forms copy them onto the controls.
@@ -116,6 +117,8 @@ public:
     // The warning window: its lines cleared, one line added, shown.
     virtual void showWarning(const QString&) {}
     virtual void showIdWriter() {}
+    // A mask-option build that chose the clock moves the clock widgets.
+    virtual void setClockWidgets(const ClockWidgetsChange&) {}
 };
 
 } // namespace rigdesk

@@ -1,6 +1,7 @@
 #include "sheets/family/confirmsheet.h"
 
 #include "sheets/family/checksums.h"
+#include "sheets/family/livechecks.h"
 #include "sheets/family/sheetfields.h"
 #include "sheets/family/sheetprogram.h"
 
@@ -136,6 +137,19 @@ bool ConfirmSheet::editAndPost()
     if (!m_tablesOpen)
         return false;
     m_chipTable.edit();
+    QString error;
+    if (!m_chipTable.post(&error))
+        return reportWriteError(error);
+    return true;
+}
+
+bool ConfirmSheet::toggleLiveCheck(int row)
+{
+    if (!m_tablesOpen || row < 1 || row > m_member.handlers.liveCheckRows)
+        return false;
+    const QString field = QStringLiteral("CHECK%1").arg(row);
+    m_chipTable.edit();
+    m_chipTable.setValue(field, toggledLiveValue(m_chipTable.value(field)));
     QString error;
     if (!m_chipTable.post(&error))
         return reportWriteError(error);

@@ -48,6 +48,10 @@ public:
     bool labelCopy();
     // The click handlers that post what the user typed: edit, post.
     bool editAndPost();
+    // The click on the value of live check row n (1..liveCheckRows): CHECKn
+    // toggled between "True" and "False" and posted at once. False for a row
+    // that is not live or a post that failed (reported).
+    bool toggleLiveCheck(int row);
 
     // Box states by control name; the form shows them and the user may
     // change them (setBox). They are never stored in the table.

@@ -116,6 +116,7 @@ struct MemberHandlers {
     bool fileGridsPost = false;        // maskfilegrid, codefilegrid, checksumgrid post on click
     bool button1RunsLabelCopy = false; // hidden Button1 runs the label copy again
     bool printPopup = false;           // the sheet's own "Print" popup (single-chip programs)
+    int liveCheckRows = 0;             // check rows 1..n show a tick or a cross and toggle on a click
 };
 
 struct Member {

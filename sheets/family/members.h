@@ -33,6 +33,8 @@ Member singleSheetMember(const QString& code, const QString& caption, const QStr
 
 // The rows of each group of programs (called by memberTable()).
 QList<Member> sheetdeskMembers();
+QList<Member> sheetdeskOwnLayoutMembers();   // members_sheetdesk2.cpp
+QList<Member> sheetdeskPlacedMembers();      // members_sheetdesk3.cpp
 QList<Member> onesheetFirstGroupMembers();   // members_onesheet1.cpp
 QList<Member> onesheetThirdGroupMembers();   // members_onesheet3.cpp
 QList<Member> onesheetSecondGroupMembers();  // members_onesheet4.cpp

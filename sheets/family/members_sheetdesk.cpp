@@ -101,7 +101,7 @@ Member kj01()
 
 QList<Member> sheetdeskMembers()
 {
-    return {kj01()};
+    return QList<Member>{kj01()} + sheetdeskOwnLayoutMembers() + sheetdeskPlacedMembers();
 }
 
 } // namespace sheets

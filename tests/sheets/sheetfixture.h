@@ -6,12 +6,27 @@
 #include "support/testinstall.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
 namespace sheets::test {
+
+// The sheet tests keep their scratch installations on a memory file system
+// where there is one: every table post and every copied file is flushed to
+// the disk, which the programs need and these tests do not look at. Set
+// when a test program that includes this header starts.
+inline bool scratchInMemory()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    if (!shm.isDir() || !shm.isWritable())
+        return false;
+    qputenv("TMPDIR", "/dev/shm");
+    return true;
+}
+inline const bool kScratchInMemory = scratchInMemory();
 
 inline const QString kHome = QStringLiteral("c:\\Program Files\\KORVAN ICE\\");
 

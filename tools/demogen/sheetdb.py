@@ -8,12 +8,16 @@ the sheets plus the record-number column RECNO that gives the record order):
     confirmtotal.DB                 label records of the single-chip sheet programs, record k = chip type k (1..93)
     sheetdesk/confirmtotal.DB       the same labels for the multi-chip sheet program, which keeps its tables apart
     sheetdesk/confirmakj01.DB       the kj01 sheet's chip table (87 fields), one record with only NUMBER set
+    sheetdesk/confirma*.DB          the chip tables of the other sheetdesk members (DESK_SHEETS), each with one
+                                    record with only NUMBER set; the ki03a table keeps its own field order
     confirm*.DB                     the chip tables of the single-chip sheet programs (SINGLE_SHEETS), each with
                                     one record with only NUMBER set
 
 Fixture files of the chips whose sheets exist (read by the sheets' checksums):
     SAMPLES/kj01/kj01.obj           word-line object: line 0 empty, then "@" + address + eight words a line
     STD LCD/KJ01/kj01mask.hex       mask-option file: clock record, option record, end record
+    SAMPLES/<chip>/<chip>.obj       for each sheetdesk member its code file, a word-line or an Intel HEX object
+                                    as the member sums it (shared with a single-chip sheet of the same chip)
     and for each single-chip sheet its code file in SAMPLES/<chip>/ (a word-line object, an Intel HEX object or a
     ROM text, as the sheet sums it) and its mask-option file (or, for kd04, its mask add file) in the chip's data
     folder, at the paths the demo selection tree names.
@@ -84,6 +88,40 @@ OPTION_LABELS = {
          "RTC pins or PF3/PF2", "oscillator", "input SIP filter"],
 }
 
+def _numbered(pattern, numbers):
+    return [pattern % n for n in numbers]
+
+
+# The option labels of the multi-chip program's sheets, by chip type.
+OPTION_LABELS.update({
+    1: ["oscillator"],
+    2: ["oscillator", "oscillator type"],
+    11: ["oscillator", "oscillator type"],
+    12: ["oscillator", "oscillator type"],
+    4: ["32k oscillator", "LCD commons", "timer", "buzzer"] + _numbered("PA%d phr/kbw", range(4))
+       + ["PB0 or SEG11", "PB1 or SEG12"],
+    5: ["oscillator", "LCD commons", "LCD type"] + _numbered("PA%d wake-up", range(8))
+       + _numbered("PB%d wake-up", range(4, 8)),
+    6: ["voltage detect", "time base", "buzzer clock", "oscillator"],
+    7: _numbered("PA%d pull-up", range(8)) + ["AD%d or PE%d" % (n, n) for n in range(4)] + ["PF0 or COM3"]
+       + ["PF%d or SEG%d" % (n, n + 4) for n in range(1, 8)] + ["PG%d or SEG%d" % (n, n + 12) for n in range(4)]
+       + ["oscillator"],
+    9: ["supply voltage", "clock"],
+    10: ["buzzer clock"],
+    13: ["buzzer clock"],
+    15: ["time base", "buzzer clock", "oscillator"],
+    16: ["RTC or RC32k", "LCD bias", "LCD type", "buzzer", "PC0 or SEG29", "PC1 or SEG30", "PC2 or SEG31",
+         "PC3 or SEG32", "PD0 or SEG33", "PD1 or SEG34", "PD2 or SEG35", "PD3 or SEG36", "LCD commons"],
+    17: ["supply voltage", "power type"],
+    18: ["RC or RTC", "RT1 or PB0", "SEG12 or PB1", "SEG13 or PB2", "SEG14 or PB3", "SEG11/SEG10 or EL2/EL1",
+         "LCD commons", "RC oscillator", "buzzer"],
+    19: ["oscillator"] + _numbered("PB%d output", range(1, 8)) + ["oscillator type"],
+    22: ["PC1 or buzzer", "buzzer clock", "oscillator"],
+})
+
+# The live check rows of the kx02 sheet (chip type 10) show "True" as a tick and anything else as a cross.
+LIVE_CHECKS = {10: ["True", "True", "True", "True", "False"]}
+
 CHECK_LABELS = [
     "Code run and verified on the ICE board",
     "Options agree with the option file",
@@ -137,6 +175,8 @@ def label_record(chip_type, name):
     for n in range(1, 10):
         r["CHECK%dID" % n] = CHECK_LABELS[n - 1]
         r["CHECK%d" % n] = "OK"
+    for n, value in enumerate(LIVE_CHECKS.get(chip_type, []), start=1):
+        r["CHECK%d" % n] = value
     return r
 
 
@@ -206,6 +246,47 @@ SINGLE_SHEETS = {
     "ki06": ("confirmaki06.DB", 79, "hexbytes", False),
     "kd01": ("confirmakd01.DB", 97, "objwords", False),
 }
+
+
+# The multi-chip program's members: chip type -> (chip table, its field count, how the member sums its code file
+# "filepath" + base + ".obj": "objwords" or "hexbytes").
+DESK_SHEETS = {
+    7: ("confirma.DB", 97, "hexbytes"),
+    6: ("confirmakw02.DB", 97, "objwords"),
+    5: ("confirmakn01.DB", 79, "hexbytes"),
+    4: ("confirmakm01.DB", 79, "objwords"),
+    8: ("confirmakf02.DB", 79, "objwords"),
+    1: ("confirmaki02.DB", 61, "hexbytes"),
+    2: ("confirmaki03.DB", 63, "hexbytes"),
+    9: ("confirmakq02.DB", 97, "objwords"),
+    10: ("confirmakx02.DB", 97, "objwords"),
+    11: ("confirmaki03a.DB", 63, "hexbytes"),
+    12: ("confirmaki03b.DB", 63, "hexbytes"),
+    19: ("confirmaki04.DB", 79, "hexbytes"),
+    17: ("confirmakq01.DB", 97, "objwords"),
+    22: ("confirmakw01.DB", 97, "objwords"),
+    14: ("confirmakx03.DB", 79, "hexbytes"),
+    18: ("confirmakf01.DB", 79, "objwords"),
+    16: ("confirmakm02.DB", 79, "objwords"),
+    15: ("confirmaka05.DB", 97, "objwords"),
+    13: ("confirmakx01.DB", 97, "objwords"),
+}
+
+
+def ki03a_fields():
+    """The ki03a chip table: the 63 fields in its own order (fields are always addressed by name)."""
+    f = chip_table_fields(63)
+    names = [n for n, _ in f]
+    width = dict(f)
+    check_list = names.index("CHECKLIST")
+    order = names[:check_list + 1]
+    order += ["CHECK6ID", "CHECK6", "CHECK7ID", "CHECK7", "CHECK8ID", "CHECK8"]
+    order += names[names.index("COMPANY1"):names.index("TITLE") + 1]
+    order += ["CHECK9ID", "CHECK9"]
+    for n in range(1, 6):
+        order += ["CHECK%dID" % n, "CHECK%d" % n]
+    assert sorted(order) == sorted(names)
+    return [(n, width[n]) for n in order]
 
 
 class Numbers:
@@ -280,6 +361,35 @@ def chip_folders(name):
             return (os.path.join(GROUPS[chip.group][1], chip.folder), os.path.join("SAMPLES", chip.folder.lower()),
                     len(chip.options.build(chip.type)))
     raise SystemExit("no chip %s in the demo trees" % name)
+
+
+def chip_of_type(chip_type):
+    for chip in CHIPS:
+        if chip.type == chip_type:
+            return chip
+    raise SystemExit("no chip of type %d in the demo trees" % chip_type)
+
+
+def code_file(name, kind):
+    return word_object(name, 24) if kind == "objwords" else hex_object(name, 12)
+
+
+def write_desk_sheets(out):
+    written = {}
+    for chip_type, (table, fields, kind) in DESK_SHEETS.items():
+        columns = ki03a_fields() if table == "confirmaki03a.DB" else chip_table_fields(fields)
+        write_table(os.path.join(out, "sheetdesk", table), columns, [{"NUMBER": "0001"}])
+        chip = chip_of_type(chip_type)
+        path = os.path.join(out, "SAMPLES", chip.folder.lower(), chip.name + ".obj")
+        single = SINGLE_SHEETS.get(chip.name)
+        if single and chip_folders(chip.name)[1] != os.path.join("SAMPLES", chip.folder.lower()):
+            single = None   # a single-chip sheet of another chip of that name
+        if single and single[2] != kind:
+            raise SystemExit("%s: the single-chip sheet sums it as %s" % (path, single[2]))
+        if written.setdefault(path, kind) != kind:
+            raise SystemExit("%s: summed as %s and %s" % (path, written[path], kind))
+        if not single:
+            write_text(path, code_file(chip.name, kind))
 
 
 def write_single_sheets(out):
@@ -414,13 +524,6 @@ assert not set(GROUP23_OPTION_LABELS) & set(OPTION_LABELS)
 OPTION_LABELS.update(GROUP23_OPTION_LABELS)
 
 
-def chip_of_type(chip_type):
-    for chip in CHIPS:
-        if chip.type == chip_type:
-            return chip
-    raise SystemExit("no chip of type %d in the demo trees" % chip_type)
-
-
 def rom_text_longer_header(name, option_count, start):
     """A ROM text whose start address stands one line further on (line k + 10) and whose code rows begin at
     line k + 13."""
@@ -478,6 +581,7 @@ def main(argv):
     write_text(os.path.join(out, "STD LCD", "KJ01", "kj01mask.hex"), kj01_mask())
     write_single_sheets(out)
     write_group23_sheets(out)
+    write_desk_sheets(out)
     print("written into %s" % out)
     return 0
 

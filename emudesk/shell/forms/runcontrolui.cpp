@@ -5,6 +5,7 @@
 #include "emudesk/shell/runbinding.h"
 
 #include "shared/clock.h"
+#include "shared/prompter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,10 +41,28 @@ void RunControlUi::attach()
     m_desk.state.runcontrol = std::make_unique<RunControl>(m_desk.clock, runFlags(m_desk.state), *this, *this);
     RunControl* rc = m_desk.state.runcontrol.get();
 
-    for (const QString& name : runcommand::reset) {
-        if (QAction* a = m_desk.pmainwin->item(name))
-            connect(a, &QAction::triggered, this, &RunControlUi::menuresetClick);
-    }
+    const auto bindPair = [this](const QStringList& names, void (RunControlUi::*handler)()) {
+        for (const QString& name : names) {
+            if (QAction* a = m_desk.pmainwin->item(name))
+                connect(a, &QAction::triggered, this, handler);
+        }
+    };
+    bindPair(runcommand::reset, &RunControlUi::menuresetClick);
+    bindPair(runcommand::go, &RunControlUi::menugoClick);
+    bindPair(runcommand::stop, &RunControlUi::menustopClick);
+    bindPair(runcommand::tracego, &RunControlUi::menuruntostopClick);
+    bindPair(runcommand::step, &RunControlUi::menustepintoClick);
+    bindPair(runcommand::viewfocus, &RunControlUi::menuviewfocusClick);
+    m_desk.state.hooks.icecstep = [this] { icecstep(); };
+    // The close leaves a running Go or Trace Go loop without another frame.
+    Emudesk* desk = &m_desk;
+    m_desk.state.workers.add(
+        QStringLiteral("Go and Trace Go"),
+        [desk] { return desk->state.runcontrol && desk->state.runcontrol->runthreadrunning(); },
+        [desk] {
+            if (RunControl* r = desk->state.runcontrol.get())
+                r->abandonruns();
+        });
 
     IceBinding binding;
     binding.runcontrol = rc;
@@ -197,6 +216,9 @@ void RunControlUi::runCall(const UiChange& c)
     case UiCall::LcdGraphRun:
         callHook(s.hooks.lcdgraphrun);
         break;
+    case UiCall::StartLcdGraph:
+        callHook(s.hooks.startlcdgraph);
+        break;
     case UiCall::RefreshDebugWindows:
         syncTargetImages();
         callHook(s.hooks.refreshmemorywindow);
@@ -304,10 +326,71 @@ ResetRequest RunControlUi::resetRequest()
     return r;
 }
 
+RunRequest RunControlUi::runRequest()
+{
+    RunRequest r;
+    r.chip = prepareCommand();
+    r.traceoption = m_desk.state.traceoption;
+    r.lcdrunoption = m_desk.state.lcdrunoption;
+    r.cmode = cmode();
+    r.cmodulesloaded = r.cmode && m_desk.state.hooks.cmodulesloaded && m_desk.state.hooks.cmodulesloaded();
+    r.messagebox = [this](const QString& caption, const QString& text) {
+        onUiThread([this, caption, text] {
+            m_desk.prompter.messageBox(korvan::Prompter::NoIcon, caption, text, korvan::Prompter::Ok);
+        });
+    };
+    return r;
+}
+
 void RunControlUi::menuresetClick()
 {
     if (m_desk.state.runcontrol)
         m_desk.state.runcontrol->menuresetClick(resetRequest());
+}
+
+void RunControlUi::menugoClick()
+{
+    if (m_desk.state.runcontrol)
+        m_desk.state.runcontrol->menugoClick(runRequest());
+}
+
+void RunControlUi::menustopClick()
+{
+    if (m_desk.state.runcontrol)
+        m_desk.state.runcontrol->menustopClick();
+}
+
+void RunControlUi::menuruntostopClick()
+{
+    if (m_desk.state.runcontrol)
+        m_desk.state.runcontrol->menuruntostopClick(runRequest());
+}
+
+void RunControlUi::menustepintoClick()
+{
+    if (!m_desk.state.runcontrol)
+        return;
+    if (m_desk.state.runcontrol->menustepintoClick(runRequest()) == StepStart::LcdReading)
+        m_desk.prompter.showMessage(runtexts::closeLcdDisplay);
+}
+
+void RunControlUi::menuviewfocusClick()
+{
+    if (m_desk.state.runcontrol)
+        m_desk.state.runcontrol->menuviewfocusClick();
+}
+
+void RunControlUi::icecstep()
+{
+    if (!m_desk.state.runcontrol)
+        return;
+    CStepFacts facts;
+    facts.listing = m_desk.pprogram->listing().lines();
+    // The listing is the C list (or text) file as it was loaded.
+    facts.clistlines = facts.listing;
+    facts.clistmissing = m_desk.state.clistmissing != 0;
+    facts.stopprogramcounter = &m_desk.state.stopprogramcounter;
+    m_desk.state.runcontrol->icecstep(runRequest(), facts);
 }
 
 } // namespace emudesk

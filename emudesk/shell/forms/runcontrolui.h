@@ -1,8 +1,9 @@
 #pragma once
 // The run control's side of the windows: applies the ICE actions' window
 // changes on the UI thread (posted in order from the workers, at once on
-// the UI thread), feeds the error window, and binds the Reset command and
-// the read windows to the run control.
+// the UI thread), feeds the error window, and binds the run commands (Reset,
+// Go, Stop, Trace Go, Step, the C-line step, View Focus) and the read
+// windows to the run control.
 #include "emudesk/icelink/runcontrol.h"
 
 #include <QObject>
@@ -31,13 +32,21 @@ public:
     void clearIceErrors() override;
     void showIceError(const QString& text) override;
 
-    // The Run menu's "Reset" and its tool button.
+    // The Run menu's commands and their tool buttons.
     void menuresetClick();
+    void menugoClick();
+    void menustopClick();
+    void menuruntostopClick();
+    void menustepintoClick();
+    void menuviewfocusClick();
+    // The C-line step (the program window's C single-step button).
+    void icecstep();
 
     // What an ICE command takes from the IDE when it starts (UI thread): the
     // selected chip's facts (the link's port number brought up to date too).
     ChipFacts prepareCommand();
     ResetRequest resetRequest();
+    RunRequest runRequest();
     // The program window shows its C buttons.
     bool cmode() const;
 

@@ -170,6 +170,22 @@ void RigdeskApp::showMaskWrite(const QStringList& lines)
     pdownloadtop->showPage(QStringLiteral("masksheet"));
 }
 
+void RigdeskApp::setClockWidgets(const ClockWidgetsChange& change)
+{
+    // The build has written and saved the keys already: show the new state
+    // without running the radio group's handler (which would build again).
+    ClockWidgetsView& clock = context.select.clock;
+    if (change.sourceRow >= 0)
+        clock.sourceRow = change.sourceRow;
+    if (change.numberRow >= 0)
+        clock.numberRow = change.numberRow;
+    if (!change.resultText.isEmpty())
+        clock.resultText = change.resultText;
+    if (change.enabled)
+        clock.hoscEnabled = *change.enabled;
+    selectWindowChanged();
+}
+
 bool RigdeskApp::uploadLcdVisible() const
 {
     return pmainlcd->isVisible();

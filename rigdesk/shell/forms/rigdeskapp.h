@@ -112,6 +112,7 @@ public:
     void clearRomBuildLists(bool withMap) override;
     void showOtpSettings(int otplockvalue, int otpburnvalue) override;
     void showWarning(const QString& line) override;
+    void setClockWidgets(const ClockWidgetsChange& change) override;
     void showIdWriter() override;
 
 signals:

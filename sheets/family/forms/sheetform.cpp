@@ -1,6 +1,7 @@
 #include "sheets/family/forms/sheetform.h"
 
 #include "sheets/family/confirmsheet.h"
+#include "sheets/family/livechecks.h"
 #include "sheets/family/forms/printersetup.h"
 #include "sheets/family/forms/sheetgrid.h"
 
@@ -13,8 +14,36 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 
 namespace sheets {
+
+namespace {
+
+// The value cell of a live check row: after the grid's own painting, the
+// blank picture stretched over the cell and the tick or the cross centred
+// on it by the tick's size.
+class LiveCheckDelegate : public QStyledItemDelegate {
+public:
+    LiveCheckDelegate(const SheetForm& form, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , m_form(form)
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->drawPixmap(option.rect, m_form.blankBitmap());
+        const QPoint at = livePictureOrigin(option.rect, m_form.tickBitmap().size());
+        painter->drawPixmap(at,
+            liveValueShowsTick(index.data().toString()) ? m_form.tickBitmap() : m_form.crossBitmap());
+    }
+
+private:
+    const SheetForm& m_form;
+};
+
+} // namespace
 
 BlockImage::BlockImage(const QSize& size, QWidget* parent)
     : QWidget(parent)
@@ -101,7 +130,8 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     for (const GridDef& g : m.layout.grids) {
         auto* grid = new SheetGrid(g, sheet.chipTable(), this);
         m_grids.insert(g.name, grid);
-        connect(grid, &QTableWidget::cellClicked, this, [this, name = g.name](int, int) { cellClicked(name); });
+        connect(grid, &QTableWidget::cellClicked, this,
+            [this, name = g.name](int, int column) { cellClicked(name, column); });
     }
     for (const MemoDef& d : m.layout.memos) {
         auto* edit = new QPlainTextEdit(this);
@@ -132,6 +162,18 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         });
     }
     placeBoxes();
+
+    // FormCreate of a sheet with live check rows: the three pictures, and
+    // the value cells of check rows 1..n drawn with them.
+    if (m.handlers.liveCheckRows > 0) {
+        createLivePictures();
+        for (int n = 1; n <= m.handlers.liveCheckRows; ++n) {
+            SheetGrid* g = m_grids.value(QStringLiteral("check%1grid").arg(n));
+            const int column = g ? int(g->def().fields.indexOf(QStringLiteral("CHECK%1").arg(n))) : -1;
+            if (column >= 0)
+                g->setItemDelegateForColumn(column, new LiveCheckDelegate(*this, g));
+        }
+    }
 
     if (m.handlers.printPopup) {
         m_printpop = new QMenu(this);
@@ -214,8 +256,42 @@ void SheetForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-void SheetForm::cellClicked(const QString& gridName)
+void SheetForm::createLivePictures()
 {
+    const QSize size(16, 16);
+    m_blank = QPixmap(size);
+    m_blank.fill(Qt::white);
+    m_tick = m_blank;
+    m_cross = m_blank;
+    QPen pen(Qt::black, 2);
+    {
+        QPainter p(&m_tick);
+        p.setPen(pen);
+        const QPoint tick[3] = {QPoint(3, 8), QPoint(6, 12), QPoint(13, 3)};
+        p.drawPolyline(tick, 3);
+    }
+    {
+        QPainter p(&m_cross);
+        p.setPen(pen);
+        p.drawLine(3, 3, 12, 12);
+        p.drawLine(12, 3, 3, 12);
+    }
+}
+
+void SheetForm::cellClicked(const QString& gridName, int column)
+{
+    // The click action of live check row n: only on the cell of its own
+    // field CHECKn, which toggles and is posted at once.
+    const int live = m_sheet.member().handlers.liveCheckRows;
+    for (int n = 1; n <= live; ++n) {
+        if (gridName != QStringLiteral("check%1grid").arg(n))
+            continue;
+        const SheetGrid* g = m_grids.value(gridName);
+        if (g && g->def().fields.value(column) == QStringLiteral("CHECK%1").arg(n))
+            m_sheet.toggleLiveCheck(n);
+        return;
+    }
+
     // customergridCellClick, projectgridCellClick and, where the member
     // wires them, maskfilegridCellClick, codefilegridCellClick,
     // checksumgridCellClick: edit and post what the user typed.

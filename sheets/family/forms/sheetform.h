@@ -5,6 +5,7 @@
 // by a ConfirmSheet. Its show event runs the fill (`FormShow`).
 #include <QImage>
 #include <QMap>
+#include <QPixmap>
 #include <QWidget>
 
 class QCheckBox;
@@ -54,6 +55,11 @@ public:
     QMenu* printPopup() const { return m_printpop; }
 
     SheetGrid* grid(const QString& name) const { return m_grids.value(name); }
+    // The pictures of the live check rows (members with live rows only):
+    // 16 x 16, a black tick, a black cross and a blank square.
+    const QPixmap& tickBitmap() const { return m_tick; }
+    const QPixmap& crossBitmap() const { return m_cross; }
+    const QPixmap& blankBitmap() const { return m_blank; }
     QCheckBox* box(const QString& name) const { return m_boxes.value(name); }
     BlockImage* blockImage() const { return m_blockimage; }
 
@@ -66,7 +72,8 @@ private:
     void refreshRecord();
     void refreshBoxes();
     void placeBoxes();
-    void cellClicked(const QString& gridName);
+    void cellClicked(const QString& gridName, int column);
+    void createLivePictures();
 
     ConfirmSheet& m_sheet;
     PrinterSetupDialog* m_printerSetup = nullptr;
@@ -76,6 +83,9 @@ private:
     QMap<QString, QPlainTextEdit*> m_memos;
     QMap<QString, QCheckBox*> m_boxes;
     QMenu* m_printpop = nullptr;
+    QPixmap m_tick;
+    QPixmap m_cross;
+    QPixmap m_blank;
     QPushButton* m_button1 = nullptr;
     bool m_refreshing = false;
 };

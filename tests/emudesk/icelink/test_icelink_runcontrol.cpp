@@ -9,10 +9,12 @@
 #include "emudesk/icelink/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/icelink/runcontrol.h"
+#include "shared/textfile.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "tools/boardsim/boardports.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
@@ -26,6 +28,7 @@ using boardsim::Faults;
 using boardsim::Space;
 
 Q_DECLARE_METATYPE(emudesk::StopMember)
+Q_DECLARE_METATYPE(emudesk::CStepTest)
 
 namespace {
 
@@ -669,5 +672,235 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(ReadTest, SequenceTest, ResetTest, ControlsTest)
+
+class RunCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The C-line step's stop test: the program counter's line in the C
+    // list file, then the listing line before it.
+    void cstepStopTest_data()
+    {
+        QTest::addColumn<int>("pc");
+        QTest::addColumn<bool>("assembleok");
+        QTest::addColumn<bool>("clistmissing");
+        QTest::addColumn<CStepTest>("expected");
+        QTest::addRow("code before the line") << 0x12 << true << false << CStepTest::StepOn;
+        QTest::addRow("blank before the line: a C line") << 0x14 << true << false << CStepTest::Stop;
+        QTest::addRow("first line") << 0x10 << true << false << CStepTest::Stop;
+        QTest::addRow("not in the C list file") << 0x99 << true << false << CStepTest::Stop;
+        QTest::addRow("beyond the listing's lines") << 0x20 << true << false << CStepTest::Stop;
+        QTest::addRow("no assembled program") << 0x12 << false << false << CStepTest::Undecided;
+        QTest::addRow("C list file missing") << 0x12 << true << true << CStepTest::Undecided;
+    }
+    void cstepStopTest()
+    {
+        QFETCH(int, pc);
+        QFETCH(bool, assembleok);
+        QFETCH(bool, clistmissing);
+        QFETCH(CStepTest, expected);
+        CStepFacts facts;
+        // Characters 3 to 6 of a C list line hold its address, characters
+        // 11 to 14 of a listing line its code (blank on a C source line).
+        facts.clistlines = {"  0010  x", "  0011  x", "  0012  x", "  0014  x", "  0020  x"};
+        facts.listing = {"          8C01  code", "          8C02  code", "                c = 1;", "x"};
+        facts.clistmissing = clistmissing;
+        QCOMPARE(cstepstoptest(assembleok, facts, pc), expected);
+    }
+
+    // The trace read: one read for the 8-bit body of the outside
+    // assembler, two otherwise; the buffer, the list, the label and the
+    // text kept in icetemp.dat.
+    void traceRead_data()
+    {
+        QTest::addColumn<bool>("body1");
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("label");
+        QTest::addRow("one read") << true << QStringList({"78 00 00 10 10 31"}) << 256 << "1000H";
+        QTest::addRow("two reads") << false << QStringList({"78 00 00 10 10 31", "78 00 10 10 0C 31"}) << 512
+                                   << "2000H";
+    }
+    void traceRead()
+    {
+        QFETCH(bool, body1);
+        QFETCH(QStringList, frames);
+        QFETCH(int, lines);
+        QFETCH(QString, label);
+        QTemporaryDir dir;
+        Rig rig;
+        rig.flags.bodytype1mode = body1 ? 1 : 0;
+        TraceUpload upload([&rig] { return rig.rc.context(); }, dir.filePath(QStringLiteral("icetemp.dat")));
+        rig.rc.setTraceReading(&upload);
+        QByteArray trace = pattern(8192, 5);
+        trace[3] = 0x0A;
+        rig.board->poke(Space::Trace, 0, trace);
+        // Entries of planes 4 to 7 keep what they held when only one read
+        // is made.
+        rig.rc.images().setTrace(4096, std::vector<int>(4096, 0x77));
+
+        IceContext ctx = rig.ctx();
+        const ReadStartResult r = starttraceread(ctx);
+        QCOMPARE(r.start, ReadStart::Started);
+        QCOMPARE(r.end, ReadEnd::Ended);
+        QCOMPARE(hexFrames(*rig.board), frames);
+        QCOMPARE(rig.rc.images().tracebyte(3), 0x0A);
+        QCOMPARE(rig.rc.images().tracebyte(4095), quint8(trace[4095]));
+        if (body1) {
+            QCOMPARE(rig.rc.images().tracebyte(4096), 0x77);
+        } else {
+            QCOMPARE(rig.rc.images().tracebyte(4096), quint8(trace[4096]));
+            QCOMPARE(rig.rc.images().tracebyte(4096 + 3071), quint8(trace[4096 + 3071]));
+            // Plane 7 is not asked for: 0.
+            QCOMPARE(rig.rc.images().tracebyte(4096 + 3072), 0);
+        }
+
+        QStringList text;
+        QVERIFY(korvan::readTextLines(upload.icetemppath(), text));
+        QCOMPARE(text.size(), lines);
+        QCOMPARE(text[0].left(15), QStringLiteral("00 %1 %2 %3 0A ")
+                                       .arg(quint8(trace[0]), 2, 16, QLatin1Char('0'))
+                                       .arg(quint8(trace[1]), 2, 16, QLatin1Char('0'))
+                                       .arg(quint8(trace[2]), 2, 16, QLatin1Char('0'))
+                                       .toUpper());
+        QCOMPARE(text[0].size(), 3 + 16 * 3);
+        QCOMPARE(text[255].left(4), QStringLiteral("FF0 "));
+        if (!body1) {
+            QCOMPARE(text[256].left(5), QStringLiteral("1000 "));
+            QCOMPARE(text[448].left(5), QStringLiteral("1C00 "));
+            QCOMPARE(text[448].mid(5, 3), QStringLiteral("-- "));
+            QCOMPARE(text[511].left(5), QStringLiteral("1FF0 "));
+        }
+        const UiChanges changes = rig.changes();
+        QCOMPARE(linesOf(changes, icewin::preaddebug, readdebugctl::tracereadeditbox), text);
+        QCOMPARE(linesOf(changes, icewin::preaddebug, readdebugctl::tracereadedit), text);
+        QCOMPARE(textOf(changes, icewin::preaddebug, readdebugctl::readdebuguplabel), label);
+        QCOMPARE(rig.rc.readback().tracereadstop.load(), 1);
+        QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
+        QCOMPARE(enabledOf(changes, icewin::preaddebug, QStringLiteral("uploadtracedatabutton")), true);
+        QVERIFY(!rig.board->hostConnected());
+    }
+
+    // "Upload Data Stop" while the board keeps read 0 waiting: the read
+    // ends, the text is still saved and the commands come back. A reply
+    // above the receive buffer saves nothing and enables nothing.
+    void traceReadEnds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icetemp.dat"));
+        {
+            FrozenClock frozen;
+            Rig rig(BoardMode::Normal, &frozen);
+            TraceUpload upload([&rig] { return rig.rc.context(); }, path);
+            rig.rc.setTraceReading(&upload);
+            Faults f;
+            f.noAnswer = true;
+            rig.board->setFaults(f);
+            QCOMPARE(rig.rc.subuploadtracedataClick(), RunControl::Upload::Started);
+            QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, 5000));
+            rig.rc.subuploaddatastopClick();
+            QVERIFY(rig.idle());
+            QStringList text;
+            QVERIFY(korvan::readTextLines(path, text));
+            QCOMPARE(text.size(), 256);
+            QCOMPARE(text[0], QStringLiteral("00 ") + QStringLiteral("-- ").repeated(16));
+            QCOMPARE(rig.rc.readback().tracereadstop.load(), 1);
+            QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
+        }
+        QVERIFY(QFile::remove(path));
+        {
+            Rig rig;
+            TraceUpload upload([&rig] { return rig.rc.context(); }, path);
+            rig.rc.setTraceReading(&upload);
+            Faults f;
+            f.oversizedReply = 65536;
+            rig.board->setFaults(f);
+            IceContext ctx = rig.ctx();
+            QCOMPARE(starttraceread(ctx).end, ReadEnd::Oversized);
+            QVERIFY(!QFile::exists(path));
+            QCOMPARE(rig.rc.readback().tracereadstop.load(), 0);
+            QCOMPARE(rig.rc.readback().debugreadended.load(), 0);
+        }
+    }
+
+    // The C-line step against the board (its program counter moves on by
+    // one a step): with no decision possible it makes one step; while the
+    // listing shows code before the counter's line it steps on two frames
+    // at a time, up to its bound, and says so.
+    void cstep()
+    {
+        {
+            Rig rig;
+            RunRequest request;
+            request.chip.chiptype = 3;
+            CStepFacts facts;
+            facts.clistmissing = true;
+            rig.flags.assembleok = 1;
+            rig.flags.stepbusy = 1;
+            rig.rc.icecstep(request, facts);
+            QCOMPARE(hexFrames(*rig.board),
+                QStringList({"28 55 55 01 00", "70 00 70 20 00 31", "70 00 70 20 00 31", "E8 00 00 10 04 31",
+                    "50 00 00 10 01 31"}));
+            QCOMPARE(rig.flags.stepbusy.load(), 0);
+            QCOMPARE(enabledOf(rig.changes(), icewin::pprogram, QStringLiteral("csinglestep")), true);
+            QCOMPARE(enabledOf(rig.changes(), icewin::pmainwin, QStringLiteral("menustepinto")), true);
+            QVERIFY(rig.errors.entries().isEmpty());
+        }
+        {
+            Rig rig;
+            RunRequest request;
+            request.chip.chiptype = 3;
+            CStepFacts facts;
+            for (int a = 0; a < 64; ++a) {
+                facts.clistlines.append(QStringLiteral("  %1").arg(a, 4, 16, QLatin1Char('0')).toUpper());
+                facts.listing.append(QStringLiteral("          8C01"));
+            }
+            facts.maxrepeats = 3;
+            std::atomic<int> pc{0};
+            facts.stopprogramcounter = &pc;
+            rig.flags.assembleok = 1;
+            rig.rc.icecstep(request, facts);
+            QStringList steps = hexFrames(*rig.board).filter(QStringLiteral("28 55 55 01 00"));
+            QCOMPARE(steps.size(), 7);
+            QCOMPARE(int(rig.board->programCounter()), 7);
+            QCOMPARE(pc.load(), 7);
+            QCOMPARE(rig.errors.entries(), QStringList({runtexts::cstepNoCLine(7)}));
+
+            // The counter's predecessor blank at 0x0B: 1 + 2 + 2 steps.
+            rig.board->stopTarget(0);
+            rig.board->clearTranscript();
+            facts.listing[0x0A] = QString(14, QLatin1Char(' '));
+            facts.maxrepeats = 500;
+            rig.rc.icecstep(request, facts);
+            steps = hexFrames(*rig.board).filter(QStringLiteral("28 55 55 01 00"));
+            QCOMPARE(steps.size(), 11);
+            QCOMPARE(pc.load(), 0x0B);
+            QVERIFY(rig.errors.entries().isEmpty());
+        }
+    }
+
+    // The program closing while Go runs: the run loop ends without a Stop
+    // frame (the target keeps running) and the Go thread's end steps run.
+    void goAbandoned()
+    {
+        Rig rig;
+        rig.flags.resetdone = 1;
+        RunRequest request;
+        request.chip.chiptype = 3;
+        QVERIFY(rig.rc.menugoClick(request));
+        QCOMPARE(rig.flags.gobusy.load(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return rig.board->targetRunning() && rig.flags.gothreadrunning.load() == 1; }, 5000));
+        QVERIFY(rig.rc.runthreadrunning());
+        rig.rc.abandonruns();
+        QVERIFY(rig.idle());
+        QCOMPARE(hexFrames(*rig.board), QStringList({"A8 55 55 01 00"}));
+        QVERIFY(rig.board->targetRunning());
+        QCOMPARE(rig.flags.gobusy.load(), 0);
+        QCOMPARE(rig.flags.gothreadrunning.load(), 0);
+        QVERIFY(!rig.rc.runthreadrunning());
+        QCOMPARE(enabledOf(rig.changes(), icewin::pmainwin, QStringLiteral("menugo")), true);
+        QCOMPARE(enabledOf(rig.changes(), icewin::pmainwin, QStringLiteral("menustop")), false);
+    }
+};
+
+KORVAN_TEST_MAIN(ReadTest, SequenceTest, ResetTest, ControlsTest, RunCommandsTest)
 #include "test_icelink_runcontrol.moc"

@@ -426,9 +426,7 @@ private slots:
         if (!listening) {
             programmer.kill();
             programmer.waitForFinished(5000);
-            QSKIP("the built rigdesk does not register \"Korvan ICE  V1.02\" on the message bus yet "
-                  "(its touch-pad message handler is still being built); the tool's side of the message "
-                  "is covered by theFileMenuSavesAndOpens");
+            QFAIL("the built rigdesk did not register \"Korvan ICE  V1.02\" on the message bus");
         }
 
         ScriptedPrompter prompter;

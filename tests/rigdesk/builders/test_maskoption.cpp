@@ -1,6 +1,7 @@
 // The mask-option builder: the frame (keys, file, clock routine, tail), the
 // body rows checked against bytes worked out by hand, the LCD option flags,
-// the fsys clock warning and the LVR line of the option CAD file.
+// the fsys clock warning, the LVR line of the option CAD file and the bodies
+// that write the clock keys and set the clock widgets.
 #include "rigdesk/builders/maskbody.h"
 #include "rigdesk/builders/maskbuilder.h"
 #include "shared/forms/scriptedprompter.h"
@@ -49,6 +50,7 @@ struct Rig {
     QString chiptype;
     std::uint8_t otp = 0;
     QString touch = QStringLiteral("false");
+    std::function<bool()> saveTree;
 
     explicit Rig(int chipType)
         : chiptype(QString::number(chipType))
@@ -116,6 +118,7 @@ struct Rig {
         in.selectedoptionnode = optionNode;
         in.otplockflag = otp;
         in.touchprogramonvalue = touch;
+        in.saveselecttree = saveTree;
         return buildmaskoption(in, state, prompter);
     }
     MaskBuildResult build() { return build(optionChip); }
@@ -136,7 +139,8 @@ const std::uint8_t* flagEntry(const LcdOptionFlags& f, int family, int e)
 {
     static const QMap<int, LcdFamily> families{{4, LcdFamily::Flags4}, {5, LcdFamily::Flags5},
         {7, LcdFamily::Flags7}, {8, LcdFamily::Flags8}, {14, LcdFamily::Flags14}, {16, LcdFamily::Flags16},
-        {18, LcdFamily::Flags18}, {21, LcdFamily::Flags21}, {25, LcdFamily::Flags25}, {26, LcdFamily::Flags26}};
+        {18, LcdFamily::Flags18}, {21, LcdFamily::Flags21}, {25, LcdFamily::Flags25}, {26, LcdFamily::Flags26},
+        {58, LcdFamily::Flag58}, {64, LcdFamily::Flags64}};
     return f.entry(families.value(family), e);
 }
 
@@ -158,9 +162,17 @@ QString flagText(const LcdOptionFlags& f, const QString& desc)
 class MaskBuilderFrameTest : public QObject {
     Q_OBJECT
 private slots:
+    void chipWithoutBodyIsRewrittenAsLoadedAndShown_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int t : {0, 3, 20, 56})
+            QTest::newRow(qPrintable(QString::number(t))) << t;
+    }
     void chipWithoutBodyIsRewrittenAsLoadedAndShown()
     {
-        Rig rig(3);
+        QFETCH(int, type);
+        Rig rig(type);
+        rig.items(QStringLiteral("0 1 0 1 0 1 0 1"));
         rig.clock(QStringLiteral("1"), QStringLiteral("300"));
         const MaskBuildResult r = rig.build();
         QVERIFY(r.saved);
@@ -321,6 +333,10 @@ private slots:
         QTest::newRow("43 fewer choices than tested") << 43 << false << "1/2 -/2 x 0/1" << "08010307000008";
         QTest::newRow("1 no items") << 1 << false << "" << "24FFFFFFFFFFFFFF";
         QTest::newRow("2 no items") << 2 << false << "" << "30FFFFFF";
+        QTest::newRow("50 two items") << 50 << false << "1 2" << "08010002";
+        QTest::newRow("72 two choices each") << 72 << false << "0/2 0/2 0/2 0/2 0/2 0/2 1/2" << "F7F9FFF1";
+        QTest::newRow("77 ten choices tested of eleven") << 77 << false << "1 0 0 10/11 1" << "080001000802";
+        QTest::newRow("93 no items") << 93 << false << "" << "0800000000000000";
     }
     void missingItemsAndChoicesDoNotFail()
     {
@@ -442,11 +458,36 @@ private slots:
             if (body.clock.when != ClockRead::Never)
                 QVERIFY(body.clock.numberByte < nBytes && body.clock.flagByte < nBytes);
         }
-        for (int t = 1; t <= 46; ++t) {
-            const bool hasBody = t != 3 && t != 20;
-            QCOMPARE(maskBodyFor(t) != nullptr, hasBody);
+        for (const MaskBody& body : maskBodies()) {
+            const int nBytes = int(body.start.size());
+            for (const ItemRule& rule : body.rules) {
+                for (const RuleCase& c : rule.cases) {
+                    for (const BitCopy& k : c.copies)
+                        QVERIFY(k.fromByte < nBytes && k.byte < nBytes && k.fromBit < 8 && k.bit < 8);
+                }
+            }
+            if (body.otpMoved)
+                QVERIFY(body.otpMoved->byte < nBytes && body.otp.byte >= 0);
+            if (body.clockWrite)
+                QVERIFY(body.clockWrite->numberByte < nBytes && body.clockWrite->flagByte < nBytes);
         }
-        QVERIFY(!maskBodyFor(0) && !maskBodyFor(56) && !maskBodyFor(-1) && !maskBodyFor(94));
+        for (int t = 1; t <= 93; ++t) {
+            const bool hasBody = t != 3 && t != 20 && t != 56;
+            QVERIFY2((maskBodyFor(t) != nullptr) == hasBody, qPrintable(QString::number(t)));
+        }
+        QVERIFY(!maskBodyFor(0) && !maskBodyFor(-1) && !maskBodyFor(94));
+        // Chip types told as one body share one row.
+        for (const auto& [a, b] : {std::pair{28, 48}, std::pair{31, 55}, std::pair{34, 52}, std::pair{42, 49},
+                 std::pair{42, 53}, std::pair{42, 54}, std::pair{47, 60}, std::pair{58, 69}, std::pair{66, 78},
+                 std::pair{72, 74}, std::pair{84, 91}, std::pair{87, 93}})
+            QCOMPARE(maskBodyFor(a), maskBodyFor(b));
+        // Rows stay in ascending order of their lowest chip type.
+        int previous = -1;
+        for (const MaskBody& body : maskBodies()) {
+            const int lowest = *std::min_element(body.chipTypes.begin(), body.chipTypes.end());
+            QVERIFY(lowest > previous);
+            previous = lowest;
+        }
     }
 
     // One run per body block, the expected bytes worked out by hand from the
@@ -525,6 +566,76 @@ private slots:
         QTest::newRow("45") << 45 << "0 1" << 0 << none << none << "FEFAFFFF" << "ABCD" << "";
         QTest::newRow("46") << 46 << "1 0 1 2 0 0 1 0 0 1 0 1 3 12 0 0 1" << 0 << "1" << "10" << "0E020507090C0C04"
                             << "0A40" << "";
+        QTest::newRow("47 clock read") << 47 << "0 1 2 1 0 1 0 1 1 0 1 0 2 10 5 0 1 0" << 1 << "1" << "300"
+                                       << "0D06050B050F0A08" << "2C41" << "";
+        QTest::newRow("60 clock not read") << 60 << "0 - - - x x x x 0" << 0 << "1" << "300" << "080F000000080000"
+                                           << "0200" << "";
+        QTest::newRow("47 none of item 14's seven") << 47 << "x x x x x x x x x x x x x - 7" << 0 << none << none
+                                                   << "080F030F00000000" << "0200" << "";
+        QTest::newRow("48 as 28") << 48 << "0 1 2 0 2 1 0" << 0 << none << none << "FEFAF9FCFE" << "ABCD"
+                                  << "16:0111111100";
+        QTest::newRow("50") << 50 << "1 2 0 0" << 0 << "0" << "5" << "08050202" << "0500" << "";
+        QTest::newRow("51") << 51 << "0 1 0 1 2 1 1 3 2 1 0" << 1 << "1" << "8" << "0906020005000B00" << "0840" << "";
+        QTest::newRow("52 items 6 and 10 exchanged") << 52 << "0 1 0 1 2 1 1 3 2 1 0" << 1 << "1" << "8"
+                                                     << "09060A0005000300" << "0840" << "";
+        QTest::newRow("55 as 31") << 55 << "0 1 0 1 0 1 0 1 0 1" << 0 << "1" << "4" << "000755F0F8" << "ABCD" << "";
+        QTest::newRow("57") << 57 << "0 0 1 1 0 2 0 5 1 0 1 0" << 0 << "0" << "256" << "0808050003080D00" << "0001"
+                            << "";
+        QTest::newRow("58") << 58 << "0 - 2 1 0" << 1 << none << none << "0D0201" << "ABCD" << "58:0";
+        QTest::newRow("69 as 58") << 69 << "1 1 - 0 1" << 0 << none << none << "080702" << "ABCD" << "58:1";
+        QTest::newRow("59") << 59 << "0 3 6 1" << 1 << "1" << "300" << "09050306000000" << "0200" << "";
+        QTest::newRow("61 none marked") << 61 << "- - - - - - - - - -" << 0 << none << none << "FCF3FAFAFCFFA1CA"
+                                        << "ABCD" << "4:111";
+        QTest::newRow("61 first marked, lock") << 61 << "0 0 0 0 0 0 0 0 0 0" << 1 << none << none
+                                               << "FFFFF0F0F3FF0F30" << "ABCD" << "4:000";
+        QTest::newRow("61 mixed") << 61 << "1 0 1 2 1 - 0 1 1 0" << 0 << none << none << "FCF7F9F4FAFF95A4" << "ABCD"
+                                  << "4:001";
+        QTest::newRow("62") << 62 << "2 0 0 1 1 - 0 13 0 0" << 0 << "1" << "300" << "0A0D020D0B" << "0200" << "";
+        QTest::newRow("63") << 63 << "2 0 0 1 1 - 0 13 0 0" << 0 << "1" << "300" << "0A0D020F09" << "0200" << "";
+        QTest::newRow("64 third of item 3") << 64 << "0 0 0 2 0" << 0 << "1" << "300" << "08040309" << "0200"
+                                            << "64:11111100";
+        QTest::newRow("64 eighth of item 3, clock read") << 64 << "1 1 1 7 1" << 1 << "1" << "300" << "0901000E"
+                                                         << "2C41" << "64:10000000";
+        QTest::newRow("64 none of item 3") << 64 << "2 1 1 - 1" << 0 << "0" << "3" << "0802000F" << "0300"
+                                           << "64:00000000";
+        QTest::newRow("65") << 65 << "1 0 1 11 0" << 0 << "1" << "300" << "0800010B0801" << "0200" << "";
+        QTest::newRow("66 clock read") << 66 << "0 2 1 0 1 0" << 1 << "0" << "300" << "0901020A" << "2C01" << "";
+        QTest::newRow("78 clock written") << 78 << "1 0 0 0 0 0" << 0 << "0" << "300" << "0800000F" << "0240" << "";
+        QTest::newRow("67 items 4 and 6") << 67 << "0 1 0 3 2 x 5" << 0 << "0" << "7" << "BA07" << "0700" << "";
+        QTest::newRow("67 five items") << 67 << "0 1 0 3 2" << 0 << "0" << "7" << "5A07" << "0700" << "";
+        QTest::newRow("68") << 68 << "1 0 1 0 0 1 6" << 1 << "1" << "2" << "DD08" << "0240" << "";
+        QTest::newRow("70") << 70 << "1 0 1 0 0 2 0 4 2 0 0 1" << 0 << "1" << "511" << "08080E000A000C00" << "FF41"
+                            << "";
+        QTest::newRow("71 third of item 3") << 71 << "1 0 0 2" << 1 << "1" << "2" << "E8FFF7FC" << "0240" << "";
+        QTest::newRow("71 third of item 3, clock not read") << 71 << "0 0 0 2" << 1 << "1" << "2" << "EAFFF7FC"
+                                                            << "0040" << "";
+        QTest::newRow("71 first of item 3") << 71 << "0 1 0 0" << 0 << "0" << "5" << "EFFFFFFE" << "0040" << "";
+        QTest::newRow("71 none of item 3") << 71 << "1 1 1 -" << 1 << "0" << "5" << "EEFFF7FC" << "0500" << "";
+        QTest::newRow("72") << 72 << "0 0 0 0 0 0 10" << 0 << "1" << "300" << "F7F9FFFA" << "0100" << "";
+        QTest::newRow("72 lock") << 72 << "0 0 0 0 0 0 10" << 1 << none << none << "F6F9FFFA" << "0100" << "";
+        QTest::newRow("72 none of item 6") << 72 << "0 0 0 0 0 0 -" << 0 << none << none << "F7F9FFFF" << "0100"
+                                           << "";
+        QTest::newRow("74 as 72") << 74 << "1 1 2 1 1 1 15" << 1 << none << none << "F4FCF8FF" << "0100" << "";
+        QTest::newRow("73 first of item 6") << 73 << "0 0 0 0 0 0 0 0" << 0 << "1" << "300" << "1729" << "FA00" << "";
+        QTest::newRow("73 third of item 6, lock") << 73 << "1 1 1 1 1 1 2 3" << 1 << "1" << "300" << "50C2" << "0100"
+                                                  << "";
+        QTest::newRow("75") << 75 << "0 1 0 3 2 0 1 0" << 1 << "1" << "300" << "09050B0008020000" << "0200" << "";
+        QTest::newRow("75 four-choice rules unmarked") << 75 << "0 1 0 - -" << 0 << none << none << "0805000000000000"
+                                                      << "0200" << "";
+        QTest::newRow("76") << 76 << "0 1 0 1 1 3 0 0 1 1 0 1 0 2" << 0 << none << none << "0A020D03010A0000"
+                            << "0200" << "";
+        QTest::newRow("77") << 77 << "1 0 0 9 1" << 1 << none << none << "090001090802" << "0200" << "";
+        QTest::newRow("79") << 79 << "0 1 0 1 0 1 0 1" << 0 << none << none << "F7FAFAFF" << "0100" << "";
+        QTest::newRow("80") << 80 << "2 1 7 0" << 0 << none << none << "080002070001" << "0200" << "";
+        QTest::newRow("81") << 81 << "2 1 0 1" << 1 << none << none << "0900060200000000" << "0200" << "";
+        QTest::newRow("82") << 82 << "0 0 13 1" << 0 << none << none << "0800000D00020000" << "0200" << "";
+        QTest::newRow("89 as 82, I = 01") << 89 << "0 0 13 1" << 0 << none << none << "0800000D00020000" << "0100"
+                                          << "";
+        QTest::newRow("82 fifteenth choice untested") << 82 << "0 0 14 1" << 0 << none << none << "0800000000020000"
+                                                      << "0200" << "";
+        QTest::newRow("83") << 83 << "1 0 1 2 3 0" << 0 << none << none << "08020E0000010000" << "0200" << "";
+        QTest::newRow("84 lock") << 84 << "0 0 0" << 1 << "1" << "300" << "0900000000000000" << "0100" << "";
+        QTest::newRow("92") << 92 << "" << 0 << none << none << "0800000000000000" << "0000" << "";
     }
     void workedBodies()
     {
@@ -600,6 +711,300 @@ private slots:
         QCOMPARE(flagText(rig.state.lcd, QStringLiteral("8:0000000000000")), QStringLiteral("8:1000000000000"));
         QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(1));
     }
+
+    // Bodies that write line 0 without reading the clock keys write the
+    // same four characters whatever the clock routine put there.
+    void lineZeroFixedText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("line0");
+        for (int t : {72, 74, 79, 84, 85, 86, 88, 89, 90, 91})
+            QTest::newRow(qPrintable(QString::number(t))) << t << "0100";
+        for (int t : {35, 43, 59, 62, 63, 65, 75, 76, 77, 80, 81, 82, 83})
+            QTest::newRow(qPrintable(QString::number(t))) << t << "0200";
+        for (int t : {87, 92, 93})
+            QTest::newRow(qPrintable(QString::number(t))) << t << "0000";
+    }
+    void lineZeroFixedText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, line0);
+        Rig rig(type);
+        rig.key(QStringLiteral("clock select"), QStringLiteral("true"));
+        rig.clock(QStringLiteral("1"), QStringLiteral("300"));
+        rig.items(QStringLiteral("1 1 1 1 1 1 1 1 1 1 1 1 1 1"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(rig.line0(), line0);
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    void lcdflag58FollowsItem3OfTheLastRun()
+    {
+        Rig rig(69);
+        QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(1));
+        rig.items(QStringLiteral("0 0 0 1 0"));
+        rig.build();
+        QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(0));
+        // A chip without item 3, and a chip of another type, leave it.
+        rig.items(QStringLiteral("0 0 0"));
+        rig.build();
+        QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(0));
+        Rig other(61);
+        other.state = rig.state;
+        other.items(QStringLiteral("0 0 0 0 0 0 0 0 0 0"));
+        other.build();
+        QCOMPARE(other.state.lcd.lcdflag58, std::uint8_t(0));
+        Rig kb(58);
+        kb.state = other.state;
+        kb.items(QStringLiteral("0 0 0 0 0"));
+        kb.build();
+        QCOMPARE(kb.state.lcd.lcdflag58, std::uint8_t(1));
+        QCOMPARE(flagText(kb.state.lcd, QStringLiteral("4:000")), QStringLiteral("4:000"));
+    }
+};
+
+class MaskClockKeysTest : public QObject {
+    Q_OBJECT
+private:
+    // A rig whose selection tree is saved to the installation folder by the
+    // builder's save request, as the shell does.
+    struct KeyRig : Rig {
+        int saves = 0;
+        bool failSave = false;
+        explicit KeyRig(int type)
+            : Rig(type)
+        {
+            saveTree = [this] {
+                ++saves;
+                if (failSave)
+                    return false;
+                return selection.save(selectionFile());
+            };
+        }
+        QString selectionFile() const { return install.path(QStringLiteral("icselect.dat")); }
+        QString savedKey(const QString& name) const
+        {
+            korvan::Tree saved;
+            if (!saved.load(selectionFile()))
+                return QStringLiteral("<not saved>");
+            const TreeNode* c = saved.first()->child(0)->child(0);
+            return korvan::keyValue(c, name, QStringLiteral("<missing>"));
+        }
+        QString memoryKey(const QString& name) const
+        {
+            return korvan::keyValue(chip, name, QStringLiteral("<missing>"));
+        }
+    };
+
+    static QString widgetText(const std::optional<ClockWidgetsChange>& w)
+    {
+        if (!w)
+            return QStringLiteral("-");
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(w->sourceRow)
+            .arg(w->numberRow)
+            .arg(w->resultText, !w->enabled ? QStringLiteral("?") : *w->enabled ? QStringLiteral("on")
+                                                                                : QStringLiteral("off"));
+    }
+
+private slots:
+    // Chip types 66 and 78: item 0's first choice lets the clock keys count;
+    // otherwise the body writes source 1, divider 2 into them and into line
+    // 0, saves the selection tree and asks for the clock widgets to show that
+    // clock, disabled.
+    void clockChosenByItem0_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<bool>("withKeys");
+        QTest::addColumn<QString>("line1");
+        QTest::addColumn<QString>("line0");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<QString>("widgets");
+        QTest::newRow("66 written") << 66 << "1 0 0 0 0 0" << true << "0800000F" << "0240" << "1" << "2" << 1
+                                    << "1/2/0.91M/off";
+        QTest::newRow("66 read") << 66 << "0 0 0 0 0 0" << true << "0801000F" << "2C01" << "0" << "300" << 0
+                                 << "-1/-1//on";
+        QTest::newRow("78 no items") << 78 << "" << true << "08000000" << "0240" << "1" << "2" << 1
+                                     << "1/2/0.91M/off";
+        QTest::newRow("78 item 0 without choices") << 78 << "x" << true << "08000000" << "0240" << "1" << "2" << 1
+                                                   << "1/2/0.91M/off";
+        QTest::newRow("66 written, no clock keys") << 66 << "1" << false << "08000000" << "0200" << "<missing>"
+                                                   << "<missing>" << 1 << "1/2/0.91M/off";
+    }
+    void clockChosenByItem0()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, items);
+        QFETCH(bool, withKeys);
+        QFETCH(QString, line1);
+        QFETCH(QString, line0);
+        QFETCH(QString, source);
+        QFETCH(QString, number);
+        QFETCH(int, saves);
+        QFETCH(QString, widgets);
+        KeyRig rig(type);
+        if (withKeys)
+            rig.clock(QStringLiteral("0"), QStringLiteral("300"));
+        rig.items(items);
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QVERIFY(r.shown);
+        QCOMPARE(rig.line1(8), line1);
+        QCOMPARE(rig.line0(), line0);
+        QCOMPARE(rig.memoryKey(QStringLiteral("clock source")), source);
+        QCOMPARE(rig.memoryKey(QStringLiteral("clock number")), number);
+        QCOMPARE(rig.saves, saves);
+        QCOMPARE(r.selecttreechanged, saves > 0);
+        QCOMPARE(r.selecttreesaved, saves > 0);
+        if (saves > 0) {
+            QCOMPARE(rig.savedKey(QStringLiteral("clock source")), source);
+            QCOMPARE(rig.savedKey(QStringLiteral("clock number")), number);
+        } else {
+            QVERIFY(!QFile::exists(rig.selectionFile()));
+        }
+        QCOMPARE(widgetText(r.clockwidgets), widgets);
+        QVERIFY(rig.prompter.records.isEmpty());
+
+        // The build the widget change stands for finds the keys as written
+        // and writes the same file again.
+        const QByteArray first = readAll(rig.maskFile());
+        const MaskBuildResult again = rig.build();
+        QCOMPARE(readAll(rig.maskFile()), first);
+        QCOMPARE(again.clockwidgets, r.clockwidgets);
+        QCOMPARE(rig.memoryKey(QStringLiteral("clock number")), number);
+    }
+
+    void everyKeyOfTheNameIsWritten()
+    {
+        KeyRig rig(78);
+        rig.clock(QStringLiteral("0"), QStringLiteral("300"));
+        rig.chip->addChild(QStringLiteral("clock number"))->addChild(QStringLiteral("7"));
+        rig.items(QStringLiteral("1"));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        int numbers = 0;
+        for (int i = 0; i < rig.chip->childCount(); ++i) {
+            const TreeNode* key = rig.chip->child(i);
+            if (key->text() == QLatin1String("clock number")) {
+                ++numbers;
+                QCOMPARE(key->firstChild()->text(), QStringLiteral("2"));
+            }
+        }
+        QCOMPARE(numbers, 2);
+        const QList<QPair<QString, QString>> written{
+            {QStringLiteral("clock source"), QStringLiteral("1")}, {QStringLiteral("clock number"), QStringLiteral("2")}};
+        QCOMPARE(r.clockkeys, written);
+    }
+
+    void failedSelectionSaveEndsTheRun_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("items");
+        QTest::newRow("66") << 66 << "1";
+        QTest::newRow("73") << 73 << "0 0 0 0 0 0 4";
+    }
+    void failedSelectionSaveEndsTheRun()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, items);
+        KeyRig rig(type);
+        rig.failSave = true;
+        rig.clock(QStringLiteral("0"), QStringLiteral("300"));
+        rig.items(items);
+        const MaskBuildResult r = rig.build();
+        QCOMPARE(rig.saves, 1);
+        QVERIFY(!r.saved);
+        QVERIFY(!r.shown);
+        QVERIFY(r.selecttreechanged);
+        QVERIFY(!r.selecttreesaved);
+        QCOMPARE(readAll(rig.maskFile()), kFixtureMask);
+        // The keys stay changed in memory for the next save.
+        QCOMPARE(rig.memoryKey(QStringLiteral("clock number")), QStringLiteral("2"));
+        if (type == 66)
+            QVERIFY(!r.clockwidgets);
+    }
+
+    void clockKeyThatIsNotANumberStopsTheRead()
+    {
+        KeyRig rig(66);
+        rig.clock(QStringLiteral("1"), QStringLiteral("4M"));
+        rig.items(QStringLiteral("0"));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(!r.saved);
+        QCOMPARE(rig.saves, 0);
+        QCOMPARE(readAll(rig.maskFile()), kFixtureMask);
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QVERIFY(rig.prompter.last()->text.startsWith(QStringLiteral("'4M' is not a valid integer value")));
+        // Item 0 unmarked: the keys are written over, not read.
+        rig.prompter.clear();
+        rig.items(QStringLiteral("1"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(rig.line0(), QStringLiteral("0240"));
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    // Chip type 73: item 6 chooses the divider written into the keys and
+    // line 0; its fifth and sixth choices set the clock widgets.
+    void clockDivider_data()
+    {
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<bool>("numberKey");
+        QTest::addColumn<QString>("line1");
+        QTest::addColumn<QString>("line0");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("widgets");
+        QTest::newRow("first") << "0 0 0 0 0 0 0 0" << true << "1729" << "FA00" << "250" << "-";
+        QTest::newRow("second") << "0 0 0 0 0 0 1 0" << true << "3729" << "0200" << "2" << "-";
+        QTest::newRow("third") << "0 0 0 0 0 0 2 0" << true << "5729" << "0100" << "1" << "-";
+        QTest::newRow("fifth") << "0 0 0 0 0 0 4 0" << true << "9729" << "0200" << "2" << "0/2/4M/?";
+        QTest::newRow("sixth") << "0 0 0 0 0 0 5 0" << true << "B729" << "0200" << "2" << "0/2/4M/?";
+        QTest::newRow("none of seven") << "0 0 0 0 0 0 7 0" << true << "F729" << "0200" << "2" << "-";
+        QTest::newRow("no item 6") << "0 0 0 0 0 0" << true << "97E9" << "0200" << "2" << "-";
+        QTest::newRow("no clock number key") << "0 0 0 0 0 0 0 0" << false << "1729" << "0800" << "<missing>"
+                                             << "-";
+    }
+    void clockDivider()
+    {
+        QFETCH(QString, items);
+        QFETCH(bool, numberKey);
+        QFETCH(QString, line1);
+        QFETCH(QString, line0);
+        QFETCH(QString, number);
+        QFETCH(QString, widgets);
+        KeyRig rig(73);
+        rig.clock(QStringLiteral("1"), numberKey ? QStringLiteral("300") : QString());
+        rig.items(items);
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QCOMPARE(rig.line1(4), line1);
+        QCOMPARE(rig.line0(), line0);
+        QCOMPARE(rig.memoryKey(QStringLiteral("clock source")), QStringLiteral("0"));
+        QCOMPARE(rig.memoryKey(QStringLiteral("clock number")), number);
+        QCOMPARE(rig.saves, 1);
+        QCOMPARE(rig.savedKey(QStringLiteral("clock source")), QStringLiteral("0"));
+        QCOMPARE(rig.savedKey(QStringLiteral("clock number")), number);
+        QCOMPARE(widgetText(r.clockwidgets), widgets);
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    void bodiesThatReadTheClockWriteNoKeys()
+    {
+        for (int type : {47, 67, 70, 71}) {
+            KeyRig rig(type);
+            rig.clock(QStringLiteral("1"), QStringLiteral("300"));
+            rig.items(QStringLiteral("1 1 1 1 1 1 1 1 2 1 1 1"));
+            const MaskBuildResult r = rig.build();
+            QVERIFY(r.saved);
+            QCOMPARE(rig.saves, 0);
+            QVERIFY(!r.selecttreechanged);
+            QVERIFY(r.clockkeys.isEmpty());
+            QVERIFY(!r.clockwidgets);
+            QCOMPARE(rig.memoryKey(QStringLiteral("clock number")), QStringLiteral("300"));
+        }
+    }
 };
 
 class MaskFsysWarningTest : public QObject {
@@ -625,6 +1030,10 @@ private slots:
         QTest::newRow("first, no clock keys") << 32 << 1 << "0" << none << none << half << "0007";
         QTest::newRow("first, 3.64M") << 32 << 1 << "0" << "1" << "0" << none << "0007";
         QTest::newRow("neither noted") << 31 << 1 << "2" << "1" << "0" << none << "0006";
+        QTest::newRow("55 first, 455k") << 55 << 1 << "0" << "1" << "4" << half << "0007";
+        QTest::newRow("55 first, number 260") << 55 << 1 << "0" << "1" << "260" << none << "0007";
+        QTest::newRow("55 no request") << 55 << 0 << "0" << "1" << "4" << none << "0007";
+        QTest::newRow("55 second, 3.64M") << 55 << 1 << "1" << "1" << "0" << fsys << "0006";
     }
     void warning()
     {
@@ -694,6 +1103,10 @@ private slots:
         QTest::newRow("42 disable") << 42 << "1/2" << 1 << 9 << "OPTION7 0 LVR(2.0V~3.5V) disable"
                                     << "090F00000F0007";
         QTest::newRow("42 no items") << 42 << "" << 0 << 9 << "" << "080F00000F0007";
+        QTest::newRow("49 enable") << 49 << "0/2" << 0 << 9 << "OPTION7 1 LVR(2.0V~3.5V) enable" << "080F00000F000F";
+        QTest::newRow("53 disable") << 53 << "1/2" << 1 << 9 << "OPTION7 0 LVR(2.0V~3.5V) disable"
+                                    << "090F00000F0007";
+        QTest::newRow("54 no items") << 54 << "" << 0 << 9 << "" << "080F00000F0007";
     }
     void lvrLine()
     {
@@ -704,6 +1117,9 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, line1);
         CadRig rig(type);
+        // Chip types 49, 53 and 54 rewrite the file on the touch-pad path
+        // only; 40 and 42 do it either way.
+        rig.touch = QStringLiteral("true");
         rig.items(items);
         rig.otp = std::uint8_t(otp);
         QStringList expected = korvan::splitLines(readAll(fixture(QStringLiteral("optioncad.txt"))));
@@ -739,6 +1155,50 @@ private slots:
         QCOMPARE(kp01.prompter.records.size(), 1);
         QCOMPARE(kp01.prompter.last()->caption, QStringLiteral("open file not found"));
         QCOMPARE(kp01.prompter.last()->text,
+            kFolder + QStringLiteral("\\optioncad.txt\n file not found.\n please confirm.\n otherwise no correct option file\n"));
+    }
+
+    void touchPadChipOffThePathLeavesTheFilesAlone_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("touch");
+        QTest::newRow("49 false") << 49 << "false";
+        QTest::newRow("53 empty") << 53 << "";
+        QTest::newRow("54 True") << 54 << "True";
+    }
+    void touchPadChipOffThePathLeavesTheFilesAlone()
+    {
+        // Without the touch-pad path the frame reads no option CAD keys: the
+        // body builds its bytes, touches no file and names no empty path.
+        QFETCH(int, type);
+        QFETCH(QString, touch);
+        CadRig rig(type);
+        rig.touch = touch;
+        rig.items(QStringLiteral("0/2"));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QVERIFY(r.shown);
+        QCOMPARE(rig.line1(14), QStringLiteral("080F00000F000F"));
+        QCOMPARE(readAll(rig.cadFile()), readAll(fixture(QStringLiteral("optioncad.txt"))));
+        QVERIFY(!QFile::exists(rig.confirmFile()));
+        QCOMPARE(QDir(rig.folder()).entryList(QDir::Files).size(), 2);
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    void touchPadChipWithMissingOptionCad()
+    {
+        CadRig rig(53);
+        rig.touch = QStringLiteral("true");
+        QFile::remove(rig.cadFile());
+        rig.items(QStringLiteral("1/2"));
+        rig.otp = 1;
+        const MaskBuildResult r = rig.build();
+        QVERIFY(r.saved);
+        QCOMPARE(rig.line1(14), QStringLiteral("090F00000F0007"));
+        QVERIFY(!QFile::exists(rig.cadFile()));
+        QVERIFY(!QFile::exists(rig.confirmFile()));
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QCOMPARE(rig.prompter.last()->text,
             kFolder + QStringLiteral("\\optioncad.txt\n file not found.\n please confirm.\n otherwise no correct option file\n"));
     }
 
@@ -786,5 +1246,5 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(MaskBuilderFrameTest, MaskBodyRowsTest, MaskFsysWarningTest, MaskOptionCadTest)
+KORVAN_TEST_MAIN(MaskBuilderFrameTest, MaskBodyRowsTest, MaskClockKeysTest, MaskFsysWarningTest, MaskOptionCadTest)
 #include "test_maskoption.moc"

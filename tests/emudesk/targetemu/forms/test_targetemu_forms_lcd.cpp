@@ -7,9 +7,7 @@
 #include "../lcdtestsupport.h"
 
 #include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/icecontrols.h"
 #include "emudesk/icelink/icetexts.h"
-#include "emudesk/icelink/readbacksequence.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
@@ -34,9 +32,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
-
-#include <chrono>
-#include <thread>
 
 using namespace emudesk;
 using namespace emudesk::test;
@@ -117,55 +112,6 @@ struct Desk {
     std::shared_ptr<BoardModel> board;
     std::unique_ptr<Emudesk> desk;
 };
-
-// The go side of a run as the Go thread makes it, from run control's
-// primitives: take the line, probe, the Go frame, the continuous LCD read,
-// the 1 ms poll of the stop signal until Stop is asked for, then the Stop
-// frame after waitlcdidle and the Go member of the read-back.
-void goRun(RunControl& rc, const ChipFacts& chip, int lcdrunoption)
-{
-    IceContext ctx = rc.context();
-    const StopFlag shutdown = rc.shutdownflag();
-    ctx.link.ensureiceport();
-    ctx.clock.sleepMs(16);
-    if (ctx.link.takeLinkfailed())
-        return;
-    ctx.errors.clearIceErrors();
-    waitlcdidle(ctx, 1);
-    ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
-    ctx.link.ensureiceport();
-    ctx.link.pulsedtr();
-    if (!ctx.link.inNormalMode()) {
-        ctx.showiceerror(icetexts::switchToNormalMode);
-        ctx.link.closeiceport();
-        return;
-    }
-    ctx.flags.gorunning = 1;
-    ctx.flags.gothreadrunning = 1;
-    writeframe(ctx.link, runpacket(runop::go));
-    ctx.clock.sleepMs(50);
-    const bool lcdshown = chip.lcdexevalue == 1 && lcdrunoption == 0;
-    if (lcdshown && ctx.lcd)
-        ctx.lcd->startlcdcontinuous(chip);
-    while (ctx.flags.stoprequest.load() == 0 && !shutdown()) {
-        ctx.link.readmodemstatus();
-        ctx.clock.sleepMs(1);
-        // Keep the shared clock from racing ahead of the reader's thread.
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ctx.clock.sleepMs(50);
-    AfterStopReadBack readback(ctx, StopMember::GoStop, chip, shutdown);
-    readback.takelcdline(lcdrunoption);
-    ctx.link.ensureiceport();
-    ctx.link.pulsedtr();
-    writeframe(ctx.link, runpacket(runop::stop));
-    readback.debugread(true);
-    readback.rest();
-    ctx.flags.stoprequest = 0;
-    ctx.flags.gothreadrunning = 0;
-    ctx.view.post(lcdruncontrols(true) + lcdrunstopcontrols(true));
-    ctx.flags.gobusy = 0;
-}
 
 } // namespace
 
@@ -293,10 +239,7 @@ private slots:
         d.board->clearTranscript();
 
         const ChipFacts chip = d.desk->runcontrolui->prepareCommand();
-        d.state().gobusy = 1;
-        d.state().stoprequest = 0;
-        RunControl& rc = d.rc();
-        rc.startworker([&rc, chip] { goRun(rc, chip, 0); });
+        d.item("menugo")->trigger();
 
         QVERIFY(korvan::test::waitUntil([&d] { return d.board->frames().size() >= 4; }));
         QVERIFY(korvan::test::waitUntil([&d, &before] { return d.reader().lcdramimage().at(0xA0 + 7) == int(quint8(before[7])); }));
@@ -318,7 +261,8 @@ private slots:
         d.board->poke(Space::Lcd, 0xA0, last);
 
         // Stop.
-        d.state().stoprequest = 1;
+        QVERIFY(korvan::test::waitUntil([&d] { return d.item("menustop")->isEnabled(); }));
+        d.item("menustop")->trigger();
         d.settle();
         QCOMPARE(d.errorText(), QString());
 

@@ -521,8 +521,7 @@ private slots:
             3000);
         if (!registered) {
             rigtest::endProcesses(pids);
-            QSKIP("this emudesk build does not register its caption on the bus yet, so it does not follow "
-                  "the selection; enable once its start-up and deselection timer are in");
+            QFAIL("the started emudesk did not register its caption on the message bus");
         }
         const auto other = rigtest::placeOf(install, "kq02", 9);
         chooseChip(app, other.first, other.second);

@@ -61,6 +61,13 @@ struct Desk {
         writeTrees(install, groups);
         setCode(objectText({eight("0001"), eight("0010")}));
     }
+    ~Desk()
+    {
+        // The events the forms posted are handled before they go: left
+        // queued, every destroyed widget would search the whole queue.
+        QCoreApplication::processEvents();
+        app.reset();
+    }
     bool start()
     {
         app = std::make_unique<SheetdeskApp>(prompter, clock);

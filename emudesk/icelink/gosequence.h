@@ -1,0 +1,63 @@
+#pragma once
+// Go, Stop and Trace Go: the handlers' steps on the UI thread and the run
+// threads (`cputhread`, `utracethread`). A run thread probes the board,
+// sends the run frame (A8 55 55 01 00 for Go, the trace option's op for
+// Trace Go), starts the LCD real-time display when the chip has one, and
+// polls the modem status until the target stops at a breakpoint (RLSD) or
+// the user presses Stop; then the target's state is read back.
+//
+// Stop never touches the run thread: it sets stoprequest, which the run
+// loop polls. The loop also ends when `terminated` turns true (the program
+// closing); it then leaves at once, without another frame.
+#include "emudesk/icelink/readbacksequence.h"
+
+#include <functional>
+
+namespace emudesk {
+
+namespace runtexts {
+// The caption of Trace Go's refusal in download mode.
+inline const QString messageCaption = QStringLiteral("message ");
+} // namespace runtexts
+
+// What Go, Trace Go and the steps work with, taken on the UI thread when
+// the command is clicked.
+struct RunRequest {
+    ChipFacts chip;
+    int traceoption = 0;          // Configure's "Trace Options" item: the trace-run op
+    int lcdrunoption = 0;         // Configure's LCD display when running: 0 "ENABLE", 1 "DISABLE"
+    bool cmode = false;           // the program window shows its C buttons
+    bool cmodulesloaded = false;  // C mode with loaded C module windows
+    // Trace Go's refusal in download mode: a message box (caption, text) with
+    // one OK button, shown on the UI thread.
+    std::function<void(const QString& caption, const QString& text)> messagebox;
+
+    // The LCD real-time display runs while the target runs.
+    bool lcdshown() const { return chip.lcdexevalue == 1 && lcdrunoption == 0; }
+};
+
+// The run loop's poll: 1 ms of the clock between two reads of the modem
+// status, plus a short real pause. With a real clock the pause only adds a
+// little to the millisecond; with a clock that does not wait (tests) it
+// keeps the loop from running the shared clock ahead of the LCD reading
+// that uses the line at the same time.
+constexpr int kRunPollMs = 1;
+constexpr int kRunPollPauseUs = 200;
+
+// `Tpmainwin::menugoClick` (UI thread): stops the user watch, refuses before
+// a Reset the ICE answered, waits for the previous Go thread (gobusy),
+// runs the LCD graph's Run and starts the Go thread. False when it stopped
+// early.
+bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
+// `cputhread`.
+void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated = {});
+
+// `Tpmainwin::menuruntostopClick` (UI thread), and `utracethread`.
+bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
+void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated = {});
+
+// `Tpmainwin::menustopClick` (UI thread): when a run is under way, asks it
+// to stop (stoprequest) and disables Stop. True when it asked.
+bool stophandler(IceContext& ctx);
+
+} // namespace emudesk

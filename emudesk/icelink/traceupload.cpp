@@ -1,0 +1,122 @@
+#include "emudesk/icelink/traceupload.h"
+
+#include "emudesk/icelink/debugread.h"
+#include "emudesk/icelink/frames.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/textfile.h"
+
+namespace emudesk {
+
+namespace {
+
+constexpr int kStartProgress = 5;
+constexpr int kProgressAfterRead[2] = {30, 35};
+constexpr int kProgressMax = 100;
+
+const QString& win()
+{
+    return icewin::preaddebug;
+}
+
+UiChange progress(int value)
+{
+    return UiChange::setValue(win(), readdebugctl::readdebugprogress, value);
+}
+
+bool asked(const StopFlag& stop)
+{
+    return stop && stop();
+}
+
+} // namespace
+
+QStringList tracelines(const std::vector<int>& bytes, int read)
+{
+    const int first = read * TraceUpload::kReadSize;
+    const QString prefix = read == 0 ? QStringLiteral("00 ") : korvan::inttohex(first) + QLatin1Char(' ');
+    return dumplines(bytes, prefix, first);
+}
+
+TraceUpload::TraceUpload(std::function<IceContext()> context, QString icetemppath)
+    : m_context(std::move(context)), m_path(std::move(icetemppath))
+{
+}
+
+QString TraceUpload::icetemppath() const
+{
+    return m_path.isEmpty() ? korvan::installPath(QStringLiteral("icetemp.dat")) : m_path;
+}
+
+bool TraceUpload::readtrace(const StopFlag& extra)
+{
+    IceContext ctx = m_context();
+    ReadBackState& rb = ctx.readback;
+    const auto stopped = [&rb] { return rb.tracereadstop.load() == 1; };
+    const auto terminated = [&extra] { return asked(extra); };
+    const StopFlag handshakeStop = [&] { return stopped() || terminated(); };
+
+    ctx.view.post({progress(kStartProgress), UiChange::setLines(win(), readdebugctl::tracereadedit, {}),
+        UiChange::setLines(win(), readdebugctl::tracereadeditbox, {}),
+        UiChange::front(win(), readdebugctl::tracereadeditbox)});
+
+    const int reads = ctx.flags.bodytype1mode.load() == 1 ? 1 : 2;
+    QStringList text;
+    int made = 0;
+    for (int i = 0; i < reads && !terminated() && !stopped(); ++i) {
+        const std::shared_ptr<SerialPort> port = ctx.link.port();
+        if (!port)
+            break;
+        const ReadExchange x = normalread(ctx.link, ctx.ticks, tracepacket(i), receivecap::large,
+            NormalHandshakeForm::trace(), handshakeStop);
+        if (x.handshake == HandshakeEnd::PortLost)
+            break;
+        // More than the receive buffer holds: purged; the read ends here
+        // without its end steps (nothing saved, tracereadstop stays 0).
+        if (x.reply.status == Reply::Status::Oversized)
+            return false;
+
+        // Every position of the read is stored; one the board did not send
+        // is 0 in the buffer and "--" in the text.
+        std::vector<int> shown(std::size_t(kReadSize), -1);
+        std::vector<int> stored(std::size_t(kReadSize), 0);
+        const int n = qMin(kReadSize, int(x.reply.bytes.size()));
+        for (int p = 0; p < n; ++p) {
+            const int b = quint8(x.reply.bytes[p]);
+            shown[std::size_t(p)] = b;
+            stored[std::size_t(p)] = b;
+        }
+        rb.images.setTrace(i * kReadSize, stored);
+        const QStringList lines = tracelines(shown, i);
+        text += lines;
+        ctx.view.post({UiChange::appendLines(win(), readdebugctl::tracereadeditbox, lines),
+            UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel((i + 1) * kReadSize)),
+            progress(kProgressAfterRead[i])});
+        ++made;
+    }
+
+    // Stopped before any read: nothing is saved and nothing is enabled.
+    if (!stopped() && made == 0)
+        return false;
+
+    ctx.view.post(progress(kProgressMax));
+    ctx.link.closeiceport();
+    const QString path = icetemppath();
+    QString error;
+    QStringList shown = text;
+    if (korvan::writeTextLines(path, text, &error)) {
+        QStringList back;
+        if (korvan::readTextLines(path, back))
+            shown = back;
+    } else {
+        ctx.showiceerror(error);
+    }
+    ctx.view.post({UiChange::setLines(win(), readdebugctl::tracereadedit, shown),
+        UiChange::front(win(), readdebugctl::tracereadedit)});
+    rb.tracereadstop = 1;
+    unlockdebugupload(ctx);
+    return true;
+}
+
+} // namespace emudesk
