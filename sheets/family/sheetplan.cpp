@@ -227,45 +227,45 @@ void applyPlan(Member& m, const SheetPlan& plan)
 
 namespace {
 
-void appendBoxes(Member& m, int option, std::initializer_list<BoxSpec> boxes)
+void appendBoxes(Member& m, int option, std::initializer_list<BoxItem> boxes)
 {
-    for (const BoxSpec& b : boxes)
+    for (const BoxItem& b : boxes)
         m.boxes.append(rowBox(b.name, b.caption, b.on, option));
 }
 
-QStringList specNames(std::initializer_list<BoxSpec> boxes)
+QStringList itemNames(std::initializer_list<BoxItem> boxes)
 {
     QStringList out;
-    for (const BoxSpec& b : boxes)
+    for (const BoxItem& b : boxes)
         out.append(QString::fromLatin1(b.name));
     return out;
 }
 
 } // namespace
 
-void addPair(Member& m, int option, BoxSpec first, BoxSpec second, const char* a)
+void addPair(Member& m, int option, BoxItem first, BoxItem second, const char* a)
 {
     appendBoxes(m, option, {first, second});
     const char* other = qstrcmp(first.name, a) == 0 ? second.name : first.name;
     m.rules.append(BoxRule::pair(option, QString::fromLatin1(a), QString::fromLatin1(other)));
 }
 
-void addFirstMarked(Member& m, int option, std::initializer_list<BoxSpec> boxes)
+void addFirstMarked(Member& m, int option, std::initializer_list<BoxItem> boxes)
 {
     appendBoxes(m, option, boxes);
-    m.rules.append(BoxRule::firstMarked(option, specNames(boxes)));
+    m.rules.append(BoxRule::firstMarked(option, itemNames(boxes)));
 }
 
-void addWalk(Member& m, int option, std::initializer_list<BoxSpec> boxes)
+void addWalk(Member& m, int option, std::initializer_list<BoxItem> boxes)
 {
     appendBoxes(m, option, boxes);
-    m.rules.append(BoxRule::firstMarkedWalk(option, specNames(boxes)));
+    m.rules.append(BoxRule::firstMarkedWalk(option, itemNames(boxes)));
 }
 
-void addEach(Member& m, int option, std::initializer_list<BoxSpec> boxes)
+void addEach(Member& m, int option, std::initializer_list<BoxItem> boxes)
 {
     appendBoxes(m, option, boxes);
-    m.rules.append(BoxRule::eachMarked(option, specNames(boxes)));
+    m.rules.append(BoxRule::eachMarked(option, itemNames(boxes)));
 }
 
 void addTouchPads(Member& m, int option, int count, bool eachMarked)

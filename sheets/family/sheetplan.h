@@ -49,7 +49,7 @@ void applyPlan(Member& m, const SheetPlan& plan);
 
 // One check box of a group on an option row: control name, caption, state
 // in the form before the first fill.
-struct BoxSpec {
+struct BoxItem {
     const char* name;
     const char* caption;
     bool on = false;
@@ -59,10 +59,10 @@ struct BoxSpec {
 // a pair whose marked first choice checks `a` (the other box otherwise);
 // first-marked of k (choices 1..k-1 check their boxes, none of them the
 // last); the first-marked walk (no fallback); each-marked.
-void addPair(Member& m, int option, BoxSpec first, BoxSpec second, const char* a);
-void addFirstMarked(Member& m, int option, std::initializer_list<BoxSpec> boxes);
-void addWalk(Member& m, int option, std::initializer_list<BoxSpec> boxes);
-void addEach(Member& m, int option, std::initializer_list<BoxSpec> boxes);
+void addPair(Member& m, int option, BoxItem first, BoxItem second, const char* a);
+void addFirstMarked(Member& m, int option, std::initializer_list<BoxItem> boxes);
+void addWalk(Member& m, int option, std::initializer_list<BoxItem> boxes);
+void addEach(Member& m, int option, std::initializer_list<BoxItem> boxes);
 // The touch-pad range boxes tp0box "tp0", tp01box "tp0-1", ... (count of
 // them), every marked choice checking its box or only the first marked one.
 void addTouchPads(Member& m, int option, int count, bool eachMarked);

@@ -14,6 +14,9 @@
 
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
+#include "shared/hextext.h"
+#include "shared/selectiontree.h"
+#include "shared/treefile.h"
 
 #include "onesheetfixture.h"
 #include "support/testmain.h"
@@ -21,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QListWidget>
 #include <QLocale>
 
 using namespace sheets;
@@ -222,6 +226,52 @@ private slots:
         for (const QString& e : expected)
             QVERIFY2(text.contains(e), qPrintable(e));
     }
+#if SHEET_ROWS == 2
+    // ki09 on the demo chip with its fourth option on the third choice: the
+    // first mask byte counts with bit 3 cleared and the holder form shows
+    // the patched mask lines beside the sheet, not modal.
+    void ki09ShowsTheHolderForm()
+    {
+        Program p;
+        QVERIFY(selectDemoChip(p.install, 71));
+        korvan::Tree selection, options;
+        QVERIFY(selection.load(p.install.path(QStringLiteral("icselect.dat"))));
+        QVERIFY(options.load(p.install.path(QStringLiteral("opticselect.dat"))));
+        korvan::TreeNode* fourth = nullptr;
+        for (int g = 0; !fourth && g < selection.first()->childCount(); ++g)
+            for (int c = 0; c < selection.first()->child(g)->childCount(); ++c)
+                if (korvan::keyValue(selection.first()->child(g)->child(c), QStringLiteral("confirmid")) == "71")
+                    fourth = options.first()->child(g)->child(c)->child(3);
+        QVERIFY(fourth && fourth->childCount() == 3);
+        fourth->child(0)->removeChildren();
+        fourth->child(2)->addChild(QStringLiteral("true"));
+        QVERIFY(options.save(p.install.path(QStringLiteral("opticselect.dat"))));
+        const QString mask = p.install.path(QStringLiteral("IR/KI09/ki09mask.hex"));
+        QFile f(mask);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        const int first = before.split('\n').value(1).mid(9, 2).toInt(nullptr, 16);
+
+        p.app = std::make_unique<singlechip::SingleSheetApp>(p.prompter, p.clock, QStringLiteral("onesheetki09"));
+        QVERIFY(p.app->start());
+        p.app->program().setToday([] { return kToday; });
+        p.app->show();
+        QVERIFY(p.sheet()->box(QStringLiteral("k1reservedbox"))->isChecked());
+        QVERIFY(!p.sheet()->box(QStringLiteral("k1box"))->isChecked());
+        QVERIFY(p.app->watch()->isVisible());
+        QVERIFY(!p.app->watch()->isModal());
+        auto* box = p.app->watch()->findChild<QListWidget*>(QStringLiteral("maskchecksumbox"));
+        QVERIFY(box && box->count() > 1);
+        QCOMPARE(box->item(1)->text().mid(9, 2), korvan::inttohex2(first & 0xF7));
+        // The sum is the demo sum less the cleared bit; the file is untouched.
+        const int demoSum = 0xE90E;
+        QCOMPARE(p.cell(QStringLiteral("checksumgrid"), QStringLiteral("CHECKSUM")),
+            korvan::inttohex4((demoSum - (first & 0x08)) & 0xFFFF));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+#endif
 };
 
 KORVAN_TEST_MAIN(OnesheetSheetsTest)
