@@ -15,6 +15,7 @@
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 #include "shared/hextext.h"
+#include "shared/launcher.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
 
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
+#include <QProcess>
 
 using namespace sheets;
 using namespace sheets::test;
@@ -270,6 +272,45 @@ private slots:
             korvan::inttohex4((demoSum - (first & 0x08)) & 0xFFFF));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+#endif
+#if SHEET_ROWS == 3
+    // The second build of onesheetkh01, a program of the same name in a
+    // folder of its own, takes its names from "fileload" and "filepath": a
+    // "fileload" naming another file gives other names and another code
+    // file, which the first build does not read.
+    void kh01SecondBuildRuns()
+    {
+        TestInstall install;
+        QVERIFY(selectDemoChip(install, 33));
+        korvan::Tree selection;
+        QVERIFY(selection.load(install.path(QStringLiteral("icselect.dat"))));
+        for (int g = 0; g < selection.first()->childCount(); ++g)
+            for (int c = 0; c < selection.first()->child(g)->childCount(); ++c) {
+                korvan::TreeNode* chip = selection.first()->child(g)->child(c);
+                if (korvan::keyValue(chip, QStringLiteral("confirmid")) == "33")
+                    korvan::writeKey(chip, QStringLiteral("fileload"), QStringLiteral("d:\\elsewhere\\prog.asm"));
+            }
+        QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
+        // prog.obj in the filepath folder: one line of eight 0001 after line 0.
+        install.write(QStringLiteral("SAMPLES/ka02/prog.obj"),
+            "\r\n@0000  0001  0001  0001  0001  0001  0001  0001  0001\r\n");
+        const QString exe = korvan::Launcher::programFolder() + QStringLiteral("/build2/onesheetkh01");
+        QVERIFY2(QFile::exists(exe), qPrintable(exe));
+        QProcess process;
+        process.setProgram(exe);
+        process.start();
+        QVERIFY(process.waitForStarted());
+        const QString table = install.path(QStringLiteral("confirmaka02.DB"));
+        const bool filled = korvan::test::waitUntil(
+            [&] { return firstRecord(table).value("CODEFILE") == QLatin1String("prog.obj"); }, 10000);
+        process.kill();
+        process.waitForFinished();
+        QVERIFY(filled);
+        const auto rec = firstRecord(table);
+        QCOMPARE(rec.value("MASKFILE"), QStringLiteral("prog.opt"));
+        // 8 x 0001 and the eight option bytes of the demo's ka02 mask file.
+        QCOMPARE(rec.value("CHECKSUM"), QStringLiteral("0305"));
     }
 #endif
 };
