@@ -63,8 +63,12 @@ Member kh01(int build)
     addFirstMarked(m, 2, {{"lowlevel1", "low"}, {"fallingedge1", "falling"}, {"risingedge1", "rising"},
                              {"dualedge1", "dual", true}});
     addPair(m, 3, {"pfdboutputdisable", "disable"}, {"pfdboutputenable", "enable", true}, "pfdboutputenable");
+    // CHECK7 and CHECK8 are shown as they were copied: only the CHECK6 value
+    // may be typed into.
+    PlanRow check7 = checkAt("DBGrid2", 7), check8 = checkAt("DBGrid3", 8);
+    check7.valueEditable = check8.valueEditable = false;
     layOut(m, {optionAt("optiongrid", 1), optionAt("option2grid", 2)}, {optionAt("option3grid", 3)},
-        {checkAt("check6grid", 6), checkAt("DBGrid2", 7), checkAt("DBGrid3", 8)});
+        {checkAt("check6grid", 6), check7, check8});
     return m;
 }
 

@@ -293,6 +293,10 @@ private slots:
             {"pc1box", "buzzerpfdbox", "externalbox"});
         row("kw01 with one option keeps PFD and crystal", "kw01", {{2, {}}}, {"pc1box", "buzzerpfdbox", "externalbox"},
             {"buzzerbox", "rcbox"});
+        // A four-box option of fewer than three choices: the missing ones count as unmarked.
+        row("kw01 two choices, the second marked", "kw01", {{2, {}}, {2, {2}}}, {"rc4kbox"},
+            {"rc2kbox", "rc6kbox", "buzzerpfdbox"});
+        row("kw01 one choice, none marked", "kw01", {{2, {}}, {1, {}}}, {"buzzerpfdbox"}, {"rc2kbox", "rc4kbox"});
         row("ka05 fourth option: first choice enable", "ka05", {{2, {}}, {4, {3}}, {2, {1}}, {2, {1}}},
             {"timebasercbox", "rc6kbox", "rcbox", "lvrenenable"}, {"timebasertcbox", "buzzerpfdbox", "lvrendisable"});
         row("ka05 fourth option: none marked is disable", "ka05", {{2, {1}}, {4, {}}, {2, {}}, {2, {}}},

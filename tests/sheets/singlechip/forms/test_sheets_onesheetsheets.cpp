@@ -275,6 +275,46 @@ private slots:
     }
 #endif
 #if SHEET_ROWS == 3
+    // Of the cells only CUSTOMER, PROJECT and the CHECK6 values may be typed
+    // into; the rows after CHECK6 on the ka02 sheet show CHECK7 and CHECK8.
+    void editableCells_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("check6Grids");
+        QTest::newRow("kh01") << "onesheetkh01" << 33 << QStringList{"check6grid"};
+        QTest::newRow("kw02") << "onesheetkw02" << 6
+                              << QStringList{"check6grid", "DBGrid2", "DBGrid3", "DBGrid4", "DBGrid5"};
+        QTest::newRow("ka01") << "onesheetka01" << 66 << QStringList{"DBGrid3", "DBGrid4"};
+        QTest::newRow("kq01") << "onesheetkq01" << 17 << QStringList{"check6grid", "DBGrid2", "DBGrid3", "DBGrid5"};
+    }
+    void editableCells()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, type);
+        QFETCH(QStringList, check6Grids);
+        Program p;
+        QVERIFY(p.start(program, 1, type));
+        p.app->show();
+        QStringList editable;
+        for (SheetGrid* g : p.sheet()->findChildren<SheetGrid*>())
+            for (int r = 0; r < g->rowCount(); ++r)
+                for (int c = 0; c < g->columnCount(); ++c)
+                    if (g->item(r, c) && (g->item(r, c)->flags() & Qt::ItemIsEditable))
+                        editable << g->objectName() + QLatin1Char('/') + g->item(r, c)->text();
+        QStringList expected = {QStringLiteral("customergrid/"), QStringLiteral("projectgrid/")};
+        for (const QString& g : check6Grids)
+            expected << g + QStringLiteral("/OK");
+        editable.sort();
+        expected.sort();
+        QCOMPARE(editable, expected);
+        if (program == QLatin1String("onesheetkh01")) {
+            QCOMPARE(p.cell(QStringLiteral("DBGrid2"), QStringLiteral("CHECK7ID")),
+                firstRecord(p.install.path(QStringLiteral("confirmaka02.DB"))).value("CHECK7ID"));
+            QCOMPARE(p.cell(QStringLiteral("DBGrid3"), QStringLiteral("CHECK8")), QStringLiteral("OK"));
+        }
+    }
+
     // The second build of onesheetkh01, a program of the same name in a
     // folder of its own, takes its names from "fileload" and "filepath": a
     // "fileload" naming another file gives other names and another code
@@ -303,14 +343,14 @@ private slots:
         QVERIFY(process.waitForStarted());
         const QString table = install.path(QStringLiteral("confirmaka02.DB"));
         const bool filled = korvan::test::waitUntil(
-            [&] { return firstRecord(table).value("CODEFILE") == QLatin1String("prog.obj"); }, 10000);
+            [&] { return firstRecord(table).value("CHECKSUM") == QLatin1String("0305"); }, 10000);
         process.kill();
         process.waitForFinished();
         QVERIFY(filled);
         const auto rec = firstRecord(table);
-        QCOMPARE(rec.value("MASKFILE"), QStringLiteral("prog.opt"));
         // 8 x 0001 and the eight option bytes of the demo's ka02 mask file.
-        QCOMPARE(rec.value("CHECKSUM"), QStringLiteral("0305"));
+        QCOMPARE(rec.value("CODEFILE"), QStringLiteral("prog.obj"));
+        QCOMPARE(rec.value("MASKFILE"), QStringLiteral("prog.opt"));
     }
 #endif
 };
