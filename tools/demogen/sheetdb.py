@@ -537,6 +537,11 @@ def rom_text_longer_header(name, option_count, start):
 SHARED_WITH_SHEETDESK = {5, 6, 9, 10, 13, 15, 16, 17, 18, 22}
 
 
+# Chips whose mask option file the demo leaves to the programmer: kp01's is written by the programmer's touch-pad
+# step, whose tests start from a demo without it; its sheet sums the code alone and says the file is missing.
+NO_MASK_FILE = {40}
+
+
 def write_group23_sheets(out):
     """The chip tables of the second and third groups and the code and mask-option files of their demo chips."""
     tables = {table for table, _, _, _ in SINGLE_SHEETS.values()}
@@ -560,7 +565,8 @@ def write_group23_sheets(out):
             write_text(os.path.join(out, samples, name + ".rom"), rom_text(seed, options, 0xFF00))
         else:
             write_text(os.path.join(out, samples, name + ".rom"), rom_text_longer_header(seed, options, 0xFF00))
-        write_text(os.path.join(out, data, name + "mask.hex"), mask_file(seed))
+        if chip_type not in NO_MASK_FILE:
+            write_text(os.path.join(out, data, name + "mask.hex"), mask_file(seed))
 
 
 def main(argv):
