@@ -159,4 +159,59 @@ const QList<KeyRow>& kp04KeyRows()
     return rows;
 }
 
+// ---------------------------------------------------------------- the kp01 build
+
+const QList<BoxEvent>& kp01BoxEvents()
+{
+    static const QList<BoxEvent> events = [] {
+        QList<BoxEvent> t;
+        for (const BoxEvent& e : kp04BoxEvents()) {
+            if (e.box == QLatin1String("multikeylimitbox"))
+                continue;
+            BoxEvent k = e;
+            if (k.box == QLatin1String("outputtypebox"))
+                k.section = s("output type");
+            t << k;
+        }
+        return t;
+    }();
+    return events;
+}
+
+const QList<Validator>& kp01Validators()
+{
+    static const QList<Validator> validators = [] {
+        QList<Validator> t;
+        for (const Validator& v : kp04Validators()) {
+            if (v.name == QLatin1String("checkkeylimit"))
+                continue;
+            Validator k = v;
+            if (k.name == QLatin1String("checkkeytype"))
+                k.message = s("there is text error on [key suppression] ");
+            t << k;
+        }
+        return t;
+    }();
+    return validators;
+}
+
+const QList<CommitStep>& kp01CommitSteps()
+{
+    // The kp04 order: output type and key suppression first, both choosing
+    // the source object file that every later step patches into.
+    static const QList<CommitStep> steps = [] {
+        QList<CommitStep> t;
+        for (const CommitStep& c : kp04CommitSteps()) {
+            if (c.option == 19)
+                continue;
+            CommitStep k = c;
+            if (k.option == 10)
+                k.section = s("output type");
+            t << k;
+        }
+        return t;
+    }();
+    return steps;
+}
+
 } // namespace padtuner

@@ -69,4 +69,10 @@ const QList<CommitStep>& kp04CommitSteps();
 const QList<CommitStep>& kp04KeyBlocks();
 const QList<KeyRow>& kp04KeyRows();
 
+// The kp01 build's: the output type in a section of its own, no key limit,
+// the key type called the key suppression.
+const QList<BoxEvent>& kp01BoxEvents();
+const QList<Validator>& kp01Validators();
+const QList<CommitStep>& kp01CommitSteps();
+
 } // namespace padtuner

@@ -37,8 +37,10 @@ int TouchpadTool::commitoptions()
             result = 0;
         else if (step.type < 0)
             setmaxkeynumber(v);
-        else
+        else {
             encodeoption(v, step.section, QStringLiteral("data"), step.type);
+            forcekeytypereset();
+        }
     }
     st.saveok = result;
     return result;
@@ -71,7 +73,8 @@ int TouchpadTool::commitkeyvalues()
         }
         st.keypointer = saved;
     }
-    st.saveok = result;
+    if (m_profile.keyPassesSetSaveok)
+        st.saveok = result;
     return result;
 }
 
@@ -101,7 +104,8 @@ int TouchpadTool::copykeytoall()
         st.keynumberpointer = saved;
         st.keypointer = saved;
     }
-    st.saveok = result;
+    if (m_profile.keyPassesSetSaveok)
+        st.saveok = result;
     return result;
 }
 

@@ -1,8 +1,8 @@
 // The option encoders: an item index becomes the option's field in its data
 // text, the text goes back into the configuration tree and is patched into
-// the transform object text; the key type and output type also set the
-// touch-pad function number and rebuild the transform object from the
-// build's default object file.
+// the transform object text; the key type and output type also choose the
+// source object file, rebuild the transform object from it and, in the
+// builds that keep one, set the touch-pad function number.
 #include "padtuner/cfgtree.h"
 #include "padtuner/hexfields.h"
 #include "padtuner/objpatch.h"
@@ -13,10 +13,6 @@
 #include <QFileInfo>
 
 namespace padtuner {
-
-namespace {
-const QString kMultiKeyLimit = QStringLiteral("multikeylimitbox");
-} // namespace
 
 // ---------------------------------------------------------------- patching
 
@@ -72,11 +68,14 @@ void TouchpadTool::reloadsourceobj()
     m_view.setLines(kObjEdit, lines);
     if (Control* panel = ctl(QStringLiteral("sourceobjpanel")))
         panel->setCaption(st.sourceobjpath);
+    if (m_profile.showsObjVersion)
+        showobjversion();
     // The transform object starts again as a copy of the source object,
     // made in memory: every earlier patch is gone.
     m_view.setLines(kInsertObjEdit, lines);
     recordobjfilename();
-    recordfunctionnumber();
+    if (m_profile.recordsFunctionNumber)
+        recordfunctionnumber();
 }
 
 void TouchpadTool::recordobjfilename()
@@ -138,14 +137,10 @@ void TouchpadTool::encodeoption(int value, const QString& section, const QString
             case 9: encodeholdresettime(data, value); break;
             case 10: encodesleepcountvalue(data, value); break;
             case 11: encodesleepcountoffset(data, value); break;
-            case 12: {
+            case 12:
                 encodekeytype(data, value);
-                ComboControl* box = combo(QStringLiteral("keysuppressionbox"));
-                if (Control* panel = ctl(QStringLiteral("customerpanel")))
-                    panel->setCaption(QStringLiteral("  IC:") + (st.seriesnode ? st.seriesnode->text() : QString())
-                        + QStringLiteral(",  KEY TYPE: ") + (box ? box->text() : QString()));
+                keytypecaption();
                 break;
-            }
             case 13: encodetestdisplay(data, value); break;
             case 14: encodeserialmode(data, value); break;
             case 15: encodekeylimit(data, value); break;
@@ -185,7 +180,7 @@ void TouchpadTool::encodeserialmode(const QString& data, int v)
 
 void TouchpadTool::encodesleepcountvalue(const QString& data, int v)
 {
-    storeandpatch(writefield(data, 8, v, 2));
+    storeandpatch(writefield(data, 8, itemcount(14, v), 2));
 }
 
 void TouchpadTool::encodesleepcountoffset(const QString& data, int v)
@@ -195,7 +190,7 @@ void TouchpadTool::encodesleepcountoffset(const QString& data, int v)
 
 void TouchpadTool::encodekeylimit(const QString& data, int v)
 {
-    storeandpatch(writefield(data, 8, v == 0 ? 0 : v + 1, 2));
+    storeandpatch(writefield(data, 8, itemcount(19, v), 2));
 }
 
 void TouchpadTool::encodesystempower(const QString& data, int v)
@@ -206,12 +201,13 @@ void TouchpadTool::encodesystempower(const QString& data, int v)
 
 void TouchpadTool::encoderefreshtime(const QString& data, int v)
 {
+    // The count of the item in half seconds; the field counts eighths.
     if (v == 0) {
         st.refreshtimeword = 0;
-        if (chars(data, 11, 1) == QLatin1String("1"))
+        if (m_profile.refreshTimeZeroWarning && chars(data, 11, 1) == QLatin1String("1"))
             message(QStringLiteral(" warning: sleep mode the refresh time can not be zero"));
     } else {
-        st.refreshtimeword = (v + 3) * 4;
+        st.refreshtimeword = itemcount(6, v) * 4;
     }
     storeandpatch(writefield(data, 8, st.refreshtimeword, 2));
 }
@@ -273,62 +269,97 @@ void TouchpadTool::encodeholdresettime(const QString& data, int v)
     storeandpatch(writefield(data, 9, st.holdresettimeword, 3));
 }
 
+void TouchpadTool::setobjname(const QString& name)
+{
+    st.sourceobjname = name;
+    st.sourceobjpath = local(m_profile.objFolderWindowsPath + st.sourceobjname);
+}
+
+void TouchpadTool::keytypecaption()
+{
+    ComboControl* box = combo(QStringLiteral("keysuppressionbox"));
+    if (Control* panel = ctl(QStringLiteral("customerpanel")))
+        panel->setCaption(QStringLiteral("  IC:") + (st.seriesnode ? st.seriesnode->text() : QString())
+            + m_profile.keyTypeCaption + (box ? box->text() : QString()));
+}
+
 void TouchpadTool::encodekeytype(const QString& data, int v)
 {
+    // A single key has its own object file; multi key the one of the output.
     if (v == 0) {
         st.multikey = 1;
-        st.functionnumbertext = st.directoutput == 1 ? QStringLiteral("2") : QStringLiteral("3");
+        if (m_profile.recordsFunctionNumber)
+            st.functionnumbertext = st.directoutput == 1 ? QStringLiteral("2") : QStringLiteral("3");
+        setobjname(st.directoutput == 1 ? m_profile.multiDirectObjName : m_profile.multiSerialObjName);
     } else {
         st.multikey = 0;
-        st.functionnumbertext = QStringLiteral("1");
+        if (m_profile.recordsFunctionNumber)
+            st.functionnumbertext = QStringLiteral("1");
+        setobjname(m_profile.singleKeyObjName);
     }
-    if (st.enhancemode == 1)
-        setVisibleWithLabel(kMultiKeyLimit, true);
-    st.sourceobjname = m_profile.defaultObjName;
-    st.sourceobjpath = local(m_profile.objFolderWindowsPath + st.sourceobjname);
+    runpass(m_profile.keyTypeEncoded);
     reloadsourceobj();
     // Into the freshly rebuilt transform object text.
     storeandpatch(writefield(data, 10, v, 1));
 }
 
+void TouchpadTool::applyoutputtype(int v, bool encoding)
+{
+    const OutputTypeView& view = v != 0 ? m_profile.serialOutputView : m_profile.directOutputView;
+    st.directoutput = v != 0 ? 0 : 1;
+    runpass(view.view);
+    Control* keytype = ctl(QStringLiteral("keysuppressionbox"));
+    if (!encoding || v == 0 || st.multikey == 1) {
+        if (keytype)
+            keytype->setEnabled(view.keytypeEnabled);
+        if (encoding && v != 0)
+            st.keytypereset = 0;
+    } else if (m_profile.serialOutputResetsKeyType) {
+        // A serial output with a single key: the caller forces the key type to 0.
+        st.keytypereset = 1;
+    }
+}
+
 void TouchpadTool::encodeoutputtype(const QString& data, int v)
 {
-    // The digit reaches the object when output level or key limit, fields
-    // of the same data text, is patched.
+    // The digit is not patched here: it reaches the object through the
+    // object file chosen, or through another option of the same data text.
     if (st.datanode)
         st.datanode->setText(writefield(data, m_profile.outputtypeField.column, v, m_profile.outputtypeField.digits));
-    const bool enhanced = st.enhancemode == 1;
-    st.sourceobjname = m_profile.defaultObjName;
-    st.sourceobjpath = local(m_profile.objFolderWindowsPath + st.sourceobjname);
-    Control* keytype = ctl(QStringLiteral("keysuppressionbox"));
     if (v != 0) {
-        st.functionnumbertext = QStringLiteral("3");
-        reloadsourceobj();
-        st.directoutput = 0;
-        setVisibleWithLabel(QStringLiteral("serialmodebox"), true);
-        setVisibleWithLabel(QStringLiteral("outputlevelbox"), false);
-        if (enhanced) {
-            setVisibleWithLabel(kMultiKeyLimit, true);
-            setVisibleWithLabel(QStringLiteral("testdisplaybox"), false);
-            for (int k = 0; k < kKeyRows; ++k)
-                setVisibleIf(columnBoxName(QStringLiteral("directmodeoutputboxeach8"), k), false);
-            setVisibleIf(labelName(QStringLiteral("directmodeoutputbox")), false);
-        }
-        if (st.multikey == 1 && keytype)
-            keytype->setEnabled(true);
+        if (m_profile.recordsFunctionNumber)
+            st.functionnumbertext = QStringLiteral("3");
+        setobjname(m_profile.multiSerialObjName);
     } else {
-        if (enhanced)
-            setVisibleWithLabel(kMultiKeyLimit, true);
-        st.functionnumbertext = st.multikey == 0 ? QStringLiteral("1") : QStringLiteral("2");
-        reloadsourceobj();
-        if (keytype)
-            keytype->setEnabled(true);
-        st.directoutput = 1;
-        setVisibleWithLabel(QStringLiteral("serialmodebox"), false);
-        setVisibleWithLabel(QStringLiteral("outputlevelbox"), false);
-        if (enhanced)
-            setVisibleWithLabel(QStringLiteral("testdisplaybox"), false);
+        if (m_profile.recordsFunctionNumber)
+            st.functionnumbertext = st.multikey == 0 ? QStringLiteral("1") : QStringLiteral("2");
+        setobjname(st.multikey == 1 ? m_profile.multiDirectObjName : m_profile.singleKeyObjName);
     }
+    reloadsourceobj();
+    applyoutputtype(v, true);
+}
+
+void TouchpadTool::forcekeytypereset()
+{
+    if (st.keytypereset != 1)
+        return;
+    encodeoption(0, QStringLiteral("auto power refresh time"), QStringLiteral("data"), 12);
+    loadkeytype();
+    if (Control* keytype = ctl(QStringLiteral("keysuppressionbox")))
+        keytype->setEnabled(false);
+    st.keytypereset = 0;
+}
+
+int TouchpadTool::itemcount(int option, int v) const
+{
+    // Item k of a list with a fixed first item: that item is count 0, the
+    // others count k - 1 + the first count; without one, k + the first count.
+    const ValueListSpec* list = m_profile.valueList(option);
+    if (!list)
+        return v;
+    if (!list->firstItem.isEmpty())
+        return v == 0 ? 0 : v - 1 + list->firstN;
+    return v + list->firstN;
 }
 
 // ---------------------------------------------------------------- per-key encoders
@@ -366,19 +397,19 @@ void TouchpadTool::encodekeyoption(int value, const QString& section, const QStr
 void TouchpadTool::encodedebounce(const QString& data, int v, int width)
 {
     const int m = st.keypointer % 8;
-    storeandpatch(writefield(data, 10 - width + 6 * m, v == 0 ? 0 : v + 1, 2), true);
+    storeandpatch(writefield(data, 10 - width + 6 * m, itemcount(1, v), 2), true);
 }
 
 void TouchpadTool::encodesensibility(const QString& data, int v, int width)
 {
     const int m = st.keypointer % 8;
-    storeandpatch(writefield(data, 10 - width + 6 * m, v + 2, 2), true);
+    storeandpatch(writefield(data, 10 - width + 6 * m, itemcount(2, v), 2), true);
 }
 
 void TouchpadTool::encodecountcompensation(const QString& data, int v, int width)
 {
     const int m = st.keypointer % 8;
-    storeandpatch(writefield(data, 10 - width + 6 * m, v == 0 ? 0 : v + 15, 2), true);
+    storeandpatch(writefield(data, 10 - width + 6 * m, itemcount(4, v), 2), true);
 }
 
 // ---------------------------------------------------------------- max key number
@@ -401,14 +432,13 @@ void TouchpadTool::setmaxkeynumber(int value)
         setPointerCaption();
         encodeoption(0, section, QStringLiteral("pointer maxkeynumber"), 0);
     }
-    const QStringList four{QStringLiteral("pressondebounceboxeach8"), QStringLiteral("pressoffdebounceboxeach8"),
-        QStringLiteral("pressoffsenseboxeach8"), QStringLiteral("pressonsenseboxeach8")};
-    const QStringList five = four + QStringList{QStringLiteral("directmodeoutputboxeach8")};
+    const QStringList five{QStringLiteral("pressondebounceboxeach8"), QStringLiteral("pressoffdebounceboxeach8"),
+        QStringLiteral("pressoffsenseboxeach8"), QStringLiteral("pressonsenseboxeach8"),
+        QStringLiteral("directmodeoutputboxeach8")};
     for (int k = value + 1; k < kKeyRows; ++k)
         setKeyRowVisible(k, five, false);
-    if (st.enhancemode == 1)
-        for (int k = 0; k <= value && k < kKeyRows; ++k)
-            setKeyRowVisible(k, four, true);
+    // Rows 0 .. value (maxkeynumbervalue) in enhance mode.
+    runpass(m_profile.enhancedKeyRows);
 }
 
 } // namespace padtuner

@@ -20,14 +20,6 @@ bool splitColumnName(const QString& name, QString* column, int* k)
     *column = name.left(open);
     return ok && *k >= 0 && *k < kKeyRows;
 }
-
-const QStringList& fourColumns()
-{
-    static const QStringList columns{QStringLiteral("pressondebounceboxeach8"),
-        QStringLiteral("pressoffdebounceboxeach8"), QStringLiteral("pressoffsenseboxeach8"),
-        QStringLiteral("pressonsenseboxeach8")};
-    return columns;
-}
 } // namespace
 
 void TouchpadTool::optionboxChange(const QString& box)
@@ -61,7 +53,10 @@ void TouchpadTool::optionboxChange(const QString& box)
         return;
     switch (e->kind) {
     case BoxEvent::MaxKeyNumber: setmaxkeynumber(i); break;
-    case BoxEvent::Option: encodeoption(i, e->section, QStringLiteral("data"), e->type); break;
+    case BoxEvent::Option:
+        encodeoption(i, e->section, QStringLiteral("data"), e->type);
+        forcekeytypereset();
+        break;
     case BoxEvent::KeyOption: encodekeyoption(i, e->section, QStringLiteral("data"), e->type); break;
     case BoxEvent::Nothing: break;
     }
@@ -152,48 +147,12 @@ void TouchpadTool::enhancemodebuttonClick()
 
 void TouchpadTool::hideenhancecontrols()
 {
-    const QStringList five = fourColumns() + QStringList{QStringLiteral("directmodeoutputboxeach8")};
-    for (int k = 0; k < kKeyRows; ++k)
-        setKeyRowVisible(k, five, false);
-    for (const char* name : {"pressondebouncebox", "pressoffdebouncebox"})
-        setVisibleIf(labelName(QString::fromLatin1(name)), false);
-    setVisibleIf(QStringLiteral("debouncelabel"), false);
-    setVisibleIf(labelName(QStringLiteral("pressoffsensebox")), false);
-    setVisibleIf(labelName(QStringLiteral("pressonsensebox")), false);
-    setVisibleIf(QStringLiteral("sensibilitylabel"), false);
-    setVisibleIf(labelName(QStringLiteral("directmodeoutputbox")), false);
-    setVisibleIf(QStringLiteral("allkeysamebutton"), false);
-    setVisibleWithLabel(QStringLiteral("maxkeynumberbox"), false);
-    setVisibleIf(QStringLiteral("keyslabel"), false);
-    for (const char* box : {"expectcountbox", "refreshtimebox", "inputholdresettimebox", "sleepcountvaluebox",
-             "testdisplaybox", "multikeylimitbox"})
-        setVisibleWithLabel(QString::fromLatin1(box), false);
+    runpass(m_profile.hideEnhance);
 }
 
 void TouchpadTool::showenhancecontrols()
 {
-    for (int k = 0; k <= st.maxkeynumbervalue && k < kKeyRows; ++k) {
-        for (const QString& col : fourColumns())
-            setVisibleIf(columnBoxName(col, k), true);
-        if (st.directoutput == 1)
-            setVisibleIf(QStringLiteral("testdisplaybox"), false);
-        setVisibleIf(columnBoxName(QStringLiteral("keylabel"), k), true);
-    }
-    for (const char* name : {"pressondebouncebox", "pressoffdebouncebox"})
-        setVisibleIf(labelName(QString::fromLatin1(name)), true);
-    setVisibleIf(QStringLiteral("debouncelabel"), true);
-    setVisibleIf(labelName(QStringLiteral("pressoffsensebox")), true);
-    setVisibleIf(labelName(QStringLiteral("pressonsensebox")), true);
-    setVisibleIf(QStringLiteral("sensibilitylabel"), true);
-    if (st.directoutput == 1) {
-        setVisibleIf(labelName(QStringLiteral("directmodeoutputbox")), false);
-        setVisibleIf(labelName(QStringLiteral("testdisplaybox")), false);
-    }
-    setVisibleIf(QStringLiteral("allkeysamebutton"), true);
-    setVisibleIf(QStringLiteral("keyslabel"), true);
-    for (const char* box : {"expectcountbox", "refreshtimebox", "inputholdresettimebox", "sleepcountvaluebox",
-             "sleepcountoffsetbox", "multikeylimitbox"})
-        setVisibleWithLabel(QString::fromLatin1(box), true);
+    runpass(m_profile.showEnhance);
 }
 
 } // namespace padtuner

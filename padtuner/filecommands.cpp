@@ -62,25 +62,38 @@ void TouchpadTool::checkchipid()
     st.chipidok = found && value == m_profile.chipIdValue ? 1 : 0;
 }
 
-void TouchpadTool::isprotectedcfgname()
+bool TouchpadTool::isprotectedpath(const QString& path) const
 {
-    st.protectedcfg = 0;
-    const QString candidate = cleaned(st.candidatecfgpath);
+    // The entries name installation paths in the Windows form and the
+    // candidate is normally a local path: both are compared as local paths,
+    // so every spelling of the installation folder (and of the drive letter)
+    // names the same protected file.
+    const QString candidate = path.isEmpty() ? QString() : cleaned(local(path));
+    const auto matches = [&](const QString& entry) {
+        return entry == path || (!candidate.isEmpty() && cleaned(local(entry)) == candidate);
+    };
+    if (!m_profile.protectedCfgWindowsPaths.isEmpty()) {
+        for (const QString& entry : m_profile.protectedCfgWindowsPaths)
+            if (matches(entry))
+                return true;
+        return false;
+    }
     TreeNode* root = cfgRoot(st.overwritetree);
     TreeNode* entries = root ? root->firstChild() : nullptr;
     if (!entries || entries->childCount() == 0) {
         // Without a protected-name list the build's own default
         // configuration is still never overwritten by a save.
-        st.protectedcfg = !candidate.isEmpty() && candidate == cleaned(st.defaultcfgpath) ? 1 : 0;
-        return;
+        return !candidate.isEmpty() && candidate == cleaned(st.defaultcfgpath);
     }
-    // The entries name installation paths in the Windows form; the
-    // candidate is a local path.
-    for (int i = 0; i < entries->childCount(); ++i) {
-        const QString entry = entries->child(i)->text();
-        if (entry == st.candidatecfgpath || cleaned(local(entry)) == candidate)
-            st.protectedcfg = 1;
-    }
+    for (int i = 0; i < entries->childCount(); ++i)
+        if (matches(entries->child(i)->text()))
+            return true;
+    return false;
+}
+
+void TouchpadTool::isprotectedcfgname()
+{
+    st.protectedcfg = isprotectedpath(st.candidatecfgpath) ? 1 : 0;
 }
 
 bool TouchpadTool::recordlastcfg()
@@ -147,12 +160,10 @@ void TouchpadTool::savefilecfgClick()
         saveasfilecfgClick();
         return;
     }
-    st.saveok = 0;
-    commitoptions();
+    st.saveok = commitoptions();
     if (st.saveok != 1)
         return;
-    st.saveok = 0;
-    commitkeyvalues();
+    st.saveok = commitkeyvalues();
     if (st.saveok != 1)
         return;
     if (!writesaved(st.currentcfgpath, st.transformobjpath) || !recordlastcfg()) {
@@ -179,12 +190,10 @@ void TouchpadTool::saveasfilecfgClick()
         message(QStringLiteral("the name default.cfg or defaultmulti.cfg \n in .exe path is inhibited,\n please save as again"));
         return;
     }
-    st.saveok = 0;
-    commitoptions();
+    st.saveok = commitoptions();
     if (st.saveok != 1)
         return;
-    st.saveok = 0;
-    commitkeyvalues();
+    st.saveok = commitkeyvalues();
     if (st.saveok != 1)
         return;
     // The paths in use change only when the files are written and recorded.
@@ -206,29 +215,34 @@ void TouchpadTool::saveasfilecfgClick()
 
 void TouchpadTool::opencfgfileClick()
 {
+    // The kp04 builds clear saveok first and record a loaded file in it; the
+    // kp01 build keeps it, so an earlier successful save rebuilds even when
+    // the question or the dialog is cancelled.
+    const bool keep = m_profile.openKeepsSaveok;
     bool failed = false;
+    bool loaded = false;
     if (st.bodychanging == 0) {
-        st.saveok = 0;
+        if (!keep)
+            st.saveok = 0;
         const korvan::Prompter::Button answer = m_prompter.messageBox(korvan::Prompter::NoIcon,
             QStringLiteral("save old *.cfg file with old CODE when new is open  "),
             QStringLiteral("old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed"),
             korvan::Prompter::Yes | korvan::Prompter::No | korvan::Prompter::Cancel);
+        bool dialog = answer == korvan::Prompter::No;
         if (answer == korvan::Prompter::Yes) {
             savefilecfgClick();
-            if (st.saveok != 1)
-                return;
-        } else if (answer != korvan::Prompter::No) {
-            return;
+            dialog = st.saveok == 1;
         }
-        const QString chosen = m_prompter.openFileName(QString(), cfgfolder(), kCfgFilter);
-        if (chosen.isEmpty())
+        if (!dialog && !keep)
             return;
-        if (!isFile(chosen) || !st.testtree.load(chosen)) {
+        const QString chosen = dialog ? m_prompter.openFileName(QString(), cfgfolder(), kCfgFilter) : QString();
+        if (chosen.isEmpty()) {
+            if (!keep)
+                return;
+        } else if (!isFile(chosen) || !st.testtree.load(chosen)) {
             warnMissing(chosen);
             return;
-        }
-        checkchipid();
-        if (st.chipidok != 1) {
+        } else if (!m_profile.chipIdKey.isEmpty() && (checkchipid(), st.chipidok != 1)) {
             failed = true;
             m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("kp01 format is not correct"),
                 QStringLiteral("\n this is not kp01 format.\n please confirm.\n"), korvan::Prompter::Ok);
@@ -242,10 +256,12 @@ void TouchpadTool::opencfgfileClick()
             st.selecttree.copyFrom(st.testtree);
             st.datanode = nullptr;
             st.currentcfgpath = chosen;
-            st.saveok = 1;
+            loaded = true;
+            if (!keep)
+                st.saveok = 1;
         }
     }
-    if (!failed && st.saveok == 1)
+    if (!failed && (st.saveok == 1 || loaded))
         rebuildoptions();
 }
 
@@ -303,6 +319,8 @@ void TouchpadTool::rebuildoptions()
         m_view.setLines(kObjEdit, lines);
         if (Control* panel = ctl(QStringLiteral("sourceobjpanel")))
             panel->setCaption(st.sourceobjname);
+        if (m_profile.showsObjVersion)
+            showobjversion();
     } else {
         st.objmissing = 1;
         warnMissing(st.sourceobjname);

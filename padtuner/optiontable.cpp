@@ -301,6 +301,158 @@ const QList<ValueListSpec>& kp04ValueLists()
     return lists;
 }
 
+// ---------------------------------------------------------------- the kp01 build
+
+const QList<OptionControls>& kp01OptionControls()
+{
+    // Every box and label is created visible but the single boxes of the
+    // per-key options; the hiding passes decide what the default mode shows.
+    static const QList<OptionControls> table = [] {
+        QList<OptionControls> t;
+        OptionControls c;
+
+        t << single(0, "maxkeynumberbox", 78, 193, 88, "available key number ", 193, 61);
+
+        c = OptionControls();
+        c.n = 1;
+        c.boxes = {s("pressondebouncebox"), s("pressoffdebouncebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("pressondebouncebox")), s("active"), 228, 68},
+            {labelName(s("pressoffdebouncebox")), s("release"), 298, 68}};
+        c.heading = {s("debouncelabel"), s("debounce"), 258, 46};
+        c.columns = {s("pressondebounceboxeach8"), s("pressoffdebounceboxeach8")};
+        t << c;
+
+        c = OptionControls();
+        c.n = 2;
+        c.boxes = {s("pressonsensebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("pressonsensebox")), s("active"), 68, 68}};
+        c.columns = {s("pressonsenseboxeach8")};
+        t << c;
+
+        c = OptionControls();
+        c.n = 3;
+        c.boxes = {s("pressoffsensebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("pressoffsensebox")), s("release"), 138, 68}};
+        c.heading = {s("sensibilitylabel"), s("sensibility"), 99, 46};
+        c.columns = {s("pressoffsenseboxeach8")};
+        t << c;
+
+        c = OptionControls();
+        c.n = 4;
+        c.boxes = {s("channelresistancebox")};
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), 536, 46}};
+        c.columns = {s("channelresistanceboxeach8")};
+        t << c;
+
+        t << single(5, "expectcountbox", 78, 373, 88, "expect count ", 373, 61);
+        t << single(6, "refreshtimebox", 78, 193, 147, "refresh update time ", 193, 120);
+        t << single(7, "refreshtypebox", 168, 193, 33, "refresh type ", 193, 6);
+        t << single(8, "systempowerbox", 78, 193, 33, "sleep mode ", 193, 6);
+
+        c = single(9, "outputlevelbox", 148, 8, 147, "output level active", 8, 120);
+        c.rebuildCaption = s("output level active ");
+        t << c;
+
+        t << single(10, "outputtypebox", 163, 8, 33, "output type ", 8, 6);
+
+        c = OptionControls();
+        c.n = 11;
+        c.boxes = {s("directmodeoutputbox")};
+        c.width = 128;
+        c.panel = Panel::Option;
+        c.boxHidden = true;
+        c.labels = {{labelName(s("directmodeoutputbox")), s("direct mode output "), 388, 46}};
+        c.columns = {s("directmodeoutputboxeach8")};
+        t << c;
+
+        t << single(12, "inputholdresetbox", 128, 373, 33, "key-stuck release ", 373, 6);
+        t << single(13, "inputholdresettimebox", 78, 373, 33, "key-stuck release time ", 373, 6);
+        t << single(14, "sleepcountvaluebox", 78, 553, 88, "sleep count compensation ", 553, 61);
+        t << single(15, "sleepcountoffsetbox", 78, 553, 147, "wake up noise limit ", 553, 120);
+        t << single(16, "keysuppressionbox", 78, 8, 200, "key suppression ", 8, 176);
+        t << single(17, "testdisplaybox", 78, 553, 33, "test display ", 553, 6);
+        t << single(18, "serialmodebox", 78, 8, 88, "serial mode output ", 8, 61);
+        return t;
+    }();
+    return table;
+}
+
+const QList<int>& kp01BuildOrder()
+{
+    static const QList<int> order = {0, 1, 3, 2, 4, 5, 6, 7, 8, 9, 11, 18, 16, 10, 13, 12, 14, 15, 17};
+    return order;
+}
+
+const QList<SelectWalk>& kp01SelectWalks()
+{
+    // The kp04 walks without the key limit's.
+    static const QList<SelectWalk> walks = [] {
+        QList<SelectWalk> w = kp04SelectWalks();
+        w.removeLast();
+        return w;
+    }();
+    return walks;
+}
+
+const QList<OptionSource>& kp01OptionSources()
+{
+    static const QList<OptionSource> sources = [] {
+        QList<OptionSource> t;
+        for (const OptionSource& o : kp04OptionSources()) {
+            if (o.n == 19)
+                continue;
+            OptionSource k = o;
+            // The output type keeps its items and value in its own section.
+            if (k.n == 10)
+                k.section = s("output type");
+            t << k;
+        }
+        return t;
+    }();
+    return sources;
+}
+
+const QList<ValueListSpec>& kp01ValueLists()
+{
+    static const QList<ValueListSpec> lists = [] {
+        QList<ValueListSpec> t;
+        for (const ValueListSpec& v : kp04ValueLists()) {
+            ValueListSpec k = v;
+            switch (k.option) {
+            case 1:
+                // No "0ms" item: item k is count k + 2.
+                k.firstItem.clear();
+                k.firstN = 2;
+                break;
+            case 6:
+                // After "0.0sec" the counts run from 6.
+                k.firstN = 6;
+                break;
+            case 14:
+                // "0", then 16 .. M.
+                k.firstItem = s("0");
+                k.firstN = 16;
+                break;
+            case 19:
+                continue;
+            default:
+                break;
+            }
+            t << k;
+        }
+        return t;
+    }();
+    return lists;
+}
+
 const QList<DesignControl>& designControls()
 {
     static const QList<DesignControl> controls = {

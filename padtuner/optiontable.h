@@ -121,4 +121,12 @@ const QList<SelectWalk>& kp04SelectWalks();
 const QList<OptionSource>& kp04OptionSources();
 const QList<ValueListSpec>& kp04ValueLists();
 
+// The kp01 build's tables: nineteen options (no key limit); the per-key
+// columns are those of the kp04 builds.
+const QList<OptionControls>& kp01OptionControls();
+const QList<int>& kp01BuildOrder();
+const QList<SelectWalk>& kp01SelectWalks();
+const QList<OptionSource>& kp01OptionSources();
+const QList<ValueListSpec>& kp01ValueLists();
+
 } // namespace padtuner

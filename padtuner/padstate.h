@@ -81,6 +81,9 @@ struct PadState {
     int keynumberpointer = 0;
     int directoutput = 0;
     int multikey = 0;
+    // A serial output type has met a key type other than 0: the key type is
+    // forced to 0 right after the output type is encoded.
+    int keytypereset = 0;
 
     // Item texts listed in the configuration, entry k = item k. They are
     // written from entry 0 on and never cleared, so entries past the last

@@ -287,34 +287,7 @@ void TouchpadTool::showoutputlevel(const QString& data)
 void TouchpadTool::showoutputtype(const QString& data)
 {
     const int v = hextonibble(chars(data, m_profile.outputtypeField.column, 1));
-    const bool enhanced = st.enhancemode == 1;
-    const QString limit = QStringLiteral("multikeylimitbox");
-    const QString test = QStringLiteral("testdisplaybox");
-    Control* keytype = ctl(QStringLiteral("keysuppressionbox"));
-    if (v != 0) {
-        if (keytype)
-            keytype->setEnabled(true);
-        st.directoutput = 0;
-        setVisibleWithLabel(QStringLiteral("serialmodebox"), true);
-        setVisibleWithLabel(QStringLiteral("outputlevelbox"), false);
-        if (enhanced) {
-            setVisibleWithLabel(limit, true);
-            setVisibleWithLabel(test, false);
-            for (int k = 0; k < kKeyRows; ++k)
-                setVisibleIf(columnBoxName(QStringLiteral("directmodeoutputboxeach8"), k), false);
-            setVisibleIf(labelName(QStringLiteral("directmodeoutputbox")), false);
-        }
-    } else {
-        if (enhanced)
-            setVisibleWithLabel(limit, true);
-        if (keytype)
-            keytype->setEnabled(true);
-        st.directoutput = 1;
-        setVisibleWithLabel(QStringLiteral("serialmodebox"), false);
-        setVisibleWithLabel(QStringLiteral("outputlevelbox"), false);
-        if (enhanced)
-            setVisibleWithLabel(test, false);
-    }
+    applyoutputtype(v, false);
     if (ComboControl* box = combo(QStringLiteral("outputtypebox")))
         box->setText(tableEntry(st.outputtypetexts, v));
 }
@@ -400,23 +373,11 @@ void TouchpadTool::showsleepcountoffset(const QString& data)
 void TouchpadTool::showkeytype(const QString& data)
 {
     const int v = hextonibble(chars(data, 10, 1));
-    ComboControl* box = combo(QStringLiteral("keysuppressionbox"));
-    if (box)
+    if (ComboControl* box = combo(QStringLiteral("keysuppressionbox")))
         box->setText(tableEntry(st.keytypetexts, v));
-    if (Control* panel = ctl(QStringLiteral("customerpanel")))
-        panel->setCaption(QStringLiteral("  IC:") + (st.seriesnode ? st.seriesnode->text() : QString())
-            + QStringLiteral(",  KEY TYPE: ") + (box ? box->text() : QString()));
-    const QString limit = QStringLiteral("multikeylimitbox");
-    if (v == 0) {
-        st.multikey = 1;
-        if (st.directoutput == 1 && st.enhancemode == 1)
-            setVisibleWithLabel(limit, true);
-        else if (st.directoutput != 1)
-            setVisibleWithLabel(limit, false);
-    } else {
-        st.multikey = 0;
-        setVisibleWithLabel(limit, false);
-    }
+    keytypecaption();
+    st.multikey = v == 0 ? 1 : 0;
+    runpass(v == 0 ? m_profile.keyTypeMultiShown : m_profile.keyTypeSingleShown);
 }
 
 void TouchpadTool::showtestdisplay(const QString& data)

@@ -1,6 +1,7 @@
 #include "padtuner/touchpadtool.h"
 
 #include "padtuner/cfgtree.h"
+#include "padtuner/hexfields.h"
 
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
@@ -195,9 +196,14 @@ void TouchpadTool::formCreate()
     st.bodychanging = 0;
     st.enhancemode = 0;
     st.closerequested = 0;
+    st.keytypereset = 0;
     st.keypointer = 0;
     st.refreshtimeword = 24;
     st.holdresettimeword = 240;
+    // The version caption the build's window is designed with.
+    if (!m_profile.versionCaption.isEmpty())
+        if (Control* version = ctl(QStringLiteral("versiondatetext")))
+            version->setCaption(m_profile.versionCaption);
     if (Control* b = ctl(QStringLiteral("allkeysamebutton")))
         b->setCaption(allKeySameCaption(st.keypointer));
 }
@@ -267,6 +273,8 @@ void TouchpadTool::formShow()
         m_view.setLines(kObjEdit, objLines);
         if (Control* panel = ctl(QStringLiteral("sourceobjpanel")))
             panel->setCaption(st.sourceobjname);
+        if (m_profile.showsObjVersion)
+            showobjversion();
     } else {
         failed = true;
         st.objmissing = 1;
@@ -300,31 +308,62 @@ void TouchpadTool::formShow()
     setdefaultmode();
 }
 
+void TouchpadTool::runpass(const ViewPass& pass)
+{
+    for (const ViewStep& step : pass) {
+        if ((step.when & ViewStep::DirectOutput) && st.directoutput != 1)
+            continue;
+        if ((step.when & ViewStep::SerialOutput) && st.directoutput == 1)
+            continue;
+        if ((step.when & ViewStep::DefaultCfg) && st.usercfgactive != 0)
+            continue;
+        if ((step.when & ViewStep::Enhanced) && st.enhancemode != 1)
+            continue;
+        if (step.rows == ViewStep::Single) {
+            for (const QString& name : step.names)
+                setVisibleIf(name, step.visible);
+            continue;
+        }
+        const int last = step.rows == ViewStep::AllRows ? kKeyRows - 1 : qMin(st.maxkeynumbervalue, kKeyRows - 1);
+        for (int k = 0; k <= last; ++k)
+            for (const QString& column : step.names)
+                setVisibleIf(columnBoxName(column, k), step.visible);
+    }
+}
+
 void TouchpadTool::hideenhanceoptions()
 {
-    for (const QString& name : m_profile.enhanceOptionNames)
-        setVisibleIf(name, false);
-    if (st.usercfgactive == 0)
-        for (const QString& name : m_profile.enhanceOptionDefaultNames)
-            setVisibleIf(name, false);
-    if (m_profile.enhanceOptionsHideButton)
-        setVisibleIf(QStringLiteral("enhancemodebutton"), false);
+    runpass(m_profile.hideEnhanceOptions);
 }
 
 void TouchpadTool::setdefaultmode()
 {
-    for (int k = 0; k < kKeyRows; ++k)
-        for (const QString& col : m_profile.defaultModeColumns)
-            setVisibleIf(columnBoxName(col, k), false);
-    for (const QString& name : m_profile.defaultModeNames)
-        setVisibleIf(name, false);
+    runpass(m_profile.defaultModeFirst);
     st.enhancemode = 0;
     if (Control* b = ctl(QStringLiteral("enhancemodebutton"))) {
         b->setCaption(QStringLiteral("enhance mode"));
         b->setEnabled(st.usercfgactive == 1);
     }
-    for (const QString& name : m_profile.defaultModeLastNames)
-        setVisibleIf(name, false);
+    runpass(m_profile.defaultModeLast);
+}
+
+void TouchpadTool::showobjversion()
+{
+    // The word of address 0x3E7: its first two digits are month and day, its
+    // last two the year as they stand. An object too short to hold that word
+    // leaves the caption as it was.
+    const QStringList lines = m_view.lines(kObjEdit);
+    if (lines.size() < 126)
+        return;
+    const QString line = lines.at(125);
+    if (line.size() < 53)
+        return;
+    const int a = hextonibble(chars(line, 50, 1));
+    const int b = hextonibble(chars(line, 51, 1));
+    const QString c = chars(line, 52, 2);
+    const QLatin1Char zero('0');
+    if (Control* version = ctl(QStringLiteral("versiondatetext")))
+        version->setCaption(QStringLiteral("Version: %1/%2/").arg(a, 2, 10, zero).arg(b, 2, 10, zero) + c);
 }
 
 void TouchpadTool::serieslistboxClick(int index)
@@ -350,11 +389,14 @@ void TouchpadTool::subviewwatchClick()
 
 void TouchpadTool::formKeyPress()
 {
-    m_view.showWatch();
+    if (m_profile.keyPreview)
+        m_view.showWatch();
 }
 
 void TouchpadTool::formKeyChord()
 {
+    if (!m_profile.keyPreview)
+        return;
     if (Control* b = ctl(QStringLiteral("enhancemodebutton"))) {
         b->setVisible(true);
         b->setEnabled(true);
@@ -369,7 +411,10 @@ bool TouchpadTool::dispatch(quint32 message, qint64 wParam, qint64 lParam)
     // its own lParam and leaves everything else alone.
     if (message != kTouchpadSelectMessage || lParam != kTouchpadSelectLParam)
         return false;
-    closerequest(wParam);
+    if (m_profile.ignoredCloseWParam)
+        closerequest(wParam);
+    else
+        m_view.closeWindow();   // asked like the user's own close
     return true;
 }
 
@@ -385,7 +430,7 @@ bool TouchpadTool::formCloseQuery()
     korvan::Prompter::Buttons buttons = korvan::Prompter::Yes | korvan::Prompter::No;
     if (st.closerequested == 1) {
         st.closerequested = 0;
-        if (st.closewparam == m_profile.ignoredCloseWParam)
+        if (m_profile.ignoredCloseWParam && st.closewparam == *m_profile.ignoredCloseWParam)
             return false;
     } else {
         buttons |= korvan::Prompter::Cancel;

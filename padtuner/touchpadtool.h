@@ -42,6 +42,8 @@ public:
     void closerequest(qint64 wParam);
     void setdefaultmode();
     void hideenhanceoptions();
+    // Captions versiondatetext from the word of address 0x3E7 in objedit.
+    void showobjversion();
     void serieslistboxClick(int index);
     void subviewwatchClick();
     // A character key typed while the main window is active.
@@ -62,6 +64,9 @@ public:
     void bodylistboxClick(int index);
     void checkchipid();
     void isprotectedcfgname();
+    // Whether save must never write over path (a local path): the build's
+    // protected configurations, or the protected-name list.
+    bool isprotectedpath(const QString& path) const;
     // False (reported, the record unchanged) when the default configuration
     // could not be written.
     bool recordlastcfg();
@@ -164,6 +169,9 @@ public:
     void encodeoption(int value, const QString& section, const QString& key, int type);
     void encodekeyoption(int value, const QString& section, const QString& key, int type);
     void setmaxkeynumber(int value);
+    // After an output type was encoded: a serial output type met a key type
+    // other than 0, which is forced to 0 and its box disabled.
+    void forcekeytypereset();
     // The field encoders; each rewrites st.datanode.
     void encodekeypointer(const QString& data, int v);
     void encodemaxkeyexpect(const QString& data, int v, int width);
@@ -217,6 +225,15 @@ private:
     void registerControl(Control* c);
     void setVisibleIf(const QString& name, bool on);
     void setVisibleWithLabel(const QString& box, bool on);
+    // Runs the steps of a view pass whose conditions hold.
+    void runpass(const ViewPass& pass);
+    // The output type's effects on the window; encoding also applies the
+    // key type rule of the build.
+    void applyoutputtype(int v, bool encoding);
+    // The count that item v of option's list stands for.
+    int itemcount(int option, int v) const;
+    void setobjname(const QString& name);
+    void keytypecaption();
     void warnMissing(const QString& path);
     void message(const QString& text);
     bool isShown(int n) const;

@@ -82,6 +82,31 @@ void TreeNode::removeChild(int i)
 
 void TreeNode::removeChildren() { m_children.clear(); }
 
+bool TreeNode::contains(const TreeNode* node) const
+{
+    for (const TreeNode* n = node; n; n = n->m_parent)
+        if (n == this)
+            return true;
+    return false;
+}
+
+bool TreeNode::moveBefore(TreeNode* target)
+{
+    if (!target || m_isRoot || !m_parent || !target->m_parent || contains(target))
+        return false;
+    TreeNode* from = m_parent;
+    const int at = m_index;
+    std::unique_ptr<TreeNode> self = std::move(from->m_children[std::size_t(at)]);
+    from->m_children.erase(from->m_children.begin() + at);
+    from->renumberFrom(at);
+    TreeNode* to = target->m_parent;
+    const int index = target->m_index;
+    self->m_parent = to;
+    to->m_children.insert(to->m_children.begin() + index, std::move(self));
+    to->renumberFrom(index);
+    return true;
+}
+
 Tree::Tree() { m_root.m_isRoot = true; }
 
 void Tree::clear() { m_root.removeChildren(); }

@@ -38,6 +38,12 @@ public:
     TreeNode* insertBefore(const QString& text);
     // Removes child i with its subtree.
     void removeChild(int i);
+    // Moves this node with its subtree to just before target (in this tree
+    // or another). False, and nothing moved, when target is this node, lies
+    // inside this node's subtree, or is a root.
+    bool moveBefore(TreeNode* target);
+    // True when node is this node or lies below it.
+    bool contains(const TreeNode* node) const;
     void removeChildren();
 
 private:

@@ -1,6 +1,6 @@
-#include "padtuner/forms/kp04program.h"
+#include "padtuner/forms/padprogram.h"
 
 int main(int argc, char** argv)
 {
-    return padtuner::runKp04Program(argc, argv, padtuner::BuildProfile::kp04spi());
+    return padtuner::runPadProgram(argc, argv, padtuner::BuildProfile::kp04spi());
 }

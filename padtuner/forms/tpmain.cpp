@@ -76,7 +76,7 @@ void Tpmain::buildWindow()
 {
     setObjectName(QStringLiteral("pmain"));
     setWindowTitle(kTouchpadCaption);
-    setGeometry(173, 28, 767, 687);
+    setGeometry(m_tool.profile().mainGeometry);
 
     QMenuBar* menu = menuBar();
     menu->setObjectName(QStringLiteral("pmainform"));
@@ -310,10 +310,10 @@ void Tpmain::closeEvent(QCloseEvent* event)
 
 bool Tpmain::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window sees every key before the control that has the focus. A key
-    // that its control ignores passes here again on its way to the parents;
-    // what it does here (show the watch window, show the enhance mode
-    // button) does not change when it is done twice.
+    // A build with key preview sees every key before the control that has
+    // the focus. A key that its control ignores passes here again on its way
+    // to the parents; what it does here (show the watch window, show the
+    // enhance mode button) does not change when it is done twice.
     if (event->type() == QEvent::FocusIn) {
         // Entering a per-key box moves the key pointer; the focus may land
         // on the box or on its edit field. Focus coming back with the window
@@ -328,7 +328,7 @@ bool Tpmain::eventFilter(QObject* watched, QEvent* event)
         if (box && box->window() == this)
             m_tool.optionboxEnter(box->objectName());
     }
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && m_tool.profile().keyPreview) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) {
             auto* key = static_cast<QKeyEvent*>(event);

@@ -27,15 +27,16 @@ Tpwatch::Tpwatch(TouchpadTool& tool, QWidget* parent)
 {
     setObjectName(QStringLiteral("pwatch"));
     setWindowTitle(QStringLiteral("watch"));
-    setGeometry(195, 133, 696, 547);
+    const BuildProfile& profile = tool.profile();
+    setGeometry(profile.watchGeometry);
     m_defaulttree = new QTreeWidget(this);
     m_defaulttree->setObjectName(QStringLiteral("defaulttree"));
     m_defaulttree->setHeaderHidden(true);
-    m_defaulttree->setGeometry(8, 8, 336, 530);
+    m_defaulttree->setGeometry(profile.watchDefaultTree);
     m_selecttree = new QTreeWidget(this);
     m_selecttree->setObjectName(QStringLiteral("selecttree"));
     m_selecttree->setHeaderHidden(true);
-    m_selecttree->setGeometry(352, 8, 336, 530);
+    m_selecttree->setGeometry(profile.watchSelectTree);
 }
 
 void Tpwatch::refresh()

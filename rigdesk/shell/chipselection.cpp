@@ -585,6 +585,20 @@ void ChipSelection::downloadmaskoptionandicexilinxkeyClick()
     runOneKeyChain();
 }
 
+void ChipSelection::Button1Click()
+{
+    RigdeskState& s = m_state;
+    m_ctx.select.step2Enabled = false;
+    m_ctx.windows.selectWindowChanged();
+    s.step2chain = 1;
+    s.fastkeyrequest = 1;
+    m_ctx.windows.maindownload();
+    if (s.maskdownloadrefused)
+        s.maskdownloadrefused = 0;
+    else
+        m_ctx.windows.startMaskOptionTestKeyThread();
+}
+
 void ChipSelection::icselectbuttonClick()
 {
     m_ctx.windows.showIdWriter();

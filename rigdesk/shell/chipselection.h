@@ -27,6 +27,9 @@ public:
     void step2buttonClick();
     void downloadmaskoptionkeyClick();
     void downloadmaskoptionandicexilinxkeyClick();
+    // The hidden test button "Button1": the 4-bit body chain without a
+    // mask option download.
+    void Button1Click();
     void icselectbuttonClick();
 
     // A user's choice k in option group tag.

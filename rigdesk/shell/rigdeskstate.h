@@ -144,6 +144,11 @@ struct RigdeskState {
     quint8 maskdownloadrefused = 0;
     int transferwindowsshown = 0;
     QString downloadcaption;  // base of the download window's caption
+    // The chip's "double cpu" value as the Download command last read it:
+    // the ICE-board circuit then spans a third area.
+    QString doublecpuvalue = QStringLiteral("false");
+    // The ROM file of "ROM download to ICE board", also read by the ROM build.
+    QString romfilepath;
 
     // Clock state of the chip selection window. The three clock flags are set
     // while the option groups are built, from the groups' initial choices:

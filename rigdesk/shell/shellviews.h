@@ -100,6 +100,19 @@ public:
     virtual void set4bitbodymenus() {}
     virtual void downloadmask() {}  // "Mask Option Code"
     virtual void startMaskOptionFastKeyThread() {}
+    virtual void startMaskOptionTestKeyThread() {}
+
+    // The body-code checks after a body file is loaded into the download
+    // window: the OTP body image of an 8-bit body, the size of a 4-bit one.
+    virtual void buildotpbodyimage() {}
+    virtual void check4bitobjsize() {}
+    // The "Rom To OPT And OBJ" window: a ROM file's lines into its ROM list
+    // (its ROM page in front), and its conversion commands.
+    virtual void showRomFile(const QStringList&) {}
+    virtual void romGenerateOptAndObj() {}    // "Generate OPT And OBJ   "
+    virtual void romObjToBodyCode() {}        // "OBJ to Body Code"
+    virtual void romOptionToItemOption() {}   // "Option To Item Option"
+    virtual void romLoadOptionFile() {}       // "Option File(*.opt)"
 
     // Other windows.
     virtual bool uploadLcdVisible() const { return false; }
@@ -114,9 +127,13 @@ public:
     virtual void clearRomBuildLists(bool /*withMap*/) {}
     // The OTP configure window shows otplockvalue and the bits of otpburnvalue.
     virtual void showOtpSettings(int /*otplockvalue*/, int /*otpburnvalue*/) {}
+    // The OTP information file's lines on the download window's "OTP EXE" page.
+    virtual void showOtpInformation(const QStringList& /*lines*/) {}
     // The warning window: its lines cleared, one line added, shown.
     virtual void showWarning(const QString&) {}
     virtual void showIdWriter() {}
+    virtual void showOtpConfigure() {}       // "OTP Configure   "
+    virtual void showOtpTransferView() {}    // "View For OTP Transfer File "
     // A mask-option build that chose the clock moves the clock widgets.
     virtual void setClockWidgets(const ClockWidgetsChange&) {}
 };

@@ -19,7 +19,22 @@ public:
     virtual void appendLine(const QString& control, const QString& line) = 0;
     void clearLines(const QString& control) { setLines(control, {}); }
 
-    // The active page of `pagedownload`, and a page's tab.
+    // A text area comes in front of the others that share its place.
+    virtual void bringToFront(const QString& control) = 0;
+    // A button's caption.
+    virtual QString caption(const QString& control) const = 0;
+    virtual void setCaption(const QString& control, const QString& text) = 0;
+
+    // The find dialog of a side: its search-down option; and its find step
+    // run on a text view after the view's caret was put at `caret` (a text
+    // position where a line break counts two characters) and the dialog's
+    // find text set to `text`. The step selects the occurrence or shows
+    // "not find ... word string!".
+    virtual bool findSearchDown(const QString& dialog) const = 0;
+    virtual void runFind(const QString& dialog, const QString& edit, int caret, const QString& text) = 0;
+
+    // The active page of `pagedownload` (or of the version window's
+    // `pagesupervisor`), and a page's tab.
     virtual void showPage(const QString& page) = 0;
     virtual void setTabVisible(const QString& page, bool visible) = 0;
 

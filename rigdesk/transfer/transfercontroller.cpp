@@ -2,7 +2,12 @@
 
 #include "rigdesk/shell/chipkeys.h"
 #include "rigdesk/transfer/bodythreads.h"
+#include "rigdesk/transfer/circuitthreads.h"
+#include "rigdesk/transfer/erasethreads.h"
 #include "rigdesk/transfer/maskthread.h"
+#include "rigdesk/transfer/otpthreads.h"
+#include "rigdesk/transfer/readbackthreads.h"
+#include "rigdesk/transfer/versionthreads.h"
 #include "rigdesk/transfer/transfertexts.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -11,6 +16,7 @@
 #include "shared/textfile.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 
 namespace rigdesk {
@@ -78,11 +84,36 @@ const std::vector<TransferCommand>& transfercommands()
     return rows;
 }
 
+const std::vector<TransferCommand>& versioncommands()
+{
+    static const std::vector<TransferCommand> rows = {
+        row("subdownloadiceversion", "Download ICE version ", T::iceversiondownload, false, true,
+            "icesupervisorsheet"),
+        row("subdownloaddownloadboardversion", "Download Download Borad version  ", T::boardversiondownload, false,
+            true, "downloadboardsupervisorsheet"),
+        row("subuploadiceversion", "Upload ICE or Download Borad version", T::iceversionupload, true, false,
+            "icesupervisorsheet", {"iceversionupread"}),
+        row("subuploaddownloadboardversion", "Upload Download Board Version", T::boardversionupload, true, false,
+            "downloadboardsupervisorsheet", {"downloadboardversionupread"}),
+    };
+    return rows;
+}
+
 const TransferCommand* transfercommand(const QString& item)
 {
-    for (const TransferCommand& c : transfercommands())
-        if (c.item == item)
-            return &c;
+    for (const auto* table : {&transfercommands(), &versioncommands()})
+        for (const TransferCommand& c : *table)
+            if (c.item == item)
+                return &c;
+    return nullptr;
+}
+
+const TransferCommand* transfercommand(TransferThread thread)
+{
+    for (const auto* table : {&transfercommands(), &versioncommands()})
+        for (const TransferCommand& c : *table)
+            if (c.thread == thread)
+                return &c;
     return nullptr;
 }
 
@@ -133,7 +164,12 @@ const QStringList& transfertestmenuitems()
 }
 
 TransferController::TransferController(ShellContext& context, DownloadView& view, korvan::Clock& clock, QObject* parent)
-    : QObject(parent), m_ctx(context), m_view(view), m_link(context.state.prompter, clock)
+    : QObject(parent),
+      m_ctx(context),
+      m_view(view),
+      m_link(context.state.prompter, clock),
+      m_sequence(context, view, *this),
+      m_pages(context, view, *this)
 {
 }
 
@@ -240,9 +276,10 @@ void TransferController::comportselectionClick(int index)
 void TransferController::stopdownupClick()
 {
     m_flags.onekeyabort.store(1);
+    // Every transfer of the window, the 4-bit read-back for OTP included:
+    // nothing else could end it on a board that does not answer.
     for (const TransferCommand& c : transfercommands())
-        if (c.thread != T::cpu4upforotpthread)
-            m_ctx.state.threadstopflags[std::size_t(c.thread)].store(1);
+        m_ctx.state.threadstopflags[std::size_t(c.thread)].store(1);
     // A running transfer sees its stop request and closes the port and
     // unlocks the menus in its own end steps; the port is never closed
     // under it.
@@ -276,6 +313,7 @@ void TransferController::systemtimerTimer()
         break;
     }
     advancemaskwatch(m_flags);
+    m_sequence.tick();
     if (advancestopwatch(m_timer))
         m_view.stopwatchChanged();
     advancesettledelay(m_timer, m_flags.settledelayflag);
@@ -440,7 +478,7 @@ bool TransferController::command(const QString& item)
     const TransferCommand* c = transfercommand(item);
     if (!c)
         return false;
-    runcommand(*c);
+    starttransfer(*c, StartOptions{false, c->lower ? QThread::LowPriority : QThread::NormalPriority});
     return true;
 }
 
@@ -453,6 +491,12 @@ bool TransferController::stopitem(const QString& item)
         }
     }
     return false;
+}
+
+void TransferController::stopdownoruploadClick()
+{
+    for (T kind : {T::iceversiondownload, T::iceversionupload, T::boardversiondownload, T::boardversionupload})
+        m_ctx.state.threadstopflags[std::size_t(kind)].store(1);
 }
 
 bool TransferController::refuse(const TransferCommand& c)
@@ -471,86 +515,167 @@ QStringList TransferController::maskidlines() const
     return m_ctx.state.maskidedit;
 }
 
-void TransferController::runcommand(const TransferCommand& c)
+std::unique_ptr<TransferWorker> TransferController::makeworker(const TransferCommand& c, PlanError& error, bool& planned)
 {
     RigdeskState& s = m_ctx.state;
-    Prompter& prompter = s.prompter;
-    const bool mask = c.thread == T::maskthread;
-    if (mask) {
-        m_flags.onekeyabort.store(0);
-        s.maskdownloadrefused = 0;
-    }
-    // 1. The page.
-    if (c.otpSheet == 1)
-        showotpexesheet();
-    else if (c.otpSheet == 2)
-        showotpbodysheet();
-    if (!c.page.isEmpty())
-        m_view.showPage(c.page);
-    // 2. An empty write list.
-    if (!c.writeList.isEmpty() && m_view.lines(c.writeList).isEmpty()) {
-        prompter.showMessage(c.writeList == QLatin1String("bit4writebox") ? transfertexts::emptyBody4
-                                                                          : transfertexts::emptyBody);
-        return;
-    }
-    // The frames are built before anything is opened: a list that cannot
-    // be sent whole is not sent at all.
-    std::unique_ptr<TransferWorker> worker;
     const WorkerContext context{m_link, m_flags, s.threadstopflags[std::size_t(c.thread)]};
     const VersionKeys keys = readversionkeys(s.selectedchipnode);
-    PlanError error;
-    bool planned = true;
-    if (c.thread == T::bodythread) {
-        if (auto plan = planbody(m_view.lines(QStringLiteral("bodywriteeditbox")), &error))
-            worker = std::make_unique<BodyThread>(context, BodyThread::Input{*plan, keys});
-        else
-            planned = false;
-    } else if (c.thread == T::cpu4thread) {
-        if (auto plan = plancpu4(m_view.lines(QStringLiteral("bit4writebox")), s.chiptype, &error))
-            worker = std::make_unique<Cpu4Thread>(context, Cpu4Thread::Input{*plan, keys, s.chiptype});
-        else
-            planned = false;
-    } else if (mask) {
+    planned = true;
+    const auto lines = [this](const char* control) { return m_view.lines(QString::fromLatin1(control)); };
+    switch (c.thread) {
+    case T::bodythread:
+        if (auto plan = planbody(lines("bodywriteeditbox"), &error))
+            return std::make_unique<BodyThread>(context, BodyThread::Input{*plan, keys});
+        break;
+    case T::cpu4thread:
+        if (auto plan = plancpu4(lines("bit4writebox"), s.chiptype, &error))
+            return std::make_unique<Cpu4Thread>(context, Cpu4Thread::Input{*plan, keys, s.chiptype});
+        break;
+    case T::maskthread: {
         MaskPlanInput in;
-        in.maskwriteedit = m_view.lines(QStringLiteral("maskwriteedit"));
-        in.maskhiddenwrite = m_view.lines(QStringLiteral("maskhiddenwrite"));
+        in.maskwriteedit = lines("maskwriteedit");
+        in.maskhiddenwrite = lines("maskhiddenwrite");
         in.maskidedit = maskidlines();
         in.chiptype = s.chiptype;
         in.maskhiddenon = korvan::keyValue(s.selectedchipnode, QStringLiteral("maskhiddenon"));
         in.touchprogramon = s.touchprogramonvalue;
         if (auto plan = planmask(in, &error))
-            worker = std::make_unique<MaskThread>(
+            return std::make_unique<MaskThread>(
                 context, MaskThread::Input{*plan, keys, s.chiptype, s.fastkeyrequest != 0});
-        else
-            planned = false;
+        break;
     }
+    case T::serialcircuit:
+    case T::serial2circuit: {
+        const bool ice = c.thread == T::serial2circuit;
+        if (auto plan = plancircuit(ice, lines("iceboardbox"),
+                ice ? lines("circuit2writeeditbox") : lines("circuitwriteeditbox"), s.doublecpuvalue, &error)) {
+            CircuitThread::Input in;
+            in.iceBoard = ice;
+            in.doublecpu = s.doublecpuvalue == QLatin1String("true");
+            in.plan = *plan;
+            in.keys = keys;
+            return std::make_unique<CircuitThread>(context, std::move(in));
+        }
+        break;
+    }
+    case T::otpexethread:
+    case T::otpexeallthread: {
+        const QStringList program = lines("otpexewriteedit");
+        const QStringList information = lines("otpcommandwriteedit");
+        auto programFrames = hexrecordframes(
+            0x87, program, 0, int(program.size()) - 2, QStringLiteral("otpexewriteedit"), &error);
+        if (!programFrames)
+            break;
+        auto informationFrames = hexrecordframes(
+            0x01, information, 0, int(information.size()) - 2, QStringLiteral("otpcommandwriteedit"), &error);
+        if (!informationFrames)
+            break;
+        OtpExeThread::Input in;
+        in.all = c.thread == T::otpexeallthread;
+        in.program = *programFrames;
+        in.information = *informationFrames;
+        in.chiptype = s.chiptype;
+        auto worker = std::make_unique<OtpExeThread>(context, std::move(in));
+        connect(worker.get(), &OtpExeThread::compareDue, this, [this] { m_otpCompareDue = true; },
+            Qt::QueuedConnection);
+        return worker;
+    }
+    case T::serialcircuitup:
+    case T::bodyupthread:
+    case T::otpexeupthread:
+    case T::cpu4upthread:
+    case T::cpu4upforotpthread:
+    case T::serial2circuitup:
+    case T::maskupthread:
+    case T::otpbodyupthread: {
+        ReadbackOptions o;
+        if (c.thread == T::maskupthread) {
+            // The mask read-back takes the chip's type from its keys.
+            if (const auto confirmid = korvan::readKey(s.selectedchipnode, QStringLiteral("confirmid")))
+                s.chiptype = *confirmid;
+            o.maskhiddenon = korvan::keyValue(s.selectedchipnode, QStringLiteral("maskhiddenon"));
+        }
+        o.chiptype = s.chiptype;
+        o.doublecpuvalue = s.doublecpuvalue;
+        o.maskfullview = maskfullview;
+        return std::make_unique<ReadbackThread>(c.thread, context, readbackplan(c.thread, o));
+    }
+    case T::eraseflash1thread:
+    case T::eraseflash2thread:
+    case T::erasebodythread:
+    case T::erase4bitthread:
+    case T::erasemaskthread:
+    case T::erasexilinx1:
+    case T::erasexilinx2thread:
+    case T::eraseotpthread:
+        return std::make_unique<EraseThread>(c.thread, context);
+    case T::iceversiondownload:
+    case T::boardversiondownload: {
+        const bool ice = c.thread == T::iceversiondownload;
+        const QString list = ice ? QStringLiteral("iceversionwrite") : QStringLiteral("downloadboardversionwrite");
+        if (auto records = planversionrecord(m_view.lines(list), list, &error))
+            return std::make_unique<VersionWriteThread>(ice, context, *records);
+        break;
+    }
+    case T::iceversionupload:
+    case T::boardversionupload:
+        return std::make_unique<VersionReadThread>(c.thread == T::iceversionupload, context);
+    default:
+        return nullptr;
+    }
+    planned = false;
+    return nullptr;
+}
+
+bool TransferController::starttransfer(const TransferCommand& c, const StartOptions& o)
+{
+    RigdeskState& s = m_ctx.state;
+    Prompter& prompter = s.prompter;
+    const bool mask = c.thread == T::maskthread;
+    if (mask && !o.chained) {
+        m_flags.onekeyabort.store(0);
+        s.maskdownloadrefused = 0;
+    }
+    // 1. The page.
+    if (!o.chained) {
+        if (c.otpSheet == 1)
+            showotpexesheet();
+        else if (c.otpSheet == 2)
+            showotpbodysheet();
+        if (!c.page.isEmpty())
+            m_view.showPage(c.page);
+    }
+    // 2. An empty write list.
+    if (!o.chained && !c.writeList.isEmpty() && m_view.lines(c.writeList).isEmpty()) {
+        prompter.showMessage(c.writeList == QLatin1String("bit4writebox") ? transfertexts::emptyBody4
+                                                                          : transfertexts::emptyBody);
+        return false;
+    }
+    // The frames are built before anything is opened: a list that cannot
+    // be sent whole is not sent at all.
+    PlanError error;
+    bool planned = true;
+    std::unique_ptr<TransferWorker> worker = makeworker(c, error, planned);
     if (!planned) {
         prompter.messageBox(Prompter::Warning, transfertexts::recordErrorCaption,
             transfertexts::recordError(error.list, error.line, error.text), Prompter::Ok);
-        refuse(c);
-        return;
+        return refuse(c);
     }
+    if (!worker)
+        return false;
     // 3. The port.
     m_link.ensureboardport();
-    if (m_link.takeboardlinkfailed()) {
-        refuse(c);
-        return;
-    }
+    if (m_link.takeboardlinkfailed())
+        return refuse(c);
     // 4. The mode switch.
     m_link.pulsedtr();
     if (m_link.modemstatus() & emudesk::ModemDsr) {
         prompter.showMessage(transfertexts::switchToDownloadMode);
-        if (c.thread != T::serial2circuit)
+        // The ICE-board circuit command leaves the port open; a one-key
+        // sequence closes it.
+        if (c.thread != T::serial2circuit || o.chained)
             m_link.closeboardport();
-        refuse(c);
-        return;
-    }
-    if (!worker) {
-        // A transfer this build does not carry.
-        prompter.messageBox(
-            Prompter::Information, transfertexts::notAvailableCaption, transfertexts::notAvailable(c.caption), Prompter::Ok);
-        m_link.closeboardport();
-        return;
+        return refuse(c);
     }
     // 5. and 6.
     locktransfermenus();
@@ -565,10 +690,42 @@ void TransferController::runcommand(const TransferCommand& c)
     }
     if (c.settle)
         m_flags.settledelayflag.store(1);
-    adoptworker(c.thread, std::move(worker), c.lower);
+    if (c.thread == T::otpexeallthread)
+        m_otpCompareDue = false;
+    adoptworker(c.thread, std::move(worker), o.priority);
+    return true;
 }
 
-void TransferController::adoptworker(TransferThread kind, std::unique_ptr<TransferWorker> worker, bool lower)
+bool TransferController::startchained(TransferThread kind, bool higher)
+{
+    const TransferCommand* c = transfercommand(kind);
+    if (!c)
+        return false;
+    StartOptions o;
+    o.chained = true;
+    o.priority = higher ? QThread::HighPriority : QThread::NormalPriority;
+    return starttransfer(*c, o);
+}
+
+void TransferController::startMaskOptionFastKeyThread()
+{
+    m_sequence.start(OneKeySequence::Kind::FastKey);
+}
+
+void TransferController::startMaskOptionTestKeyThread()
+{
+    m_sequence.start(OneKeySequence::Kind::TestKey);
+}
+
+bool TransferController::transferidle(TransferThread kind) const
+{
+    if (m_ctx.state.threadstopflags[std::size_t(kind)].load() == 0)
+        return false;
+    const TransferWorker* w = worker(kind);
+    return !w || w->isFinished();
+}
+
+void TransferController::adoptworker(TransferThread kind, std::unique_ptr<TransferWorker> worker, QThread::Priority priority)
 {
     // Thread objects that have ended are let go; the class's last one stays.
     std::erase_if(m_workers, [this](const std::unique_ptr<TransferWorker>& w) {
@@ -585,19 +742,67 @@ void TransferController::adoptworker(TransferThread kind, std::unique_ptr<Transf
     connect(w, &TransferWorker::versionReadStarted, this, &TransferController::onVersionReadStarted,
         Qt::QueuedConnection);
     connect(w, &TransferWorker::versionLineRead, this, &TransferController::onVersionLineRead, Qt::QueuedConnection);
+    connect(w, &TransferWorker::linesCleared, this, [this](const QString& control) { m_view.clearLines(control); },
+        Qt::QueuedConnection);
+    connect(w, &TransferWorker::linesAppended, this, [this](const QString& control, const QStringList& lines) {
+        for (const QString& line : lines)
+            m_view.appendLine(control, line);
+    }, Qt::QueuedConnection);
+    connect(w, &TransferWorker::linesReplaced, this, [this](const QString& control, int first, const QStringList& lines) {
+        QStringList all = m_view.lines(control);
+        for (int i = 0; i < lines.size() && first + i < all.size(); ++i)
+            all[first + i] = lines.at(i);
+        m_view.setLines(control, all);
+    }, Qt::QueuedConnection);
+    connect(w, &TransferWorker::layerFront, this, [this](const QString& control) { m_view.bringToFront(control); },
+        Qt::QueuedConnection);
+    connect(w, &TransferWorker::dumpToView, this, &TransferController::onDumpToView, Qt::QueuedConnection);
     connect(w, &TransferWorker::endStepsRun, this, &TransferController::onEndSteps, Qt::QueuedConnection);
     m_workers.push_back(std::move(worker));
     m_current[kind] = w;
-    w->start(lower ? QThread::LowPriority : QThread::NormalPriority);
+    w->start(priority);
 }
 
 void TransferController::onEndSteps(int kind)
 {
     const auto thread = TransferThread(kind);
-    unlocktransfermenus();
+    // A transfer a one-key sequence or the queued chain started meanwhile
+    // keeps the menus locked; its own end unlocks them.
+    const QObject* ending = sender();
+    bool otherRunning = false;
+    for (const auto& w : m_workers)
+        if (w.get() != ending && w->isRunning())
+            otherRunning = true;
+    if (!otherRunning)
+        unlocktransfermenus();
     if (thread == T::maskthread)
         m_ctx.state.fastkeyrequest = 0;
     emit transferEnded(thread);
+    if (thread == T::otpexeallthread && m_otpCompareDue) {
+        // The compare runs with the port closed and the menus free.
+        m_otpCompareDue = false;
+        m_pages.otpexeallcompare();
+    }
+}
+
+void TransferController::onDumpToView(const QString& list, const QString& view, bool firstPass)
+{
+    const QStringList lines = m_view.lines(list);
+    QString file;
+    if (firstPass) {
+        const QString folder = firstpassfolder.isEmpty() ? QDir::currentPath() : firstpassfolder;
+        file = QDir(folder).filePath(QStringLiteral("downloadtemp.dat"));
+    } else {
+        file = korvan::localPath(kDownloadTemp);
+    }
+    // The view shows the file as it was written back; should the write
+    // fail, the list itself.
+    QStringList shown = lines;
+    QString error;
+    if (korvan::writeTextLines(file, lines, &error))
+        korvan::readTextLines(file, shown);
+    m_view.setLines(view, shown);
+    m_view.bringToFront(view);
 }
 
 void TransferController::onVersionReadStarted()

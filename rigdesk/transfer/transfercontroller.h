@@ -11,10 +11,14 @@
 #include "rigdesk/shell/shellcontext.h"
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/downloadview.h"
+#include "rigdesk/transfer/onekeysequence.h"
+#include "rigdesk/transfer/pagecommands.h"
 #include "rigdesk/transfer/transferflags.h"
+#include "rigdesk/transfer/transferplans.h"
 
 #include <QHash>
 #include <QObject>
+#include <QThread>
 
 #include <map>
 #include <memory>
@@ -39,7 +43,12 @@ struct TransferCommand {
 
 // The 23 commands, the 12 stop items, and the controls the lock disables.
 const std::vector<TransferCommand>& transfercommands();
+// The version window's four commands (download and upload of the ICE
+// board's and the download board's version record).
+const std::vector<TransferCommand>& versioncommands();
+// A command of either window by its menu item, or by its thread class.
 const TransferCommand* transfercommand(const QString& item);
+const TransferCommand* transfercommand(TransferThread thread);
 const std::vector<std::pair<QString, TransferThread>>& transferstopitems();
 const QStringList& transfermenuitems();
 const QStringList& transfertestmenuitems();
@@ -101,13 +110,36 @@ public:
     void enabletestmenus();
     void disabletestmenus();
 
-    // A transfer command by its menu item (false: no such command).
+    // A transfer command of the download or the version window by its menu
+    // item (false: no such command).
     bool command(const QString& item);
     void bodycodedownloadClick() { command(QStringLiteral("bodycodedownload")); }
     void download4bitClick() { command(QStringLiteral("download4bit")); }
     void downloadmaskClick() { command(QStringLiteral("downloadmask")); }
     // A stop item by its name (false: no such item).
     bool stopitem(const QString& item);
+    // The version window's "Stop version download or  upload".
+    void stopdownoruploadClick();
+
+    // A transfer started by a one-key sequence: the port, the mode probe,
+    // the menus locked and the thread started (at the priority above
+    // normal when higher). False when it did not start.
+    bool startchained(TransferThread kind, bool higher);
+    // The one-key sequences, started after "Mask Option Code" started.
+    void startMaskOptionFastKeyThread();
+    void startMaskOptionTestKeyThread();
+    OneKeySequence& sequence() { return m_sequence; }
+
+    // The page commands (Check Blank, Compare, file loads ...).
+    PageCommands& pages() { return m_pages; }
+
+    // Where the 4-bit read-backs leave their first pass ("downloadtemp.dat"
+    // of this folder); empty: the current folder.
+    QString firstpassfolder;
+
+    // No thread of the class runs: its stop request reads 1 and its last
+    // thread object has ended.
+    bool transferidle(TransferThread kind) const;
 
     // A transfer thread object is still running.
     bool workerRunning() const;
@@ -121,11 +153,18 @@ signals:
     void transferEnded(rigdesk::TransferThread kind);
 
 private:
-    void runcommand(const TransferCommand& c);
-    bool startworker(const TransferCommand& c);
+    // How a command is started: by its menu item, or by a one-key sequence
+    // (no page, no empty-list test, the port closed on the wrong mode).
+    struct StartOptions {
+        bool chained = false;
+        QThread::Priority priority = QThread::NormalPriority;
+    };
+    bool starttransfer(const TransferCommand& c, const StartOptions& options);
+    std::unique_ptr<TransferWorker> makeworker(const TransferCommand& c, PlanError& error, bool& planned);
     bool refuse(const TransferCommand& c);
-    void adoptworker(TransferThread kind, std::unique_ptr<TransferWorker> worker, bool lower);
+    void adoptworker(TransferThread kind, std::unique_ptr<TransferWorker> worker, QThread::Priority priority);
     void onEndSteps(int kind);
+    void onDumpToView(const QString& list, const QString& view, bool firstPass);
     void onVersionReadStarted();
     void onVersionLineRead(const QString& line);
     void onMessage(const QString& caption, const QString& text);
@@ -141,6 +180,9 @@ private:
     QHash<QString, bool> m_menus;
     std::vector<std::unique_ptr<TransferWorker>> m_workers;
     std::map<TransferThread, TransferWorker*> m_current;
+    OneKeySequence m_sequence;
+    PageCommands m_pages;
+    bool m_otpCompareDue = false;
 };
 
 } // namespace rigdesk

@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/transferplans.h"
 
 #include "emudesk/icelink/frames.h"
+#include "shared/hextext.h"
 
 namespace rigdesk {
 
@@ -137,6 +138,49 @@ std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chipty
         plan.highBytes.append(RecordFrame{wordFrame(0x80, w->addressLow, high, w->high), label});
     }
     return plan;
+}
+
+std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboardbox, const QStringList& circuit,
+    const QString& doublecpuvalue, PlanError* error)
+{
+    CircuitPlan plan;
+    const QString firmwareList = QStringLiteral("iceboardbox");
+    const QString circuitList = iceBoard ? QStringLiteral("circuit2writeeditbox") : QStringLiteral("circuitwriteeditbox");
+    for (int i = 0; i < iceboardbox.size() - 1; ++i) {
+        const QString& line = iceboardbox.at(i);
+        std::optional<QByteArray> frame;
+        if (line.startsWith(QLatin1Char(':')))
+            frame = emudesk::hexlinerecordpacket(0x07, line);
+        if (!frame) {
+            fail(error, firmwareList, i, line);
+            return std::nullopt;
+        }
+        plan.firmware.append(RecordFrame{*frame, korvan::inttohex(i) + QStringLiteral("0H")});
+    }
+    const int n = int(circuit.size());
+    const bool doublecpu = doublecpuvalue == QLatin1String("true");
+    const int count = iceBoard ? (doublecpu ? n - 4 : n - 3) : n - 2;
+    for (int k = 0; k < count; ++k) {
+        const int i = 1 + k + (iceBoard && k >= 4096 ? 1 : 0) + (iceBoard && k >= 8192 ? 1 : 0);
+        if (i >= n)
+            break;
+        const quint8 command = !iceBoard || k < 4096 ? 0x04 : k < 8192 ? 0x05 : 0x84;
+        const QString& line = circuit.at(i);
+        std::optional<QByteArray> frame;
+        if (line.startsWith(QLatin1Char(':')))
+            frame = emudesk::hexlinerecordpacket(command, line);
+        if (!frame) {
+            fail(error, circuitList, i, line);
+            return std::nullopt;
+        }
+        plan.circuit.append(RecordFrame{*frame, korvan::inttohex(k + 1) + QStringLiteral("0H")});
+    }
+    return plan;
+}
+
+std::optional<QList<RecordFrame>> planversionrecord(const QStringList& lines, const QString& list, PlanError* error)
+{
+    return hexrecordframes(0x86, lines, 0, int(lines.size()) - 2, list, error);
 }
 
 quint8 maskpage(quint8 high)

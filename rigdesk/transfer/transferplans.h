@@ -84,6 +84,24 @@ struct MaskPlanInput {
 };
 std::optional<MaskPlan> planmask(const MaskPlanInput& input, PlanError* error);
 
+// `serialcircuit` and `serial2circuit`: the ICE-board firmware records
+// (0x07, every line of `iceboardbox` but the last, labelled by the row
+// just sent) and the circuit records. The circuit file's first line is not
+// a record and is never sent. `serialcircuit` sends lines 1 .. n-2 with 0x04;
+// `serial2circuit` spreads its records over three banks by count alone:
+// the first 4096 with 0x04, the next 4096 with 0x05, the rest with 0x84,
+// skipping the file's segment line before each further bank (the last
+// n-3 records, or n-4 with a double CPU). Labels: the bytes sent, in hex.
+struct CircuitPlan {
+    QList<RecordFrame> firmware;
+    QList<RecordFrame> circuit;
+};
+std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboardbox, const QStringList& circuit,
+    const QString& doublecpuvalue, PlanError* error);
+
+// The records 0x86 of a version record text (every line but the last).
+std::optional<QList<RecordFrame>> planversionrecord(const QStringList& lines, const QString& list, PlanError* error);
+
 // page': the high address byte less 8 from 0x18 up; page'': page' with
 // 0x01 moved to 0x09.
 quint8 maskpage(quint8 high);

@@ -85,10 +85,55 @@ inline QString versionKeyNotHex(const QString& key, const QString& value)
 inline const QString portLostCaption = QStringLiteral("rs232");
 inline const QString portLost =
     QStringLiteral("the serial port was lost during the transfer; the transfer has ended.\n please check the port and repush the button again");
-inline const QString notAvailableCaption = QStringLiteral("transfer not available");
-inline QString notAvailable(const QString& caption)
+inline const QString oversizedReplyCaption = QStringLiteral("board reply");
+inline QString oversizedReply(int queued)
 {
-    return QStringLiteral("\"%1\" is not available in this version of the programmer.").arg(caption);
+    return QStringLiteral("the board sent %1 bytes, more than a reply can hold; they were discarded and the transfer "
+                          "has ended.\n please check the board and repush the button again")
+        .arg(queued);
 }
+inline QString compareLineError(int line)
+{
+    return QStringLiteral("line %1 of the downloaded code is not a record that can be compared.\n please confirm.\n")
+        .arg(line + 1);
+}
+
+// Check Blank.
+inline const QString allBlank = QStringLiteral("all are blank");
+inline const QString notBlank = QStringLiteral(" are not blank ");
+inline const QString emptyBodyUpload = QStringLiteral("Please upload body data,otherwise it is empity now");
+inline const QString empty4bitUpload = QStringLiteral("Please upload 4bit data,otherwise it is empity now");
+inline const QString emptyMaskUpload = QStringLiteral("Please upload mask option data,otherwise it is empity now");
+inline const QString emptyXilinx1Upload = QStringLiteral("Please upload xilinx1 data,otherwise it is empity now");
+inline const QString emptyXilinx2Upload = QStringLiteral("Please upload xilinx2 data,otherwise it is empity now");
+inline const QString emptyOtpUpload = QStringLiteral("Please upload otp data,otherwise it is empity now");
+
+// Compare.
+inline const QString compareOk = QStringLiteral("compare ok,no error found");
+inline const QString compareOkCaption = QStringLiteral("ok message");
+inline const QString compareError = QStringLiteral("compare error");
+inline const QString compareErrorCaption = QStringLiteral("error message");
+inline const QString compareErrorOtpExe = QStringLiteral("compare error for otp exe");
+inline const QString compareErrorOtpInformation = QStringLiteral("compare error for otp information");
+inline const QString empty8bitCompare = QStringLiteral("Please upload 8bit body code,otherwise it is empity now");
+inline const QString emptyCircuitCompare = QStringLiteral("Please upload circuit xilinx code,otherwise it is empity now");
+inline const QString emptyCircuit2Compare =
+    QStringLiteral("Please upload circuit xilinx ICE code,otherwise it is empity now");
+inline const QString empty4bitCompare =
+    QStringLiteral("Please upload 4bit body code or 4bit body code for otp,otherwise it is empty now");
+inline const QString emptyOtpExeCompare = QStringLiteral("Please upload OTP.EXE code,otherwise it is empity now");
+// The menu's OTP compare and the OTP writer's download-upload-compare word
+// the empty information read-back apart.
+inline const QString emptyOtpInformationCompare =
+    QStringLiteral("Please upload OTP.EXE code,otherwise otp information is empity now");
+inline const QString emptyOtpInformationAfterDownload =
+    QStringLiteral("Please upload OTP.EXE code,otherwise the otp information is empity now");
+
+// The body file loads.
+inline const QString body8NotFound = QStringLiteral("body8 file not found");
+inline const QString body4NotFound = QStringLiteral("body4 file not found");
+inline const QString objFilter = QStringLiteral("OBJ Files(*.obj);;All Files(*.*)");
+inline const QString romFilter = QStringLiteral("ROM Files(*.rom);;All Files(*.*)");
+inline const QString emptyRom = QStringLiteral("Please load source.rom,otherwise it is empity now");
 
 } // namespace rigdesk::transfertexts

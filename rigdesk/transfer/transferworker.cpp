@@ -90,7 +90,7 @@ bool TransferWorker::erase(quint8 select, quint8 lastSelect, bool arm, const std
     return true;
 }
 
-int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter)
+int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter, const std::function<int(int)>& bar)
 {
     int sent = 0;
     for (const RecordFrame& record : frames) {
@@ -105,9 +105,102 @@ int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter)
         ++counter;
         if (!m_label.isEmpty())
             emit labelChanged(m_label, record.label);
-        showProgress(counter / 10);
+        showProgress(bar ? bar(counter) : counter / 10);
     }
     return sent;
+}
+
+TransferWorker::BlockRead TransferWorker::readblock(const QByteArray& frame, bool writeForm)
+{
+    BlockRead result;
+    if (stopped())
+        return result;
+    const emudesk::ReadExchange x = emudesk::downloadread(m_context.link, frame, emudesk::receivecap::large,
+        writeForm ? emudesk::DownloadHandshakeForm::Write : emudesk::DownloadHandshakeForm::Read,
+        [this] { return stopped(); });
+    if (x.handshake == emudesk::HandshakeEnd::PortLost || x.reply.status == emudesk::Reply::Status::PortLost) {
+        m_lost.store(true);
+        result.status = BlockRead::Lost;
+        return result;
+    }
+    if (x.handshake != emudesk::HandshakeEnd::Answered)
+        return result;
+    if (x.reply.status == emudesk::Reply::Status::Oversized) {
+        result.status = BlockRead::Oversized;
+        emit messageRaised(transfertexts::oversizedReplyCaption, transfertexts::oversizedReply(x.reply.queued));
+        abandon();
+        return result;
+    }
+    result.status = BlockRead::Read;
+    result.bytes = x.reply.bytes;
+    return result;
+}
+
+bool TransferWorker::runreadpass(const ReadPass& pass)
+{
+    if (abandoned())
+        return false;
+    setPageBar(pass.bar, pass.label);
+    showProgress(5);
+    for (const QString& control : pass.clears) {
+        m_held[control].clear();
+        emit linesCleared(control);
+    }
+    emit layerFront(pass.target);
+    QStringList& lines = m_held[pass.target];
+    const QString label = pass.label;
+    int count = pass.labelStart;
+    int done = 0;
+    bool whole = true;
+    for (const ReadBlock& block : pass.blocks) {
+        if (pass.merge) {
+            // RTS tells the board the bytes of the other flash half; the
+            // thread never lowers it.
+            if (const auto port = m_context.link.port())
+                port->setRts(true);
+        }
+        const BlockRead read = readblock(blockframe(block), pass.merge);
+        if (read.status != BlockRead::Read) {
+            whole = false;
+            break;
+        }
+        QStringList made;
+        int replacedFrom = -1;
+        for (int row = 0; row * 16 < block.shown; ++row) {
+            const int first = block.first + row * 16;
+            if (pass.merge) {
+                const int index = block.mergeLine + row;
+                if (index >= lines.size())
+                    break;
+                if (replacedFrom < 0)
+                    replacedFrom = index;
+                lines[index] = mergeline(lines.at(index), read.bytes, first);
+                made.append(lines.at(index));
+            } else {
+                QString line = dumpline(block.address + quint32(row * 16), pass.layout, read.bytes, first);
+                if (pass.hideMaskBytes && block.address + quint32(row * 16) == 0x100)
+                    line = line.left(16) + QStringLiteral("FF FF FF") + line.mid(24);
+                lines.append(line);
+                made.append(line);
+            }
+            ++count;
+            if (!label.isEmpty())
+                emit labelChanged(label, dumplabel(count));
+        }
+        if (pass.merge) {
+            if (replacedFrom >= 0)
+                emit linesReplaced(pass.target, replacedFrom, made);
+        } else {
+            emit linesAppended(pass.target, made);
+        }
+        ++done;
+        showProgress(pass.wideBar && done > 32 ? 4 * (5 + done) : 5 * (5 + done));
+    }
+    showProgress(kMaximum);
+    if (!pass.frontAtEnd.isEmpty())
+        emit layerFront(pass.frontAtEnd);
+    setLastLoopSent(1);
+    return whole && !stopped() && !abandoned();
 }
 
 TransferWorker::VersionReadResult TransferWorker::readversion()
@@ -137,46 +230,54 @@ TransferWorker::VersionReadResult TransferWorker::readversion()
 
 bool TransferWorker::bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare)
 {
+    return checkversion(cls, [&keys, compare](const QString& line) {
+        return rigdesk::bodyversioncheck(line, keys, compare);
+    }) != VersionOutcome::Abandon;
+}
+
+TransferWorker::VersionOutcome TransferWorker::checkversion(
+    VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check)
+{
     std::atomic<quint8>& done = m_context.flags.versioncheck(cls);
     if (stopped())
-        return true;
+        return VersionOutcome::Checked;
     done.store(1);
     const VersionReadResult read = readversion();
     switch (read.status) {
     case VersionRead::Oversized:
-        return false;
+        return VersionOutcome::Abandon;
     case VersionRead::Stopped:
         // No check was made: the next run checks again.
         done.store(0);
-        return true;
+        return VersionOutcome::Checked;
     case VersionRead::Short:
         // A short reply is not a record: nothing is compared or rewritten.
         done.store(0);
         emit messageRaised(transfertexts::versionReadCaption, transfertexts::versionShortReply(read.count));
-        return true;
+        return VersionOutcome::Checked;
     case VersionRead::Read:
         break;
     }
     if (stopped())
-        return true;
-    const BodyVersionCheck check = rigdesk::bodyversioncheck(read.line, keys, compare);
-    for (const VersionMessage& m : check.messages)
+        return VersionOutcome::Checked;
+    const BodyVersionCheck result = check(read.line);
+    for (const VersionMessage& m : result.messages)
         emit messageRaised(m.caption, m.text);
-    if (!check.record.isEmpty())
-        writeversionrecord(check.record);
-    return true;
+    if (!result.record.isEmpty() && writeversionrecord(result.record))
+        return VersionOutcome::Rewritten;
+    return VersionOutcome::Checked;
 }
 
-void TransferWorker::writeversionrecord(const QString& line)
+bool TransferWorker::writeversionrecord(const QString& line)
 {
     const std::optional<QByteArray> record = emudesk::hexlinerecordpacket(0x86, line);
     if (!record || stopped())
-        return;
+        return false;
     m_context.flags.settledelayflag.store(1);
     emit progressChanged(QStringLiteral("iceversionprogress"), 5);
     if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30))) {
         m_lost.store(true);
-        return;
+        return false;
     }
     // The version area is erased now: the record goes out even when a
     // stop comes meanwhile, so that the board keeps a record.
@@ -184,13 +285,14 @@ void TransferWorker::writeversionrecord(const QString& line)
     handshake();
     if (!emudesk::writeframe(m_context.link, *record)) {
         m_lost.store(true);
-        return;
+        return false;
     }
     handshake();
     const int counter = 6;
     emit progressChanged(QStringLiteral("iceversionprogress"), counter / 10);
     emit labelChanged(QStringLiteral("iceversionlabel"), QStringLiteral("0000H"));
     emit progressChanged(QStringLiteral("iceversionprogress"), kMaximum);
+    return true;
 }
 
 } // namespace rigdesk

@@ -10,11 +10,15 @@
 // signals to the download window's controller on the user-interface thread.
 #include "rigdesk/shell/rigdeskstate.h"
 #include "rigdesk/transfer/boardlink.h"
+#include "rigdesk/transfer/dumplines.h"
+#include "rigdesk/transfer/readbackplans.h"
 #include "rigdesk/transfer/transferflags.h"
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/versionrecord.h"
 
 #include <QThread>
+
+#include <QHash>
 
 #include <atomic>
 #include <functional>
@@ -51,6 +55,18 @@ signals:
     // unlocked on the user-interface thread.
     void endStepsRun(int kind);
 
+    // The lines of a list box or rich edit: emptied, lines added at the
+    // end, lines from `first` on replaced.
+    void linesCleared(const QString& control);
+    void linesAppended(const QString& control, const QStringList& lines);
+    void linesReplaced(const QString& control, int first, const QStringList& lines);
+    // A text area of a side comes in front of the others.
+    void layerFront(const QString& control);
+    // A read-back's working list goes through a dump file (the installation
+    // folder's "downloadtemp.dat", or with firstPass the one of the current
+    // folder) into the side's text view, which then comes in front.
+    void dumpToView(const QString& list, const QString& view, bool firstPass);
+
 protected:
     void run() final;
     // The transfer. When it returns the end steps run.
@@ -80,8 +96,26 @@ protected:
     // The handshake after a written frame; true when the board answered.
     bool handshake(const std::function<void()>& perPoll = {});
     // One record loop: every frame with its handshake, the label and the
-    // bar (counter / 10). Returns the frames sent.
-    int sendrecords(const QList<RecordFrame>& frames, int& counter);
+    // bar (counter / 10, or what `bar` makes of the counter). Returns the
+    // frames sent.
+    int sendrecords(const QList<RecordFrame>& frames, int& counter, const std::function<int(int)>& bar = {});
+
+    // One read frame and its reply: the board's bytes (fewer than asked
+    // when the reply was short), or why there are none.
+    struct BlockRead {
+        enum Status { Read, Stopped, Oversized, Lost } status = Stopped;
+        QByteArray bytes;
+    };
+    // writeForm: the handshake that drops DTR on every poll (the merge
+    // passes), else the read form. An oversized reply is reported and the
+    // thread abandoned.
+    BlockRead readblock(const QByteArray& frame, bool writeForm = false);
+
+    // One pass of a read-back (the pass's blocks into dump lines). False
+    // when the thread was stopped or must end.
+    bool runreadpass(const ReadPass& pass);
+    // The lines this thread has put into a control.
+    QStringList& heldlines(const QString& control) { return m_held[control]; }
 
     enum class VersionRead { Read, Short, Oversized, Stopped };
     struct VersionReadResult {
@@ -96,9 +130,16 @@ protected:
     // when the software version differs. False when the thread must end
     // (the board sent more than a reply can hold).
     bool bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare);
-    // Writes a version record line (EA6 erase, one 0x86 record).
-    void writeversionrecord(const QString& line);
+    // The same frame for any class: `check` makes the messages and the
+    // record to write back from the line read.
+    enum class VersionOutcome { Checked, Rewritten, Abandon };
+    VersionOutcome checkversion(VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check);
+    // Writes a version record line (EA6 erase, one 0x86 record); false
+    // when nothing was written.
+    bool writeversionrecord(const QString& line);
 
+    // A write found the port gone: the end steps report it.
+    void portLost() { m_lost.store(true); }
     // The thread must end now (the end steps still run).
     void abandon() { m_abandoned = true; }
     bool abandoned() const { return m_abandoned; }
@@ -111,6 +152,7 @@ private:
     int m_lastLoopSent = 0;
     std::atomic<bool> m_lost{false};
     bool m_abandoned = false;
+    QHash<QString, QStringList> m_held;
 };
 
 } // namespace rigdesk

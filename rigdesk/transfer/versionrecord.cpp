@@ -87,6 +87,31 @@ BodyVersionCheck bodyversioncheck(const QString& L, const VersionKeys& keys, boo
     return check;
 }
 
+BodyVersionCheck circuitversioncheck(const QString& L, const VersionKeys& keys)
+{
+    BodyVersionCheck check;
+    const QString sw = versionbyte(keys.iceswversion);
+    if (characters(L, 7, 8) != sw)
+        check.messages.append({transfertexts::swVersionCaption, transfertexts::swVersionText(sw)});
+    const QString d2 = characters(L, 10, 11), d3 = characters(L, 13, 14);
+    if (d2 == QLatin1String("03") && d3 != versionbyte(keys.downhwversion))
+        check.messages.append(
+            {transfertexts::hwVersionCaption, transfertexts::hwVersionText(versionbyte(keys.downhwversion))});
+    QString copy = kIceVersionTemplate;
+    copy = replaced(copy, 10, characters(L, 4, 5) + characters(L, 7, 8));
+    copy = replaced(copy, 14, d2 + d3);
+    const QString circuit = characters(L, 16, 17) + characters(L, 19, 20);
+    if (circuit == keys.xilinxversion)
+        return check;
+    if (keys.xilinxversion.size() != 4 || !korvan::isUpperHexText(keys.xilinxversion)) {
+        check.messages.append({transfertexts::versionReadCaption,
+            transfertexts::versionKeyNotHex(QStringLiteral("xilinxversion"), keys.xilinxversion)});
+        return check;
+    }
+    check.record = replaced(copy, 18, keys.xilinxversion);
+    return check;
+}
+
 QList<VersionMessage> maskversionmessages(const QString& L, const VersionKeys& keys)
 {
     QList<VersionMessage> messages;

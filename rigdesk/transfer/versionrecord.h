@@ -58,6 +58,12 @@ struct BodyVersionCheck {
 };
 BodyVersionCheck bodyversioncheck(const QString& dumpLine, const VersionKeys& keys, bool compare);
 
+// The circuit downloads' check: the software message and the hardware
+// comparison; the working copy takes the board's software, board and
+// hardware bytes, and the record is rewritten with the chip's
+// "xilinxversion" when the board's circuit bytes differ from it.
+BodyVersionCheck circuitversioncheck(const QString& dumpLine, const VersionKeys& keys);
+
 // The mask option download's comparisons (it never rewrites).
 QList<VersionMessage> maskversionmessages(const QString& dumpLine, const VersionKeys& keys);
 

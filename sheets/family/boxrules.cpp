@@ -2,6 +2,8 @@
 
 #include "shared/treefile.h"
 
+#include <algorithm>
+
 namespace sheets {
 
 BoxRule BoxRule::pair(int option, const QString& firstChoiceBox, const QString& otherwiseBox)
@@ -49,6 +51,20 @@ BoxRule BoxRule::firstMarkedOrKeep(int option, const QStringList& boxes)
     return r;
 }
 
+BoxRule BoxRule::eachMarkedClearing(int option, const QStringList& boxes, int cleared)
+{
+    BoxRule r = eachMarked(option, boxes);
+    r.clearedFirst = cleared;
+    return r;
+}
+
+BoxRule BoxRule::firstMarkedWalkUpTo(int option, const QStringList& boxes, int checkable)
+{
+    BoxRule r = firstMarkedWalk(option, boxes);
+    r.checkable = checkable;
+    return r;
+}
+
 QStringList BoxRule::allBoxes() const
 {
     if (kind != Branches)
@@ -84,6 +100,13 @@ void checkOnly(const QStringList& group, const QStringList& checked, BoxStates& 
 void applyBoxRule(const BoxRule& rule, const korvan::TreeNode* option, BoxStates& states)
 {
     const int k = int(rule.boxes.size());
+    // The walk kinds: the boxes cleared first, and the last choice that can check one.
+    auto clearWalkBoxes = [&] {
+        const int cleared = rule.clearedFirst < 0 ? k : std::min(k, rule.clearedFirst);
+        for (int i = 0; i < cleared; ++i)
+            states[rule.boxes.at(i)] = false;
+    };
+    const int lastCheckable = rule.checkable < 0 ? k : std::min(k, rule.checkable);
     switch (rule.kind) {
     case BoxRule::FirstMarked: {
         if (k == 0)
@@ -99,11 +122,11 @@ void applyBoxRule(const BoxRule& rule, const korvan::TreeNode* option, BoxStates
         return;
     }
     case BoxRule::FirstMarkedWalk: {
-        checkOnly(rule.boxes, {}, states);
+        clearWalkBoxes();
         const int n = option ? option->childCount() : 0;
         for (int j = 1; j <= n; ++j) {
             if (choiceMarked(option, j)) {
-                if (j <= k)
+                if (j <= lastCheckable)
                     states[rule.boxes.at(j - 1)] = true;
                 break;
             }
@@ -111,9 +134,9 @@ void applyBoxRule(const BoxRule& rule, const korvan::TreeNode* option, BoxStates
         return;
     }
     case BoxRule::EachMarked: {
-        checkOnly(rule.boxes, {}, states);
+        clearWalkBoxes();
         const int n = option ? option->childCount() : 0;
-        for (int j = 1; j <= n && j <= k; ++j)
+        for (int j = 1; j <= n && j <= lastCheckable; ++j)
             if (choiceMarked(option, j))
                 states[rule.boxes.at(j - 1)] = true;
         return;

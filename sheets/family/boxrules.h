@@ -46,6 +46,11 @@ struct BoxRule {
     QStringList boxes;           // FirstMarked / walk / each: boxes in choice order
     QList<BoxBranch> branches;   // Branches
     QStringList otherwise;       // Branches
+    // FirstMarkedWalk and EachMarked: how many of the boxes, from the first,
+    // are cleared before the choices are walked, and how many a marked
+    // choice can check; -1 is all of them.
+    int clearedFirst = -1;
+    int checkable = -1;
 
     static BoxRule pair(int option, const QString& firstChoiceBox, const QString& otherwiseBox);
     static BoxRule firstMarked(int option, const QStringList& boxes);
@@ -53,6 +58,12 @@ struct BoxRule {
     static BoxRule eachMarked(int option, const QStringList& boxes);
     static BoxRule branchRule(int option, const QList<BoxBranch>& branches, const QStringList& otherwise);
     static BoxRule firstMarkedOrKeep(int option, const QStringList& boxes);
+    // EachMarked that clears only its first `cleared` boxes: the others keep
+    // their state unless a marked choice checks them.
+    static BoxRule eachMarkedClearing(int option, const QStringList& boxes, int cleared);
+    // FirstMarkedWalk that clears all its boxes but checks one only when the
+    // first marked choice is among the first `checkable`.
+    static BoxRule firstMarkedWalkUpTo(int option, const QStringList& boxes, int checkable);
 
     // Every box the rule sets.
     QStringList allBoxes() const;

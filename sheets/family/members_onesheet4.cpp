@@ -499,7 +499,7 @@ Member as(const Member& m, const char* program, const char* formClass, const cha
 
 } // namespace
 
-QList<Member> onesheetSecondGroupMembers()
+QList<Member> onesheetKm02ToKp01iceMembers()
 {
     const Member kr05Row = kr05();
     const Member kf03lRow = kf03l();

@@ -567,6 +567,76 @@ def write_group23_sheets(out):
             write_text(os.path.join(out, samples, name + ".rom"), rom_text_longer_header(seed, options, 0xFF00))
         if chip_type not in NO_MASK_FILE:
             write_text(os.path.join(out, data, name + "mask.hex"), mask_file(seed))
+# ---- the single-chip sheets of kp05, kd05, kz01, kd03, ka06, kd02 (both builds), kp03, kj01, kp13, kp04cpu, kd02c
+# and kp08 ----
+
+# Their chip tables (both builds of kd02 and kd02c share "confirmkd02.DB"; kj01's lives beside the others, apart
+# from the multi-chip program's table of the same name).
+SECOND_GROUP_TABLES = {
+    "confirmkp05.DB": 89, "confirmkd05.DB": 89, "confirmcamera.DB": 97, "confirmkd03.DB": 89,
+    "confirmka06.DB": 89, "confirmkd02.DB": 89, "confirmkp03.DB": 89, "confirmakj01.DB": 89,
+    "confirmkp13.DB": 89, "confirmkp04cpu.DB": 89, "confirmkp08.DB": 89,
+}
+
+# The demo chips these sheets are shown for and what the sheets read of them: how the code is summed and whether
+# the mask-option file is added. kd02, kp04cpu and kd02c have no chip type of their own; their sheets are shown
+# for the chips whose options they match (kd02: type 41, kd02's second build and kp04cpu: type 34, kd02c: type
+# 57). kj01's code and mask files are written above.
+SECOND_GROUP_CHIPS = {
+    "kp05": ("objwords", True), "kd05": ("objwords", True), "kz01": ("romdump", True),
+    "kd03": ("objwords", False), "ka06": ("objwords", True), "kc41": ("objwords", True),
+    "kp03": ("objwords", True), "kp13": ("objwords", True), "kc34": ("objwords", True),
+    "kc57": ("objwords", True), "kp08": ("objwords", True),
+}
+
+SECOND_GROUP_OPTION_LABELS = {
+    # (Chip type 7, kz01, is labelled with the multi-chip sheets above.)
+    60: ["LVD", "CPU mode", "INT0 trigger", "INT1 trigger", "timer CPU", "IIC CPU", "PF2 pull-up", "PF3 pull-up",
+         "oscillator", "PFDB", "IROB", "ROM offset", "f1/f2 CPU", "touch pads", "odd touch pads", "LVR level",
+         "supply voltage", "LDO voltage"],
+    46: ["oscillator", "PFDB", "IROB", "INT0 trigger", "INT1 trigger", "CPU mode", "PF2 pull-up", "PF3 pull-up",
+         "LVD", "f1/f2 CPU", "timer CPU", "bias current", "odd touch pads", "touch pads", "charge pump",
+         "LVR level", "LDO voltage"],
+    47: ["LVD", "CPU mode", "INT0 trigger", "INT1 trigger", "timer CPU", "IIC CPU", "PF2 pull-up", "PF3 pull-up",
+         "oscillator", "PFDB", "IROB", "ROM offset", "f1/f2 CPU", "touch pads", "odd touch pads", "LVR level",
+         "supply voltage", "LDO voltage"],
+    26: ["LCD voltage", "high oscillator", "low oscillator", "LVR level", "PF0 pull-up", "PF1 pull-up",
+         "PF2 pull-up", "PF3 pull-up", "PB1 IRO or PFDB", "PD2 IRO or PFDB", "LCD R/C", "LCD type", "LCD bias",
+         "LCD commons", "SEG pins", "ADC inputs", "EL display"],
+    41: ["PE0 pull-up", "PE1 pull-up", "PE2 pull-up", "PE3 pull-up", "PF0 pull-up", "PF1 pull-up", "PF2 pull-up",
+         "PF3 pull-up", "oscillator", "PFDB", "IROB", "INT0 trigger", "INT1 trigger", "touch pads",
+         "oscillator start timer"],
+    62: ["INT0 trigger", "INT1 trigger", "LVR level", "power supply rejection", "INT0 pin", "INT1 pin",
+         "LVD level", "touch keys", "offset", "analog supply"],
+    63: ["INT0 trigger", "INT1 trigger", "LVR level", "power supply rejection", "INT0 pin", "INT1 pin",
+         "LVD level", "touch keys", "offset", "analog supply"],
+    34: ["PF0 pull-up", "PF1 pull-up", "PF2 pull-up", "PF3 pull-up", "INT0 trigger", "INT1 trigger", "IROB",
+         "touch pads", "oscillator", "PFDB", "power switch"],
+    57: ["PF0 pull-up", "PF1 pull-up", "PF2 pull-up", "PF3 pull-up", "INT0 trigger", "INT1 trigger", "LVD",
+         "touch pads", "oscillator", "PFDB", "IROB", "CPU mode"],
+    76: ["LVR level", "PWM0 start", "PWM1 start", "PWM2 start", "INT0 trigger", "INT1 trigger", "INT0 pin",
+         "INT1 pin", "PWM0 pin", "PWM1 pin", "LDO voltage", "LVR", "IO mode", "PWM2 pin"],
+}
+
+
+def add_second_group_labels():
+    """The option labels of the chip types these sheets are shown for (before the label tables are written)."""
+    for chip_type, labels in SECOND_GROUP_OPTION_LABELS.items():
+        assert chip_type not in OPTION_LABELS, chip_type
+        OPTION_LABELS[chip_type] = labels
+
+
+def write_second_group_sheets(out):
+    for table, fields in SECOND_GROUP_TABLES.items():
+        write_table(os.path.join(out, table), chip_table_fields(fields), [{"NUMBER": "0001"}])
+    for name, (kind, mask) in SECOND_GROUP_CHIPS.items():
+        data, samples, options = chip_folders(name)
+        if kind == "objwords":
+            write_text(os.path.join(out, samples, name + ".obj"), word_object(name, 24))
+        else:
+            write_text(os.path.join(out, samples, name + ".rom"), rom_text(name, options, 0xFF00))
+        if mask:
+            write_text(os.path.join(out, data, name + "mask.hex"), mask_file(name))
 
 
 def main(argv):
@@ -578,6 +648,7 @@ def main(argv):
         print(__doc__)
         return 2
     names = chip_names()
+    add_second_group_labels()
     labels = [label_record(t, names.get(t, "type %d" % t)) for t in range(1, 94)]
     total = chip_table_fields(97)
     write_table(os.path.join(out, "confirmtotal.DB"), total, labels)
@@ -587,6 +658,7 @@ def main(argv):
     write_text(os.path.join(out, "STD LCD", "KJ01", "kj01mask.hex"), kj01_mask())
     write_single_sheets(out)
     write_group23_sheets(out)
+    write_second_group_sheets(out)
     write_desk_sheets(out)
     print("written into %s" % out)
     return 0

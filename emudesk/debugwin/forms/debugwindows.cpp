@@ -48,12 +48,6 @@ void fillTreeWidget(QTreeWidget* widget, const korvan::Tree& tree)
     }
 }
 
-Tpmemory::Tpmemory(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("pmemory"));
-    setWindowTitle(QStringLiteral("Memory"));
-}
-
 Tpuserwatch::Tpuserwatch(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("puserwatch"));

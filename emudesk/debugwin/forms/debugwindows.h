@@ -1,6 +1,6 @@
 #pragma once
 // Debugger windows created at start-up whose behaviour comes with their own
-// work: memory, user watch, watch select, function test, test panel and the
+// work: user watch, watch select, function test, test panel and the
 // hidden store p8bitwatch. The listing find windows have files of their own.
 #include "emudesk/debugwin/forms/tpdebugerrorfind.h"
 #include "emudesk/debugwin/forms/tpdebugfind.h"
@@ -20,13 +20,6 @@ namespace emudesk {
 // Shows a tree file's nodes in a tree widget (the store windows show the
 // trees they hold).
 void fillTreeWidget(QTreeWidget* widget, const korvan::Tree& tree);
-
-// The memory window, an MDI child.
-class Tpmemory : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpmemory(QWidget* parent = nullptr);
-};
 
 // The user watch window, an MDI child.
 class Tpuserwatch : public QWidget {

@@ -229,6 +229,8 @@ void Tpprogram::buildControls()
     m_timergo = new QTimer(this);
     m_timergo->setObjectName(QStringLiteral("timergo"));
     m_timergo->setInterval(100);
+    connect(m_debuglistbox, &QAbstractItemView::pressed, this,
+        [this](const QModelIndex& index) { emit debuglistboxMouseDown(index.row()); });
 
     m_stopflashtimer = new QTimer(this);
     m_stopflashtimer->setObjectName(QStringLiteral("stopflashtimer"));

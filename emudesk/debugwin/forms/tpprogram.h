@@ -164,6 +164,9 @@ public slots:
 signals:
     // The "embedded" button: shows the embedded select window.
     void embeddedbuttonClick();
+    // `debuglistboxMouseDown`: a mouse press on a listing line, after the
+    // list box has toggled that line's selection.
+    void debuglistboxMouseDown(int line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

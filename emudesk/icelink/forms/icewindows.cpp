@@ -56,11 +56,6 @@ Tpversionup::Tpversionup(QWidget* parent) : QWidget(parent, Qt::Window)
     listBox(this, layout, "iceversionupreadeditbox");
 }
 
-Tppasscount::Tppasscount(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setUp(this, "ppasscount", "Pass count for each of the eight break point");
-}
-
 Tpchex::Tpchex(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setUp(this, "pchex", "HEX download");

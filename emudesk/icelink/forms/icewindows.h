@@ -41,12 +41,6 @@ private:
     QTextEdit* m_iceversionwrite;
 };
 
-class Tppasscount : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tppasscount(QWidget* parent = nullptr);
-};
-
 class Tpchex : public QWidget {
     Q_OBJECT
 public:

@@ -4,6 +4,8 @@
 #include "emudesk/asm8/forms/asm8windows.h"
 #include "emudesk/debugwin/forms/cwindows.h"
 #include "emudesk/debugwin/forms/debugwindows.h"
+#include "emudesk/debugwin/forms/tppasscount.h"
+#include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/debugwin/forms/tpregister.h"
 #include "emudesk/debugwin/forms/tptrace.h"

@@ -2,6 +2,7 @@
 
 #include "emudesk/asm4/forms/assemblermenu.h"
 #include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
@@ -30,6 +31,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 {
     createWindows();
     wireRegisterWindow();
+    wireMemoryAndTraceWindows();
     runcontrolui = std::make_unique<RunControlUi>(*this);
     runcontrolui->attach();
     wireLcdWindow(*this);
@@ -38,6 +40,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     objdownloadui = std::make_unique<ObjDownloadUi>(*this);
     objdownloadui->attach();
     wireAssembler();
+    wireBreakpoints();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
@@ -64,6 +67,16 @@ void Emudesk::addMdiChild(QWidget* form)
     sub->show();
 }
 
+namespace {
+QStringList listLines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; list && i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+} // namespace
+
 void Emudesk::createWindows()
 {
     // The main window first; its creation sets the shared start values
@@ -77,9 +90,9 @@ void Emudesk::createWindows()
         registerForm(form);
         return form;
     };
-    ptrace = make(new Tptrace);
+    ptrace = make(new Tptrace(prompter));
     addMdiChild(ptrace);
-    pmemory = make(new Tpmemory);
+    pmemory = make(new Tpmemory(prompter));
     addMdiChild(pmemory);
     pprogram = make(new Tpprogram(state, prompter, clock));
     addMdiChild(pprogram);
@@ -87,10 +100,10 @@ void Emudesk::createWindows()
     KeyPad = make(new TKeyPad(owner));
     pregister = make(new Tpregister(prompter));
     addMdiChild(pregister);
-    pwatch = make(new Tpwatch(state, owner));
+    pwatch = make(new Tpwatch(state, prompter, owner));
     pdirsettingmain = make(new Tpdirsettingmain(owner));
     plistfile = make(new Tplistfile(prompter, owner));
-    pwatchcadx = make(new Tpwatchcadx(owner));
+    pwatchcadx = make(new Tpwatchcadx(prompter, owner));
     pobjandrom = make(new Tpobjandrom(owner));
     pmainlcd = make(new Tpmainlcd(owner));
     plcddisplay = make(new Tplcddisplay(owner));
@@ -101,7 +114,7 @@ void Emudesk::createWindows()
     perrorice = make(new Tperrorice(owner));
     perrorice->show();
     pversionup = make(new Tpversionup(owner));
-    ppasscount = make(new Tppasscount(owner));
+    ppasscount = make(new Tppasscount(state, prompter, owner));
     pobjdownloadform = make(new Tpobjdownloadform(owner));
     pdebugfind = make(new Tpdebugfind(*pprogram, prompter, owner));
     pdebugerrorfind = make(new Tpdebugerrorfind(*pprogram, prompter, owner));
@@ -129,6 +142,14 @@ void Emudesk::createWindows()
     puserwatch = make(new Tpuserwatch);
     addMdiChild(puserwatch);
     puserwatchselect = make(new Tpuserwatchselect(owner));
+
+    // The tree store's buttons reach the read-back lists and the listing.
+    pwatch->memoryLines = [this] { return listLines(preadmemory->memoryreadeditbox()); };
+    pwatch->lcdLines = [this] { return listLines(pmainlcd->lcdreadeditbox()); };
+    pwatch->showDebugList = [this](const QStringList& lines) {
+        pprogram->loadListing(lines);
+        showForm(pprogram);
+    };
 
     // The program window's "embedded" button shows the embedded select window.
     connect(pprogram, &Tpprogram::embeddedbuttonClick, this, [this] { showForm(pembeddedselect); });
@@ -375,6 +396,32 @@ void Emudesk::wireRegisterWindow()
             text->setText(korvan::inttohex4(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
+}
+
+void Emudesk::wireMemoryAndTraceWindows()
+{
+    // refreshmemorywindow: the memory grid hidden around the fill; the
+    // copies the chip makes inside the image stay there for the register
+    // window and the user watch, which are refreshed after it.
+    state.hooks.refreshmemorywindow = [this] {
+        pmemory->memorygrid()->setVisible(false);
+        pmemory->refreshmemorywindow(targetimages.memoryimage, state.chiptype);
+        pmemory->memorygrid()->setVisible(true);
+    };
+    ptrace->setModeSource([this] {
+        if (state.bodytype1mode == 1)
+            return TraceMode::Body8bit;
+        return state.risc8bitmode != 0 ? TraceMode::Risc8bit : TraceMode::FourBit;
+    });
+    // filltracetable: from the trace buffer and the debug block that the
+    // trace run's reads left in the run control.
+    state.hooks.filltracetable = [this] {
+        if (!state.runcontrol)
+            return;
+        const ReadBackImages& images = state.runcontrol->images();
+        std::vector<int> tracebuffer = images.tracebuffer();
+        ptrace->filltracetable(tracebuffer, images.debugstateblock(), state.traceoption);
+    };
 }
 
 void Emudesk::wireAssembler()

@@ -75,6 +75,7 @@ class RunControlUi;
 class LcdReader;
 class ObjDownloadUi;
 class AssemblerMenu;
+class BreakpointsUi;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -152,6 +153,10 @@ public:
     // locator (the hook assemblermenuClick runs it).
     std::unique_ptr<AssemblerMenu> assembler;
 
+    // The breakpoint table, the listing clicks, the pass-count window and
+    // the Break Point menu.
+    std::unique_ptr<BreakpointsUi> breakpoints;
+
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }
     QWidget* form(const QString& instance) const { return m_byName.value(instance); }
@@ -194,10 +199,14 @@ private:
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
     void wireRegisterWindow();
+    // The fills after a stop of the memory and trace windows.
+    void wireMemoryAndTraceWindows();
     // The program window's links to the windows around it (programwiring.cpp).
     void wireProgramWindow();
     void wireRunControlToShell();
     void wireAssembler();
+    // The breakpoints and the Break Point menu (breakpointwiring.cpp).
+    void wireBreakpoints();
 
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;

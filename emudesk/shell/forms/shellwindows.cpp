@@ -3,13 +3,18 @@
 #include "emudesk/debugwin/forms/debugwindows.h"
 #include "emudesk/shell/emudeskstate.h"
 
+#include "shared/forms/treeeditbinding.h"
 #include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -54,8 +59,8 @@ QTreeWidget* treeView(QWidget* parent, QLayout* layout, const char* name)
 }
 } // namespace
 
-Tpwatch::Tpwatch(EmudeskState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_state(state)
+Tpwatch::Tpwatch(EmudeskState& state, korvan::Prompter& prompter, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_state(state), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("pwatch"));
     setWindowTitle(QStringLiteral("pwatch"));
@@ -66,15 +71,66 @@ Tpwatch::Tpwatch(EmudeskState& state, QWidget* parent)
     treeView(this, trees, "testtree")->setVisible(false);
     outer->addLayout(trees);
     auto* buttons = new QHBoxLayout;
-    button(this, buttons, "savekf02rammemorybutton", "save kf02 ram memory");
-    button(this, buttons, "loadkg01listbutton", "load  kg01 list ");
+    QPushButton* save = button(this, buttons, "savekf02rammemorybutton", "save kf02 ram memory");
+    QPushButton* load = button(this, buttons, "loadkg01listbutton", "load  kg01 list ");
     outer->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, &Tpwatch::savekf02rammemorybuttonClick);
+    connect(load, &QPushButton::clicked, this, &Tpwatch::loadkg01listbuttonClick);
+    m_selectBinding = new korvan::TreeEditBinding(m_selecttree, m_state.selecttree, prompter,
+        QStringLiteral("selecttreepopup"), korvan::TreeEditBinding::Captions::SelectTree);
+    m_selectBinding->onTreeLabel = [this](const QString& text) { showTreeLabel(text); };
 }
 
 void Tpwatch::refreshTrees()
 {
-    fillTreeWidget(m_selecttree, m_state.selecttree);
+    m_selectBinding->refresh();
     fillTreeWidget(m_nametree, m_state.nametree);
+}
+
+void Tpwatch::showTreeLabel(const QString& text)
+{
+    m_treelabeltext = text;
+    show();
+    raise();
+    update();
+}
+
+void Tpwatch::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_treelabeltext.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawText(QPoint(10, 70), m_treelabeltext);
+}
+
+void Tpwatch::savekf02rammemorybuttonClick()
+{
+    const QList<QPair<QString, QStringList>> files = {
+        {QStringLiteral("c:\\Program Files\\KORVAN ICE\\KFX\\KF02\\memory.dat"),
+            memoryLines ? memoryLines() : QStringList()},
+        {QStringLiteral("c:\\Program Files\\KORVAN ICE\\KFX\\KF02\\lcd.dat"), lcdLines ? lcdLines() : QStringList()},
+    };
+    for (const auto& [path, lines] : files) {
+        QString error;
+        if (!korvan::writeTextLines(korvan::localPath(path), lines, &error))
+            korvan::prompts::saveFailed(m_prompter, error);
+    }
+}
+
+void Tpwatch::loadkg01listbuttonClick()
+{
+    const QString path = m_prompter.openFileName(
+        QStringLiteral("Open"), QString(), QStringLiteral("CODE Files(*.list);;All Files(*.*)"));
+    if (path.isEmpty())
+        return;
+    QStringList lines;
+    if (!QFileInfo(path).isFile() || !korvan::readTextLines(path, lines)) {
+        korvan::prompts::fileNotFound(m_prompter, path);
+        return;
+    }
+    if (showDebugList)
+        showDebugList(lines);
 }
 
 void Tpwatch::showEvent(QShowEvent* event)
@@ -130,7 +186,7 @@ QString Tpdirsettingmain::shownDirectory() const
     return m_dirlabel->text();
 }
 
-Tpwatchcadx::Tpwatchcadx(QWidget* parent) : QWidget(parent, Qt::Window)
+Tpwatchcadx::Tpwatchcadx(korvan::Prompter& prompter, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("pwatchcadx"));
     setWindowTitle(QStringLiteral("watchcad"));
@@ -140,7 +196,12 @@ Tpwatchcadx::Tpwatchcadx(QWidget* parent) : QWidget(parent, Qt::Window)
              "maskchecksumbox", "addmaskchecksumbox", "embeddedsourceeditbox"})
         listBox(this, layout, name);
     plainEdit(this, layout, "confirmcheckobj");
-    treeView(this, layout, "cadmicrotree");
+    m_cadmicrotree = treeView(this, layout, "cadmicrotree");
+    // The holder's popup has the select-tree captions; only its first three
+    // commands do anything.
+    m_cadBinding = new korvan::TreeEditBinding(m_cadmicrotree, cadtree, prompter, QStringLiteral("selecttreepopup"),
+        korvan::TreeEditBinding::Captions::SelectTree,
+        {QStringLiteral("loadtree"), QStringLiteral("addtree"), QStringLiteral("deletetree")});
 }
 
 } // namespace emudesk

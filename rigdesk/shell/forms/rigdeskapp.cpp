@@ -8,6 +8,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/versionrecord.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -18,29 +19,30 @@ namespace rigdesk {
 RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent)
     : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context)
 {
+    conversionhost = std::make_unique<ShellConversionHost>(state);
     pkvice = std::make_unique<Tpkvice>(*this);
     pdownloadtop = std::make_unique<Tpdownloadtop>(context);
     pwatchtop = std::make_unique<Tpwatchtop>(state);
     picselecttop = std::make_unique<Tpicselecttop>(*this);
-    pdirsetting = std::make_unique<Tpdirsetting>();
+    pdirsetting = std::make_unique<Tpdirsetting>(state);
     pmainlcd = std::make_unique<Tpmainlcd>();
     plcddisplay = std::make_unique<Tplcddisplay>();
     ptestpanel = std::make_unique<Tptestpanel>();
     pfunctiontest = std::make_unique<Tpfunctiontest>();
     plistfile = std::make_unique<Tplistfile>(prompter);
-    potpconfigure = std::make_unique<Tpotpconfigure>();
+    potpconfigure = std::make_unique<Tpotpconfigure>(state, *this);
     pbody8bitforotp = std::make_unique<Tpbody8bitforotp>();
     pmemoryrangeselect = std::make_unique<Tpmemoryrangeselect>();
-    ptransformfortest = std::make_unique<Tptransformfortest>();
-    promtooptandobj = std::make_unique<Tpromtooptandobj>();
+    ptransformfortest = std::make_unique<Tptransformfortest>(prompter);
+    promtooptandobj = std::make_unique<Tpromtooptandobj>(*conversionhost);
     psupervisorforhw = std::make_unique<Tpsupervisorforhw>();
     pwarningdownload = std::make_unique<Tpwarningdownload>();
     pviewmemory = std::make_unique<Tpviewmemory>();
     pkq01idwriter = std::make_unique<Tpkq01idwriter>();
     preadwritememory = std::make_unique<Tpreadwritememory>();
     pramerror = std::make_unique<Tpramerror>();
-    pobjandrom = std::make_unique<Tpobjandrom>();
-    pwatchcadx = std::make_unique<Tpwatchcadx>();
+    pobjandrom = std::make_unique<Tpobjandrom>(*conversionhost);
+    pwatchcadx = std::make_unique<Tpwatchcadx>(pobjandrom->model);
     p8bitcheckinobjandopt = std::make_unique<Tp8bitcheckinobjandopt>();
 
     // The chip selection window's creation leaves the ICE-board circuit
@@ -49,6 +51,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     for (const char* name : {"downloadcircuit2", "uploadotpbodycode", "uploadcircuit2"})
         pdownloadtop->controller().setMenuEnabled(QString::fromLatin1(name), false);
     pdownloadtop->attachWindows(pmainlcd.get(), psupervisorforhw.get());
+    pdownloadtop->attachStore(pwatchtop.get());
     pdownloadtop->bringOthersForward = [this] {
         for (QWidget* w : {static_cast<QWidget*>(potpconfigure.get()), static_cast<QWidget*>(plcddisplay.get()),
                  static_cast<QWidget*>(pmainlcd.get()), static_cast<QWidget*>(picselecttop.get()),
@@ -56,6 +59,14 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
             if (w->isVisible())
                 w->raise();
     };
+
+    conversionhost->bodylistboxClick = [this] { selection.bodylistboxClick(); };
+    conversionhost->putBodyCodeToDownload = [this](const QString& caption, const QStringList& lines) {
+        pdownloadtop->setWindowTitle(caption);
+        pdownloadtop->setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
+        pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
+    };
+    pobjandrom->view8bitcheck = [this] { showWindow(p8bitcheckinobjandopt.get()); };
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
@@ -158,10 +169,63 @@ void RigdeskApp::downloadmask()
     pdownloadtop->controller().downloadmaskClick();
 }
 
+void RigdeskApp::startMaskOptionFastKeyThread()
+{
+    pdownloadtop->controller().startMaskOptionFastKeyThread();
+}
+
+void RigdeskApp::startMaskOptionTestKeyThread()
+{
+    pdownloadtop->controller().startMaskOptionTestKeyThread();
+}
+
+void RigdeskApp::subsupervisor()
+{
+    // "Supervisor for ICE version or Download Borad version": the version
+    // window with the chip's expected versions.
+    TransferController& c = pdownloadtop->controller();
+    showWindow(psupervisorforhw.get());
+    c.setMenuEnabled(QStringLiteral("subdownloaddownloadboardversion"), true);
+    psupervisorforhw->setWindowTitle(QStringLiteral("supervisor for ") + state.selectedChipName()
+        + QStringLiteral("  to download its ICE version or its Download Borad version"));
+    const VersionKeys keys = readversionkeys(state.selectedchipnode);
+    psupervisorforhw->showVersions(
+        keys.xilinxversion, keys.xilinx2version, keys.icehwversion, keys.downhwversion, keys.iceswversion);
+    if (state.transferwindowsshown == 0) {
+        c.locktransfermenus();
+        state.transferwindowsshown = 1;
+    }
+    c.unlocktransfermenus();
+}
+
+void RigdeskApp::showRomFile(const QStringList& lines)
+{
+    if (QWidget* rom = promtooptandobj->findChild<QWidget*>(QStringLiteral("romsheet")))
+        promtooptandobj->pagerom->setCurrentWidget(rom);
+    promtooptandobj->cadromeditbox->clear();
+    promtooptandobj->cadromeditbox->addItems(lines);
+}
+
+void RigdeskApp::showOtpConfigure()
+{
+    showWindow(potpconfigure.get());
+}
+
+void RigdeskApp::showOtpTransferView()
+{
+    showWindow(pbody8bitforotp.get());
+}
+
 void RigdeskApp::showBit4Body(const QStringList& lines)
 {
     pdownloadtop->setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
     pdownloadtop->showPage(QStringLiteral("bit4cpusheet"));
+}
+
+void RigdeskApp::showOtpInformation(const QStringList& lines)
+{
+    pdownloadtop->setLines(QStringLiteral("otpcommandwriteedit"), QString(), lines);
+    pdownloadtop->showPage(QStringLiteral("otpexesheet"));
 }
 
 void RigdeskApp::showMaskWrite(const QStringList& lines)
@@ -208,20 +272,20 @@ void RigdeskApp::setRomToOptCaption(const QString& caption)
 
 void RigdeskApp::clearRomToOptLists()
 {
-    promtooptandobj->cadopteditbox->clear();
-    promtooptandobj->cadobjeditbox->clear();
+    promtooptandobj->model.cadopteditbox.clear();
+    promtooptandobj->model.cadobjeditbox.clear();
+    promtooptandobj->sync();
 }
 
 void RigdeskApp::clearRomBuildLists(bool withMap)
 {
-    pwatchcadx->tempedit->clear();
-    pwatchcadx->romtexteditbox->clear();
-    pwatchcadx->maskchecksumbox->clear();
-    pwatchcadx->addmaskchecksumbox->clear();
-    pwatchcadx->cadopteditbox->clear();
-    pobjandrom->cadsourceeditbox->clear();
-    if (withMap)
-        pobjandrom->cadmapeditbox->clear();
+    pobjandrom->model.clearLists(withMap);
+}
+
+void RigdeskApp::objandopttorom()
+{
+    showWindow(pobjandrom.get());
+    pobjandrom->model.objandopttoromClick();
 }
 
 void RigdeskApp::showOtpSettings(int otplockvalue, int otpburnvalue)

@@ -45,6 +45,7 @@ class Tpramerror;
 class Tpobjandrom;
 class Tpwatchcadx;
 class Tp8bitcheckinobjandopt;
+class ShellConversionHost;
 
 class RigdeskApp : public QObject, public RigdeskWindows {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
     RigdeskShell shell;
     ChipSelection selection;
     korvan::MessageBus bus;
+    std::unique_ptr<ShellConversionHost> conversionhost;
 
     // The windows, in the order they are created.
     std::unique_ptr<Tpkvice> pkvice;
@@ -92,6 +94,7 @@ public:
     void endProgram();
 
     // RigdeskWindows
+    void objandopttorom() override;
     void mainMenuChanged() override;
     void selectWindowChanged() override;
     bool downloadWindowVisible() const override;
@@ -104,6 +107,12 @@ public:
     void set8bitbodymenus() override;
     void set4bitbodymenus() override;
     void downloadmask() override;
+    void startMaskOptionFastKeyThread() override;
+    void startMaskOptionTestKeyThread() override;
+    void subsupervisor() override;
+    void showRomFile(const QStringList& lines) override;
+    void showOtpConfigure() override;
+    void showOtpTransferView() override;
     bool uploadLcdVisible() const override;
     bool objAndRomVisible() const override;
     bool supervisorVisible() const override;
@@ -111,6 +120,7 @@ public:
     void clearRomToOptLists() override;
     void clearRomBuildLists(bool withMap) override;
     void showOtpSettings(int otplockvalue, int otpburnvalue) override;
+    void showOtpInformation(const QStringList& lines) override;
     void showWarning(const QString& line) override;
     void setClockWidgets(const ClockWidgetsChange& change) override;
     void showIdWriter() override;

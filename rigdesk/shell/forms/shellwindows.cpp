@@ -5,14 +5,18 @@
 
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textview.h"
+#include "shared/forms/treeeditbinding.h"
 #include "shared/treefile.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
@@ -91,12 +95,35 @@ Tpwatchtop::Tpwatchtop(RigdeskState& state, QWidget* parent) : QWidget(parent), 
     iceboardbox = listBox(QStringLiteral("iceboardbox"), this, false);
     transformlistbox = listBox(QStringLiteral("transformlistbox"), this, false);
     romtoobjtransformlistbox = listBox(QStringLiteral("romtoobjtransformlistbox"), this, false);
+    selectBinding = new korvan::TreeEditBinding(selecttree, m_state.selecttree, m_state.prompter,
+        QStringLiteral("selecttreepopup"), korvan::TreeEditBinding::Captions::SelectTree);
+    microBinding = new korvan::TreeEditBinding(microtree, m_state.microtree, m_state.prompter,
+        QStringLiteral("treepopup"), korvan::TreeEditBinding::Captions::OptionTree);
+    for (korvan::TreeEditBinding* b : {selectBinding, microBinding})
+        b->onTreeLabel = [this](const QString& text) { showTreeLabel(text); };
+}
+
+void Tpwatchtop::showTreeLabel(const QString& text)
+{
+    treelabeltext = text;
+    show();
+    raise();
+    update();
+}
+
+void Tpwatchtop::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (treelabeltext.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawText(QPoint(10, 70), treelabeltext);
 }
 
 void Tpwatchtop::refresh()
 {
-    fillTree(selecttree, m_state.selecttree);
-    fillTree(microtree, m_state.microtree);
+    selectBinding->refresh();
+    microBinding->refresh();
     fillTree(updateselecttree, m_state.updateselecttree);
     fillTree(defaulttree, m_state.defaulttree);
     maskfileedit->setPlainText(m_state.maskfileedit.join(QLatin1Char('\n')));
@@ -110,7 +137,7 @@ void Tpwatchtop::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-Tpdirsetting::Tpdirsetting(QWidget* parent) : QWidget(parent)
+Tpdirsetting::Tpdirsetting(RigdeskState& state, QWidget* parent) : QWidget(parent), setting(state)
 {
     setObjectName(QStringLiteral("pdirsetting"));
     setWindowTitle(QStringLiteral("Select Directory"));
@@ -125,6 +152,8 @@ Tpdirsetting::Tpdirsetting(QWidget* parent) : QWidget(parent)
     driverlabel->setObjectName(QStringLiteral("driverlabel"));
     drivebox = new QComboBox(this);
     drivebox->setObjectName(QStringLiteral("drivebox"));
+    // One file system tree: its root is the only drive.
+    drivebox->addItem(QStringLiteral("/"));
     dirok = new QPushButton(QStringLiteral("OK"), this);
     dirok->setObjectName(QStringLiteral("dirok"));
     dircancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -133,7 +162,67 @@ Tpdirsetting::Tpdirsetting(QWidget* parent) : QWidget(parent)
              static_cast<QWidget*>(dirbox), static_cast<QWidget*>(driverlabel), static_cast<QWidget*>(drivebox),
              static_cast<QWidget*>(dirok), static_cast<QWidget*>(dircancel)})
         layout->addWidget(w);
-    connect(dircancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(dirok, &QPushButton::clicked, this, &Tpdirsetting::dirokClick);
+    connect(dircancel, &QPushButton::clicked, this, &Tpdirsetting::dircancelClick);
+    connect(drivebox, &QComboBox::currentIndexChanged, this, &Tpdirsetting::driveboxChange);
+    connect(dirbox, &QListWidget::itemDoubleClicked, this,
+        [this](QListWidgetItem* item) { openFolder(rowFolder(item)); });
+}
+
+void Tpdirsetting::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QWidget::showEvent(event);
+}
+
+void Tpdirsetting::FormShow()
+{
+    const QString folder = setting.formShow();
+    if (folder.isEmpty()) {
+        // The list stays on the process's current directory.
+        if (dirbox->count() == 0)
+            openFolder(QDir::currentPath());
+        return;
+    }
+    openFolder(folder);
+}
+
+void Tpdirsetting::openFolder(const QString& folder)
+{
+    dirbox->clear();
+    const QList<FolderRow> rows = DirectorySetting::folderRows(folder);
+    const QString opened = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (const FolderRow& row : rows) {
+        const QString name = row.depth == 0 ? row.path : QFileInfo(row.path).fileName();
+        auto* item = new QListWidgetItem(QString(row.depth * 2, QLatin1Char(' ')) + name, dirbox);
+        item->setData(Qt::UserRole, row.path);
+        if (row.path == opened)
+            dirbox->setCurrentItem(item);
+    }
+    dirlabel->setText(opened);
+}
+
+QString Tpdirsetting::rowFolder(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void Tpdirsetting::dirokClick()
+{
+    if (!setting.dirokClick(rowFolder(dirbox->currentItem())))
+        return;
+    dirlabel->setText(setting.shownDirectory());
+    close();
+}
+
+void Tpdirsetting::dircancelClick()
+{
+    close();
+}
+
+void Tpdirsetting::driveboxChange()
+{
+    // The linked list follows the drive; there is only the one root here.
 }
 
 Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent) : QWidget(parent), m_prompter(prompter)
@@ -174,7 +263,8 @@ void Tplistfile::listfilefinddialogFind()
     korvan::runFindStep(listfileedit, listfilefinddialog->request(), listfilefinddialog->pair, m_prompter);
 }
 
-Tpotpconfigure::Tpotpconfigure(QWidget* parent) : QWidget(parent)
+Tpotpconfigure::Tpotpconfigure(RigdeskState& state, RigdeskWindows& windows, QWidget* parent)
+    : QWidget(parent), configure(state, windows)
 {
     setObjectName(QStringLiteral("potpconfigure"));
     setWindowTitle(QStringLiteral("OTP Configure"));
@@ -216,6 +306,10 @@ Tpotpconfigure::Tpotpconfigure(QWidget* parent) : QWidget(parent)
     otpinformationtoggle =
         button(QStringLiteral("otpinformationtoggle"), QStringLiteral("OTP Information select or no select"));
     otpinformationtoggle->setEnabled(false);
+    connect(otplockvaluetoggle, &QPushButton::clicked, this, [this] { configure.otplockvaluetoggleClick(); });
+    connect(otpbodytoggle, &QPushButton::clicked, this, [this] { configure.otpbodytoggleClick(); });
+    connect(otpmaskoptiontoggle, &QPushButton::clicked, this, [this] { configure.otpmaskoptiontoggleClick(); });
+    connect(otpinformationtoggle, &QPushButton::clicked, this, [this] { configure.otpinformationtoggleClick(); });
 }
 
 void Tpotpconfigure::showSettings(int otplockvalue, int otpburnvalue)

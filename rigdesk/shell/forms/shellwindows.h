@@ -1,9 +1,13 @@
 #pragma once
 // The programmer's smaller shell windows: the tree store, the directory
 // setting, the help viewer, the OTP configure window and the warning window.
+#include "rigdesk/shell/dirsetting.h"
+#include "rigdesk/shell/otpconfigure.h"
+
 #include <QWidget>
 
 class QCheckBox;
+class QListWidgetItem;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -16,6 +20,7 @@ class QToolBar;
 namespace korvan {
 class Prompter;
 class FindDialog;
+class TreeEditBinding;
 class Tree;
 } // namespace korvan
 
@@ -32,6 +37,11 @@ public:
     explicit Tpwatchtop(RigdeskState& state, QWidget* parent = nullptr);
     // Shows the trees held in the state.
     void refresh();
+    // "Tree Label": shows the window with the text drawn at 10/70.
+    void showTreeLabel(const QString& text);
+    korvan::TreeEditBinding* selectBinding;
+    korvan::TreeEditBinding* microBinding;
+    QString treelabeltext;
 
     QTreeWidget* selecttree;
     QTreeWidget* microtree;
@@ -47,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     RigdeskState& m_state;
@@ -56,7 +67,17 @@ private:
 class Tpdirsetting : public QWidget {
     Q_OBJECT
 public:
-    explicit Tpdirsetting(QWidget* parent = nullptr);
+    explicit Tpdirsetting(RigdeskState& state, QWidget* parent = nullptr);
+    void FormShow();
+    void dirokClick();
+    void dircancelClick();
+    void driveboxChange();
+    // Opens a folder in the list (a double click on a row does this).
+    void openFolder(const QString& folder);
+    // The folder of a row of dirbox.
+    static QString rowFolder(const QListWidgetItem* item);
+    DirectorySetting setting;
+
     QLabel* dirnamelabel;
     QLabel* dirlabel;
     QListWidget* dirbox;
@@ -64,6 +85,9 @@ public:
     QComboBox* drivebox;
     QPushButton* dirok;
     QPushButton* dircancel;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The help viewer: a help file of the MANUAL folder with a find command.
@@ -86,8 +110,11 @@ private:
 class Tpotpconfigure : public QWidget {
     Q_OBJECT
 public:
-    explicit Tpotpconfigure(QWidget* parent = nullptr);
+    Tpotpconfigure(RigdeskState& state, RigdeskWindows& windows, QWidget* parent = nullptr);
     void showSettings(int otplockvalue, int otpburnvalue);
+    // The radio group only shows the flag: its click changes nothing.
+    void otplockselectClick() {}
+    OtpConfigure configure;
 
     RadioGroup* otplockselect;
     QGroupBox* burninggroupbox;

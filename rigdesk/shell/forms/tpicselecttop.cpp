@@ -156,6 +156,7 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
     });
     connect(step1button, &QPushButton::clicked, this, [&selection] { selection.step1buttonClick(); });
     connect(step2button, &QPushButton::clicked, this, [&selection] { selection.step2buttonClick(); });
+    connect(Button1, &QPushButton::clicked, this, [&selection] { selection.Button1Click(); });
     connect(downloadmaskoptionkey, &QPushButton::clicked, this,
         [&selection] { selection.downloadmaskoptionkeyClick(); });
     connect(downloadmaskoptionandicexilinxkey, &QPushButton::clicked, this,

@@ -1,8 +1,11 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 
 #include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/shellcontext.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "shared/forms/finddialog.h"
+#include "shared/forms/textview.h"
 
 #include <algorithm>
 
@@ -17,6 +20,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTabBar>
@@ -175,6 +179,31 @@ const std::vector<Page>& pages()
     return p;
 }
 
+// The find dialogs of the sides: dialog, the text view it searches, the
+// popup item that opens it.
+struct FindMember {
+    const char* dialog;
+    const char* edit;
+    const char* item;
+};
+
+const FindMember kFindMembers[] = {
+    {"bodyfinddialog", "bodywriteedit", "bodyfind"},
+    {"bodyupfinddialog", "bodyreadedit", "bodyupfind"},
+    {"bit4finddialog", "bit4write", "bit4findpop"},
+    {"bit4upfinddialog", "bit4read", "bit4upfindpop"},
+    {"maskfinddialog", "maskwriteedit", "maskfindpop"},
+    {"maskupfinddialog", "maskreadedit", "maskupfind"},
+    {"circuitfinddialog", "circuitwriteedit", "circuitfind"},
+    {"circuitupfinddialog", "circuitreadedit", "circuitupfind"},
+    {"circuit2finddialog", "circuit2writeedit", "circuit2findpop"},
+    {"circuit2upfinddialog", "circuit2readedit", "circuit2upfindpop"},
+    {"otpexefinddialog", "otpexewriteedit", "otpexefind"},
+    {"otpexeupfinddialog", "otpexereadedit", "otpexeupfind"},
+    {"otpbodyupfinddialog", "otpbodyreadedit", "otpbodyupfind"},
+    {"otpinformationfinddialog", "otpcommandreadedit", "otpinformationfind"},
+};
+
 QWidget* buildSide(const Side& side, QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -232,7 +261,8 @@ QWidget* buildSide(const Side& side, QWidget* parent)
 
 } // namespace
 
-Tpdownloadtop::Tpdownloadtop(ShellContext& context, QWidget* parent) : QMainWindow(parent)
+Tpdownloadtop::Tpdownloadtop(ShellContext& context, QWidget* parent)
+    : QMainWindow(parent), m_prompter(context.state.prompter)
 {
     setObjectName(QStringLiteral("pdownloadtop"));
     setWindowTitle(QStringLiteral("Download"));
@@ -294,9 +324,16 @@ Tpdownloadtop::Tpdownloadtop(ShellContext& context, QWidget* parent) : QMainWind
 
     buildMenus();
     buildPages();
+    buildFindDialogs();
 
     m_controller = std::make_unique<TransferController>(context, *this);
     bindCommands();
+
+    // The hidden chord: the window sees it whichever control has the focus.
+    auto* chord = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
+    chord->setObjectName(QStringLiteral("hiddenviewchord"));
+    chord->setContext(Qt::WindowShortcut);
+    connect(chord, &QShortcut::activated, this, [this] { m_controller->pages().hiddenchord(); });
 
     // The window's 10 ms timer runs from creation, shown or hidden.
     m_systemtimer = new QTimer(this);
@@ -348,12 +385,137 @@ void Tpdownloadtop::bindCommands()
     }
     connect(m_comportselection->buttons(), &QButtonGroup::idClicked, this,
         [c](int row) { c->comportselectionClick(row); });
+
+    // The page commands.
+    PageCommands* pages = &c->pages();
+    for (const char* name : {"checkblankbody", "checkblank4bit", "checkblankmaskoption", "checkblankxilinx1",
+             "checkblankxilinx2", "checkblankotp"}) {
+        const QString item = QString::fromLatin1(name);
+        if (QAction* a = menuItem(item))
+            connect(a, &QAction::triggered, this, [pages, item] { pages->checkblank(item); });
+    }
+    for (const char* name : {"compare8bitbodycode", "bodyupcomparepop", "compare4bitbodycode", "bit4upcomparepop",
+             "comparecircuitxilinxcode", "circuitupcomparepop", "comparecircuitxilinxicecode", "circuit2upcomparepop",
+             "compareotpexecode", "compareotpbodycode"}) {
+        const QString item = QString::fromLatin1(name);
+        if (QAction* a = menuItem(item))
+            connect(a, &QAction::triggered, this, [pages, item] { pages->compare(item); });
+    }
+    for (const char* name : {"otpexeclose", "otpexeupclose", "otpbodyupclose", "otpinformationclose"}) {
+        const QString item = QString::fromLatin1(name);
+        if (QAction* a = menuItem(item))
+            connect(a, &QAction::triggered, this, [pages, item] { pages->closeClick(item); });
+    }
+    for (const char* name : {"otpbutton", "otpupbutton", "maskhiddenbutton", "maskhiddenupbutton"}) {
+        const QString button = QString::fromLatin1(name);
+        if (auto* b = findChild<QPushButton*>(button))
+            connect(b, &QPushButton::clicked, this, [pages, button] { pages->switchClick(button); });
+    }
+    const std::pair<const char*, void (PageCommands::*)()> pageItems[] = {
+        {"bodycodeloadfile", &PageCommands::bodycodeloadfileClick},
+        {"load4bitfile", &PageCommands::load4bitfileClick},
+        {"subotpconfigure", &PageCommands::subotpconfigureClick},
+        {"viewforotptransferfile", &PageCommands::viewforotptransferfileClick},
+        {"ROMdownloadtoICEBoard", &PageCommands::ROMdownloadtoICEBoardClick},
+        {"downloadloadoptionfile", &PageCommands::downloadloadoptionfileClick},
+    };
+    for (const auto& [name, slot] : pageItems) {
+        if (QAction* a = menuItem(QString::fromLatin1(name))) {
+            auto handler = slot;
+            connect(a, &QAction::triggered, this, [pages, handler] { (pages->*handler)(); });
+        }
+    }
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("Button1")))
+        connect(b, &QPushButton::clicked, this, [pages] { pages->Button1Click(); });
+}
+
+void Tpdownloadtop::buildFindDialogs()
+{
+    for (const FindMember& m : kFindMembers) {
+        const QString name = QString::fromLatin1(m.dialog);
+        auto* dialog = new korvan::FindDialog(this, name != QLatin1String("bodyfinddialog"));
+        dialog->setObjectName(name);
+        m_findDialogs.insert(name, dialog);
+        m_findEdits.insert(name, QString::fromLatin1(m.edit));
+        connect(dialog, &korvan::FindDialog::find, this, [this, name] {
+            korvan::FindDialog* d = m_findDialogs.value(name);
+            if (QTextEdit* edit = richEdit(m_findEdits.value(name)))
+                korvan::runFindStep(edit, d->request(), d->pair, m_prompter);
+        });
+        if (QAction* item = menuItem(QString::fromLatin1(m.item)))
+            connect(item, &QAction::triggered, dialog, [dialog] {
+                dialog->show();
+                dialog->raise();
+            });
+    }
+}
+
+korvan::FindDialog* Tpdownloadtop::findDialog(const QString& name) const
+{
+    return m_findDialogs.value(name);
+}
+
+void Tpdownloadtop::bindVersionWindow()
+{
+    if (!m_supervisor)
+        return;
+    TransferController* c = m_controller.get();
+    for (const TransferCommand& command : versioncommands()) {
+        if (auto* a = m_supervisor->findChild<QAction*>(command.item)) {
+            const QString item = command.item;
+            connect(a, &QAction::triggered, this, [c, item] { c->command(item); });
+        }
+    }
+    if (auto* stop = m_supervisor->findChild<QPushButton*>(QStringLiteral("stopdownorupload")))
+        connect(stop, &QPushButton::clicked, this, [c] { c->stopdownoruploadClick(); });
+}
+
+void Tpdownloadtop::bringToFront(const QString& control)
+{
+    QWidget* w = find<QWidget>(control);
+    if (!w || !w->parentWidget())
+        return;
+    if (auto* stack = qobject_cast<QStackedLayout*>(w->parentWidget()->layout()))
+        stack->setCurrentWidget(w);
+}
+
+QString Tpdownloadtop::caption(const QString& control) const
+{
+    if (auto* b = find<QAbstractButton>(control))
+        return b->text();
+    return {};
+}
+
+void Tpdownloadtop::setCaption(const QString& control, const QString& text)
+{
+    if (auto* b = find<QAbstractButton>(control))
+        b->setText(text);
+}
+
+bool Tpdownloadtop::findSearchDown(const QString& dialog) const
+{
+    const korvan::FindDialog* d = m_findDialogs.value(dialog);
+    return d ? d->searchDown() : true;
+}
+
+void Tpdownloadtop::runFind(const QString& dialog, const QString& edit, int caret, const QString& text)
+{
+    korvan::FindDialog* d = m_findDialogs.value(dialog);
+    QTextEdit* e = richEdit(edit);
+    if (!d || !e)
+        return;
+    d->setFindText(text);
+    korvan::setCrlfSelection(e, caret, 0);
+    korvan::runFindStep(e, d->request(), d->pair, m_prompter);
 }
 
 void Tpdownloadtop::attachWindows(Tpmainlcd* lcd, Tpsupervisorforhw* supervisor)
 {
+    const bool bind = !m_supervisor && supervisor;
     m_lcd = lcd;
     m_supervisor = supervisor;
+    if (bind)
+        bindVersionWindow();
     menusChanged();
 }
 
@@ -434,6 +596,9 @@ W* Tpdownloadtop::find(const QString& name) const
     if (m_lcd)
         if (W* w = m_lcd->findChild<W*>(name))
             return w;
+    if (m_store)
+        if (W* w = m_store->findChild<W*>(name))
+            return w;
     return nullptr;
 }
 
@@ -462,8 +627,16 @@ QWidget* Tpdownloadtop::page(const QString& name) const
 
 void Tpdownloadtop::showPage(const QString& name)
 {
-    if (QWidget* w = page(name))
+    if (QWidget* w = page(name)) {
         m_pagedownload->setCurrentWidget(w);
+        return;
+    }
+    // The version window's pages.
+    if (m_supervisor) {
+        for (QWidget* w : {m_supervisor->icesupervisorsheet, m_supervisor->downloadboardsupervisorsheet})
+            if (w && w->objectName() == name)
+                m_supervisor->pagesupervisor->setCurrentWidget(w);
+    }
 }
 
 void Tpdownloadtop::setTabVisible(const QString& name, bool visible)

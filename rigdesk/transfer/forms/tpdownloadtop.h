@@ -6,6 +6,7 @@
 #include "rigdesk/transfer/downloadview.h"
 
 #include <QMainWindow>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -17,6 +18,11 @@ class QTabWidget;
 class QTextEdit;
 class QAction;
 class QTimer;
+
+namespace korvan {
+class FindDialog;
+class Prompter;
+} // namespace korvan
 
 namespace rigdesk {
 
@@ -51,6 +57,10 @@ public:
     // The other windows whose transfer controls the lock and unlock set,
     // and where the version read shows.
     void attachWindows(Tpmainlcd* lcd, Tpsupervisorforhw* supervisor);
+    // The hidden tree store, which holds the ICE-board firmware list.
+    void attachStore(QWidget* store) { m_store = store; }
+    // The find dialog of a side, by object name.
+    korvan::FindDialog* findDialog(const QString& name) const;
     // "Form Priority Toggle" back to normal brings these forward.
     std::function<void()> bringOthersForward;
 
@@ -65,6 +75,11 @@ public:
     void menusChanged() override;
     void stopwatchChanged() override;
     void showVersionPage() override;
+    void bringToFront(const QString& control) override;
+    QString caption(const QString& control) const override;
+    void setCaption(const QString& control, const QString& text) override;
+    bool findSearchDown(const QString& dialog) const override;
+    void runFind(const QString& dialog, const QString& edit, int caret, const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,7 +87,9 @@ protected:
 private:
     void buildMenus();
     void buildPages();
+    void buildFindDialogs();
     void bindCommands();
+    void bindVersionWindow();
     void formpriorityresetClick();
     template <typename W>
     W* find(const QString& name) const;
@@ -82,6 +99,10 @@ private:
     QTimer* m_systemtimer = nullptr;
     Tpmainlcd* m_lcd = nullptr;
     Tpsupervisorforhw* m_supervisor = nullptr;
+    QWidget* m_store = nullptr;
+    korvan::Prompter& m_prompter;
+    QHash<QString, korvan::FindDialog*> m_findDialogs;
+    QHash<QString, QString> m_findEdits;  // dialog -> the text view it searches
     std::unique_ptr<TransferController> m_controller;
 };
 

@@ -230,6 +230,21 @@ Tpsupervisorforhw::Tpsupervisorforhw(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
 }
 
+void Tpsupervisorforhw::showVersions(const QString& xilinxversion, const QString& xilinx2version,
+    const QString& icehwversion, const QString& downhwversion, const QString& iceswversion)
+{
+    const std::pair<const char*, const QString*> edits[] = {
+        {"editdownloadboardxilinxversion", &xilinxversion},
+        {"editicexilinxversion", &xilinx2version},
+        {"editicehwversion", &icehwversion},
+        {"editdownloadboardhwversion", &downhwversion},
+        {"editswversion", &iceswversion},
+    };
+    for (const auto& [name, value] : edits)
+        if (auto* edit = findChild<QLineEdit*>(QString::fromLatin1(name)))
+            edit->setText(*value);
+}
+
 Tpviewmemory::Tpviewmemory(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pviewmemory"));

@@ -66,6 +66,10 @@ class Tpsupervisorforhw : public QMainWindow {
     Q_OBJECT
 public:
     explicit Tpsupervisorforhw(QWidget* parent = nullptr);
+    // The five expected versions: download-board circuit, ICE circuit, ICE
+    // hardware, download-board hardware, software.
+    void showVersions(const QString& xilinxversion, const QString& xilinx2version, const QString& icehwversion,
+        const QString& downhwversion, const QString& iceswversion);
     QTabWidget* pagesupervisor = nullptr;
     QWidget* icesupervisorsheet = nullptr;
     QWidget* downloadboardsupervisorsheet = nullptr;

@@ -247,7 +247,11 @@ private slots:
         TestInstall install;
         Selection s;
         s.choose(install, "kp01", 40);
+        const QByteArray bin = qgetenv("KORVAN_BIN_DIR");
+        QTemporaryDir noPrograms;
+        qputenv("KORVAN_BIN_DIR", noPrograms.path().toLocal8Bit());
         s.selection.step1buttonClick();
+        qputenv("KORVAN_BIN_DIR", bin);
         QVERIFY(s.launcher.starts.isEmpty());
         QCOMPARE(s.prompter.last()->text,
             QStringLiteral("c:\\Program Files\\Korvan ICE\\padtuner.exe\n file not found.\n please confirm.\n"));

@@ -374,6 +374,7 @@ private slots:
     {
         TestInstall install;
         QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
+        QVERIFY(QFile::remove(install.path("default.cfg")));
         Shell s;
         s.start();
         // No default configuration: the warning names it.

@@ -434,8 +434,11 @@ private slots:
         for (auto& flag : rig.state.threadstopflags)
             flag.store(0);
         rig.controller.stopdownupClick();
+        // Every transfer of the window; the version window's own stay as they were.
         for (const TransferCommand& c : transfercommands())
-            QCOMPARE(rig.stopflag(c.thread), quint8(c.thread == TransferThread::cpu4upforotpthread ? 0 : 1));
+            QCOMPARE(rig.stopflag(c.thread), quint8(1));
+        for (const TransferCommand& c : versioncommands())
+            QCOMPARE(rig.stopflag(c.thread), quint8(0));
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
         QVERIFY(rig.context.select.step2Enabled);
@@ -444,8 +447,9 @@ private slots:
     void normalModeRefusesEveryCommand_data()
     {
         QTest::addColumn<QString>("item");
-        for (const TransferCommand& c : transfercommands())
-            QTest::newRow(c.item.toLatin1().constData()) << c.item;
+        for (const auto* table : {&transfercommands(), &versioncommands()})
+            for (const TransferCommand& c : *table)
+                QTest::newRow(c.item.toLatin1().constData()) << c.item;
     }
 
     void normalModeRefusesEveryCommand()
@@ -474,19 +478,6 @@ private slots:
         QCOMPARE(rig.board().frames().size(), 0);
         QCOMPARE(rig.state.maskdownloadrefused, quint8(item == QLatin1String("downloadmask") ? 1 : 0));
         QCOMPARE(rig.state.fastkeyrequest, quint8(item == QLatin1String("downloadmask") ? 0 : 1));
-    }
-
-    void transfersNotYetCarriedSayTheyAreNotAvailable()
-    {
-        Rig rig;
-        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
-        rig.view.lists[QStringLiteral("bodyreadedit")] = QStringList{"kept"};
-        QVERIFY(rig.controller.command(QStringLiteral("erasebody")));
-        QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::notAvailable("8 bit Body Code")});
-        QVERIFY(!rig.controller.link().boardcomopen(1));
-        QVERIFY(rig.controller.menuEnabled(QStringLiteral("erasebody")));
-        QVERIFY(rig.controller.command(QStringLiteral("uploadbodycode")));
-        QCOMPARE(rig.view.lists.value(QStringLiteral("bodyreadedit")), QStringList{"kept"});
     }
 
     void queuedChainRunsMaskThenFourBit()

@@ -10,6 +10,7 @@
 #include "rigdesk/transfer/transferworker.h"
 #include "tools/boardsim/boardports.h"
 
+#include "shared/findstep.h"
 #include "shared/forms/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/selectiontree.h"
@@ -47,6 +48,32 @@ struct FakeView : rigdesk::DownloadView {
     void menusChanged() override { ++menusChangedCount; }
     void stopwatchChanged() override {}
     void showVersionPage() override { versionPageShown = true; }
+
+    QStringList fronts;                     // every text area brought in front, in order
+    QHash<QString, QString> captions;
+    QHash<QString, bool> searchDown;        // a dialog's option; down when not set
+    struct FindRun {
+        QString dialog, edit, text;
+        int caret = 0;
+        bool found = false;
+        int selStart = 0, selLength = 0;    // the selection the step made
+    };
+    QList<FindRun> finds;
+    void bringToFront(const QString& control) override { fronts.append(control); }
+    QString caption(const QString& control) const override { return captions.value(control); }
+    void setCaption(const QString& control, const QString& text) override { captions[control] = text; }
+    bool findSearchDown(const QString& dialog) const override { return searchDown.value(dialog, true); }
+    void runFind(const QString& dialog, const QString& edit, int caret, const QString& text) override
+    {
+        FindRun run{dialog, edit, text, caret};
+        korvan::FindPair pair;
+        const korvan::FindOutcome out = korvan::findinrichedit(lists.value(edit).join(QStringLiteral("\r\n")), caret,
+            0, korvan::FindRequest{text, findSearchDown(dialog), false}, pair);
+        run.found = out.found;
+        run.selStart = out.selStart;
+        run.selLength = out.selLength;
+        finds.append(run);
+    }
 };
 
 // The shell's windows: the mask option page and the warning window.
@@ -61,6 +88,30 @@ struct FakeWindows : rigdesk::RigdeskWindows {
         view->page = QStringLiteral("masksheet");
     }
     void showWarning(const QString& line) override { warnings.append(line); }
+
+    bool downloadVisible = true;
+    QString downloadCaption;
+    QStringList calls;   // the hooks of other windows, in order
+    QStringList romLines;
+    int selectChanges = 0;
+    bool downloadWindowVisible() const override { return downloadVisible; }
+    void setDownloadWindowVisible(bool visible) override { downloadVisible = visible; }
+    void setDownloadCaption(const QString& caption) override { downloadCaption = caption; }
+    void selectWindowChanged() override { ++selectChanges; }
+    void buildotpbodyimage() override { calls.append(QStringLiteral("buildotpbodyimage")); }
+    void check4bitobjsize() override { calls.append(QStringLiteral("check4bitobjsize")); }
+    void showRomFile(const QStringList& lines) override
+    {
+        romLines = lines;
+        calls.append(QStringLiteral("showRomFile"));
+    }
+    void clearRomToOptLists() override { calls.append(QStringLiteral("clearRomToOptLists")); }
+    void romGenerateOptAndObj() override { calls.append(QStringLiteral("romGenerateOptAndObj")); }
+    void romObjToBodyCode() override { calls.append(QStringLiteral("romObjToBodyCode")); }
+    void romOptionToItemOption() override { calls.append(QStringLiteral("romOptionToItemOption")); }
+    void romLoadOptionFile() override { calls.append(QStringLiteral("romLoadOptionFile")); }
+    void showOtpConfigure() override { calls.append(QStringLiteral("showOtpConfigure")); }
+    void showOtpTransferView() override { calls.append(QStringLiteral("showOtpTransferView")); }
 };
 
 struct Rig {
@@ -68,6 +119,7 @@ struct Rig {
         : boards(mode, kind)
     {
         windows.view = &view;
+        controller.firstpassfolder = install.home();
     }
 
     korvan::test::TestInstall install;

@@ -405,6 +405,9 @@ private slots:
     void errorSelectsItsSourceLine()
     {
         Bench b(1, QStringLiteral("ki02"));
+        // The demo ships a ki02 object for the sheets: a failed assembly
+        // must not write one.
+        QVERIFY(QFile::remove(b.project(QStringLiteral("ki02.obj"))) || !QFile::exists(b.project(QStringLiteral("ki02.obj"))));
         b.setSource({";ki02 with an error", "\t.ORG\t$F000", "START\tLDX\t#$FF", "\tTXS", "\tLDA\tNOWHERE",
                      "LOOP\tJMP\tLOOP", "\t.END"});
         QVERIFY(b.run());
@@ -435,6 +438,7 @@ private slots:
     void codeBelowTheRomStart()
     {
         Bench b(1, QStringLiteral("ki02"));
+        QVERIFY(QFile::remove(b.project(QStringLiteral("ki02.obj"))) || !QFile::exists(b.project(QStringLiteral("ki02.obj"))));
         b.setSource({"\t.ORG\t$E000", "\tNOP", "\t.END"});
         QVERIFY(b.run());
         QCOMPARE(b.boxes(), QStringList{asm4::kErrorMessageCaption + QLatin1Char('|') + asm4::kOutOfRomText});

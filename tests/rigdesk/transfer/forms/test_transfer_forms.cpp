@@ -216,6 +216,61 @@ private slots:
         QCOMPARE(a.boards.board(1).frames().size(), 1);
     }
 
+    void versionWindowWritesAndReadsTheRecord()
+    {
+        App a;
+        Tpsupervisorforhw* version = a.app.psupervisorforhw.get();
+        auto* write = version->findChild<QAction*>(QStringLiteral("subdownloadiceversion"));
+        QVERIFY(write);
+        write->trigger();
+        QVERIFY(!write->isEnabled());
+        QVERIFY(waitUntil([&] { return write->isEnabled(); }, 10000));
+        const QByteArray record = QByteArray::fromHex("00FF040102") + QByteArray(11, char(0xFF));
+        QCOMPARE(a.boards.board(1).peek(boardsim::Space::Flash2, 6 * 0x10000, 16), record);
+        auto* bar = version->findChild<QProgressBar*>(QStringLiteral("iceversionprogress"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(version->findChild<QLabel*>(QStringLiteral("iceversionlabel"))->text(), QStringLiteral("0000H"));
+
+        auto* read = version->findChild<QAction*>(QStringLiteral("subuploadiceversion"));
+        read->trigger();
+        QVERIFY(waitUntil([&] { return read->isEnabled(); }, 10000));
+        QCOMPARE(version->findChild<QTextEdit*>(QStringLiteral("iceversionupread"))->toPlainText(),
+            QStringLiteral("00 00 FF 04 01 02 FF FF FF FF FF FF FF FF FF FF FF "));
+        QCOMPARE(version->findChild<QLabel*>(QStringLiteral("iceversionuplabel"))->text(), QStringLiteral("10H"));
+        QVERIFY(!a.controller().link().boardcomopen(1));
+    }
+
+    void readBackThenCheckBlankFromTheMenus()
+    {
+        App a;
+        a.boards.board(1).poke(boardsim::Space::Flash1, 6 * 0x10000 + 0x20, QByteArray::fromHex("5A"));
+        a.item("uploadmask")->trigger();
+        QCOMPARE(a.window().pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));
+        QVERIFY(waitUntil([&] { return a.item("uploadmask")->isEnabled(); }, 10000));
+        const QStringList dump =
+            a.window().findChild<QTextEdit*>(QStringLiteral("maskreadedit"))->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(dump.size(), 256);
+        QCOMPARE(dump.at(2), QStringLiteral("20 5A FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF "));
+        QCOMPARE(a.window().findChild<QLabel*>(QStringLiteral("maskuplabel"))->text(), QStringLiteral("1000H"));
+
+        // Check Blank is a test-mode menu.
+        QVERIFY(!a.item("checkblankmaskoption")->isEnabled());
+        QTest::mouseClick(a.window().findChild<QPushButton*>(QStringLiteral("testtogglebutton")), Qt::LeftButton);
+        QVERIFY(a.item("checkblankmaskoption")->isEnabled());
+        a.item("checkblankmaskoption")->trigger();
+        QCOMPARE(a.prompter.last()->text, QStringLiteral("30 are not blank "));
+
+        // Erase the area, read it again: blank.
+        a.item("erasemaskoption")->trigger();
+        QVERIFY(waitUntil([&] { return a.controller().transferidle(TransferThread::erasemaskthread); }, 10000));
+        QVERIFY(waitUntil([&] { return a.item("uploadmask")->isEnabled(); }, 10000));
+        a.item("uploadmask")->trigger();
+        QVERIFY(waitUntil([&] { return a.controller().transferidle(TransferThread::maskupthread); }, 10000));
+        QVERIFY(waitUntil([&] { return a.item("uploadmask")->isEnabled(); }, 10000));
+        a.item("checkblankmaskoption")->trigger();
+        QCOMPARE(a.prompter.last()->text, QStringLiteral("all are blank"));
+    }
+
     void closeQuestionKeepsOrHidesTheWindow()
     {
         App a;

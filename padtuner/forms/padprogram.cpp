@@ -1,4 +1,4 @@
-#include "padtuner/forms/kp04program.h"
+#include "padtuner/forms/padprogram.h"
 
 #include "padtuner/forms/tpmain.h"
 
@@ -8,7 +8,7 @@
 
 namespace padtuner {
 
-int runKp04Program(int argc, char** argv, const BuildProfile& profile)
+int runPadProgram(int argc, char** argv, const BuildProfile& profile)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(profile.program);

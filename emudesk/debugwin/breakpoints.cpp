@@ -1,0 +1,536 @@
+#include "emudesk/debugwin/breakpoints.h"
+
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/icetexts.h"
+#include "emudesk/icelink/readbacksequence.h"
+
+#include "shared/hextext.h"
+
+namespace emudesk {
+
+namespace {
+
+constexpr int kSlots = 8;
+
+bool isdigitletter(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString addressorlines(int address)
+{
+    const QString text = korvan::inttohex4(address);
+    return text == QLatin1String("0000") ? bptext::none : text;
+}
+
+void add(UiChanges& out, const QString& window, std::initializer_list<const char*> names, bool on)
+{
+    for (const char* name : names)
+        out.append(UiChange::enable(window, QLatin1String(name), on));
+}
+
+} // namespace
+
+// --- pass counts ---------------------------------------------------------------------
+
+PassCountEntry checkpasscount(const QString& text)
+{
+    PassCountEntry e;
+    for (QChar c : text) {
+        if (!isdigitletter(c)) {
+            e.caption = bptext::notDigitCaption;
+            e.text = bptext::notDigit;
+            return e;
+        }
+    }
+    if (text.isEmpty())
+        return e;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    // Only a run of digits too long for any count fails here; it travels
+    // as "none" like every count above 65535.
+    e.passcount = ok ? v : 65536;
+    if (e.passcount > 65535) {
+        e.caption = bptext::aboveCaption;
+        e.text = bptext::above;
+    }
+    return e;
+}
+
+QByteArray SlotFrame::frame() const
+{
+    return breakpointpacket(slot, address, quint8(lowbyte), quint8(highbyte), passcountword(passcount));
+}
+
+// --- the send ------------------------------------------------------------------------
+
+UiChanges breakpointtransferlock(bool on)
+{
+    UiChanges out;
+    add(out, icewin::pobjdownloadform, {"menuobjdownload", "menuobjupload"}, on);
+    add(out, icewin::pmainwin,
+        {"objdownloadbutton", "tbtnassembleranddownload", "menugo", "buttongo", "menustepinto", "buttonstepinto",
+            "menureset", "buttonreset", "menuruntostop", "buttonruntostop", "menuviewfocus", "buttonviewfocus",
+            "assemblermenu", "menubreakstatus", "menupasscount", "menubreakclear"},
+        on);
+    add(out, icewin::pobjandrom, {"menugenerate8bit"}, on);
+    add(out, icewin::pversionup, {"subuploadiceordownloadversion"}, on);
+    add(out, icewin::ppasscount, {"passcountselectok"}, on);
+    add(out, icewin::pdebugfind, {"debugfindbutton", "debugfindbackbutton"}, on);
+    return out;
+}
+
+namespace {
+
+// One frame and its acknowledgement; false when it failed (the error
+// window then says so).
+bool sendslot(IceContext& ctx, const SlotFrame& slot, const StopFlag& stop)
+{
+    const HandshakeEnd end = sendbreakpointframe(ctx.link, ctx.ticks, slot.frame(), stop);
+    if (end == HandshakeEnd::Answered)
+        return true;
+    if (end != HandshakeEnd::Stopped)
+        ctx.showiceerror(icetexts::breakpointTimeout);
+    return false;
+}
+
+} // namespace
+
+BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const StopFlag& stop)
+{
+    BreakSendOutcome out;
+    out.last = job.sendall ? job.all[0] : job.single;
+    ctx.errors.clearIceErrors();
+    ctx.link.ensureiceport();
+    if (ctx.link.takeLinkfailed())
+        return out;
+
+    waitlcdidle(ctx, 1);
+    ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+
+    ctx.link.ensureiceport();
+    ctx.link.pulsedtr();
+    if (!ctx.link.inNormalMode()) {
+        ctx.showiceerror(icetexts::switchToNormalMode);
+        ctx.link.closeiceport();
+        out.end = BreakSendOutcome::WrongMode;
+        return out;
+    }
+
+    ctx.view.post(breakpointtransferlock(false));
+    bool ok = true;
+    if (job.sendall) {
+        for (const SlotFrame& slot : job.all) {
+            out.last = slot;
+            out.anysent = true;
+            if (!sendslot(ctx, slot, stop)) {
+                ok = false;
+                break;
+            }
+        }
+    } else {
+        out.anysent = true;
+        ok = sendslot(ctx, job.single, stop);
+    }
+    ctx.link.closeiceport();
+    out.end = ok ? BreakSendOutcome::Sent : BreakSendOutcome::Failed;
+    return out;
+}
+
+// --- the table -------------------------------------------------------------------------
+
+Breakpoints::Breakpoints(EmudeskState& stateIn, RunControl& runcontrol, BreakpointView& view)
+    : state(stateIn), m_rc(runcontrol), m_view(view)
+{
+}
+
+Breakpoints::~Breakpoints() = default;
+
+int Breakpoints::freeslot() const
+{
+    for (int s = 0; s < kSlots; ++s)
+        if (state.breakpointtable[std::size_t(s)].used == 0)
+            return s;
+    return -1;
+}
+
+int Breakpoints::slotoflistingline(int line) const
+{
+    for (int s = 0; s < kSlots; ++s) {
+        const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+        if (slot.used == 1 && slot.listingline == line)
+            return s;
+    }
+    return -1;
+}
+
+void Breakpoints::clearbreakpointtable()
+{
+    m_view.deselectAllLines();
+    state.breakpointtable.fill(BreakpointSlot());
+    state.breakpointcount = 0;
+    clearpasscountform();
+}
+
+void Breakpoints::showbreakpointslot()
+{
+    const int s = send.currentbreakpointslot;
+    if (s < 0 || s >= kSlots)
+        return;
+    m_view.setPassCountRow(s, state.breakpointtable[std::size_t(s)].addresstext, QStringLiteral("1"));
+}
+
+void Breakpoints::removebreakpointslot()
+{
+    const int s = send.currentbreakpointslot;
+    if (s < 0 || s >= kSlots)
+        return;
+    m_view.setPassCountRow(s, QStringLiteral("0000"), QStringLiteral("0"));
+    clearbreakpointslot();
+}
+
+void Breakpoints::clearbreakpointslot()
+{
+    const int s = send.currentbreakpointslot;
+    if (s < 0 || s >= kSlots)
+        return;
+    BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+    const bool wasused = slot.used == 1;
+    slot = BreakpointSlot();
+    if (wasused && state.breakpointcount > 0)
+        --state.breakpointcount;
+}
+
+void Breakpoints::clearpasscountform()
+{
+    for (int s = 0; s < kSlots; ++s)
+        m_view.setPassCountRow(s, QStringLiteral("0000"), QStringLiteral("0"));
+}
+
+void Breakpoints::showbreakpointsonscreen()
+{
+    for (const BreakpointSlot& slot : state.breakpointtable)
+        if (slot.used == 1)
+            m_view.setLineSelected(slot.listingline, true);
+}
+
+void Breakpoints::storepasscount(int slot, qint64 passcount)
+{
+    if (slot < 0 || slot >= kSlots)
+        return;
+    // The window's edits hold at most five digits.
+    state.breakpointtable[std::size_t(slot)].passcount = int(std::min<qint64>(passcount, 99999));
+}
+
+// --- the listing click -------------------------------------------------------------------
+
+void Breakpoints::debuglistboxMouseDown(int line, ListingKind kind)
+{
+    if (state.assembleok.load() == 1) {
+        if (sending() || click.listclickbusy == 1) {
+            // One click at a time, and none while a send is on the line:
+            // the list box's own toggle is taken back.
+            m_view.setLineSelected(line, !m_view.lineSelected(line));
+            return;
+        }
+        if (!togglelistingbreakpoint(line, kind)) {
+            m_view.setListingEnabled(true);
+            click.clickrefused = 0;
+            click.addressinuse = 0;
+            click.sendpending = 0;
+            return;
+        }
+        if (startbreaksend())
+            click.sendpending = 1;
+        return;
+    }
+    if (state.asmerrorlisting == 1 && m_view.lineSelected(line)) {
+        state.asmerrorsearchline = line;
+        m_view.setFindStartLine(line);
+        for (int i = 0; i < m_view.listingCount(); ++i)
+            if (i != line)
+                m_view.setLineSelected(i, false);
+    }
+}
+
+void Breakpoints::removalsteps(int slot)
+{
+    send.currentbreakpointslot = slot;
+    send.clickedbreakpointline = click.clickedline;
+    send.passcountword = 0;
+    state.screenbreakpoint = ScreenBreakpoint();
+    state.breakpointremoval = 1;
+    state.sendallrequest = 0;
+    if (mapbreakpointtocline)
+        mapbreakpointtocline(click.clickedline, true);
+}
+
+bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
+{
+    if (click.listclickbusy == 1)
+        return false;
+    click.listclickbusy = 1;
+    click.timerticks = 0;
+    m_view.setListingEnabled(false);
+    m_view.setClickTimer(true);
+    click.addressinuse = 0;
+    click.stoplinehit = 0;
+    click.clickrefused = 0;
+    click.clickedline = line;
+
+    if (!m_view.lineSelected(line)) {
+        // A removal request.
+        click.clickselected = 0;
+        const int slot = slotoflistingline(line);
+        if (slot < 0)
+            return false; // the line holds no breakpoint: nothing to send
+        removalsteps(slot);
+        return true;
+    }
+
+    click.clickselected = 1;
+    m_view.setFindStartLine(line);
+    const QString text = listingaddresstext(m_view.listingLine(line), kind, ListingFieldUse::Breakpoint);
+    int matched = -1;
+    if (text == QLatin1String("0000") || text == kNoListingAddress) {
+        m_view.message(QString(), bptext::notAllowed);
+        click.clickrefused = 1;
+    } else {
+        for (int s = 0; s < kSlots; ++s) {
+            const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+            if (slot.used != 1 || slot.addresstext != text)
+                continue;
+            matched = s;
+            if (state.stoplineindex == line) {
+                click.stoplinehit = 1;
+                m_view.setLineSelected(line, false);
+            } else {
+                if (slot.listingline != line)
+                    m_view.setLineSelected(slot.listingline, false);
+                click.addressinuse = 1;
+            }
+            break;
+        }
+        if (!click.stoplinehit && !click.addressinuse && freeslot() < 0) {
+            m_view.message(QString(), bptext::eighthReached);
+            click.clickrefused = 1;
+        }
+    }
+    if (click.clickrefused == 1) {
+        m_view.setLineSelected(line, false);
+        return false;
+    }
+    if (click.addressinuse == 1 || click.stoplinehit == 1) {
+        // The address already holds a breakpoint: the click takes it away,
+        // from whichever line set it, so the table, the listing and the
+        // board stay alike.
+        removalsteps(matched);
+        return true;
+    }
+
+    const int s = freeslot();
+    const int address = text.toInt(nullptr, 16);
+    BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+    slot.addresstext = text;
+    slot.address = address;
+    slot.highbyte = address >> 8;
+    slot.lowbyte = address & 0xFF;
+    slot.listingline = line;
+    slot.used = 1;
+    slot.passcount = 1;
+    ++state.breakpointcount;
+    state.screenbreakpoint = ScreenBreakpoint{address, address >> 8, address & 0xFF};
+    state.sendallrequest = 0;
+    state.breakpointremoval = 0;
+    send.currentbreakpointslot = s;
+    send.clickedbreakpointline = line;
+    showbreakpointslot();
+    if (mapbreakpointtocline)
+        mapbreakpointtocline(line, false);
+    return true;
+}
+
+void Breakpoints::timergoTimer()
+{
+    if (click.listclickbusy != 1)
+        return;
+    if (++click.timerticks < 1)
+        return;
+    click.timerticks = 0;
+    click.listclickbusy = 0;
+    m_view.setClickTimer(false);
+    // The clicked line shows whether it holds a breakpoint now: one the
+    // click set (or whose removal the board refused), and not one whose
+    // removal is still on its way.
+    const int slot = slotoflistingline(click.clickedline);
+    const bool removing = slot >= 0 && sending() && state.breakpointremoval == 1 && send.currentbreakpointslot == slot;
+    const bool holds = click.clickselected == 1 && click.clickrefused == 0 && click.addressinuse == 0
+        && click.stoplinehit == 0 && slot >= 0 && !removing;
+    if (m_view.lineSelected(click.clickedline) != holds)
+        m_view.setLineSelected(click.clickedline, holds);
+    m_view.setListingEnabled(true);
+    click.sendpending = 0;
+}
+
+// --- sending --------------------------------------------------------------------------------
+
+BreakSendJob Breakpoints::makejob() const
+{
+    BreakSendJob job;
+    job.sendall = state.sendallrequest.load() == 1;
+    job.removal = state.breakpointremoval == 1;
+    for (int s = 0; s < kSlots; ++s) {
+        const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+        job.all[std::size_t(s)] = SlotFrame{s, slot.address, slot.highbyte, slot.lowbyte, slot.passcount};
+    }
+    const int s = std::clamp(send.currentbreakpointslot, 0, kSlots - 1);
+    const ScreenBreakpoint& sb = state.screenbreakpoint;
+    job.single = SlotFrame{s, sb.address, sb.highbyte, sb.lowbyte, state.breakpointtable[std::size_t(s)].passcount};
+    return job;
+}
+
+void Breakpoints::startthread(const BreakSendJob& job)
+{
+    m_rc.view().post(mainwincontrols({QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend")}, false));
+    state.breaksendfinished = 0;
+    RunControl* rc = &m_rc;
+    QObject* back = &m_uithread;
+    m_rc.startworker([this, rc, back, job] {
+        IceContext ctx = rc->context();
+        const BreakSendOutcome out = breaksendthread(ctx, job, rc->shutdownflag());
+        QMetaObject::invokeMethod(back, [this, job, out] { finishsend(job, out); }, Qt::QueuedConnection);
+    });
+}
+
+bool Breakpoints::startbreaksend()
+{
+    if (state.assembleok.load() != 1 || sending())
+        return false;
+    m_rc.clock().sleepMs(5);
+    startthread(makejob());
+    return true;
+}
+
+bool Breakpoints::startbreaksendall()
+{
+    if (state.assembleok.load() != 1 || sending())
+        return false;
+    state.sendallrequest = 1;
+    return startbreaksend();
+}
+
+void Breakpoints::rollback(const BreakSendJob& job)
+{
+    if (job.sendall)
+        return;
+    if (job.removal) {
+        m_view.setLineSelected(send.clickedbreakpointline, true);
+        return;
+    }
+    m_view.setLineSelected(send.clickedbreakpointline, false);
+    send.currentbreakpointslot = job.single.slot;
+    // The row goes back with the slot: it showed the breakpoint the board
+    // never took.
+    m_view.setPassCountRow(job.single.slot, QStringLiteral("0000"), QStringLiteral("0"));
+    clearbreakpointslot();
+}
+
+void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& out)
+{
+    const bool locked = out.end == BreakSendOutcome::Sent || out.end == BreakSendOutcome::Failed;
+    const bool failed = out.end != BreakSendOutcome::Sent;
+    send.breaksendfailed = out.end == BreakSendOutcome::Failed ? 1 : 0;
+    if (job.sendall && out.anysent) {
+        send.currentbreakpointslot = out.last.slot;
+        state.screenbreakpoint = ScreenBreakpoint{out.last.address, out.last.highbyte, out.last.lowbyte};
+    }
+    if (out.end == BreakSendOutcome::WrongMode || out.end == BreakSendOutcome::Failed)
+        rollback(job);
+
+    IceView& view = m_rc.view();
+    if (!failed) {
+        state.icebreakpointaddress = out.last.address;
+        view.post(UiChange::setText(icewin::pprogram, QStringLiteral("breakpointonicevalue"),
+            addressorlines(state.icebreakpointaddress)));
+        if (!job.sendall) {
+            send.currentbreakpointslot = job.single.slot;
+            if (job.removal)
+                removebreakpointslot();
+            else
+                showbreakpointslot();
+        }
+    }
+
+    const bool assembleok = state.assembleok.load() == 1;
+    UiChanges done;
+    if (locked) {
+        const bool run = !failed && state.resetdone.load() == 1 && send.keeprunlocked == 0;
+        for (const UiChange& c : breakpointtransferlock(true)) {
+            UiChange u = c;
+            if (runcommand::go.contains(c.control) || runcommand::step.contains(c.control)
+                || runcommand::tracego.contains(c.control) || runcommand::viewfocus.contains(c.control))
+                u.flag = run;
+            else if (runcommand::reset.contains(c.control))
+                u.flag = assembleok;
+            done.append(u);
+        }
+    }
+    done += mainwincontrols({QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend")}, true);
+    done += lcdruncontrols(true) + lcdrunstopcontrols(true);
+    const bool cmode = state.clanguagebuttontext == QLatin1String("true");
+    done.append(UiChange::show(icewin::pmainwin, QStringLiteral("objdownloadbutton"), !cmode));
+    done.append(UiChange::enable(icewin::pmainwin, QStringLiteral("assemblermenu"), !cmode));
+    const bool resetandclear = cmode || assembleok;
+    done += mainwincontrols(runcommand::reset, resetandclear);
+    done.append(UiChange::enable(icewin::pmainwin, QStringLiteral("menubreakclear"), resetandclear));
+    view.post(done);
+    m_rc.ticks().setTimerOn(false);
+    if (click.listclickbusy == 0)
+        m_view.setListingEnabled(true);
+
+    state.sendallrequest = 0;
+    state.breakpointremoval = 0;
+    send.keeprunlocked = 0;
+    state.breaksendfinished = 1;
+}
+
+// --- the Break Point menu ----------------------------------------------------------------
+
+bool Breakpoints::menubreaksendClick()
+{
+    if (state.assembleok.load() != 1 || sending())
+        return false;
+    m_rc.view().post(UiChange::run(UiCall::FocusListing));
+    m_rc.clock().sleepMs(5);
+    startthread(makejob());
+    return true;
+}
+
+void Breakpoints::menubreakclearClick()
+{
+    // The C marks first: clearing the table forgets where they were.
+    if (uncheckcbreakpoints)
+        uncheckcbreakpoints();
+    clearbreakpointtable();
+    startbreaksendall();
+}
+
+QStringList Breakpoints::menubreakstatusClick()
+{
+    const QString ice = addressorlines(state.icebreakpointaddress);
+    const QString screen = addressorlines(state.screenbreakpoint.address);
+    m_rc.view().post({UiChange::setText(icewin::pprogram, QStringLiteral("breakpointonicevalue"), ice),
+        UiChange::setText(icewin::pprogram, QStringLiteral("breakpointonscreenvalue"), screen)});
+    m_view.message(bptext::statusCaption,
+        QStringLiteral("Breakaddress on ICE is ") + ice + QLatin1Char('\n') + QStringLiteral("Breakaddress on SCREEN is ")
+            + screen);
+    return {ice, screen};
+}
+
+void Breakpoints::menuinsertClick()
+{
+    m_rc.view().post(UiChange::run(UiCall::ArmBreakClear));
+}
+
+} // namespace emudesk

@@ -1,0 +1,223 @@
+#pragma once
+// The eight hardware breakpoints of the ICE board: emudesk's copy of them
+// (`breakpointtable`, held in the program's state), the listing click that
+// sets and removes one, the pass counts, and `breaksendthread`, which sends
+// slots to the board one frame each, acknowledged through the CTS/DTR
+// handshake within 20 ticks.
+//
+// Threads: the table, the click bookkeeping and the send variables belong to
+// the UI thread. A send takes a copy of what it sends (BreakSendJob) to its
+// worker; the worker only talks to the board and posts window changes; what
+// the answer changes in the table is done back on the UI thread
+// (finishsend), in order after the worker's posted changes.
+//
+// Headless: QtCore and the cores below it; the windows are a BreakpointView.
+#include "emudesk/debugwin/listing.h"
+#include "emudesk/icelink/runcontrol.h"
+#include "emudesk/shell/emudeskstate.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace emudesk {
+
+namespace bptext {
+inline const QString notAllowed = QStringLiteral(
+    "The breakpoint address is not allowed,or 0000 is not allowed,please click another breakpoint");
+inline const QString eighthReached = QStringLiteral(
+    "The eighth breakpoint is reached,please remove breakpoint,then you can enter another one before the eight "
+    "number is reached");
+inline const QString statusCaption = QStringLiteral("breakpoint status ");
+inline const QString notDigitCaption = QStringLiteral("number from 0 to 9 ");
+inline const QString notDigit =
+    QStringLiteral("There exists some ascii not the number from 0 to 9,and the passcount will be regarded as 0");
+inline const QString aboveCaption = QStringLiteral("pass count  status ");
+inline const QString above = QStringLiteral("the passcount > 65535 will be regarded as passcount=0");
+inline const QString sendCaption = QStringLiteral("breakpoint message  ");
+inline const QString assembleFirst =
+    QStringLiteral("please assembler ok,then send breakpoint and passcount to HW ICE");
+inline const QString none = QStringLiteral("----");
+} // namespace bptext
+
+// What the breakpoint routines change in the windows (UI thread).
+class BreakpointView {
+public:
+    virtual ~BreakpointView() = default;
+    // The program window's listing `debuglistbox`.
+    virtual int listingCount() const = 0;
+    virtual QString listingLine(int line) const = 0;
+    virtual bool lineSelected(int line) const = 0;
+    virtual void setLineSelected(int line, bool selected) = 0;
+    virtual void deselectAllLines() = 0;
+    virtual void setListingEnabled(bool enabled) = 0;
+    // The program window's 100 ms click timer `timergo`.
+    virtual void setClickTimer(bool on) = 0;
+    // The start line of both find forms of the program sheet.
+    virtual void setFindStartLine(int line) = 0;
+    // Row `slot` of the pass-count window: the address and pass-count edits.
+    virtual void setPassCountRow(int slot, const QString& address, const QString& passcount) = 0;
+    // A message box with one OK button (caption empty: the plain dialog).
+    virtual void message(const QString& caption, const QString& text) = 0;
+};
+
+// A pass-count edit's text, checked: the pass count it stores and the
+// message it shows first (empty caption: none).
+struct PassCountEntry {
+    qint64 passcount = 0;
+    QString caption;
+    QString text;
+};
+PassCountEntry checkpasscount(const QString& text);
+
+// The frame of one slot as a send carries it.
+struct SlotFrame {
+    int slot = 0;
+    int address = 0;
+    int highbyte = 0;
+    int lowbyte = 0;
+    qint64 passcount = 0;
+    QByteArray frame() const;
+};
+
+// What one send carries, taken on the UI thread when it starts.
+struct BreakSendJob {
+    bool sendall = false;
+    bool removal = false;     // a single send that removes its slot
+    SlotFrame single;         // the single send: currentbreakpointslot with screenbreakpoint
+    std::array<SlotFrame, 8> all; // the send of all slots
+};
+
+struct BreakSendOutcome {
+    enum End {
+        PortFailed, // the port did not open: no frame
+        WrongMode,  // CTS set after the DTR probe: no frame
+        Sent,       // every frame answered
+        Failed      // a frame was not answered in 20 ticks (or the port went)
+    };
+    End end = PortFailed;
+    SlotFrame last;           // the last slot sent (or tried)
+    bool anysent = false;
+};
+
+// The controls a send disables while its frames are on the line.
+UiChanges breakpointtransferlock(bool on);
+
+// `breaksendthread`'s serial part (worker thread): steps 1 to 7.
+BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const StopFlag& stop = {});
+
+// `cbreakpointmark` of a slot: set when the slot's breakpoint was marked on
+// a C line of a C module window.
+struct CBreakpointMark {
+    Byte marked = 0;
+    int window = 0; // 0..7: pcform1 .. pcform8
+    int line = 0;   // the line's index in that window's line list
+};
+
+// The send variables that are not in the program's state.
+struct BreakSendState {
+    int currentbreakpointslot = 0;
+    int clickedbreakpointline = 0;
+    int passcountword = 0;
+    Byte breaksendfailed = 0;
+    // Set by the program window's C button before it clears every
+    // breakpoint: the send's end then leaves Go, Step, Trace Go and View
+    // Focus off. Cleared by every send's end.
+    Byte keeprunlocked = 0;
+    std::array<CBreakpointMark, 8> cbreakpointmark{};
+};
+
+// The listing click's bookkeeping (program window, UI thread).
+struct ListingClickState {
+    Byte listclickbusy = 0; // also `listingheld`: the listing is held for the click
+    int clickedline = 0;
+    Byte clickselected = 0;
+    Byte clickrefused = 0;
+    Byte addressinuse = 0;
+    Byte stoplinehit = 0;
+    Byte sendpending = 0;
+    int timerticks = 0;
+};
+
+class Breakpoints {
+public:
+    Breakpoints(EmudeskState& state, RunControl& runcontrol, BreakpointView& view);
+    ~Breakpoints();
+    Breakpoints(const Breakpoints&) = delete;
+    Breakpoints& operator=(const Breakpoints&) = delete;
+
+    EmudeskState& state;
+    BreakSendState send;
+    ListingClickState click;
+
+    // The C views' side, set by the C-mode windows (empty: nothing). A
+    // listing click that sets (removal false) or removes a breakpoint of
+    // slot currentbreakpointslot calls mapbreakpointtocline with the clicked
+    // line; the C views decide whether their conditions hold and keep
+    // cbreakpointmark. uncheckcbreakpoints runs with "BP clear on screen and
+    // HW ICE".
+    std::function<void(int clickedline, bool removal)> mapbreakpointtocline;
+    std::function<void()> uncheckcbreakpoints;
+
+    // --- the table ---------------------------------------------------------------
+    // The first free slot; -1 when all eight are used.
+    int freeslot() const;
+    // The slot whose listing line is line, used; -1 for none.
+    int slotoflistingline(int line) const;
+    // `clearbreakpointtable`: every slot free, the listing's selection and
+    // the pass-count rows cleared. No frame.
+    void clearbreakpointtable();
+    // Pass-count rows: `showbreakpointslot`, `removebreakpointslot`,
+    // `clearbreakpointslot` (on currentbreakpointslot), `clearpasscountform`.
+    void showbreakpointslot();
+    void removebreakpointslot();
+    void clearbreakpointslot();
+    void clearpasscountform();
+    // `showbreakpointsonscreen`: selects the listing line of every used slot.
+    void showbreakpointsonscreen();
+    // `storepasscount`: the pass count of a slot (the pass-count window).
+    void storepasscount(int slot, qint64 passcount);
+
+    // --- the listing click ---------------------------------------------------------
+    // `debuglistboxMouseDown`, after the list box has toggled the line.
+    void debuglistboxMouseDown(int line, ListingKind kind);
+    // `togglelistingbreakpoint`: true when a send is to follow.
+    bool togglelistingbreakpoint(int line, ListingKind kind);
+    // `timergoTimer` of the program window.
+    void timergoTimer();
+
+    // --- sending (UI thread) ----------------------------------------------------------
+    // `startbreaksend`: nothing unless assembleok is 1 and no send runs.
+    bool startbreaksend();
+    // `startbreaksendall`.
+    bool startbreaksendall();
+    // A send runs (started and not finished).
+    bool sending() const { return state.breaksendfinished.load() == 0; }
+
+    // --- the Break Point menu -----------------------------------------------------------
+    // "BP send to ICE" (and its tool button).
+    bool menubreaksendClick();
+    // "BP clear on screen and HW ICE".
+    void menubreakclearClick();
+    // "BP status": the two texts (ICE, screen), also shown in the program window.
+    QStringList menubreakstatusClick();
+    // The hidden "BP Insert/Delete Initial".
+    void menuinsertClick();
+
+    // The worker's end, on the UI thread: steps 8 to 11.
+    void finishsend(const BreakSendJob& job, const BreakSendOutcome& outcome);
+
+private:
+    BreakSendJob makejob() const;
+    void startthread(const BreakSendJob& job);
+    void rollback(const BreakSendJob& job);
+    void removalsteps(int slot);
+
+    RunControl& m_rc;
+    BreakpointView& m_view;
+    QObject m_uithread; // queued calls back to the UI thread
+};
+
+} // namespace emudesk

@@ -1,0 +1,119 @@
+#include "emudesk/debugwin/forms/gridtableview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace emudesk {
+
+GridTableModel::GridTableModel(GridTable& table, QStringList titles, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_titles(std::move(titles))
+{
+    for (int c = 0; c < m_table.fieldCount(); ++c)
+        m_centred.append(false);
+    connect(&m_table, &GridTable::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+    });
+}
+
+int GridTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table.rowCount();
+}
+
+int GridTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table.fieldCount();
+}
+
+QVariant GridTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_table.value(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && m_centred.value(index.column()))
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_titles.value(section);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+void GridTableModel::setTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= m_titles.size())
+        return;
+    m_titles[column] = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void GridTableModel::setCentred(int column, bool centred)
+{
+    if (column >= 0 && column < m_centred.size())
+        m_centred[column] = centred;
+}
+
+GridCursorLink::GridCursorLink(GridTable& table, QTableView* view, QObject* parent)
+    : QObject(parent), m_table(table), m_view(view)
+{
+    connect(&m_table, &GridTable::cursorMoved, this, &GridCursorLink::followCursor);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) {
+            if (m_syncing || !current.isValid())
+                return;
+            m_syncing = true;
+            m_table.moveTo(current.row() + 1);
+            m_syncing = false;
+        });
+    followCursor(m_table.recNo());
+}
+
+void GridCursorLink::followCursor(int recNo)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int column = std::max(0, m_view->currentIndex().column());
+    const QModelIndex index = m_view->model()->index(recNo - 1, column);
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+    m_syncing = false;
+}
+
+void GridCursorLink::focusColumn(int column)
+{
+    m_syncing = true;
+    m_view->setCurrentIndex(m_view->model()->index(m_table.recNo() - 1, column));
+    m_syncing = false;
+    m_view->setFocus();
+}
+
+void addGridCommands(QWidget* owner, QToolBar* bar, QMenu* popup, const QList<GridCommandButton>& commands,
+    QSize buttonSize)
+{
+    for (const GridCommandButton& c : commands) {
+        const QIcon icon = owner->style()->standardIcon(c.icon);
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(c.button));
+        button->setToolTip(QLatin1String(c.hint));
+        button->setText(QLatin1String(c.hint));
+        button->setIcon(icon);
+        button->setFixedSize(buttonSize);
+        bar->addWidget(button);
+        QObject::connect(button, &QToolButton::clicked, owner, c.handler);
+        QAction* item = popup->addAction(icon, QLatin1String(c.popupCaption));
+        item->setObjectName(QLatin1String(c.popupItem));
+        QObject::connect(item, &QAction::triggered, owner, c.handler);
+    }
+}
+
+} // namespace emudesk

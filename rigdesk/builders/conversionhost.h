@@ -1,0 +1,47 @@
+#pragma once
+// What the ROM conversions need of the rest of the programmer: the dialogs,
+// the selected chip in both trees, saving the trees, the transfer state, the
+// chip selection they re-run and the download window they fill. The shell
+// implements it over its state; tests implement it over their own trees.
+#include <QString>
+#include <QStringList>
+
+namespace korvan {
+class Prompter;
+class TreeNode;
+} // namespace korvan
+
+namespace rigdesk {
+
+class ConversionHost {
+public:
+    virtual ~ConversionHost() = default;
+
+    virtual korvan::Prompter& prompter() = 0;
+    // The selected chip's key node in the selection tree and its node in the
+    // option tree (either may be null when nothing is selected).
+    virtual korvan::TreeNode* selectedchipnode() = 0;
+    virtual korvan::TreeNode* selectedoptionnode() = 0;
+    // The selected chip's "confirmid" as the shell holds it.
+    virtual QString chiptype() const = 0;
+    virtual void setChiptype(const QString& chiptype) = 0;
+    virtual QString touchprogramonvalue() const = 0;
+    // True while any of the port transfer threads runs (downloads and
+    // uploads of circuits, bodies, OTP programs and mask options).
+    virtual bool portTransferRunning() const = 0;
+    // Copies the IDE's keys of the selected chip from disk into memory.
+    virtual void reloadselectedfilekeys() = 0;
+    // Save the trees whole; false when the save failed (reported).
+    virtual bool saveSelectionTree() = 0;
+    virtual bool saveOptionTree() = 0;
+    // Runs the chip selection of the chosen chip with the conversion lists
+    // kept, then the mask-option build.
+    virtual void reselectKeepingLists() = 0;
+    // The download window: caption set, the object lines on the "8 bit Body
+    // Code" page, that page made the active one.
+    virtual void putBodyCode(const QString& caption, const QStringList& lines) = 0;
+    // The download window's caption prefix (with the chip's name).
+    virtual QString downloadCaption() const = 0;
+};
+
+} // namespace rigdesk

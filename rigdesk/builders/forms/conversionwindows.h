@@ -1,0 +1,134 @@
+#pragma once
+// The windows of the ROM conversions: "Rom To OPT And OBJ", "Transform For
+// Test", "objandopttorom" with its hidden holder of working lists and the
+// 8-bit check list. Each binds its controls to the logic of
+// rigdesk/builders (RomToOptAndObj, ObjAndRom); ShellConversionHost gives
+// that logic the programmer's state.
+#include "rigdesk/builders/conversionhost.h"
+#include "rigdesk/builders/objandrom.h"
+#include "rigdesk/builders/romtooptandobj.h"
+
+#include <QMainWindow>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+class QTextEdit;
+
+namespace rigdesk {
+
+struct RigdeskState;
+
+// ConversionHost over the programmer's state.
+class ShellConversionHost : public ConversionHost {
+public:
+    explicit ShellConversionHost(RigdeskState& state) : m_state(state) {}
+
+    // The chip selection of the chip chosen in the IC select window.
+    std::function<void()> bodylistboxClick;
+    // The download window's "8 bit Body Code" page filled and made active,
+    // its caption set.
+    std::function<void(const QString&, const QStringList&)> putBodyCodeToDownload;
+
+    korvan::Prompter& prompter() override;
+    korvan::TreeNode* selectedchipnode() override;
+    korvan::TreeNode* selectedoptionnode() override;
+    QString chiptype() const override;
+    void setChiptype(const QString& chiptype) override;
+    QString touchprogramonvalue() const override;
+    bool portTransferRunning() const override;
+    void reloadselectedfilekeys() override;
+    bool saveSelectionTree() override;
+    bool saveOptionTree() override;
+    void reselectKeepingLists() override;
+    void putBodyCode(const QString& caption, const QStringList& lines) override;
+    QString downloadCaption() const override;
+
+private:
+    RigdeskState& m_state;
+};
+
+class Tptransformfortest : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tptransformfortest(korvan::Prompter& prompter, QWidget* parent = nullptr);
+    QListWidget* transforminputbox;
+    QListWidget* transformmapbox;
+    QStringList transformlistbox;  // the hidden scratch list of the tree store
+
+    void menuromfileinputClick();
+    void menutransformobjClick() {}
+
+private:
+    korvan::Prompter& m_prompter;
+};
+
+class Tpromtooptandobj : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tpromtooptandobj(ConversionHost& host, QWidget* parent = nullptr);
+    RomToOptAndObj model;
+    QTabWidget* pagerom;
+    QWidget* mapsheet;
+    QWidget* romsheet;
+    QListWidget* cadromeditbox;
+    QListWidget* cadopteditbox;
+    QListWidget* cadobjeditbox;
+
+    // Copies the lists and the page of the logic onto the controls.
+    void sync();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+class Tpobjandrom : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tpobjandrom(ConversionHost& host, QWidget* parent = nullptr);
+    ObjAndRom model;
+    QLabel* Panel3;
+    QLabel* Panel4;
+    QListWidget* cadmapeditbox;
+    QListWidget* cadsourceeditbox;
+    QAction* menufile;
+    QAction* menuoptionfile;
+    QAction* menucodefile;
+    QAction* menugenerate8bit;
+    QAction* menuview8bitcheck;
+
+    // Run when "view 8bitcheck" is chosen (shows the 8-bit check list).
+    std::function<void()> view8bitcheck;
+
+    void sync();
+};
+
+// Hidden holder of the ROM build's working lists (shows the logic's lists).
+class Tpwatchcadx : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpwatchcadx(ObjAndRom& model, QWidget* parent = nullptr);
+    QTextEdit* tempedit;
+    QListWidget* romtexteditbox;
+    QListWidget* maskchecksumbox;
+    QListWidget* addmaskchecksumbox;
+    QListWidget* cadopteditbox;
+
+    void sync();
+
+private:
+    ObjAndRom& m_model;
+};
+
+class Tp8bitcheckinobjandopt : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tp8bitcheckinobjandopt(QWidget* parent = nullptr);
+    QListWidget* body8bitotplistbox;
+};
+
+} // namespace rigdesk

@@ -1,0 +1,75 @@
+#pragma once
+// The "objandopttorom" window's logic and the lists of its hidden holder:
+// an option file and an object file of the selected chip loaded (the option
+// file also put into the option tree), the fixed-option chips prepared with
+// their customer option file, and the ROM text built on the builder thread
+// and saved where the user says.
+#include "rigdesk/builders/rombuilder.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+namespace rigdesk {
+
+class ConversionHost;
+
+// The customer option file of a fixed-option chip type (Windows form);
+// empty for every other chip type.
+QString customerOptionFile(int chipType);
+
+inline const QString kOptTextEmpty = QStringLiteral("Please load source.opt,otherwise it is empity now");
+inline const QString kObjTextEmpty = QStringLiteral("Please load source.obj,otherwise it is empity now");
+inline const QString kCad4bitPath = QStringLiteral("c:\\Program Files\\KORVAN ICE\\cad4bitfile.rom");
+
+class ObjAndRom : public QObject {
+    Q_OBJECT
+public:
+    explicit ObjAndRom(ConversionHost& host, QObject* parent = nullptr);
+    ~ObjAndRom() override;
+
+    // pobjandrom
+    QStringList cadsourceeditbox;
+    QStringList cadmapeditbox;
+    QString panel3Caption = QStringLiteral("source.obj");
+    bool menufileEnabled = true;
+    bool menuoptionfileEnabled = true;
+    bool menucodefileEnabled = true;
+    bool menugenerate8bitEnabled = true;
+    // pwatchcadx
+    QStringList tempedit;
+    QStringList cadopteditbox;
+    QStringList romtexteditbox;
+    QStringList maskchecksumbox;
+    QStringList addmaskchecksumbox;
+    int optionlinecount = 0;
+
+    // "OBJ And OPT To ROM" of the main window (the window is shown by the
+    // caller): the fixed-option chips get their customer option file, the
+    // touch-pad chips their body object, every other chip the manual items.
+    void objandopttoromClick();
+    void menuoptionfileClick();
+    void menucodefileClick();
+    void menugenerate8bitClick();
+    // The chip selection empties the lists (withMap: also cadmapeditbox).
+    void clearLists(bool withMap);
+
+    bool building() const { return !m_thread.isNull(); }
+    // The last build's result (valid after buildFinished).
+    const RomBuildResult& lastResult() const { return m_last; }
+
+signals:
+    void changed();
+    void buildFinished();
+
+private:
+    void onBuilt();
+    RomBuildInput buildInput();
+    ConversionHost& m_host;
+    QPointer<objandromthreadforkorvan> m_thread;
+    RomBuildResult m_last;
+    QString m_romname;
+};
+
+} // namespace rigdesk

@@ -1,0 +1,55 @@
+#pragma once
+// Option To Item Option: reads an option list (the "OPTION" lines of a ROM
+// text or an option file) and moves the choice markers of the selected chip
+// in the option tree to the choices the list's values name.
+//
+//     OptionToItemResult r = optiontoitemoption(lines, 8, optionNode, OptionListSource::RomToOpt);
+//     if (!r.ok()) show r.error;   // nothing was changed
+//
+// Option line: "OPTION" + item number + blank + value digits + blank + text;
+// lines 0 to 2 are a header, the option lines follow in item order, then
+// "OPTION END".
+#include <QString>
+#include <QStringList>
+
+namespace korvan {
+class TreeNode;
+}
+
+namespace rigdesk {
+
+class ConversionHost;
+
+// Which window's list is read: the ROM-to-OPT window's option list, or the
+// ROM build's holder list (a few chip rules differ between the two).
+enum class OptionListSource { RomToOpt, RomBuild };
+
+struct OptionToItemResult {
+    // Empty when the markers were moved; else a message naming the line, and
+    // the option tree is unchanged.
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Moves the markers of the items (children) of optionNode in memory. The
+// whole list is read and checked before any marker moves.
+OptionToItemResult optiontoitemoption(const QStringList& list, int chipType, korvan::TreeNode* optionNode,
+    OptionListSource source);
+
+// The choice index of a decimal reading of binary digits: "0","1","10","11",
+// ... to 0, 1, 2, 3 ...; a value that is not made of at most maxDigits
+// binary digits keeps its number.
+int binaryDigitsIndex(int value, int maxDigits);
+
+// The whole command on the user interface thread: the empty-list message,
+// the transfer check, the markers, "opticselect.dat" saved; for the ROM-to-OPT
+// window also the chip selection and mask-option build re-run with the lists
+// kept. False when nothing was changed.
+bool runOptionToItemOption(ConversionHost& host, const QStringList& list, OptionListSource source);
+
+inline const QString kOptionListEmpty = QStringLiteral("Please generate source.opt,otherwise it is empity now");
+inline const QString kPortTransferRunning = QStringLiteral(
+    "The rs232 must be closed now no matter what download or upload is in progress,then new mask option can be "
+    "updated");
+
+} // namespace rigdesk

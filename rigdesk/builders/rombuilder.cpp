@@ -1,0 +1,241 @@
+#include "rigdesk/builders/rombuilder.h"
+
+#include "shared/hextext.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace rigdesk {
+
+namespace {
+
+bool readIfThere(const QString& path, QStringList& lines)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile() && korvan::readTextLines(path, lines);
+}
+
+// count characters from position (counted from 1) replaced; a shorter text
+// gets the new text appended.
+QString replaceAt(const QString& text, int position, int count, const QString& with)
+{
+    if (text.size() < position - 1)
+        return text + with;
+    QString out = text;
+    out.replace(position - 1, count, with);
+    return out;
+}
+
+bool hexField(const QString& text, int from, int size)
+{
+    const QString field = text.mid(from, size);
+    return field.size() == size && korvan::isUpperHexText(field);
+}
+
+QString fieldError(const QString& what, int line, const QString& text, int character)
+{
+    return QStringLiteral("%1, line %2 (\"%3\"): no hex digits at character %4.")
+        .arg(what)
+        .arg(line + 1)
+        .arg(text)
+        .arg(character + 1);
+}
+
+} // namespace
+
+RomBuildResult buildRomText(const RomBuildInput& in)
+{
+    RomBuildResult out;
+    const int t = in.chipType;
+    const int n = int(in.tempedit.size());
+    out.optionlinecount = n;
+    QStringList rom = in.tempedit.mid(0, n - 1);
+
+    // Touch-pad chips carry their function number and checksum in the
+    // option text.
+    if (t == 40 || t == 42 || in.touchprogramonvalue == QLatin1String("true")) {
+        int first = -1;
+        if (t == 40)
+            first = 9;
+        else if (t == 42 || t == 49 || t == 53 || t == 54)
+            first = 16;
+        if (first >= 0) {
+            const struct {
+                int line, position, count;
+                QString text;
+            } edits[] = {{first, 17, 1, in.functionnumber}, {first + 1, 26, 4, in.selectchecksum},
+                {first + 2, 21, 4, QStringLiteral("0000")}, {first + 3, 25, 4, QStringLiteral("0000")}};
+            for (const auto& e : edits)
+                if (e.line < rom.size())
+                    rom[e.line] = replaceAt(rom[e.line], e.position, e.count, e.text);
+        }
+    }
+
+    readIfThere(in.cadinformationfile, out.romtexteditbox);
+
+    const bool maskLoaded = readIfThere(in.maskoptionfile, out.maskchecksumbox);
+    if (!maskLoaded)
+        out.notices.append({korvan::prompts::kFileNotFoundCaption, korvan::prompts::fileNotFoundText(in.maskoptionfileShown)});
+    int maskSum = 0;
+    int maskBytes = 0;
+    QString maskText;
+    if (maskLoaded) {
+        const QString line1 = out.maskchecksumbox.value(1);
+        if (!hexField(line1, 9, 16)) {
+            out.error = fieldError(QStringLiteral("Mask-option file %1").arg(in.maskoptionfileShown), 1, line1, 9);
+            return out;
+        }
+        if (t == 71 && in.clearMaskBit3)
+            out.maskchecksumbox[1].replace(9, 2, korvan::inttohex2(korvan::hextobyte(line1.mid(9, 2)) & 0xF7));
+        maskText = out.maskchecksumbox[1].mid(9, 16);
+        for (int j = 0; j < 8; ++j)
+            maskBytes += korvan::hextobyte(maskText.mid(2 * j, 2));
+        maskSum = maskBytes;
+    }
+    rom << QStringLiteral("KORVAN_BYTE ") + (maskLoaded ? maskText : QStringLiteral("NOT FOUND"));
+
+    int addWords = 0;
+    bool addLoaded = false;
+    if (in.maskhiddenon) {
+        addLoaded = readIfThere(in.maskaddfile, out.addmaskchecksumbox);
+        if (!addLoaded) {
+            out.notices.append({korvan::prompts::kFileNotFoundCaption,
+                in.maskaddfileShown + QStringLiteral("\n mask add file not found.\n please confirm.\n")});
+        } else {
+            for (int l = 1; l <= 6; ++l) {
+                const QString line = out.addmaskchecksumbox.value(l);
+                for (int j = 0; j < 8; ++j) {
+                    if (!hexField(line, 7 + 6 * j, 4)) {
+                        out.error = fieldError(QStringLiteral("Mask add file %1").arg(in.maskaddfileShown), l, line,
+                            7 + 6 * j);
+                        return out;
+                    }
+                    addWords += korvan::hextoword(line.mid(7 + 6 * j, 4));
+                }
+            }
+            maskSum += addWords;
+        }
+    }
+    rom << QStringLiteral("KORVAN_SUM ") + korvan::inttohex4(maskSum & 0xFFFF);
+    const int totalLine = int(rom.size());
+    rom << QStringLiteral("KORVAN_TOTAL ");
+    rom << out.romtexteditbox.mid(0, out.romtexteditbox.size() - 1);
+
+    int codeSum = 0;
+    if (in.bodytype != 1) {
+        // 4-bit: the word lines of the object without their "@"; the second
+        // bank's lines (from the 513th on) move down by 0x800.
+        if (!in.cad4bitfile.isEmpty()) {
+            QString error;
+            if (!korvan::writeTextLines(in.cad4bitfile, in.cadsourceeditbox, &error)) {
+                out.error = error;
+                return out;
+            }
+        }
+        out.romtexteditbox = in.cadsourceeditbox;
+        for (int l = 1; l < in.cadsourceeditbox.size(); ++l) {
+            QString line = in.cadsourceeditbox[l].mid(1);
+            for (int j = 0; j < 8; ++j) {
+                if (!hexField(line, 6 + 6 * j, 4)) {
+                    out.error = fieldError(QStringLiteral("Object file"), l, in.cadsourceeditbox[l], 7 + 6 * j);
+                    return out;
+                }
+                codeSum += korvan::hextoword(line.mid(6 + 6 * j, 4));
+            }
+            if (l >= 513) {
+                if (!hexField(line, 0, 4) || korvan::hextoword(line.left(4)) < 0x800) {
+                    out.error = QStringLiteral("Object file, line %1 (\"%2\"): the address of a second-bank line "
+                                               "must be a hex address of 0800 or more.")
+                                    .arg(l + 1)
+                                    .arg(in.cadsourceeditbox[l]);
+                    return out;
+                }
+                line.replace(0, 4, korvan::inttohex4(korvan::hextoword(line.left(4)) - 0x800));
+            }
+            rom << line;
+        }
+    } else {
+        // 8-bit: blank dump rows from the base to FFFF, the object's records
+        // merged into them.
+        const QString baseText = rom.value(n + 4).mid(9);
+        if (!hexField(baseText, 0, 4) || korvan::hextoword(baseText) % 16 != 0) {
+            out.error = QStringLiteral("The CAD information file's line 3 (\"%1\") holds no ROM start address (four "
+                                       "hex digits, a multiple of 10) from character 10.")
+                            .arg(rom.value(n + 4));
+            return out;
+        }
+        const int base = korvan::hextoword(baseText);
+        const int firstRow = int(rom.size());
+        const QString blankBytes = QStringLiteral("00 ").repeated(16);
+        rom << baseText + QStringLiteral("  ") + blankBytes;
+        for (int a = base + 16; a <= 0xFFF0; a += 16)
+            rom << korvan::inttohex4(a) + QStringLiteral("  ") + blankBytes;
+        const int rows = int(rom.size()) - firstRow;
+
+        for (int l = 0; l + 1 < in.cadsourceeditbox.size(); ++l) {
+            const QString& record = in.cadsourceeditbox[l];
+            if (!record.startsWith(QLatin1Char(':')) || !hexField(record, 1, 6)) {
+                out.error = fieldError(QStringLiteral("Object file"), l, record, 1);
+                return out;
+            }
+            const int count = korvan::hextobyte(record.mid(1, 2));
+            const QString key = record.mid(3, 3) + QLatin1Char('0');
+            int row = -1;
+            for (int r = firstRow; r < firstRow + rows; ++r)
+                if (rom[r].startsWith(key)) {
+                    row = r;
+                    break;
+                }
+            if (row < 0 && count > 0) {
+                out.error = QStringLiteral("Object file, line %1 (\"%2\"): its address lies outside the ROM from %3 "
+                                           "to FFFF.")
+                                .arg(l + 1)
+                                .arg(record, baseText.left(4));
+                return out;
+            }
+            int column = 7 + 3 * korvan::hexvalueupper(record.mid(6, 1));
+            for (int j = 0; j < count; ++j) {
+                if (!hexField(record, 9 + 2 * j, 2)) {
+                    out.error = fieldError(QStringLiteral("Object file"), l, record, 9 + 2 * j);
+                    return out;
+                }
+                if (column > 52) {
+                    ++row;
+                    column = 7;
+                }
+                if (row >= firstRow + rows) {
+                    out.error = QStringLiteral("Object file, line %1 (\"%2\"): its bytes run past FFFF.")
+                                    .arg(l + 1)
+                                    .arg(record);
+                    return out;
+                }
+                rom[row].replace(column - 1, 2, record.mid(9 + 2 * j, 2));
+                column += 3;
+            }
+        }
+        for (int r = firstRow; r < firstRow + rows; ++r)
+            for (int j = 0; j < 16; ++j)
+                codeSum += korvan::hextobyte(rom[r].mid(6 + 3 * j, 2));
+    }
+
+    codeSum &= 0xFFFF;
+    int total = codeSum;
+    if (maskLoaded)
+        total += maskBytes;
+    if (addLoaded)
+        total += addWords;
+    rom[totalLine] = QStringLiteral("KORVAN_TOTAL ") + korvan::inttohex4(total & 0xFFFF);
+    rom << QStringLiteral("CHECKSUM ") + korvan::inttohex4(codeSum);
+    if (in.bodytype != 1 && (t == 10 || t == 13 || t == 46))
+        rom << QStringLiteral("BANK 1 END");
+    rom << QStringLiteral("BANK 0 END") << QStringLiteral("ROM END") << QStringLiteral("Board SW Version 0000")
+        << QStringLiteral("Board HW Version 0000") << QStringLiteral("Board Xilinx Version 0000");
+
+    out.rom = rom;
+    out.maskSum = quint16(maskSum & 0xFFFF);
+    out.totalSum = quint16(total & 0xFFFF);
+    out.codeSum = quint16(codeSum);
+    return out;
+}
+
+} // namespace rigdesk

@@ -1,0 +1,80 @@
+#include "rigdesk/shell/otpconfigure.h"
+
+#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/shell/maskoptionhook.h"
+#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/shell/shellviews.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace rigdesk {
+
+void OtpConfigure::otplockvaluetoggleClick()
+{
+    RigdeskState& s = m_state;
+    reloadselectedfilekeys(s);
+    s.otplockflag = s.otplockflag != 0 ? 0 : 1;
+    s.otplockvalue = s.otplockflag;
+    m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
+    setExistingKey(s.selectedchipnode, QStringLiteral("otplock"), QString::number(s.otplockflag));
+    saveSelectionTree(s);
+    buildmaskoption(s);
+}
+
+void OtpConfigure::toggleBurn(int bit)
+{
+    RigdeskState& s = m_state;
+    reloadselectedfilekeys(s);
+    s.otpburnvalue ^= bit;
+    m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
+    setExistingKey(s.selectedchipnode, QStringLiteral("otpburn"), QString::number(s.otpburnvalue));
+    saveSelectionTree(s);
+    loadotpinformation();
+}
+
+bool OtpConfigure::patchBurnValue(QStringList& lines, int otpburnvalue)
+{
+    // Characters 16 and 17 of line 2 (counted from 1 and from 0): a shorter
+    // line would get the value glued somewhere else, so it is refused.
+    if (lines.size() < 3 || lines.at(2).size() < 15)
+        return false;
+    QString line = lines.at(2);
+    line.replace(15, 2, korvan::inttohex2(otpburnvalue));
+    lines[2] = line;
+    return true;
+}
+
+void OtpConfigure::loadotpinformation()
+{
+    RigdeskState& s = m_state;
+    const QString windowsPath = korvan::keyValue(s.selectedchipnode, QStringLiteral("otpcommandload"));
+    const QString path = korvan::localPath(windowsPath);
+    if (windowsPath.isEmpty() || !QFileInfo(path).isFile()) {
+        s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
+            windowsPath + QStringLiteral("\n otp information file not found.\n please confirm.\n"),
+            korvan::Prompter::Ok);
+        return;
+    }
+    QStringList lines;
+    QString error;
+    if (!korvan::readTextLines(path, lines, &error)) {
+        s.prompter.showMessage(error);
+        return;
+    }
+    if (!patchBurnValue(lines, s.otpburnvalue)) {
+        m_windows.showOtpInformation(lines);
+        s.prompter.showMessage(windowsPath + QStringLiteral("\n has no burn field in line 2;\n it is left unchanged.\n"));
+        return;
+    }
+    m_windows.showOtpInformation(lines);
+    if (!korvan::writeTextLines(path, lines, &error))
+        korvan::prompts::saveFailed(s.prompter, error);
+}
+
+} // namespace rigdesk

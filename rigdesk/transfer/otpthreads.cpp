@@ -1,0 +1,59 @@
+#include "rigdesk/transfer/otpthreads.h"
+
+namespace rigdesk {
+
+OtpExeThread::OtpExeThread(const WorkerContext& context, Input input, QObject* parent)
+    : TransferWorker(input.all ? TransferThread::otpexeallthread : TransferThread::otpexethread, context, parent),
+      m_input(std::move(input))
+{
+}
+
+void OtpExeThread::execute()
+{
+    // The version record is only read and shown, once for both classes
+    // (the ID writer chip's own download reads none).
+    std::atomic<quint8>& done = flags().versioncheck(VersionCheckClass::otpexe);
+    if (done.load() == 0 && (m_input.all || m_input.chiptype != QLatin1String("45")) && !stopped()) {
+        done.store(1);
+        const VersionReadResult read = readversion();
+        if (read.status == VersionRead::Oversized) {
+            abandon();
+            return;
+        }
+        if (read.status != VersionRead::Read)
+            done.store(0);
+    }
+
+    setPageBar(QStringLiteral("otpexeprogress"), QStringLiteral("otpexelabel"));
+    int counter = 5;
+    showProgress(counter);
+    int informationSent = 0;
+    if (erase(0xA0, 0xA7, true)) {
+        const int program = sendrecords(m_input.program, counter);
+        if (stopped() || program > 0)
+            showProgress(kMaximum);
+        counter = 5;
+        showProgress(counter);
+        if (erase(0x20, 0x21, true))
+            informationSent = sendrecords(m_input.information, counter);
+    }
+    if (!m_input.all) {
+        setLastLoopSent(informationSent);
+        return;
+    }
+    if (stopped() || informationSent > 0)
+        showProgress(kMaximum);
+
+    // The read-back: after a stop it reads nothing, but its sides are
+    // emptied all the same, and the compare then says so.
+    runreadpass(otpinformationpass());
+    if (abandoned())
+        return;
+    runreadpass(otpexepass());
+    if (abandoned())
+        return;
+    emit dumpToView(QStringLiteral("otpexereadeditbox"), QStringLiteral("otpexereadedit"), false);
+    emit compareDue();
+}
+
+} // namespace rigdesk

@@ -1,0 +1,277 @@
+// The kp01 build's main window over the demo installation: its place, its
+// controls and version caption, no key preview, its watch window, the close
+// protocol over the message bus, an output type picked in its box; the built
+// program "padtuner" on the bus; end to end with the built programmer on
+// chip type 40.
+#include "padtuner/forms/tpmain.h"
+#include "padtuner/forms/tpwatch.h"
+
+#include "padtuner/cfgtree.h"
+
+#include "shared/forms/scriptedprompter.h"
+#include "shared/installfolder.h"
+#include "shared/messagebus.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+using namespace padtuner;
+using korvan::Prompter;
+using korvan::ScriptedPrompter;
+using korvan::test::TestInstall;
+using korvan::test::waitUntil;
+
+namespace {
+bool post(qint64 wParam, qint64 lParam = 4321)
+{
+    return korvan::MessageBus::post(QStringLiteral("Touch pad"), 0x8750, wParam, lParam);
+}
+
+QStringList textLines(QPlainTextEdit* edit)
+{
+    return edit->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The chip of the given type in a selection tree.
+korvan::TreeNode* chipOfType(const korvan::Tree& tree, const QString& type)
+{
+    korvan::TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c)
+            if (korvan::keyValue(root->child(g)->child(c), QStringLiteral("confirmid")) == type)
+                return root->child(g)->child(c);
+    return nullptr;
+}
+} // namespace
+
+class Kp01WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theWindowOfTheKp01Build()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Touch pad"));
+        QCOMPARE(w.geometry(), QRect(220, 16, 767, 687));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("versiondatetext"))->text(), QStringLiteral("Version: 08/06/02"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("filetext"))->text(), install.path(QStringLiteral("default.cfg")));
+
+        auto* sleep = w.findChild<QComboBox*>(QStringLiteral("sleepcountvaluebox"));
+        QVERIFY(sleep);
+        QCOMPARE(sleep->parentWidget()->objectName(), QStringLiteral("refpanel"));
+        QCOMPARE(sleep->geometry(), QRect(553, 88, 78, 26));
+        QCOMPARE(sleep->currentText(), QStringLiteral("16"));
+        QVERIFY(sleep->isHidden());
+        auto* suppression = w.findChild<QComboBox*>(QStringLiteral("keysuppressionbox"));
+        QCOMPARE(suppression->geometry(), QRect(8, 200, 78, 26));
+        QCOMPARE(suppression->currentText(), QStringLiteral("enable"));
+        QVERIFY(!suppression->isHidden());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("keysuppressionboxlabel"))->text(), QStringLiteral("key suppression "));
+        auto* output = w.findChild<QComboBox*>(QStringLiteral("outputtypebox"));
+        QVERIFY(!output->isHidden());
+        QCOMPARE(output->count(), 2);
+        QCOMPARE(output->currentText(), QString());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("pressondebounceboxlabel"))->text(), QStringLiteral("active"));
+        QVERIFY(!w.findChild<QComboBox*>(QStringLiteral("multikeylimitbox")));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("customerpanel"))->text(),
+            QStringLiteral("  IC:KP01,  KEY SUPPRESSION: enable"));
+        auto* enhance = w.findChild<QPushButton*>(QStringLiteral("enhancemodebutton"));
+        QVERIFY(!enhance->isHidden());
+        QVERIFY(!enhance->isEnabled());
+        QCOMPARE(enhance->text(), QStringLiteral("enhance mode"));
+
+        // No key preview: typing opens no watch window, the chord shows nothing.
+        QTest::keyClick(suppression->lineEdit(), Qt::Key_A);
+        QTest::keyClick(suppression->lineEdit(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(!w.watch()->isVisible());
+        QVERIFY(!enhance->isEnabled());
+        // "view watch" shows it, in its own place.
+        w.findChild<QAction*>(QStringLiteral("subviewwatch"))->trigger();
+        QVERIFY(w.watch()->isVisible());
+        QCOMPARE(w.watch()->geometry(), QRect(205, 199, 696, 439));
+        QCOMPARE(w.watch()->findChild<QTreeWidget*>(QStringLiteral("defaulttree"))->geometry(), QRect(104, 96, 257, 273));
+        QCOMPARE(w.watch()->findChild<QTreeWidget*>(QStringLiteral("selecttree"))->geometry(), QRect(392, 128, 257, 273));
+        w.watch()->hide();
+    }
+
+    void anOutputTypePickedSwitchesTheObject()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        auto* output = w.findChild<QComboBox*>(QStringLiteral("outputtypebox"));
+        output->setCurrentIndex(1);
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QStringList serial;
+        QVERIFY(korvan::readTextLines(install.path(QStringLiteral("defaultkp01multiserial.obj")), serial));
+        QCOMPARE(textLines(w.findChild<QPlainTextEdit*>(QStringLiteral("objedit"))), serial);
+        QCOMPARE(textLines(w.findChild<QPlainTextEdit*>(QStringLiteral("insertobjedit"))), serial);
+        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"))->title(),
+            install.path(QStringLiteral("defaultkp01multiserial.obj")));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("versiondatetext"))->text(), QStringLiteral("Version: 12/01/1A"));
+        auto* suppression = w.findChild<QComboBox*>(QStringLiteral("keysuppressionbox"));
+        QVERIFY(!suppression->isEnabled());
+        QCOMPARE(suppression->currentText(), QStringLiteral("disable"));
+        QVERIFY(!w.findChild<QComboBox*>(QStringLiteral("serialmodebox"))->isHidden());
+        QVERIFY(w.findChild<QComboBox*>(QStringLiteral("outputlevelbox"))->isHidden());
+        // Picking the output type enables the enhance mode button.
+        QVERIFY(w.findChild<QPushButton*>(QStringLiteral("enhancemodebutton"))->isEnabled());
+    }
+
+    void everyCloseMessageAsksWithCancel()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        QSignalSpy closed(&w, &Tpmain::closed);
+        w.show();
+        QVERIFY(korvan::MessageBus::exists(QStringLiteral("Touch pad")));
+
+        // Another lParam is no close message; wParam 42 is one like any other.
+        prompter.answerButton(Prompter::Cancel);
+        QVERIFY(post(42, 1));
+        QVERIFY(post(42));
+        QVERIFY(waitUntil([&] { return prompter.records.size() == 1; }));
+        const ScriptedPrompter::Record question = prompter.records.first();
+        QCOMPARE(question.caption, QStringLiteral("save *.cfg file with old CODE when close is chosed  "));
+        QCOMPARE(question.text, QStringLiteral("configure file *.cfg can be saved,when system is closed"));
+        QCOMPARE(question.buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
+        QVERIFY(w.isVisible());
+        QCOMPARE(closed.size(), 0);
+
+        // The chip type of a new selection, answered Yes: the default
+        // configuration goes to save-as, cancelled there; the window stays.
+        prompter.answerButton(Prompter::Yes);
+        QVERIFY(post(40));
+        QVERIFY(waitUntil([&] { return prompter.records.size() == 3; }));
+        QCOMPARE(prompter.records.at(2).kind, QStringLiteral("save"));
+        QVERIFY(w.isVisible());
+
+        // STEP 2's 1234 answered No closes.
+        prompter.answerButton(Prompter::No);
+        QVERIFY(post(1234));
+        QVERIFY(waitUntil([&] { return closed.size() == 1; }));
+        QCOMPARE(prompter.records.last().buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
+        QVERIFY(!w.isVisible());
+    }
+
+    void theProgramRegistersTouchPad()
+    {
+        TestInstall install;
+        QProcess tool;
+        tool.setProgram(korvan::test::programFolder() + QStringLiteral("/padtuner"));
+        tool.setWorkingDirectory(install.home());
+        tool.start();
+        QVERIFY2(tool.waitForStarted(5000), qPrintable(tool.errorString()));
+        QVERIFY(waitUntil([] { return korvan::MessageBus::exists(QStringLiteral("Touch pad")); }, 10000));
+        // The close message brings up the save question, which waits.
+        QVERIFY(post(1234));
+        QVERIFY(!tool.waitForFinished(300));
+        tool.kill();
+        tool.waitForFinished(5000);
+        QVERIFY(!korvan::MessageBus::exists(QStringLiteral("Touch pad")));
+        QVERIFY(!QFile::exists(install.path(QStringLiteral("temp.obj"))));
+    }
+
+    void theProgrammerRereadsDefaultCfgAfterASave()
+    {
+        TestInstall install;
+        const QString rigdesk = korvan::test::programFolder() + QStringLiteral("/rigdesk");
+        QVERIFY2(QFileInfo::exists(rigdesk), qPrintable(rigdesk));
+
+        // The installation selects kp01 (chip type 40), whose chip folder
+        // holds the mask option and option files the programmer patches and
+        // copies.
+        korvan::Tree selection;
+        QVERIFY(selection.load(install.path(QStringLiteral("icselect.dat"))));
+        const korvan::SelectedChip selected = korvan::findSelectedChip(selection);
+        QVERIFY(selected.valid());
+        selected.chipNode->firstChild()->firstChild()->setText(QStringLiteral("false"));
+        korvan::TreeNode* chip = chipOfType(selection, QStringLiteral("40"));
+        QVERIFY(chip);
+        chip->firstChild()->firstChild()->setText(QStringLiteral("true"));
+        QCOMPARE(korvan::keyValue(chip, QStringLiteral("function number")), QStringLiteral("1"));
+        QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
+        const QString chipFolder = korvan::localPath(korvan::keyValue(chip, QStringLiteral("emulatorpath")));
+        QVERIFY(QDir().mkpath(chipFolder));
+        const QString line = QStringLiteral("@0000  0000  0000  0000  0000  0000  0000  0000  0000");
+        QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("mask")),
+            {QString(), line}));
+        QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("optioncad")),
+            {QStringLiteral("option")}));
+        // The function number the tool never writes: the programmer takes
+        // whatever default.cfg holds.
+        korvan::Tree cfg;
+        QVERIFY(cfg.load(install.path(QStringLiteral("default.cfg"))));
+        recordValueNode(cfg, 1)->setText(QStringLiteral("2"));
+        QVERIFY(cfg.save(install.path(QStringLiteral("default.cfg"))));
+
+        QProcess programmer;
+        programmer.setProgram(rigdesk);
+        programmer.setWorkingDirectory(install.home());
+        programmer.start();
+        QVERIFY2(programmer.waitForStarted(5000), qPrintable(programmer.errorString()));
+        const bool listening =
+            waitUntil([] { return korvan::MessageBus::exists(QStringLiteral("Korvan ICE  V1.02")); }, 10000);
+        if (!listening) {
+            programmer.kill();
+            programmer.waitForFinished(5000);
+            QFAIL("the built rigdesk did not register \"Korvan ICE  V1.02\" on the message bus");
+        }
+
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        // The default configuration shows no output type: one is picked. It
+        // is protected: the save goes to save-as.
+        w.findChild<QComboBox*>(QStringLiteral("outputtypebox"))->setCurrentIndex(1);
+        prompter.answerFile(install.path(QStringLiteral("mine.cfg")));
+        w.findChild<QAction*>(QStringLiteral("savefilecfg"))->trigger();
+        QVERIFY2(prompter.count(QStringLiteral("box")) == 0, qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.tool().st.saveok, 1);
+        QCOMPARE(prompter.count(QStringLiteral("save")), 1);
+
+        // The programmer took the saved configuration's object file as the
+        // chip's body and the function number from default.cfg's record.
+        const QString mineObj = install.path(QStringLiteral("mine.obj"));
+        QString body, function;
+        const bool reread = waitUntil(
+            [&] {
+                korvan::Tree now;
+                if (!now.load(install.path(QStringLiteral("icselect.dat"))))
+                    return false;
+                const korvan::TreeNode* c = chipOfType(now, QStringLiteral("40"));
+                body = korvan::localPath(korvan::keyValue(c, QStringLiteral("confirmletterbody")));
+                function = korvan::keyValue(c, QStringLiteral("function number"));
+                return body == mineObj && function == QLatin1String("2");
+            },
+            10000);
+        programmer.kill();
+        programmer.waitForFinished(5000);
+        QVERIFY2(reread, qPrintable(body + QLatin1Char(' ') + function));
+        korvan::Tree after;
+        QVERIFY(after.load(install.path(QStringLiteral("default.cfg"))));
+        QCOMPARE(recordValueNode(after, 0)->text(), install.path(QStringLiteral("mine.cfg")));
+        QCOMPARE(recordValueNode(after, 1)->text(), QStringLiteral("2"));
+    }
+};
+
+KORVAN_TEST_MAIN(Kp01WindowTest)
+#include "test_padtuner_kp01forms.moc"

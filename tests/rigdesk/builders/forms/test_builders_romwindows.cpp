@@ -1,0 +1,202 @@
+// The conversion windows inside the programmer: the main window's commands
+// show them, the option file goes into the option tree with the chip
+// selection re-run and the lists kept, the ROM text is built on its thread
+// and saved, and a ROM text is put to the system (download window's body
+// page, option tree on disk).
+#include "rigdesk/builders/forms/conversionwindows.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/installfolder.h"
+#include "shared/launcher.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace rigdesk;
+using korvan::ScriptedPrompter;
+using korvan::test::TestInstall;
+
+namespace {
+
+QStringList linesOf(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QStringList fileLines(const QString& path)
+{
+    QStringList lines;
+    korvan::readTextLines(path, lines);
+    return lines;
+}
+
+QAction* action(QWidget* window, const char* name)
+{
+    return window->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// kf02's option 1 ("RC on") chosen by its second choice on disk.
+int kf02Option1OnDisk(const TestInstall& install)
+{
+    korvan::Tree options;
+    options.load(install.path(QStringLiteral("opticselect.dat")));
+    return korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0));
+}
+
+struct Programmer {
+    TestInstall install;
+    ScriptedPrompter prompter;
+    korvan::RecordingLauncher launcher;
+    RigdeskApp app{prompter, launcher};
+    QString samples = install.path(QStringLiteral("SAMPLES/kf02/"));
+    Programmer()
+    {
+        app.pkvice->show();
+        // An option file of kf02 with option 1 set to its second choice.
+        QStringList opt = fileLines(install.path(QStringLiteral("KFX/KF02/kf02optioncad.txt")));
+        opt[3] = QStringLiteral("OPTION1 0 RC on");
+        korvan::writeTextLines(samples + QStringLiteral("release.opt"), opt);
+    }
+};
+
+} // namespace
+
+class RomWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void objAndOptToRomBuildsOnItsThread()
+    {
+        Programmer p;
+        RigdeskApp& app = p.app;
+        app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        Tpobjandrom* w = app.pobjandrom.get();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("objandopttorom"));
+        for (const char* name : {"menufile", "menuoptionfile", "menucodefile", "menugenerate8bit"})
+            QVERIFY2(action(w, name)->isEnabled(), name);
+        QVERIFY(!action(w, "menuview8bitcheck")->isVisible());
+
+        p.prompter.answerFile(p.samples + QStringLiteral("release.opt"));
+        action(w, "menuoptionfile")->trigger();
+        QCOMPARE(kf02Option1OnDisk(p.install), 1);
+        // The chip selection ran again (its option group shows the choice)
+        // and kept the window's lists.
+        QCOMPARE(app.context.select.groups.at(0).choice, 1);
+        QCOMPARE(linesOf(w->cadmapeditbox).size(), 20);
+        QCOMPARE(app.pwatchcadx->cadopteditbox->count(), 21);
+        QCOMPARE(korvan::keyValue(app.state.selectedchipnode, QStringLiteral("confirmletteroption")),
+            p.samples + QStringLiteral("release.opt"));
+
+        const QString obj = p.samples + QStringLiteral("kf02.obj");
+        p.prompter.answerFile(obj);
+        action(w, "menucodefile")->trigger();
+        QCOMPARE(linesOf(w->cadsourceeditbox), fileLines(obj));
+
+        p.prompter.answerFile(p.samples + QStringLiteral("release.rom"));
+        action(w, "menugenerate8bit")->trigger();
+        QVERIFY(!action(w, "menugenerate8bit")->isEnabled());
+        QVERIFY(korvan::test::waitUntil([&] { return action(w, "menugenerate8bit")->isEnabled(); }, 10000));
+        const QStringList rom = fileLines(p.samples + QStringLiteral("release.rom"));
+        QCOMPARE(rom.size(), 58);
+        QCOMPARE(linesOf(w->cadmapeditbox), rom);
+        QCOMPARE(rom.at(3), QStringLiteral("OPTION1 0 RC on"));
+        korvan::Tree selection;
+        selection.load(p.install.path(QStringLiteral("icselect.dat")));
+        QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("romname")),
+            p.samples + QStringLiteral("release.rom"));
+    }
+
+    void romToOptAndObjPutsTheReleaseToTheSystem()
+    {
+        Programmer p;
+        RigdeskApp& app = p.app;
+        // A release built from the option file with option 1 on choice 2.
+        app.pobjandrom->model.tempedit = fileLines(p.samples + QStringLiteral("release.opt"));
+        app.pobjandrom->model.cadsourceeditbox = fileLines(p.samples + QStringLiteral("kf02.obj"));
+        p.prompter.answerFile(p.samples + QStringLiteral("release.rom"));
+        QSignalSpy built(&app.pobjandrom->model, &ObjAndRom::buildFinished);
+        app.pobjandrom->model.menugenerate8bitClick();
+        QVERIFY(korvan::test::waitUntil([&] { return built.count() == 1; }, 10000));
+        QCOMPARE(kf02Option1OnDisk(p.install), 0);
+
+        app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
+        Tpromtooptandobj* w = app.promtooptandobj.get();
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("ROM To OPT And OBJ For  kf02"));
+        p.prompter.answerFile(p.samples + QStringLiteral("release.rom"));
+        action(w, "menuromfile")->trigger();
+        QCOMPARE(w->pagerom->currentWidget(), w->romsheet);
+        QCOMPARE(linesOf(w->cadromeditbox), fileLines(p.samples + QStringLiteral("release.rom")));
+
+        app.state.downloadcaption = QStringLiteral("Korvan Download kf02");
+        p.prompter.answerFile(p.samples + QStringLiteral("release.obj"));
+        action(w, "menugenerateandputtosystem")->trigger();
+        QCOMPARE(w->pagerom->currentWidget(), w->mapsheet);
+        QCOMPARE(linesOf(w->cadobjeditbox), fileLines(p.samples + QStringLiteral("kf02.obj")));
+        QCOMPARE(fileLines(p.samples + QStringLiteral("release.obj")), fileLines(p.samples + QStringLiteral("kf02.obj")));
+        // The object on the download window's body page; the mask-option
+        // build that follows the options leaves its own page in front.
+        Tpdownloadtop* d = app.pdownloadtop.get();
+        QCOMPARE(d->windowTitle(), QStringLiteral("Korvan Download kf02") + p.samples + QStringLiteral("release.obj"));
+        QCOMPARE(d->findChild<QTabWidget*>(QStringLiteral("pagedownload"))->currentWidget()->objectName(),
+            QStringLiteral("masksheet"));
+        QCOMPARE(linesOf(d->findChild<QListWidget*>(QStringLiteral("bodywriteeditbox"))),
+            fileLines(p.samples + QStringLiteral("kf02.obj")));
+        // The options in the tree and in the chip selection; the lists kept.
+        QCOMPARE(kf02Option1OnDisk(p.install), 1);
+        QCOMPARE(app.context.select.groups.at(0).choice, 1);
+        QCOMPARE(w->cadopteditbox->count(), 21);
+
+        // OBJ to Body Code on its own makes the body page the active one.
+        p.prompter.answerFile(QString());
+        action(w, "menuobjtobodycode")->trigger();
+        QCOMPARE(d->findChild<QTabWidget*>(QStringLiteral("pagedownload"))->currentWidget()->objectName(),
+            QStringLiteral("bodycodesheet"));
+        korvan::Tree selection;
+        selection.load(p.install.path(QStringLiteral("icselect.dat")));
+        QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load")),
+            p.samples + QStringLiteral("release.obj"));
+    }
+
+    void transferRunningRefusesTheOptions()
+    {
+        Programmer p;
+        Tpromtooptandobj* w = p.app.promtooptandobj.get();
+        w->model.cadopteditbox = fileLines(p.samples + QStringLiteral("release.opt"));
+        p.app.state.threadstopflags[std::size_t(TransferThread::maskthread)] = 0;
+        action(w, "menuoptiontoitemoption")->trigger();
+        QCOMPARE(p.prompter.last()->text, kPortTransferRunning);
+        QCOMPARE(kf02Option1OnDisk(p.install), 0);
+        // An erase does not count.
+        p.app.state.threadstopflags[std::size_t(TransferThread::maskthread)] = 1;
+        p.app.state.threadstopflags[std::size_t(TransferThread::erasemaskthread)] = 0;
+        QVERIFY(p.app.conversionhost->portTransferRunning() == false);
+    }
+
+    void transformForTestShowsTheRomText()
+    {
+        Programmer p;
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("subtransformfortest"))->trigger();
+        Tptransformfortest* w = p.app.ptransformfortest.get();
+        QVERIFY(w->isVisible());
+        const QString opt = p.samples + QStringLiteral("release.opt");
+        p.prompter.answerFile(opt);
+        action(w, "menuromfileinput")->trigger();
+        QCOMPARE(linesOf(w->transforminputbox), fileLines(opt));
+        QCOMPARE(w->transformlistbox, fileLines(opt));
+    }
+};
+
+KORVAN_TEST_MAIN(RomWindowsTest)
+#include "test_builders_romwindows.moc"

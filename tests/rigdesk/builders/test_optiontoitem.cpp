@@ -1,0 +1,203 @@
+// Option To Item Option: the option lines' values moved onto the choice
+// markers of the option tree, chip by chip rule, all or nothing; and the
+// command around it (messages, transfer check, the tree saved, the chip
+// selection re-run by the ROM-to-OPT window only).
+#include "rigdesk/builders/optiontoitem.h"
+#include "romconvtestsupport.h"
+#include "support/testmain.h"
+
+#include <QtTest>
+
+using namespace rigdesk;
+using korvan::TreeNode;
+using romtest::markers;
+
+namespace {
+
+// An option chip node with items of the given choice counts, each item's
+// first choice marked.
+struct Options {
+    korvan::Tree tree;
+    TreeNode* chip = nullptr;
+    explicit Options(const QList<int>& counts)
+    {
+        chip = tree.addTop(QStringLiteral("KORVAN ICE"))->addChild(QStringLiteral("S"))->addChild(QStringLiteral("c"));
+        for (int i = 0; i < counts.size(); ++i) {
+            TreeNode* item = chip->addChild(QStringLiteral("OPTION%1").arg(i + 1));
+            for (int k = 0; k < counts[i]; ++k)
+                item->addChild(QStringLiteral("choice %1").arg(k));
+            item->child(0)->addChild(QStringLiteral("true"));
+        }
+    }
+};
+
+// Header, one line per value ("OPTIONn value text"), "OPTION END".
+QStringList optionList(const QStringList& values, int headerLines = 3)
+{
+    QStringList list;
+    for (int i = 0; i < headerLines; ++i)
+        list << QStringLiteral("; header %1").arg(i);
+    for (int i = 0; i < values.size(); ++i)
+        list << QStringLiteral("OPTION%1 %2 text").arg(i + 1).arg(values[i]);
+    list << QStringLiteral("OPTION END");
+    return list;
+}
+
+} // namespace
+
+class OptionToItemTest : public QObject {
+    Q_OBJECT
+private slots:
+    void valuesMoveTheMarkers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<int>("source");  // 0 ROM-to-OPT window, 1 ROM build
+        QTest::addColumn<QList<int>>("expected");
+
+        const QStringList twoDigits = optionList({"1", "0", "1"});
+        QTest::newRow("two choices: 1 first, 0 second") << 8 << QList<int>{2, 2, 2} << twoDigits << 0
+                                                        << QList<int>{0, 1, 0};
+        QTest::newRow("two choices: other digit marks none")
+            << 8 << QList<int>{2} << optionList({"7"}) << 0 << QList<int>{-1};
+        QTest::newRow("three choices: 10 is the third") << 4 << QList<int>{3} << optionList({"10"}) << 0
+                                                        << QList<int>{2};
+        QTest::newRow("three choices: 11 marks none") << 4 << QList<int>{3} << optionList({"11"}) << 0
+                                                      << QList<int>{-1};
+        QTest::newRow("four choices: 11 is the fourth") << 4 << QList<int>{4} << optionList({"11"}) << 0
+                                                        << QList<int>{3};
+        QTest::newRow("option 10 and on: value from character 10")
+            << 8 << QList<int>{2, 2, 2, 2, 2, 2, 2, 2, 2, 2}
+            << optionList({"1", "1", "1", "1", "1", "1", "1", "1", "1", "0"}) << 0
+            << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+
+        // Chip type 2: the second digit at character 9 of the next line.
+        QStringList type2 = {"h", "h", "h", "OPTION1 1 clock", "OPTION2 1 clock bit", "OPTION END"};
+        QTest::newRow("type 2: 1 and next 1 is the second") << 2 << QList<int>{3} << type2 << 0 << QList<int>{1};
+        type2[4] = QStringLiteral("OPTION2 0 clock bit");
+        QTest::newRow("type 2: next 0 is the third") << 2 << QList<int>{3} << type2 << 0 << QList<int>{2};
+        type2[3] = QStringLiteral("OPTION1 0 clock");
+        QTest::newRow("type 2: next 0 whatever the own digit") << 2 << QList<int>{3} << type2 << 0 << QList<int>{2};
+
+        QTest::newRow("type 25: six choices, 101 is index 3")
+            << 25 << QList<int>{6} << optionList({"101"}) << 0 << QList<int>{3};
+        QTest::newRow("type 25: five choices, 101 names no choice")
+            << 25 << QList<int>{5} << optionList({"101"}) << 0 << QList<int>{-1};
+        QTest::newRow("type 25: three choices, 01 is the first")
+            << 25 << QList<int>{3} << optionList({"01"}) << 0 << QList<int>{0};
+        QTest::newRow("type 47: eight choices, 1011 is index 5")
+            << 47 << QList<int>{8} << optionList({"1011"}) << 0 << QList<int>{5};
+        QTest::newRow("type 47: eight choices, 0010 marks none")
+            << 47 << QList<int>{8} << optionList({"0010"}) << 0 << QList<int>{-1};
+        QTest::newRow("type 16: upper eight of sixteen, 1010 is index 3")
+            << 16 << QList<int>{9} << optionList({"1010"}) << 0 << QList<int>{3};
+        QTest::newRow("type 16: 0111 is the first")
+            << 16 << QList<int>{9} << optionList({"0111"}) << 0 << QList<int>{0};
+        QTest::newRow("type 62: sixteen choices, 1110 is index 14")
+            << 62 << QList<int>{16} << optionList({"1110"}) << 0 << QList<int>{14};
+        QTest::newRow("type 75: sixteen choices by four digits in the ROM-to-OPT window")
+            << 75 << QList<int>{16} << optionList({"1001"}) << 0 << QList<int>{9};
+        QTest::newRow("type 75: three digits in the ROM build")
+            << 75 << QList<int>{16} << optionList({"1001"}) << 1 << QList<int>{4};
+        QTest::newRow("type 65: fourteen choices by four digits in the ROM build")
+            << 65 << QList<int>{14} << optionList({"1101"}) << 1 << QList<int>{13};
+        QTest::newRow("type 65: three digits in the ROM-to-OPT window")
+            << 65 << QList<int>{14} << optionList({"1101"}) << 0 << QList<int>{6};
+
+        // Types 19, 31, 32, 38, 55: the last two items read the line after
+        // their own from character 10; "OPTION END" there leaves the last
+        // item alone.
+        const QList<int> ki04{2, 2, 2, 2, 2, 2, 2, 2, 2, 4};
+        QStringList type31 = optionList({"1", "1", "1", "1", "1", "1", "1", "1", "1"});
+        type31.insert(12, QStringLiteral("OPTION10 0 Built-in transistor or external PNP transistor"));
+        QTest::newRow("type 31: OPTION END after the last item leaves it")
+            << 31 << ki04 << type31 << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+        type31.insert(13, QStringLiteral("OPTION11 10 multi-programming"));
+        QTest::newRow("type 31: the last two items read the next line")
+            << 31 << ki04 << type31 << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 1, 2};
+
+        // Chip type 42: option lines from list line 19, value at character 10.
+        QStringList type42;
+        for (int i = 0; i < 19; ++i)
+            type42 << QStringLiteral("; touch line %1").arg(i);
+        type42 << QStringLiteral("OPTION7  0 LVR") << QStringLiteral("OPTION END");
+        QTest::newRow("type 42: lines from 19, value at 10") << 42 << QList<int>{2} << type42 << 0 << QList<int>{1};
+    }
+
+    void valuesMoveTheMarkers()
+    {
+        QFETCH(int, type);
+        QFETCH(QList<int>, counts);
+        QFETCH(QStringList, list);
+        QFETCH(int, source);
+        QFETCH(QList<int>, expected);
+        Options o(counts);
+        const OptionToItemResult r = optiontoitemoption(
+            list, type, o.chip, source == 0 ? OptionListSource::RomToOpt : OptionListSource::RomBuild);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(markers(o.chip), expected);
+    }
+
+    void malformedListsChangeNothing_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("value not a number") << optionList({"1", "x"}) << QStringLiteral("Line 5");
+        QTest::newRow("short line") << QStringList{"h", "h", "h", "OPTION1 1 a", "OPTION2"} << QStringLiteral("Line 5");
+        QTest::newRow("fewer lines than items") << QStringList{"h", "h", "h", "OPTION1 0 a"}
+                                                << QStringLiteral("no line 5");
+    }
+
+    void malformedListsChangeNothing()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(QString, named);
+        // The last bad item comes after a good one: nothing may move at all.
+        Options o({2, 2});
+        const OptionToItemResult r = optiontoitemoption(list, 8, o.chip, OptionListSource::RomToOpt);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(named), qPrintable(r.error));
+        QCOMPARE(markers(o.chip), (QList<int>{0, 0}));
+    }
+
+    void commandSavesTheTreeAndReselects()
+    {
+        korvan::test::TestInstall install;
+        romtest::FakeHost host(install);
+        const QByteArray before = install.read(QStringLiteral("opticselect.dat"));
+
+        // Empty list, transfer running: a message, nothing saved.
+        QVERIFY(!runOptionToItemOption(host, {}, OptionListSource::RomToOpt));
+        QCOMPARE(host.prompts.last()->text, kOptionListEmpty);
+        host.transferRunning = true;
+        const QStringList list = romtest::readLines(host.dataPath(QStringLiteral("optioncad")));
+        QVERIFY(!runOptionToItemOption(host, list, OptionListSource::RomToOpt));
+        QCOMPARE(host.prompts.last()->text, kPortTransferRunning);
+        QCOMPARE(install.read(QStringLiteral("opticselect.dat")), before);
+        QCOMPARE(host.reselects, 0);
+
+        // kf02's template: every two-choice option "1", the two four-choice
+        // options "00"; then option 2 set to 0.
+        host.transferRunning = false;
+        QStringList changed = list;
+        changed[4] = QStringLiteral("OPTION2 0 RT1 select");
+        changed[16] = QStringLiteral("OPTION14 11 RC 32KHz");
+        QVERIFY(runOptionToItemOption(host, changed, OptionListSource::RomToOpt));
+        QCOMPARE(host.reselects, 1);
+        korvan::Tree saved;
+        QVERIFY(saved.load(install.path(QStringLiteral("opticselect.dat"))));
+        QList<int> expected(17, 0);
+        expected[1] = 1;
+        expected[13] = 3;
+        QCOMPARE(markers(korvan::chipAt(saved, romtest::kf02.group, romtest::kf02.chip)), expected);
+
+        // The ROM build's variant saves and leaves the re-run to its caller.
+        QVERIFY(runOptionToItemOption(host, list, OptionListSource::RomBuild));
+        QCOMPARE(host.reselects, 1);
+        QCOMPARE(markers(host.optionChip), QList<int>(17, 0));
+    }
+};
+
+KORVAN_TEST_MAIN(OptionToItemTest)
+#include "test_optiontoitem.moc"

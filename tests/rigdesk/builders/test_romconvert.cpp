@@ -1,0 +1,748 @@
+// The ROM conversions both ways: the ROM text builder (layout, sums, banks,
+// touch-pad edits, 8-bit record merge), the ROM text split (option list,
+// word lines, 8-bit object image), the byte-exact round trips on demo chips
+// through the windows' logic, and the errors that leave nothing half-built.
+#include "rigdesk/builders/objandrom.h"
+#include "rigdesk/builders/rombuilder.h"
+#include "rigdesk/builders/romtooptandobj.h"
+#include "romconvtestsupport.h"
+#include "shared/hextext.h"
+#include "support/testmain.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rigdesk;
+using romtest::FakeHost;
+using romtest::readBytes;
+using romtest::readLines;
+
+namespace {
+
+// Option text of the builder: header, one option, "OPTION END", the last
+// line that the builder leaves out.
+const QStringList kOptionText = {"; option", "; customer:", "; code:", "OPTION1 1 RC on", "OPTION END", ""};
+
+QString wordLine(int address, int word)
+{
+    QString line = QStringLiteral("@") + korvan::inttohex4(address);
+    for (int j = 0; j < 8; ++j)
+        line += QStringLiteral("  ") + korvan::inttohex4(word);
+    return line;
+}
+
+struct Files {
+    QTemporaryDir dir;
+    QString write(const QString& name, const QStringList& lines)
+    {
+        const QString path = dir.filePath(name);
+        korvan::writeTextLines(path, lines);
+        return path;
+    }
+};
+
+// A build of a 4-bit chip: `lines` word lines of one word each, no mask file.
+RomBuildInput fourBit(Files& f, int type, int lines, int word = 1)
+{
+    RomBuildInput in;
+    in.tempedit = kOptionText;
+    in.chipType = type;
+    in.bodytype = 2;
+    in.cadsourceeditbox << QString();
+    for (int l = 0; l < lines; ++l)
+        in.cadsourceeditbox << wordLine(8 * l, word);
+    in.cadinformationfile = f.write(QStringLiteral("cad.txt"),
+        {"CAD", "BODY 4BIT", "ROMSTART:0000", "ROMEND:  0FFF", "ROMSIZE4096 WORDS", "CAD END"});
+    in.maskoptionfile = f.dir.filePath(QStringLiteral("missing.hex"));
+    in.maskoptionfileShown = QStringLiteral("c:\\chip\\missing.hex");
+    in.cad4bitfile = f.dir.filePath(QStringLiteral("cad4bitfile.rom"));
+    return in;
+}
+
+RomBuildInput eightBit(Files& f, int base, const QStringList& records)
+{
+    RomBuildInput in = fourBit(f, 1, 0);
+    in.bodytype = 1;
+    in.cadsourceeditbox = records;
+    in.cadinformationfile = f.write(QStringLiteral("cad8.txt"), {"CAD", "BODY 8BIT", QStringLiteral("ROMSTART:") +
+        korvan::inttohex4(base), "ROMEND:  FFFF", "ROMSIZE", "CAD END"});
+    return in;
+}
+
+// The code rows of an 8-bit ROM text with the given base.
+QString row(const QStringList& rom, int address)
+{
+    for (const QString& line : rom)
+        if (line.startsWith(korvan::inttohex4(address) + QStringLiteral("  ")))
+            return line;
+    return QString();
+}
+
+// Runs the builder window's generate and waits for the thread's result.
+bool build(ObjAndRom& rom)
+{
+    QSignalSpy finished(&rom, &ObjAndRom::buildFinished);
+    rom.menugenerate8bitClick();
+    return korvan::test::waitUntil([&] { return finished.count() > 0; }, 10000);
+}
+
+} // namespace
+
+class RomBuilderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fourBitLayoutAndSecondBank()
+    {
+        Files f;
+        const RomBuildResult r = buildRomText(fourBit(f, 12, 600));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        const QStringList& rom = r.rom;
+        const int n = int(kOptionText.size());
+        QCOMPARE(rom.mid(0, n - 1), kOptionText.mid(0, n - 1));
+        QCOMPARE(rom[n - 1], QStringLiteral("KORVAN_BYTE NOT FOUND"));
+        QCOMPARE(rom[n], QStringLiteral("KORVAN_SUM 0000"));
+        // CAD lines but the last, then the code lines without "@".
+        QCOMPARE(rom[n + 2], QStringLiteral("CAD"));
+        QCOMPARE(rom[n + 6], QStringLiteral("ROMSIZE4096 WORDS"));
+        QCOMPARE(rom[n + 7], wordLine(0, 1).mid(1));
+        QCOMPARE(rom[n + 7 + 511], wordLine(8 * 511, 1).mid(1));
+        // Object line 513 (address 1000) and on move down by 0x800.
+        QCOMPARE(rom[n + 7 + 512], wordLine(0x800, 1).mid(1));
+        QCOMPARE(rom[n + 7 + 599], wordLine(8 * 599 - 0x800, 1).mid(1));
+        // 600 lines of eight words 1: 4800 = 0x12C0, also the total.
+        QCOMPARE(rom[n + 1], QStringLiteral("KORVAN_TOTAL 12C0"));
+        QCOMPARE(rom.mid(rom.size() - 6),
+            (QStringList{"CHECKSUM 12C0", "BANK 0 END", "ROM END", "Board SW Version 0000", "Board HW Version 0000",
+                "Board Xilinx Version 0000"}));
+        QCOMPARE(r.notices.size(), 1);
+        QCOMPARE(r.notices[0].caption, QStringLiteral("open file not found"));
+        QCOMPARE(r.notices[0].text, QStringLiteral("c:\\chip\\missing.hex\n file not found.\n please confirm.\n"));
+        QCOMPARE(readLines(f.dir.filePath(QStringLiteral("cad4bitfile.rom"))), fourBit(f, 12, 600).cadsourceeditbox);
+    }
+
+    void bankOneEndByChipType_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("bank1");
+        QTest::newRow("10") << 10 << true;
+        QTest::newRow("13") << 13 << true;
+        QTest::newRow("46") << 46 << true;
+        QTest::newRow("12") << 12 << false;
+    }
+
+    void bankOneEndByChipType()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, bank1);
+        Files f;
+        const RomBuildResult r = buildRomText(fourBit(f, type, 2));
+        QVERIFY(r.ok());
+        QCOMPARE(r.rom[r.rom.size() - 6] == QLatin1String("BANK 1 END"), bank1);
+        QCOMPARE(r.rom[r.rom.size() - (bank1 ? 7 : 6)], QStringLiteral("CHECKSUM 0010"));
+    }
+
+    void maskBytesAndAddWordsEnterTheSums()
+    {
+        Files f;
+        RomBuildInput in = fourBit(f, 43, 1, 2);  // code sum 16
+        in.maskoptionfile = f.write(QStringLiteral("mask.hex"),
+            {":020000000400FA", ":0800010001020304050607086B", ":00000001FF"});
+        QStringList add = {"add"};
+        for (int l = 0; l < 6; ++l)
+            add << wordLine(8 * l, 0x10);  // 48 words of 0x10
+        add << "end";
+        in.maskaddfile = f.write(QStringLiteral("add.txt"), add);
+        in.maskhiddenon = true;
+        const RomBuildResult r = buildRomText(in);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        const int n = int(kOptionText.size());
+        QCOMPARE(r.rom[n - 1], QStringLiteral("KORVAN_BYTE 0102030405060708"));
+        // 36 mask bytes + 0x300 add words; the total also takes the code sum.
+        QCOMPARE(r.rom[n], QStringLiteral("KORVAN_SUM 0324"));
+        QCOMPARE(r.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0334"));
+        QVERIFY(r.notices.isEmpty());
+
+        // The add file missing: its own box, no add words anywhere.
+        in.maskaddfile = f.dir.filePath(QStringLiteral("none.txt"));
+        in.maskaddfileShown = QStringLiteral("c:\\chip\\none.txt");
+        const RomBuildResult m = buildRomText(in);
+        QCOMPARE(m.rom[n], QStringLiteral("KORVAN_SUM 0024"));
+        QCOMPARE(m.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0034"));
+        QCOMPARE(m.notices.size(), 1);
+        QCOMPARE(m.notices[0].text, QStringLiteral("c:\\chip\\none.txt\n mask add file not found.\n please confirm.\n"));
+    }
+
+    void eightBitRecordsMergeIntoRows()
+    {
+        Files f;
+        // 16 bytes at 8008: row 8000 positions 8-15, row 8010 positions 0-7.
+        QString bytes;
+        for (int j = 0; j < 16; ++j)
+            bytes += korvan::inttohex2(0xA0 + j);
+        const QStringList fixed = {QStringLiteral(":10800800") + bytes + QStringLiteral("00"), ":01FFFF0055AB",
+            ":02900000EEEE00"};
+        const RomBuildResult r = buildRomText(eightBit(f, 0x8000, fixed));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        const QString r8000 = row(r.rom, 0x8000);
+        QCOMPARE(r8000.mid(0, 30), QStringLiteral("8000  ") + QStringLiteral("00 ").repeated(8));
+        QCOMPARE(r8000.mid(30, 24), QStringLiteral("A0 A1 A2 A3 A4 A5 A6 A7 "));
+        QCOMPARE(row(r.rom, 0x8010).mid(6, 24), QStringLiteral("A8 A9 AA AB AC AD AE AF "));
+        QCOMPARE(row(r.rom, 0xFFF0).mid(51, 3), QStringLiteral("55 "));
+        // The object's last line is the end record and never merged.
+        QCOMPARE(row(r.rom, 0x9000).mid(6, 6), QStringLiteral("00 00 "));
+        // Rows from 8000 to FFF0, 16 bytes each.
+        const int n = int(kOptionText.size());
+        QCOMPARE(r.rom[n + 7], r8000);
+        QCOMPARE(r.rom.size(), n + 7 + 0x800 + 6);
+        const int sum = (0xA0 * 16 + 120 + 0x55) & 0xFFFF;
+        QCOMPARE(r.rom[r.rom.size() - 6], QStringLiteral("CHECKSUM ") + korvan::inttohex4(sum));
+    }
+
+    void touchPadEditsOfTheOptionText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<int>("first");  // first edited line, -1 none
+        QTest::newRow("40 without touch program") << 40 << "false" << 9;
+        QTest::newRow("42") << 42 << "false" << 16;
+        QTest::newRow("49 with touch program") << 49 << "true" << 16;
+        QTest::newRow("49 without") << 49 << "false" << -1;
+        QTest::newRow("41 with touch program") << 41 << "true" << -1;
+    }
+
+    void touchPadEditsOfTheOptionText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, touch);
+        QFETCH(int, first);
+        Files f;
+        RomBuildInput in = fourBit(f, type, 1);
+        in.tempedit.clear();
+        const QString filler = QStringLiteral("x").repeated(32);
+        for (int l = 0; l < 22; ++l)
+            in.tempedit << filler;
+        in.touchprogramonvalue = touch;
+        in.functionnumber = QStringLiteral("7");
+        in.selectchecksum = QStringLiteral("A1B2");
+        const RomBuildResult r = buildRomText(in);
+        QVERIFY(r.ok());
+        for (int l = 0; l < 21; ++l) {
+            QString expected = filler;
+            if (first < 0)
+                ;
+            else if (l == first)
+                expected[16] = QLatin1Char('7');
+            else if (l == first + 1)
+                expected.replace(25, 4, QStringLiteral("A1B2"));
+            else if (l == first + 2)
+                expected.replace(20, 4, QStringLiteral("0000"));
+            else if (l == first + 3)
+                expected.replace(24, 4, QStringLiteral("0000"));
+            QCOMPARE(r.rom[l], expected);
+        }
+    }
+
+    void malformedInputBuildsNothing_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<QStringList>("object");
+        QTest::addColumn<QStringList>("mask");
+        QTest::addColumn<QString>("named");
+        const QStringList mask = {":020000000400FA", ":0800010001020304050607086B", ":00000001FF"};
+        QStringList badWord = {QString(), wordLine(0, 1)};
+        badWord[1].replace(7, 4, QStringLiteral("0G12"));
+        QTest::newRow("4-bit word not hex") << 2 << badWord << mask << QStringLiteral("line 2");
+        QTest::newRow("4-bit short line") << 2 << QStringList{QString(), QStringLiteral("@0000  0001")} << mask
+                                          << QStringLiteral("line 2");
+        QTest::newRow("mask line 1 short") << 2 << QStringList{QString(), wordLine(0, 1)}
+                                           << QStringList{":020000000400FA", ":0800010001"}
+                                           << QStringLiteral("Mask-option file");
+        QTest::newRow("8-bit data not hex") << 1 << QStringList{":02F00000ZZ0000", ":00000001FF"} << mask
+                                            << QStringLiteral("line 1");
+        QTest::newRow("8-bit record below the base") << 1 << QStringList{":02100000112200", ":00000001FF"} << mask
+                                                     << QStringLiteral("outside the ROM");
+        QTest::newRow("8-bit record past FFFF") << 1 << QStringList{":04FFFE0011223344", ":00000001FF"} << mask
+                                                << QStringLiteral("past FFFF");
+    }
+
+    void malformedInputBuildsNothing()
+    {
+        QFETCH(int, body);
+        QFETCH(QStringList, object);
+        QFETCH(QStringList, mask);
+        QFETCH(QString, named);
+        Files f;
+        RomBuildInput in = body == 1 ? eightBit(f, 0xF000, object) : fourBit(f, 8, 0);
+        in.cadsourceeditbox = object;
+        in.maskoptionfile = f.write(QStringLiteral("mask.hex"), mask);
+        const RomBuildResult r = buildRomText(in);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(named), qPrintable(r.error));
+        QVERIFY(r.rom.isEmpty());
+    }
+};
+
+class RomSplitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void blankObjectImage_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("lastData");
+        QTest::addColumn<QString>("filler");
+        QTest::newRow("8000") << 0x8000 << 1365 << "FFE0" << ":08FFF800000000000000000000";
+        QTest::newRow("8008") << 0x8008 << 1365 << "FFE8" << "";
+        QTest::newRow("F000") << 0xF000 << 170 << "FFD8" << ":10FFF0000000000000000000000000000000000000";
+    }
+
+    void blankObjectImage()
+    {
+        QFETCH(int, base);
+        QFETCH(int, records);
+        QFETCH(QString, lastData);
+        QFETCH(QString, filler);
+        const QStringList image = rigdesk::blankObjectImage(base);
+        QCOMPARE(image.first(), QStringLiteral(":18") + korvan::inttohex4(base) + QStringLiteral("00") +
+            QStringLiteral("0").repeated(50));
+        QCOMPARE(image.last(), QStringLiteral(":00000001FF"));
+        QCOMPARE(image.at(records - 1).mid(3, 4), lastData);
+        QCOMPARE(image.size(), records + (filler.isEmpty() ? 1 : 2));
+        if (!filler.isEmpty())
+            QCOMPARE(image.at(records), filler);
+    }
+
+    void eightBitCodeFillsTheRecordsInOrder()
+    {
+        // Option CAD 3 lines, CAD information 6: code from ROM line 10.
+        RomSplitInput in;
+        in.chipType = 1;
+        in.bodytype = 1;
+        in.optionCadLines = 3;
+        in.cadInfoLines = 6;
+        in.cadLine2 = QStringLiteral("ROMSTART:8000");
+        in.rom = QStringList{"; opt", "OPTION END", "KORVAN_BYTE", "KORVAN_SUM", "KORVAN_TOTAL", "c0", "c1",
+            "ROMSTART:8000", "c3", "c4"};
+        for (int a = 0x8000; a <= 0xFFF0; a += 16) {
+            QString line = korvan::inttohex4(a) + QStringLiteral("  ");
+            for (int j = 0; j < 16; ++j)
+                line += korvan::inttohex2((a / 16 + j) & 0xFF) + QLatin1Char(' ');
+            in.rom << line;
+        }
+        in.rom << "CHECKSUM 0000" << "BANK 0 END" << "ROM END" << "Board SW Version 0000" << "Board HW Version 0000"
+               << "Board Xilinx Version 0000";
+        const RomSplitResult r = splitRomText(in);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QVERIFY(r.objectImage);
+        QCOMPARE(r.options, (QStringList{"; opt", "OPTION END", ""}));
+        QCOMPARE(r.object.size(), 1365 + 2);
+        // Row 8000 holds 00..0F, row 8010 01..10: the first record takes all
+        // of the first row and half of the second.
+        QCOMPARE(r.object[0].mid(9, 48), QStringLiteral("000102030405060708090A0B0C0D0E0F0102030405060708"));
+        QCOMPARE(r.object[1].mid(9, 16), QStringLiteral("090A0B0C0D0E0F10"));
+        QCOMPARE(r.object[0].right(2), QStringLiteral("00"));
+        // The filler takes the last eight bytes (FFF8 to FFFF).
+        QCOMPARE(r.object[1365], QStringLiteral(":08FFF8000708090A0B0C0D0E00"));
+    }
+
+    void wordLinesAndChipFixUps_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("optionCad");
+        QTest::addColumn<QStringList>("rom");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("object");
+
+        const QStringList tail = {"BANK 0 END", "ROM END", "SW", "HW", "X"};
+        QStringList plain = {"; o", "OPTION1 1 a", "BYTE", "SUM", "TOTAL", "cad0", "0000  0001", "0008  0002",
+            "CHECKSUM 0003"};
+        plain << tail;
+        QTest::newRow("4-bit word lines") << 8 << 3 << plain << QStringList{"; o", "OPTION1 1 a", ""}
+                                          << QStringList{"", "@0000  0001", "@0008  0002"};
+        QStringList bank = plain;
+        bank.insert(9, QStringLiteral("BANK 1 END"));
+        QTest::newRow("type 10: BANK 1 END leaves only the code")
+            << 10 << 3 << bank << QStringList{"; o", "OPTION1 1 a", ""}
+            << QStringList{"", "@0000  0001", "@0008  0002"};
+        QTest::newRow("type 46 keeps its CHECKSUM line")
+            << 46 << 3 << bank << QStringList{"; o", "OPTION1 1 a", ""}
+            << QStringList{"", "@0000  0001", "@0008  0002", "@CHECKSUM 0003"};
+
+        // Type 31 whose option text ends at line 12: the transistor line is
+        // put back, and the code is taken from two lines before where the
+        // option CAD file's length alone puts it.
+        QStringList ki04 = {"h0", "h1", "h2"};
+        for (int i = 1; i <= 9; ++i)
+            ki04 << QStringLiteral("OPTION%1 1 o").arg(i);
+        ki04 << "OPTION END" << "BYTE" << "SUM" << "TOTAL" << "cad0" << "0000  0001" << "CHECKSUM 0001" << tail;
+        QStringList ki04Options = ki04.mid(0, 12);
+        ki04Options << "OPTION10 1 Built-in transistor or external PNP transistor" << "OPTION END" << "";
+        QTest::newRow("type 31 with OPTION END at 12") << 31 << 15 << ki04 << ki04Options
+                                                       << QStringList{"", "@cad0", "@0000  0001"};
+    }
+
+    void wordLinesAndChipFixUps()
+    {
+        QFETCH(int, type);
+        QFETCH(int, optionCad);
+        QFETCH(QStringList, rom);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, object);
+        RomSplitInput in;
+        in.rom = rom;
+        in.chipType = type;
+        in.bodytype = 2;
+        in.optionCadLines = optionCad;
+        in.cadInfoLines = 2;
+        const RomSplitResult r = splitRomText(in);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.options, options);
+        QCOMPARE(r.object, object);
+    }
+
+    void malformedRomTexts_data()
+    {
+        QTest::addColumn<int>("body");
+        QTest::addColumn<QStringList>("rom");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("shorter than the counts") << 2 << QStringList{"a", "b", "c", "d"} << QStringLiteral("4 lines");
+        QStringList badByte = {"o", "x", "B", "S", "T", "c0", "c1", "ROMSTART:FFF0", "c3", "c4",
+            "FFF0  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E GG ", "CHECKSUM", "BANK 0 END", "ROM END", "1", "2",
+            "3"};
+        QTest::newRow("8-bit byte not hex") << 1 << badByte << QStringLiteral("character 52");
+        QStringList tooMany = badByte;
+        tooMany[10].replace(51, 2, QStringLiteral("0F"));
+        tooMany.insert(11, tooMany[10]);
+        tooMany.insert(11, tooMany[10]);
+        QTest::newRow("8-bit more bytes than FFFF") << 1 << tooMany << QStringLiteral("more code bytes");
+    }
+
+    void malformedRomTexts()
+    {
+        QFETCH(int, body);
+        QFETCH(QStringList, rom);
+        QFETCH(QString, named);
+        RomSplitInput in;
+        in.rom = rom;
+        in.chipType = 1;
+        in.bodytype = body;
+        in.optionCadLines = 3;
+        in.cadInfoLines = 6;
+        in.cadLine2 = QStringLiteral("ROMSTART:FFE0");
+        const RomSplitResult r = splitRomText(in);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(named), qPrintable(r.error));
+    }
+};
+
+class RoundTripTest : public QObject {
+    Q_OBJECT
+private slots:
+    // kf02 (4-bit): option and object files to a ROM text, the ROM text back
+    // to option and object files, and those to the same ROM text again.
+    void fourBitDemoChipBothWays()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::kf02);
+        const QString folder = install.path(QStringLiteral("SAMPLES/kf02/"));
+        const QString opt = host.dataPath(QStringLiteral("optioncad"));
+        const QString obj = host.keyPath(QStringLiteral("confirmletterbody"));
+
+        ObjAndRom builder(host);
+        host.prompts.answerFile(opt);
+        builder.menuoptionfileClick();
+        QCOMPARE(builder.optionlinecount, 21);
+        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("confirmletteroption")), opt);
+        QCOMPARE(host.optionSaves, 1);
+        QCOMPARE(host.reselects, 1);
+        host.prompts.answerFile(obj);
+        builder.menucodefileClick();
+        QCOMPARE(builder.cadsourceeditbox, readLines(obj));
+        host.prompts.answerFile(folder + QStringLiteral("first.rom"));
+        QVERIFY(build(builder));
+        QVERIFY(builder.menugenerate8bitEnabled);
+        const QStringList rom = readLines(folder + QStringLiteral("first.rom"));
+        QCOMPARE(rom, builder.cadmapeditbox);
+        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("romname")), folder + QStringLiteral("first.rom"));
+        QCOMPARE(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname")),
+            folder + QStringLiteral("first.rom"));
+        // The demo mask bytes; 24 code lines after the 20 option lines and
+        // the five CAD lines.
+        QCOMPARE(rom[20], QStringLiteral("KORVAN_BYTE C4AC241716C544E2"));
+        QCOMPARE(rom[27], QStringLiteral("ROMSIZE2048 WORDS"));
+        QCOMPARE(rom[28], readLines(obj)[1].mid(1));
+        QCOMPARE(rom.size(), 20 + 3 + 5 + 24 + 6);
+
+        RomToOptAndObj split(host);
+        host.prompts.answerFile(folder + QStringLiteral("first.rom"));
+        split.menuromfileClick();
+        QCOMPARE(split.page, RomToOptAndObj::RomPage);
+        split.menugenerateoptandobjClick();
+        QVERIFY(split.lastGenerateOk());
+        host.prompts.answerFile(folder + QStringLiteral("back.opt"));
+        split.menusaveasoptClick();
+        host.prompts.answerFile(folder + QStringLiteral("back.obj"));
+        split.menusaveasobjClick();
+        // The word lines come back byte for byte.
+        QCOMPARE(readBytes(folder + QStringLiteral("back.obj")), readBytes(obj));
+
+        ObjAndRom again(host);
+        host.prompts.answerFile(folder + QStringLiteral("back.opt"));
+        again.menuoptionfileClick();
+        host.prompts.answerFile(folder + QStringLiteral("back.obj"));
+        again.menucodefileClick();
+        host.prompts.answerFile(folder + QStringLiteral("second.rom"));
+        QVERIFY(build(again));
+        QCOMPARE(readBytes(folder + QStringLiteral("second.rom")), readBytes(folder + QStringLiteral("first.rom")));
+    }
+
+    // ki02 (8-bit, ROM from F000, no mask-option file in the demo): Intel HEX
+    // records to dump rows, the rows to the object image and back.
+    void eightBitDemoChipBothWays()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::ki02);
+        const QString folder = install.path(QStringLiteral("SAMPLES/ki02/"));
+        QDir().mkpath(folder);
+        QStringList records = {":10F000001C83DF6B64D8A42C2163CB78DFC0C24C87", ":05F12300A1A2A3A4A500",
+            ":08F1FC00B1B2B3B4B5B6B7B800", ":08FFF800C1C2C3C4C5C6C7C800", ":00000001FF"};
+        korvan::writeTextLines(folder + QStringLiteral("ki02.obj"), records);
+        QStringList opt = readLines(host.dataPath(QStringLiteral("optioncad")));
+        opt[3] = QStringLiteral("OPTION1 0 CLOCK SELECT");
+        korvan::writeTextLines(folder + QStringLiteral("ki02.opt"), opt);
+
+        ObjAndRom builder(host);
+        host.prompts.answerFile(folder + QStringLiteral("ki02.opt"));
+        builder.menuoptionfileClick();
+        host.prompts.answerFile(folder + QStringLiteral("ki02.obj"));
+        builder.menucodefileClick();
+        host.prompts.answerFile(folder + QStringLiteral("first"));  // ".rom" added
+        QVERIFY(build(builder));
+        // The option went into the tree; the missing mask-option file was
+        // reported after the build.
+        QCOMPARE(romtest::markers(host.optionChip), QList<int>{1});
+        QCOMPARE(host.prompts.count(QStringLiteral("box")), 1);
+        const QStringList rom = readLines(folder + QStringLiteral("first.rom"));
+        QVERIFY(!rom.isEmpty());
+        const int n = int(opt.size());
+        QCOMPARE(rom[n - 1], QStringLiteral("KORVAN_BYTE NOT FOUND"));
+        QCOMPARE(rom[n + 7], QStringLiteral("F000  1C 83 DF 6B 64 D8 A4 2C 21 63 CB 78 DF C0 C2 4C "));
+        QCOMPARE(row(rom, 0xF120), QStringLiteral("F120  00 00 00 A1 A2 A3 A4 A5 ") + QStringLiteral("00 ").repeated(8));
+        QCOMPARE(row(rom, 0xF200).left(18), QStringLiteral("F200  B5 B6 B7 B8 "));
+        QCOMPARE(row(rom, 0xFFF0).mid(30), QStringLiteral("C1 C2 C3 C4 C5 C6 C7 C8 "));
+
+        RomToOptAndObj split(host);
+        host.prompts.answerFile(folder + QStringLiteral("first.rom"));
+        split.menuromfileClick();
+        split.menugenerateoptandobjClick();
+        QVERIFY(split.lastGenerateOk());
+        QCOMPARE(split.cadobjeditbox, readLines(korvan::localPath(kTempTransformPath)));
+        QCOMPARE(split.cadobjeditbox.size(), 170 + 2);
+        // The split takes as many option lines as the chip's option CAD file
+        // has, and ends the list with an empty line.
+        QCOMPARE(split.cadopteditbox, opt.mid(0, opt.size() - 1) << QString());
+        host.prompts.answerFile(folder + QStringLiteral("back.opt"));
+        split.menusaveasoptClick();
+        host.prompts.answerFile(folder + QStringLiteral("back.obj"));
+        split.menusaveasobjClick();
+
+        ObjAndRom again(host);
+        host.prompts.answerFile(folder + QStringLiteral("back.opt"));
+        again.menuoptionfileClick();
+        host.prompts.answerFile(folder + QStringLiteral("back.obj"));
+        again.menucodefileClick();
+        host.prompts.answerFile(folder + QStringLiteral("second.rom"));
+        QVERIFY(build(again));
+        QCOMPARE(readBytes(folder + QStringLiteral("second.rom")), readBytes(folder + QStringLiteral("first.rom")));
+    }
+
+    // Generate And Put To System: the object saved and put on the download
+    // window's body page, its key set, the option tree written.
+    void generateAndPutToSystem()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::kf02);
+        const QString folder = install.path(QStringLiteral("SAMPLES/kf02/"));
+        QStringList opt = readLines(host.dataPath(QStringLiteral("optioncad")));
+        opt[3] = QStringLiteral("OPTION1 0 RC on");
+        korvan::writeTextLines(folder + QStringLiteral("src.opt"), opt);
+        ObjAndRom builder(host);
+        host.prompts.answerFile(folder + QStringLiteral("src.opt"));
+        builder.menuoptionfileClick();
+        host.prompts.answerFile(host.keyPath(QStringLiteral("confirmletterbody")));
+        builder.menucodefileClick();
+        host.prompts.answerFile(folder + QStringLiteral("release.rom"));
+        QVERIFY(build(builder));
+        // Back to the first choice before the ROM text is put to the system.
+        korvan::markChoice(host.optionChip->child(0), 0);
+
+        RomToOptAndObj split(host);
+        host.prompts.answerFile(folder + QStringLiteral("release.rom"));
+        split.menuromfileClick();
+        QCOMPARE(split.romfilename, folder + QStringLiteral("release.rom"));
+        const int reselects = host.reselects;
+        host.prompts.answerFile(QString());  // the proposed name is taken as it is
+        split.menugenerateandputtosystemClick();
+        // Cancelled save: no OBJ file yet, nothing put, but the options go in.
+        QVERIFY(host.bodyLines.isEmpty());
+        QCOMPARE(host.reselects, reselects + 1);
+        QCOMPARE(romtest::markers(host.optionChip)[0], 1);
+
+        host.prompts.answerFile(folder + QStringLiteral("release.obj"));
+        split.menuobjtobodycodeClick();
+        QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
+        QCOMPARE(host.bodyLines, readLines(host.keyPath(QStringLiteral("confirmletterbody"))));
+        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("body4load")), folder + QStringLiteral("release.obj"));
+        const korvan::ScriptedPrompter::Record* save = nullptr;
+        for (const auto& r : host.prompts.records)
+            if (r.kind == QLatin1String("save"))
+                save = &r;
+        QVERIFY(save);
+
+        // A cancelled save later still puts the file saved before.
+        host.bodyLines.clear();
+        host.prompts.answerFile(QString());
+        split.menuobjtobodycodeClick();
+        QCOMPARE(host.bodyLines, readLines(host.keyPath(QStringLiteral("confirmletterbody"))));
+    }
+
+    void emptyListsAndMissingFiles()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::kf02);
+        RomToOptAndObj split(host);
+        split.menugenerateoptandobjClick();
+        split.menusaveasoptClick();
+        split.menusaveasobjClick();
+        split.menugenerateandputtosystemClick();
+        QCOMPARE(host.prompts.texts(), (QStringList{kRomListEmpty, kOptListEmptyForSave, kObjListEmpty, kRomListEmpty}));
+
+        ObjAndRom builder(host);
+        host.prompts.clear();
+        builder.menugenerate8bitClick();
+        builder.tempedit = QStringList{"x"};
+        builder.menugenerate8bitClick();
+        QCOMPARE(host.prompts.texts(), (QStringList{kOptTextEmpty, kObjTextEmpty}));
+        QVERIFY(!builder.building());
+
+        // Missing files: the box, lists and keys as they were; a missing
+        // object file also turns the generate command off.
+        host.prompts.clear();
+        const QString gone = install.path(QStringLiteral("nothing.obj"));
+        host.prompts.answerFile(gone);
+        builder.menucodefileClick();
+        QVERIFY(!builder.menugenerate8bitEnabled);
+        host.prompts.answerFile(gone);
+        split.menuromfileClick();
+        QCOMPARE(host.prompts.count(QStringLiteral("box")), 2);
+        QCOMPARE(host.prompts.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(host.prompts.last()->text, gone + QStringLiteral("\n file not found.\n please confirm.\n"));
+        QVERIFY(split.cadromeditbox.isEmpty());
+        QCOMPARE(host.selectionSaves, 0);
+
+        // A malformed ROM text: the message, the lists left as they were and
+        // no object image written.
+        korvan::writeTextLines(install.path(QStringLiteral("short.rom")), {"one", "two"});
+        host.prompts.answerFile(install.path(QStringLiteral("short.rom")));
+        split.menuromfileClick();
+        split.cadopteditbox = QStringList{"kept"};
+        split.menugenerateoptandobjClick();
+        QVERIFY(!split.lastGenerateOk());
+        QCOMPARE(host.prompts.last()->caption, QStringLiteral("ROM text error"));
+        QCOMPARE(split.cadopteditbox, QStringList{"kept"});
+        QVERIFY(!QFile::exists(korvan::localPath(kTempTransformPath)));
+    }
+
+    // The option file command after a requested put to the system runs
+    // Option To Item Option once; a cancelled load leaves the request.
+    void putToSystemRequest()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::kf02);
+        RomToOptAndObj split(host);
+        split.puttosystemrequest = 1;
+        host.prompts.answerFile(QString());
+        split.menuloadoptionfileClick();
+        QCOMPARE(split.puttosystemrequest, quint8(1));
+        QCOMPARE(host.reselects, 0);
+        host.prompts.answerFile(host.dataPath(QStringLiteral("optioncad")));
+        split.menuloadoptionfileClick();
+        QCOMPARE(split.puttosystemrequest, quint8(0));
+        QCOMPARE(host.reselects, 1);
+        QCOMPARE(host.optionSaves, 1);
+    }
+};
+
+// "OBJ And OPT To ROM" of the main window prepares the builder by chip.
+class PrepareTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fixedOptionChips_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<bool>("customer");   // the customer option file is loaded
+        QTest::addColumn<bool>("body");       // the body object is loaded, the manual items off
+        QTest::addColumn<bool>("patched");
+        QTest::newRow("40") << "40" << "false" << true << true << true;
+        QTest::newRow("42 without touch program: manual") << "42" << "false" << false << false << false;
+        QTest::newRow("41 with touch program: no customer file") << "41" << "true" << false << true << false;
+    }
+
+    void fixedOptionChips()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, touch);
+        QFETCH(bool, customer);
+        QFETCH(bool, body);
+        QFETCH(bool, patched);
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::Place{9, 0});  // kp01
+        host.type = type;
+        host.touch = touch;
+        QStringList customerLines;
+        for (int l = 0; l < 14; ++l)
+            customerLines << QStringLiteral("line %1 ").arg(l, 2, 10, QLatin1Char('0')) + QStringLiteral("-").repeated(24);
+        const QString customerPath = korvan::localPath(customerOptionFile(40));
+        QDir().mkpath(QFileInfo(customerPath).path());
+        korvan::writeTextLines(customerPath, customerLines);
+        const QString bodyPath = host.keyPath(QStringLiteral("confirmletterbody"));
+        QDir().mkpath(QFileInfo(bodyPath).path());
+        korvan::writeTextLines(bodyPath, {"", "@0000  0001"});
+        korvan::writeKey(host.chip, QStringLiteral("function number"), QStringLiteral("5"));
+
+        ObjAndRom builder(host);
+        builder.cadmapeditbox = QStringList{"as it was"};
+        builder.optionlinecount = 1;
+        builder.objandopttoromClick();
+
+        const bool manual = type == QLatin1String("42");
+        QCOMPARE(builder.menuoptionfileEnabled, manual);
+        QCOMPARE(builder.menucodefileEnabled, !body);
+        QCOMPARE(builder.menufileEnabled, !body);
+        if (customer) {
+            QCOMPARE(builder.optionlinecount, 14);
+            QCOMPARE(builder.cadmapeditbox.size(), 13);
+        } else {
+            QCOMPARE(builder.cadmapeditbox, QStringList{"as it was"});
+            QCOMPARE(builder.optionlinecount, 1);
+        }
+        if (!manual && !customer) {
+            QCOMPARE(host.prompts.records.size(), 1);
+            QCOMPARE(host.prompts.last()->caption, QStringLiteral("open file for confirm option not found"));
+            QCOMPARE(host.prompts.last()->text, QStringLiteral("\n file not found.\n please confirm.\n"));
+        }
+        if (body) {
+            QCOMPARE(builder.cadsourceeditbox, (QStringList{"", "@0000  0001"}));
+            QCOMPARE(builder.panel3Caption, korvan::keyValue(host.chip, QStringLiteral("confirmletterbody")));
+        }
+        if (patched) {
+            QCOMPARE(builder.cadmapeditbox[9].mid(16, 1), QStringLiteral("5"));
+            QCOMPARE(builder.cadmapeditbox[10].mid(25, 4), korvan::keyValue(host.chip, QStringLiteral("selectchecksum")));
+            QCOMPARE(builder.cadmapeditbox[8], customerLines[8]);
+        }
+    }
+};
+
+KORVAN_TEST_MAIN(RomBuilderTest, RomSplitTest, RoundTripTest, PrepareTest)
+#include "test_romconvert.moc"
