@@ -44,6 +44,13 @@ BoxRule BoxRule::branchRule(int option, const QList<BoxBranch>& branches, const 
     return r;
 }
 
+BoxRule BoxRule::firstMarkedOrKeep(int option, const QStringList& boxes)
+{
+    BoxRule r = firstMarked(option, boxes);
+    r.kind = FirstMarkedOrKeep;
+    return r;
+}
+
 BoxRule BoxRule::eachMarkedClearing(int option, const QStringList& boxes, int cleared)
 {
     BoxRule r = eachMarked(option, boxes);
@@ -132,6 +139,15 @@ void applyBoxRule(const BoxRule& rule, const korvan::TreeNode* option, BoxStates
         for (int j = 1; j <= n && j <= lastCheckable; ++j)
             if (choiceMarked(option, j))
                 states[rule.boxes.at(j - 1)] = true;
+        return;
+    }
+    case BoxRule::FirstMarkedOrKeep: {
+        for (int j = 1; j <= k; ++j) {
+            if (choiceMarked(option, j)) {
+                checkOnly(rule.boxes, {rule.boxes.at(j - 1)}, states);
+                return;
+            }
+        }
         return;
     }
     case BoxRule::Branches: {

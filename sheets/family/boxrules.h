@@ -35,6 +35,10 @@ struct BoxRule {
         // checks the otherwise boxes. Every other box named by the rule is
         // cleared.
         Branches,
+        // k boxes: choices 1..k tested in order, the box of the first marked
+        // one checked and the others cleared; none marked leaves every box
+        // of the group as it was.
+        FirstMarkedOrKeep,
     };
 
     int option = 1;              // option position, from 1
@@ -53,6 +57,7 @@ struct BoxRule {
     static BoxRule firstMarkedWalk(int option, const QStringList& boxes);
     static BoxRule eachMarked(int option, const QStringList& boxes);
     static BoxRule branchRule(int option, const QList<BoxBranch>& branches, const QStringList& otherwise);
+    static BoxRule firstMarkedOrKeep(int option, const QStringList& boxes);
     // EachMarked that clears only its first `cleared` boxes: the others keep
     // their state unless a marked choice checks them.
     static BoxRule eachMarkedClearing(int option, const QStringList& boxes, int cleared);

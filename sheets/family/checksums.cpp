@@ -119,18 +119,18 @@ SumResult sumObjWords(const QStringList& lines)
     return done(sum);
 }
 
-SumResult sumRomDump(const QStringList& lines, int optionCount)
+SumResult sumRomDump(const QStringList& lines, int optionCount, int lineShift)
 {
     if (optionCount < 0)
         return failed(QStringLiteral("the chip has no options node to count the header lines by"));
-    const int header = optionCount + 9;
+    const int header = optionCount + 9 + lineShift;
     if (header >= lines.size())
         return failed(QStringLiteral("the ROM text ends before its start-address line %1").arg(header + 1));
     int address = 0;
     if (!readHex(lines.at(header), 10, 4, address))
         return failed(badValue(header, lines.at(header), 10, 4));
     int sum = 0;
-    int lineIndex = optionCount + 12;
+    int lineIndex = optionCount + 12 + lineShift;
     for (; address < 0x10000; address += 16, ++lineIndex) {
         if (lineIndex >= lines.size())
             return failed(QStringLiteral("the ROM text ends at line %1 before address FFFF (the row of address %2 is missing)")

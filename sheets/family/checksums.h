@@ -28,8 +28,9 @@ SumResult sumObjWords(const QStringList& lines);
 // romdump: k = the chip's option count; the start address is the word at
 // characters 10-13 of line k + 9; from line k + 12 one line per 16
 // addresses while the address is below 65536, its 16 bytes at characters
-// 7, 10, ..., 52.
-SumResult sumRomDump(const QStringList& lines, int optionCount);
+// 7, 10, ..., 52. A shift moves both lines that many lines further on (a
+// ROM text with one more header line).
+SumResult sumRomDump(const QStringList& lines, int optionCount, int lineShift = 0);
 
 // The mask-option adder's part: the eight bytes of line 1 at characters
 // 10, 12, ..., 24.

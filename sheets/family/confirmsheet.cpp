@@ -195,12 +195,24 @@ bool ConfirmSheet::runAdders(const Keys& keys, int& sum, bool& failed)
     SheetProgramState& s = m_program.state;
     failed = false;
     for (Adder adder : m_member.adders) {
-        if (adder == Adder::MaskOption) {
-            // `addmaskoptionsum`
+        if (adder == Adder::MaskOption || adder == Adder::MaskOptionKi09) {
+            // `addmaskoptionsum` (and `addmaskoptionsumki09`)
             const QString path = windowsJoin(keys[QStringLiteral("emulatorpath")], keys[QStringLiteral("mask")]);
             s.maskchecksumbox.clear();
             const QString local = korvan::localPath(path);
             if (QFileInfo(local).isFile() && korvan::readTextLines(local, s.maskchecksumbox)) {
+                if (adder == Adder::MaskOptionKi09 && ki09PatchDecided()) {
+                    // The first option byte with bit 3 cleared, in the loaded
+                    // copy only; a byte that is not hex is left to the sum's
+                    // own report.
+                    int first = 0;
+                    if (s.maskchecksumbox.size() > 1 && readUpperHexByte(s.maskchecksumbox.at(1), 10, first)) {
+                        QString line = s.maskchecksumbox.at(1);
+                        line.replace(9, 2, korvan::inttohex2(first & 0xF7));
+                        s.maskchecksumbox[1] = line;
+                    }
+                    emit watchFormRequested();
+                }
                 const SumResult r = maskOptionBytes(s.maskchecksumbox);
                 if (!r.ok) {
                     dataProblem(p, path, r.problem, QStringLiteral("the checksum is not computed."));
@@ -236,6 +248,25 @@ bool ConfirmSheet::runAdders(const Keys& keys, int& sum, bool& failed)
     return true;
 }
 
+bool ConfirmSheet::ki09PatchDecided() const
+{
+    // Only the fourth option decides: choice 1 or 2 marked, no patch; else
+    // choice 3 marked, patch. A chip with fewer options gets no patch.
+    const korvan::TreeNode* chip = m_program.state.selectedoptionnode;
+    const korvan::TreeNode* option = chip ? chip->child(3) : nullptr;
+    if (!option)
+        return false;
+    if (choiceMarked(option, 1) || choiceMarked(option, 2))
+        return false;
+    return choiceMarked(option, 3);
+}
+
+bool ConfirmSheet::needsOptionNode() const
+{
+    return !m_member.rules.isEmpty() || m_member.checksum == ChecksumKind::RomDump
+        || m_member.adders.contains(Adder::MaskOptionKi09);
+}
+
 QString ConfirmSheet::computeChecksum(const Keys& keys)
 {
     korvan::Prompter& p = m_program.prompter();
@@ -257,7 +288,8 @@ QString ConfirmSheet::computeChecksum(const Keys& keys)
         r = sumObjWords(s.templistbox);
         break;
     case ChecksumKind::RomDump:
-        r = sumRomDump(s.templistbox, s.selectedoptionnode ? s.selectedoptionnode->childCount() : -1);
+        r = sumRomDump(s.templistbox, s.selectedoptionnode ? s.selectedoptionnode->childCount() : -1,
+            m_member.romDumpLineShift);
         break;
     }
     if (!r.ok) {
@@ -317,7 +349,7 @@ bool ConfirmSheet::fill()
         s.selectedoptiongroupnode = root ? root->child(m_member.chipNode.group) : nullptr;
         s.selectedoptionnode = s.selectedoptiongroupnode ? s.selectedoptiongroupnode->child(m_member.chipNode.chip) : nullptr;
     }
-    if (!s.selectedoptionnode) {
+    if (!s.selectedoptionnode && needsOptionNode()) {
         const int g = m_member.chipNode.fixed ? m_member.chipNode.group : s.selectedgroupindex;
         const int c = m_member.chipNode.fixed ? m_member.chipNode.chip : s.selectedchipindex;
         dataProblem(p, SheetProgram::optionTreePath(), QStringLiteral("has no chip at group %1, chip %2").arg(g).arg(c),

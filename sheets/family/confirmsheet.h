@@ -70,6 +70,9 @@ signals:
     void boxesChanged();
     void blockImageDrawn();
     void filled();
+    // The ki09 mask adder changed the loaded mask lines: the holder form is
+    // to be shown (not modal) with what it holds.
+    void watchFormRequested();
 
 private:
     struct Keys;
@@ -79,6 +82,8 @@ private:
     QString checksumText(int sum) const;
     QString computeChecksum(const Keys& keys);
     bool runAdders(const Keys& keys, int& sum, bool& failed);
+    bool ki09PatchDecided() const;
+    bool needsOptionNode() const;
 
     const Member& m_member;
     SheetProgram& m_program;

@@ -27,7 +27,7 @@ QStringList Member::keyNames() const
     add(QStringLiteral("confirmid"));
     for (Adder a : adders) {
         add(QStringLiteral("emulatorpath"));
-        if (a == Adder::MaskOption) {
+        if (a == Adder::MaskOption || a == Adder::MaskOptionKi09) {
             add(QStringLiteral("mask"));
         } else {
             add(QStringLiteral("maskhiddenon"));

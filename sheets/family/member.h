@@ -25,6 +25,11 @@ enum class ChecksumKind {
 enum class Adder {
     MaskOption,    // `addmaskoptionsum`: eight option bytes of the mask-option file's line 1
     MaskAddFile,   // `addmaskaddfilesum`: 48 words of the mask add file when "maskhiddenon" is "true"
+    // `addmaskoptionsumki09`: as MaskOption, but when the chip's fourth
+    // option has its third choice (and neither of the first two) marked, the
+    // first option byte counts with bit 3 cleared (in the loaded lines only)
+    // and the holder form is shown.
+    MaskOptionKi09,
 };
 
 // Where CODEFILE, MASKFILE and the code file come from.
@@ -136,6 +141,7 @@ struct Member {
     NameSource names = NameSource::FileLoad;
     QString maskFileKey = QStringLiteral("confirmletteroption");   // or "optioncad" (ConfirmLetterBody only)
     ChecksumKind checksum = ChecksumKind::ObjWords;
+    int romDumpLineShift = 0;   // RomDump: the ROM text's header is this many lines longer
     QList<Adder> adders;
     ChecksumText checksumText = ChecksumText::NoLeadingZeros;
     QStringList extraKeys;   // keys read beyond those the columns above imply

@@ -10,6 +10,8 @@ const QList<Member>& memberTable()
         all += onesheetFirstGroupMembers();
         all += onesheetThirdGroupMembers();
         all += onesheetSecondGroupMembers();
+        all += onesheetKm02ToKp01iceMembers();
+        all += onesheetThirdGroupMoreMembers();
         return all;
     }();
     return table;

@@ -37,6 +37,8 @@ QList<Member> sheetdeskOwnLayoutMembers();   // members_sheetdesk2.cpp
 QList<Member> sheetdeskPlacedMembers();      // members_sheetdesk3.cpp
 QList<Member> onesheetFirstGroupMembers();   // members_onesheet1.cpp
 QList<Member> onesheetThirdGroupMembers();   // members_onesheet3.cpp
+QList<Member> onesheetKm02ToKp01iceMembers();   // members_onesheet4.cpp
+QList<Member> onesheetThirdGroupMoreMembers();   // members_onesheet5.cpp
 QList<Member> onesheetSecondGroupMembers();  // members_onesheet2.cpp
 
 namespace layout {

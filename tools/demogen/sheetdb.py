@@ -408,6 +408,165 @@ def write_single_sheets(out):
             write_text(os.path.join(out, data, name + "mask.hex"), mask_file(name))
 
 
+# ---- the single-chip sheets of the second and third groups ---------------------------------------------------------
+#
+# Each program with the demo chip its tests select: the chip whose "confirmexe" names the program, or, for the
+# programs of no demo chip, a chip whose options fit the sheet (the kf03 sheets: types 58/69; ka01: 66/78; the kr08
+# programs, which have no option boxes: 84 to 93; ki08: 37; ki04b: ki04c's type 38). Then the chip table, its
+# field count and what the sheet sums: "objwords" over SAMPLES/<folder>/<chip>.obj, "romdump" over
+# SAMPLES/<folder>/<chip>.rom, "romdump1" over a ROM text with one more header line. Two programs may name one
+# table (kp12 and kp11b; kp01ice and kd01): it is written once.
+GROUP23_SHEETS = [
+    ("onesheetkm02", 28, "confirmakm025v.DB", 79, "objwords"),
+    ("onesheetkp06", 72, "confirmkp06.DB", 79, "objwords"),
+    ("onesheetkr05", 82, "confirmkr05.DB", 89, "objwords"),
+    ("onesheetkr07", 89, "confirmkr07.DB", 89, "objwords"),
+    ("onesheetkr04", 81, "confirmkr04.DB", 89, "objwords"),
+    ("onesheetkp10", 83, "confirmkp10.DB", 89, "objwords"),
+    ("onesheetkm02l", 16, "confirmakm02.DB", 79, "objwords"),
+    ("onesheetkm01l", 61, "confirmakm01.DB", 79, "objwords"),
+    ("onesheetkr02", 77, "confirmkr02.DB", 89, "objwords"),
+    ("onesheetkf03l", 58, "confirmakf03l.DB", 81, "objwords"),
+    ("onesheetkf03", 69, "confirmakf03.DB", 81, "objwords"),
+    ("onesheetka08", 73, "confirmka08.DB", 79, "objwords"),
+    ("onesheetkr02m", 80, "confirmkr02m.DB", 89, "objwords"),
+    ("onesheetkp07", 75, "confirmkp07.DB", 89, "objwords"),
+    ("onesheetkf01", 18, "confirmakf01.DB", 79, "objwords"),
+    ("onesheetkr01", 65, "confirmkr01.DB", 89, "objwords"),
+    ("onesheetkn01", 5, "confirmakn01.DB", 79, "romdump"),
+    ("onesheetki05", 64, "confirmaki05.DB", 79, "objwords"),
+    ("onesheetka07", 68, "confirmka07.DB", 79, "objwords"),
+    ("onesheetkw03", 67, "confirmkw03.DB", 79, "objwords"),
+    ("onesheetki04", 31, "confirmaki04.DB", 79, "romdump"),
+    ("onesheetki09", 71, "confirmaki09.DB", 97, "objwords"),
+    ("onesheetki04f", 55, "confirmaki04F.DB", 79, "romdump"),
+    ("onesheetki04d", 32, "confirmaki04D.DB", 79, "romdump"),
+    ("onesheetkr03mc", 79, "confirmkr03mc.DB", 79, "objwords"),
+    ("onesheetkr08", 84, "confirmkr08.DB", 89, "objwords"),
+    ("onesheetkr09", 85, "confirmkr09.DB", 89, "objwords"),
+    ("onesheetkp12", 86, "confirmkp11B.DB", 89, "objwords"),
+    ("onesheetkp11", 87, "confirmkp11.DB", 89, "objwords"),
+    ("onesheetkp09", 88, "confirmkp09.DB", 89, "objwords"),
+    ("onesheetkr11", 90, "confirmkr11.DB", 89, "objwords"),
+    ("onesheetkr10mc", 91, "confirmkr10MC.DB", 89, "objwords"),
+    ("onesheetkp11b", 92, "confirmkp11B.DB", 89, "objwords"),
+    ("onesheetkr06", 93, "confirmkr06b.DB", 89, "objwords"),
+    ("onesheetki04c", 38, "confirmaki04C.DB", 79, "romdump1"),
+    ("onesheetki04b", 38, "confirmaki04B.DB", 79, "romdump1"),
+    ("onesheetkp01ice", 59, "confirmakd01.DB", 97, "objwords"),
+    ("onesheetkh01", 33, "confirmaka02.DB", 97, "objwords"),
+    ("onesheetkw02", 6, "confirmakw02.DB", 97, "objwords"),
+    ("onesheetka01", 66, "confirmaka01.DB", 97, "objwords"),
+    ("onesheetka01d", 78, "confirmaka01d.DB", 97, "objwords"),
+    ("onesheetka04", 30, "confirmaka04.DB", 97, "objwords"),
+    ("onesheetka03", 50, "confirmaka03.DB", 97, "objwords"),
+    ("onesheetkx01", 13, "confirmakx01.DB", 97, "objwords"),
+    ("onesheetkw01", 22, "confirmakw01.DB", 97, "objwords"),
+    ("onesheetka05", 15, "confirmaka05.DB", 97, "objwords"),
+    ("onesheetkx02", 10, "confirmakx02.DB", 97, "objwords"),
+    ("onesheetki01v", 36, "confirmaki01v.DB", 97, "objwords"),
+    ("onesheetki01w", 39, "confirmaki01w.DB", 97, "objwords"),
+    ("onesheetki01", 29, "confirmaki01.DB", 97, "objwords"),
+    ("onesheetkp04iic", 54, "confirmakp04iic.DB", 97, "objwords"),
+    ("onesheetkp04", 42, "confirmakp04.DB", 97, "objwords"),
+    ("onesheetkp01", 40, "confirmakp01.DB", 97, "objwords"),
+    ("onesheetkp04spi", 53, "confirmakp04spi.DB", 97, "objwords"),
+    ("onesheetki08", 37, "confirmaki01b.DB", 97, "objwords"),
+    ("onesheetkq01", 17, "confirmakq01.DB", 97, "objwords"),
+    ("onesheetkq02", 9, "confirmakq02.DB", 97, "objwords"),
+]
+
+# Option labels of the chip types that only these sheets show (a type the multi-chip program shows keeps its own).
+GROUP23_OPTION_LABELS = {
+    28: ["RTC or RC16k", "LCD bias", "LCD commons", "buzzer", "SEG or port pins", "LCD bias type", "LCD current"],
+    72: ["watchdog", "MCLRE pin", "LVR voltage", "PWM timer", "PC3 output", "PWM start", "touch pads"],
+    82: ["wake-up trigger", "IO mode", "touch pads", "input type"],
+    89: ["wake-up trigger", "IO mode", "touch pads", "input type"],
+    81: ["INT0 trigger", "INT1 trigger", "INT1 pin", "LVR"],
+    83: ["PWM0 start", "PWM1 start", "PWM2 start", "INT0 trigger", "INT1 trigger", "input type"],
+    61: ["32k oscillator", "LCD commons", "timer base", "buzzer", "PA0 wake-up", "PA1 wake-up", "PA2 wake-up",
+         "PA3 wake-up", "SEG11 or PB0", "SEG12 or PB1"],
+    77: ["wake-up trigger", "LVR", "IO mode", "touch pads", "input type"],
+    58: ["RC resistor", "RC oscillator", "buzzer", "LCD commons", "speed"],
+    69: ["RC resistor", "RC oscillator", "buzzer", "LCD commons", "speed"],
+    73: ["watchdog", "LVR", "PA5 pin", "LVR voltage", "INT pin", "supply voltage", "oscillator", "filter"],
+    80: ["wake-up trigger", "IO mode", "touch pads", "input type"],
+    75: ["PWM0 start", "PWM1 start", "PWM2 start", "INT0 trigger", "INT1 trigger", "LVR", "input type", "IO mode"],
+    65: ["wake-up trigger", "LVR", "IO mode", "touch pads", "input type"],
+    64: ["oscillator", "time base", "LCD bias type", "SEG or port pins", "IR transistor"],
+    68: ["watchdog", "LVR", "PA5 pin", "LVR voltage", "INT pin", "ADC", "oscillator"],
+    67: ["watchdog", "LVR", "PA5 pin", "LVR voltage", "oscillator"],
+    31: ["CPU clock", "PB1 output", "PB2 output", "PB3 output", "PB4 output", "PB5 output", "PB6 output",
+         "PB7 output", "IR transistor", "programming"],
+    32: ["CPU clock", "PB1 output", "PB2 output", "PB3 output", "PB4 output", "PB5 output", "PB6 output",
+         "PB7 output", "IR transistor", "programming"],
+    55: ["CPU clock", "PB1 output", "PB2 output", "PB3 output", "PB4 output", "PB5 output", "PB6 output",
+         "PB7 output", "IR transistor", "programming"],
+    38: ["CPU clock", "PB1 output", "PB2 output", "PB3 output", "PB4 output", "PB5 output", "PB6 output",
+         "PB7 output", "IR transistor"],
+    71: ["oscillator", "PD2 output", "PD3 output", "ROM size"],
+    79: ["watchdog", "MCLREB pin", "LDO voltage", "LVR voltage", "INT pin", "PWM0 pin", "PWM1 pin", "PWM start"],
+    59: ["PFDB", "wake-up trigger", "touch pads", "LVR"],
+    33: ["INT0 trigger", "INT1 trigger", "PFDB output", "Option 4", "Option 5", "Option 6"],
+    30: ["buzzer output", "PWMA2", "LVR", "buzzer", "oscillator R", "oscillator"],
+    50: ["oscillator", "buzzer", "PA3 pin", "LVR"],
+    66: ["oscillator", "LVR voltage", "INT0 edge", "INT1 edge", "INT2 edge", "INT3 edge"],
+    78: ["oscillator", "LVR voltage", "INT0 edge", "INT1 edge", "INT2 edge", "INT3 edge"],
+    29: ["PD2 output", "PD3 output", "IR transistor"],
+    36: ["PD2 output", "PD3 output", "IR transistor"],
+    39: ["PD2 output", "PD3 output", "IR transistor"],
+    40: ["LVR"],
+    42: ["LVR"],
+    53: ["LVR"],
+    54: ["LVR"],
+}
+assert not set(GROUP23_OPTION_LABELS) & set(OPTION_LABELS)
+OPTION_LABELS.update(GROUP23_OPTION_LABELS)
+
+
+def rom_text_longer_header(name, option_count, start):
+    """A ROM text whose start address stands one line further on (line k + 10) and whose code rows begin at
+    line k + 13."""
+    lines = rom_text(name, option_count, start)
+    return lines[:option_count + 9] + [""] + lines[option_count + 9:]
+
+
+# Chips whose sheets the multi-chip program shows as well: their files are made from the chip's name alone, as every
+# sheet's fixture files are, so that both kinds of sheet read the same files. The files of the other chips are made
+# from name and type, which keeps chips of like names (km02 and ka08, say) from getting the same files.
+SHARED_WITH_SHEETDESK = {5, 6, 9, 10, 13, 15, 16, 17, 18, 22}
+
+
+# Chips whose mask option file the demo leaves to the programmer: kp01's is written by the programmer's touch-pad
+# step, whose tests start from a demo without it; its sheet sums the code alone and says the file is missing.
+NO_MASK_FILE = {40}
+
+
+def write_group23_sheets(out):
+    """The chip tables of the second and third groups and the code and mask-option files of their demo chips."""
+    tables = {table for table, _, _, _ in SINGLE_SHEETS.values()}
+    chips = set()
+    for _, chip_type, table, fields, kind in GROUP23_SHEETS:
+        if table not in tables:
+            write_table(os.path.join(out, table), chip_table_fields(fields), [{"NUMBER": "0001"}])
+            tables.add(table)
+        if chip_type in chips:
+            continue
+        chips.add(chip_type)
+        chip = chip_of_type(chip_type)
+        name = chip.name
+        data = os.path.join(GROUPS[chip.group][1], chip.folder)
+        samples = os.path.join("SAMPLES", chip.folder.lower())
+        options = len(chip.options.build(chip.type))
+        seed = name if chip_type in SHARED_WITH_SHEETDESK else "%s/%d" % (name, chip_type)
+        if kind == "objwords":
+            write_text(os.path.join(out, samples, name + ".obj"), word_object(seed, 24))
+        elif kind == "romdump":
+            write_text(os.path.join(out, samples, name + ".rom"), rom_text(seed, options, 0xFF00))
+        else:
+            write_text(os.path.join(out, samples, name + ".rom"), rom_text_longer_header(seed, options, 0xFF00))
+        if chip_type not in NO_MASK_FILE:
+            write_text(os.path.join(out, data, name + "mask.hex"), mask_file(seed))
 # ---- the single-chip sheets of kp05, kd05, kz01, kd03, ka06, kd02 (both builds), kp03, kj01, kp13, kp04cpu, kd02c
 # and kp08 ----
 
@@ -498,6 +657,7 @@ def main(argv):
     write_text(os.path.join(out, "SAMPLES", "kj01", "kj01.obj"), kj01_object())
     write_text(os.path.join(out, "STD LCD", "KJ01", "kj01mask.hex"), kj01_mask())
     write_single_sheets(out)
+    write_group23_sheets(out)
     write_second_group_sheets(out)
     write_desk_sheets(out)
     print("written into %s" % out)

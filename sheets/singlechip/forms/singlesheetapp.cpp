@@ -55,6 +55,12 @@ bool SingleSheetApp::start()
     m_selection = std::make_unique<Tpconfirmselection>(*m_program);
     m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
     m_form->setPrinterSetup(m_selection->programprintersetupdialog());
+    // A mask adder that changed the loaded mask lines shows the holder form
+    // beside the sheet; nothing hides it again.
+    QObject::connect(m_sheet.get(), &ConfirmSheet::watchFormRequested, m_watch.get(), [this] {
+        m_watch->show();
+        m_watch->refresh();
+    });
     return true;
 }
 
