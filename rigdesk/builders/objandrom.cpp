@@ -179,6 +179,8 @@ void ObjAndRom::menucodefileClick()
         korvan::writeKey(chip, QStringLiteral("confirmletterbody"), path);
         m_host.saveSelectionTree();
     }
+    if (checkobjromsize)
+        checkobjromsize();
     emit changed();
 }
 
