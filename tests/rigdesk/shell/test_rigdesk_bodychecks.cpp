@@ -62,10 +62,10 @@ struct FakeHost : BodyCheckHost {
     void setDownloadItemEnabled(const QString& item, bool e) override { items.insert(item, e); }
 };
 
-// The state with kf02 selected and its keys pointed at a CAD file of the
-// test's own.
+// The state with one chip selected (a tree of its own) and its keys
+// pointed at a CAD file of the test's own, in an empty installation folder.
 struct Rig {
-    TestInstall install;
+    TestInstall install{false};
     ScriptedPrompter prompter;
     korvan::RecordingLauncher launcher;
     RigdeskState state{prompter, launcher};
@@ -74,8 +74,8 @@ struct Rig {
 
     explicit Rig(const QStringList& cad, int chiptype = 8)
     {
-        state.selecttree.load(install.path(QStringLiteral("icselect.dat")));
-        state.selectedchipnode = rigtest::findChip(state.selecttree, QStringLiteral("kf02"), 8);
+        state.selectedchipnode = state.selecttree.addTop(QStringLiteral("TEST SERIES"))->addChild(QStringLiteral("chip"));
+        setKey("select", QStringLiteral("true"));
         setKey("emulatorpath", QStringLiteral("c:\\Program Files\\KORVAN ICE\\CADTEST"));
         setKey("cadfile", QStringLiteral("testcad.txt"));
         setKey("confirmid", QString::number(chiptype));

@@ -67,6 +67,7 @@ struct App {
 
 class DownloadCommandTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<App> m_shared;
 private slots:
     void downloadPreparesTheWindowForA4BitChip()
     {
@@ -132,9 +133,16 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, text);
-        App a;
+        // One programmer serves every row: each row changes one key and
+        // puts it back.
+        if (!m_shared)
+            m_shared = std::make_unique<App>();
+        App& a = *m_shared;
+        a.prompter.clear();
+        const QString old = korvan::keyValue(a.app->state.selectedchipnode, key);
         a.setKey(key.toLatin1().constData(), value);
         a.app->transfersetup->maindownloadClick();
+        a.setKey(key.toLatin1().constData(), old);
         QStringList warnings;
         for (const auto& r : a.prompter.records)
             if (r.caption == QLatin1String("open file not found") && r.icon == Prompter::Warning)
@@ -144,6 +152,7 @@ private slots:
         QCOMPARE(a.download().windowTitle(), QStringLiteral("Korvan Download kf02 bodycode= ") + kObj);
         QVERIFY(!a.download().lines(QStringLiteral("bit4writebox")).isEmpty());
     }
+    void cleanupTestCase() { m_shared.reset(); }
 
     void missingBodyLeavesTheListsEmpty_data()
     {
