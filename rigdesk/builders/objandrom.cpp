@@ -179,8 +179,6 @@ void ObjAndRom::menucodefileClick()
         korvan::writeKey(chip, QStringLiteral("confirmletterbody"), path);
         m_host.saveSelectionTree();
     }
-    if (checkobjromsize)
-        checkobjromsize();
     emit changed();
 }
 

@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace rigdesk {
 
 class ConversionHost;
@@ -46,9 +44,6 @@ public:
     QStringList maskchecksumbox;
     QStringList addmaskchecksumbox;
     int optionlinecount = 0;
-    // Run after an object file is loaded: checks it against the chip's
-    // program ROM (and may disable menugenerate8bit).
-    std::function<void()> checkobjromsize;
 
     // "OBJ And OPT To ROM" of the main window (the window is shown by the
     // caller): the fixed-option chips get their customer option file, the

@@ -69,7 +69,6 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     };
     pobjandrom->view8bitcheck = [this] { showWindow(p8bitcheckinobjandopt.get()); };
     transfersetup = std::make_unique<TransferSetup>(*this);
-    pobjandrom->model.checkobjromsize = [this] { transfersetup->checks.checkobjromsize(); };
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });

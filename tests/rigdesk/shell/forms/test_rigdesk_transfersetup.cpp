@@ -2,7 +2,7 @@
 // (4-bit, LCD, OTP writer, both circuits) and on variants of its keys: the
 // download window's pages, captions and loaded files, the missing-file
 // warnings, the body checks run on the loaded body, the LCD/memory window's
-// set-up and the memory view grid; and the ROM window's object check.
+// set-up and the memory view grid.
 #include "../shelltestsupport.h"
 
 #include "rigdesk/shell/bodychecks.h"
@@ -237,16 +237,6 @@ private slots:
         QCOMPARE(a.app->pbody8bitforotp->body8bitotplistbox->count(), image.size());
         QCOMPARE(w.pagedownload()->currentWidget(), w.page(QStringLiteral("bodycodesheet")));
         QVERIFY(w.controller().menuEnabled(QStringLiteral("bodycodedownload")));
-    }
-
-    void romWindowChecksTheLoadedObject()
-    {
-        App a;
-        rigtest::writeLines(a.install, QStringLiteral("short.obj"), {QString(), QStringLiteral("@0000  C000")});
-        a.prompter.answerFile(a.install.path(QStringLiteral("short.obj")));
-        a.app->pobjandrom->menucodefile->trigger();
-        QCOMPARE(a.prompter.texts().last(), bodytexts::kLineCountOne);
-        QVERIFY(!a.app->pobjandrom->menugenerate8bit->isEnabled());
     }
 };
 
