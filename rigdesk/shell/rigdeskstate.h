@@ -119,6 +119,8 @@ struct RigdeskState {
     QString xilinxselectvalue = QStringLiteral("false");
     QString xilinx2selectvalue = QStringLiteral("false");
     QString lcdcpu8bitvalue = QStringLiteral("false");
+    int lcdexevalue = 0;   // the chip's lcdexe as Upload LCD last read it
+    int lcdchiptype = 0;   // the integer of confirmid as Upload LCD last read it
     QString clockselectvalue = QStringLiteral("false");
     int bodytypevalue = 0;
     QString comporttext;  // status key 3 as read at start

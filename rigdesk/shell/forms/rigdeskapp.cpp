@@ -5,6 +5,7 @@
 #include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/shell/forms/transfersetup.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
@@ -67,6 +68,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
         pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
     };
     pobjandrom->view8bitcheck = [this] { showWindow(p8bitcheckinobjandopt.get()); };
+    transfersetup = std::make_unique<TransferSetup>(*this);
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
@@ -280,6 +282,26 @@ void RigdeskApp::clearRomToOptLists()
 void RigdeskApp::clearRomBuildLists(bool withMap)
 {
     pobjandrom->model.clearLists(withMap);
+}
+
+void RigdeskApp::maindownload()
+{
+    transfersetup->maindownloadClick();
+}
+
+void RigdeskApp::mainlcd()
+{
+    transfersetup->mainlcdClick();
+}
+
+void RigdeskApp::buildotpbodyimage()
+{
+    transfersetup->checks.buildotpbodyimage();
+}
+
+void RigdeskApp::check4bitobjsize()
+{
+    transfersetup->checks.check4bitobjsize();
 }
 
 void RigdeskApp::objandopttorom()

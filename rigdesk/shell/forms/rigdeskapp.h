@@ -46,6 +46,7 @@ class Tpobjandrom;
 class Tpwatchcadx;
 class Tp8bitcheckinobjandopt;
 class ShellConversionHost;
+class TransferSetup;
 
 class RigdeskApp : public QObject, public RigdeskWindows {
     Q_OBJECT
@@ -59,6 +60,7 @@ public:
     ChipSelection selection;
     korvan::MessageBus bus;
     std::unique_ptr<ShellConversionHost> conversionhost;
+    std::unique_ptr<TransferSetup> transfersetup;  // Download, Upload LCD, body-code checks
 
     // The windows, in the order they are created.
     std::unique_ptr<Tpkvice> pkvice;
@@ -95,6 +97,10 @@ public:
 
     // RigdeskWindows
     void objandopttorom() override;
+    void maindownload() override;
+    void mainlcd() override;
+    void buildotpbodyimage() override;
+    void check4bitobjsize() override;
     void mainMenuChanged() override;
     void selectWindowChanged() override;
     bool downloadWindowVisible() const override;

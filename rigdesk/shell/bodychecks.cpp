@@ -1,0 +1,261 @@
+#include "rigdesk/shell/bodychecks.h"
+
+#include "rigdesk/shell/rigdeskstate.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace rigdesk {
+
+namespace {
+
+constexpr int kRecordBytes = 24;
+constexpr int kDataStart = 9;  // index of the first data digit of a record
+
+QString blankrecord(int address)
+{
+    return QStringLiteral(":18") + korvan::inttohex4(address) + QStringLiteral("00") + QString(48, QLatin1Char('0'))
+        + QStringLiteral("00");
+}
+
+} // namespace
+
+int cadromstart(const QStringList& cad)
+{
+    return korvan::hextoword(cad.value(2).mid(9));
+}
+
+int cadsize(const QStringList& cad, int line)
+{
+    bool ok = false;
+    const int size = cad.value(line).mid(7, 4).trimmed().toInt(&ok, 10);
+    return ok && size > 0 ? size : 0;
+}
+
+int expectedobjlines(const QStringList& cad)
+{
+    const int lines1 = cadsize(cad, 4) / 8;
+    if (cad.size() > 6)
+        return lines1 + cadsize(cad, 8) / 8 + 1;
+    return lines1 + 1;
+}
+
+QStringList blankotpimage(int base)
+{
+    QStringList image;
+    int last = -1;
+    for (int a = base; a < 0xFFF0; a += kRecordBytes) {
+        image.append(blankrecord(a));
+        last = a;
+    }
+    if (last >= 0) {
+        const int r = (0xFFEF - last) % kRecordBytes;
+        if (r >= 16)
+            image.append(QStringLiteral(":10FFF0000000000000000000000000000000000000"));
+        else if (r >= 8)
+            image.append(QStringLiteral(":08FFF800000000000000000000"));
+    }
+    image.append(QStringLiteral(":00000001FF"));
+    return image;
+}
+
+void overlayobject(QStringList& image, const QStringList& object, int base, const std::function<void()>& rejected)
+{
+    for (int i = 0; i + 1 < object.size(); ++i) {
+        const QString& record = object.at(i);
+        const int n = korvan::hextobyte(record.mid(1, 2));
+        const int address = korvan::hextobyte(record.mid(3, 2)) * 256 + korvan::hextobyte(record.mid(5, 2));
+        const int offset = address - base;
+        if (offset < 0) {
+            if (rejected)
+                rejected();
+            continue;
+        }
+        int row = offset / kRecordBytes;
+        int column = offset % kRecordBytes;
+        for (int b = 0; b < n; ++b) {
+            const QString digits = record.mid(kDataStart + 2 * b, 2);
+            if (digits.size() < 2)
+                break;  // a record shorter than its length field
+            // Bytes beyond the image, or beyond the data of a shorter
+            // filler record, have no place: they are dropped rather than
+            // written over a checksum or the end record.
+            if (row >= image.size() || column >= korvan::hextobyte(image.at(row).mid(1, 2)))
+                break;
+            image[row].replace(kDataStart + 2 * column, 2, korvan::inttohex2(korvan::hextobyte(digits)));
+            if (++column == kRecordBytes) {
+                column = 0;
+                ++row;
+            }
+        }
+    }
+}
+
+void insertlowrecord(QStringList& image)
+{
+    QString low = QStringLiteral(":1003F0000000000000000000000000000000000000");
+    const QString data = image.value(1152).mid(kDataStart, 32);
+    if (data.size() == 32)
+        low.replace(kDataStart, 32, data);
+    image.prepend(low);
+}
+
+QString blank4bitword(const QString& cpu8bit, int chiptype, const QString& flag83ff)
+{
+    if (cpu8bit != QLatin1String("false"))
+        return QStringLiteral("FFFF");
+    static const int k83ff[] = {34, 35, 41, 43, 46, 47, 51, 59, 60, 62, 63, 64, 65, 66, 67, 68};
+    for (int t : k83ff)
+        if (t == chiptype)
+            return QStringLiteral("83FF");
+    if (flag83ff == QLatin1String("true"))
+        return QStringLiteral("83FF");
+    return QStringLiteral("C000");
+}
+
+int first4bitoverflow(const QStringList& object, int romLines, const QString& blank)
+{
+    for (int i = romLines + 1; i < object.size(); ++i) {
+        const QString& line = object.at(i);
+        // A blank line (the end of a file) holds no words.
+        if (line.trimmed().isEmpty())
+            continue;
+        if (korvan::hextoword(line.mid(1, 4)) >= 0x1000)
+            continue;
+        for (int k = 0; k < 8; ++k)
+            if (line.mid(7 + 6 * k, 4) != blank)
+                return i;
+    }
+    return -1;
+}
+
+bool transferidle(const RigdeskState& state)
+{
+    using T = TransferThread;
+    static const T kinds[] = {T::serialcircuit, T::serialcircuitup, T::otpexethread, T::otpexeupthread,
+        T::serial2circuit, T::serial2circuitup, T::maskthread, T::maskupthread, T::bodythread, T::bodyupthread,
+        T::cpu4thread, T::cpu4upthread, T::otpbodyupthread, T::cpu4upforotpthread, T::iceversiondownload,
+        T::iceversionupload, T::boardversiondownload, T::boardversionupload, T::lcdupthreadonce,
+        T::lcdupthreadcontinuous};
+    for (T kind : kinds)
+        if (state.threadstopflags[std::size_t(kind)].load() == 0)
+            return false;
+    return true;
+}
+
+QString BodyChecks::key(const char* name, const QString& absent) const
+{
+    return korvan::keyValue(m_state.selectedchipnode, QString::fromLatin1(name), absent);
+}
+
+bool BodyChecks::loadcadinformation()
+{
+    const QString windowsPath = key("emulatorpath") + QStringLiteral("//") + key("cadfile");
+    const QString path = korvan::localPath(windowsPath);
+    QStringList lines;
+    if (!QFileInfo(path).isFile() || !korvan::readTextLines(path, lines)) {
+        m_state.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
+            windowsPath + bodytexts::kCadNotFound, korvan::Prompter::Ok);
+        return false;
+    }
+    romrangelistbox = lines;
+    return true;
+}
+
+int BodyChecks::imagebase() const
+{
+    if (key("subbody") == QLatin1String("true"))
+        return korvan::hextoword(key("motherrom"));
+    return cadromstart(romrangelistbox);
+}
+
+void BodyChecks::checkobjromsize()
+{
+    if (!loadcadinformation())
+        return;
+    m_host.setGenerateEnabled(true);
+    if (key("bodytype").toInt() != 2) {
+        checkobjromrange();
+        return;
+    }
+    if (m_host.cadsourceeditbox().size() != expectedobjlines(romrangelistbox)) {
+        m_state.prompter.showMessage(romrangelistbox.size() > 6 ? bodytexts::kLineCountTwo : bodytexts::kLineCountOne);
+        m_host.setGenerateEnabled(false);
+    }
+}
+
+void BodyChecks::checkobjromrange()
+{
+    loadcadinformation();
+    const int base = imagebase();
+    QStringList image = blankotpimage(base);
+    m_state.bodycoderejected = 0;
+    overlayobject(image, m_host.cadsourceeditbox(), base, [this] {
+        m_state.prompter.showMessage(bodytexts::kRomRejected);
+        m_state.bodycoderejected = 1;
+    });
+    if (m_state.bodycoderejected == 1)
+        m_host.setGenerateEnabled(false);
+    if (m_state.chipTypeValue() == 24 && key("otpadd") == QLatin1String("1"))
+        insertlowrecord(image);
+    m_host.setCheckImage(image);
+}
+
+void BodyChecks::buildotpbodyimage()
+{
+    loadcadinformation();
+    const int base = imagebase();
+    QStringList image = blankotpimage(base);
+    const QStringList object = m_host.bodywriteeditbox();
+    if (object.isEmpty()) {
+        m_host.setOtpImage(image);
+        m_state.prompter.showMessage(bodytexts::kBody8Empty);
+        return;
+    }
+    m_state.bodycoderejected = 0;
+    overlayobject(image, object, base, [this] {
+        m_state.prompter.showMessage(bodytexts::kDownload8Rejected);
+        m_state.bodycoderejected = 1;
+    });
+    if (object.size() > 1) {
+        if (m_state.bodycoderejected == 1)
+            m_host.setDownloadItemEnabled(QStringLiteral("bodycodedownload"), false);
+        else if (transferidle(m_state))
+            m_host.setDownloadItemEnabled(QStringLiteral("bodycodedownload"), true);
+    }
+    if (m_state.chipTypeValue() == 24 && key("otpadd") == QLatin1String("1"))
+        insertlowrecord(image);
+    m_host.setOtpImage(image);
+
+    const QString path = korvan::localPath(bodytexts::kOtpImagePath);
+    QString error;
+    QStringList saved;
+    if (!korvan::writeTextLines(path, image, &error) || !korvan::readTextLines(path, saved, &error)) {
+        korvan::prompts::saveFailed(m_state.prompter, error);
+        return;
+    }
+    m_host.setBody8Image(saved);
+}
+
+void BodyChecks::check4bitobjsize()
+{
+    loadcadinformation();
+    if (transferidle(m_state))
+        m_host.setDownloadItemEnabled(QStringLiteral("download4bit"), true);
+    const int lines = cadsize(romrangelistbox, 4) / 8;
+    m_state.bodycoderejected = 0;
+    const QString blank =
+        blank4bitword(key("cpu8bit", QStringLiteral("false")), m_state.chipTypeValue(), key("flag83ff", QStringLiteral("false")));
+    if (first4bitoverflow(m_host.bit4writebox(), lines, blank) < 0)
+        return;
+    m_state.bodycoderejected = 1;
+    m_state.prompter.showMessage(bodytexts::kDownload4Rejected);
+    m_host.setDownloadItemEnabled(QStringLiteral("download4bit"), false);
+}
+
+} // namespace rigdesk

@@ -1,0 +1,106 @@
+#pragma once
+// The body-code checks: the object code of a body must lie inside the
+// program ROM that the chip's CAD information file describes. An 8-bit body
+// for an OTP chip is expanded into the OTP body image (24-byte Intel HEX
+// records from the ROM start to the top of the 64 KB space, the object's
+// bytes laid over them); a 4-bit body must leave every word beyond the ROM
+// size blank. A failed check keeps the matching download or ROM generate
+// command disabled (RigdeskState::bodycoderejected).
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace rigdesk {
+
+struct RigdeskState;
+
+namespace bodytexts {
+inline const QString kCadNotFound = QStringLiteral("\n cad information file not found.\n please confirm.\n");
+inline const QString kRomRejected = QStringLiteral(
+    "error found due to\nout of program rom size \nthe  8bit(*.obj) is inhibited \nplease load 8bit correct *.obj file again");
+inline const QString kDownload8Rejected = QStringLiteral("error found due to\nout of program rom size \nthe download "
+                                                         "8bit(*.obj) is inhibited \nplease load 8bit correct *.obj file again");
+inline const QString kDownload4Rejected = QStringLiteral("error found due to\nout of program rom size \nthe download "
+                                                         "4bit(*.obj) is inhibited \nplease load 4bit correct *.obj file again");
+inline const QString kLineCountOne =
+    QStringLiteral("error found due to\n no program rom size match \n please load  correct *.obj file again");
+inline const QString kLineCountTwo =
+    QStringLiteral("error found due to\n no program rom size match for all\n please load  correct *.obj file again");
+inline const QString kBody8Empty = QStringLiteral("Please download 8bit body code,otherwise it is empity now");
+inline const QString kOtpImagePath = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
+} // namespace bodytexts
+
+// The CAD information file's fields (lines from 0, characters from 1).
+// Program ROM start: line 2 without its first 9 characters, hex.
+int cadromstart(const QStringList& cad);
+// A decimal size at characters 8 to 11 of a line; 0 when the line is
+// missing or the field is not a decimal number.
+int cadsize(const QStringList& cad, int line);
+// The number of lines a 4-bit object of the chip must have: the 8-word
+// lines of the program ROM (and of the second range when the file has more
+// than 6 lines), plus the object's empty first line.
+int expectedobjlines(const QStringList& cad);
+
+// The blank OTP body image from `base`: blank 24-byte records up to FFEF,
+// the filler that ends the image at FFFF, and the end record.
+QStringList blankotpimage(int base);
+// Lays the Intel HEX data records of `object` (every line but the last)
+// over the image. A record below `base` is skipped and reported through
+// `rejected`; bytes that would fall beyond the image are dropped.
+void overlayobject(QStringList& image, const QStringList& object, int base, const std::function<void()>& rejected);
+// Chip type 24 with otpadd "1": the data of image line 1152 also go first,
+// as a record at 03F0.
+void insertlowrecord(QStringList& image);
+
+// The blank word of a 4-bit object line of the chip.
+QString blank4bitword(const QString& cpu8bit, int chiptype, const QString& flag83ff);
+// The index of the first line from romLines + 1 on (below address 1000)
+// holding a word that is not blank; -1 when there is none.
+int first4bitoverflow(const QStringList& object, int romLines, const QString& blank);
+
+// No body, circuit, OTP, mask, version or LCD transfer is running.
+bool transferidle(const RigdeskState& state);
+
+// The windows the checks read and write.
+class BodyCheckHost {
+public:
+    virtual ~BodyCheckHost() = default;
+    // The ROM window ("OBJ And OPT To ROM"): its object list, its generate
+    // command and its 8-bit check image (p8bitcheckinobjandopt).
+    virtual QStringList cadsourceeditbox() const = 0;
+    virtual void setGenerateEnabled(bool enabled) = 0;
+    virtual void setCheckImage(const QStringList& image) = 0;
+    // The download window: the body lists, the OTP transfer image
+    // (pbody8bitforotp), the image as the body to download ("8 bit Body
+    // Code" page active) and its download commands.
+    virtual QStringList bodywriteeditbox() const = 0;
+    virtual QStringList bit4writebox() const = 0;
+    virtual void setOtpImage(const QStringList& image) = 0;
+    virtual void setBody8Image(const QStringList& lines) = 0;
+    virtual void setDownloadItemEnabled(const QString& item, bool enabled) = 0;
+};
+
+class BodyChecks {
+public:
+    BodyChecks(RigdeskState& state, BodyCheckHost& host) : m_state(state), m_host(host) {}
+
+    // The CAD information file as last loaded (the main window's hidden
+    // list box).
+    QStringList romrangelistbox;
+
+    void checkobjromsize();
+    void checkobjromrange();
+    void buildotpbodyimage();
+    void check4bitobjsize();
+
+private:
+    bool loadcadinformation();
+    int imagebase() const;
+    QString key(const char* name, const QString& absent = QString()) const;
+
+    RigdeskState& m_state;
+    BodyCheckHost& m_host;
+};
+
+} // namespace rigdesk

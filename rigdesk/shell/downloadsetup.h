@@ -1,0 +1,47 @@
+#pragma once
+// What the main window's Download and Upload LCD commands set up for the
+// selected chip: the ICE-board firmware of its type, the captions of the
+// download window's 4-bit commands, the memory ranges of the LCD/memory
+// upload and the labels and blank cells of the memory view grid.
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace rigdesk {
+
+namespace downloadtexts {
+inline const QString kMaskAddNotFound = QStringLiteral("\n mask add file not found.\n please confirm.\n");
+inline const QString kXilinxNotFound = QStringLiteral("\n xilinx file not found.\n please confirm.\n");
+inline const QString kIceboardNotFound = QStringLiteral("\n iceboard file not found.\n please confirm.\n");
+inline const QString kOtpNotFound = QStringLiteral("\n otp file not found.\n please confirm.\n");
+inline const QString kXilinx3NotFound = QStringLiteral("\n xilinx3 file not found.\n please confirm.\n");
+inline const QString kXilinx2NotFound = QStringLiteral("\n xilinx2 file not found.\n please confirm.\n");
+inline const QString kBodyNotFound = QStringLiteral("\n body file not found.\n please confirm.\n");
+inline const QString kBody4NotFound = QStringLiteral("\n body4 file not found.\n please confirm.\n");
+inline const QString kBody8Missing = QStringLiteral("body8 file not found");
+inline const QString kBody4Missing = QStringLiteral("body4 file not found");
+} // namespace downloadtexts
+
+// The ICE-board firmware file of a chip type (Windows form).
+QString iceboardfile(int chiptype);
+
+// The download window's 4-bit controls and their captions for a chip with
+// the given cpu8bit value: menu items and the page by object name, the two
+// panels above the lists as "write panel" and "read panel".
+std::vector<std::pair<QString, QString>> body4captions(const QString& cpu8bit);
+
+// The memory ranges offered for an LCD chip type; empty when the type keeps
+// the items it has.
+QStringList memoryranges(int lcdchiptype);
+
+// The memory view grid: 48 rows of 16 bytes, addresses 0 to 2FF.
+constexpr int kGridRows = 49;
+constexpr int kGridColumns = 17;
+QString gridrowlabel(int row);        // rows 1 to 48
+QString gridcolumnlabel(int column);  // columns 1 to 16
+// The text of a blank data cell: "FF" for an 8-bit body or CPU, else "F".
+QString gridblankcell(int bodytype, const QString& lcdcpu8bitvalue);
+
+} // namespace rigdesk

@@ -1,0 +1,341 @@
+#include "rigdesk/shell/forms/transfersetup.h"
+
+#include "rigdesk/shell/downloadsetup.h"
+#include "rigdesk/shell/forms/conversionwindows.h"
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
+#include "rigdesk/shell/maskoptionhook.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+#include "rigdesk/transfer/transfercontroller.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace rigdesk {
+
+TransferSetup::TransferSetup(RigdeskApp& app) : checks(app.state, *this), m_app(app) {}
+
+QString TransferSetup::key(const char* name, const QString& absent) const
+{
+    return korvan::keyValue(m_app.state.selectedchipnode, QString::fromLatin1(name), absent);
+}
+
+bool TransferSetup::loadfile(const QString& windowsPath, const QString& missing, QStringList& lines)
+{
+    lines.clear();
+    const QString path = korvan::localPath(windowsPath);
+    if (QFileInfo(path).isFile() && korvan::readTextLines(path, lines))
+        return true;
+    m_app.state.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
+        windowsPath + missing, korvan::Prompter::Ok);
+    return false;
+}
+
+void TransferSetup::setBody4Captions(const QString& cpu8bit)
+{
+    Tpdownloadtop& w = *m_app.pdownloadtop;
+    QWidget* sheet = w.page(QStringLiteral("bit4cpusheet"));
+    // The two panels above the lists are the sheet's unnamed labels, the
+    // write side first.
+    QList<QLabel*> panels;
+    if (sheet)
+        for (QLabel* l : sheet->findChildren<QLabel*>())
+            if (l->objectName().isEmpty())
+                panels.append(l);
+    for (const auto& [control, text] : body4captions(cpu8bit)) {
+        if (control == QLatin1String("bit4cpusheet")) {
+            if (sheet)
+                w.pagedownload()->setTabText(w.pagedownload()->indexOf(sheet), text);
+        } else if (control == QLatin1String("write panel")) {
+            if (!panels.isEmpty())
+                panels.at(0)->setText(text);
+        } else if (control == QLatin1String("read panel")) {
+            if (panels.size() > 1)
+                panels.at(1)->setText(text);
+        } else if (QAction* a = w.menuItem(control)) {
+            a->setText(text);
+        }
+    }
+}
+
+void TransferSetup::maindownloadClick()
+{
+    RigdeskApp& app = m_app;
+    RigdeskState& s = app.state;
+    Tpdownloadtop& w = *app.pdownloadtop;
+    TransferController& c = w.controller();
+    const QString emulatorpath = key("emulatorpath");
+    auto inFolder = [&](const QString& name) { return emulatorpath + QLatin1Char('\\') + name; };
+
+    RigdeskApp::showWindow(&w);
+    if (!app.psupervisorforhw->isVisible()) {
+        app.psupervisorforhw->show();
+        app.subsupervisor();
+        w.showPage(QStringLiteral("icesupervisorsheet"));
+        app.psupervisorforhw->hide();
+    }
+    if (s.transferwindowsshown == 0) {
+        c.locktransfermenus();
+        s.transferwindowsshown = 1;
+    }
+    s.doublecpuvalue = QStringLiteral("false");
+    w.setTabVisible(QStringLiteral("otpbodycodesheet"), false);
+    w.setTabVisible(QStringLiteral("otpexesheet"), false);
+
+    s.chiptype = key("confirmid");
+    const QString cpu8bit = key("cpu8bit");
+    const int bodytype = key("bodytype").toInt();
+    const int otpexeload = key("otpexeload").toInt();
+    s.xilinxselectvalue = key("xilinxselect");
+    s.xilinx2selectvalue = key("xilinx2select");
+    s.doublecpuvalue = key("double cpu", QStringLiteral("false"));
+    s.touchprogramonvalue = key("touchprogramon");
+    s.bodytypevalue = bodytype;
+
+    c.showotpexesheet();
+    c.showotpbodysheet();
+
+    w.setTabVisible(QStringLiteral("bodycodesheet"), true);
+    w.setTabVisible(QStringLiteral("bit4cpusheet"), false);
+    if (bodytype != 1) {
+        w.setTabVisible(QStringLiteral("bodycodesheet"), false);
+        w.setTabVisible(QStringLiteral("bit4cpusheet"), true);
+        setBody4Captions(cpu8bit);
+    }
+
+    s.downloadcaption = QStringLiteral("Korvan Download ") + s.selectedChipName();
+    w.setWindowTitle(s.downloadcaption);
+
+    if (s.chipTypeValue() == 40) {
+        s.maskidedit = QStringList{key("idmask")};
+        app.pwatchtop->maskidedit->setPlainText(s.maskidedit.join(QLatin1Char('\n')));
+    }
+
+    QStringList lines;
+    if (key("maskhiddenon") == QLatin1String("true")) {
+        loadfile(inFolder(key("hiddenfilename")), downloadtexts::kMaskAddNotFound, lines);
+        w.setLines(QStringLiteral("maskhiddenwrite"), QString(), lines);
+    }
+
+    if (s.xilinxselectvalue == QLatin1String("true")) {
+        w.setTabVisible(QStringLiteral("circuitsheet"), true);
+        loadfile(inFolder(key("xilinx")), downloadtexts::kXilinxNotFound, lines);
+        w.setLines(QStringLiteral("circuitwriteedit"), QStringLiteral("circuitwriteeditbox"), lines);
+        w.showPage(QStringLiteral("circuitsheet"));
+    } else {
+        w.setTabVisible(QStringLiteral("circuitsheet"), false);
+    }
+
+    loadfile(iceboardfile(s.chipTypeValue()), downloadtexts::kIceboardNotFound, lines);
+    w.setLines(QString(), QStringLiteral("iceboardbox"), lines);
+
+    for (const char* name : {"bodywriteedit", "bodywriteeditbox", "bit4write", "bit4writebox"})
+        w.clearLines(QString::fromLatin1(name));
+
+    if (otpexeload == 1) {
+        loadfile(inFolder(key("otpexe")), downloadtexts::kOtpNotFound, lines);
+        w.setLines(QStringLiteral("otpexewriteedit"), QString(), lines);
+        w.showPage(QStringLiteral("otpexesheet"));
+    }
+
+    if (s.xilinx2selectvalue == QLatin1String("true")) {
+        w.setTabVisible(QStringLiteral("circuit2sheet"), true);
+        const bool doublecpu = s.doublecpuvalue == QLatin1String("true");
+        loadfile(inFolder(key(doublecpu ? "xilinx3" : "xilinx2")),
+            doublecpu ? downloadtexts::kXilinx3NotFound : downloadtexts::kXilinx2NotFound, lines);
+        w.setLines(QStringLiteral("circuit2writeedit"), QStringLiteral("circuit2writeeditbox"), lines);
+        w.showPage(QStringLiteral("circuit2sheet"));
+    } else {
+        w.setTabVisible(QStringLiteral("circuit2sheet"), false);
+    }
+
+    buildmaskoption(s);
+    if (otpexeload == 1)
+        app.potpconfigure->configure.loadotpinformation();
+
+    s.downloadcaption += QStringLiteral(" bodycode= ");
+    if (bodytype == 1) {
+        const QString path = key("bodyload");
+        if (QFileInfo(korvan::localPath(path)).isFile() && korvan::readTextLines(korvan::localPath(path), lines)) {
+            w.setWindowTitle(s.downloadcaption + path);
+            w.setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
+            w.showPage(QStringLiteral("bodycodesheet"));
+            checks.buildotpbodyimage();
+        } else {
+            w.setWindowTitle(s.downloadcaption + downloadtexts::kBody8Missing);
+            s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
+                path + downloadtexts::kBodyNotFound, korvan::Prompter::Ok);
+        }
+    } else {
+        const QString path = key("body4load");
+        if (QFileInfo(korvan::localPath(path)).isFile() && korvan::readTextLines(korvan::localPath(path), lines)) {
+            w.setWindowTitle(s.downloadcaption + path);
+            w.setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
+            w.showPage(QStringLiteral("bit4cpusheet"));
+            checks.check4bitobjsize();
+        } else {
+            w.setWindowTitle(s.downloadcaption + downloadtexts::kBody4Missing);
+            s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
+                path + downloadtexts::kBody4NotFound, korvan::Prompter::Ok);
+        }
+    }
+    c.unlocktransfermenus();
+}
+
+void TransferSetup::mainlcdClick()
+{
+    RigdeskApp& app = m_app;
+    RigdeskState& s = app.state;
+    s.lcdexevalue = 0;
+    s.lcdcpu8bitvalue = QStringLiteral("false");
+    int bodytype = -1;
+    if (korvan::TreeNode* chip = s.selectedchipnode) {
+        if (auto v = korvan::readKey(chip, QStringLiteral("lcdexe")))
+            s.lcdexevalue = v->trimmed().toInt();
+        if (auto v = korvan::readKey(chip, QStringLiteral("cpu8bit")))
+            s.lcdcpu8bitvalue = *v;
+        if (auto v = korvan::readKey(chip, QStringLiteral("confirmid"))) {
+            s.chiptype = *v;
+            s.lcdchiptype = v->trimmed().toInt();
+        }
+        if (auto v = korvan::readKey(chip, QStringLiteral("bodytype")))
+            bodytype = v->trimmed().toInt();
+    }
+
+    Tpmainlcd& lcd = *app.pmainlcd;
+    RigdeskApp::showWindow(&lcd);
+    lcd.lcddataselectgroup->setItemIndex(0);
+    lcd.lcddataselectgroup->setEnabled(true);
+    QAction* rangeItem = lcd.findChild<QAction*>(QStringLiteral("mainmemoryrangeselect"));
+    if (rangeItem)
+        rangeItem->setEnabled(false);
+    if (s.lcdexevalue == 1) {
+        lcd.setWindowTitle(QStringLiteral("Upload LCD/memory ") + s.selectedChipName());
+    } else {
+        lcd.setWindowTitle(QStringLiteral("Upload memory ") + s.selectedChipName());
+        lcd.lcddataselectgroup->setItemIndex(1);
+        lcd.lcddataselectgroup->setEnabled(false);
+    }
+    const QStringList ranges = memoryranges(s.lcdchiptype);
+    if (!ranges.isEmpty()) {
+        if (rangeItem)
+            rangeItem->setEnabled(true);
+        app.pmemoryrangeselect->memoryselectgroup->setItems(ranges);
+        app.pmemoryrangeselect->memoryselectgroup->setItemIndex(0);
+    }
+
+    buildmaskoption(s);
+
+    TransferController& c = app.pdownloadtop->controller();
+    if (s.transferwindowsshown == 0) {
+        c.locktransfermenus();
+        s.transferwindowsshown = 1;
+    }
+    c.unlocktransfermenus();
+
+    if (!memoryviewgrid)
+        makememoryviewgrid();
+    // Without a bodytype key the cells keep the width they have.
+    if (bodytype < 0 && memoryviewgrid->item(1, 1))
+        return;
+    const QString blank = gridblankcell(bodytype, s.lcdcpu8bitvalue);
+    for (int r = 1; r < kGridRows; ++r)
+        for (int col = 1; col < kGridColumns; ++col) {
+            if (QTableWidgetItem* item = memoryviewgrid->item(r, col))
+                item->setText(blank);
+            else
+                memoryviewgrid->setItem(r, col, new QTableWidgetItem(blank));
+        }
+}
+
+void TransferSetup::makememoryviewgrid()
+{
+    auto* grid = new QTableWidget(kGridRows, kGridColumns, m_app.pviewmemory.get());
+    grid->setObjectName(QStringLiteral("memoryviewgrid"));
+    grid->setGeometry(25, 10, 660, 1060);
+    QFont font = grid->font();
+    font.setPointSize(8);
+    grid->setFont(font);
+    // The fixed row and column are the grid's first row and column, as
+    // cells of their own.
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setDefaultSectionSize(35);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->setEnabled(true);
+    auto fixed = [](const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setFlags(Qt::ItemIsEnabled);
+        return item;
+    };
+    grid->setItem(0, 0, fixed(QStringLiteral("RAM")));
+    for (int r = 1; r < kGridRows; ++r)
+        grid->setItem(r, 0, fixed(gridrowlabel(r)));
+    for (int col = 1; col < kGridColumns; ++col)
+        grid->setItem(0, col, fixed(gridcolumnlabel(col)));
+    grid->show();
+    memoryviewgrid = grid;
+}
+
+// ---- the windows the body-code checks work on --------------------------------
+
+QStringList TransferSetup::cadsourceeditbox() const
+{
+    return m_app.pobjandrom->model.cadsourceeditbox;
+}
+
+void TransferSetup::setGenerateEnabled(bool enabled)
+{
+    m_app.pobjandrom->model.menugenerate8bitEnabled = enabled;
+    m_app.pobjandrom->sync();
+}
+
+void TransferSetup::setCheckImage(const QStringList& image)
+{
+    QListWidget* box = m_app.p8bitcheckinobjandopt->body8bitotplistbox;
+    box->clear();
+    box->addItems(image);
+}
+
+QStringList TransferSetup::bodywriteeditbox() const
+{
+    return m_app.pdownloadtop->lines(QStringLiteral("bodywriteeditbox"));
+}
+
+QStringList TransferSetup::bit4writebox() const
+{
+    return m_app.pdownloadtop->lines(QStringLiteral("bit4writebox"));
+}
+
+void TransferSetup::setOtpImage(const QStringList& image)
+{
+    QListWidget* box = m_app.pbody8bitforotp->body8bitotplistbox;
+    box->clear();
+    box->addItems(image);
+}
+
+void TransferSetup::setBody8Image(const QStringList& lines)
+{
+    m_app.pdownloadtop->setLines(QStringLiteral("bodywriteeditbox"), lines);
+    m_app.pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
+}
+
+void TransferSetup::setDownloadItemEnabled(const QString& item, bool enabled)
+{
+    m_app.pdownloadtop->controller().setMenuEnabled(item, enabled);
+}
+
+} // namespace rigdesk
