@@ -6,6 +6,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
+#include "emudesk/shell/forms/romfileui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
@@ -39,6 +40,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     wireRunControlToShell();
     objdownloadui = std::make_unique<ObjDownloadUi>(*this);
     objdownloadui->attach();
+    romfileui = std::make_unique<RomFileUi>(*this);
+    romfileui->attach();
     wireAssembler();
     wireBreakpoints();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
@@ -50,6 +53,7 @@ Emudesk::~Emudesk()
     // The ICE workers end before the windows go.
     if (state.runcontrol)
         state.runcontrol->shutdown();
+    romfileui.reset();
     bus.unregisterAll();
     delete pmainwin;
 }

@@ -76,6 +76,7 @@ class LcdReader;
 class ObjDownloadUi;
 class AssemblerMenu;
 class BreakpointsUi;
+class RomFileUi;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -148,6 +149,8 @@ public:
     std::unique_ptr<LcdReader> lcdreader;
     // The OBJ Download window's transfers.
     std::unique_ptr<ObjDownloadUi> objdownloadui;
+    // The ROM File window's commands and the ROM text build.
+    std::unique_ptr<RomFileUi> romfileui;
 
     // The Assembler command with its three paths, back ends and error
     // locator (the hook assemblermenuClick runs it).
