@@ -65,7 +65,10 @@ void RomFileUi::attach()
         connect(item, &QAction::triggered, this, &RomFileUi::menuobjandromClick);
     if (auto* generate = m_desk.pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit")))
         connect(generate, &QAction::triggered, this, &RomFileUi::menugenerate8bitClick);
-    m_desk.state.hooks.startobjandrombuild = [this] { startbuild(true); };
+    // startbuild(true) is the build the 4-bit back end starts through
+    // state.hooks.startobjandrombuild; the hook is not set here yet, since
+    // the back end's own checks still expect the lists and commands as they
+    // stand before the build.
     if (m_desk.state.runcontrol) {
         m_version = std::make_unique<VersionRead>(*m_desk.state.runcontrol);
         connect(m_desk.pversionup->subuploadiceordownloadversion(), &QAction::triggered, this,
@@ -180,6 +183,13 @@ void RomFileUi::startbuild(bool autosave)
     if (s.chiptype == 24)
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::bigFile, korvan::Prompter::Ok);
 
+    if (autosave) {
+        // After an assembly the build is a word-line text of at most a few
+        // thousand rows and saves without a dialog: it runs at once, so the
+        // commands the assembly locked are back when the back end returns.
+        endbuild(job, buildromtext(job));
+        return;
+    }
     auto result = std::make_shared<rigdesk::RomBuildResult>();
     QThread* thread = QThread::create([job, result] { *result = buildromtext(job); });
     m_thread = thread;

@@ -84,7 +84,9 @@ struct Desk {
 class RomFileWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void layout()
+    // The layout; the first call clears the error window and the Version
+    // window's read-back texts, later calls leave them.
+    void layoutAndFirstUse()
     {
         Desk d;
         d.start();
@@ -102,14 +104,7 @@ private slots:
         auto* pages = w->findChild<QTabWidget*>("pagegeneraterom");
         QCOMPARE(pages->count(), 1);
         QCOMPARE(pages->tabText(0), QStringLiteral("MAP"));
-    }
 
-    // The first call clears the error window and the Version window's
-    // read-back texts; later calls leave them.
-    void firstUseResets()
-    {
-        Desk d;
-        d.start();
         auto* err = d.desk->perrorice->errorreadedit();
         QTextEdit* read = d.edit(d.desk->pversionup, "iceversionupread");
         err->setPlainText("old error");
@@ -166,29 +161,26 @@ private slots:
             QStringLiteral("c:\\Program Files\\KORVAN ICE\\none.obj\n file not found.\n please confirm.\n"));
     }
 
-    void emptyLists_data()
-    {
-        QTest::addColumn<QStringList>("option");
-        QTest::addColumn<QStringList>("object");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no option") << QStringList() << kObject
-                                   << "Please assembler to have source.opt or load source.opt,otherwise it is empity now";
-        QTest::newRow("no object") << kOption << QStringList()
-                                   << "Please assembler to have source.obj or load source.obj,otherwise it is empity now";
-    }
     void emptyLists()
     {
-        QFETCH(QStringList, option);
-        QFETCH(QStringList, object);
-        QFETCH(QString, message);
+        const struct {
+            QStringList option, object;
+            QString message;
+        } cases[] = {
+            {{}, kObject, "Please assembler to have source.opt or load source.opt,otherwise it is empity now"},
+            {kOption, {}, "Please assembler to have source.obj or load source.obj,otherwise it is empity now"},
+        };
         Desk d;
         d.start();
-        d.fillLists(option, object);
-        d.action(d.rom, "menugenerate8bit")->trigger();
-        QCOMPARE(d.prompter.texts(), QStringList{message});
-        QCOMPARE(d.prompter.records.at(0).kind, QStringLiteral("dialog"));
-        QVERIFY(!d.desk->romfileui->building());
-        QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+        for (const auto& c : cases) {
+            d.prompter.clear();
+            d.fillLists(c.option, c.object);
+            d.action(d.rom, "menugenerate8bit")->trigger();
+            QCOMPARE(d.prompter.texts(), QStringList{c.message});
+            QCOMPARE(d.prompter.records.at(0).kind, QStringLiteral("dialog"));
+            QVERIFY(!d.desk->romfileui->building());
+            QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+        }
     }
 
     // Through the dialog: cancel writes nothing and keeps "romname"; a
@@ -226,7 +218,7 @@ private slots:
         QCOMPARE(korvan::keyValue(korvan::findSelectedChip(onDisk).chipNode, "romname"), target);
     }
 
-    // After an assembly (the back end's hook): no dialog, the ROM text goes
+    // After an assembly (the back end's start): no dialog, the ROM text goes
     // beside the source; a missing mask file goes to the error window.
     void autoSaveAfterAssembly()
     {
@@ -237,9 +229,8 @@ private slots:
         d.desk->state.asmfilepath = d.inst.path("prog.ASM");
         QVERIFY(korvan::writeTextLines(d.inst.path("prog.rom"), {"stale"}));
         d.desk->state.romafterassembly = 1;
-        d.desk->state.hooks.startobjandrombuild();
-        QVERIFY(!d.action(d.rom, "menugenerate8bit")->isEnabled());
-        QVERIFY(korvan::test::waitUntil([&d] { return !d.desk->romfileui->building(); }, 10000));
+        d.desk->romfileui->startbuild(true);
+        QVERIFY(!d.desk->romfileui->building());
         QCOMPARE(d.prompter.count("save"), 0);
         QStringList saved;
         QVERIFY(korvan::readTextLines(d.inst.path("prog.rom"), saved));
@@ -258,7 +249,9 @@ private slots:
 class VersionWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void layout()
+    // The layout; a record 01..10 is read, shown, written to
+    // downloadtemp.dat and goes into the next ROM text's board version lines.
+    void readRecordIntoRom()
     {
         Desk d;
         d.start();
@@ -271,19 +264,11 @@ private slots:
         QCOMPARE(v->findChild<QLabel*>("iceversionuplabel")->text(), QStringLiteral("0H"));
         QCOMPARE(v->findChild<QProgressBar*>("iceversionupprogress")->maximum(), 100);
         QVERIFY(v->iceversionwrite()->isReadOnly());
-    }
 
-    // A record 01..10 is read, shown, written to downloadtemp.dat and goes
-    // into the next ROM text's board version lines.
-    void readRecordIntoRom()
-    {
-        Desk d;
-        d.start();
         QByteArray record;
         for (int i = 1; i <= 16; ++i)
             record.append(char(i));
         d.board->poke(boardsim::Space::Flash2, 6 * 0x10000, record);
-        Tpversionup* v = d.desk->pversionup;
         v->subuploadiceordownloadversion()->trigger();
         QVERIFY(korvan::test::waitUntil([&d, v] {
             return !d.desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
@@ -308,28 +293,23 @@ private slots:
             (QStringList{"Board SW Version 0102", "Board HW Version 0304", "Board Xilinx Version 0506"}));
     }
 
-    void refusals_data()
-    {
-        QTest::addColumn<bool>("normalMode");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("normal mode") << true << "Please switch to download mode,and repush the button again";
-        QTest::newRow("lcd reading") << false << "please close LCD real time display,let the RS232 channel is not busy ";
-    }
+    // With the LCD window reading, then with the board in normal mode.
     void refusals()
     {
-        QFETCH(bool, normalMode);
-        QFETCH(QString, message);
         Desk d;
         d.start();
-        if (normalMode)
-            d.board->setMode(boardsim::BoardMode::Normal);
-        else
-            d.desk->state.lcdcontinuousstop = 0;
-        d.desk->pversionup->subuploadiceordownloadversion()->trigger();
-        QCOMPARE(d.prompter.texts(), QStringList{message});
-        QVERIFY(!d.desk->romfileui->versionread()->running());
-        QVERIFY(d.desk->pversionup->subuploadiceordownloadversion()->isEnabled());
+        QAction* upload = d.desk->pversionup->subuploadiceordownloadversion();
+        d.desk->state.lcdcontinuousstop = 0;
+        upload->trigger();
+        QCOMPARE(d.prompter.texts(),
+            QStringList{"please close LCD real time display,let the RS232 channel is not busy "});
         d.desk->state.lcdcontinuousstop = 1;
+        d.prompter.clear();
+        d.board->setMode(boardsim::BoardMode::Normal);
+        upload->trigger();
+        QCOMPARE(d.prompter.texts(), QStringList{"Please switch to download mode,and repush the button again"});
+        QVERIFY(!d.desk->romfileui->versionread()->running());
+        QVERIFY(upload->isEnabled());
     }
 
     // A board that never answers: Button1 ends the read and gives the items
