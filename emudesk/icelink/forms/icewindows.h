@@ -12,7 +12,9 @@
 #include <QMainWindow>
 #include <QWidget>
 
+class QAction;
 class QListWidget;
+class QPushButton;
 class QTextEdit;
 
 namespace emudesk {
@@ -36,9 +38,17 @@ class Tpversionup : public QWidget {
 public:
     explicit Tpversionup(QWidget* parent = nullptr);
     QTextEdit* iceversionwrite() const { return m_iceversionwrite; }
+    QTextEdit* iceversionupread() const { return m_iceversionupread; }
+    QListWidget* iceversionupreadeditbox() const { return m_iceversionupreadeditbox; }
+    QAction* subuploadiceordownloadversion() const { return m_subuploadiceordownloadversion; }
+    QPushButton* Button1() const { return m_Button1; }
 
 private:
     QTextEdit* m_iceversionwrite;
+    QTextEdit* m_iceversionupread;
+    QListWidget* m_iceversionupreadeditbox;
+    QAction* m_subuploadiceordownloadversion;
+    QPushButton* m_Button1;
 };
 
 } // namespace emudesk

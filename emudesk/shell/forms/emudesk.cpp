@@ -7,6 +7,7 @@
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
 #include "emudesk/shell/forms/hexdownloadui.h"
+#include "emudesk/shell/forms/romfileui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
@@ -42,6 +43,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     objdownloadui->attach();
     hexdownloadui = std::make_unique<HexDownloadUi>(*this);
     hexdownloadui->attach();
+    romfileui = std::make_unique<RomFileUi>(*this);
+    romfileui->attach();
     wireAssembler();
     wireBreakpoints();
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
@@ -53,6 +56,7 @@ Emudesk::~Emudesk()
     // The ICE workers end before the windows go.
     if (state.runcontrol)
         state.runcontrol->shutdown();
+    romfileui.reset();
     bus.unregisterAll();
     delete pmainwin;
 }

@@ -77,6 +77,7 @@ class ObjDownloadUi;
 class HexDownloadUi;
 class AssemblerMenu;
 class BreakpointsUi;
+class RomFileUi;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -150,6 +151,8 @@ public:
     // The OBJ Download window's transfers.
     std::unique_ptr<ObjDownloadUi> objdownloadui;
     std::unique_ptr<HexDownloadUi> hexdownloadui;
+    // The ROM File window's commands and the ROM text build.
+    std::unique_ptr<RomFileUi> romfileui;
 
     // The Assembler command with its three paths, back ends and error
     // locator (the hook assemblermenuClick runs it).

@@ -1,0 +1,146 @@
+#include "emudesk/icelink/romtext.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/treefile.h"
+
+#include <QFileInfo>
+
+namespace emudesk {
+
+namespace {
+
+QString pick(const QString& line, std::initializer_list<int> positions)
+{
+    QString out;
+    for (int p : positions)
+        if (p <= line.size())
+            out += line.at(p - 1);
+    return out;
+}
+
+QString replaceAt(const QString& text, int position, int count, const QString& with)
+{
+    if (text.size() < position - 1)
+        return text + with;
+    QString out = text;
+    out.replace(position - 1, count, with);
+    return out;
+}
+
+QString chipFile(const QString& folder, const QString& name)
+{
+    if (name.isEmpty())
+        return QString();
+    return folder + QLatin1Char('\\') + name;
+}
+
+// Option 3 of chip type 71 marked on its third choice and on neither of the
+// first two.
+bool thirdChoiceOnly(const korvan::TreeNode* option)
+{
+    if (!option || option->childCount() < 4)
+        return false;
+    const korvan::TreeNode* item = option->child(3);
+    auto marked = [item](int i) { return i < item->childCount() && item->child(i)->childCount() > 0; };
+    return marked(2) && !marked(0) && !marked(1);
+}
+
+} // namespace
+
+QStringList boardversionlines(const QString& v)
+{
+    return {QStringLiteral("Board SW Version ") + pick(v, {4, 5, 7, 8}),
+        QStringLiteral("Board HW Version ") + pick(v, {10, 11, 13, 14}),
+        QStringLiteral("Board Xilinx Version ") + pick(v, {16, 17, 19, 20})};
+}
+
+QString versionline(const QByteArray& reply)
+{
+    QString line = QStringLiteral("00 ");
+    for (int i = 0; i < 16; ++i)
+        line += korvan::inttohex2(i < reply.size() ? quint8(reply.at(i)) : 0) + QLatin1Char(' ');
+    return line;
+}
+
+QString autoromname(const QString& sourcepath)
+{
+    if (sourcepath.right(4).toUpper() == QLatin1String(".ASM"))
+        return sourcepath.left(sourcepath.size() - 4) + QStringLiteral(".rom");
+    return sourcepath + QStringLiteral(".rom");
+}
+
+QString customeroptionfile(int chiptype)
+{
+    const QString base = QStringLiteral("c:\\Program Files\\KORVAN ICE\\");
+    switch (chiptype) {
+    case 19: return base + QStringLiteral("IR\\KI04B\\ki04Bcustomer.opt");
+    case 36: return base + QStringLiteral("IR\\KI01V\\ki01vcustomer.opt");
+    case 38: return base + QStringLiteral("IR\\KI04C\\ki04Ccustomer.opt");
+    case 39: return base + QStringLiteral("IR\\KI01W\\ki01wcustomer.opt");
+    case 40: return base + QStringLiteral("TOUCH PAD\\KP01\\kp01customer.opt");
+    case 42: return base + QStringLiteral("TOUCH PAD\\KP04\\kp04customer.opt");
+    case 49: return base + QStringLiteral("TOUCH PAD\\KP04embedded\\kp04embeddedcustomer.opt");
+    case 53: return base + QStringLiteral("TOUCH PAD\\KP04spi\\kp04spicustomer.opt");
+    case 54: return base + QStringLiteral("TOUCH PAD\\KP04iic\\kp04iiccustomer.opt");
+    default: return QString();
+    }
+}
+
+void touchpreview(QStringList& lines, int chiptype, const QString& functionnumber, const QString& selectchecksum)
+{
+    auto edit = [&lines](int line, int position, int count, const QString& text) {
+        if (line < lines.size())
+            lines[line] = replaceAt(lines[line], position, count, text);
+    };
+    if (chiptype == 40) {
+        edit(9, 17, 1, functionnumber);
+        edit(10, 26, 4, selectchecksum);
+    } else if (chiptype == 42) {
+        edit(17, 26, 4, selectchecksum);
+    }
+}
+
+RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* option, int chiptype,
+                      const QString& touchprogramon)
+{
+    RomTextJob job;
+    rigdesk::RomBuildInput& in = job.input;
+    const QString folder = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
+    in.chipType = chiptype;
+    in.bodytype = korvan::keyValue(chip, QStringLiteral("bodytype")).toInt();
+    in.touchprogramonvalue = touchprogramon;
+    in.functionnumber = korvan::keyValue(chip, QStringLiteral("function number"));
+    in.selectchecksum = korvan::keyValue(chip, QStringLiteral("selectchecksum"));
+    const QString cad = chipFile(folder, korvan::keyValue(chip, QStringLiteral("cadfile")));
+    in.cadinformationfile = cad.isEmpty() ? QString() : korvan::localPath(cad);
+    job.maskShown = chipFile(folder, korvan::keyValue(chip, QStringLiteral("mask")));
+    in.maskoptionfileShown = job.maskShown;
+    in.maskoptionfile = job.maskShown.isEmpty() ? QString() : korvan::localPath(job.maskShown);
+    in.maskhiddenon = korvan::keyValue(chip, QStringLiteral("maskhiddenon")) == QLatin1String("true");
+    in.maskaddfileShown = chipFile(folder, korvan::keyValue(chip, QStringLiteral("hiddenfilename")));
+    in.maskaddfile = in.maskaddfileShown.isEmpty() ? QString() : korvan::localPath(in.maskaddfileShown);
+    in.cad4bitfile = korvan::localPath(romtexts::cad4bitfile);
+    in.clearMaskBit3 = chiptype == 71 && thirdChoiceOnly(option);
+    job.romname = korvan::keyValue(chip, QStringLiteral("romname"));
+    job.missingMask = in.maskoptionfile.isEmpty() || !QFileInfo(in.maskoptionfile).isFile();
+    return job;
+}
+
+rigdesk::RomBuildResult buildromtext(const RomTextJob& job)
+{
+    rigdesk::RomBuildResult r = rigdesk::buildRomText(job.input);
+    // The missing mask option file goes to the error window, not to a box.
+    if (job.missingMask && !r.notices.isEmpty())
+        r.notices.removeFirst();
+    if (r.ok() && r.rom.size() >= 3) {
+        const QStringList versions = boardversionlines(job.versionline);
+        for (int i = 0; i < 3; ++i)
+            r.rom[r.rom.size() - 3 + i] = versions.at(i);
+    }
+    return r;
+}
+
+} // namespace emudesk

@@ -1,0 +1,138 @@
+#include "emudesk/icelink/versionread.h"
+
+#include "emudesk/icelink/frames.h"
+#include "emudesk/icelink/handshake.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/objtransfer.h"
+#include "emudesk/icelink/romtext.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/textfile.h"
+
+namespace emudesk {
+
+namespace {
+
+const QString kSheet = QStringLiteral("versionupsheet");
+const QString kUploadItem = QStringLiteral("subuploadiceordownloadversion");
+const QString kDownloadTemp = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
+
+void add(UiChanges& out, const QString& window, const QStringList& names, bool on)
+{
+    for (const QString& n : names)
+        out.append(UiChange::enable(window, n, on));
+}
+
+} // namespace
+
+UiChanges VersionRead::lockcontrols()
+{
+    UiChanges out;
+    add(out, icewin::pmainwin,
+        runcommand::reset + runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus
+            + QStringList{QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend"),
+                QStringLiteral("assemblermenu"), QStringLiteral("menupasscount")},
+        false);
+    out << lcdrunstopcontrols(false);
+    add(out, icewin::pversionup, {kUploadItem}, false);
+    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, false);
+    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, false);
+    return out;
+}
+
+UiChanges VersionRead::unlockcontrols(int assembleok, int resetdone, int chiptype)
+{
+    UiChanges out;
+    if (assembleok == 1)
+        add(out, icewin::pmainwin,
+            runcommand::reset
+                + QStringList{QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend"),
+                    QStringLiteral("menubreakclear")},
+            true);
+    if (resetdone == 1)
+        add(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus,
+            true);
+    if (chiptype != 40)
+        add(out, icewin::pmainwin, {QStringLiteral("assemblermenu")}, true);
+    out << lcdrunstopcontrols(true);
+    add(out, icewin::pversionup, {kUploadItem}, true);
+    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, true);
+    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, true);
+    add(out, icewin::pmainwin, {QStringLiteral("menupasscount"), QStringLiteral("objdownloadbutton")}, true);
+    out << listingcontrol(true);
+    add(out, icewin::pdebugfind, {QStringLiteral("debugfindbutton"), QStringLiteral("debugfindbackbutton")}, true);
+    add(out, icewin::pobjdownloadform, {QStringLiteral("menuobjdownload"), QStringLiteral("menuobjupload")}, true);
+    return out;
+}
+
+VersionRead::Start VersionRead::subuploadiceordownloadversionClick(const VersionUnlockFacts& facts)
+{
+    if (m_running.load())
+        return Start::Running;
+    const RunFlags& f = m_rc.flags();
+    if (!(f.lcdrunstop.load() == 1 && f.lcdcontinuousstop.load() == 1))
+        return Start::LcdReading;
+    IceView& view = m_rc.view();
+    view.post(UiChange::front(icewin::pversionup, kSheet));
+    IceLink& link = m_rc.link();
+    link.ensureiceport();
+    if (link.takeLinkfailed())
+        return Start::LinkFailed;
+    m_refusal = link.probemode(PortLink::Switch::Download);
+    if (!m_refusal.isEmpty())
+        return Start::WrongMode;
+    UiChanges changes{UiChange::setLines(icewin::pversionup, versionctl::iceversionupread, {})};
+    changes << lcdruncontrols(false) << lockcontrols();
+    view.post(changes);
+    versionuploadstop = 0;
+    m_running = 1;
+    m_rc.startworker([this, facts] { execute(facts); });
+    return Start::Started;
+}
+
+void VersionRead::execute(const VersionUnlockFacts& facts)
+{
+    IceContext ice = m_rc.context();
+    const QString& v = icewin::pversionup;
+    const StopFlag shutdown = m_rc.shutdownflag();
+    const StopFlag stop = [this, shutdown] { return versionuploadstop.load() == 1 || shutdown(); };
+    ice.errors.clearIceErrors();
+    ice.view.post({UiChange::setValue(v, versionctl::iceversionupprogress, 5),
+        UiChange::setLines(v, versionctl::iceversionupread, {}),
+        UiChange::setLines(v, versionctl::iceversionupreadeditbox, {}),
+        UiChange::front(v, versionctl::iceversionupreadeditbox)});
+
+    QStringList rows;
+    bool oversized = false;
+    if (!stop()) {
+        const ReadExchange r =
+            downloadread(ice.link, versionpacket(), receivecap::versionRecord, DownloadHandshakeForm::Read, stop);
+        if (r.reply.status == Reply::Status::Oversized) {
+            oversized = true;
+        } else if (r.reply.ok() && r.handshake != HandshakeEnd::Stopped) {
+            rows << versionline(r.reply.bytes);
+            ice.view.post({UiChange::appendLines(v, versionctl::iceversionupreadeditbox, rows),
+                UiChange::setText(v, versionctl::iceversionuplabel, korvan::inttohex(1) + QStringLiteral("0H")),
+                UiChange::setValue(v, versionctl::iceversionupprogress, 30)});
+        }
+    }
+
+    // End step; after an oversized reply too, so that nothing stays locked
+    // and the port is not left open (the window then shows nothing).
+    UiChanges end{UiChange::setValue(v, versionctl::iceversionupprogress, 100)};
+    end << lcdruncontrols(true)
+        << unlockcontrols(ice.flags.assembleok.load(), ice.flags.resetdone.load(), facts.chiptype);
+    ice.view.post(end);
+    ice.link.closeiceport();
+    ice.ticks.setTimerOn(false);
+    if (!oversized)
+        korvan::writeTextLines(korvan::localPath(kDownloadTemp), rows);
+    ice.view.post({UiChange::setLines(v, versionctl::iceversionupread, rows),
+        UiChange::front(v, versionctl::iceversionupread),
+        UiChange::run(UiCall::FocusListing)});
+    versionuploadstop = 1;
+    m_running = 0;
+}
+
+} // namespace emudesk

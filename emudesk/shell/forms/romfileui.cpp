@@ -1,0 +1,254 @@
+#include "emudesk/shell/forms/romfileui.h"
+
+#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/shell/chipkeys.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/runcontrolui.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace emudesk {
+
+namespace {
+
+QStringList listLines(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+void setListLines(QListWidget* list, const QStringList& lines)
+{
+    list->clear();
+    list->addItems(lines);
+}
+
+bool readExisting(const QString& windowsPath, QStringList& lines)
+{
+    if (windowsPath.isEmpty())
+        return false;
+    const QString local = korvan::localPath(windowsPath);
+    return QFileInfo(local).isFile() && korvan::readTextLines(local, lines);
+}
+
+} // namespace
+
+RomFileUi::RomFileUi(Emudesk& desk) : QObject(nullptr), m_desk(desk) {}
+
+RomFileUi::~RomFileUi()
+{
+    if (m_thread)
+        m_thread->wait();
+    if (m_version)
+        m_version->Button1Click();
+}
+
+void RomFileUi::attach()
+{
+    if (QAction* item = m_desk.pmainwin->item(QStringLiteral("menuobjandrom")))
+        connect(item, &QAction::triggered, this, &RomFileUi::menuobjandromClick);
+    if (auto* generate = m_desk.pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit")))
+        connect(generate, &QAction::triggered, this, &RomFileUi::menugenerate8bitClick);
+    // startbuild(true) is the build the 4-bit back end starts through
+    // state.hooks.startobjandrombuild; the hook is not set here yet, since
+    // the back end's own checks still expect the lists and commands as they
+    // stand before the build.
+    if (m_desk.state.runcontrol) {
+        m_version = std::make_unique<VersionRead>(*m_desk.state.runcontrol);
+        connect(m_desk.pversionup->subuploadiceordownloadversion(), &QAction::triggered, this,
+            &RomFileUi::subuploadiceordownloadversionClick);
+        connect(m_desk.pversionup->Button1(), &QPushButton::clicked, this, [this] { m_version->Button1Click(); });
+    }
+}
+
+void RomFileUi::subuploadiceordownloadversionClick()
+{
+    if (!m_version)
+        return;
+    const ChipFacts facts = m_desk.runcontrolui->prepareCommand();
+    switch (m_version->subuploadiceordownloadversionClick({facts.chiptype})) {
+    case VersionRead::Start::LcdReading:
+        m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, versiontexts::lcdBusy, korvan::Prompter::Ok);
+        break;
+    case VersionRead::Start::WrongMode:
+        m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, m_version->refusal(), korvan::Prompter::Ok);
+        break;
+    default:
+        break;
+    }
+}
+
+void RomFileUi::menuobjandromClick()
+{
+    EmudeskState& s = m_desk.state;
+    Tpobjandrom* rom = m_desk.pobjandrom;
+    if (s.objandromfirstuse == 0) {
+        m_desk.perrorice->errorreadedit()->clear();
+        controls::clear(m_desk.pversionup, QStringLiteral("iceversionupread"));
+        controls::clear(m_desk.pversionup, QStringLiteral("iceversionupreadeditbox"));
+        controls::setLines(m_desk.pversionup, QStringLiteral("iceversionwrite"),
+            {QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF"), QStringLiteral(":00000001FF")});
+        if (!m_desk.pwatch->isVisible()) {
+            m_desk.pwatch->show();
+            m_desk.pwatch->hide();
+        }
+        for (const char* name : {"romtexteditbox", "maskchecksumbox", "addmaskchecksumbox"})
+            controls::clear(m_desk.pwatchcadx, QLatin1String(name));
+        s.objandromfirstuse = 1;
+    }
+    m_desk.showAndRestore(rom);
+
+    const int t = s.chiptype;
+    const bool touch = s.touchprogramontext == QLatin1String("true");
+    if (!(t == 19 || t == 36 || t == 38 || t == 39 || t == 40 || touch))
+        return;
+    const QString optionPath = customeroptionfile(t);
+    QStringList option;
+    if (readExisting(optionPath, option)) {
+        m_desk.pwatchcadx->tempedit()->setPlainText(option.join(QLatin1Char('\n')));
+        setListLines(rom->cadmapeditbox(), option.mid(0, option.size() - 1));
+    } else {
+        m_desk.prompter.messageBox(korvan::Prompter::Warning, romtexts::customerOptionCaption,
+            korvan::prompts::fileNotFoundText(optionPath), korvan::Prompter::Ok);
+    }
+    controls::setEnabled(rom, QStringLiteral("menuoptionfile"), false);
+    if (t == 40 || t == 42 || touch) {
+        controls::setEnabled(rom, QStringLiteral("menufileitem"), false);
+        controls::setEnabled(rom, QStringLiteral("menucodefile"), false);
+        const QString objectPath = korvan::keyValue(s.selectedchipnode, QStringLiteral("confirmletterbody"));
+        QStringList object;
+        if (readExisting(objectPath, object)) {
+            setListLines(rom->cadsourceeditbox(), object);
+            if (auto* title = rom->findChild<QLabel*>(QStringLiteral("Panel3")))
+                title->setText(objectPath);
+        } else {
+            m_desk.prompter.messageBox(korvan::Prompter::Warning, romtexts::customerObjectCaption,
+                korvan::prompts::fileNotFoundText(objectPath), korvan::Prompter::Ok);
+        }
+    }
+    if (t == 40 || touch) {
+        QStringList lines = listLines(rom->cadmapeditbox());
+        touchpreview(lines, t, korvan::keyValue(s.selectedchipnode, QStringLiteral("function number")),
+            korvan::keyValue(s.selectedchipnode, QStringLiteral("selectchecksum")));
+        setListLines(rom->cadmapeditbox(), lines);
+    }
+}
+
+void RomFileUi::menugenerate8bitClick()
+{
+    if (m_building)
+        return;
+    if (m_desk.pwatchcadx->tempedit()->toPlainText().isEmpty()) {
+        m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::noOption, korvan::Prompter::Ok);
+        return;
+    }
+    if (m_desk.pobjandrom->cadsourceeditbox()->count() == 0) {
+        m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::noObject, korvan::Prompter::Ok);
+        return;
+    }
+    startbuild(false);
+}
+
+void RomFileUi::startbuild(bool autosave)
+{
+    if (m_building)
+        return;
+    EmudeskState& s = m_desk.state;
+    m_building = true;
+    controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), false);
+    controls::setEnabled(m_desk.pversionup, QStringLiteral("subuploadiceordownloadversion"), false);
+
+    RomTextJob job = romtextjob(s.selectedchipnode, s.selectedoptionnode, s.chiptype, s.touchprogramontext);
+    job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());
+    job.input.cadsourceeditbox = listLines(m_desk.pobjandrom->cadsourceeditbox());
+    job.versionline = controls::lines(m_desk.pversionup, QStringLiteral("iceversionupread")).value(0);
+    job.sourcepath = s.asmfilepath.isEmpty() ? s.programfilepath : s.asmfilepath;
+    job.autosaverom = autosave;
+    if (s.chiptype == 24)
+        m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::bigFile, korvan::Prompter::Ok);
+
+    if (autosave) {
+        // After an assembly the build is a word-line text of at most a few
+        // thousand rows and saves without a dialog: it runs at once, so the
+        // commands the assembly locked are back when the back end returns.
+        endbuild(job, buildromtext(job));
+        return;
+    }
+    auto result = std::make_shared<rigdesk::RomBuildResult>();
+    QThread* thread = QThread::create([job, result] { *result = buildromtext(job); });
+    m_thread = thread;
+    connect(thread, &QThread::finished, this, [this, thread, job, result] {
+        thread->deleteLater();
+        endbuild(job, *result);
+    }, Qt::QueuedConnection);
+    thread->start(QThread::TimeCriticalPriority);
+}
+
+void RomFileUi::endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& r)
+{
+    EmudeskState& s = m_desk.state;
+    if (job.missingMask)
+        m_desk.perrorice->showiceerror(korvan::prompts::fileNotFoundText(job.maskShown));
+    for (const rigdesk::RomBuildNotice& notice : r.notices)
+        m_desk.prompter.messageBox(korvan::Prompter::Warning, notice.caption, notice.text, korvan::Prompter::Ok);
+    controls::setLines(m_desk.pwatchcadx, QStringLiteral("romtexteditbox"), r.romtexteditbox);
+    controls::setLines(m_desk.pwatchcadx, QStringLiteral("maskchecksumbox"), r.maskchecksumbox);
+    controls::setLines(m_desk.pwatchcadx, QStringLiteral("addmaskchecksumbox"), r.addmaskchecksumbox);
+    if (r.ok()) {
+        setListLines(m_desk.pobjandrom->cadmapeditbox(), r.rom);
+        save(job);
+    } else {
+        // Input the fixed positions of the ROM text cannot be read from:
+        // nothing is built or saved, the reason goes to the error window.
+        m_desk.perrorice->showiceerror(r.error);
+    }
+    controls::setEnabled(m_desk.pmainwin, {"assemblermenu", "objdownloadbutton", "tbtnassembleranddownload"}, true);
+    controls::setEnabled(m_desk.pobjdownloadform, QStringLiteral("menuobjdownload"), true);
+    controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), true);
+    s.romafterassembly = 0;
+    m_building = false;
+    emit buildended();
+}
+
+void RomFileUi::save(const RomTextJob& job)
+{
+    EmudeskState& s = m_desk.state;
+    m_desk.pobjandrom->romsavedialogFileName = job.romname;
+    const QStringList rom = listLines(m_desk.pobjandrom->cadmapeditbox());
+    QString name;
+    if (job.input.bodytype != 1 && job.autosaverom) {
+        name = autoromname(job.sourcepath);
+        QFile::remove(korvan::localPath(name));
+    } else {
+        name = m_desk.prompter.saveFileName(QString(), job.romname, romtexts::saveFilter);
+        if (name.isEmpty())
+            return;
+    }
+    QString error;
+    if (!korvan::writeTextLines(korvan::localPath(name), rom, &error)) {
+        korvan::prompts::saveFailed(m_desk.prompter, error);
+        return;
+    }
+    if (s.selectedchipnode) {
+        korvan::writeKey(s.selectedchipnode, QStringLiteral("romname"), name);
+        saveSelectTree(s, m_desk.prompter);
+    }
+}
+
+} // namespace emudesk

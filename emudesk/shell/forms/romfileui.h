@@ -1,0 +1,55 @@
+#pragma once
+// The ROM File window's side of the program: "Obj and Opt to Generate Rom
+// File" of the main window (menuobjandromClick), the window's generate item
+// (menugenerate8bitClick) and the ROM text build that the 4-bit assembler's
+// back end starts after every error-free assembly. The window's build runs in
+// a worker of its own on texts gathered on the UI thread; its result, the
+// messages and the save are applied on the UI thread. The build after an
+// assembly (word lines, saved without a dialog) runs at once on the UI
+// thread. Also binds the Version window's
+// board version read-back (its upload item and its stop button).
+#include "emudesk/icelink/romtext.h"
+#include "emudesk/icelink/versionread.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
+
+namespace emudesk {
+
+class Emudesk;
+
+class RomFileUi : public QObject {
+    Q_OBJECT
+public:
+    explicit RomFileUi(Emudesk& desk);
+    ~RomFileUi() override;
+
+    void attach();
+    void menuobjandromClick();
+    void menugenerate8bitClick();
+    // The build; autosave: started by the 4-bit back end (`autosaverom`).
+    void startbuild(bool autosave);
+    bool building() const { return m_building; }
+
+    // The Version window's upload item and Button1 (UI thread).
+    void subuploadiceordownloadversionClick();
+    VersionRead* versionread() const { return m_version.get(); }
+
+signals:
+    // The build's end steps have run (the generate item is enabled again).
+    void buildended();
+
+private:
+    void endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& result);
+    void save(const RomTextJob& job);
+
+    Emudesk& m_desk;
+    bool m_building = false;
+    QPointer<QThread> m_thread;
+    std::unique_ptr<VersionRead> m_version;
+};
+
+} // namespace emudesk
