@@ -7,6 +7,8 @@
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
+#include "emudesk/shell/forms/functiontestwiring.h"
+#include "emudesk/shell/forms/userwatchwiring.h"
 
 #include "shared/clock.h"
 #include "shared/hextext.h"
@@ -41,6 +43,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     objdownloadui->attach();
     wireAssembler();
     wireBreakpoints();
+    wireUserWatch(*this);
+    wireFunctionTest(*this);
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }
