@@ -32,13 +32,17 @@ void wireUserWatch(Emudesk& desk)
     // shows the images as they stand; the read lands in the next refresh.
     s.hooks.userwatchrefresh = [&desk, w] {
         RunControl* rc = desk.state.runcontrol.get();
-        if (rc) {
+        // A read still running keeps the port: two would interleave their
+        // frames, so the next one waits for a later tick.
+        if (rc && rc->readback().memoryreadended.load() == 1) {
             const int chiptype = desk.state.chiptype;
             const StopFlag stop = rc->shutdownflag();
             rc->startworker([rc, chiptype, stop] {
                 IceContext ctx = rc->context();
                 startmemoryupload(ctx, chiptype, stop);
             });
+        }
+        if (rc) {
             const std::vector<int> memory = rc->images().memoryimage();
             std::copy_n(memory.begin(), std::min(memory.size(), desk.targetimages.memoryimage.size()),
                         desk.targetimages.memoryimage.begin());
