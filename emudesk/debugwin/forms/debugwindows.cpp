@@ -29,13 +29,6 @@ QTreeWidget* treeView(QWidget* parent, QLayout* layout, const char* name)
     return t;
 }
 
-QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const char* text)
-{
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QLatin1String(name));
-    layout->addWidget(b);
-    return b;
-}
 } // namespace
 
 void fillTreeWidget(QTreeWidget* widget, const korvan::Tree& tree)
@@ -46,33 +39,6 @@ void fillTreeWidget(QTreeWidget* widget, const korvan::Tree& tree)
         auto* item = new QTreeWidgetItem(widget, {top->text()});
         fillItem(item, top);
     }
-}
-
-Tpuserwatch::Tpuserwatch(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("puserwatch"));
-    setWindowTitle(QStringLiteral("User Watch"));
-    auto* layout = new QHBoxLayout(this);
-    m_runContinuouslybtn = button(this, layout, "runContinuouslybtn", "runContinuously");
-    layout->addStretch();
-}
-
-Tpuserwatchselect::Tpuserwatchselect(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("puserwatchselect"));
-    setWindowTitle(QStringLiteral("Watch select"));
-}
-
-Tpfunctiontest::Tpfunctiontest(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
-{
-    setObjectName(QStringLiteral("pfunctiontest"));
-    setWindowTitle(QStringLiteral("Function Test "));
-}
-
-Tptestpanel::Tptestpanel(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(QStringLiteral("ptestpanel"));
-    setWindowTitle(QStringLiteral("Test Panel"));
 }
 
 Tp8bitwatch::Tp8bitwatch(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -4,6 +4,8 @@
 // hidden store p8bitwatch. The listing find windows have files of their own.
 #include "emudesk/debugwin/forms/tpdebugerrorfind.h"
 #include "emudesk/debugwin/forms/tpdebugfind.h"
+#include "emudesk/debugwin/forms/tpfunctiontest.h"
+#include "emudesk/debugwin/forms/tpuserwatch.h"
 
 #include <QWidget>
 
@@ -20,35 +22,6 @@ namespace emudesk {
 // Shows a tree file's nodes in a tree widget (the store windows show the
 // trees they hold).
 void fillTreeWidget(QTreeWidget* widget, const korvan::Tree& tree);
-
-// The user watch window, an MDI child.
-class Tpuserwatch : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpuserwatch(QWidget* parent = nullptr);
-    QPushButton* runContinuouslybtn() const { return m_runContinuouslybtn; }
-
-private:
-    QPushButton* m_runContinuouslybtn;
-};
-
-class Tpuserwatchselect : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpuserwatchselect(QWidget* parent = nullptr);
-};
-
-class Tpfunctiontest : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpfunctiontest(QWidget* parent = nullptr);
-};
-
-class Tptestpanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tptestpanel(QWidget* parent = nullptr);
-};
 
 // Hidden store of the C mode: the C window positions ("icwinposinc.dat"),
 // the C file-name trees and a scratch list. The trees themselves live in the

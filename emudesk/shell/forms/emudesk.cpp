@@ -9,6 +9,8 @@
 #include "emudesk/shell/forms/hexdownloadui.h"
 #include "emudesk/shell/forms/romfileui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
+#include "emudesk/shell/forms/functiontestwiring.h"
+#include "emudesk/shell/forms/userwatchwiring.h"
 
 #include "shared/clock.h"
 #include "shared/hextext.h"
@@ -47,6 +49,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     romfileui->attach();
     wireAssembler();
     wireBreakpoints();
+    wireUserWatch(*this);
+    wireFunctionTest(*this);
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
 }

@@ -32,10 +32,7 @@ void Emudesk::wireProgramWindow()
             if (auto* w = qobject_cast<CModuleWindow*>(cform(i)))
                 w->linelist()->setEnabled(enabled);
     };
-    links.toggleuserwatchbutton = [this] {
-        QPushButton* b = puserwatch->runContinuouslybtn();
-        b->setVisible(!b->isVisibleTo(puserwatch));
-    };
+    links.toggleuserwatchbutton = [this] { puserwatch->togglerunbutton(); };
 }
 
 } // namespace emudesk

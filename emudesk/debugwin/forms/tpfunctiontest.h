@@ -1,0 +1,110 @@
+#pragma once
+// The Function Test window (a live hex view of a 256-byte block of target
+// memory, read over the ICE link) and the Test Panel that draws 100 of its
+// bytes as a 40 x 20 dot matrix.
+#include "emudesk/debugwin/functiontest.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+
+namespace korvan {
+class Prompter;
+}
+
+namespace emudesk {
+
+class Tptestpanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tptestpanel(QWidget* parent = nullptr);
+    TestPanelModel& model() { return m_model; }
+    QTimer* testtimer() const { return m_testtimer; }
+    // The panel's picture (`Image1`): the grid and its cells.
+    const QImage& image() const { return m_image; }
+    // The colour of a cell as painted.
+    QColor cellColour(int column, int row) const;
+
+public slots:
+    void testpanelrunClick();
+    void drawtestpanel();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void paintCell(int column, int row, const QColor& colour);
+
+    TestPanelModel m_model;
+    QImage m_image;
+    QLabel* m_image1;
+    QTimer* m_testtimer;
+};
+
+// What the window reaches of the program around it.
+struct FunctionTestLinks {
+    std::function<PortLink*()> link;
+    std::function<IceTicks*()> ticks;
+    korvan::Prompter* prompter = nullptr;
+    std::function<void()> enablelcdrun;
+    std::function<void()> disablelcdrun;
+};
+
+class Tpfunctiontest : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tpfunctiontest(QWidget* parent = nullptr);
+    ~Tpfunctiontest() override;
+
+    void bind(const FunctionTestLinks& links, Tptestpanel* panel);
+    FunctionTestState& state() { return m_state; }
+    bool reading() const { return m_running.load(); }
+    QTimer* functiontimergo() const { return m_timer; }
+
+public slots:
+    void subbeginClick();
+    void subcontinuouslyClick();
+    void subendClick();
+    void mainmenuviewClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool startchecks(const QString& wrongModeText);
+    void startthread();
+    void joinThread();
+    void finishRead(const QStringList& rows);
+
+    FunctionTestState m_state;
+    FunctionTestLinks m_links;
+    Tptestpanel* m_panel = nullptr;
+    TestPanelModel m_ownpanel; // the panel's bytes when no panel is bound
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_terminate{false};
+
+    QTabWidget* m_pagememory;
+    QWidget* m_uploadmemorysheet;
+    QTextEdit* m_functionreadedit;
+    QListWidget* m_functionreadeditbox;
+    QLabel* m_functionuplabel;
+    QProgressBar* m_progress;
+    QScrollBar* m_displayscrollbar;
+    QTimer* m_timer;
+};
+
+} // namespace emudesk

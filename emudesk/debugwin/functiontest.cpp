@@ -1,0 +1,159 @@
+#include "emudesk/debugwin/functiontest.h"
+
+#include "emudesk/icelink/icetick.h"
+#include "emudesk/icelink/portlink.h"
+#include "shared/hextext.h"
+
+namespace emudesk {
+
+void FunctionTestState::tick()
+{
+    int counter = displaycounter.load() + 1;
+    if (counter >= displayspeed.load())
+        counter = 1;
+    displaycounter = counter;
+    int ticks = readtimeoutticks.load() + 1;
+    readtimeoutticks = ticks >= 0xFFFF ? 0 : ticks;
+}
+
+QByteArray functionreadframe(int blocknumber)
+{
+    QByteArray frame;
+    frame.append(char(0x50));
+    frame.append(char(0x00));
+    frame.append(char(quint8(blocknumber * 16)));
+    frame.append(char(0x10));
+    frame.append(char(0x01));
+    frame.append(char(0x31));
+    return frame;
+}
+
+FunctionRows functionrows(const QByteArray& bytes, int blocknumber)
+{
+    FunctionRows out;
+    QString row = QStringLiteral("00 ");
+    for (int p = 0; p < 256; ++p) {
+        row += p < bytes.size() ? korvan::inttohex2(quint8(bytes[p])) : QStringLiteral("XX");
+        row += QLatin1Char(' ');
+        if ((p + 1) % 16 == 0) {
+            out.rows.append(row);
+            row = korvan::inttohex(blocknumber * 4096 + p + 1) + QLatin1Char(' ');
+            out.label = korvan::inttohex(p + 1) + QLatin1Char('H');
+        }
+    }
+    return out;
+}
+
+TestPanelModel::TestPanelModel()
+{
+    m_bytes.fill(0x55);
+    m_cells.fill(1);
+}
+
+void TestPanelModel::setBytesFromBlock(const QByteArray& block)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int p = 0; p < kBytes && 128 + p < block.size(); ++p)
+        m_bytes[std::size_t(p)] = quint8(block[128 + p]);
+}
+
+std::array<int, TestPanelModel::kBytes> TestPanelModel::bytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bytes;
+}
+
+void TestPanelModel::drawtestpanel()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int row = 0;
+    int column = 0;
+    for (int b : m_bytes) {
+        for (int bit = 7; bit >= 0; --bit) {
+            m_cells[std::size_t(column * kStride + row)] = (b >> bit) & 1;
+            ++column;
+        }
+        if (column >= kColumns) {
+            ++row;
+            column = 0;
+        }
+    }
+}
+
+int TestPanelModel::cell(int column, int row) const
+{
+    if (column < 0 || column >= kColumns || row < 0 || row >= kRows)
+        return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cells[std::size_t(column * kStride + row)];
+}
+
+namespace {
+void call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+template <typename T> void call(const std::function<void(T)>& f, T value)
+{
+    if (f)
+        f(value);
+}
+} // namespace
+
+bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
+    const FunctionReadView& view, const StopFlag& terminated)
+{
+    korvan::Clock& clock = link.clock();
+    auto isTerminated = [&terminated] { return terminated && terminated(); };
+    call<int>(view.progress, 5);
+    call(view.clearRows);
+    int blocknumber = 0;
+    int progressstep = 5;
+    QStringList shown;
+    while (!isTerminated() && blocknumber < 1 && (state.oncestop.load() == 0 || state.continuousstop.load() == 0)) {
+        clock.sleepMs(3);
+        const bool fill = state.oncestop.load() == 0
+            || (state.continuousstop.load() == 0 && state.displaycounter.load() == 1);
+        if (fill) {
+            shown.clear();
+            call(view.clearRows);
+        }
+        if (state.continuousstop.load() == 0) {
+            blocknumber = 0;
+            progressstep = 5;
+            call<int>(view.progress, 5);
+        }
+        // The single read waits for its answer as long as it takes; the
+        // continuous read gives up after 100 ticks and probes the mode.
+        NormalHandshakeForm form = NormalHandshakeForm::read();
+        if (state.continuousstop.load() != 0)
+            form.limitTicks = 0;
+        state.readtimeoutticks = 0;
+        const StopFlag stop = [&state, &isTerminated] { return state.idle() || isTerminated(); };
+        const ReadExchange ex = normalread(link, ticks, functionreadframe(blocknumber), receivecap::large, form, stop);
+        if (ex.reply.status == Reply::Status::Oversized)
+            return false;
+        const QByteArray& bytes = ex.reply.bytes;
+        panel.setBytesFromBlock(bytes);
+        const FunctionRows rows = functionrows(bytes, blocknumber);
+        if (fill) {
+            shown = rows.rows;
+            for (const QString& r : rows.rows)
+                call<const QString&>(view.addRow, r);
+        }
+        call<const QString&>(view.label, rows.label);
+        if (state.oncestop.load() == 0)
+            ++blocknumber;
+        ++progressstep;
+        call<int>(view.progress, progressstep * 5);
+    }
+    // The end steps.
+    call<int>(view.progress, 100);
+    link.closeport();
+    state.oncestop = 1;
+    call<const QStringList&>(view.finished, shown);
+    return true;
+}
+
+} // namespace emudesk

@@ -1,0 +1,57 @@
+#include "emudesk/shell/forms/userwatchwiring.h"
+
+#include "emudesk/icelink/memoryread.h"
+#include "emudesk/icelink/runcontrol.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/emudesk.h"
+
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace emudesk {
+
+void wireUserWatch(Emudesk& desk)
+{
+    Tpuserwatch* w = desk.puserwatch;
+    UserWatchLinks links;
+    links.programLines = [&desk] {
+        return desk.pprogram->programedit()->toPlainText().split(QLatin1Char('\n'));
+    };
+    links.memoryimage = [&desk](int a) { return desk.targetimages.memory(a); };
+    links.registerimage = [&desk](int a) { return desk.targetimages.reg(a); };
+    w->bind(links);
+    w->setSelectWindow(desk.puserwatchselect);
+    // The 100 ms timer counts its ticks on this flag.
+    w->setRefreshFlag(&desk.state.userwatchrunning);
+
+    EmudeskState& s = desk.state;
+    s.hooks.refreshuserwatch = [w] { w->refreshuserwatch(); };
+    s.hooks.stopuserwatchrefresh = [w] { w->stopuserwatchrefresh(); };
+    // Every seventh tick: a memory read starts on a worker, and the grid
+    // shows the images as they stand; the read lands in the next refresh.
+    s.hooks.userwatchrefresh = [&desk, w] {
+        RunControl* rc = desk.state.runcontrol.get();
+        // A read still running keeps the port: two would interleave their
+        // frames, so the next one waits for a later tick.
+        if (rc && rc->readback().memoryreadended.load() == 1) {
+            const int chiptype = desk.state.chiptype;
+            const StopFlag stop = rc->shutdownflag();
+            rc->startworker([rc, chiptype, stop] {
+                IceContext ctx = rc->context();
+                startmemoryupload(ctx, chiptype, stop);
+            });
+        }
+        if (rc) {
+            const std::vector<int> memory = rc->images().memoryimage();
+            std::copy_n(memory.begin(), std::min(memory.size(), desk.targetimages.memoryimage.size()),
+                        desk.targetimages.memoryimage.begin());
+            const std::vector<int> regs = rc->images().registerimage();
+            std::copy_n(regs.begin(), std::min(regs.size(), desk.targetimages.registerimage.size()),
+                        desk.targetimages.registerimage.begin());
+        }
+        w->refreshuserwatch();
+    };
+}
+
+} // namespace emudesk
