@@ -1,5 +1,10 @@
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 
+#include "rigdesk/shell/rigdeskstate.h"
+
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+
 namespace rigdesk {
 
 namespace {
@@ -25,6 +30,27 @@ emudesk::LcdGraphLayout programmerLayout()
 Tplcddisplay::Tplcddisplay(QWidget* parent)
     : emudesk::LcdGraphWindow(emudesk::LcdGraphVariant::Programmer, programmerLayout(), parent)
 {
+}
+
+void Tplcddisplay::bindProgram(RigdeskState& state, korvan::Prompter& prompter)
+{
+    emudesk::LcdGraphBinding b;
+    b.prompter = &prompter;
+    b.ram = &m_lcdramimage;
+    b.chipNode = [&state] { return state.selectedchipnode; };
+    b.saveSelection = [&state] { state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat"))); };
+    b.chiptype = [&state] { return state.chipTypeValue(); };
+    b.lcdexevalue = [&state] {
+        return state.selectedchipnode ? korvan::keyValue(state.selectedchipnode, QStringLiteral("lcdexe")).toInt() : 0;
+    };
+    bind(b);
+}
+
+void Tplcddisplay::reloadForUpload()
+{
+    lcdfirstshowdone = false;
+    StopClick();
+    FormShow();
 }
 
 } // namespace rigdesk

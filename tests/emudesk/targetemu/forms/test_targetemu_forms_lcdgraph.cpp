@@ -295,6 +295,30 @@ private slots:
         // Its edit colour: red when it carries the selection (common 0, segment 0), else black.
         QCOMPARE(w->dotColour(5, 5), (common == 0 && segment == 0) ? QColor(Qt::red) : QColor(Qt::black));
     }
+    void uploadStopsTheRunAndReloadsTheMap()
+    {
+        Program p;
+        const QString file = p.path(QStringLiteral("map.lcd"));
+        korvan::writeKey(p.chip, QStringLiteral("lcdfilename"), file);
+        rigdesk::Tplcddisplay w;
+        p.bind(w);
+        w.show();
+        QCOMPARE(p.prompter.records.size(), 1); // no map yet
+        QByteArray two(21601, char(0x80));
+        two[0] = char(0xFF);
+        two[1] = 0; // dot (0, 0): common 0
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(two);
+        f.close();
+        w.RunClick();
+        QVERIFY(w.timer()->isActive());
+        w.reloadForUpload();
+        QVERIFY(!w.timer()->isActive());
+        QCOMPARE(w.core().lcdgraphstate, LcdMode::Draw);
+        QVERIFY(w.core().assigned(0));
+        QCOMPARE(p.prompter.records.size(), 1);
+    }
 };
 
 class TestKeyPadWindow : public QObject {
