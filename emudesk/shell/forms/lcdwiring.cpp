@@ -3,9 +3,41 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
+#include "shared/installfolder.h"
+
 #include <QAction>
 
 namespace emudesk {
+
+namespace {
+
+// The LCD graph window on the program's selection, option tree and LCD RAM.
+void wireLcdGraph(Emudesk& desk)
+{
+    LcdGraphBinding g;
+    g.prompter = &desk.prompter;
+    g.ram = &desk.lcdreader->lcdramimage();
+    g.chipNode = [&desk] { return desk.state.selectedchipnode; };
+    g.saveSelection = [&desk] { desk.state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat"))); };
+    g.lcdexevalue = [&desk] { return desk.state.lcdexevalue; };
+    g.chiptype = [&desk] { return desk.state.chiptype; };
+    g.chipKeysRead = [&desk](int lcdexe, int confirmid, bool hasConfirmid) {
+        desk.state.lcdexevalue = lcdexe;
+        if (hasConfirmid)
+            desk.state.chiptype = confirmid;
+    };
+    g.optionNode = [&desk]() -> const korvan::TreeNode* { return desk.state.selectedoptionnode; };
+    g.loadOptions = [&desk]() -> const korvan::TreeNode* {
+        desk.state.selectedoptionnode = const_cast<korvan::TreeNode*>(loadLcdOptionTree(desk.prompter,
+            desk.state.microtree, desk.state.selectedgroupindex, desk.state.selectedchipindex));
+        return desk.state.selectedoptionnode;
+    };
+    desk.plcddisplay->bind(g);
+    desk.state.hooks.lcdgraphrun = [&desk] { desk.plcddisplay->RunClick(); };
+    desk.state.hooks.startlcdgraph = [&desk] { desk.plcddisplay->startlcdgraph(); };
+}
+
+} // namespace
 
 void wireLcdWindow(Emudesk& desk)
 {
@@ -19,12 +51,16 @@ void wireLcdWindow(Emudesk& desk)
     binding.reader = desk.lcdreader.get();
     binding.prompter = &desk.prompter;
     binding.prepare = [&desk] { return desk.runcontrolui->prepareCommand(); };
-    binding.graphrun = [&desk] { callHook(desk.state.hooks.lcdgraphrun); };
+    binding.graphrun = [&desk] {
+        desk.plcddisplay->FormShow();
+        callHook(desk.state.hooks.lcdgraphrun);
+    };
     binding.showgraph = [&desk] { desk.showAndRestore(desk.plcddisplay); };
     binding.closegraph = [&desk] { desk.plcddisplay->close(); };
     binding.speedchanged = [&desk](int speed) { desk.state.lcddisplayspeed = speed; };
     desk.pmainlcd->bind(binding);
     desk.lcdreader->setLcddisplayspeed(desk.state.lcddisplayspeed);
+    wireLcdGraph(desk);
 
     if (QAction* menulcd = desk.pmainwin->item(QStringLiteral("menulcd"))) {
         QObject::connect(menulcd, &QAction::triggered, desk.pmainlcd, [&desk] {

@@ -28,6 +28,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     pdirsetting = std::make_unique<Tpdirsetting>(state);
     pmainlcd = std::make_unique<Tpmainlcd>();
     plcddisplay = std::make_unique<Tplcddisplay>();
+    plcddisplay->bindProgram(state, prompter);
     ptestpanel = std::make_unique<Tptestpanel>();
     pfunctiontest = std::make_unique<Tpfunctiontest>();
     plistfile = std::make_unique<Tplistfile>(prompter);

@@ -53,14 +53,6 @@ Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent)
     menuBar()->addAction(QStringLiteral("View Memory"))->setObjectName(QStringLiteral("mainviewmemory"));
 }
 
-Tplcddisplay::Tplcddisplay(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("plcddisplay"));
-    setWindowTitle(QStringLiteral("LCD Emulator V1.0"));
-    setWindowFlag(Qt::Window);
-    resize(696, 480);
-}
-
 Tptestpanel::Tptestpanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ptestpanel"));

@@ -2,6 +2,8 @@
 // The transfer windows of the programmer other than the download window:
 // created at start-up with their classes, captions and object names; their
 // controls and commands come with the transfers that use them.
+#include "rigdesk/transfer/forms/tplcdgraph.h"
+
 #include <QMainWindow>
 #include <QWidget>
 
@@ -20,13 +22,6 @@ public:
     explicit Tpmainlcd(QWidget* parent = nullptr);
     RadioGroup* lcddataselectgroup = nullptr;
     QTextEdit* lcdreadedit = nullptr;
-};
-
-// The LCD graph window.
-class Tplcddisplay : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tplcddisplay(QWidget* parent = nullptr);
 };
 
 // The test panel.

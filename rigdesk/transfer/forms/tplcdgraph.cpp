@@ -1,0 +1,56 @@
+#include "rigdesk/transfer/forms/tplcdgraph.h"
+
+#include "rigdesk/shell/rigdeskstate.h"
+
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+
+namespace rigdesk {
+
+namespace {
+
+emudesk::LcdGraphLayout programmerLayout()
+{
+    emudesk::LcdGraphLayout l;
+    l.caption = QStringLiteral("LCD Emulator V1.0");
+    l.stayOnTop = false;
+    l.position = QPoint(203, 120);
+    l.size = QSize(652, 475);
+    l.image = QRect(0, 24, 609, 457);
+    l.label1x = 503;
+    l.commonx = 528;
+    l.label2x = 575;
+    l.segmentx = 600;
+    l.commonExtra = QStringList{QString(), QString(), QStringLiteral(" ")};
+    return l;
+}
+
+} // namespace
+
+Tplcddisplay::Tplcddisplay(QWidget* parent)
+    : emudesk::LcdGraphWindow(emudesk::LcdGraphVariant::Programmer, programmerLayout(), parent)
+{
+}
+
+void Tplcddisplay::bindProgram(RigdeskState& state, korvan::Prompter& prompter)
+{
+    emudesk::LcdGraphBinding b;
+    b.prompter = &prompter;
+    b.ram = &m_lcdramimage;
+    b.chipNode = [&state] { return state.selectedchipnode; };
+    b.saveSelection = [&state] { state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat"))); };
+    b.chiptype = [&state] { return state.chipTypeValue(); };
+    b.lcdexevalue = [&state] {
+        return state.selectedchipnode ? korvan::keyValue(state.selectedchipnode, QStringLiteral("lcdexe")).toInt() : 0;
+    };
+    bind(b);
+}
+
+void Tplcddisplay::reloadForUpload()
+{
+    lcdfirstshowdone = false;
+    StopClick();
+    FormShow();
+}
+
+} // namespace rigdesk
