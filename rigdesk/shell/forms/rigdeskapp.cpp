@@ -10,6 +10,8 @@
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/versionrecord.h"
 
+#include "shared/selectiontree.h"
+
 #include <QAction>
 #include <QListWidget>
 #include <QTextEdit>
@@ -52,6 +54,12 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
         pdownloadtop->controller().setMenuEnabled(QString::fromLatin1(name), false);
     pdownloadtop->attachWindows(pmainlcd.get(), psupervisorforhw.get());
     pdownloadtop->attachStore(pwatchtop.get());
+    pmainlcd->attach(pdownloadtop->controller().link(), pdownloadtop->controller().flags(),
+        state.threadstopflags[std::size_t(TransferThread::lcdupthreadonce)],
+        state.threadstopflags[std::size_t(TransferThread::lcdupthreadcontinuous)], prompter);
+    pmainlcd->attachForms(pmemoryrangeselect.get(), pviewmemory.get(), plcddisplay.get());
+    pmainlcd->locktransfermenus = [this] { pdownloadtop->controller().locktransfermenus(); };
+    pmainlcd->unlocktransfermenus = [this] { pdownloadtop->controller().unlocktransfermenus(); };
     pdownloadtop->bringOthersForward = [this] {
         for (QWidget* w : {static_cast<QWidget*>(potpconfigure.get()), static_cast<QWidget*>(plcddisplay.get()),
                  static_cast<QWidget*>(pmainlcd.get()), static_cast<QWidget*>(picselecttop.get()),
@@ -301,6 +309,23 @@ void RigdeskApp::showWarning(const QString& line)
 void RigdeskApp::showIdWriter()
 {
     pkq01idwriter->show();
+}
+
+void RigdeskApp::mainlcd()
+{
+    // "Upload LCD ": the selected chip's facts into the upload window.
+    korvan::TreeNode* chip = state.selectedchipnode;
+    Tpmainlcd::Opening o;
+    if (chip) {
+        o.chipname = chip->text();
+        o.lcdexe = korvan::keyValue(chip, QStringLiteral("lcdexe"));
+        o.cpu8bit = korvan::keyValue(chip, QStringLiteral("cpu8bit"));
+        state.chiptype = korvan::keyValue(chip, QStringLiteral("confirmid"));
+        o.bodytype = korvan::keyValue(chip, QStringLiteral("bodytype")).toInt();
+    }
+    state.lcdcpu8bitvalue = o.cpu8bit;
+    o.chiptype = state.chipTypeValue();
+    pmainlcd->open(o);
 }
 
 } // namespace rigdesk

@@ -124,6 +124,7 @@ public:
     void showWarning(const QString& line) override;
     void setClockWidgets(const ClockWidgetsChange& change) override;
     void showIdWriter() override;
+    void mainlcd() override;
 
 signals:
     void programEnded();

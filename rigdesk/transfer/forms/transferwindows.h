@@ -2,6 +2,8 @@
 // The transfer windows of the programmer other than the download window:
 // created at start-up with their classes, captions and object names; their
 // controls and commands come with the transfers that use them.
+#include "rigdesk/transfer/forms/tpmainlcd.h"
+
 #include <QMainWindow>
 #include <QWidget>
 
@@ -12,15 +14,6 @@ class QTextEdit;
 namespace rigdesk {
 
 class RadioGroup;
-
-// The LCD and memory upload window.
-class Tpmainlcd : public QMainWindow {
-    Q_OBJECT
-public:
-    explicit Tpmainlcd(QWidget* parent = nullptr);
-    RadioGroup* lcddataselectgroup = nullptr;
-    QTextEdit* lcdreadedit = nullptr;
-};
 
 // The LCD graph window.
 class Tplcddisplay : public QWidget {
