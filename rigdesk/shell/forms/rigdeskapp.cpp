@@ -11,6 +11,8 @@
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/versionrecord.h"
 
+#include "shared/selectiontree.h"
+
 #include <QAction>
 #include <QListWidget>
 #include <QTextEdit>
@@ -54,6 +56,12 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
         pdownloadtop->controller().setMenuEnabled(QString::fromLatin1(name), false);
     pdownloadtop->attachWindows(pmainlcd.get(), psupervisorforhw.get());
     pdownloadtop->attachStore(pwatchtop.get());
+    pmainlcd->attach(pdownloadtop->controller().link(), pdownloadtop->controller().flags(),
+        state.threadstopflags[std::size_t(TransferThread::lcdupthreadonce)],
+        state.threadstopflags[std::size_t(TransferThread::lcdupthreadcontinuous)], prompter);
+    pmainlcd->attachForms(pmemoryrangeselect.get(), pviewmemory.get(), plcddisplay.get());
+    pmainlcd->locktransfermenus = [this] { pdownloadtop->controller().locktransfermenus(); };
+    pmainlcd->unlocktransfermenus = [this] { pdownloadtop->controller().unlocktransfermenus(); };
     pdownloadtop->bringOthersForward = [this] {
         for (QWidget* w : {static_cast<QWidget*>(potpconfigure.get()), static_cast<QWidget*>(plcddisplay.get()),
                  static_cast<QWidget*>(pmainlcd.get()), static_cast<QWidget*>(picselecttop.get()),

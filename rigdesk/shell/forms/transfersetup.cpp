@@ -215,27 +215,17 @@ void TransferSetup::mainlcdClick()
             bodytype = v->trimmed().toInt();
     }
 
-    Tpmainlcd& lcd = *app.pmainlcd;
-    RigdeskApp::showWindow(&lcd);
-    lcd.lcddataselectgroup->setItemIndex(0);
-    lcd.lcddataselectgroup->setEnabled(true);
-    QAction* rangeItem = lcd.findChild<QAction*>(QStringLiteral("mainmemoryrangeselect"));
-    if (rangeItem)
-        rangeItem->setEnabled(false);
-    if (s.lcdexevalue == 1) {
-        lcd.setWindowTitle(QStringLiteral("Upload LCD/memory ") + s.selectedChipName());
-    } else {
-        lcd.setWindowTitle(QStringLiteral("Upload memory ") + s.selectedChipName());
-        lcd.lcddataselectgroup->setItemIndex(1);
-        lcd.lcddataselectgroup->setEnabled(false);
-    }
-    const QStringList ranges = memoryranges(s.lcdchiptype);
-    if (!ranges.isEmpty()) {
-        if (rangeItem)
-            rangeItem->setEnabled(true);
-        app.pmemoryrangeselect->memoryselectgroup->setItems(ranges);
-        app.pmemoryrangeselect->memoryselectgroup->setItemIndex(0);
-    }
+    // The window, its choice group, caption and range items, and the grid
+    // of the "View memory" window, with the facts the read thread needs.
+    Tpmainlcd::Opening o;
+    if (s.selectedchipnode)
+        o.chipname = s.selectedChipName();
+    o.chiptype = s.lcdchiptype;
+    o.bodytype = bodytype;
+    o.cpu8bit = s.lcdcpu8bitvalue;
+    o.lcdexe = QString::number(s.lcdexevalue);
+    app.pmainlcd->open(o);
+    memoryviewgrid = app.pmainlcd->viewmemorygrid();
 
     buildmaskoption(s);
 
@@ -246,48 +236,9 @@ void TransferSetup::mainlcdClick()
     }
     c.unlocktransfermenus();
 
-    if (!memoryviewgrid)
-        makememoryviewgrid();
-    // Without a bodytype key the cells keep the width they have.
-    if (bodytype < 0 && memoryviewgrid->item(1, 1))
-        return;
-    const QString blank = gridblankcell(bodytype, s.lcdcpu8bitvalue);
-    for (int r = 1; r < kGridRows; ++r)
-        for (int col = 1; col < kGridColumns; ++col) {
-            if (QTableWidgetItem* item = memoryviewgrid->item(r, col))
-                item->setText(blank);
-            else
-                memoryviewgrid->setItem(r, col, new QTableWidgetItem(blank));
-        }
-}
-
-void TransferSetup::makememoryviewgrid()
-{
-    auto* grid = new QTableWidget(kGridRows, kGridColumns, m_app.pviewmemory.get());
-    grid->setObjectName(QStringLiteral("memoryviewgrid"));
-    grid->setGeometry(25, 10, 660, 1060);
-    QFont font = grid->font();
-    font.setPointSize(8);
-    grid->setFont(font);
-    // The fixed row and column are the grid's first row and column, as
-    // cells of their own.
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setDefaultSectionSize(35);
-    grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->setEnabled(true);
-    auto fixed = [](const QString& text) {
-        auto* item = new QTableWidgetItem(text);
-        item->setFlags(Qt::ItemIsEnabled);
-        return item;
-    };
-    grid->setItem(0, 0, fixed(QStringLiteral("RAM")));
-    for (int r = 1; r < kGridRows; ++r)
-        grid->setItem(r, 0, fixed(gridrowlabel(r)));
-    for (int col = 1; col < kGridColumns; ++col)
-        grid->setItem(0, col, fixed(gridcolumnlabel(col)));
-    grid->show();
-    memoryviewgrid = grid;
+    // The LCD graph stops a run and reloads the chip's map.
+    if (app.plcddisplay)
+        app.plcddisplay->reloadForUpload();
 }
 
 // ---- the windows the body-code checks work on --------------------------------

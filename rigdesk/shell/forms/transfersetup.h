@@ -42,7 +42,6 @@ private:
     // path and `missing`) when the file is not there.
     bool loadfile(const QString& windowsPath, const QString& missing, QStringList& lines);
     void setBody4Captions(const QString& cpu8bit);
-    void makememoryviewgrid();
 
     RigdeskApp& m_app;
 };

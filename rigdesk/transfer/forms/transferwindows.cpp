@@ -17,42 +17,6 @@
 
 namespace rigdesk {
 
-Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent)
-{
-    setObjectName(QStringLiteral("pmainlcd"));
-    setWindowTitle(QStringLiteral("Upload LCD/memory  for debug or demo"));
-    resize(696, 480);
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    lcddataselectgroup = new RadioGroup(QStringLiteral("dataselect"), central);
-    lcddataselectgroup->setObjectName(QStringLiteral("lcddataselectgroup"));
-    lcddataselectgroup->setItems({QStringLiteral("lcd data"), QStringLiteral("memory data with/without lcd data")});
-    layout->addWidget(lcddataselectgroup);
-    for (const auto& [name, caption] : {std::pair{"rungobutton", "Run Continuously"}, std::pair{"runoncebutton", "Run Once"},
-             std::pair{"lcdendbutton", "LCD Run Stop"}}) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), central);
-        b->setObjectName(QString::fromLatin1(name));
-        layout->addWidget(b);
-    }
-    lcdreadedit = new QTextEdit(central);
-    lcdreadedit->setObjectName(QStringLiteral("lcdreadedit"));
-    lcdreadedit->setAcceptRichText(false);
-    lcdreadedit->setLineWrapMode(QTextEdit::NoWrap);
-    layout->addWidget(lcdreadedit, 1);
-    setCentralWidget(central);
-    menuBar()->setObjectName(QStringLiteral("lcdmainmenu"));
-    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload   LCD/Memory      "));
-    upload->menuAction()->setObjectName(QStringLiteral("mainmenuuploadlcd"));
-    upload->addAction(QStringLiteral("Run Continuously"))->setObjectName(QStringLiteral("subcontinuously"));
-    upload->addAction(QStringLiteral("Run Once"))->setObjectName(QStringLiteral("subbegin"));
-    upload->addAction(QStringLiteral("LCD Run Stop"))->setObjectName(QStringLiteral("subend"));
-    QMenu* view = menuBar()->addMenu(QStringLiteral("View LCD Graph   "));
-    view->menuAction()->setObjectName(QStringLiteral("mainmenuview"));
-    view->addAction(QStringLiteral("LCD Graph"))->setObjectName(QStringLiteral("viewlcddisplay"));
-    menuBar()->addAction(QStringLiteral("Memory Range Select"))->setObjectName(QStringLiteral("mainmemoryrangeselect"));
-    menuBar()->addAction(QStringLiteral("View Memory"))->setObjectName(QStringLiteral("mainviewmemory"));
-}
-
 Tptestpanel::Tptestpanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ptestpanel"));

@@ -3,6 +3,7 @@
 // created at start-up with their classes, captions and object names; their
 // controls and commands come with the transfers that use them.
 #include "rigdesk/transfer/forms/tplcdgraph.h"
+#include "rigdesk/transfer/forms/tpmainlcd.h"
 
 #include <QMainWindow>
 #include <QWidget>
@@ -14,15 +15,6 @@ class QTextEdit;
 namespace rigdesk {
 
 class RadioGroup;
-
-// The LCD and memory upload window.
-class Tpmainlcd : public QMainWindow {
-    Q_OBJECT
-public:
-    explicit Tpmainlcd(QWidget* parent = nullptr);
-    RadioGroup* lcddataselectgroup = nullptr;
-    QTextEdit* lcdreadedit = nullptr;
-};
 
 // The test panel.
 class Tptestpanel : public QWidget {

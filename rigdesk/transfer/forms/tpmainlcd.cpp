@@ -1,0 +1,382 @@
+#include "rigdesk/transfer/forms/tpmainlcd.h"
+
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+
+#include "shared/forms/finddialog.h"
+#include "shared/forms/textview.h"
+#include "shared/hextext.h"
+#include "shared/prompter.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace rigdesk {
+
+Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("pmainlcd"));
+    setWindowTitle(QStringLiteral("Upload LCD/memory  for debug or demo"));
+    resize(696, 480);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pageupload"));
+    auto* sheet = new QWidget(m_pages);
+    sheet->setObjectName(QStringLiteral("uploadlcdsheet"));
+    m_pages->addTab(sheet, QStringLiteral("LCD/Memory  DATA"));
+    auto* layout = new QVBoxLayout(sheet);
+    lcddataselectgroup = new RadioGroup(QStringLiteral("dataselect"), sheet);
+    lcddataselectgroup->setObjectName(QStringLiteral("lcddataselectgroup"));
+    lcddataselectgroup->setItems({QStringLiteral("lcd data"), QStringLiteral("memory data with/without lcd data")});
+    lcddataselectgroup->setItemIndex(0);
+    layout->addWidget(lcddataselectgroup);
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), sheet);
+        b->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(b);
+        return b;
+    };
+    QPushButton* rungo = button("rungobutton", "Run Continuously");
+    QPushButton* runonce = button("runoncebutton", "Run Once");
+    QPushButton* lcdend = button("lcdendbutton", "LCD Run Stop");
+    m_speed = new QScrollBar(Qt::Horizontal, sheet);
+    m_speed->setObjectName(QStringLiteral("displayscrollbar"));
+    m_speed->setRange(3, 15);
+    m_speed->setValue(3);
+    layout->addWidget(m_speed);
+    m_progress = new QProgressBar(sheet);
+    m_progress->setObjectName(QStringLiteral("lcdupprogress"));
+    m_progress->setRange(0, LcdUpload::kProgressMax);
+    layout->addWidget(m_progress);
+    auto* texts = new QWidget(sheet);
+    auto* stack = new QStackedLayout(texts);
+    stack->setStackingMode(QStackedLayout::StackOne);
+    lcdreadedit = new QTextEdit(texts);
+    lcdreadedit->setObjectName(QStringLiteral("lcdreadedit"));
+    lcdreadedit->setAcceptRichText(false);
+    lcdreadedit->setLineWrapMode(QTextEdit::NoWrap);
+    lcdreadedit->setContextMenuPolicy(Qt::CustomContextMenu);
+    lcdreadeditbox = new QListWidget(texts);
+    lcdreadeditbox->setObjectName(QStringLiteral("lcdreadeditbox"));
+    stack->addWidget(lcdreadedit);
+    stack->addWidget(lcdreadeditbox);
+    layout->addWidget(texts, 1);
+    setCentralWidget(m_pages);
+
+    menuBar()->setObjectName(QStringLiteral("lcdmainmenu"));
+    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload   LCD/Memory      "));
+    upload->menuAction()->setObjectName(QStringLiteral("mainmenuuploadlcd"));
+    QAction* subcontinuously = upload->addAction(QStringLiteral("Run Continuously"));
+    subcontinuously->setObjectName(QStringLiteral("subcontinuously"));
+    QAction* subbegin = upload->addAction(QStringLiteral("Run Once"));
+    subbegin->setObjectName(QStringLiteral("subbegin"));
+    QAction* subend = upload->addAction(QStringLiteral("LCD Run Stop"));
+    subend->setObjectName(QStringLiteral("subend"));
+    QMenu* view = menuBar()->addMenu(QStringLiteral("View LCD Graph   "));
+    view->menuAction()->setObjectName(QStringLiteral("mainmenuview"));
+    QAction* viewlcd = view->addAction(QStringLiteral("LCD Graph"));
+    viewlcd->setObjectName(QStringLiteral("viewlcddisplay"));
+    m_memoryrange = menuBar()->addAction(QStringLiteral("Memory Range Select"));
+    m_memoryrange->setObjectName(QStringLiteral("mainmemoryrangeselect"));
+    QAction* viewmemory = menuBar()->addAction(QStringLiteral("View Memory"));
+    viewmemory->setObjectName(QStringLiteral("mainviewmemory"));
+
+    auto* popup = new QMenu(lcdreadedit);
+    popup->setObjectName(QStringLiteral("lcduppopup"));
+    QAction* findpop = popup->addAction(QStringLiteral("Find"));
+    findpop->setObjectName(QStringLiteral("lcdupfindpop"));
+    popup->addAction(QStringLiteral("Stop"))->setObjectName(QStringLiteral("lcdupstoppop"));
+    connect(lcdreadedit, &QWidget::customContextMenuRequested, this,
+        [this, popup](const QPoint& p) { popup->popup(lcdreadedit->mapToGlobal(p)); });
+    auto* formpopup = new QMenu(this);
+    formpopup->setObjectName(QStringLiteral("pmainlcdpopup"));
+    QAction* priority = formpopup->addAction(QStringLiteral("Form Priority Toggle"));
+    priority->setObjectName(QStringLiteral("formpriorityresettomainlcd"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this, formpopup](const QPoint& p) { formpopup->popup(mapToGlobal(p)); });
+
+    m_find = new korvan::FindDialog(this, false);
+    m_find->setObjectName(QStringLiteral("lcdupfinddialog"));
+    m_timergo = new QTimer(this);
+    m_timergo->setObjectName(QStringLiteral("timergo"));
+    m_timergo->setInterval(10);
+
+    connect(rungo, &QPushButton::clicked, this, &Tpmainlcd::subcontinuouslyClick);
+    connect(subcontinuously, &QAction::triggered, this, &Tpmainlcd::subcontinuouslyClick);
+    connect(runonce, &QPushButton::clicked, this, &Tpmainlcd::subbeginClick);
+    connect(subbegin, &QAction::triggered, this, &Tpmainlcd::subbeginClick);
+    connect(lcdend, &QPushButton::clicked, this, &Tpmainlcd::subendClick);
+    connect(subend, &QAction::triggered, this, &Tpmainlcd::subendClick);
+    const auto showGraph = [this] {
+        if (m_graph) {
+            m_graph->show();
+            m_graph->raise();
+        }
+    };
+    connect(view->menuAction(), &QAction::triggered, this, showGraph);
+    connect(viewlcd, &QAction::triggered, this, showGraph);
+    connect(m_memoryrange, &QAction::triggered, this, [this] {
+        if (m_range) {
+            m_range->show();
+            m_range->raise();
+        }
+    });
+    connect(viewmemory, &QAction::triggered, this, [this] {
+        if (!m_view)
+            return;
+        if (m_view->isMinimized())
+            m_view->showNormal();
+        m_view->show();
+        m_view->raise();
+    });
+    connect(findpop, &QAction::triggered, this, &Tpmainlcd::lcdupfindpopClick);
+    connect(m_find, &korvan::FindDialog::find, this, [this] {
+        if (m_prompter)
+            korvan::runFindStep(lcdreadedit, m_find->request(), m_find->pair, *m_prompter);
+    });
+    connect(priority, &QAction::triggered, this, &Tpmainlcd::formpriorityresettomainlcdClick);
+    connect(m_speed, &QScrollBar::valueChanged, this, [this](int v) {
+        if (m_upload)
+            m_upload->setLcddisplayspeed(v);
+    });
+    connect(lcddataselectgroup->buttons(), &QButtonGroup::idClicked, this, [this](int id) {
+        if (m_upload)
+            m_upload->setDataselect(id);
+    });
+    connect(m_timergo, &QTimer::timeout, this, [this] {
+        if (m_upload)
+            m_upload->timergoTimer();
+    });
+}
+
+Tpmainlcd::~Tpmainlcd() = default;
+
+void Tpmainlcd::attach(BoardLink& link, TransferFlags& flags, std::atomic<quint8>& runstop,
+    std::atomic<quint8>& continuousstop, korvan::Prompter& prompter)
+{
+    m_prompter = &prompter;
+    m_upload = std::make_unique<LcdUpload>(link, flags, runstop, continuousstop, prompter);
+    m_upload->setLcddisplayspeed(m_speed->value());
+    m_upload->locktransfermenus = [this] {
+        if (locktransfermenus)
+            locktransfermenus();
+    };
+    m_upload->unlocktransfermenus = [this] {
+        if (unlocktransfermenus)
+            unlocktransfermenus();
+    };
+    m_upload->graphrun = [this] {
+        if (m_graph)
+            m_graph->show();
+        if (graphrun)
+            graphrun();
+    };
+    connect(m_upload.get(), &LcdUpload::changed, this, &Tpmainlcd::refresh);
+    if (auto* range = m_range ? m_range->memoryselectgroup : nullptr)
+        connect(range->buttons(), &QButtonGroup::idClicked, m_upload.get(), [this](int id) { m_upload->setRange(id); });
+}
+
+void Tpmainlcd::attachForms(Tpmemoryrangeselect* range, Tpviewmemory* view, QWidget* graph)
+{
+    m_range = range;
+    m_view = view;
+    m_graph = graph;
+    if (m_range && m_upload)
+        connect(m_range->memoryselectgroup->buttons(), &QButtonGroup::idClicked, m_upload.get(),
+            [this](int id) { m_upload->setRange(id); });
+}
+
+void Tpmainlcd::open(const Opening& chip)
+{
+    if (!m_upload)
+        return;
+    const bool cpu8bit = chip.cpu8bit == QLatin1String("true");
+    m_upload->setChip({chip.chiptype, chip.bodytype, cpu8bit});
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    lcddataselectgroup->setItemIndex(0);
+    lcddataselectgroup->setEnabled(true);
+    m_memoryrange->setEnabled(false);
+    if (chip.lcdexe == QLatin1String("1")) {
+        setWindowTitle(QStringLiteral("Upload LCD/memory ") + chip.chipname);
+    } else {
+        setWindowTitle(QStringLiteral("Upload memory ") + chip.chipname);
+        lcddataselectgroup->setItemIndex(1);
+        lcddataselectgroup->setEnabled(false);
+    }
+    m_upload->setDataselect(lcddataselectgroup->itemIndex());
+    m_upload->setGroupEnabled(lcddataselectgroup->isEnabled());
+    m_upload->setRange(0);
+    if (m_range && (chip.chiptype == 10 || chip.chiptype == 14)) {
+        m_memoryrange->setEnabled(true);
+        m_range->memoryselectgroup->setItems(memoryrangeitems(chip.chiptype));
+        m_range->memoryselectgroup->setItemIndex(0);
+    }
+    if (!m_grid && m_view) {
+        m_grid = new QTableWidget(UploadShown::kGridRows + 1, UploadShown::kGridColumns + 1, m_view);
+        m_grid->setObjectName(QStringLiteral("memoryviewgrid"));
+        m_grid->setGeometry(25, 10, 660, 1060);
+        QFont f = m_grid->font();
+        f.setPointSize(8);
+        m_grid->setFont(f);
+        m_grid->horizontalHeader()->hide();
+        m_grid->verticalHeader()->hide();
+        m_grid->horizontalHeader()->setDefaultSectionSize(35);
+        m_grid->verticalHeader()->setDefaultSectionSize(20);
+        m_grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("RAM")));
+        for (int r = 1; r <= UploadShown::kGridRows; ++r)
+            m_grid->setItem(r, 0, new QTableWidgetItem(korvan::inttohex2((r - 1) * 16)));
+        for (int c = 1; c <= UploadShown::kGridColumns; ++c)
+            m_grid->setItem(0, c, new QTableWidgetItem(korvan::inttohex2(c - 1)));
+        for (int r = 1; r <= UploadShown::kGridRows; ++r)
+            for (int c = 1; c <= UploadShown::kGridColumns; ++c)
+                m_grid->setItem(r, c, new QTableWidgetItem);
+    }
+    m_upload->resetGrid();
+    refresh();
+}
+
+void Tpmainlcd::subbeginClick()
+{
+    if (!m_upload)
+        return;
+    syncChoices();
+    if (m_upload->subbeginClick() == LcdUpload::Start::Started)
+        afterStart();
+    refresh();
+}
+
+void Tpmainlcd::subcontinuouslyClick()
+{
+    if (!m_upload)
+        return;
+    syncChoices();
+    if (m_upload->subcontinuouslyClick() == LcdUpload::Start::Started)
+        afterStart();
+    refresh();
+}
+
+void Tpmainlcd::syncChoices()
+{
+    // The read takes the choices as the groups show them.
+    m_upload->setDataselect(qMax(0, lcddataselectgroup->itemIndex()));
+    if (m_range)
+        m_upload->setRange(qMax(0, m_range->memoryselectgroup->itemIndex()));
+}
+
+void Tpmainlcd::afterStart()
+{
+    lcdreadedit->clear();
+    m_shownedit.clear();
+    m_timergo->start();
+}
+
+void Tpmainlcd::subendClick()
+{
+    if (m_upload)
+        m_upload->subendClick();
+}
+
+void Tpmainlcd::refresh()
+{
+    if (!m_upload)
+        return;
+    const UploadShown s = m_upload->shown();
+    if (s.page == QLatin1String("uploadlcdsheet"))
+        m_pages->setCurrentIndex(0);
+    if (s.list != m_shownlist) {
+        // Only the items that differ are touched.
+        for (int i = 0; i < s.list.size(); ++i) {
+            if (i < lcdreadeditbox->count()) {
+                if (lcdreadeditbox->item(i)->text() != s.list[i])
+                    lcdreadeditbox->item(i)->setText(s.list[i]);
+            } else {
+                lcdreadeditbox->addItem(s.list[i]);
+            }
+        }
+        while (lcdreadeditbox->count() > s.list.size())
+            delete lcdreadeditbox->takeItem(lcdreadeditbox->count() - 1);
+        m_shownlist = s.list;
+    }
+    if (s.edit != m_shownedit) {
+        lcdreadedit->setPlainText(s.edit.join(QStringLiteral("\r\n")));
+        m_shownedit = s.edit;
+    }
+    if (auto* stack = qobject_cast<QStackedLayout*>(lcdreadedit->parentWidget()->layout()))
+        stack->setCurrentWidget(s.front == QLatin1String("lcdreadeditbox") ? static_cast<QWidget*>(lcdreadeditbox)
+                                                                           : static_cast<QWidget*>(lcdreadedit));
+    m_progress->setValue(s.progress < 0 ? m_progress->maximum() : s.progress);
+    lcddataselectgroup->setEnabled(s.groupenabled);
+    if (m_grid)
+        for (int r = 0; r < UploadShown::kGridRows; ++r)
+            for (int c = 0; c < UploadShown::kGridColumns; ++c) {
+                QTableWidgetItem* item = m_grid->item(r + 1, c + 1);
+                const QString& text = s.grid[std::size_t(r)][std::size_t(c)];
+                if (item && item->text() != text)
+                    item->setText(text);
+            }
+    if (!m_upload->timergo())
+        m_timergo->stop();
+}
+
+void Tpmainlcd::lcdupfindpopClick()
+{
+    m_find->show();
+    m_find->raise();
+}
+
+void Tpmainlcd::formpriorityresettomainlcdClick()
+{
+    const bool onTop = !(windowFlags() & Qt::WindowStaysOnTopHint);
+    for (QWidget* w : {static_cast<QWidget*>(this), m_graph}) {
+        if (!w)
+            continue;
+        const bool visible = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (visible)
+            w->show();
+    }
+    if (onTop) {
+        if (m_graph && m_graph->isVisible())
+            m_graph->raise();
+        if (isVisible())
+            raise();
+    } else if (bringOthersForward) {
+        bringOthersForward();
+    }
+}
+
+void Tpmainlcd::closeEvent(QCloseEvent* event)
+{
+    if (!m_prompter) {
+        event->accept();
+        return;
+    }
+    const auto answer = m_prompter->messageBox(korvan::Prompter::Question, uploadtexts::leaveLcdCaption, QString(),
+        korvan::Prompter::Yes | korvan::Prompter::No);
+    if (answer != korvan::Prompter::Yes) {
+        event->ignore();
+        return;
+    }
+    if (m_upload)
+        m_upload->stopreads();
+    if (m_graph)
+        m_graph->close();
+    event->accept();
+}
+
+} // namespace rigdesk

@@ -1,0 +1,224 @@
+#pragma once
+// The programmer's LCD and memory upload: what a read asks the running ICE
+// board for (LCD RAM or data memory, by chip type and range), the image it
+// leaves for the LCD graph, the pacing of the window's 10 ms timer, and the
+// read thread `lcdupthread` with its starters.
+//
+// The read thread never touches a widget: it writes the upload's model (the
+// list lines, the rich edit's text, the memory grid, the bar, the choice
+// group's state) under a lock and announces each change with a queued
+// signal; the window redraws from the model on the user-interface thread.
+#include "rigdesk/transfer/boardlink.h"
+#include "rigdesk/transfer/transferflags.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace korvan {
+class Prompter;
+} // namespace korvan
+
+namespace rigdesk {
+
+namespace uploadtexts {
+inline const QString switchToNormalOnce = QStringLiteral("please switch to normal mode,and repush the button again");
+inline const QString switchToNormalContinuous =
+    QStringLiteral("Please switch to normal mode,and repush the button again");
+inline const QString leaveLcdCaption = QStringLiteral("confirm for leaving LCD ");
+} // namespace uploadtexts
+
+// One read: frame fields, bytes used and where they go.
+struct UploadReadEntry {
+    quint8 op = 0x60;       // 0x60 LCD RAM, 0x50 data memory
+    int address = 0;        // board address (frame bytes 2 and 3)
+    int count = 16;         // frame byte 4
+    int fifth = 0;          // frame byte 5
+    int used = 16;          // reply bytes stored and listed
+    int imageaddress = 0;   // image entry and list address of the first byte
+
+    int lines() const { return used / 16; }
+    // "70 ", "700 ", "00 ", "1200 ".
+    QString firstline() const;
+};
+
+// dataselect: 0 LCD data, 1 memory data; range: the memory range index
+// (chip types 10 and 14 only).
+UploadReadEntry uploadreadentry(int chiptype, int dataselect, int range);
+// The 6-byte frame: op, address low, address high, count, fifth byte, 0x31.
+QByteArray uploadreadpacket(const UploadReadEntry& entry);
+// The copies inside the reply of chip types 72, 79 (and 73, 74) before use.
+void patchuploadreply(int chiptype, QByteArray& reply);
+// The items of the "range select" group for a chip type.
+QStringList memoryrangeitems(int chiptype);
+// A grid cell's text for a byte.
+QString uploadgridcell(int byte, int bodytype, bool cpu8bit);
+// The text of every data cell when the window opens.
+QString uploadgridblank(int bodytype, bool cpu8bit);
+
+// `lcdramimage` of the programmer: entry a = the last byte read from LCD
+// RAM or memory address a. Written by the read thread, read by the graph.
+class UploadImage {
+public:
+    static constexpr int kSize = 0x10000;
+    int at(int address) const
+    {
+        return inside(address) ? m_entries[std::size_t(address)].load(std::memory_order_relaxed) : 0;
+    }
+    void set(int address, int value)
+    {
+        if (inside(address))
+            m_entries[std::size_t(address)].store(value & 0xFF, std::memory_order_relaxed);
+    }
+
+private:
+    static bool inside(int address) { return address >= 0 && address < kSize; }
+    std::array<std::atomic<int>, kSize> m_entries{};
+};
+
+// What the window shows, written by the read thread and the commands.
+struct UploadShown {
+    static constexpr int kGridRows = 48;
+    static constexpr int kGridColumns = 16;
+    QStringList list;        // `lcdreadeditbox`
+    QStringList edit;        // `lcdreadedit`
+    int listchanges = 0;     // items added, deleted or replaced since the start
+    std::array<std::array<QString, kGridColumns>, kGridRows> grid; // data cells [row - 1][column - 1]
+    int progress = 0;        // -1 = maximum
+    QString front;           // "lcdreadeditbox" or "lcdreadedit"
+    bool groupenabled = true;
+    QString page;
+};
+
+class LcdUploadThread;
+
+// The upload's state and commands (`Tpmainlcd`'s logic).
+class LcdUpload : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kHandshakeLimit = 100;
+    static constexpr int kProgressMax = 100;
+
+    // runstop / continuousstop: `lcdrunstop`, `lcdcontinuousstop` (the
+    // stop bytes of the two upload classes).
+    LcdUpload(BoardLink& link, TransferFlags& flags, std::atomic<quint8>& runstop,
+        std::atomic<quint8>& continuousstop, korvan::Prompter& prompter, QObject* parent = nullptr);
+    ~LcdUpload() override;
+
+    // The selected chip, set by the opener before the user reads.
+    struct Chip {
+        int chiptype = 0;
+        int bodytype = 0;
+        bool cpu8bit = false;
+    };
+    void setChip(const Chip& chip) { m_chip = chip; }
+    Chip chip() const { return m_chip; }
+    // The choice group's index and enabled state, the range index.
+    void setDataselect(int index);
+    int dataselect() const { return m_dataselect.load(); }
+    void setGroupEnabled(bool enabled);
+    void setRange(int index) { m_range = index; }
+    // The opener resets every data cell.
+    void resetGrid();
+
+    // Hooks: the menu lock (UI thread), the LCD graph's show and Run.
+    std::function<void()> locktransfermenus;
+    std::function<void()> unlocktransfermenus;
+    std::function<void()> graphrun;
+    // Where the end steps dump the list (Windows form).
+    QString dumpfile;
+
+    enum class Start { Started, Busy, LinkFailed, WrongMode };
+    // "Run Once", "Run Continuously", "LCD Run Stop".
+    Start subbeginClick();
+    Start subcontinuouslyClick();
+    void subendClick();
+    // The close question's Yes: both stop flags to 1.
+    void stopreads();
+    // A read thread runs.
+    bool running() const;
+
+    // `timergo` and its tick (10 ms, UI thread).
+    bool timergo() const { return m_timergo.load(); }
+    void setTimergo(bool on) { m_timergo = on; }
+    void timergoTimer();
+    quint32 lcdlistpace() const { return m_listpace.load(); }
+    quint32 lcdpasspace() const { return m_passpace.load(); }
+    void setLcddisplayspeed(int speed) { m_displayspeed = speed; }
+    int lcddisplayspeed() const { return m_displayspeed.load(); }
+
+    UploadImage& lcdramimage() { return m_image; }
+    UploadShown shown() const;
+    // The reads the current thread objects were given (frames sent).
+    int passes() const { return m_passes.load(); }
+
+    // Waits (real time) until no read thread runs.
+    bool waitidle(int timeoutMs) const;
+
+signals:
+    void changed();
+
+private:
+    friend class LcdUploadThread;
+    Start start(bool continuous);
+    void read(const std::atomic<bool>& terminated);
+    enum class Hs { Answered, Limit, Stopped, Lost };
+    Hs handshake(const std::function<bool()>& stopped);
+    void endsteps(bool disabledgroup);
+    void post();
+    template <typename F> void edit(F f)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            f(m_shown);
+        }
+        post();
+    }
+
+    BoardLink& m_link;
+    TransferFlags& m_flags;
+    std::atomic<quint8>& m_runstop;
+    std::atomic<quint8>& m_contstop;
+    korvan::Prompter& m_prompter;
+    Chip m_chip;
+    std::atomic<int> m_dataselect{0};
+    std::atomic<int> m_range{0};
+    std::atomic<bool> m_timergo{false};
+    std::atomic<quint32> m_listpace{1};
+    std::atomic<quint32> m_passpace{0};
+    std::atomic<int> m_displayspeed{3};
+    std::atomic<int> m_passes{0};
+    std::atomic<bool> m_closing{false};
+    UploadImage m_image;
+    mutable std::mutex m_mutex;
+    UploadShown m_shown;
+    std::vector<std::unique_ptr<LcdUploadThread>> m_threads;
+};
+
+// `lcdupthread`: one read, created per request, kept until the program ends.
+class LcdUploadThread : public QThread {
+    Q_OBJECT
+public:
+    LcdUploadThread(LcdUpload& upload, const std::atomic<bool>& terminated)
+        : m_upload(upload), m_terminated(terminated)
+    {
+    }
+
+protected:
+    void run() override { m_upload.read(m_terminated); }
+
+private:
+    LcdUpload& m_upload;
+    const std::atomic<bool>& m_terminated;
+};
+
+} // namespace rigdesk

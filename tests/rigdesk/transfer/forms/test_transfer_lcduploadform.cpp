@@ -1,0 +1,173 @@
+// The "Upload LCD " window in the running programmer against the simulated
+// ICE board: the opener's caption, choice group and ranges, a read started
+// by its button, and the "View memory" grid.
+#include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+#include "rigdesk/transfer/transfercontroller.h"
+#include "tools/boardsim/boardports.h"
+
+#include "shared/forms/scriptedprompter.h"
+#include "shared/hextext.h"
+#include "shared/launcher.h"
+#include "shared/selectiontree.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+
+using namespace rigdesk;
+using korvan::test::waitUntil;
+
+namespace {
+
+void clickRow(ListBox* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+struct App {
+    App() : boards(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice) { app.pkvice->show(); }
+    korvan::test::TestInstall install;
+    korvan::ScriptedPrompter prompter;
+    korvan::RecordingLauncher launcher;
+    boardsim::InProcessBoards boards;
+    RigdeskApp app{prompter, launcher};
+
+    void choose(const QString& name, int type)
+    {
+        korvan::Tree tree;
+        QVERIFY(tree.load(install.path(QStringLiteral("icselect.dat"))));
+        korvan::TreeNode* root = tree.first();
+        for (int g = 0; root && g < root->childCount(); ++g)
+            for (int c = 0; c < root->child(g)->childCount(); ++c) {
+                korvan::TreeNode* chip = root->child(g)->child(c);
+                if (chip->text() != name || korvan::keyValue(chip, QStringLiteral("confirmid")) != QString::number(type))
+                    continue;
+                app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+                app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+                clickRow(app.picselecttop->serieslistbox, g);
+                clickRow(app.picselecttop->bodylistbox, c);
+                return;
+            }
+        QFAIL("chip not installed");
+    }
+    Tpmainlcd& lcd() { return *app.pmainlcd; }
+    template <typename W> W* control(const char* name)
+    {
+        W* w = app.pmainlcd->findChild<W*>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+};
+
+QByteArray pattern(int length, int seed)
+{
+    QByteArray data;
+    for (int i = 0; i < length; ++i)
+        data.append(char((i * 13 + seed) & 0xFF));
+    return data;
+}
+
+} // namespace
+
+class UploadLcdWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Type 14 (LCD chip): the caption, the ranges, memory range 200-3FF read
+    // by the button, listed from 200 and shown in the grid.
+    void memoryRangeReadFillsListAndGrid()
+    {
+        App a;
+        a.choose(QStringLiteral("kx03"), 14);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        QVERIFY(a.lcd().isVisible());
+        QCOMPARE(a.lcd().windowTitle(), QStringLiteral("Upload LCD/memory kx03"));
+        QVERIFY(a.lcd().lcddataselectgroup->isEnabled());
+        QCOMPARE(a.lcd().lcddataselectgroup->itemIndex(), 0);
+        QVERIFY(a.control<QAction>("mainmemoryrangeselect")->isEnabled());
+        RadioGroup* range = a.app.pmemoryrangeselect->memoryselectgroup;
+        QCOMPARE(range->items(), (QStringList{"00 to FF(default)", "200 to 3FF", "400 to 4FF"}));
+        QTableWidget* grid = a.lcd().viewmemorygrid();
+        QVERIFY(grid);
+        QCOMPARE(grid->parentWidget(), static_cast<QWidget*>(a.app.pviewmemory.get()));
+        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("RAM"));
+        QCOMPARE(grid->item(48, 0)->text(), QStringLiteral("2F0"));
+        QCOMPARE(grid->item(0, 16)->text(), QStringLiteral("0F"));
+        QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("FF"));
+
+        const QByteArray data = pattern(512, 5);
+        a.boards.board().poke(boardsim::Space::Data, 0x200, data);
+        a.lcd().lcddataselectgroup->item(1)->click();
+        range->item(1)->click();
+        a.control<QPushButton>("runoncebutton")->click();
+        QVERIFY(!a.control<QPushButton>("runoncebutton")->isEnabled());
+        QVERIFY(waitUntil([&] { return !a.lcd().upload()->running() && a.control<QPushButton>("runoncebutton")->isEnabled(); }));
+        QVERIFY2(waitUntil([&] { return a.lcd().lcdreadeditbox->count() == 32; }), qPrintable(QString::number(a.lcd().lcdreadeditbox->count()) + QLatin1Char(' ') + a.boards.board().transcriptLines().join(QLatin1Char('\n'))));
+
+        QCOMPARE(a.boards.board().frames().last(), QByteArray::fromHex("500002200231"));
+        QVERIFY(a.lcd().lcdreadeditbox->item(0)->text().startsWith(QStringLiteral("200 ")));
+        QVERIFY(a.lcd().lcdreadeditbox->item(31)->text().startsWith(QStringLiteral("3F0 ")));
+        QVERIFY(a.lcd().lcdreadedit->toPlainText().startsWith(QStringLiteral("200 ")));
+        QCOMPARE(grid->item(1, 1)->text(), korvan::inttohex2(quint8(data[0])));
+        QCOMPARE(grid->item(32, 16)->text(), korvan::inttohex2(quint8(data[511])));
+        QCOMPARE(grid->item(33, 1)->text(), QStringLiteral("FF"));
+        QVERIFY(a.lcd().lcddataselectgroup->isEnabled());
+        QCOMPARE(a.lcd().upload()->lcdramimage().at(0x3FF), int(quint8(data[511])));
+    }
+
+    // Type 9 (no LCD): memory data chosen and the group disabled; the read
+    // fills all 48 grid rows and leaves the group disabled.
+    void memoryOnlyChipFillsWholeGrid()
+    {
+        App a;
+        a.choose(QStringLiteral("kq02"), 9);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        QCOMPARE(a.lcd().windowTitle(), QStringLiteral("Upload memory kq02"));
+        QCOMPARE(a.lcd().lcddataselectgroup->itemIndex(), 1);
+        QVERIFY(!a.lcd().lcddataselectgroup->isEnabled());
+        QVERIFY(!a.control<QAction>("mainmemoryrangeselect")->isEnabled());
+
+        const QByteArray data = pattern(768, 9);
+        a.boards.board().poke(boardsim::Space::Data, 0, data);
+        a.control<QAction>("subbegin")->trigger();
+        QVERIFY(waitUntil([&] { return !a.lcd().upload()->running() && a.lcd().lcdreadeditbox->count() == 48; }));
+        QTableWidget* grid = a.lcd().viewmemorygrid();
+        const int bodytype = a.app.state.selectedchipnode
+            ? korvan::keyValue(a.app.state.selectedchipnode, QStringLiteral("bodytype")).toInt() : 0;
+        const bool cpu8bit = a.app.state.lcdcpu8bitvalue == QLatin1String("true");
+        for (int r = 1; r <= 48; ++r)
+            QCOMPARE(grid->item(r, 3)->text(), uploadgridcell(quint8(data[(r - 1) * 16 + 2]), bodytype, cpu8bit));
+        QVERIFY(waitUntil([&] { return !a.lcd().lcddataselectgroup->isEnabled(); }));
+    }
+
+    // The close question: No keeps the window, Yes stops the reads.
+    void closeQuestion()
+    {
+        App a;
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        a.prompter.answerButton(korvan::Prompter::No);
+        a.lcd().close();
+        QVERIFY(a.lcd().isVisible());
+        QCOMPARE(a.prompter.last()->caption, QStringLiteral("confirm for leaving LCD "));
+        QCOMPARE(a.prompter.last()->text, QString());
+        a.prompter.answerButton(korvan::Prompter::Yes);
+        a.lcd().close();
+        QVERIFY(!a.lcd().isVisible());
+    }
+};
+
+KORVAN_TEST_MAIN(UploadLcdWindowTest)
+#include "test_transfer_lcduploadform.moc"
