@@ -75,4 +75,31 @@ void BoardLink::reportOpenFailure(emudesk::SerialPort::OpenResult result, const 
     PortLink::reportOpenFailure(result, detail);
 }
 
+UploadHandshake uploadhandshake(BoardLink& link, const std::atomic<int>& tickcounter, int limit,
+    const std::function<bool()>& stopped)
+{
+    bool seen = false;
+    for (;;) {
+        const std::shared_ptr<emudesk::SerialPort> port = link.port();
+        quint32 status = 0;
+        if (!port || !port->modemStatus(&status))
+            return UploadHandshake::Lost;
+        if (status & emudesk::ModemCts) {
+            seen = true;
+            port->setDtr(true);
+        }
+        if (seen && !(status & emudesk::ModemCts)) {
+            port->setDtr(false);
+            return UploadHandshake::Answered;
+        }
+        if (tickcounter.load() >= limit) {
+            link.pulsedtr();
+            return UploadHandshake::Limit;
+        }
+        link.clock().sleepMs(1);
+        if (stopped())
+            return UploadHandshake::Stopped;
+    }
+}
+
 } // namespace rigdesk

@@ -10,6 +10,7 @@
 #include "emudesk/icelink/portlink.h"
 
 #include <atomic>
+#include <functional>
 
 namespace korvan {
 class Prompter;
@@ -52,5 +53,14 @@ private:
     std::atomic<bool> m_handleSet{false};
     bool m_openButton = false;
 };
+
+// The read handshake of the upload windows' threads: the board raises CTS
+// (DTR follows) and drops it again (DTR follows) when its reply is waiting.
+// Limit when tickcounter reaches limit first (the mode probe is pulsed
+// then), Stopped when stopped() says so between polls, Lost when the port's
+// lines cannot be read.
+enum class UploadHandshake { Answered, Limit, Stopped, Lost };
+UploadHandshake uploadhandshake(BoardLink& link, const std::atomic<int>& tickcounter, int limit,
+    const std::function<bool()>& stopped);
 
 } // namespace rigdesk

@@ -172,28 +172,7 @@ void FunctionUpload::stopreads()
 
 FunctionUpload::Hs FunctionUpload::handshake(const std::function<bool()>& stopped)
 {
-    bool seen = false;
-    for (;;) {
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        quint32 status = 0;
-        if (!port || !port->modemStatus(&status))
-            return Hs::Lost;
-        if (status & emudesk::ModemCts) {
-            seen = true;
-            port->setDtr(true);
-        }
-        if (seen && !(status & emudesk::ModemCts)) {
-            port->setDtr(false);
-            return Hs::Answered;
-        }
-        if (m_tickcounter.load() >= kHandshakeLimit) {
-            m_link.pulsedtr();
-            return Hs::Limit;
-        }
-        m_link.clock().sleepMs(1);
-        if (stopped())
-            return Hs::Stopped;
-    }
+    return uploadhandshake(m_link, m_tickcounter, kHandshakeLimit, stopped);
 }
 
 void FunctionUpload::read(const std::atomic<bool>& terminated)

@@ -89,7 +89,7 @@ private:
     friend class FunctionUploadThread;
     Start start(bool continuous);
     void read(const std::atomic<bool>& terminated);
-    enum class Hs { Answered, Limit, Stopped, Lost };
+    using Hs = UploadHandshake;
     Hs handshake(const std::function<bool()>& stopped);
     void endsteps();
     template <typename F> void edit(F f)

@@ -336,28 +336,7 @@ void LcdUpload::stopreads()
 
 LcdUpload::Hs LcdUpload::handshake(const std::function<bool()>& stopped)
 {
-    bool seen = false;
-    for (;;) {
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        quint32 status = 0;
-        if (!port || !port->modemStatus(&status))
-            return Hs::Lost;
-        if (status & emudesk::ModemCts) {
-            seen = true;
-            port->setDtr(true);
-        }
-        if (seen && !(status & emudesk::ModemCts)) {
-            port->setDtr(false);
-            return Hs::Answered;
-        }
-        if (m_flags.boardtickcounter.load() >= kHandshakeLimit) {
-            m_link.pulsedtr();
-            return Hs::Limit;
-        }
-        m_link.clock().sleepMs(1);
-        if (stopped())
-            return Hs::Stopped;
-    }
+    return uploadhandshake(m_link, m_flags.boardtickcounter, kHandshakeLimit, stopped);
 }
 
 void LcdUpload::read(const std::atomic<bool>& terminated)

@@ -171,7 +171,7 @@ private:
     friend class LcdUploadThread;
     Start start(bool continuous);
     void read(const std::atomic<bool>& terminated);
-    enum class Hs { Answered, Limit, Stopped, Lost };
+    using Hs = UploadHandshake;
     Hs handshake(const std::function<bool()>& stopped);
     void endsteps(bool disabledgroup);
     void post();
