@@ -115,10 +115,8 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
         clock.sleepMs(3);
         const bool fill = state.oncestop.load() == 0
             || (state.continuousstop.load() == 0 && state.displaycounter.load() == 1);
-        if (fill) {
-            shown.clear();
+        if (fill)
             call(view.clearRows);
-        }
         if (state.continuousstop.load() == 0) {
             blocknumber = 0;
             progressstep = 5;
@@ -134,6 +132,10 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
         const ReadExchange ex = normalread(link, ticks, functionreadframe(blocknumber), receivecap::large, form, stop);
         if (ex.reply.status == Reply::Status::Oversized)
             return false;
+        // A read cut short by Stop has no reply: the rows of the last whole
+        // pass stay (shown again at the end) instead of a pass of "XX".
+        if (ex.handshake == HandshakeEnd::Stopped)
+            break;
         const QByteArray& bytes = ex.reply.bytes;
         panel.setBytesFromBlock(bytes);
         const FunctionRows rows = functionrows(bytes, blocknumber);
