@@ -70,7 +70,10 @@ bool TraceUpload::readtrace(const StopFlag& extra)
             break;
         const ReadExchange x = normalread(ctx.link, ctx.ticks, tracepacket(i), receivecap::large,
             NormalHandshakeForm::trace(), handshakeStop);
-        if (x.handshake == HandshakeEnd::PortLost)
+        // "Upload Data Stop" may close the port under the handshake: that
+        // is the stop, and the read ends as a stopped read does, not as a
+        // lost port (which would save an empty text).
+        if (x.handshake == HandshakeEnd::PortLost && !stopped())
             break;
         // More than the receive buffer holds: purged; the read ends here
         // without its end steps (nothing saved, tracereadstop stays 0).

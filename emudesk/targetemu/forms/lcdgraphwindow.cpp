@@ -1,6 +1,7 @@
 #include "emudesk/targetemu/forms/lcdgraphwindow.h"
 
 #include "shared/installfolder.h"
+#include "shared/textfile.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
@@ -266,11 +267,13 @@ void LcdGraphWindow::SaveClick()
     const QString path = m_binding.prompter->saveFileName(QStringLiteral("Save LCD"), QString(), kFileFilter);
     if (path.isEmpty())
         return;
-    QFile file(korvan::localPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole and renamed over the old map, so a failed save never
+    // leaves half a dot map behind; the failure is said, not swallowed.
+    QString error;
+    if (!korvan::saveFileAtomic(korvan::localPath(path), m_core.saveBytes(lcdexe() == 1), &error)) {
+        korvan::prompts::saveFailed(*m_binding.prompter, error);
         return;
-    file.write(m_core.saveBytes(lcdexe() == 1));
-    file.close();
+    }
     rememberMapPath(path);
 }
 
