@@ -1,7 +1,7 @@
 #include "emudesk/debugwin/functiontest.h"
 
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/icetick.h"
+#include "link/portlink.h"
 #include "shared/hextext.h"
 
 namespace emudesk {

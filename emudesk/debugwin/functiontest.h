@@ -1,7 +1,7 @@
 #pragma once
 // The Function Test window's read of a 256-byte block of target memory and
 // the Test Panel's 40 x 20 dot matrix, without widgets.
-#include "emudesk/icelink/handshake.h"
+#include "link/handshake.h"
 
 #include <QByteArray>
 #include <QStringList>

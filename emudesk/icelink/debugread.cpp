@@ -1,8 +1,8 @@
 #include "emudesk/icelink/debugread.h"
 
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 
 #include "shared/hextext.h"

@@ -3,10 +3,10 @@
 // tick counters, the run flags, the read-back state, the error window and
 // the view that applies its window changes; and the LCD and trace reads,
 // which their own windows provide.
-#include "emudesk/icelink/handshake.h"
-#include "emudesk/icelink/iceerrorsink.h"
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/handshake.h"
+#include "link/iceerrorsink.h"
+#include "link/icetick.h"
+#include "link/portlink.h"
 #include "emudesk/icelink/runstate.h"
 #include "emudesk/icelink/uichange.h"
 

@@ -5,7 +5,7 @@
 // the one rigdesk's ROM conversion writes and reads (rigdesk/builders/
 // rombuilder.h); emudesk's text differs only in its last three lines, which
 // carry the board versions read back last.
-#include "rigdesk/builders/rombuilder.h"
+#include "chip/romtext/rombuilder.h"
 
 #include <QString>
 #include <QStringList>

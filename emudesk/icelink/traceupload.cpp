@@ -1,7 +1,7 @@
 #include "emudesk/icelink/traceupload.h"
 
 #include "emudesk/icelink/debugread.h"
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"

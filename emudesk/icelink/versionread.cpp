@@ -1,7 +1,7 @@
 #include "emudesk/icelink/versionread.h"
 
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/handshake.h"
+#include "link/frames.h"
+#include "link/handshake.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/icelink/romtext.h"

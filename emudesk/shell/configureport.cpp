@@ -1,6 +1,6 @@
 #include "emudesk/shell/configureport.h"
 
-#include "emudesk/icelink/portlink.h"
+#include "link/portlink.h"
 #include "emudesk/shell/windowplaces.h"
 
 #include "shared/installfolder.h"

@@ -2,7 +2,7 @@
 
 #include "emudesk/icelink/debugread.h"
 #include "emudesk/icelink/icecontrols.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 
 #include <QElapsedTimer>
 

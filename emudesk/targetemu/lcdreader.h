@@ -25,7 +25,7 @@
 // Workers never touch a widget: every window change is posted to the run
 // control's view; the message of a wrong board mode goes to the message sink.
 #include "emudesk/icelink/runcontrol.h"
-#include "emudesk/targetemu/lcdramimage.h"
+#include "chip/lcdgraph/lcdramimage.h"
 #include "emudesk/targetemu/lcdreadtable.h"
 #include "emudesk/targetemu/lcdwindow.h"
 

@@ -1,6 +1,6 @@
 #include "emudesk/targetemu/lcdreadtable.h"
 
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 
 #include "shared/hextext.h"
 

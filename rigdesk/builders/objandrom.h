@@ -4,7 +4,7 @@
 // file also put into the option tree), the fixed-option chips prepared with
 // their customer option file, and the ROM text built on the builder thread
 // and saved where the user says.
-#include "rigdesk/builders/rombuilder.h"
+#include "chip/romtext/rombuilder.h"
 
 #include <QObject>
 #include <QPointer>

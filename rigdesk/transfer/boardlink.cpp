@@ -1,7 +1,7 @@
 #include "rigdesk/transfer/boardlink.h"
 
 #include "rigdesk/transfer/transfertexts.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 #include "shared/prompter.h"
 
 namespace rigdesk {

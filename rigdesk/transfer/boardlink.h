@@ -7,7 +7,7 @@
 // The port calls are safe from any thread (a transfer closes the port on
 // its own thread); the open calls, which may show a message, belong to the
 // user-interface thread.
-#include "emudesk/icelink/portlink.h"
+#include "link/portlink.h"
 
 #include <atomic>
 #include <functional>

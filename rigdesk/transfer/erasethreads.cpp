@@ -1,7 +1,7 @@
 #include "rigdesk/transfer/erasethreads.h"
 
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/handshake.h"
+#include "link/frames.h"
+#include "link/handshake.h"
 
 namespace rigdesk {
 

@@ -1,7 +1,7 @@
 #include "rigdesk/transfer/functionupload.h"
 
-#include "emudesk/icelink/handshake.h"
-#include "emudesk/icelink/serialport.h"
+#include "link/handshake.h"
+#include "link/serialport.h"
 
 #include "shared/hextext.h"
 #include "shared/prompter.h"

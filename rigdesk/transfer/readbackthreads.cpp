@@ -1,6 +1,6 @@
 #include "rigdesk/transfer/readbackthreads.h"
 
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 
 namespace rigdesk {
 

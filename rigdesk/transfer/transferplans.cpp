@@ -1,6 +1,6 @@
 #include "rigdesk/transfer/transferplans.h"
 
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 #include "shared/hextext.h"
 
 namespace rigdesk {

@@ -1,8 +1,8 @@
 #include "rigdesk/transfer/transferworker.h"
 
 #include "rigdesk/transfer/transfertexts.h"
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/handshake.h"
+#include "link/frames.h"
+#include "link/handshake.h"
 
 #include <thread>
 

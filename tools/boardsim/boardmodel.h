@@ -19,7 +19,7 @@
 // announces them.
 //
 // Safe to use from several threads (the host port's thread and a test).
-#include "emudesk/icelink/linepeer.h"
+#include "link/linepeer.h"
 
 #include <QByteArray>
 #include <QList>

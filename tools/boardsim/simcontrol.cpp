@@ -1,6 +1,6 @@
 #include "tools/boardsim/simcontrol.h"
 
-#include "emudesk/icelink/simwire.h"
+#include "link/simwire.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>

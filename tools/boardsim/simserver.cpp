@@ -1,6 +1,6 @@
 #include "tools/boardsim/simserver.h"
 
-#include "emudesk/icelink/simwire.h"
+#include "link/simwire.h"
 #include "tools/boardsim/boardcontrol.h"
 
 #include <QLocalServer>

@@ -1,7 +1,7 @@
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
 
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/icetick.h"
+#include "link/portlink.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 

@@ -1,6 +1,6 @@
 #include "emudesk/icelink/forms/tpreaddebug.h"
 
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 
 #include "shared/prompter.h"

@@ -1,6 +1,6 @@
 #include "emudesk/icelink/forms/tpreadmemory.h"
 
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 
 #include "shared/prompter.h"
 #include "shared/textfile.h"

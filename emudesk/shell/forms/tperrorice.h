@@ -4,7 +4,7 @@
 // message boxes. Any thread may report (`showiceerror`, or the IceErrorSink
 // calls the link and the ICE actions use); the window takes the reports on
 // its own thread, in the order they were made, each entry whole.
-#include "emudesk/icelink/iceerrorsink.h"
+#include "link/iceerrorsink.h"
 #include "emudesk/shell/iceerrorqueue.h"
 
 #include <QStringList>

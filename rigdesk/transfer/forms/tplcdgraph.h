@@ -2,7 +2,7 @@
 // The programmer's LCD graph window `plcddisplay` ("LCD Emulator V1.0"): the
 // LCD graph window in its programmer variant, following the LCD RAM that
 // the LCD upload window reads.
-#include "emudesk/targetemu/forms/lcdgraphwindow.h"
+#include "chip/lcdgraph/forms/lcdgraphwindow.h"
 
 namespace korvan {
 class Prompter;

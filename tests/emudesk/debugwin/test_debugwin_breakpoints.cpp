@@ -4,7 +4,7 @@
 // answer), the refusals, the 20-tick time-out and the wrong mode with their
 // rollback, and the send of all eight slots. Time is a ManualClock.
 #include "emudesk/debugwin/breakpoints.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 #include "emudesk/shell/runbinding.h"
 
 #include "shared/clock.h"

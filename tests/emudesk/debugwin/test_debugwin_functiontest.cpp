@@ -3,9 +3,9 @@
 // matrix it draws from them, the continuous read until its stop, and the
 // oversized reply that ends the read at once.
 #include "emudesk/debugwin/functiontest.h"
-#include "emudesk/icelink/iceerrorsink.h"
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/iceerrorsink.h"
+#include "link/icetick.h"
+#include "link/portlink.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "tools/boardsim/boardports.h"

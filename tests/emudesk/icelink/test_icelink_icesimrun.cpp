@@ -1,7 +1,7 @@
 // Go, Stop and Step through a real icesim process on the system clock, the
 // way run.sh wires emudesk to the simulated board: KORVAN_COM1 names its
 // socket, the control connection stops the target and reads the frames.
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 #include "emudesk/icelink/runcontrol.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -4,9 +4,9 @@
 // outcomes and the lock tables. Time is a ManualClock (tick limits pass as
 // fast as the handshakes poll), except where a read must hang until it is
 // stopped.
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/icelink/runcontrol.h"
 #include "shared/textfile.h"

@@ -2,8 +2,8 @@
 // the editor's tools on the planes, the decoders with their option rules,
 // the run repaint of changed pairs only, and the 72-key matrix state.
 #include "emudesk/targetemu/keymatrix.h"
-#include "emudesk/targetemu/lcddecoders.h"
-#include "emudesk/targetemu/lcdgraphcore.h"
+#include "chip/lcdgraph/lcddecoders.h"
+#include "chip/lcdgraph/lcdgraphcore.h"
 
 #include "shared/treefile.h"
 #include "support/testmain.h"

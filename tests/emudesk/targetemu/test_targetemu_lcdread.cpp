@@ -6,9 +6,9 @@
 // handshakes poll.
 #include "lcdtestsupport.h"
 
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 #include "emudesk/icelink/readbacksequence.h"
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/targetemu/lcdreader.h"

@@ -3,7 +3,7 @@
 // word lines, 8-bit object image), the byte-exact round trips on demo chips
 // through the windows' logic, and the errors that leave nothing half-built.
 #include "rigdesk/builders/objandrom.h"
-#include "rigdesk/builders/rombuilder.h"
+#include "chip/romtext/rombuilder.h"
 #include "rigdesk/builders/romtooptandobj.h"
 #include "romconvtestsupport.h"
 #include "shared/hextext.h"

@@ -1,11 +1,11 @@
 // The link through a real icesim process: KORVAN_COM1 names its socket,
 // the control connection drives the board and reads its transcript.
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/handshake.h"
-#include "emudesk/icelink/icetexts.h"
-#include "emudesk/icelink/portlink.h"
-#include "emudesk/icelink/simsocketport.h"
-#include "emudesk/icelink/simwire.h"
+#include "link/frames.h"
+#include "link/handshake.h"
+#include "link/icetexts.h"
+#include "link/portlink.h"
+#include "link/simsocketport.h"
+#include "link/simwire.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/simcontrol.h"

@@ -3,9 +3,9 @@
 // stop, the wrong-mode refusals, the close question, and the panel's
 // cells before and after its first draw.
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
-#include "emudesk/icelink/iceerrorsink.h"
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/iceerrorsink.h"
+#include "link/icetick.h"
+#include "link/portlink.h"
 
 #include "shared/forms/scriptedprompter.h"
 #include "shared/textfile.h"

@@ -6,8 +6,8 @@
 // controls are found by their object names.
 #include "emudesk/asm4/forms/assemblermenu.h"
 #include "emudesk/asm8/clockdelay.h"
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/frames.h"
+#include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/icelink/stepsequence.h"
 #include "emudesk/shell/chipfixture.h"

@@ -3,8 +3,8 @@
 // run commands' gate, the dumps of the Read Debug and Trace and Read Memory
 // windows, the error texts, and the windows' own commands. Time is a
 // ManualClock; controls are found by their object names.
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/frames.h"
+#include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"

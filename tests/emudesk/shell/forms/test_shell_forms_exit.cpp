@@ -8,9 +8,9 @@
 
 #include "../chipfixture.h"
 
-#include "emudesk/icelink/iceerrorsink.h"
-#include "emudesk/icelink/icetexts.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/iceerrorsink.h"
+#include "link/icetexts.h"
+#include "link/portlink.h"
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 #include "shared/statusfile.h"

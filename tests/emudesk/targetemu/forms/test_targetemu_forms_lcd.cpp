@@ -6,8 +6,8 @@
 // controls are found by their object names.
 #include "../lcdtestsupport.h"
 
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/icetexts.h"
+#include "link/frames.h"
+#include "link/icetexts.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"

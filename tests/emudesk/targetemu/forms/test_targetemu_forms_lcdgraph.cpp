@@ -1,7 +1,7 @@
 // The LCD graph windows of the IDE and the programmer and the 72-key matrix
 // window, headless: controls by object name, the file commands with their
 // boxes, the first show, the run on an LCD RAM image and the key handlers.
-#include "emudesk/targetemu/forms/lcdgraphwindow.h"
+#include "chip/lcdgraph/forms/lcdgraphwindow.h"
 #include "emudesk/targetemu/forms/tkeypad.h"
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 

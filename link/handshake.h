@@ -10,8 +10,8 @@
 // Every wait polls the modem status and ends by the answer, by its tick
 // limit (counted on an IceTicks counter), by the caller's stop flag, or when
 // the port is gone (closed by another thread, or its device vanished).
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/icetick.h"
+#include "link/portlink.h"
 
 #include <QByteArray>
 

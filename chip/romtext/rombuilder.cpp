@@ -1,4 +1,4 @@
-#include "rigdesk/builders/rombuilder.h"
+#include "chip/romtext/rombuilder.h"
 
 #include "shared/hextext.h"
 #include "shared/prompter.h"

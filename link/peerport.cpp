@@ -1,4 +1,4 @@
-#include "emudesk/icelink/peerport.h"
+#include "link/peerport.h"
 
 namespace emudesk {
 

@@ -1,6 +1,6 @@
-#include "emudesk/icelink/portlink.h"
+#include "link/portlink.h"
 
-#include "emudesk/icelink/icetexts.h"
+#include "link/icetexts.h"
 
 namespace emudesk {
 

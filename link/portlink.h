@@ -10,8 +10,8 @@
 // that); the link's own state is nevertheless safe to read and change from
 // several threads, and closing it from one thread while another polls the
 // port makes the other's port calls fail instead of crashing.
-#include "emudesk/icelink/iceerrorsink.h"
-#include "emudesk/icelink/serialport.h"
+#include "link/iceerrorsink.h"
+#include "link/serialport.h"
 #include "shared/clock.h"
 
 #include <QString>

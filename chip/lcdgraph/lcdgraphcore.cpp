@@ -1,4 +1,4 @@
-#include "emudesk/targetemu/lcdgraphcore.h"
+#include "chip/lcdgraph/lcdgraphcore.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "emudesk/targetemu/lcddecoders.h"
+#include "chip/lcdgraph/lcddecoders.h"
 
 #include "shared/treefile.h"
 

@@ -1,4 +1,4 @@
-#include "emudesk/targetemu/forms/lcdgraphwindow.h"
+#include "chip/lcdgraph/forms/lcdgraphwindow.h"
 
 #include "shared/installfolder.h"
 #include "shared/textfile.h"

@@ -9,7 +9,7 @@
 // The socket transfers themselves are bounded in real time (a dead icesim
 // makes the port fail, it never hangs a caller); the protocol's time-outs
 // are the callers' and count ticks.
-#include "emudesk/icelink/serialport.h"
+#include "link/serialport.h"
 
 #include <mutex>
 

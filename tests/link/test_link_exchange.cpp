@@ -1,12 +1,12 @@
 // The link, its pulses and handshakes against the simulated board in this
 // process. Time is a ManualClock: the tick limits pass as fast as the
 // handshakes poll.
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/handshake.h"
-#include "emudesk/icelink/icetexts.h"
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/peerport.h"
-#include "emudesk/icelink/portlink.h"
+#include "link/frames.h"
+#include "link/handshake.h"
+#include "link/icetexts.h"
+#include "link/icetick.h"
+#include "link/peerport.h"
+#include "link/portlink.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "tools/boardsim/boardports.h"
@@ -562,4 +562,4 @@ void RunControlTest::goBreakpointStop()
 
 KORVAN_TEST_MAIN(LinkTest, HandshakeTest, DownloadTest, RunControlTest)
 
-#include "test_icelink_exchange.moc"
+#include "test_link_exchange.moc"

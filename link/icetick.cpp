@@ -1,4 +1,4 @@
-#include "emudesk/icelink/icetick.h"
+#include "link/icetick.h"
 
 namespace emudesk {
 

@@ -1,4 +1,4 @@
-#include "emudesk/icelink/ttyport.h"
+#include "link/ttyport.h"
 
 #include <QFile>
 

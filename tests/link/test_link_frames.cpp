@@ -1,11 +1,11 @@
 // The frame builders, checked byte for byte against the board model, which
 // takes the frames apart with its own code; the ICE tick; the tty backend.
-#include "emudesk/icelink/frames.h"
-#include "emudesk/icelink/handshake.h"
-#include "emudesk/icelink/icetick.h"
-#include "emudesk/icelink/peerport.h"
-#include "emudesk/icelink/portlink.h"
-#include "emudesk/icelink/ttyport.h"
+#include "link/frames.h"
+#include "link/handshake.h"
+#include "link/icetick.h"
+#include "link/peerport.h"
+#include "link/portlink.h"
+#include "link/ttyport.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 
@@ -415,4 +415,4 @@ void TtyPortTest::modemLinesOfAPseudoTerminal()
 
 KORVAN_TEST_MAIN(FrameBytesTest, IceTickTest, TtyPortTest)
 
-#include "test_icelink_frames.moc"
+#include "test_link_frames.moc"

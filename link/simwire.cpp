@@ -1,4 +1,4 @@
-#include "emudesk/icelink/simwire.h"
+#include "link/simwire.h"
 
 namespace emudesk::simwire {
 

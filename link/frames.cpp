@@ -1,4 +1,4 @@
-#include "emudesk/icelink/frames.h"
+#include "link/frames.h"
 
 #include "shared/hextext.h"
 

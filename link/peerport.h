@@ -1,7 +1,7 @@
 #pragma once
 // A port wired to a LinePeer in the same process.
-#include "emudesk/icelink/linepeer.h"
-#include "emudesk/icelink/serialport.h"
+#include "link/linepeer.h"
+#include "link/serialport.h"
 
 #include <memory>
 #include <mutex>

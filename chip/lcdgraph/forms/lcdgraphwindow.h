@@ -3,7 +3,7 @@
 // dot grid with its dot-map editor, and the run mode that follows the chip's
 // LCD RAM every 20 ms. The headless work is LcdGraphCore's; this window
 // draws its cells, binds its buttons and asks through the prompter.
-#include "emudesk/targetemu/lcdgraphcore.h"
+#include "chip/lcdgraph/lcdgraphcore.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "emudesk/icelink/handshake.h"
+#include "link/handshake.h"
 
 #include <chrono>
 #include <thread>

@@ -4,7 +4,7 @@
 // modes and mouse actions, and the run mode's repaint of the dots whose
 // (common, segment) pair changed. Painting goes through the callbacks, so
 // the window draws and the tests record.
-#include "emudesk/targetemu/lcddecoders.h"
+#include "chip/lcdgraph/lcddecoders.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "emudesk/icelink/serialport.h"
+#include "link/serialport.h"
 
-#include "emudesk/icelink/simsocketport.h"
-#include "emudesk/icelink/ttyport.h"
+#include "link/simsocketport.h"
+#include "link/ttyport.h"
 
 #include <mutex>
 

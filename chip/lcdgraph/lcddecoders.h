@@ -2,7 +2,7 @@
 // The LCD RAM decoders of the LCD graph: per chip type they turn the LCD RAM
 // image into one on-bit per (common, segment) pair, forcing off the commons
 // and segments that the chip's mask options give to other pins.
-#include "emudesk/targetemu/lcdramimage.h"
+#include "chip/lcdgraph/lcdramimage.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "emudesk/icelink/simsocketport.h"
+#include "link/simsocketport.h"
 
-#include "emudesk/icelink/simwire.h"
+#include "link/simwire.h"
 
 #include <QElapsedTimer>
 #include <QFile>

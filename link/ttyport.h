@@ -1,7 +1,7 @@
 #pragma once
 // A real serial device (/dev/ttyS0, a USB adapter ...) through termios, with
 // the modem lines through TIOCMGET / TIOCMBIS / TIOCMBIC.
-#include "emudesk/icelink/serialport.h"
+#include "link/serialport.h"
 
 #include <mutex>
 

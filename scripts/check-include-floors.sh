@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Keeps the floors of the source tree apart: a folder may include its own
+# files and the floors below it, never a program's folder beside or above it.
+#
+#   shared/                          ground: only shared/
+#   link/                            shared/, link/
+#   chip/                            shared/, link/, chip/
+#   emudesk/ rigdesk/ sheets/ padtuner/
+#                                    itself, shared/, link/, chip/
+#   tools/boardsim/                  itself, shared/, link/
+#   tools/<other>/                   itself, shared/
+#
+# Usage: check-include-floors.sh [SOURCE_DIR]     exit 1 on any crossing
+#        check-include-floors.sh --self-test      shows that a crossing is found
+set -euo pipefail
+
+# One pass over every include line of the tree; awk knows the floors.
+check_tree() {
+  local root=$1
+  cd "$root"
+  local dirs=()
+  for d in shared link chip emudesk rigdesk sheets padtuner tools; do
+    [ -d "$d" ] && dirs+=("$d")
+  done
+  [ ${#dirs[@]} -gt 0 ] || return 0
+  grep -rnE --include='*.h' --include='*.cpp' --include='*.hpp' \
+       '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${dirs[@]}" |
+  awk '
+    function allowed(file,   t) {
+      if (file ~ /^shared\//) return "shared"
+      if (file ~ /^link\//) return "shared link"
+      if (file ~ /^chip\//) return "shared link chip"
+      if (file ~ /^(emudesk|rigdesk|sheets|padtuner)\//) { split(file, t, "/"); return t[1] " shared link chip" }
+      if (file ~ /^tools\/boardsim\//) return "tools/boardsim shared link"
+      if (file ~ /^tools\//) { split(file, t, "/"); return "tools/" t[2] " shared" }
+      return ""
+    }
+    BEGIN { split("shared link chip emudesk rigdesk sheets padtuner tools tests bench demo", r, " ");
+            for (i in r) roots[r[i]] = 1; bad = 0 }
+    {
+      file = $0; sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 2); lineno = rest; sub(/:.*/, "", lineno)
+      target = rest; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+      if (index(target, "/") == 0) next
+      first = target; sub(/\/.*/, "", first)
+      if (!(first in roots)) next
+      a = allowed(file); if (a == "") next
+      n = split(a, al, " "); ok = 0
+      for (i = 1; i <= n; i++) if (index(target, al[i] "/") == 1) ok = 1
+      if (!ok) { printf "%s:%s: includes \"%s\" (allowed: %s)\n", file, lineno, target, a; bad = 1 }
+    }
+    END { exit bad }'
+}
+
+if [ "${1:-}" = "--self-test" ]; then
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  mkdir -p "$tmp/emudesk/icelink" "$tmp/rigdesk/transfer" "$tmp/link" "$tmp/shared"
+  printf '#include "link/frames.h"\n#include "shared/hextext.h"\n' > "$tmp/emudesk/icelink/a.cpp"
+  printf '#include "shared/hextext.h"\n' > "$tmp/link/frames.h"
+  if ! (check_tree "$tmp" >/dev/null); then
+    echo "self-test: a clean tree was refused" >&2; exit 1
+  fi
+  printf '#include "emudesk/icelink/a.h"\n' > "$tmp/rigdesk/transfer/b.cpp"
+  if out=$(check_tree "$tmp"); then
+    echo "self-test: rigdesk including emudesk was not found" >&2; exit 1
+  fi
+  echo "$out"
+  rm "$tmp/rigdesk/transfer/b.cpp"
+  printf '#include "emudesk/icelink/a.h"\n' > "$tmp/link/c.cpp"
+  if out=$(check_tree "$tmp"); then
+    echo "self-test: link including emudesk was not found" >&2; exit 1
+  fi
+  echo "$out"
+  echo "self-test: crossings are found"
+  exit 0
+fi
+
+if check_tree "${1:-$(cd "$(dirname "$0")/.." && pwd)}"; then
+  echo "include floors: clean"
+else
+  echo "include floors: the lines above cross a floor" >&2
+  exit 1
+fi
