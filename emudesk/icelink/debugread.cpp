@@ -164,6 +164,32 @@ bool waitstopsignalstep(IceContext& ctx)
     return true;
 }
 
+// The start of a debug-area read: its commands locked, its list emptied, the
+// tick timer on.
+void beginRead(IceContext& ctx, ReadStartResult& r)
+{
+    lockdebugupload(ctx);
+    ctx.view.post(UiChange::setLines(win(), readdebugctl::debugreadedit, {}));
+    ctx.readback.debugreadstop = 0;
+    ctx.ticks.setTimerOn(true);
+    r.start = ReadStart::Started;
+}
+
+// After the target has stopped: the mode probe, then the start of the read.
+// In the wrong mode the port is closed and nothing is read.
+bool probeAndBeginRead(IceContext& ctx, ReadStartResult& r)
+{
+    ctx.link.pulsedtr();
+    if (!ctx.link.inNormalMode()) {
+        ctx.showiceerror(icetexts::switchToNormalMode);
+        ctx.link.closeiceport();
+        r.start = ReadStart::WrongMode;
+        return false;
+    }
+    beginRead(ctx, r);
+    return true;
+}
+
 ReadStartResult stepstart(IceContext& ctx, const DebugReadSettings& s, bool blockOnly)
 {
     ReadStartResult r;
@@ -174,18 +200,8 @@ ReadStartResult stepstart(IceContext& ctx, const DebugReadSettings& s, bool bloc
         r.start = ReadStart::NoStopSignal;
         return r;
     }
-    ctx.link.pulsedtr();
-    if (!ctx.link.inNormalMode()) {
-        ctx.showiceerror(icetexts::switchToNormalMode);
-        ctx.link.closeiceport();
-        r.start = ReadStart::WrongMode;
+    if (!probeAndBeginRead(ctx, r))
         return r;
-    }
-    lockdebugupload(ctx);
-    ctx.view.post(UiChange::setLines(win(), readdebugctl::debugreadedit, {}));
-    ctx.readback.debugreadstop = 0;
-    ctx.ticks.setTimerOn(true);
-    r.start = ReadStart::Started;
     r.end = blockOnly ? readdebugblock(ctx, s) : readdebugarea(ctx, s, false);
     return r;
 }
@@ -249,11 +265,7 @@ ReadStartResult startdebugread(IceContext& ctx, const DebugReadSettings& setting
     if (!openForRead(ctx))
         return r;
     ctx.link.pulsedtr();
-    lockdebugupload(ctx);
-    ctx.view.post(UiChange::setLines(win(), readdebugctl::debugreadedit, {}));
-    ctx.readback.debugreadstop = 0;
-    ctx.ticks.setTimerOn(true);
-    r.start = ReadStart::Started;
+    beginRead(ctx, r);
     r.end = readdebugarea(ctx, settings, true, extraStop);
     return r;
 }
@@ -273,18 +285,8 @@ ReadStartResult startdebugreadafterstop(IceContext& ctx, const DebugReadSettings
         r.start = ReadStart::NoStopSignal;
         return r;
     }
-    ctx.link.pulsedtr();
-    if (!ctx.link.inNormalMode()) {
-        ctx.showiceerror(icetexts::switchToNormalMode);
-        ctx.link.closeiceport();
-        r.start = ReadStart::WrongMode;
+    if (!probeAndBeginRead(ctx, r))
         return r;
-    }
-    lockdebugupload(ctx);
-    ctx.view.post(UiChange::setLines(win(), readdebugctl::debugreadedit, {}));
-    ctx.readback.debugreadstop = 0;
-    ctx.ticks.setTimerOn(true);
-    r.start = ReadStart::Started;
     r.end = readdebugarea(ctx, settings, true, extraStop);
     return r;
 }

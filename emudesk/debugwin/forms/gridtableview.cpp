@@ -1,10 +1,15 @@
 #include "emudesk/debugwin/forms/gridtableview.h"
 
+#include "shared/prompter.h"
+
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace emudesk {
 
@@ -114,6 +119,44 @@ void addGridCommands(QWidget* owner, QToolBar* bar, QMenu* popup, const QList<Gr
         item->setObjectName(QLatin1String(c.popupItem));
         QObject::connect(item, &QAction::triggered, owner, c.handler);
     }
+}
+
+GridWindowFrame buildGridWindowFrame(QWidget* window, const QString& pagesName, const QString& sheetName)
+{
+    GridWindowFrame frame;
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    frame.bar = new QToolBar(window);
+    frame.bar->setObjectName(QStringLiteral("ToolBar1"));
+    frame.bar->setIconSize(QSize(16, 16));
+    outer->addWidget(frame.bar);
+
+    frame.pages = new QTabWidget(window);
+    frame.pages->setObjectName(pagesName);
+    outer->addWidget(frame.pages, 1);
+    frame.sheet = new QWidget(frame.pages);
+    frame.sheet->setObjectName(sheetName);
+    frame.pages->addTab(frame.sheet, window->windowTitle());
+    return frame;
+}
+
+void setUpReadOnlyGrid(QTableView* grid)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+}
+
+void reportGridTableErrorOnce(korvan::Prompter& prompter, bool& shown, const QString& windowTitle,
+    const QString& error)
+{
+    if (shown)
+        return;
+    shown = true;
+    prompter.messageBox(korvan::Prompter::Warning, windowTitle,
+        error + QStringLiteral("\nThe %1 table is shown but not kept.").arg(windowTitle.toLower()), korvan::Prompter::Ok);
 }
 
 } // namespace emudesk

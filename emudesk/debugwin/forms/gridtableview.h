@@ -1,8 +1,9 @@
 #pragma once
-// What the memory and trace windows share on screen: a read-only table view
-// over a grid table (the view follows the table's cursor and a row picked in
-// the view becomes the table's current record), and the tool bar and pop-up
-// menu of their commands.
+// What the register, memory and trace windows share on screen: the window's
+// frame (a tool bar over one page), a read-only table view over a grid table
+// (the view follows the table's cursor and a row picked in the view becomes the
+// table's current record), the tool bar and pop-up menu of their commands, and
+// the report of a table that cannot be kept.
 #include "emudesk/sfrtables/gridtable.h"
 
 #include <QAbstractTableModel>
@@ -11,8 +12,13 @@
 #include <functional>
 
 class QMenu;
+class QTabWidget;
 class QTableView;
 class QToolBar;
+
+namespace korvan {
+class Prompter;
+}
 
 namespace emudesk {
 
@@ -65,5 +71,23 @@ struct GridCommandButton {
 // each pair running the same handler.
 void addGridCommands(QWidget* owner, QToolBar* bar, QMenu* popup, const QList<GridCommandButton>& commands,
     QSize buttonSize);
+
+// The frame of a grid window: the tool bar "ToolBar1" on top and a tab widget
+// with one page, captioned with the window's title, below it.
+struct GridWindowFrame {
+    QToolBar* bar = nullptr;
+    QTabWidget* pages = nullptr;
+    QWidget* sheet = nullptr;
+};
+GridWindowFrame buildGridWindowFrame(QWidget* window, const QString& pagesName, const QString& sheetName);
+
+// A grid the user reads and moves in but never edits: one cell selected, no
+// row header, rows 18 pixels high.
+void setUpReadOnlyGrid(QTableView* grid);
+
+// A table that cannot be opened or written is reported once per run: the rows
+// stay on screen, and a refresh after every stop would repeat the message.
+void reportGridTableErrorOnce(korvan::Prompter& prompter, bool& shown, const QString& windowTitle,
+    const QString& error);
 
 } // namespace emudesk

@@ -20,20 +20,10 @@ Tpmemory::Tpmemory(korvan::Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("pmemory"));
     setWindowTitle(QStringLiteral("Memory"));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setIconSize(QSize(16, 16));
-    outer->addWidget(bar);
-
-    auto* pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("pagememory"));
-    outer->addWidget(pages, 1);
-    auto* sheet = new QWidget(pages);
-    sheet->setObjectName(QStringLiteral("memorysheet"));
-    pages->addTab(sheet, QStringLiteral("Memory"));
+    const GridWindowFrame frame =
+        buildGridWindowFrame(this, QStringLiteral("pagememory"), QStringLiteral("memorysheet"));
+    QToolBar* bar = frame.bar;
+    QWidget* sheet = frame.sheet;
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
 
@@ -48,10 +38,7 @@ Tpmemory::Tpmemory(korvan::Prompter& prompter, QWidget* parent)
     m_memorygrid = new QTableView(sheet);
     m_memorygrid->setObjectName(QStringLiteral("memorygrid"));
     m_memorygrid->setModel(m_model);
-    m_memorygrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_memorygrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_memorygrid->verticalHeader()->setVisible(false);
-    m_memorygrid->verticalHeader()->setDefaultSectionSize(18);
+    setUpReadOnlyGrid(m_memorygrid);
     m_memorygrid->horizontalHeader()->setDefaultSectionSize(24);
     m_memorygrid->setColumnWidth(0, 34);
     sheetLayout->addWidget(m_memorygrid);
@@ -93,13 +80,7 @@ Tpmemory::Tpmemory(korvan::Prompter& prompter, QWidget* parent)
 
 void Tpmemory::reportTableError(const QString& error)
 {
-    // Once per run: the rows stay on screen, and a refresh after every stop
-    // would repeat the same message.
-    if (m_errorShown)
-        return;
-    m_errorShown = true;
-    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("Memory"),
-        error + QStringLiteral("\nThe memory table is shown but not kept."), korvan::Prompter::Ok);
+    reportGridTableErrorOnce(m_prompter, m_errorShown, windowTitle(), error);
 }
 
 void Tpmemory::setGridVisible(bool visible)

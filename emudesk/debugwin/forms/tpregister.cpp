@@ -1,5 +1,7 @@
 #include "emudesk/debugwin/forms/tpregister.h"
 
+#include "emudesk/debugwin/forms/gridtableview.h"
+
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 
@@ -21,36 +23,6 @@ namespace emudesk {
 
 namespace {
 
-struct Command {
-    const char* button;
-    const char* hint;
-    const char* popupItem;
-    const char* popupCaption;
-    void (Tpregister::*handler)();
-    QStyle::StandardPixmap icon;
-};
-
-const Command kCommands[] = {
-    {"buttonregisterfind", "Find", "registerfindpop", "Find", &Tpregister::buttonregisterfindClick,
-        QStyle::SP_FileDialogContentsView},
-    {"butttonregisterfindprevious", "Find Previous", "registerfindpreviouspop", "Find Previous",
-        &Tpregister::butttonregisterfindpreviousClick, QStyle::SP_FileDialogDetailedView},
-    {"buttonregisternext", "Next", "registernextpop", "Next", &Tpregister::buttonregisternextClick,
-        QStyle::SP_ArrowDown},
-    {"buttonregisternextpage", "Next Page", "registernextpagepop", "Next Page",
-        &Tpregister::buttonregisternextpageClick, QStyle::SP_MediaSeekForward},
-    {"buttonregisterend", "End", "registerendpop", "End", &Tpregister::buttonregisterendClick,
-        QStyle::SP_MediaSkipForward},
-    {"buttonregisterprevious", "Previous", "registerpreviouspop", "Previous",
-        &Tpregister::buttonregisterpreviousClick, QStyle::SP_ArrowUp},
-    {"buttonregisterpreviouspage", "Previous Page", "registerpreviouspagepop", "Previous Page",
-        &Tpregister::buttonregisterpreviouspageClick, QStyle::SP_MediaSeekBackward},
-    {"buttonregisterstart", "Start", "registerstartpop", "Start", &Tpregister::buttonregisterstartClick,
-        QStyle::SP_MediaSkipBackward},
-    {"buttonregisterclear", "Clear", "registerclearpop", "Clear", &Tpregister::registerclearpopClick,
-        QStyle::SP_DialogResetButton},
-};
-
 // Left edges of the panel's columns and the height of a panel line.
 constexpr int kTitleLeft = 8;
 constexpr int kValueLeft = 120;
@@ -65,20 +37,10 @@ Tpregister::Tpregister(korvan::Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("pregister"));
     setWindowTitle(QStringLiteral("Register"));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setIconSize(QSize(16, 16));
-    outer->addWidget(bar);
-
-    auto* pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("pageregister"));
-    outer->addWidget(pages, 1);
-    auto* sheet = new QWidget(pages);
-    sheet->setObjectName(QStringLiteral("registersheet"));
-    pages->addTab(sheet, QStringLiteral("Register"));
+    const GridWindowFrame frame =
+        buildGridWindowFrame(this, QStringLiteral("pageregister"), QStringLiteral("registersheet"));
+    QToolBar* bar = frame.bar;
+    QWidget* sheet = frame.sheet;
     auto* sheetLayout = new QVBoxLayout(sheet);
     sheetLayout->setContentsMargins(0, 0, 0, 0);
     auto* splitter = new QSplitter(Qt::Horizontal, sheet);
@@ -94,10 +56,7 @@ Tpregister::Tpregister(korvan::Prompter& prompter, QWidget* parent)
     m_registergrid->setColumnHidden(4, true);
     m_registergrid->setColumnWidth(0, 34);
     m_registergrid->setColumnWidth(2, 43);
-    m_registergrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_registergrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_registergrid->verticalHeader()->setVisible(false);
-    m_registergrid->verticalHeader()->setDefaultSectionSize(18);
+    setUpReadOnlyGrid(m_registergrid);
     m_registergrid->resize(249, m_registergrid->height());
     splitter->addWidget(m_registergrid);
 
@@ -200,20 +159,28 @@ void Tpregister::buildCommands(QToolBar* bar)
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const Command& c : kCommands) {
-        const QIcon icon = style()->standardIcon(c.icon);
-        auto* button = new QToolButton(bar);
-        button->setObjectName(QLatin1String(c.button));
-        button->setToolTip(QLatin1String(c.hint));
-        button->setText(QLatin1String(c.hint));
-        button->setIcon(icon);
-        button->setFixedSize(40, 24);
-        bar->addWidget(button);
-        connect(button, &QToolButton::clicked, this, c.handler);
-        QAction* item = m_popup->addAction(icon, QLatin1String(c.popupCaption));
-        item->setObjectName(QLatin1String(c.popupItem));
-        connect(item, &QAction::triggered, this, c.handler);
-    }
+    addGridCommands(this, bar, m_popup,
+        {
+            {"buttonregisterfind", "Find", "registerfindpop", "Find", [this] { buttonregisterfindClick(); },
+                QStyle::SP_FileDialogContentsView},
+            {"butttonregisterfindprevious", "Find Previous", "registerfindpreviouspop", "Find Previous",
+                [this] { butttonregisterfindpreviousClick(); }, QStyle::SP_FileDialogDetailedView},
+            {"buttonregisternext", "Next", "registernextpop", "Next", [this] { buttonregisternextClick(); },
+                QStyle::SP_ArrowDown},
+            {"buttonregisternextpage", "Next Page", "registernextpagepop", "Next Page",
+                [this] { buttonregisternextpageClick(); }, QStyle::SP_MediaSeekForward},
+            {"buttonregisterend", "End", "registerendpop", "End", [this] { buttonregisterendClick(); },
+                QStyle::SP_MediaSkipForward},
+            {"buttonregisterprevious", "Previous", "registerpreviouspop", "Previous",
+                [this] { buttonregisterpreviousClick(); }, QStyle::SP_ArrowUp},
+            {"buttonregisterpreviouspage", "Previous Page", "registerpreviouspagepop", "Previous Page",
+                [this] { buttonregisterpreviouspageClick(); }, QStyle::SP_MediaSeekBackward},
+            {"buttonregisterstart", "Start", "registerstartpop", "Start", [this] { buttonregisterstartClick(); },
+                QStyle::SP_MediaSkipBackward},
+            {"buttonregisterclear", "Clear", "registerclearpop", "Clear", [this] { registerclearpopClick(); },
+                QStyle::SP_DialogResetButton},
+        },
+        QSize(40, 24));
 }
 
 void Tpregister::setRefreshSource(std::function<RegisterRefreshInput()> source)
@@ -261,13 +228,7 @@ void Tpregister::gridCurrentChanged(int row, int)
 
 void Tpregister::reportTableError(const QString& error)
 {
-    // Once per run: the rows stay on screen, and a refresh after every stop
-    // would repeat the same message.
-    if (m_errorShown)
-        return;
-    m_errorShown = true;
-    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("Register"),
-        error + QStringLiteral("\nThe register table is shown but not kept."), korvan::Prompter::Ok);
+    reportGridTableErrorOnce(m_prompter, m_errorShown, windowTitle(), error);
 }
 
 void Tpregister::setGridVisible(bool visible)

@@ -37,20 +37,10 @@ Tptrace::Tptrace(korvan::Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("ptrace"));
     setWindowTitle(QStringLiteral("Trace"));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setIconSize(QSize(16, 16));
-    outer->addWidget(bar);
-
-    auto* pages = new QTabWidget(this);
-    pages->setObjectName(QStringLiteral("pagetrace"));
-    outer->addWidget(pages, 1);
-    m_sheet = new QWidget(pages);
-    m_sheet->setObjectName(QStringLiteral("tracesheet"));
-    pages->addTab(m_sheet, QStringLiteral("Trace"));
+    const GridWindowFrame frame =
+        buildGridWindowFrame(this, QStringLiteral("pagetrace"), QStringLiteral("tracesheet"));
+    QToolBar* bar = frame.bar;
+    m_sheet = frame.sheet;
     m_sheet->installEventFilter(this);
 
     // The grid sits at the top left of the sheet, not aligned: its height
@@ -60,10 +50,7 @@ Tptrace::Tptrace(korvan::Prompter& prompter, QWidget* parent)
     m_tracegrid = new QTableView(m_sheet);
     m_tracegrid->setObjectName(QStringLiteral("tracegrid"));
     m_tracegrid->setModel(m_model);
-    m_tracegrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tracegrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tracegrid->verticalHeader()->setVisible(false);
-    m_tracegrid->verticalHeader()->setDefaultSectionSize(18);
+    setUpReadOnlyGrid(m_tracegrid);
     m_tracegrid->horizontalHeader()->setDefaultSectionSize(60);
     m_tracegrid->setGeometry(0, 0, kGridWidth, kGridHeight);
     // Columns shown as designed: NUMBER, ADDRESS, DATA, RWB, IRQB, NMIB.
@@ -152,13 +139,7 @@ void Tptrace::filltracetable(std::vector<int>& tracebuffer, const std::array<int
 
 void Tptrace::reportTableError(const QString& error)
 {
-    // Once per run: the rows stay on screen, and a fill after every trace
-    // run would repeat the same message.
-    if (m_errorShown)
-        return;
-    m_errorShown = true;
-    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("Trace"),
-        error + QStringLiteral("\nThe trace table is shown but not kept."), korvan::Prompter::Ok);
+    reportGridTableErrorOnce(m_prompter, m_errorShown, windowTitle(), error);
 }
 
 void Tptrace::setGridVisible(bool visible)

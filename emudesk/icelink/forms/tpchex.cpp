@@ -1,5 +1,7 @@
 #include "emudesk/icelink/forms/tpchex.h"
 
+#include "emudesk/icelink/forms/objtransferview.h"
+
 #include "emudesk/icelink/objtransfer.h"
 
 #include "shared/forms/finddialog.h"
@@ -22,25 +24,9 @@
 
 namespace emudesk {
 
+using objview::named;
+
 namespace {
-
-template <typename T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QTextEdit* textView(QWidget* parent, const QString& name, bool readonly)
-{
-    auto* e = named(new QTextEdit(parent), name);
-    e->setAcceptRichText(false);
-    e->setLineWrapMode(QTextEdit::NoWrap);
-    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    e->setReadOnly(readonly);
-    return e;
-}
 
 QLabel* panelCaption(QWidget* parent, const QString& text)
 {
@@ -50,46 +36,10 @@ QLabel* panelCaption(QWidget* parent, const QString& text)
     return l;
 }
 
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
 QStringList textLines(const QTextEdit* e)
 {
     const QString text = e->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
-// One side of the "OBJ" page: caption, progress bar and label, the text view
-// over its working list.
-QTextEdit* objSide(QWidget* parent, const QString& caption, const QString& view, const QString& box,
-    const QString& progress, const QString& label, QListWidget*& list, QProgressBar*& bar, QLabel*& text)
-{
-    auto* side = new QWidget(parent);
-    auto* layout = new QVBoxLayout(side);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panelCaption(side, caption));
-    auto* row = new QHBoxLayout;
-    bar = named(new QProgressBar(side), progress);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    text = named(new QLabel(QStringLiteral("0H"), side), label);
-    row->addWidget(bar, 1);
-    row->addWidget(text);
-    layout->addLayout(row);
-    auto* place = new QStackedWidget(side);
-    list = named(new QListWidget(place), box);
-    auto* edit = textView(place, view, false);
-    edit->setContextMenuPolicy(Qt::CustomContextMenu);
-    place->addWidget(list);
-    place->addWidget(edit);
-    place->setCurrentWidget(edit);
-    layout->addWidget(place, 1);
-    return edit;
 }
 
 const QString kSample = hexdownloadtexts::sampleRecord + QLatin1Char('\n') + hexdownloadtexts::sampleEnd;
@@ -120,7 +70,7 @@ Tpchex::Tpchex(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowSta
     m_pageobjdownload->addTab(m_hexsheet, QStringLiteral("HEX"));
     m_pageobjdownload->addTab(m_objdownloadsheet, QStringLiteral("OBJ"));
     layout->addWidget(m_pageobjdownload, 3);
-    m_hexerroredit = textView(central, hexctl::hexerroredit, false);
+    m_hexerroredit = objview::textView(central, hexctl::hexerroredit, false);
     layout->addWidget(m_hexerroredit, 1);
     setCentralWidget(central);
 
@@ -131,40 +81,47 @@ Tpchex::Tpchex(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowSta
     auto* hexLeftLayout = new QVBoxLayout(hexLeft);
     hexLeftLayout->setContentsMargins(0, 0, 0, 0);
     hexLeftLayout->addWidget(panelCaption(hexLeft, QStringLiteral("HEX file")));
-    m_hexdownloadwrite = textView(hexLeft, hexctl::hexdownloadwrite, true);
+    m_hexdownloadwrite = objview::textView(hexLeft, hexctl::hexdownloadwrite, true);
     m_hexdownloadwrite->setPlainText(kSample);
     hexLeftLayout->addWidget(m_hexdownloadwrite, 1);
     auto* hexRight = new QWidget(hexSplit);
     auto* hexRightLayout = new QVBoxLayout(hexRight);
     hexRightLayout->setContentsMargins(0, 0, 0, 0);
     hexRightLayout->addWidget(panelCaption(hexRight, QStringLiteral("INS file=HEX transform file")));
-    m_hextransform = textView(hexRight, hexctl::hextransform, false);
+    m_hextransform = objview::textView(hexRight, hexctl::hextransform, false);
     hexRightLayout->addWidget(m_hextransform, 1);
 
     auto* objLayout = new QHBoxLayout(m_objdownloadsheet);
     auto* objSplit = new QSplitter(m_objdownloadsheet);
     objLayout->addWidget(objSplit);
-    m_objdownloadwrite = objSide(objSplit, QStringLiteral("OBJ Download"), objctl::objdownloadwrite,
-        objctl::objdownloadwritebox, objctl::objdownloadprogress, objctl::objdownloadlabel, m_objdownloadwritebox,
-        m_objdownloadprogress, m_objdownloadlabel);
+    const objview::Side write = objview::buildSide(objSplit, QStringLiteral("OBJ Download"),
+        {QStringLiteral("objdownloadtitle"), objctl::objdownloadprogress, objctl::objdownloadlabel,
+            QStringLiteral("objdownloadplace"), objctl::objdownloadwritebox, objctl::objdownloadwrite});
+    m_objdownloadwrite = write.view;
+    m_objdownloadwritebox = write.box;
+    m_objdownloadprogress = write.progress;
+    m_objdownloadlabel = write.label;
     m_objdownloadwrite->setReadOnly(true);
     m_objdownloadwrite->setPlainText(kSample);
-    m_objuploadread = objSide(objSplit, QStringLiteral("OBJ Upload"), objctl::objuploadread, objctl::objuploadreadbox,
-        objctl::objuploadprogress, objctl::objuploadlabel, m_objuploadreadbox, m_objuploadprogress, m_objuploadlabel);
+    const objview::Side read = objview::buildSide(objSplit, QStringLiteral("OBJ Upload"),
+        {QStringLiteral("objuploadtitle"), objctl::objuploadprogress, objctl::objuploadlabel,
+            QStringLiteral("objuploadplace"), objctl::objuploadreadbox, objctl::objuploadread});
+    m_objuploadread = read.view;
+    m_objuploadreadbox = read.box;
+    m_objuploadprogress = read.progress;
+    m_objuploadlabel = read.label;
     m_pageobjdownload->setCurrentWidget(m_hexsheet);
 
-    m_chexdownpop = named(new QMenu(this), hexctl::chexdownpop);
-    m_bodyfind = named(m_chexdownpop->addAction(QStringLiteral("Find")), objctl::bodyfind);
-    m_chexuppop = named(new QMenu(this), hexctl::chexuppop);
-    m_bodyupfind = named(m_chexuppop->addAction(QStringLiteral("Find")), objctl::bodyupfind);
-    m_chexdownfinddialog = named(new korvan::FindDialog(this, false), hexctl::chexdownfinddialog);
-    m_chexdownfinddialog->setSearchDown(true);
-    m_chexupfinddialog = named(new korvan::FindDialog(this, true), hexctl::chexupfinddialog);
-    m_chexupfinddialog->setSearchDown(true);
-    connect(m_objdownloadwrite, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_chexdownpop->popup(m_objdownloadwrite->viewport()->mapToGlobal(at)); });
-    connect(m_objuploadread, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_chexuppop->popup(m_objuploadread->viewport()->mapToGlobal(at)); });
+    const objview::SideFind writeFind = objview::buildSideFind(
+        this, m_objdownloadwrite, hexctl::chexdownpop, objctl::bodyfind, hexctl::chexdownfinddialog, false);
+    m_chexdownpop = writeFind.pop;
+    m_bodyfind = writeFind.find;
+    m_chexdownfinddialog = writeFind.dialog;
+    const objview::SideFind readFind = objview::buildSideFind(
+        this, m_objuploadread, hexctl::chexuppop, objctl::bodyupfind, hexctl::chexupfinddialog, true);
+    m_chexuppop = readFind.pop;
+    m_bodyupfind = readFind.find;
+    m_chexupfinddialog = readFind.dialog;
 
     connect(m_menuloadfile, &QAction::triggered, this, &Tpchex::menuloadfileClick);
     connect(m_menuobjdownload, &QAction::triggered, this, &Tpchex::menuobjdownloadClick);
@@ -185,11 +142,7 @@ void Tpchex::bind(HexDownload* commands, korvan::Prompter* prompter)
 
 void Tpchex::showAndRestore()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    objview::showAndRestore(this);
 }
 
 void Tpchex::showpage(bool objpage)
@@ -234,19 +187,17 @@ void Tpchex::setobjectlines(const QStringList& lines)
 
 QStringList Tpchex::objdownloadlines() const
 {
-    return itemsOf(m_objdownloadwritebox);
+    return objview::itemsOf(m_objdownloadwritebox);
 }
 
 QStringList Tpchex::objuploadrows() const
 {
-    return itemsOf(m_objuploadreadbox);
+    return objview::itemsOf(m_objuploadreadbox);
 }
 
 void Tpchex::selectdumpentry(const CompareOutcome& o)
 {
-    korvan::setCrlfSelection(m_objuploadread, qMax(0, o.selectionstart(m_chexupfinddialog->searchDown())), 0);
-    m_chexupfinddialog->setFindText(o.entry);
-    chexupfinddialogFind();
+    objview::selectCompareEntry(m_objuploadread, m_chexupfinddialog, o, m_prompter);
 }
 
 void Tpchex::menuloadfileClick()
@@ -284,26 +235,22 @@ void Tpchex::sopbuttonforobjdownloadClick()
 
 void Tpchex::bodyfindClick()
 {
-    m_chexdownfinddialog->show();
-    m_chexdownfinddialog->raise();
+    objview::showFindDialog(m_chexdownfinddialog);
 }
 
 void Tpchex::bodyupfindClick()
 {
-    m_chexupfinddialog->show();
-    m_chexupfinddialog->raise();
+    objview::showFindDialog(m_chexupfinddialog);
 }
 
 void Tpchex::chexdownfinddialogFind()
 {
-    if (m_prompter)
-        korvan::runFindStep(m_objdownloadwrite, m_chexdownfinddialog->request(), m_chexdownfinddialog->pair, *m_prompter);
+    objview::runFind(m_objdownloadwrite, m_chexdownfinddialog, m_prompter);
 }
 
 void Tpchex::chexupfinddialogFind()
 {
-    if (m_prompter)
-        korvan::runFindStep(m_objuploadread, m_chexupfinddialog->request(), m_chexupfinddialog->pair, *m_prompter);
+    objview::runFind(m_objuploadread, m_chexupfinddialog, m_prompter);
 }
 
 } // namespace emudesk

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/forms/tpobjdownloadform.h"
 
+#include "emudesk/icelink/forms/objtransferview.h"
+
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textview.h"
 
@@ -20,36 +22,7 @@
 
 namespace emudesk {
 
-namespace {
-
-template <typename T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QTextEdit* textView(QWidget* parent, const QString& name)
-{
-    auto* e = named(new QTextEdit(parent), name);
-    e->setAcceptRichText(false);
-    e->setLineWrapMode(QTextEdit::NoWrap);
-    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    e->setContextMenuPolicy(Qt::CustomContextMenu);
-    return e;
-}
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList out;
-    out.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
-} // namespace
+using objview::named;
 
 Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -79,71 +52,39 @@ Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QMainWindow(parent, Qt::
     auto* splitter = new QSplitter(m_objdownloadsheet);
     sheetLayout->addWidget(splitter);
 
-    // Left: the object code to download.
-    auto* left = new QWidget(splitter);
-    auto* leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    auto* leftTitle = named(new QLabel(QStringLiteral("OBJ Download"), left), QStringLiteral("objdownloadtitle"));
-    leftTitle->setAlignment(Qt::AlignCenter);
-    leftTitle->setFrameShape(QFrame::Panel);
-    leftLayout->addWidget(leftTitle);
-    auto* leftBar = new QHBoxLayout;
-    m_objdownloadprogress = named(new QProgressBar(left), objctl::objdownloadprogress);
-    m_objdownloadprogress->setRange(0, 100);
-    m_objdownloadprogress->setValue(0);
-    m_objdownloadlabel = named(new QLabel(QStringLiteral("0H"), left), objctl::objdownloadlabel);
-    leftBar->addWidget(m_objdownloadprogress, 1);
-    leftBar->addWidget(m_objdownloadlabel);
-    leftLayout->addLayout(leftBar);
-    m_writeplace = named(new QStackedWidget(left), QStringLiteral("objdownloadplace"));
-    m_objdownloadwritebox = named(new QListWidget(m_writeplace), objctl::objdownloadwritebox);
-    m_objdownloadwrite = textView(m_writeplace, objctl::objdownloadwrite);
+    // Left: the object code to download; right: the read-back dump.
+    const objview::Side write = objview::buildSide(splitter, QStringLiteral("OBJ Download"),
+        {QStringLiteral("objdownloadtitle"), objctl::objdownloadprogress, objctl::objdownloadlabel,
+            QStringLiteral("objdownloadplace"), objctl::objdownloadwritebox, objctl::objdownloadwrite});
+    m_writeplace = write.place;
+    m_objdownloadwritebox = write.box;
+    m_objdownloadwrite = write.view;
+    m_objdownloadprogress = write.progress;
+    m_objdownloadlabel = write.label;
     m_objdownloadwrite->setReadOnly(true);
     m_objdownloadwrite->setPlainText(
         QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF\n:00000001FF"));
-    m_writeplace->addWidget(m_objdownloadwritebox);
-    m_writeplace->addWidget(m_objdownloadwrite);
-    m_writeplace->setCurrentWidget(m_objdownloadwrite);
-    leftLayout->addWidget(m_writeplace, 1);
-
-    // Right: the read-back dump.
-    auto* right = new QWidget(splitter);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    auto* rightTitle = named(new QLabel(QStringLiteral("OBJ Upload"), right), QStringLiteral("objuploadtitle"));
-    rightTitle->setAlignment(Qt::AlignCenter);
-    rightTitle->setFrameShape(QFrame::Panel);
-    rightLayout->addWidget(rightTitle);
-    auto* rightBar = new QHBoxLayout;
-    m_objuploadprogress = named(new QProgressBar(right), objctl::objuploadprogress);
-    m_objuploadprogress->setRange(0, 100);
-    m_objuploadprogress->setValue(0);
-    m_objuploadlabel = named(new QLabel(QStringLiteral("0H"), right), objctl::objuploadlabel);
-    rightBar->addWidget(m_objuploadprogress, 1);
-    rightBar->addWidget(m_objuploadlabel);
-    rightLayout->addLayout(rightBar);
-    m_readplace = named(new QStackedWidget(right), QStringLiteral("objuploadplace"));
-    m_objuploadreadbox = named(new QListWidget(m_readplace), objctl::objuploadreadbox);
-    m_objuploadread = textView(m_readplace, objctl::objuploadread);
-    m_readplace->addWidget(m_objuploadreadbox);
-    m_readplace->addWidget(m_objuploadread);
-    m_readplace->setCurrentWidget(m_objuploadread);
-    rightLayout->addWidget(m_readplace, 1);
+    const objview::Side read = objview::buildSide(splitter, QStringLiteral("OBJ Upload"),
+        {QStringLiteral("objuploadtitle"), objctl::objuploadprogress, objctl::objuploadlabel,
+            QStringLiteral("objuploadplace"), objctl::objuploadreadbox, objctl::objuploadread});
+    m_readplace = read.place;
+    m_objuploadreadbox = read.box;
+    m_objuploadread = read.view;
+    m_objuploadprogress = read.progress;
+    m_objuploadlabel = read.label;
 
     // Pop-up menus and find dialogs.
-    m_bodypop = named(new QMenu(this), objctl::bodypop);
-    m_bodyfind = named(m_bodypop->addAction(QStringLiteral("Find")), objctl::bodyfind);
+    const objview::SideFind writeFind = objview::buildSideFind(
+        this, m_objdownloadwrite, objctl::bodypop, objctl::bodyfind, objctl::bodyfinddialog, false);
+    m_bodypop = writeFind.pop;
+    m_bodyfind = writeFind.find;
+    m_bodyfinddialog = writeFind.dialog;
     m_viewotp = named(m_bodypop->addAction(QStringLiteral("View for otp transfer file")), objctl::Viewforotptransferfile1);
-    m_bodyuppop = named(new QMenu(this), objctl::bodyuppop);
-    m_bodyupfind = named(m_bodyuppop->addAction(QStringLiteral("Find")), objctl::bodyupfind);
-    m_bodyfinddialog = named(new korvan::FindDialog(this, false), objctl::bodyfinddialog);
-    m_bodyfinddialog->setSearchDown(true);
-    m_bodyupfinddialog = named(new korvan::FindDialog(this, true), objctl::bodyupfinddialog);
-    m_bodyupfinddialog->setSearchDown(true);
-    connect(m_objdownloadwrite, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_bodypop->popup(m_objdownloadwrite->viewport()->mapToGlobal(at)); });
-    connect(m_objuploadread, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_bodyuppop->popup(m_objuploadread->viewport()->mapToGlobal(at)); });
+    const objview::SideFind readFind = objview::buildSideFind(
+        this, m_objuploadread, objctl::bodyuppop, objctl::bodyupfind, objctl::bodyupfinddialog, true);
+    m_bodyuppop = readFind.pop;
+    m_bodyupfind = readFind.find;
+    m_bodyupfinddialog = readFind.dialog;
 
     m_timerfordownload = named(new QTimer(this), objctl::timerfordownload);
     m_timerfordownload->setInterval(10);
@@ -177,21 +118,17 @@ void Tpobjdownloadform::loadobject(const QStringList& lines)
 
 QStringList Tpobjdownloadform::objdownloadlines() const
 {
-    return itemsOf(m_objdownloadwritebox);
+    return objview::itemsOf(m_objdownloadwritebox);
 }
 
 QStringList Tpobjdownloadform::objuploadrows() const
 {
-    return itemsOf(m_objuploadreadbox);
+    return objview::itemsOf(m_objuploadreadbox);
 }
 
 void Tpobjdownloadform::showAndRestore(QWidget* w)
 {
-    if (w->isMinimized())
-        w->showNormal();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    objview::showAndRestore(w);
 }
 
 void Tpobjdownloadform::menuobjdownloadClick()
@@ -219,9 +156,7 @@ void Tpobjdownloadform::menucompareobjdownloadanduploadClick()
 
 void Tpobjdownloadform::selectentry(const CompareOutcome& o)
 {
-    korvan::setCrlfSelection(m_objuploadread, qMax(0, o.selectionstart(m_bodyupfinddialog->searchDown())), 0);
-    m_bodyupfinddialog->setFindText(o.entry);
-    bodyupfinddialogFind();
+    objview::selectCompareEntry(m_objuploadread, m_bodyupfinddialog, o, m_prompter);
 }
 
 void Tpobjdownloadform::sopbuttonforobjdownloadClick()
@@ -247,26 +182,22 @@ void Tpobjdownloadform::Viewforotptransferfile1Click()
 
 void Tpobjdownloadform::bodyfindClick()
 {
-    m_bodyfinddialog->show();
-    m_bodyfinddialog->raise();
+    objview::showFindDialog(m_bodyfinddialog);
 }
 
 void Tpobjdownloadform::bodyupfindClick()
 {
-    m_bodyupfinddialog->show();
-    m_bodyupfinddialog->raise();
+    objview::showFindDialog(m_bodyupfinddialog);
 }
 
 void Tpobjdownloadform::bodyfinddialogFind()
 {
-    if (m_prompter)
-        korvan::runFindStep(m_objdownloadwrite, m_bodyfinddialog->request(), m_bodyfinddialog->pair, *m_prompter);
+    objview::runFind(m_objdownloadwrite, m_bodyfinddialog, m_prompter);
 }
 
 void Tpobjdownloadform::bodyupfinddialogFind()
 {
-    if (m_prompter)
-        korvan::runFindStep(m_objuploadread, m_bodyupfinddialog->request(), m_bodyupfinddialog->pair, *m_prompter);
+    objview::runFind(m_objuploadread, m_bodyupfinddialog, m_prompter);
 }
 
 } // namespace emudesk

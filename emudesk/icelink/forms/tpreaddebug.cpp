@@ -1,5 +1,7 @@
 #include "emudesk/icelink/forms/tpreaddebug.h"
 
+#include "emudesk/icelink/forms/objtransferview.h"
+
 #include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 
@@ -19,25 +21,7 @@
 
 namespace emudesk {
 
-namespace {
-
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QTextEdit* readEdit(QWidget* parent, const char* name)
-{
-    auto* e = named(new QTextEdit(parent), name);
-    e->setAcceptRichText(false);
-    e->setReadOnly(true);
-    e->setLineWrapMode(QTextEdit::NoWrap);
-    return e;
-}
-
-} // namespace
+using objview::named;
 
 Tpreaddebug::Tpreaddebug(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -73,25 +57,23 @@ Tpreaddebug::Tpreaddebug(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt:
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     m_readdebuguplabel = named(new QLabel(QStringLiteral("0H"), top), "readdebuguplabel");
-    m_readdebugprogress = named(new QProgressBar(top), "readdebugprogress");
-    m_readdebugprogress->setRange(0, 100);
-    m_readdebugprogress->setValue(0);
+    m_readdebugprogress = objview::progressBar(top, QStringLiteral("readdebugprogress"));
     topLayout->addWidget(m_readdebuguplabel);
     topLayout->addWidget(m_readdebugprogress, 1);
     sheetLayout->addWidget(top);
 
     // Each list lies over its edit, in the same place.
     auto* panes = new QHBoxLayout;
-    m_debugplace = named(new QStackedWidget(sheet), "debugreadpanel");
-    m_debugreadeditbox = named(new QListWidget(m_debugplace), "debugreadeditbox");
-    m_debugreadedit = readEdit(m_debugplace, "debugreadedit");
-    m_debugplace->addWidget(m_debugreadeditbox);
-    m_debugplace->addWidget(m_debugreadedit);
-    m_traceplace = named(new QStackedWidget(sheet), "tracereadpanel");
-    m_tracereadeditbox = named(new QListWidget(m_traceplace), "tracereadeditbox");
-    m_tracereadedit = readEdit(m_traceplace, "tracereadedit");
-    m_traceplace->addWidget(m_tracereadeditbox);
-    m_traceplace->addWidget(m_tracereadedit);
+    const objview::ReadPane debug = objview::buildReadPane(
+        sheet, QStringLiteral("debugreadpanel"), QStringLiteral("debugreadeditbox"), QStringLiteral("debugreadedit"));
+    m_debugplace = debug.place;
+    m_debugreadeditbox = debug.box;
+    m_debugreadedit = debug.view;
+    const objview::ReadPane trace = objview::buildReadPane(
+        sheet, QStringLiteral("tracereadpanel"), QStringLiteral("tracereadeditbox"), QStringLiteral("tracereadedit"));
+    m_traceplace = trace.place;
+    m_tracereadeditbox = trace.box;
+    m_tracereadedit = trace.view;
     panes->addWidget(m_debugplace);
     panes->addWidget(m_traceplace);
     sheetLayout->addLayout(panes, 1);

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/forms/tpreadmemory.h"
 
+#include "emudesk/icelink/forms/objtransferview.h"
+
 #include "link/icetexts.h"
 
 #include "shared/prompter.h"
@@ -20,16 +22,7 @@
 
 namespace emudesk {
 
-namespace {
-
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
+using objview::named;
 
 Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
@@ -66,23 +59,18 @@ Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Q
     auto* top = named(new QWidget(sheet), "readmemorytoppanel");
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    m_readmemoryprogress = named(new QProgressBar(top), "readmemoryprogress");
-    m_readmemoryprogress->setRange(0, 100);
-    m_readmemoryprogress->setValue(0);
+    m_readmemoryprogress = objview::progressBar(top, QStringLiteral("readmemoryprogress"));
     m_readmemoryuplabel = named(new QLabel(QStringLiteral("0H"), top), "readmemoryuplabel");
     topLayout->addWidget(m_readmemoryprogress, 1);
     topLayout->addWidget(m_readmemoryuplabel);
     sheetLayout->addWidget(top);
 
     // The list and the edit fill the same place.
-    m_memoryplace = named(new QStackedWidget(sheet), "memoryreadpanel");
-    m_memoryreadeditbox = named(new QListWidget(m_memoryplace), "memoryreadeditbox");
-    m_memoryreadedit = named(new QTextEdit(m_memoryplace), "memoryreadedit");
-    m_memoryreadedit->setAcceptRichText(false);
-    m_memoryreadedit->setReadOnly(true);
-    m_memoryreadedit->setLineWrapMode(QTextEdit::NoWrap);
-    m_memoryplace->addWidget(m_memoryreadeditbox);
-    m_memoryplace->addWidget(m_memoryreadedit);
+    const objview::ReadPane memory = objview::buildReadPane(
+        sheet, QStringLiteral("memoryreadpanel"), QStringLiteral("memoryreadeditbox"), QStringLiteral("memoryreadedit"));
+    m_memoryplace = memory.place;
+    m_memoryreadeditbox = memory.box;
+    m_memoryreadedit = memory.view;
     sheetLayout->addWidget(m_memoryplace, 1);
     setCentralWidget(central);
 
@@ -134,11 +122,8 @@ void Tpreadmemory::savememorybuttonClick()
     if (!path.isEmpty()) {
         if (QFileInfo(path).suffix().isEmpty())
             path += QLatin1Char('.') + ramsavedialogDefaultExt();
-        QStringList lines;
-        for (int i = 0; i < m_memoryreadeditbox->count(); ++i)
-            lines.append(m_memoryreadeditbox->item(i)->text());
         QString error;
-        if (!korvan::writeTextLines(path, lines, &error))
+        if (!korvan::writeTextLines(path, objview::itemsOf(m_memoryreadeditbox), &error))
             korvan::prompts::saveFailed(*m_binding.prompter, error);
     }
     setStayOnTop(true);

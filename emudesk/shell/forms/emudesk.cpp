@@ -1,5 +1,7 @@
 #include "emudesk/shell/forms/emudesk.h"
 
+#include "emudesk/shell/forms/controlwrites.h"
+
 #include "emudesk/asm4/forms/assemblermenu.h"
 #include "emudesk/asm8/forms/asmerrorlocator.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
@@ -242,27 +244,16 @@ void Emudesk::apply(const ControlChanges& changes)
             missingControls.append(c.window + QLatin1Char('.') + c.control);
             continue;
         }
-        auto* menu = qobject_cast<QMenu*>(o);
         auto* action = qobject_cast<QAction*>(o);
-        auto* widget = qobject_cast<QWidget*>(o);
         switch (c.kind) {
         case ControlChange::Enabled:
-            if (menu) {
-                menu->menuAction()->setEnabled(c.flag);
-                menu->setEnabled(c.flag);
-            } else if (action) {
-                action->setEnabled(c.flag);
-            } else if (widget) {
-                widget->setEnabled(c.flag);
-            }
+            controlwrites::setEnabled(o, c.flag);
             break;
         case ControlChange::Visible:
-            if (menu)
-                menu->menuAction()->setVisible(c.flag);
-            else if (action)
-                action->setVisible(c.flag);
-            else if (widget)
-                (o == f ? frameOf(f) : widget)->setVisible(c.flag);
+            if (o == f)
+                frameOf(f)->setVisible(c.flag);
+            else
+                controlwrites::setVisible(o, c.flag);
             break;
         case ControlChange::Checked:
             if (auto* b = qobject_cast<QAbstractButton*>(o))
@@ -273,26 +264,11 @@ void Emudesk::apply(const ControlChanges& changes)
         case ControlChange::Text:
             if (o == f)
                 f->setWindowTitle(c.text);
-            else if (menu)
-                menu->setTitle(c.text);
-            else if (action)
-                action->setText(c.text);
-            else if (auto* l = qobject_cast<QLabel*>(o))
-                l->setText(c.text);
-            else if (auto* b = qobject_cast<QAbstractButton*>(o))
-                b->setText(c.text);
-            else if (auto* e = qobject_cast<QLineEdit*>(o))
-                e->setText(c.text);
+            else
+                controlwrites::setText(o, c.text);
             break;
         case ControlChange::Lines:
-            if (auto* l = qobject_cast<QListWidget*>(o)) {
-                l->clear();
-                l->addItems(c.lines);
-            } else if (auto* t = qobject_cast<QTextEdit*>(o)) {
-                t->setPlainText(c.lines.join(QLatin1Char('\n')));
-            } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
-                p->setPlainText(c.lines.join(QLatin1Char('\n')));
-            }
+            controlwrites::setLines(o, c.lines);
             break;
         }
     }

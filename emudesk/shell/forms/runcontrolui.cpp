@@ -1,5 +1,7 @@
 #include "emudesk/shell/forms/runcontrolui.h"
 
+#include "emudesk/shell/forms/controlwrites.h"
+
 #include "emudesk/icelink/icecontrols.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/runbinding.h"
@@ -118,51 +120,25 @@ void RunControlUi::apply(const UiChanges& changes)
         if (!o)
             continue; // a control of a window built later
         QWidget* form = m_desk.form(c.window);
-        auto* menu = qobject_cast<QMenu*>(o);
-        auto* action = qobject_cast<QAction*>(o);
         auto* widget = qobject_cast<QWidget*>(o);
         switch (c.kind) {
         case UiChange::Enabled:
-            if (menu) {
-                menu->menuAction()->setEnabled(c.flag);
-                menu->setEnabled(c.flag);
-            } else if (action) {
-                action->setEnabled(c.flag);
-            } else if (widget) {
-                widget->setEnabled(c.flag);
-            }
+            controlwrites::setEnabled(o, c.flag);
             break;
         case UiChange::Visible:
             if (o == form)
                 m_desk.frameOf(form)->setVisible(c.flag);
-            else if (menu)
-                menu->menuAction()->setVisible(c.flag);
-            else if (action)
-                action->setVisible(c.flag);
-            else if (widget)
-                widget->setVisible(c.flag);
+            else
+                controlwrites::setVisible(o, c.flag);
             break;
         case UiChange::Text:
             if (o == form)
                 form->setWindowTitle(c.text);
-            else if (action)
-                action->setText(c.text);
-            else if (auto* l = qobject_cast<QLabel*>(o))
-                l->setText(c.text);
-            else if (auto* b = qobject_cast<QAbstractButton*>(o))
-                b->setText(c.text);
-            else if (auto* e = qobject_cast<QLineEdit*>(o))
-                e->setText(c.text);
+            else
+                controlwrites::setText(o, c.text);
             break;
         case UiChange::Lines:
-            if (auto* l = qobject_cast<QListWidget*>(o)) {
-                l->clear();
-                l->addItems(c.lines);
-            } else if (auto* t = qobject_cast<QTextEdit*>(o)) {
-                t->setPlainText(c.lines.join(QLatin1Char('\n')));
-            } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
-                p->setPlainText(c.lines.join(QLatin1Char('\n')));
-            }
+            controlwrites::setLines(o, c.lines);
             break;
         case UiChange::AppendLines:
             if (auto* l = qobject_cast<QListWidget*>(o)) {
