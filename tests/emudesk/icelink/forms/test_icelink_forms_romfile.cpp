@@ -78,6 +78,31 @@ struct Desk {
     }
     korvan::TreeNode* chip() const { return desk->state.selectedchipnode; }
     QStringList errors() const { return desk->perrorice->lines(); }
+    // The Version window's read of the board's record 01..10.
+    void readVersion()
+    {
+        QByteArray record;
+        for (int i = 1; i <= 16; ++i)
+            record.append(char(i));
+        board->poke(boardsim::Space::Flash2, 6 * 0x10000, record);
+        Tpversionup* v = desk->pversionup;
+        v->subuploadiceordownloadversion()->trigger();
+        QVERIFY(korvan::test::waitUntil([this, v] {
+            return !desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
+        }, 10000));
+        QCoreApplication::processEvents();
+    }
+    // The three board version lines of a ROM text built now (not saved).
+    QStringList builtVersionLines()
+    {
+        fillLists(kOption, kObject);
+        prompter.answerFile(QString());
+        generate();
+        QStringList built;
+        for (int i = 0; i < rom->cadmapeditbox()->count(); ++i)
+            built.append(rom->cadmapeditbox()->item(i)->text());
+        return built.mid(built.size() - 3);
+    }
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
@@ -380,15 +405,7 @@ private slots:
         QCOMPARE(v->findChild<QProgressBar*>("iceversionupprogress")->maximum(), 100);
         QVERIFY(v->iceversionwrite()->isReadOnly());
 
-        QByteArray record;
-        for (int i = 1; i <= 16; ++i)
-            record.append(char(i));
-        d.board->poke(boardsim::Space::Flash2, 6 * 0x10000, record);
-        v->subuploadiceordownloadversion()->trigger();
-        QVERIFY(korvan::test::waitUntil([&d, v] {
-            return !d.desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
-        }, 10000));
-        QCoreApplication::processEvents();
+        d.readVersion();
         const QString line = QStringLiteral("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ");
         QCOMPARE(v->iceversionupread()->toPlainText(), line);
         QCOMPARE(items(v->iceversionupreadeditbox()), QStringList{line});
@@ -399,12 +416,7 @@ private slots:
         QVERIFY(korvan::readTextLines(d.inst.path("downloadtemp.dat"), temp));
         QCOMPARE(temp, QStringList{line});
         QVERIFY(d.prompter.records.isEmpty());
-
-        d.fillLists(kOption, kObject);
-        d.prompter.answerFile(QString());
-        d.generate();
-        const QStringList built = items(d.rom->cadmapeditbox());
-        QCOMPARE(built.mid(built.size() - 3),
+        QCOMPARE(d.builtVersionLines(),
             (QStringList{"Board SW Version 0102", "Board HW Version 0304", "Board Xilinx Version 0506"}));
     }
 
@@ -417,18 +429,10 @@ private slots:
         d.start();
         Tpversionup* v = d.desk->pversionup;
         v->iceversionupread()->setPlainText("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ");
-        QByteArray record;
-        for (int i = 1; i <= 16; ++i)
-            record.append(char(i));
-        d.board->poke(boardsim::Space::Flash2, 6 * 0x10000, record);
         boardsim::Faults f;
         f.shortReply = 6;
         d.board->setFaults(f);
-        v->subuploadiceordownloadversion()->trigger();
-        QVERIFY(korvan::test::waitUntil([&d, v] {
-            return !d.desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
-        }, 10000));
-        QCoreApplication::processEvents();
+        d.readVersion();
         QCOMPARE(items(v->iceversionupreadeditbox()),
             QStringList{QStringLiteral("00 01 02 03 04 05 06 ") + QStringLiteral("-- ").repeated(10)});
         QVERIFY(v->iceversionupread()->toPlainText().isEmpty());
@@ -438,13 +442,7 @@ private slots:
         QStringList temp{"old"};
         QVERIFY(korvan::readTextLines(d.inst.path("downloadtemp.dat"), temp));
         QVERIFY(temp.isEmpty());
-
-        d.fillLists(kOption, kObject);
-        d.prompter.answerFile(QString());
-        d.generate();
-        const QStringList built = items(d.rom->cadmapeditbox());
-        QCOMPARE(built.mid(built.size() - 3),
-            (QStringList{"Board SW Version ", "Board HW Version ", "Board Xilinx Version "}));
+        QCOMPARE(d.builtVersionLines(), (QStringList{"Board SW Version ", "Board HW Version ", "Board Xilinx Version "}));
     }
 
     // With the LCD window reading, then with the board in normal mode.
