@@ -32,6 +32,12 @@ bool hexField(const QString& text, int from, int size)
     return field.size() == size && korvan::isUpperHexText(field);
 }
 
+// An Intel HEX end record: record type 01.
+bool isEndRecord(const QString& line)
+{
+    return line.startsWith(QLatin1Char(':')) && line.mid(7, 2) == QLatin1String("01");
+}
+
 QString fieldError(const QString& what, int line, const QString& text, int character)
 {
     return QStringLiteral("%1, line %2 (\"%3\"): no hex digits at character %4.")
@@ -156,12 +162,24 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         }
     } else {
         // 8-bit: blank dump rows from the base to FFFF, the object's records
-        // merged into them.
-        const QString baseText = rom.value(n + 4).mid(9);
+        // merged into them. The last line is the end record and is not
+        // merged: without it the last data record would be lost unseen.
+        if (!isEndRecord(in.cadsourceeditbox.value(in.cadsourceeditbox.size() - 1))) {
+            out.error = QStringLiteral("The object file %1 has no end record (\":00000001FF\") as its last line: it "
+                                       "may have been cut short.")
+                            .arg(in.objectfileShown.isEmpty() ? QStringLiteral("(no file name)") : in.objectfileShown);
+            return out;
+        }
+        const QString baseText = in.subbody ? in.motherrom : rom.value(n + 4).mid(9);
         if (!hexField(baseText, 0, 4) || korvan::hextoword(baseText) % 16 != 0) {
-            out.error = QStringLiteral("The CAD information file's line 3 (\"%1\") holds no ROM start address (four "
-                                       "hex digits, a multiple of 10) from character 10.")
-                            .arg(rom.value(n + 4));
+            if (in.subbody)
+                out.error = QStringLiteral("The chip's key motherrom (\"%1\") holds no ROM start address (four hex "
+                                           "digits, a multiple of 10).")
+                                .arg(in.motherrom);
+            else
+                out.error = QStringLiteral("The CAD information file's line 3 (\"%1\") holds no ROM start address "
+                                           "(four hex digits, a multiple of 10) from character 10.")
+                                .arg(rom.value(n + 4));
             return out;
         }
         const int base = korvan::hextoword(baseText);

@@ -26,6 +26,12 @@ struct RomBuildInput {
     QStringList cadsourceeditbox;  // the object file's lines
     int chipType = 0;
     int bodytype = 0;            // 1: 8-bit body
+    // 8-bit: a sub-body chip's ROM text starts at its mother ROM's address
+    // ("motherrom", four hex digits) instead of the CAD file's ROM start.
+    bool subbody = false;
+    QString motherrom;
+    // The object's file as the chip's key names it, for the messages.
+    QString objectfileShown;
     QString touchprogramonvalue;
     QString functionnumber;      // "function number"
     QString selectchecksum;

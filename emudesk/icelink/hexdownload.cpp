@@ -65,9 +65,9 @@ void HexDownload::loadfile(const QString& path)
     if (fileexists(listing)) {
         m_host.loadlisting(listing, filelines(listing));
         f.clistmissing = 0;
-        // Stamps are decimal date-time texts of one length: text order is
-        // time order.
-        if (n == 1 && f.hexfilestamp > korvan::fileStamp(txt))
+        // Stamps are decimal date-time texts: compared as numbers, since
+        // texts of different lengths do not sort by time.
+        if (n == 1 && f.hexfilestamp.toLongLong() > korvan::fileStamp(txt).toLongLong())
             m_host.showiceerror(hexdownloadtexts::txtNotUpdated);
     } else {
         warn(hexdownloadtexts::fileNotFoundCaption, listing);

@@ -1,5 +1,8 @@
 #include "emudesk/icelink/romtext.h"
 
+#include "emudesk/icelink/memoryread.h"
+#include "emudesk/icelink/readbackdump.h"
+
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -52,16 +55,21 @@ bool thirdChoiceOnly(const korvan::TreeNode* option)
 
 QStringList boardversionlines(const QString& v)
 {
-    return {QStringLiteral("Board SW Version ") + pick(v, {4, 5, 7, 8}),
-        QStringLiteral("Board HW Version ") + pick(v, {10, 11, 13, 14}),
-        QStringLiteral("Board Xilinx Version ") + pick(v, {16, 17, 19, 20})};
+    // A field whose bytes did not arrive ("--") carries no version.
+    auto field = [&v](std::initializer_list<int> positions) {
+        const QString digits = pick(v, positions);
+        return digits.contains(QLatin1Char('-')) ? QString() : digits;
+    };
+    return {QStringLiteral("Board SW Version ") + field({4, 5, 7, 8}),
+        QStringLiteral("Board HW Version ") + field({10, 11, 13, 14}),
+        QStringLiteral("Board Xilinx Version ") + field({16, 17, 19, 20})};
 }
 
 QString versionline(const QByteArray& reply)
 {
     QString line = QStringLiteral("00 ");
     for (int i = 0; i < 16; ++i)
-        line += korvan::inttohex2(i < reply.size() ? quint8(reply.at(i)) : 0) + QLatin1Char(' ');
+        line += dumpentry(reply, i) + QLatin1Char(' ');
     return line;
 }
 
@@ -111,6 +119,9 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
     const QString folder = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     in.chipType = chiptype;
     in.bodytype = korvan::keyValue(chip, QStringLiteral("bodytype")).toInt();
+    in.subbody = korvan::keyValue(chip, QStringLiteral("subbody"), QStringLiteral("false")) == QLatin1String("true");
+    in.motherrom = korvan::keyValue(chip, QStringLiteral("motherrom"));
+    in.objectfileShown = korvan::keyValue(chip, QStringLiteral("confirmletterbody"));
     in.touchprogramonvalue = touchprogramon;
     in.functionnumber = korvan::keyValue(chip, QStringLiteral("function number"));
     in.selectchecksum = korvan::keyValue(chip, QStringLiteral("selectchecksum"));
@@ -127,6 +138,29 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
     job.romname = korvan::keyValue(chip, QStringLiteral("romname"));
     job.missingMask = in.maskoptionfile.isEmpty() || !QFileInfo(in.maskoptionfile).isFile();
     return job;
+}
+
+bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown)
+{
+    constexpr int kLimit = 100;
+    const auto closing = [&shutdown] { return shutdown && shutdown(); };
+    ctx.ticks.setTimerOn(true);
+    ctx.ticks.zero(IceTicks::RunCounter);
+    ctx.view.post(UiChange::showWindow(icewin::preadmemory, false));
+    bool limit = false;
+    const StopFlag stop = [&] {
+        if (!limit && ctx.ticks.counter(IceTicks::RunCounter) >= kLimit)
+            limit = true;
+        return limit || closing();
+    };
+    startmemoryupload(ctx, chiptype, stop);
+    const bool ended = ctx.readback.memoryreadended.load() == 1 || ctx.readback.memoryreadstop.load() == 1;
+    if ((limit || !ended) && !closing()) {
+        ctx.showiceerror(romtexts::touchPowerOff);
+        ctx.link.closeiceport();
+        return false;
+    }
+    return true;
 }
 
 rigdesk::RomBuildResult buildromtext(const RomTextJob& job)

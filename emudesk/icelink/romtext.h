@@ -2,10 +2,11 @@
 // emudesk's ROM text (".rom"): the release form of a chip program, built from
 // the last assembly's option and object texts, the selected chip's files and
 // the board versions of the last Version window read-back. The line layout is
-// the one rigdesk's ROM conversion writes and reads (rigdesk/builders/
+// the one rigdesk's ROM conversion writes and reads (chip/romtext/
 // rombuilder.h); emudesk's text differs only in its last three lines, which
 // carry the board versions read back last.
 #include "chip/romtext/rombuilder.h"
+#include "emudesk/icelink/icecontext.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,12 +35,13 @@ inline const QString cad4bitfile = QStringLiteral("c:\\Program Files\\KORVAN ICE
 // The three board version lines from the Version window's version line
 // ("00 " + 16 bytes, each two hex digits and a blank): SW from characters
 // 4,5,7,8, HW from 10,11,13,14, Xilinx from 16,17,19,20 (from 1). A short or
-// empty line gives fewer or no digits.
+// empty line gives fewer or no digits, and so does a field holding a byte
+// that did not arrive ("--").
 QStringList boardversionlines(const QString& versionline);
 
 // The version line of a board version record reply: "00 " + the first 16
-// bytes, each as two upper-case hex digits and a blank. Bytes the reply does
-// not hold read 00.
+// bytes, each as two upper-case hex digits and a blank. A byte the reply
+// does not hold shows as "--".
 QString versionline(const QByteArray& reply);
 
 // The automatic save name of a word-line program's ROM text: a source path
@@ -72,6 +74,14 @@ struct RomTextJob {
 // node) into a job; paths are mapped to local ones.
 RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* option, int chiptype,
                       const QString& touchprogramon);
+
+// The build's touch-pad memory read (chip types 40 and 42, or
+// "touchprogramon" "true"), in the calling thread: the Read Memory window
+// hidden, the data memory read with a limit of 100 ticks of the run
+// counter. At the limit the error window gets romtexts::touchPowerOff and
+// the port is closed; the build goes on either way (the memory read is not
+// part of the ROM text). False at the time-out.
+bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown);
 
 // The build itself (any thread): rigdesk's layout with the board version
 // lines of the job. The result's notices hold the hidden-mask box only; the

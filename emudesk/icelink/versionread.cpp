@@ -105,16 +105,26 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
 
     QStringList rows;
     bool oversized = false;
+    bool cutshort = false;
     if (!stop()) {
         const ReadExchange r =
             downloadread(ice.link, versionpacket(), receivecap::versionRecord, DownloadHandshakeForm::Read, stop);
         if (r.reply.status == Reply::Status::Oversized) {
             oversized = true;
         } else if (r.reply.ok() && r.handshake != HandshakeEnd::Stopped) {
-            rows << versionline(r.reply.bytes);
-            ice.view.post({UiChange::appendLines(v, versionctl::iceversionupreadeditbox, rows),
-                UiChange::setText(v, versionctl::iceversionuplabel, korvan::inttohex(1) + QStringLiteral("0H")),
+            // A short reply is shown with "--" for the missing bytes, but it
+            // is no version line: the ROM text must not carry made-up bytes.
+            const int got = int(r.reply.bytes.size());
+            cutshort = got < 16;
+            const QString line = versionline(r.reply.bytes);
+            if (!cutshort)
+                rows << line;
+            ice.view.post({UiChange::appendLines(v, versionctl::iceversionupreadeditbox, {line}),
+                UiChange::setText(v, versionctl::iceversionuplabel,
+                    korvan::inttohex(cutshort ? 0 : 1) + QStringLiteral("0H")),
                 UiChange::setValue(v, versionctl::iceversionupprogress, 30)});
+            if (cutshort)
+                ice.showiceerror(versiontexts::shortReply(got));
         }
     }
 
@@ -129,7 +139,7 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
     if (!oversized)
         korvan::writeTextLines(korvan::localPath(kDownloadTemp), rows);
     ice.view.post({UiChange::setLines(v, versionctl::iceversionupread, rows),
-        UiChange::front(v, versionctl::iceversionupread),
+        UiChange::front(v, cutshort ? versionctl::iceversionupreadeditbox : versionctl::iceversionupread),
         UiChange::run(UiCall::FocusListing)});
     versionuploadstop = 1;
     m_running = 0;

@@ -16,6 +16,13 @@ inline const QString stopButton =
     QStringLiteral("Stop version upload if ICE or download board power is not on when generate .ROM");
 inline const QString uploadItem = QStringLiteral("Upload ICE or Download Borad Version");
 inline const QString page = QStringLiteral("Version for ICE or Download Borad");
+// A reply of fewer than 16 bytes: no version line is kept.
+inline QString shortReply(int bytes)
+{
+    return QStringLiteral("Reading the board version fails (%1 of 16 bytes came back),no version line is kept for "
+                          "the ROM text.\nCheck the power and the mode switch, and repush the button again")
+        .arg(bytes);
+}
 } // namespace versiontexts
 
 // What the end step reads of the IDE when it gives the commands back.

@@ -202,6 +202,10 @@ void SystemTimer::assemblerAndDownloadStep()
     EmudeskState& s = m_state;
     if (s.assembleanddownload != 2)
         return;
+    // The ROM build after the assembly holds the download commands (and, for
+    // a touch-pad chip, the serial line) until it ends.
+    if (s.romafterassembly == 1)
+        return;
     // The C-language mode never downloads.
     if (m_view.hexButtonVisible()) {
         s.assembleanddownload = 0;

@@ -42,6 +42,9 @@ public:
     virtual void putBodyCode(const QString& caption, const QStringList& lines) = 0;
     // The download window's caption prefix (with the chip's name).
     virtual QString downloadCaption() const = 0;
+    // `checkobjromsize`: the ROM window's object list checked against the
+    // chip's program ROM (a failed check disables its generate command).
+    virtual void checkobjromsize() = 0;
 };
 
 } // namespace rigdesk

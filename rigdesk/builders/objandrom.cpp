@@ -180,6 +180,7 @@ void ObjAndRom::menucodefileClick()
         m_host.saveSelectionTree();
     }
     emit changed();
+    m_host.checkobjromsize();
 }
 
 RomBuildInput ObjAndRom::buildInput()
@@ -193,6 +194,11 @@ RomBuildInput ObjAndRom::buildInput()
         m_host.setChiptype(key("confirmid"));
     in.chipType = m_host.chiptype().toInt();
     in.bodytype = key("bodytype").toInt();
+    // A sub-body chip's ROM text starts at its mother ROM, where the object
+    // check and the ROM-to-OPT/OBJ conversion put it too.
+    in.subbody = korvan::keyValue(chip, QStringLiteral("subbody"), QStringLiteral("false")) == QLatin1String("true");
+    in.motherrom = key("motherrom");
+    in.objectfileShown = key("confirmletterbody");
     in.touchprogramonvalue = m_host.touchprogramonvalue();
     in.functionnumber = key("function number");
     in.selectchecksum = key("selectchecksum");

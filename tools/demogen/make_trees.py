@@ -109,6 +109,9 @@ EMBEDDED_KEYS = {
     "embedded file": SAMPLES + "kp04embedded\\embedded.obj",
 }
 
+# A sub-body chip: its 8-bit ROM starts at its mother ROM's address, not at its CAD file's ROM start.
+SUB_BODY = {"subbody": "true", "motherrom": "E000"}
+
 # The selected demo chip also shows the board-circuit and OTP pages of the programmer.
 FULL_FEATURED = {"otpexeload": "1", "xilinxselect": "true", "xilinx2select": "true"}
 
@@ -183,7 +186,7 @@ CHIPS = [
     C(0, 1, "ki02", T8, TABLE, "sheetdesk"),
     C(0, 2, "ki03", T8, own_slots([1]), "sheetdesk"),
     C(0, 11, "ki03a", T8, own_slots([1]), "sheetdesk"),
-    C(0, 12, "ki03b", T8, own_slots([1]), "sheetdesk"),
+    C(0, 12, "ki03b", T8, own_slots([1]), "sheetdesk", keys=SUB_BODY),
     C(0, 19, "ki04", T8, own_slots([1, 2, 3, 4, 5, 6, 7, 8, 9]), "sheetdesk", folder="KI04B"),
     C(0, 31, "ki04", T8, own_slots([1, 2, 3, 4, 5, 6, 7, 8, 9, 11]), "onesheetki04",
       keys={"clock select": "true"}),

@@ -193,7 +193,10 @@ void FourBitBackEnd::startRomBuild()
     s.romtootp = 0;
     s.romafterassembly = 1;
     controls::setEnabled(m_ctx.windows.pobjandrom, QStringLiteral("menugenerate8bit"), false);
-    if (s.hooks.startobjandrombuild) {
+    // Only an error-free assembly has an object: after a failed one the
+    // ROM File window still holds an older program's object, which must not
+    // be saved under this source's name.
+    if (s.assembleok == 1 && s.hooks.startobjandrombuild) {
         s.hooks.startobjandrombuild();
         return;
     }

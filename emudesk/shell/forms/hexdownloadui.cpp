@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace emudesk {
 
@@ -186,6 +187,8 @@ const korvan::TreeNode* HexDownloadUi::reloadoptionnode(bool& filemissing)
 void HexDownloadUi::setoptionlines(const QStringList& lines)
 {
     m_desk.state.templistbox = lines;
+    // The ROM build takes its option text from tempedit.
+    m_desk.pwatchcadx->tempedit()->setPlainText(lines.join(QLatin1Char('\n')));
     QListWidget* map = m_desk.pobjandrom->cadmapeditbox();
     map->clear();
     map->addItems(lines);

@@ -11,7 +11,6 @@
 #include "shared/textfile.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -65,10 +64,8 @@ void RomFileUi::attach()
         connect(item, &QAction::triggered, this, &RomFileUi::menuobjandromClick);
     if (auto* generate = m_desk.pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit")))
         connect(generate, &QAction::triggered, this, &RomFileUi::menugenerate8bitClick);
-    // startbuild(true) is the build the 4-bit back end starts through
-    // state.hooks.startobjandrombuild; the hook is not set here yet, since
-    // the back end's own checks still expect the lists and commands as they
-    // stand before the build.
+    // The build the 4-bit back end starts after an error-free assembly.
+    m_desk.state.hooks.startobjandrombuild = [this] { startbuild(true); };
     if (m_desk.state.runcontrol) {
         m_version = std::make_unique<VersionRead>(*m_desk.state.runcontrol);
         connect(m_desk.pversionup->subuploadiceordownloadversion(), &QAction::triggered, this,
@@ -180,18 +177,23 @@ void RomFileUi::startbuild(bool autosave)
     job.versionline = controls::lines(m_desk.pversionup, QStringLiteral("iceversionupread")).value(0);
     job.sourcepath = s.asmfilepath.isEmpty() ? s.programfilepath : s.asmfilepath;
     job.autosaverom = autosave;
-    if (s.chiptype == 24)
+    // Touch-pad chips read the target's data memory first (its board must
+    // be on); the read runs in the build's thread.
+    const int chiptype = s.chiptype;
+    RunControl* rc = s.runcontrol.get();
+    const bool touchread =
+        rc && (chiptype == 40 || chiptype == 42 || s.touchprogramontext == QLatin1String("true"));
+    if (chiptype == 24)
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::bigFile, korvan::Prompter::Ok);
 
-    if (autosave) {
-        // After an assembly the build is a word-line text of at most a few
-        // thousand rows and saves without a dialog: it runs at once, so the
-        // commands the assembly locked are back when the back end returns.
-        endbuild(job, buildromtext(job));
-        return;
-    }
     auto result = std::make_shared<rigdesk::RomBuildResult>();
-    QThread* thread = QThread::create([job, result] { *result = buildromtext(job); });
+    QThread* thread = QThread::create([job, result, rc, touchread, chiptype] {
+        if (touchread) {
+            IceContext ctx = rc->context();
+            touchmemoryread(ctx, chiptype, rc->shutdownflag());
+        }
+        *result = buildromtext(job);
+    });
     m_thread = thread;
     connect(thread, &QThread::finished, this, [this, thread, job, result] {
         thread->deleteLater();
@@ -233,8 +235,8 @@ void RomFileUi::save(const RomTextJob& job)
     const QStringList rom = listLines(m_desk.pobjandrom->cadmapeditbox());
     QString name;
     if (job.input.bodytype != 1 && job.autosaverom) {
+        // Written whole, then put in place of the old file.
         name = autoromname(job.sourcepath);
-        QFile::remove(korvan::localPath(name));
     } else {
         name = m_desk.prompter.saveFileName(QString(), job.romname, romtexts::saveFilter);
         if (name.isEmpty())

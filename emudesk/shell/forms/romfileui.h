@@ -2,11 +2,10 @@
 // The ROM File window's side of the program: "Obj and Opt to Generate Rom
 // File" of the main window (menuobjandromClick), the window's generate item
 // (menugenerate8bitClick) and the ROM text build that the 4-bit assembler's
-// back end starts after every error-free assembly. The window's build runs in
-// a worker of its own on texts gathered on the UI thread; its result, the
-// messages and the save are applied on the UI thread. The build after an
-// assembly (word lines, saved without a dialog) runs at once on the UI
-// thread. Also binds the Version window's
+// back end starts after every error-free assembly. The build runs in a
+// worker of its own on texts gathered on the UI thread (a touch-pad chip's
+// memory read first); its result, the messages and the save are applied on
+// the UI thread. Also binds the Version window's
 // board version read-back (its upload item and its stop button).
 #include "emudesk/icelink/romtext.h"
 #include "emudesk/icelink/versionread.h"

@@ -108,6 +108,12 @@ QString ShellConversionHost::downloadCaption() const
     return m_state.downloadcaption;
 }
 
+void ShellConversionHost::checkobjromsize()
+{
+    if (checkobjromsizeHook)
+        checkobjromsizeHook();
+}
+
 namespace {
 
 QListWidget* list(const QString& name, QWidget* parent)

@@ -33,6 +33,8 @@ public:
     // The download window's "8 bit Body Code" page filled and made active,
     // its caption set.
     std::function<void(const QString&, const QStringList&)> putBodyCodeToDownload;
+    // The body-code check of the ROM window's object.
+    std::function<void()> checkobjromsizeHook;
 
     korvan::Prompter& prompter() override;
     korvan::TreeNode* selectedchipnode() override;
@@ -47,6 +49,7 @@ public:
     void reselectKeepingLists() override;
     void putBodyCode(const QString& caption, const QStringList& lines) override;
     QString downloadCaption() const override;
+    void checkobjromsize() override;
 
 private:
     RigdeskState& m_state;

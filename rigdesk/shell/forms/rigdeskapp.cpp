@@ -78,6 +78,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     };
     pobjandrom->view8bitcheck = [this] { showWindow(p8bitcheckinobjandopt.get()); };
     transfersetup = std::make_unique<TransferSetup>(*this);
+    conversionhost->checkobjromsizeHook = [this] { transfersetup->checks.checkobjromsize(); };
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace emudesk;
@@ -260,6 +261,30 @@ private slots:
         QCOMPARE(r.host.f.clistmissing, 1);
         QVERIFY(r.host.listing.isEmpty());
         QCOMPARE(r.host.breakclears, 2);
+    }
+
+    // The stamps are compared as numbers: a text output dated before 2001
+    // has a shorter stamp than the HEX file's and is still seen as old.
+    void txtStampsComparedAsNumbers()
+    {
+        Rig r;
+        r.host.option = 1;
+        r.write(r.file("main.txt"), {"text listing"});
+        r.write(r.file("main.hex"), kHex);
+        const auto date = [](const QString& path, const QDateTime& when) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+        };
+        const QDateTime old(QDate(1999, 6, 1), QTime(12, 0), QTimeZone::utc());
+        date(r.file("main.txt"), old);
+        r.hex.loadfile(r.file("main.hex"));
+        QCOMPARE(r.host.iceerrors, QStringList{" *.txt not updated.please update *.txt and then load *.hex again.\n"});
+        r.host.iceerrors.clear();
+        date(r.file("main.txt"), QDateTime::currentDateTimeUtc());
+        date(r.file("main.hex"), old);
+        r.hex.loadfile(r.file("main.hex"));
+        QVERIFY(r.host.iceerrors.isEmpty());
     }
 
     void loadOfMissingOrCancelled()

@@ -79,6 +79,10 @@ private slots:
                                     << QStringList{"Board SW Version ", "Board HW Version ", "Board Xilinx Version "};
         QTest::newRow("short line") << QStringLiteral("00 AB CD E")
                                     << QStringList{"Board SW Version ABCD", "Board HW Version E", "Board Xilinx Version "};
+        // A reply of 3 bytes as the 8-bit download's version check shows it.
+        QTest::newRow("bytes that did not arrive")
+            << QStringLiteral("00 AB CD EF ") + QStringLiteral("-- ").repeated(13)
+            << QStringList{"Board SW Version ABCD", "Board HW Version ", "Board Xilinx Version "};
     }
     void versionLines()
     {
@@ -95,7 +99,7 @@ private slots:
         const QString line = versionline(reply);
         QCOMPARE(line, QStringLiteral("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 "));
         QCOMPARE(line.size(), 51);
-        QCOMPARE(versionline(QByteArray("\xFF", 1)), QStringLiteral("00 FF ") + QStringLiteral("00 ").repeated(15));
+        QCOMPARE(versionline(QByteArray("\xFF", 1)), QStringLiteral("00 FF ") + QStringLiteral("-- ").repeated(15));
     }
 
     void autoName_data()

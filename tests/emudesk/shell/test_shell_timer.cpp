@@ -436,6 +436,11 @@ private slots:
         t.ticks(3);
         QCOMPARE(downloads, 0);
         t.state.assembleanddownload = 2;
+        // The ROM build after the assembly runs first.
+        t.state.romafterassembly = 1;
+        t.ticks(3);
+        QCOMPARE(downloads, 0);
+        t.state.romafterassembly = 0;
         t.ticks(10);
         QCOMPARE(downloads, calls);
         QCOMPARE(t.state.assembleanddownload.load(), after);

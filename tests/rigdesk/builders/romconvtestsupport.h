@@ -71,6 +71,7 @@ public:
         bodyLines = lines;
     }
     QString downloadCaption() const override { return QStringLiteral("Korvan Download kf02"); }
+    void checkobjromsize() override { ++objchecks; }
 
     korvan::ScriptedPrompter prompts;
     korvan::Tree selection, options;
@@ -79,7 +80,7 @@ public:
     QString type;
     QString touch = QStringLiteral("false");
     bool transferRunning = false;
-    int reloads = 0, selectionSaves = 0, optionSaves = 0, reselects = 0;
+    int reloads = 0, selectionSaves = 0, optionSaves = 0, reselects = 0, objchecks = 0;
     QString bodyCaption;
     QStringList bodyLines;
 

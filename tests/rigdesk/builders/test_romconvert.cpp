@@ -180,7 +180,7 @@ private slots:
         for (int j = 0; j < 16; ++j)
             bytes += korvan::inttohex2(0xA0 + j);
         const QStringList fixed = {QStringLiteral(":10800800") + bytes + QStringLiteral("00"), ":01FFFF0055AB",
-            ":02900000EEEE00"};
+            ":02900001EEEE00"};
         const RomBuildResult r = buildRomText(eightBit(f, 0x8000, fixed));
         QVERIFY2(r.ok(), qPrintable(r.error));
         const QString r8000 = row(r.rom, 0x8000);
@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(r8000.mid(30, 24), QStringLiteral("A0 A1 A2 A3 A4 A5 A6 A7 "));
         QCOMPARE(row(r.rom, 0x8010).mid(6, 24), QStringLiteral("A8 A9 AA AB AC AD AE AF "));
         QCOMPARE(row(r.rom, 0xFFF0).mid(51, 3), QStringLiteral("55 "));
-        // The object's last line is the end record and never merged.
+        // The object's last line is the end record (type 01) and never
+        // merged, whatever else it holds.
         QCOMPARE(row(r.rom, 0x9000).mid(6, 6), QStringLiteral("00 00 "));
         // Rows from 8000 to FFF0, 16 bytes each.
         const int n = int(kOptionText.size());
@@ -263,6 +264,8 @@ private slots:
                                                      << QStringLiteral("outside the ROM");
         QTest::newRow("8-bit record past FFFF") << 1 << QStringList{":04FFFE0011223344", ":00000001FF"} << mask
                                                 << QStringLiteral("past FFFF");
+        QTest::newRow("8-bit without end record") << 1 << QStringList{":02F00000112200", ":02F01000334400"} << mask
+                                                  << QStringLiteral("c:\\chip\\body.obj has no end record");
     }
 
     void malformedInputBuildsNothing()
@@ -274,6 +277,7 @@ private slots:
         Files f;
         RomBuildInput in = body == 1 ? eightBit(f, 0xF000, object) : fourBit(f, 8, 0);
         in.cadsourceeditbox = object;
+        in.objectfileShown = QStringLiteral("c:\\chip\\body.obj");
         in.maskoptionfile = f.write(QStringLiteral("mask.hex"), mask);
         const RomBuildResult r = buildRomText(in);
         QVERIFY(!r.ok());
@@ -466,12 +470,12 @@ private slots:
         QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("romname")), folder + QStringLiteral("first.rom"));
         QCOMPARE(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname")),
             folder + QStringLiteral("first.rom"));
-        // The demo mask bytes; 24 code lines after the 20 option lines and
+        // The demo mask bytes; 256 code lines after the 20 option lines and
         // the five CAD lines.
         QCOMPARE(rom[20], QStringLiteral("KORVAN_BYTE C4AC241716C544E2"));
         QCOMPARE(rom[27], QStringLiteral("ROMSIZE2048 WORDS"));
         QCOMPARE(rom[28], readLines(obj)[1].mid(1));
-        QCOMPARE(rom.size(), 20 + 3 + 5 + 24 + 6);
+        QCOMPARE(rom.size(), 20 + 3 + 5 + 256 + 6);
 
         RomToOptAndObj split(host);
         host.prompts.answerFile(folder + QStringLiteral("first.rom"));
@@ -554,6 +558,39 @@ private slots:
         host.prompts.answerFile(folder + QStringLiteral("second.rom"));
         QVERIFY(build(again));
         QCOMPARE(readBytes(folder + QStringLiteral("second.rom")), readBytes(folder + QStringLiteral("first.rom")));
+    }
+
+    // A sub-body chip (ki02 made one, mother ROM E000): the ROM text starts
+    // at the mother ROM, where the split reads it back from, so the object
+    // comes back unchanged.
+    void subBodyChipBuildsFromItsMotherRom()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::ki02);
+        korvan::writeKey(host.chip, QStringLiteral("subbody"), QStringLiteral("true"));
+        korvan::writeKey(host.chip, QStringLiteral("motherrom"), QStringLiteral("E000"));
+        const QString folder = install.path(QStringLiteral("SAMPLES/ki02/"));
+        QDir().mkpath(folder);
+        korvan::writeTextLines(folder + QStringLiteral("sub.obj"), {":04E00800A1A2A3A400", ":00000001FF"});
+        ObjAndRom builder(host);
+        builder.tempedit = readLines(host.dataPath(QStringLiteral("optioncad")));
+        host.prompts.answerFile(folder + QStringLiteral("sub.obj"));
+        builder.menucodefileClick();
+        QCOMPARE(host.objchecks, 1);
+        host.prompts.answerFile(folder + QStringLiteral("sub.rom"));
+        QVERIFY(build(builder));
+        const QStringList rom = readLines(folder + QStringLiteral("sub.rom"));
+        const int n = int(builder.tempedit.size());
+        QCOMPARE(rom.value(n + 7), QStringLiteral("E000  ") + QStringLiteral("00 ").repeated(8)
+                + QStringLiteral("A1 A2 A3 A4 ") + QStringLiteral("00 ").repeated(4));
+
+        RomToOptAndObj split(host);
+        host.prompts.answerFile(folder + QStringLiteral("sub.rom"));
+        split.menuromfileClick();
+        split.menugenerateoptandobjClick();
+        QVERIFY(split.lastGenerateOk());
+        QVERIFY(split.cadobjeditbox.value(0).startsWith(QStringLiteral(":18E00000") + QStringLiteral("00").repeated(8)
+            + QStringLiteral("A1A2A3A4")));
     }
 
     // Generate And Put To System: the object saved and put on the download

@@ -9,11 +9,13 @@
 #include "emudesk/asm8/clockdelay.h"
 #include "emudesk/asm8/forms/asmerrorlocator.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/romfileui.h"
 
 #include "../../shell/chipfixture.h"
 
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
@@ -119,13 +121,16 @@ struct Bench {
         desk->pmainwin->item(QLatin1String(item))->trigger();
         return finish(stepMs);
     }
+    // Also waits for the ROM text build that follows an error-free 4-bit
+    // assembly (it gives the Assembler and download commands back).
     bool finish(int stepMs = 20)
     {
-        for (int i = 0; i < 4000 && menu().busy(); ++i) {
+        const auto busy = [this] { return menu().busy() || desk->romfileui->building(); };
+        for (int i = 0; i < 4000 && busy(); ++i) {
             clock.advance(stepMs);
             QTest::qWait(2 * asm8::ClockDelay::kLookMs);
         }
-        return !menu().busy();
+        return !busy();
     }
     QString project(const QString& name) const
     {
@@ -221,10 +226,9 @@ private slots:
         QCOMPARE(obj.at(1), QStringLiteral("@0000  8C01  8410  8C11  8C01  C003  C000  C000  C000"));
         QCOMPARE(b.bytes(b.project(QStringLiteral("kf02.obj"))), b.bytes(b.project(QStringLiteral("TEMP.OBJ"))));
         QCOMPARE(b.bytes(b.project(QStringLiteral("kf02.list"))), b.bytes(b.project(QStringLiteral("TEMP.LIST"))));
-        const QStringList rom = b.lines(b.inst.path(QStringLiteral("cad4bitfile.rom")));
-        QCOMPARE(rom.size(), 1025);
-        QCOMPARE(rom.at(1), obj.at(1));
-        QCOMPARE(rom.last().left(5), QStringLiteral("@1FF8"));
+        // The back end's full image in "cad4bitfile.rom" (1025 lines) has been
+        // replaced by the ROM build's copy of the object.
+        QCOMPARE(b.lines(b.inst.path(QStringLiteral("cad4bitfile.rom"))), obj);
 
         // The option file: template head, 17 option texts, template tail.
         const QStringList opt = b.lines(b.project(QStringLiteral("kf02.opt")));
@@ -247,10 +251,24 @@ private slots:
         QVERIFY(!b.listing().join(QString()).contains(QLatin1String("ROM code table")));
         QVERIFY(b.listWindow().contains(QString::fromLatin1(asm4::kTotalErrorLine)));
         QCOMPARE(b.desk->pobjandrom->cadsourceeditbox()->count(), obj.size());
-        QCOMPARE(b.desk->pobjandrom->cadmapeditbox()->count(), opt.size());
+        QCOMPARE(b.desk->pwatchcadx->tempedit()->toPlainText(), opt.join(QLatin1Char('\n')));
         QCOMPARE(b.state().optionlinecount, int(opt.size()));
 
-        // Without a ROM-file build the commands are back at once.
+        // The ROM text was built and saved beside the source without a
+        // dialog: the option lines, the mask lines, the CAD lines, the object's
+        // code rows; its end gave the commands back.
+        QCOMPARE(b.prompter.count(QStringLiteral("save")), 0);
+        const QStringList romText = b.lines(b.project(QStringLiteral("kf02.rom")));
+        QCOMPARE(romText.mid(0, opt.size() - 1), opt.mid(0, opt.size() - 1));
+        QVERIFY(romText.at(opt.size() - 1).startsWith(QLatin1String("KORVAN_BYTE ")));
+        const int firstRow = int(opt.size()) + 1 + 6;
+        QCOMPARE(romText.at(firstRow), obj.at(1).mid(1));
+        QCOMPARE(romText.at(firstRow + 255), obj.at(256).mid(1));
+        QVERIFY(romText.at(firstRow + 256).startsWith(QLatin1String("CHECKSUM ")));
+        QCOMPARE(romText.mid(romText.size() - 5, 2), (QStringList{"BANK 0 END", "ROM END"}));
+        QCOMPARE(b.desk->pobjandrom->cadmapeditbox()->count(), romText.size());
+        QCOMPARE(korvan::localPath(b.diskKey("romname")), b.project(QStringLiteral("kf02.rom")));
+        QCOMPARE(b.state().romafterassembly, Byte(0));
         verifyCommandsBack(b);
         QVERIFY(b.enabled("menureset"));
         QVERIFY(b.enabled("buttonreset"));
@@ -265,6 +283,16 @@ private slots:
     void handsOverToTheRomBuild()
     {
         Bench b(8, QStringLiteral("kf02"));
+        // A failed assembly has no object to build from: no build, and the
+        // commands come back at once.
+        const QString source = b.editor()->toPlainText();
+        b.setSource({".ORG $000", "JMP NOWHERE", ".END"});
+        QVERIFY(b.run());
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("kf02.rom"))));
+        verifyCommandsBack(b);
+        QVERIFY(b.desk->pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit"))->isEnabled());
+        b.editor()->setPlainText(source);
+
         int builds = 0;
         bool generateEnabled = true;
         b.state().hooks.startobjandrombuild = [&] {

@@ -9,6 +9,7 @@
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
+#include "emudesk/shell/forms/romfileui.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "../objbodies.h"
@@ -235,6 +236,9 @@ private slots:
         }
         QVERIFY(!d.desk->assembler->busy());
         QCOMPARE(d.state().assembleanddownload, 2);
+        // The ROM text build that follows the assembly holds the download
+        // until it ends.
+        QVERIFY(korvan::test::waitUntil([&d] { return !d.desk->romfileui->building(); }, 10000));
         for (int i = 0; i < 30 && d.state().assembleanddownload == 2; ++i) {
             d.clock.advance(100);
             d.desk->pmainwin->systemtimerTimer();

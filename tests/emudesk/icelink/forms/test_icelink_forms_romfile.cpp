@@ -2,9 +2,15 @@
 // chip kf02, chip type 8, a 4-bit body): its layout, the first-use reset of
 // "Obj and Opt to Generate Rom File", the customer option files of the IR and
 // touch-pad chips, the generate item's empty-list messages, and builds saved
-// through the dialog and automatically after an assembly.
+// through the dialog and automatically after an assembly; the touch-pad
+// chips' memory read before the build, a sub-body chip's start address, an
+// object without its end record, and the options of a HEX import.
+#include "emudesk/icelink/romtext.h"
+#include "emudesk/icelink/versionread.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/romfileui.h"
+
+#include "../../shell/chipfixture.h"
 
 #include "shared/forms/scriptedprompter.h"
 #include "shared/selectiontree.h"
@@ -47,6 +53,8 @@ struct Desk {
         if (desk && desk->state.runcontrol)
             korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }, 20000);
     }
+    // The chip of the type becomes the selected one (before start).
+    void select(int chiptype) { QVERIFY(test::selectChip(inst, chiptype)); }
     void start()
     {
         desk = std::make_unique<Emudesk>(prompter, clock);
@@ -69,6 +77,32 @@ struct Desk {
         QVERIFY(korvan::test::waitUntil([this] { return !desk->romfileui->building(); }, 10000));
     }
     korvan::TreeNode* chip() const { return desk->state.selectedchipnode; }
+    QStringList errors() const { return desk->perrorice->lines(); }
+    // The Version window's read of the board's record 01..10.
+    void readVersion()
+    {
+        QByteArray record;
+        for (int i = 1; i <= 16; ++i)
+            record.append(char(i));
+        board->poke(boardsim::Space::Flash2, 6 * 0x10000, record);
+        Tpversionup* v = desk->pversionup;
+        v->subuploadiceordownloadversion()->trigger();
+        QVERIFY(korvan::test::waitUntil([this, v] {
+            return !desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
+        }, 10000));
+        QCoreApplication::processEvents();
+    }
+    // The three board version lines of a ROM text built now (not saved).
+    QStringList builtVersionLines()
+    {
+        fillLists(kOption, kObject);
+        prompter.answerFile(QString());
+        generate();
+        QStringList built;
+        for (int i = 0; i < rom->cadmapeditbox()->count(); ++i)
+            built.append(rom->cadmapeditbox()->item(i)->text());
+        return built.mid(built.size() - 3);
+    }
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
@@ -219,7 +253,8 @@ private slots:
     }
 
     // After an assembly (the back end's start): no dialog, the ROM text goes
-    // beside the source; a missing mask file goes to the error window.
+    // beside the source in place of the old one; a missing mask file goes
+    // to the error window.
     void autoSaveAfterAssembly()
     {
         Desk d;
@@ -229,8 +264,8 @@ private slots:
         d.desk->state.asmfilepath = d.inst.path("prog.ASM");
         QVERIFY(korvan::writeTextLines(d.inst.path("prog.rom"), {"stale"}));
         d.desk->state.romafterassembly = 1;
-        d.desk->romfileui->startbuild(true);
-        QVERIFY(!d.desk->romfileui->building());
+        d.desk->state.hooks.startobjandrombuild();
+        QVERIFY(korvan::test::waitUntil([&d] { return !d.desk->romfileui->building(); }, 10000));
         QCOMPARE(d.prompter.count("save"), 0);
         QStringList saved;
         QVERIFY(korvan::readTextLines(d.inst.path("prog.rom"), saved));
@@ -242,6 +277,111 @@ private slots:
             return d.desk->perrorice->lines().join('\n').contains(QStringLiteral("kf02mask.hex\n file not found."));
         }));
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+    }
+
+    // A touch-pad chip (kp04, type 42) reads the target's data memory (two
+    // blocks) before the build. With the board off the read times out: the
+    // error window says so, the port is closed and the ROM text is still
+    // built and saved.
+    void touchPadMemoryReadBeforeTheBuild()
+    {
+        Desk d;
+        d.select(42);
+        d.board->setMode(boardsim::BoardMode::Normal);
+        d.start();
+        QByteArray data;
+        for (int i = 0; i < 512; ++i)
+            data.append(char(i * 7));
+        d.board->poke(boardsim::Space::Data, 0, data);
+        d.fillLists(kOption, kObject);
+        d.desk->preadmemory->show();
+        d.board->clearTranscript();
+        d.prompter.answerFile(d.inst.path("kp04.rom"));
+        d.generate();
+        QCOMPARE(d.board->frames(), QList<QByteArray>{QByteArray::fromHex("500000100231")});
+        const std::vector<int> memory = d.desk->state.runcontrol->images().memoryimage();
+        QCOMPARE(memory.at(5), 35);
+        QCOMPARE(memory.at(511), (511 * 7) & 0xFF);
+        QVERIFY(!d.desk->preadmemory->isVisible());
+        QVERIFY(!d.errors().join('\n').contains(romtexts::touchPowerOff));
+        QStringList saved;
+        QVERIFY(korvan::readTextLines(d.inst.path("kp04.rom"), saved));
+        QCOMPARE(saved, items(d.rom->cadmapeditbox()));
+
+        boardsim::Faults off;
+        off.noAnswer = true;
+        d.board->setFaults(off);
+        QFile::remove(d.inst.path("kp04.rom"));
+        d.prompter.answerFile(d.inst.path("kp04.rom"));
+        d.generate();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.errors().contains(romtexts::touchPowerOff); }));
+        QVERIFY(!d.board->hostConnected());
+        QVERIFY(korvan::readTextLines(d.inst.path("kp04.rom"), saved));
+        QCOMPARE(saved.at(0), kOption.at(0));
+        QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+    }
+
+    // ki03b (type 12) is a sub-body chip: its 8-bit ROM text starts at its
+    // mother ROM (E000), not at a CAD file's start. An object whose end
+    // record is missing builds nothing, and the error names its file.
+    void subBodyAndEndRecord()
+    {
+        Desk d;
+        d.select(12);
+        d.start();
+        QCOMPARE(korvan::keyValue(d.chip(), "motherrom"), QStringLiteral("E000"));
+        const QStringList object = {":04E00800A1A2A3A4A1", ":00000001FF"};
+        d.fillLists(kOption, object);
+        d.prompter.answerFile(d.inst.path("ki03b.rom"));
+        d.generate();
+        const QStringList built = items(d.rom->cadmapeditbox());
+        // Two option lines, the three mask lines, no CAD file: the rows.
+        QCOMPARE(built.at(5), QStringLiteral("E000  00 00 00 00 00 00 00 00 A1 A2 A3 A4 00 00 00 00 "));
+        QCOMPARE(built.at(5 + 511).left(4), QStringLiteral("FFF0"));
+        QCOMPARE(built.at(5 + 512), QStringLiteral("CHECKSUM 028A"));
+        QStringList saved;
+        QVERIFY(korvan::readTextLines(d.inst.path("ki03b.rom"), saved));
+        QCOMPARE(saved, built);
+
+        d.prompter.clear();
+        d.fillLists(kOption, object.mid(0, 1));
+        d.generate();
+        QCOMPARE(d.prompter.count("save"), 0);
+        QCOMPARE(items(d.rom->cadmapeditbox()), built);
+        QVERIFY(korvan::test::waitUntil([&d] {
+            return d.errors().join('\n').contains(
+                QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\ki03b\\ki03b.obj has no end record"));
+        }));
+    }
+
+    // A ROM text built right after a HEX import carries the import's option
+    // file, not the options of an earlier assembly.
+    void hexImportOptionsGoIntoTheRomText()
+    {
+        Desk d;
+        d.start();
+        d.fillLists(kOption, kObject);
+        const QString project = d.inst.path("proj");
+        QDir().mkpath(project);
+        QVERIFY(korvan::writeTextLines(project + "/main.hex", {":04000800A3200528D0", ":00000001FF"}));
+        QVERIFY(korvan::writeTextLines(project + "/main.lst", {"listing line"}));
+        d.prompter.answerFile(project + "/main.hex");
+        d.action(d.desk->pchex, "menuloadfile")->trigger();
+        d.action(d.desk->pchex, "menuobjdownload")->trigger();
+        QVERIFY(korvan::test::waitUntil(
+            [&d] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
+        QCoreApplication::processEvents();
+        QStringList opt;
+        QVERIFY(korvan::readTextLines(project + "/main.opt", opt));
+        QVERIFY(opt.size() > 3);
+        QCOMPARE(d.desk->pwatchcadx->tempedit()->toPlainText(), opt.join('\n'));
+
+        d.prompter.answerFile(project + "/main.rom");
+        d.generate();
+        const QStringList built = items(d.rom->cadmapeditbox());
+        QCOMPARE(built.mid(0, opt.size() - 1), opt.mid(0, opt.size() - 1));
+        QVERIFY(built.at(opt.size() - 1).startsWith(QLatin1String("KORVAN_BYTE ")));
+        QVERIFY(built.contains(QStringLiteral("0000  0000  0000  0000  0000  08A3  1805  0000  0000")));
     }
 };
 
@@ -265,15 +405,7 @@ private slots:
         QCOMPARE(v->findChild<QProgressBar*>("iceversionupprogress")->maximum(), 100);
         QVERIFY(v->iceversionwrite()->isReadOnly());
 
-        QByteArray record;
-        for (int i = 1; i <= 16; ++i)
-            record.append(char(i));
-        d.board->poke(boardsim::Space::Flash2, 6 * 0x10000, record);
-        v->subuploadiceordownloadversion()->trigger();
-        QVERIFY(korvan::test::waitUntil([&d, v] {
-            return !d.desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
-        }, 10000));
-        QCoreApplication::processEvents();
+        d.readVersion();
         const QString line = QStringLiteral("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ");
         QCOMPARE(v->iceversionupread()->toPlainText(), line);
         QCOMPARE(items(v->iceversionupreadeditbox()), QStringList{line});
@@ -284,13 +416,33 @@ private slots:
         QVERIFY(korvan::readTextLines(d.inst.path("downloadtemp.dat"), temp));
         QCOMPARE(temp, QStringList{line});
         QVERIFY(d.prompter.records.isEmpty());
-
-        d.fillLists(kOption, kObject);
-        d.prompter.answerFile(QString());
-        d.generate();
-        const QStringList built = items(d.rom->cadmapeditbox());
-        QCOMPARE(built.mid(built.size() - 3),
+        QCOMPARE(d.builtVersionLines(),
             (QStringList{"Board SW Version 0102", "Board HW Version 0304", "Board Xilinx Version 0506"}));
+    }
+
+    // A reply of 6 bytes: the list shows them with "--" for the rest, the
+    // error window says what came back, and no version line is kept, so the
+    // next ROM text carries no made-up versions.
+    void shortReplyKeepsNoVersionLine()
+    {
+        Desk d;
+        d.start();
+        Tpversionup* v = d.desk->pversionup;
+        v->iceversionupread()->setPlainText("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ");
+        boardsim::Faults f;
+        f.shortReply = 6;
+        d.board->setFaults(f);
+        d.readVersion();
+        QCOMPARE(items(v->iceversionupreadeditbox()),
+            QStringList{QStringLiteral("00 01 02 03 04 05 06 ") + QStringLiteral("-- ").repeated(10)});
+        QVERIFY(v->iceversionupread()->toPlainText().isEmpty());
+        QCOMPARE(v->findChild<QStackedWidget*>("versionupplace")->currentWidget(), v->iceversionupreadeditbox());
+        QCOMPARE(v->findChild<QLabel*>("iceversionuplabel")->text(), QStringLiteral("00H"));
+        QVERIFY(korvan::test::waitUntil([&d] { return d.errors().join('\n').contains(versiontexts::shortReply(6)); }));
+        QStringList temp{"old"};
+        QVERIFY(korvan::readTextLines(d.inst.path("downloadtemp.dat"), temp));
+        QVERIFY(temp.isEmpty());
+        QCOMPARE(d.builtVersionLines(), (QStringList{"Board SW Version ", "Board HW Version ", "Board Xilinx Version "}));
     }
 
     // With the LCD window reading, then with the board in normal mode.

@@ -1,9 +1,13 @@
 // The conversion windows inside the programmer: the main window's commands
 // show them, the option file goes into the option tree with the chip
-// selection re-run and the lists kept, the ROM text is built on its thread
-// and saved, and a ROM text is put to the system (download window's body
-// page, option tree on disk).
+// selection re-run and the lists kept, a loaded object is checked against
+// the chip's program ROM, the ROM text is built on its thread and saved, and
+// a ROM text is put to the system (download window's body page, option tree
+// on disk).
+#include "../../shell/shelltestsupport.h"
+
 #include "rigdesk/builders/forms/conversionwindows.h"
+#include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
@@ -56,11 +60,14 @@ int kf02Option1OnDisk(const TestInstall& install)
 
 struct Programmer {
     TestInstall install;
+    // The chip selected in the installation before the program starts.
+    bool selected;
     ScriptedPrompter prompter;
     korvan::RecordingLauncher launcher;
     RigdeskApp app{prompter, launcher};
     QString samples = install.path(QStringLiteral("SAMPLES/kf02/"));
-    Programmer()
+    explicit Programmer(const QString& chip = QStringLiteral("kf02"), int type = 8)
+        : selected(rigtest::selectChipInFile(install, chip, type))
     {
         app.pkvice->show();
         // An option file of kf02 with option 1 set to its second choice.
@@ -108,13 +115,69 @@ private slots:
         QVERIFY(!action(w, "menugenerate8bit")->isEnabled());
         QVERIFY(korvan::test::waitUntil([&] { return action(w, "menugenerate8bit")->isEnabled(); }, 10000));
         const QStringList rom = fileLines(p.samples + QStringLiteral("release.rom"));
-        QCOMPARE(rom.size(), 58);
+        QCOMPARE(rom.size(), 20 + 3 + 5 + 256 + 6);
         QCOMPARE(linesOf(w->cadmapeditbox), rom);
         QCOMPARE(rom.at(3), QStringLiteral("OPTION1 0 RC on"));
         korvan::Tree selection;
         selection.load(p.install.path(QStringLiteral("icselect.dat")));
         QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("romname")),
             p.samples + QStringLiteral("release.rom"));
+    }
+
+    // "load Code File(*.obj)" checks the object against the chip's program
+    // ROM: a 4-bit object needs one line per 8 words of the ROM (kf02: 2048
+    // words, 257 lines with the empty first one), an 8-bit object must lie
+    // from the ROM start on (ki02: F000; its image goes to the 8-bit check
+    // list). A failed check disables the generate command.
+    void codeFileIsCheckedAgainstTheRom()
+    {
+        struct Case {
+            QString chip;
+            int type;
+            QStringList object;
+            QString message;    // empty: accepted
+            QString imageFirst; // 8-bit: the check image's first line
+        };
+        const QStringList kf02 = fileLines(korvan::test::demoFolder() + QStringLiteral("/SAMPLES/kf02/kf02.obj"));
+        const QString f000 = QStringLiteral(":18F00000A1A2A3A4") + QString(40, QLatin1Char('0')) + QStringLiteral("00");
+        const Case cases[] = {
+            {"kf02", 8, kf02, QString(), QString()},
+            {"kf02", 8, kf02.mid(0, 25), bodytexts::kLineCountOne, QString()},
+            {"ki02", 1, {":04F00000A1A2A3A4A1", ":00000001FF"}, QString(), f000},
+            // A record below the ROM start is reported and left out; the
+            // others are still laid over.
+            {"ki02", 1, {":02E000001122EB", ":04F00000A1A2A3A4A1", ":00000001FF"}, bodytexts::kRomRejected, f000},
+        };
+        for (const Case& c : cases) {
+            Programmer p(c.chip, c.type);
+            QVERIFY(p.selected);
+            Tpobjandrom* w = p.app.pobjandrom.get();
+            p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+            const QString path = p.install.path(QStringLiteral("code.obj"));
+            QVERIFY(korvan::writeTextLines(path, c.object));
+            p.prompter.answerFile(path);
+            action(w, "menucodefile")->trigger();
+            QCOMPARE(linesOf(w->cadsourceeditbox), c.object);
+            QStringList messages;
+            for (const auto& r : p.prompter.records)
+                if (r.kind != QLatin1String("open"))
+                    messages << r.text;
+            const QString what = c.chip + QLatin1Char(' ') + QString::number(c.object.size());
+            if (c.message.isEmpty()) {
+                QVERIFY2(messages.isEmpty(), qPrintable(what + ": " + messages.join('|')));
+                QVERIFY2(action(w, "menugenerate8bit")->isEnabled(), qPrintable(what));
+            } else {
+                QCOMPARE(messages, QStringList{c.message});
+                QVERIFY2(!action(w, "menugenerate8bit")->isEnabled(), qPrintable(what));
+            }
+            const QListWidget* image = p.app.p8bitcheckinobjandopt->body8bitotplistbox;
+            if (c.imageFirst.isEmpty()) {
+                QCOMPARE(image->count(), 0);
+            } else {
+                QCOMPARE(image->item(0)->text(), c.imageFirst);
+                QCOMPARE(image->item(image->count() - 1)->text(), QStringLiteral(":00000001FF"));
+            }
+        }
     }
 
     void romToOptAndObjPutsTheReleaseToTheSystem()
