@@ -1,7 +1,5 @@
 #include "rigdesk/transfer/functionupload.h"
 
-#include "shared/hextext.h"
-
 namespace rigdesk {
 
 QByteArray functionreadpacket()
@@ -40,22 +38,14 @@ public:
     }
     void take(const QByteArray& reply, bool listing) override
     {
-        QStringList lines;
-        QString line = QStringLiteral("00 ");
-        QString label;
-        for (int i = 0; i < 256; ++i) {
-            const int b = i < reply.size() ? quint8(reply[i]) : 0;
-            line += korvan::inttohex2(b) + QLatin1Char(' ');
-            if ((i + 1) % 16 == 0) {
-                lines.append(line);
-                line = korvan::inttohex(i + 1) + QLatin1Char(' ');
-                label = korvan::inttohex(i + 1) + QLatin1Char('H');
-            }
-        }
-        m_upload.edit([&lines, &label, listing](FunctionShown& s) {
+        // A byte that did not arrive shows "XX".
+        const emudesk::FunctionRows rows = emudesk::functionrows(reply, 0);
+        if (m_upload.panel)
+            m_upload.panel->setBytesFromBlock(reply);
+        m_upload.edit([&rows, listing](FunctionShown& s) {
             if (listing)
-                s.list = lines;
-            s.label = label;
+                s.list = rows.rows;
+            s.label = rows.label;
         });
     }
 

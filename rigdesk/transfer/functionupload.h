@@ -7,6 +7,8 @@
 // The read loop is PacedUpload's; the window redraws from the model.
 #include "rigdesk/transfer/pacedupload.h"
 
+#include "chip/functiontest/functiontestcore.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -40,6 +42,8 @@ public:
     // Hooks: the test panel's Run and its timer's stop.
     std::function<void()> testpanelrun;
     std::function<void()> testtimeroff;
+    // The test panel's bytes, which every pass sets from what it read.
+    emudesk::TestPanelModel* panel = nullptr;
 
     // `functiontimergo` and its 10 ms tick.
     void functiontimergoTimer();

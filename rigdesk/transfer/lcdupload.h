@@ -10,6 +10,8 @@
 // user-interface thread.
 #include "rigdesk/transfer/pacedupload.h"
 
+#include "chip/lcdgraph/lcdramimage.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -53,26 +55,6 @@ QStringList memoryrangeitems(int chiptype);
 QString uploadgridcell(int byte, int bodytype, bool cpu8bit);
 // The text of every data cell when the window opens.
 QString uploadgridblank(int bodytype, bool cpu8bit);
-
-// `lcdramimage` of the programmer: entry a = the last byte read from LCD
-// RAM or memory address a. Written by the read thread, read by the graph.
-class UploadImage {
-public:
-    static constexpr int kSize = 0x10000;
-    int at(int address) const
-    {
-        return inside(address) ? m_entries[std::size_t(address)].load(std::memory_order_relaxed) : 0;
-    }
-    void set(int address, int value)
-    {
-        if (inside(address))
-            m_entries[std::size_t(address)].store(value & 0xFF, std::memory_order_relaxed);
-    }
-
-private:
-    static bool inside(int address) { return address >= 0 && address < kSize; }
-    std::array<std::atomic<int>, kSize> m_entries{};
-};
 
 // What the window shows, written by the read thread and the commands.
 // `lcdreadeditbox`, `lcdreadedit`, `lcdupprogress`, the control in front and
@@ -122,7 +104,10 @@ public:
     void setLcddisplayspeed(int speed) { m_displayspeed = speed; }
     int lcddisplayspeed() const { return m_displayspeed.load(); }
 
-    UploadImage& lcdramimage() { return m_image; }
+    // `lcdramimage` of the programmer: entry a = the last byte read from LCD
+    // RAM or memory address a. The read thread writes it, the LCD graph
+    // draws it.
+    emudesk::LcdRamImage& lcdramimage() { return m_image; }
     UploadShown shown() const;
 
 protected:
@@ -144,7 +129,7 @@ private:
     Chip m_chip;
     std::atomic<int> m_dataselect{0};
     std::atomic<int> m_range{0};
-    UploadImage m_image;
+    emudesk::LcdRamImage m_image{emudesk::LcdRamImage::kProgrammerSize};
     UploadShown m_shown;
 };
 

@@ -1,14 +1,13 @@
 #include "rigdesk/transfer/pacedupload.h"
 
+#include "rigdesk/transfer/threadwait.h"
+
 #include "link/handshake.h"
 #include "link/serialport.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
-
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 
 namespace rigdesk {
 
@@ -78,14 +77,7 @@ bool PacedUpload::running() const
 
 bool PacedUpload::waitidle(int timeoutMs) const
 {
-    QElapsedTimer timer;
-    timer.start();
-    for (const auto& t : m_threads) {
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (left <= 0 || !t->wait(QDeadlineTimer(left)))
-            return !running();
-    }
-    return true;
+    return waitthreads(m_threads, timeoutMs);
 }
 
 PacedUpload::Start PacedUpload::subbeginClick()
