@@ -193,9 +193,12 @@ private slots:
         rig.ram.setImage(1, {hexLine(0xA0, bytes({1})), hexLine(0xA7, bytes({2})), QStringLiteral(":00000001FF")});
         rig.ram.writememorybuttonClick();
         QVERIFY(rig.drive([&] { return rig.board().frames().size() == 1 && rig.timergo; }));
-        rig.controller.flags().boardtickcounter = 100;
+        // 100 ticks of the 10 ms timer.
+        QVERIFY(rig.drive([&] {
+            rig.controller.flags().boardtickcounter = 100;
+            return rig.ram.shown().errorshows == 1;
+        }));
         QVERIFY(rig.idle());
-        QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows == 1; }));
         QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::ramtexts::otpTimeout});
         QCOMPARE(rig.ram.ramerrortext(), rigdesk::ramtexts::otpTimeout);
         QCOMPARE(rig.ram.ramlinkfailed.load(), quint8(1));

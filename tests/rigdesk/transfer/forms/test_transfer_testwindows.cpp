@@ -238,7 +238,8 @@ private slots:
         // The end steps show the dump file in the rich edit.
         QVERIFY(a.until([&] { return test.controls().functionreadedit->toPlainText().startsWith(first); }));
         Tptestpanel& panel = *a.app.ptestpanel;
-        QVERIFY(!panel.testtimer()->isActive());
+        // The end steps stop the panel's timer after its last picture.
+        QVERIFY(a.until([&] { return !panel.testtimer()->isActive(); }));
         QCOMPARE(panel.cellColour(0, 0), QColor(Qt::black));
         QCOMPARE(panel.cellColour(1, 0), QColor(Qt::white));
         QCOMPARE(panel.cellColour(2, 0), QColor(Qt::black));
