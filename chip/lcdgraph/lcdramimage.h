@@ -3,7 +3,6 @@
 // (0..255) an entry, indexed by LCD RAM address. The read thread writes it
 // while the LCD graph reads it on the user-interface thread; each entry is
 // an atomic, so a reader sees a whole byte, old or new.
-#include <array>
 #include <atomic>
 #include <vector>
 
@@ -11,8 +10,13 @@ namespace emudesk {
 
 class LcdRamImage {
 public:
-    // Every address the reads write (0x010 .. 0x77F) and the decoders read.
+    // Every address the LCD reads write (0x010 .. 0x77F) and the decoders read.
     static constexpr int kSize = 2048;
+    // The programmer's image also holds the data memory its upload reads
+    // (up to 0x23FF).
+    static constexpr int kProgrammerSize = 0x10000;
+
+    explicit LcdRamImage(int size = kSize) : m_entries(std::size_t(size > 0 ? size : 0)) {}
 
     // The entry; 0 outside the image.
     int at(int address) const
@@ -35,9 +39,9 @@ public:
     }
 
 private:
-    static bool inside(int address) { return address >= 0 && address < kSize; }
+    bool inside(int address) const { return address >= 0 && std::size_t(address) < m_entries.size(); }
 
-    std::array<std::atomic<int>, kSize> m_entries{};
+    std::vector<std::atomic<int>> m_entries;
 };
 
 } // namespace emudesk

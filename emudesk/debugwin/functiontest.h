@@ -1,15 +1,15 @@
 #pragma once
-// The Function Test window's read of a 256-byte block of target memory and
-// the Test Panel's 40 x 20 dot matrix, without widgets.
+// The Function Test window's read of a 256-byte block of target memory,
+// without widgets (the rows and the test panel's matrix are the chip
+// floor's).
+#include "chip/functiontest/functiontestcore.h"
 #include "link/handshake.h"
 
 #include <QByteArray>
 #include <QStringList>
 
-#include <array>
 #include <atomic>
 #include <functional>
-#include <mutex>
 
 namespace emudesk {
 
@@ -32,41 +32,6 @@ struct FunctionTestState {
 
 // The read frame: 50 00 (block x 16) 10 01 31, a reply of 256 bytes.
 QByteArray functionreadframe(int blocknumber);
-
-// The hex rows of one block: "00 " then 16 bytes "hh " a row, each next row
-// led by the hex offset without leading zeros. Positions that did not
-// arrive read "XX".
-struct FunctionRows {
-    QStringList rows;
-    QString label; // the received count in hex and "H", e.g. "100H"
-};
-FunctionRows functionrows(const QByteArray& bytes, int blocknumber);
-
-// The 40 x 20 matrix: each bit of the 100 panel bytes, bit 7 first, five
-// bytes a row. Cells are stored column by column with a stride of 90.
-class TestPanelModel {
-public:
-    static constexpr int kColumns = 40;
-    static constexpr int kRows = 20;
-    static constexpr int kStride = 90;
-    static constexpr int kBytes = 100;
-    static constexpr int kOrigin = 8;
-    static constexpr int kCell = 8;
-
-    TestPanelModel();
-    // The panel's bytes are bytes 128 .. 227 of a block.
-    void setBytesFromBlock(const QByteArray& block);
-    std::array<int, kBytes> bytes() const;
-    // `drawtestpanel`: the cells from the bytes.
-    void drawtestpanel();
-    int cell(int column, int row) const;
-    int testpanelpainted = 0;
-
-private:
-    mutable std::mutex m_mutex;
-    std::array<int, kBytes> m_bytes;
-    std::array<int, kColumns * kStride> m_cells;
-};
 
 // What the read thread shows; each is called on the read thread (the
 // window posts it on to its own thread).

@@ -24,6 +24,8 @@
 // saved through in.saveselecttree, before the mask-option file is saved.
 #include "rigdesk/builders/lcdoptionflags.h"
 
+#include "chip/lcdgraph/lcddecoders.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -40,6 +42,11 @@ class TreeNode;
 
 namespace rigdesk {
 
+// The LCD option facts as the main window's creation leaves them: options
+// 1, 8 and 9 of chip types 4 and 61, option 1 of type 5 and option 12 of
+// type 7 read as though their choice 0 were not selected.
+emudesk::LcdOptionFacts presetlcdoptionfacts();
+
 // What the builder keeps and shares between runs.
 struct MaskBuilderState {
     // "emulatorpath" + "\" + "mask" of the last run, as the tree holds it
@@ -50,6 +57,11 @@ struct MaskBuilderState {
     std::uint8_t clockwarnrequest = 0;
     // Read by the LCD display window.
     LcdOptionFlags lcd;
+    // The LCD option facts the programmer's LCD graph decodes with: a run
+    // sets those of the chip it builds, from the same options and choices
+    // (type 61 as type 4, type 48 as types 16 and 28); the facts of other
+    // chip types keep their values.
+    emudesk::LcdOptionFacts lcdfacts = presetlcdoptionfacts();
 };
 
 // What a run asks of the clock widgets of the chip selection window

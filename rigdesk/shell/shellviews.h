@@ -132,6 +132,9 @@ public:
     // The warning window: its lines cleared, one line added, shown.
     virtual void showWarning(const QString&) {}
     virtual void showIdWriter() {}
+    // The one-key sequence the ID writer started has ended: its ENTER and
+    // Clear are enabled again.
+    virtual void enableIdWriterButtons() {}
     virtual void showOtpConfigure() {}       // "OTP Configure   "
     virtual void showOtpTransferView() {}    // "View For OTP Transfer File "
     // A mask-option build that chose the clock moves the clock widgets.

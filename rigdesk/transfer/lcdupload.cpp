@@ -1,24 +1,13 @@
 #include "rigdesk/transfer/lcdupload.h"
 
-#include "link/handshake.h"
-#include "link/serialport.h"
-
 #include "shared/hextext.h"
-#include "shared/installfolder.h"
-#include "shared/prompter.h"
-#include "shared/textfile.h"
-
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 
 #include <initializer_list>
+#include <vector>
 
 namespace rigdesk {
 
 namespace {
-
-constexpr int kPassSleepMs = 3;
-constexpr int kStartProgress = 5;
 
 bool isOneOf(int value, std::initializer_list<int> set)
 {
@@ -171,25 +160,119 @@ QString uploadgridblank(int bodytype, bool cpu8bit)
 
 // --- LcdUpload ---------------------------------------------------------------------
 
+namespace {
+
+PacedUpload::Setup lcdSetup(TransferFlags& flags)
+{
+    PacedUpload::Setup s;
+    s.page = QStringLiteral("uploadlcdsheet");
+    s.listname = QStringLiteral("lcdreadeditbox");
+    s.editname = QStringLiteral("lcdreadedit");
+    s.tickcounter = &flags.boardtickcounter;
+    s.mapdumpfile = true;
+    return s;
+}
+
+} // namespace
+
+// One read of the chosen area: the bytes into the image, the grid and the
+// list, a continuous read touching only the list items that changed.
+class LcdUpload::Pass : public PacedUpload::Passes {
+public:
+    explicit Pass(LcdUpload& upload)
+        : m_upload(upload), m_chip(upload.m_chip),
+          m_entry(uploadreadentry(m_chip.chiptype, upload.m_dataselect.load(), upload.m_range.load()))
+    {
+        m_upload.edit([this](UploadShown& s) {
+            if (s.groupenabled) {
+                s.groupenabled = false;
+                m_disabledgroup = true;
+            }
+        });
+    }
+    QByteArray frame() const override { return uploadreadpacket(m_entry); }
+    void listingstarts() override
+    {
+        if (m_filled)
+            m_firstfill = false;
+        m_listpos = 0;
+    }
+    void take(const QByteArray& received, bool listing) override
+    {
+        QByteArray reply = received;
+        patchuploadreply(m_chip.chiptype, reply);
+
+        // The bytes into the image, the grid and the lines.
+        QStringList lines;
+        QString line = m_entry.firstline();
+        std::vector<QString> cells;
+        cells.reserve(std::size_t(m_entry.used));
+        for (int i = 0; i < m_entry.used; ++i) {
+            const int b = i < reply.size() ? quint8(reply[i]) : 0;
+            m_upload.m_image.set(m_entry.imageaddress + i, b);
+            line += korvan::inttohex2(b) + QLatin1Char(' ');
+            cells.push_back(uploadgridcell(b, m_chip.bodytype, m_chip.cpu8bit));
+            if ((i + 1) % 16 == 0) {
+                lines.append(line);
+                line = korvan::inttohex(m_entry.imageaddress + i + 1) + QLatin1Char(' ');
+            }
+        }
+        m_upload.edit([&](UploadShown& s) {
+            for (int i = 0; i < int(cells.size()); ++i) {
+                const int row = i / 16;
+                if (row < UploadShown::kGridRows)
+                    s.grid[std::size_t(row)][std::size_t(i % 16)] = cells[std::size_t(i)];
+            }
+            if (!listing)
+                return;
+            for (const QString& l : lines) {
+                if (m_firstfill) {
+                    s.list.append(l);
+                    ++s.listchanges;
+                    m_filled = true;
+                } else if (m_listpos >= s.list.size()) {
+                    s.list.append(l);
+                    ++s.listchanges;
+                } else if (s.list[m_listpos] != l) {
+                    s.list.removeAt(m_listpos);
+                    s.list.insert(m_listpos, l);
+                    ++s.listchanges;
+                }
+                ++m_listpos;
+            }
+        });
+    }
+    void ended() override
+    {
+        if (m_disabledgroup)
+            m_upload.edit([](UploadShown& s) { s.groupenabled = true; });
+    }
+
+private:
+    LcdUpload& m_upload;
+    const Chip m_chip;
+    const UploadReadEntry m_entry;
+    bool m_firstfill = true;
+    bool m_filled = false;
+    int m_listpos = 0;
+    bool m_disabledgroup = false;
+};
+
 LcdUpload::LcdUpload(BoardLink& link, TransferFlags& flags, std::atomic<quint8>& runstop,
     std::atomic<quint8>& continuousstop, korvan::Prompter& prompter, QObject* parent)
-    : QObject(parent), m_link(link), m_flags(flags), m_runstop(runstop), m_contstop(continuousstop),
-      m_prompter(prompter)
+    : PacedUpload(link, flags, runstop, continuousstop, prompter, lcdSetup(flags), parent)
 {
     dumpfile = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
     // `lcdlistpace` := 1, `lcdpasspace` := 0 at the window's creation.
     m_listpace = 1;
     m_passpace = 0;
+    m_displayspeed = 3;
     resetGrid();
 }
 
 LcdUpload::~LcdUpload()
 {
-    m_closing = true;
-    m_runstop = 1;
-    m_contstop = 1;
-    for (auto& t : m_threads)
-        t->wait();
+    endthreads();
 }
 
 void LcdUpload::setDataselect(int index)
@@ -215,31 +298,6 @@ UploadShown LcdUpload::shown() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_shown;
-}
-
-bool LcdUpload::running() const
-{
-    for (const auto& t : m_threads)
-        if (t->isRunning())
-            return true;
-    return false;
-}
-
-bool LcdUpload::waitidle(int timeoutMs) const
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const auto& t : m_threads) {
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (left <= 0 || !t->wait(QDeadlineTimer(left)))
-            return !running();
-    }
-    return true;
-}
-
-void LcdUpload::post()
-{
-    QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
 }
 
 void LcdUpload::timergoTimer()
@@ -269,233 +327,15 @@ void LcdUpload::timergoTimer()
     m_flags.boardtickcounter = ticks;
 }
 
-LcdUpload::Start LcdUpload::subbeginClick()
+std::unique_ptr<PacedUpload::Passes> LcdUpload::beginread()
 {
-    return start(false);
+    return std::make_unique<Pass>(*this);
 }
 
-LcdUpload::Start LcdUpload::subcontinuouslyClick()
+void LcdUpload::starting()
 {
-    return start(true);
-}
-
-LcdUpload::Start LcdUpload::start(bool continuous)
-{
-    // A second read on the same port while one runs is refused.
-    if (running() || m_runstop.load() == 0 || m_contstop.load() == 0)
-        return Start::Busy;
-    if (!continuous)
-        edit([](UploadShown& s) { s.page = QStringLiteral("uploadlcdsheet"); });
-    m_link.ensureboardport();
-    if (m_link.takeboardlinkfailed())
-        return Start::LinkFailed;
-    m_link.pulsedtr();
-    if (m_link.modemstatus() & emudesk::ModemCts) {
-        m_prompter.showMessage(continuous ? uploadtexts::switchToNormalContinuous : uploadtexts::switchToNormalOnce);
-        m_link.closeboardport();
-        return Start::WrongMode;
-    }
     if (graphrun)
         graphrun();
-    if (locktransfermenus)
-        locktransfermenus();
-    edit([](UploadShown& s) { s.edit.clear(); });
-
-    auto thread = std::make_unique<LcdUploadThread>(*this, m_closing);
-    if (continuous)
-        m_contstop = 0;
-    else
-        m_runstop = 0;
-    m_listpace = 1;
-    m_passpace = 0;
-    // "Run Once" also switches the timer on, so that its handshake has
-    // the 100-tick bound.
-    m_timergo = true;
-    thread->start(QThread::LowPriority);
-    m_threads.push_back(std::move(thread));
-    return Start::Started;
-}
-
-void LcdUpload::subendClick()
-{
-    m_runstop = 1;
-    m_contstop = 1;
-    // A running read closes the port and unlocks the menus at its end.
-    if (running())
-        return;
-    m_link.closeboardport();
-    if (unlocktransfermenus)
-        unlocktransfermenus();
-}
-
-void LcdUpload::stopreads()
-{
-    m_runstop = 1;
-    m_contstop = 1;
-}
-
-LcdUpload::Hs LcdUpload::handshake(const std::function<bool()>& stopped)
-{
-    return uploadhandshake(m_link, m_flags.boardtickcounter, kHandshakeLimit, stopped);
-}
-
-void LcdUpload::read(const std::atomic<bool>& terminated)
-{
-    const auto runstop = [this] { return m_runstop.load() != 0; };
-    const auto contstop = [this] { return m_contstop.load() != 0; };
-    const auto ended = [&terminated, this] { return terminated.load() || m_flags.shuttingdown.load(); };
-    const Chip chip = m_chip;
-    const UploadReadEntry entry = uploadreadentry(chip.chiptype, m_dataselect.load(), m_range.load());
-    const QByteArray frame = uploadreadpacket(entry);
-
-    // Set-up.
-    bool listing = false;
-    int passcount = 0;
-    int step = kStartProgress;
-    bool firstfill = true;
-    bool filled = false;
-    int listpos = 0;
-    bool disabledgroup = false;
-    edit([&disabledgroup](UploadShown& s) {
-        s.progress = kStartProgress;
-        s.edit.clear();
-        s.list.clear();
-        s.front = QStringLiteral("lcdreadeditbox");
-        if (s.groupenabled) {
-            s.groupenabled = false;
-            disabledgroup = true;
-        }
-    });
-
-    const std::function<bool()> stopped = [&] { return (runstop() && contstop()) || ended(); };
-    while (!ended() && (!runstop() || !contstop()) && passcount < 1) {
-        // Gate: a continuous pass starts when the pass pacing counter is 0.
-        if (runstop()) {
-            bool go = false;
-            while (!ended() && !contstop()) {
-                if (m_passpace.load() == 0) {
-                    go = true;
-                    break;
-                }
-                m_link.clock().sleepMs(1);
-            }
-            if (!go)
-                break;
-        }
-        m_link.clock().sleepMs(kPassSleepMs);
-        if (!runstop() || (!contstop() && m_listpace.load() == 1)) {
-            if (filled)
-                firstfill = false;
-            listpos = 0;
-            listing = true;
-        }
-        if (!contstop()) {
-            passcount = 0;
-            step = kStartProgress;
-            edit([](UploadShown& s) {
-                s.progress = kStartProgress;
-                s.front = QStringLiteral("lcdreadeditbox");
-            });
-        }
-
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        Hs hs = Hs::Lost;
-        if (port) {
-            port->purgeInput();
-            m_flags.boardtickcounter = 0;
-            emudesk::writeframe(m_link, frame);
-            ++m_passes;
-            hs = handshake(stopped);
-        }
-        QByteArray reply;
-        if (hs != Hs::Lost) {
-            const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
-            if (r.status == emudesk::Reply::Status::Oversized)
-                break; // the input was purged: the read is abandoned
-            reply = r.bytes;
-        }
-        patchuploadreply(chip.chiptype, reply);
-
-        // The bytes into the image, the grid and the lines.
-        QStringList lines;
-        QString line = entry.firstline();
-        std::vector<QString> cells;
-        cells.reserve(std::size_t(entry.used));
-        for (int i = 0; i < entry.used; ++i) {
-            const int b = i < reply.size() ? quint8(reply[i]) : 0;
-            m_image.set(entry.imageaddress + i, b);
-            line += korvan::inttohex2(b) + QLatin1Char(' ');
-            cells.push_back(uploadgridcell(b, chip.bodytype, chip.cpu8bit));
-            if ((i + 1) % 16 == 0) {
-                lines.append(line);
-                line = korvan::inttohex(entry.imageaddress + i + 1) + QLatin1Char(' ');
-            }
-        }
-        edit([&](UploadShown& s) {
-            for (int i = 0; i < int(cells.size()); ++i) {
-                const int row = i / 16;
-                if (row < UploadShown::kGridRows)
-                    s.grid[std::size_t(row)][std::size_t(i % 16)] = cells[std::size_t(i)];
-            }
-            if (!listing)
-                return;
-            for (const QString& l : lines) {
-                if (firstfill) {
-                    s.list.append(l);
-                    ++s.listchanges;
-                    filled = true;
-                } else if (listpos >= s.list.size()) {
-                    s.list.append(l);
-                    ++s.listchanges;
-                } else if (s.list[listpos] != l) {
-                    s.list.removeAt(listpos);
-                    s.list.insert(listpos, l);
-                    ++s.listchanges;
-                }
-                ++listpos;
-            }
-        });
-        listing = false;
-
-        if (!runstop())
-            ++passcount;
-        ++step;
-        edit([step](UploadShown& s) { s.progress = kStartProgress * step; });
-        if (hs == Hs::Lost)
-            break;
-    }
-    endsteps(disabledgroup);
-}
-
-void LcdUpload::endsteps(bool disabledgroup)
-{
-    edit([](UploadShown& s) { s.progress = -1; });
-    m_link.closeboardport();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (unlocktransfermenus)
-                unlocktransfermenus();
-        },
-        Qt::QueuedConnection);
-    const QString path = korvan::localPath(dumpfile);
-    QStringList saved;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        saved = m_shown.list;
-    }
-    korvan::writeTextLines(path, saved);
-    QStringList loaded;
-    korvan::readTextLines(path, loaded);
-    edit([&loaded, disabledgroup](UploadShown& s) {
-        s.edit = loaded;
-        s.front = QStringLiteral("lcdreadedit");
-        if (disabledgroup)
-            s.groupenabled = true;
-    });
-    m_timergo = false;
-    m_runstop = 1;
-    m_contstop = 1;
 }
 
 } // namespace rigdesk

@@ -4,36 +4,27 @@
 // leaves for the LCD graph, the pacing of the window's 10 ms timer, and the
 // read thread `lcdupthread` with its starters.
 //
-// The read thread never touches a widget: it writes the upload's model (the
-// list lines, the rich edit's text, the memory grid, the bar, the choice
-// group's state) under a lock and announces each change with a queued
-// signal; the window redraws from the model on the user-interface thread.
-#include "rigdesk/transfer/boardlink.h"
-#include "rigdesk/transfer/transferflags.h"
+// The read loop is PacedUpload's: the read thread writes the upload's model
+// (the list lines, the rich edit's text, the memory grid, the bar, the
+// choice group's state) and the window redraws from it on the
+// user-interface thread.
+#include "rigdesk/transfer/pacedupload.h"
+
+#include "chip/lcdgraph/lcdramimage.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
-
-namespace korvan {
-class Prompter;
-} // namespace korvan
 
 namespace rigdesk {
 
 namespace uploadtexts {
-inline const QString switchToNormalOnce = QStringLiteral("please switch to normal mode,and repush the button again");
-inline const QString switchToNormalContinuous =
-    QStringLiteral("Please switch to normal mode,and repush the button again");
 inline const QString leaveLcdCaption = QStringLiteral("confirm for leaving LCD ");
 } // namespace uploadtexts
 
@@ -65,49 +56,21 @@ QString uploadgridcell(int byte, int bodytype, bool cpu8bit);
 // The text of every data cell when the window opens.
 QString uploadgridblank(int bodytype, bool cpu8bit);
 
-// `lcdramimage` of the programmer: entry a = the last byte read from LCD
-// RAM or memory address a. Written by the read thread, read by the graph.
-class UploadImage {
-public:
-    static constexpr int kSize = 0x10000;
-    int at(int address) const
-    {
-        return inside(address) ? m_entries[std::size_t(address)].load(std::memory_order_relaxed) : 0;
-    }
-    void set(int address, int value)
-    {
-        if (inside(address))
-            m_entries[std::size_t(address)].store(value & 0xFF, std::memory_order_relaxed);
-    }
-
-private:
-    static bool inside(int address) { return address >= 0 && address < kSize; }
-    std::array<std::atomic<int>, kSize> m_entries{};
-};
-
 // What the window shows, written by the read thread and the commands.
-struct UploadShown {
+// `lcdreadeditbox`, `lcdreadedit`, `lcdupprogress`, the control in front and
+// the page "Run Once" made active are PacedShown's.
+struct UploadShown : PacedShown {
     static constexpr int kGridRows = 48;
     static constexpr int kGridColumns = 16;
-    QStringList list;        // `lcdreadeditbox`
-    QStringList edit;        // `lcdreadedit`
     int listchanges = 0;     // items added, deleted or replaced since the start
     std::array<std::array<QString, kGridColumns>, kGridRows> grid; // data cells [row - 1][column - 1]
-    int progress = 0;        // -1 = maximum
-    QString front;           // "lcdreadeditbox" or "lcdreadedit"
     bool groupenabled = true;
-    QString page;
 };
 
-class LcdUploadThread;
-
 // The upload's state and commands (`Tpmainlcd`'s logic).
-class LcdUpload : public QObject {
+class LcdUpload : public PacedUpload {
     Q_OBJECT
 public:
-    static constexpr int kHandshakeLimit = 100;
-    static constexpr int kProgressMax = 100;
-
     // runstop / continuousstop: `lcdrunstop`, `lcdcontinuousstop` (the
     // stop bytes of the two upload classes).
     LcdUpload(BoardLink& link, TransferFlags& flags, std::atomic<quint8>& runstop,
@@ -130,25 +93,10 @@ public:
     // The opener resets every data cell.
     void resetGrid();
 
-    // Hooks: the menu lock (UI thread), the LCD graph's show and Run.
-    std::function<void()> locktransfermenus;
-    std::function<void()> unlocktransfermenus;
+    // Hook: the LCD graph's show and Run.
     std::function<void()> graphrun;
-    // Where the end steps dump the list (Windows form).
-    QString dumpfile;
-
-    enum class Start { Started, Busy, LinkFailed, WrongMode };
-    // "Run Once", "Run Continuously", "LCD Run Stop".
-    Start subbeginClick();
-    Start subcontinuouslyClick();
-    void subendClick();
-    // The close question's Yes: both stop flags to 1.
-    void stopreads();
-    // A read thread runs.
-    bool running() const;
 
     // `timergo` and its tick (10 ms, UI thread).
-    bool timergo() const { return m_timergo.load(); }
     void setTimergo(bool on) { m_timergo = on; }
     void timergoTimer();
     quint32 lcdlistpace() const { return m_listpace.load(); }
@@ -156,25 +104,19 @@ public:
     void setLcddisplayspeed(int speed) { m_displayspeed = speed; }
     int lcddisplayspeed() const { return m_displayspeed.load(); }
 
-    UploadImage& lcdramimage() { return m_image; }
+    // `lcdramimage` of the programmer: entry a = the last byte read from LCD
+    // RAM or memory address a. The read thread writes it, the LCD graph
+    // draws it.
+    emudesk::LcdRamImage& lcdramimage() { return m_image; }
     UploadShown shown() const;
-    // The reads the current thread objects were given (frames sent).
-    int passes() const { return m_passes.load(); }
 
-    // Waits (real time) until no read thread runs.
-    bool waitidle(int timeoutMs) const;
-
-signals:
-    void changed();
+protected:
+    std::unique_ptr<Passes> beginread() override;
+    void starting() override;
+    PacedShown& pacedshown() override { return m_shown; }
 
 private:
-    friend class LcdUploadThread;
-    Start start(bool continuous);
-    void read(const std::atomic<bool>& terminated);
-    using Hs = UploadHandshake;
-    Hs handshake(const std::function<bool()>& stopped);
-    void endsteps(bool disabledgroup);
-    void post();
+    class Pass;
     template <typename F> void edit(F f)
     {
         {
@@ -184,41 +126,11 @@ private:
         post();
     }
 
-    BoardLink& m_link;
-    TransferFlags& m_flags;
-    std::atomic<quint8>& m_runstop;
-    std::atomic<quint8>& m_contstop;
-    korvan::Prompter& m_prompter;
     Chip m_chip;
     std::atomic<int> m_dataselect{0};
     std::atomic<int> m_range{0};
-    std::atomic<bool> m_timergo{false};
-    std::atomic<quint32> m_listpace{1};
-    std::atomic<quint32> m_passpace{0};
-    std::atomic<int> m_displayspeed{3};
-    std::atomic<int> m_passes{0};
-    std::atomic<bool> m_closing{false};
-    UploadImage m_image;
-    mutable std::mutex m_mutex;
+    emudesk::LcdRamImage m_image{emudesk::LcdRamImage::kProgrammerSize};
     UploadShown m_shown;
-    std::vector<std::unique_ptr<LcdUploadThread>> m_threads;
-};
-
-// `lcdupthread`: one read, created per request, kept until the program ends.
-class LcdUploadThread : public QThread {
-    Q_OBJECT
-public:
-    LcdUploadThread(LcdUpload& upload, const std::atomic<bool>& terminated)
-        : m_upload(upload), m_terminated(terminated)
-    {
-    }
-
-protected:
-    void run() override { m_upload.read(m_terminated); }
-
-private:
-    LcdUpload& m_upload;
-    const std::atomic<bool>& m_terminated;
 };
 
 } // namespace rigdesk

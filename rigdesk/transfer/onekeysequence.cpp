@@ -116,6 +116,9 @@ void OneKeySequence::finish()
     }
     f.maskheartbeat.store(0);
     f.masktickson.store(0);
+    // The ID writer's ENTER and Clear come back whatever the outcome.
+    if (m_kind == Kind::FastKey)
+        m_ctx.windows.enableIdWriterButtons();
 }
 
 } // namespace rigdesk

@@ -95,6 +95,14 @@ QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
                 f.shortReply = n;
             else
                 f.oversizedReply = n < 0 ? 0 : n;
+        } else if (which == QLatin1String("flipram")) {
+            int a = -1;
+            if (w[2] != QLatin1String("off")) {
+                a = int(w[2].toUInt(&ok, 16));
+                if (!ok || a > 0xFFFF)
+                    return error(QStringLiteral("a RAM address in hex or off"));
+            }
+            f.flipRam = a;
         } else {
             return error(QStringLiteral("unknown fault ") + which);
         }

@@ -10,6 +10,7 @@
 //   fault short N|off                read replies carry at most N bytes
 //   fault oversize N|off             read replies carry N extra bytes
 //   fault wrongmode on|off           the lines show the other mode
+//   fault flipram ADDRESS|off        an OTP-mode RAM read returns the byte at ADDRESS (hex) inverted
 //   stop PC                          the target stops at PC (hex)
 //   break SLOT                       a running target stops at breakpoint slot SLOT
 //   breakpoint SLOT                  "ok address=HHHH password=HHHH sent=0|1"

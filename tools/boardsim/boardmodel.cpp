@@ -679,7 +679,15 @@ void BoardModel::otpFrameLocked(const QByteArray& frame)
         if (at(frame, 5) != 0x31)
             return void(badFrameLocked(frame, QStringLiteral("a read frame ends with 31")));
         logLocked(TranscriptEntry::Frame, QStringLiteral("frame %1 read ram length %2").arg(hex(frame)).arg(replyLength(frame)), frame);
-        answerLocked(replyLocked(m_ram, 0, quint32(m_ram.size()), frame));
+        QByteArray reply = replyLocked(m_ram, 0, quint32(m_ram.size()), frame);
+        if (m_faults.flipRam >= 0) {
+            // A weak RAM cell: the byte at that address reads back inverted.
+            const quint32 first = quint32(at(frame, 1)) | (quint32(at(frame, 2)) << 8);
+            const int offset = int((quint32(m_faults.flipRam) - first) & 0xFFFF);
+            if (offset < reply.size() && offset < replyLength(frame))
+                reply[offset] = char(~quint8(reply[offset]));
+        }
+        answerLocked(reply);
         return;
     }
     if (at(frame, 4) != 0x00)
@@ -729,6 +737,8 @@ void BoardModel::setFaults(const Faults& faults)
         names << QStringLiteral("oversized reply +%1").arg(faults.oversizedReply);
     if (faults.wrongMode)
         names << QStringLiteral("wrong mode");
+    if (faults.flipRam >= 0)
+        names << QStringLiteral("ram byte %1 flipped").arg(hex4(quint16(faults.flipRam)));
     logLocked(TranscriptEntry::Event,
         QStringLiteral("faults: %1").arg(names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
     updateLinesLocked(before);

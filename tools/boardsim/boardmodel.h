@@ -58,8 +58,9 @@ struct Faults {
     int shortReply = -1;      // >= 0: every read reply carries at most this many bytes
     int oversizedReply = 0;   // > 0: every read reply carries this many extra bytes
     bool wrongMode = false;   // the lines say the switch is on the other mode
+    int flipRam = -1;         // >= 0: an OTP-mode RAM read returns the byte at this address with every bit flipped
 
-    bool any() const { return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode; }
+    bool any() const { return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode || flipRam >= 0; }
 };
 
 struct Breakpoint {

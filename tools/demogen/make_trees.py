@@ -75,6 +75,8 @@ KEY_ORDER = [
     "selectchecksum", "idmask", "embedded button", "embedded select", "embedded file", "with c property",
     "clanguage button", "option in c", "hexcode file in c", "list file in c", "text file in c",
     "program file in c", "nametree", "cfilenametree", "confirmexe", "emulatorexe",
+    "ramwritedata", "ramwritedatawithoutclear", "ramwritedatastatusdata", "body4loadforpiridwriter",
+    "optionloadforpiridwriter",
 ]
 
 # Body kinds: 4-bit core on the built-in 4-bit assembler, 8-bit RISC on the built-in RISC assembler, and the
@@ -100,6 +102,18 @@ TOUCH_PAD_KEYS = {
     "checksum": "A1B2 C3D4 E5F6",
     "selectchecksum": "A1B2",
     "idmask": intel_hex_line(0x0000, [0x00] * 11 + [0xA1] + [0x00] * 4),
+}
+
+# The PIR serial-ID writer (type 45): its OTP writer program, the three RAM images in its data folder (clear, ID,
+# status) and the object and option files its station loads.
+ID_WRITER_WORK = SAMPLES + "kq01-45\\"
+ID_WRITER_KEYS = {
+    "otpexeload": "1",
+    "ramwritedata": "kq01ramclear.hex",
+    "ramwritedatawithoutclear": "kq01ramid.hex",
+    "ramwritedatastatusdata": "kq01ramstatus.hex",
+    "body4loadforpiridwriter": ID_WRITER_WORK + "kq01.obj",
+    "optionloadforpiridwriter": ID_WRITER_WORK + "kq01.opt",
 }
 
 # The chip with an embedded program: the embedded button shown, the embedded object switched on and its file.
@@ -232,7 +246,7 @@ CHIPS = [
     # group 6: PIR SERIES (places 0-1 fixed)
     C(6, 17, "kq01", B4, TABLE, "onesheetkq01"),
     C(6, 9, "kq02", B4, TABLE, "onesheetkq02"),
-    C(6, 45, "kq01", B4, same_as(17), folder="KQ01-45", keys={"otpexeload": "1"}),
+    C(6, 45, "kq01", B4, same_as(17), folder="KQ01-45", keys=ID_WRITER_KEYS),
 
     # group 7: KX SERIES (places 0-2 fixed)
     C(7, 13, "kx01", B4, TABLE, "onesheetkx01", lcd=True),
@@ -381,6 +395,12 @@ def chip_keys(chip):
         "cfilenametree": work + n + "cfilenametree.dat",
         "confirmexe": chip.sheet,
         "emulatorexe": "",
+        # The RAM images and files of the PIR serial-ID writer station (type 45 names them).
+        "ramwritedata": "",
+        "ramwritedatawithoutclear": "",
+        "ramwritedatastatusdata": "",
+        "body4loadforpiridwriter": "",
+        "optionloadforpiridwriter": "",
     }
     unknown = set(chip.keys) - set(values)
     if unknown:

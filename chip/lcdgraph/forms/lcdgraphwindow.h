@@ -61,6 +61,9 @@ struct LcdGraphBinding {
     std::function<const korvan::TreeNode*()> loadOptions;
     // The option node read at first show (IDE).
     std::function<const korvan::TreeNode*()> optionNode;
+    // The program's option facts (programmer: its mask-option build's);
+    // unset: the window's own.
+    const LcdOptionFacts* facts = nullptr;
 };
 
 // Loads "opticselect.dat" into microtree (warning when missing, the tree

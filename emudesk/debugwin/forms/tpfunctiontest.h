@@ -1,10 +1,10 @@
 #pragma once
-// The Function Test window (a live hex view of a 256-byte block of target
-// memory, read over the ICE link) and the Test Panel that draws 100 of its
-// bytes as a 40 x 20 dot matrix.
+// The Function Test window: a live hex view of a 256-byte block of target
+// memory, read over the ICE link, whose Test Panel draws 100 of its bytes
+// as a 40 x 20 dot matrix.
+#include "chip/functiontest/forms/tptestpanel.h"
 #include "emudesk/debugwin/functiontest.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <atomic>
@@ -25,33 +25,6 @@ class Prompter;
 }
 
 namespace emudesk {
-
-class Tptestpanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tptestpanel(QWidget* parent = nullptr);
-    TestPanelModel& model() { return m_model; }
-    QTimer* testtimer() const { return m_testtimer; }
-    // The panel's picture (`Image1`): the grid and its cells.
-    const QImage& image() const { return m_image; }
-    // The colour of a cell as painted.
-    QColor cellColour(int column, int row) const;
-
-public slots:
-    void testpanelrunClick();
-    void drawtestpanel();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void paintCell(int column, int row, const QColor& colour);
-
-    TestPanelModel m_model;
-    QImage m_image;
-    QLabel* m_image1;
-    QTimer* m_testtimer;
-};
 
 // What the window reaches of the program around it.
 struct FunctionTestLinks {

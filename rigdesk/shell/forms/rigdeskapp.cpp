@@ -30,7 +30,6 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     pdirsetting = std::make_unique<Tpdirsetting>(state);
     pmainlcd = std::make_unique<Tpmainlcd>();
     plcddisplay = std::make_unique<Tplcddisplay>();
-    plcddisplay->bindProgram(state, prompter);
     ptestpanel = std::make_unique<Tptestpanel>();
     pfunctiontest = std::make_unique<Tpfunctiontest>();
     plistfile = std::make_unique<Tplistfile>(prompter);
@@ -62,6 +61,14 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     pmainlcd->attachForms(pmemoryrangeselect.get(), pviewmemory.get(), plcddisplay.get());
     pmainlcd->locktransfermenus = [this] { pdownloadtop->controller().locktransfermenus(); };
     pmainlcd->unlocktransfermenus = [this] { pdownloadtop->controller().unlocktransfermenus(); };
+    // One LCD RAM image: the upload reads into it, the graph draws it; the
+    // upload's run commands load the graph's map and start its run.
+    plcddisplay->bindProgram(state, prompter, pmainlcd->upload()->lcdramimage());
+    pmainlcd->graphrun = [this] {
+        plcddisplay->FormShow();
+        plcddisplay->RunClick();
+    };
+    wiretestwindows(prompter);
     pdownloadtop->bringOthersForward = [this] {
         for (QWidget* w : {static_cast<QWidget*>(potpconfigure.get()), static_cast<QWidget*>(plcddisplay.get()),
                  static_cast<QWidget*>(pmainlcd.get()), static_cast<QWidget*>(picselecttop.get()),
@@ -330,9 +337,45 @@ void RigdeskApp::showWarning(const QString& line)
     pwarningdownload->showWarning(line);
 }
 
+void RigdeskApp::wiretestwindows(korvan::Prompter& prompter)
+{
+    TransferController& c = pdownloadtop->controller();
+    const auto lock = [this] { pdownloadtop->controller().locktransfermenus(); };
+    const auto unlock = [this] { pdownloadtop->controller().unlocktransfermenus(); };
+
+    // The function test and its panel.
+    pfunctiontest->attach(c.link(), c.flags(), state.threadstopflags[std::size_t(TransferThread::functiontestonce)],
+        state.threadstopflags[std::size_t(TransferThread::functiontestcontinuous)], prompter, ptestpanel.get());
+    pfunctiontest->locktransfermenus = lock;
+    pfunctiontest->unlocktransfermenus = unlock;
+
+    // The RAM test: its handshakes are timed by the LCD upload window's
+    // `timergo`.
+    preadwritememory->attach(c.link(), c.flags(), prompter, pramerror.get());
+    RamTest& ram = *preadwritememory->ramtest();
+    ram.locktransfermenus = lock;
+    ram.unlocktransfermenus = unlock;
+    ram.settimergo = [this](bool on) { pmainlcd->setTimergo(on); };
+    preadwritememory->chipnode = [this] { return static_cast<const korvan::TreeNode*>(state.selectedchipnode); };
+    preadwritememory->idwriterinitialload = [this](const QString& body, const QString& option) {
+        pkq01idwriter->writer()->initialload(body, option);
+    };
+
+    // The ID writer station, whose RAM traffic is the RAM test's.
+    pkq01idwriter->attach(context, c, *pdownloadtop, ram, preadwritememory.get());
+    IdWriter* writer = pkq01idwriter->writer();
+    writer->loadoptionlist = [this](const QString& path) { return promtooptandobj->model.loadOptionList(path); };
+    writer->optiontoitemoption = [this] { promtooptandobj->model.menuoptiontoitemoptionClick(); };
+}
+
 void RigdeskApp::showIdWriter()
 {
-    pkq01idwriter->show();
+    showWindow(pkq01idwriter.get());
+}
+
+void RigdeskApp::enableIdWriterButtons()
+{
+    pkq01idwriter->writer()->sequenceended();
 }
 
 } // namespace rigdesk

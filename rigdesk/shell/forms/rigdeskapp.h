@@ -130,11 +130,15 @@ public:
     void showWarning(const QString& line) override;
     void setClockWidgets(const ClockWidgetsChange& change) override;
     void showIdWriter() override;
+    void enableIdWriterButtons() override;
 
 signals:
     void programEnded();
 
 private:
+    // The function test, the RAM test and the ID writer station on the
+    // download window's port, flags and menus.
+    void wiretestwindows(korvan::Prompter& prompter);
     void onBusMessage(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
 };
 

@@ -32,11 +32,12 @@ Tplcddisplay::Tplcddisplay(QWidget* parent)
 {
 }
 
-void Tplcddisplay::bindProgram(RigdeskState& state, korvan::Prompter& prompter)
+void Tplcddisplay::bindProgram(RigdeskState& state, korvan::Prompter& prompter, const emudesk::LcdRamImage& lcdramimage)
 {
     emudesk::LcdGraphBinding b;
     b.prompter = &prompter;
-    b.ram = &m_lcdramimage;
+    b.ram = &lcdramimage;
+    b.facts = &state.maskbuilder.lcdfacts;
     b.chipNode = [&state] { return state.selectedchipnode; };
     b.saveSelection = [&state] { state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat"))); };
     b.chiptype = [&state] { return state.chipTypeValue(); };

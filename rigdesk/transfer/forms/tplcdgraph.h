@@ -17,20 +17,15 @@ class Tplcddisplay : public emudesk::LcdGraphWindow {
 public:
     explicit Tplcddisplay(QWidget* parent = nullptr);
 
-    // The programmer's `lcdramimage`: the LCD upload's read writes it, the
-    // graph's timer decodes it.
-    emudesk::LcdRamImage& lcdramimage() { return m_lcdramimage; }
-
-    // Binds the window to the programmer's selection: "lcdfilename" of
-    // `selectedchipnode`, the selection tree's save, `chiptype` and the
-    // chip's "lcdexe".
-    void bindProgram(RigdeskState& state, korvan::Prompter& prompter);
+    // Binds the window to the programmer: "lcdfilename" of
+    // `selectedchipnode`, the selection tree's save, `chiptype`, the chip's
+    // "lcdexe", the option facts of the mask-option build, and
+    // `lcdramimage`, which the LCD upload's read writes and the graph's
+    // timer decodes.
+    void bindProgram(RigdeskState& state, korvan::Prompter& prompter, const emudesk::LcdRamImage& lcdramimage);
 
     // "Upload LCD ": stop a run, then reload the chip's map.
     void reloadForUpload();
-
-private:
-    emudesk::LcdRamImage m_lcdramimage;
 };
 
 } // namespace rigdesk

@@ -285,6 +285,17 @@ void Tpmainlcd::afterStart()
     m_timergo->start();
 }
 
+void Tpmainlcd::setTimergo(bool on)
+{
+    if (!m_upload)
+        return;
+    m_upload->setTimergo(on);
+    if (on)
+        m_timergo->start();
+    else
+        m_timergo->stop();
+}
+
 void Tpmainlcd::subendClick()
 {
     if (m_upload)
@@ -362,20 +373,26 @@ void Tpmainlcd::formpriorityresettomainlcdClick()
 
 void Tpmainlcd::closeEvent(QCloseEvent* event)
 {
-    if (!m_prompter) {
+    closeUploadWindow(event, m_prompter, uploadtexts::leaveLcdCaption, m_upload.get(), m_graph);
+}
+
+void closeUploadWindow(
+    QCloseEvent* event, korvan::Prompter* prompter, const QString& caption, PacedUpload* upload, QWidget* partner)
+{
+    if (!prompter) {
         event->accept();
         return;
     }
-    const auto answer = m_prompter->messageBox(korvan::Prompter::Question, uploadtexts::leaveLcdCaption, QString(),
-        korvan::Prompter::Yes | korvan::Prompter::No);
+    const auto answer = prompter->messageBox(
+        korvan::Prompter::Question, caption, QString(), korvan::Prompter::Yes | korvan::Prompter::No);
     if (answer != korvan::Prompter::Yes) {
         event->ignore();
         return;
     }
-    if (m_upload)
-        m_upload->stopreads();
-    if (m_graph)
-        m_graph->close();
+    if (upload)
+        upload->stopreads();
+    if (partner)
+        partner->close();
     event->accept();
 }
 

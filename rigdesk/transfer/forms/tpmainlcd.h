@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QListWidget;
 class QMenu;
 class QProgressBar;
@@ -55,6 +56,9 @@ public:
     void open(const Opening& chip);
 
     LcdUpload* upload() const { return m_upload.get(); }
+    // `timergo` on or off from outside the window (the RAM transfers time
+    // their handshake by its tick).
+    void setTimergo(bool on);
     // The grid of the "View memory" window (null before the first opening).
     QTableWidget* viewmemorygrid() const { return m_grid; }
 
@@ -99,5 +103,11 @@ private:
     QStringList m_shownlist;
     QStringList m_shownedit;
 };
+
+// The close question of the upload windows (caption, empty text, Yes/No):
+// Yes stops both reads, closes the partner window and lets the window
+// close; No keeps it.
+void closeUploadWindow(
+    QCloseEvent* event, korvan::Prompter* prompter, const QString& caption, PacedUpload* upload, QWidget* partner);
 
 } // namespace rigdesk

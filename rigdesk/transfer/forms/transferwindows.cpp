@@ -17,21 +17,6 @@
 
 namespace rigdesk {
 
-Tptestpanel::Tptestpanel(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("ptestpanel"));
-    setWindowTitle(QStringLiteral("Test Panel"));
-    setWindowFlag(Qt::Window);
-    resize(696, 480);
-}
-
-Tpfunctiontest::Tpfunctiontest(QWidget* parent) : QMainWindow(parent)
-{
-    setObjectName(QStringLiteral("pfunctiontest"));
-    setWindowTitle(QStringLiteral("Function Test "));
-    resize(696, 480);
-}
-
 Tpbody8bitforotp::Tpbody8bitforotp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pbody8bitforotp"));
@@ -207,35 +192,6 @@ Tpviewmemory::Tpviewmemory(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("View memory"));
     setWindowFlag(Qt::Window);
     resize(696, 480);
-}
-
-Tpkq01idwriter::Tpkq01idwriter(QWidget* parent) : QMainWindow(parent)
-{
-    setObjectName(QStringLiteral("pkq01idwriter"));
-    setWindowTitle(QStringLiteral("kq01 id writer 2008 08 19"));
-    resize(696, 480);
-}
-
-Tpreadwritememory::Tpreadwritememory(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("preadwritememory"));
-    setWindowTitle(QStringLiteral("preadwritememory"));
-    setWindowFlag(Qt::Window);
-    resize(696, 480);
-}
-
-Tpramerror::Tpramerror(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("pramerror"));
-    setWindowTitle(QStringLiteral("message for error or warning"));
-    setWindowFlag(Qt::Window);
-    resize(696, 480);
-    auto* layout = new QVBoxLayout(this);
-    errorreadedit = new QTextEdit(this);
-    errorreadedit->setObjectName(QStringLiteral("errorreadedit"));
-    errorreadedit->setAcceptRichText(false);
-    errorreadedit->setLineWrapMode(QTextEdit::NoWrap);
-    layout->addWidget(errorreadedit);
 }
 
 } // namespace rigdesk

@@ -2,8 +2,11 @@
 // The transfer windows of the programmer other than the download window:
 // created at start-up with their classes, captions and object names; their
 // controls and commands come with the transfers that use them.
+#include "rigdesk/transfer/forms/tpfunctiontest.h"
+#include "rigdesk/transfer/forms/tpkq01idwriter.h"
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 #include "rigdesk/transfer/forms/tpmainlcd.h"
+#include "rigdesk/transfer/forms/tpreadwritememory.h"
 
 #include <QMainWindow>
 #include <QWidget>
@@ -15,20 +18,6 @@ class QTextEdit;
 namespace rigdesk {
 
 class RadioGroup;
-
-// The test panel.
-class Tptestpanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tptestpanel(QWidget* parent = nullptr);
-};
-
-// The function test window.
-class Tpfunctiontest : public QMainWindow {
-    Q_OBJECT
-public:
-    explicit Tpfunctiontest(QWidget* parent = nullptr);
-};
 
 // The holder of the OTP transfer image.
 class Tpbody8bitforotp : public QWidget {
@@ -67,28 +56,6 @@ class Tpviewmemory : public QWidget {
     Q_OBJECT
 public:
     explicit Tpviewmemory(QWidget* parent = nullptr);
-};
-
-// The PIR serial-ID writer station.
-class Tpkq01idwriter : public QMainWindow {
-    Q_OBJECT
-public:
-    explicit Tpkq01idwriter(QWidget* parent = nullptr);
-};
-
-// The RAM read/write test window.
-class Tpreadwritememory : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpreadwritememory(QWidget* parent = nullptr);
-};
-
-// The error and warning text of the RAM test.
-class Tpramerror : public QWidget {
-    Q_OBJECT
-public:
-    explicit Tpramerror(QWidget* parent = nullptr);
-    QTextEdit* errorreadedit = nullptr;
 };
 
 } // namespace rigdesk

@@ -712,6 +712,37 @@ private slots:
         QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(1));
     }
 
+    // The LCD graph's option facts come with the build of the chip: type 61
+    // as type 4, type 48 as types 16 and 28; other types keep theirs.
+    void lcdFactsFollowTheBuild()
+    {
+        const std::optional<int> notZero = emudesk::LcdOptionFacts::kNoChoice;
+        Rig rig(61);
+        // The main window's presets.
+        QCOMPARE(rig.state.lcdfacts.choice(4, 1), notZero);
+        QCOMPARE(rig.state.lcdfacts.choice(5, 1), notZero);
+        QCOMPARE(rig.state.lcdfacts.choice(7, 12), notZero);
+        emudesk::LcdRamImage ram;
+        emudesk::LcdOnBits bits;
+        ram.set(20, 0x0C);
+        emudesk::decodeLcdRam(61, ram, rig.state.lcdfacts, bits, emudesk::LcdDecoderTable::Programmer);
+        QVERIFY(bits.pair(3, 1));
+        rig.items(QStringLiteral("1/2 0/2"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(rig.state.lcdfacts.choice(4, 1), std::optional<int>(0));
+        bits.clear();
+        emudesk::decodeLcdRam(61, ram, rig.state.lcdfacts, bits, emudesk::LcdDecoderTable::Programmer);
+        QVERIFY(!bits.pair(3, 1));
+        QVERIFY(bits.pair(2, 1));
+        QCOMPARE(rig.state.lcdfacts.choice(5, 1), notZero);
+
+        Rig rig48(48);
+        rig48.items(QStringLiteral("0/2 0/2 0/4 0/4 1/9"));
+        QVERIFY(rig48.build().saved);
+        QCOMPARE(rig48.state.lcdfacts.choice(16, 4), std::optional<int>(1));
+        QCOMPARE(rig48.state.lcdfacts.choice(28, 4), std::optional<int>(1));
+    }
+
     // Bodies that write line 0 without reading the clock keys write the
     // same four characters whatever the clock routine put there.
     void lineZeroFixedText_data()

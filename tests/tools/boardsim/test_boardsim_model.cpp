@@ -58,6 +58,7 @@ private slots:
     void badFrames();
     void runControl();
     void faults();
+    void otpRamFlip();
     void lineOwnership();
     void controlCommands();
 };
@@ -278,6 +279,32 @@ void BoardModelTest::faults()
     board.hostDtr(true); // cleared: the next rise takes it
     QCOMPARE(board.lines() & CTS, 0u);
     QVERIFY(board.transcriptLines().contains(QStringLiteral("faults: stuck answer line")));
+}
+
+// OTP mode: a RAM record is read back as written; the flip switch inverts
+// one byte of every RAM read, wherever the read starts, and leaves the RAM.
+void BoardModelTest::otpRamFlip()
+{
+    BoardModel board(BoardKind::Download, BoardMode::Otp);
+    QVERIFY(board.connectHost());
+    board.hostBytes(hexBytes("10 A7 00 02 00 5A C3"));
+    QVERIFY(takeAnswer(board, CTS).isEmpty());
+    board.hostBytes(hexBytes("50 00 00 10 01 31"));
+    QByteArray ram = takeAnswer(board, CTS);
+    QCOMPARE(ram.mid(0xA7, 2), hexBytes("5A C3"));
+
+    QCOMPARE(runControlCommand(board, "fault flipram A8"), QStringLiteral("ok"));
+    QCOMPARE(board.faults().flipRam, 0xA8);
+    QVERIFY(board.transcriptLines().contains(QStringLiteral("faults: ram byte 00A8 flipped")));
+    board.hostBytes(hexBytes("50 00 00 10 01 31"));
+    ram = takeAnswer(board, CTS);
+    QCOMPARE(ram.mid(0xA7, 2), hexBytes("5A 3C"));
+    board.hostBytes(hexBytes("50 A0 00 20 00 31"));
+    QCOMPARE(takeAnswer(board, CTS), hexBytes("00 00 00 00 00 00 00 5A 3C 00 00 00 00 00 00 00"));
+    QCOMPARE(board.peek(Space::Ram, 0xA8, 1), hexBytes("C3"));
+    QCOMPARE(runControlCommand(board, "fault flipram 10000").left(5), QStringLiteral("error"));
+    QCOMPARE(runControlCommand(board, "fault flipram off"), QStringLiteral("ok"));
+    QVERIFY(!board.faults().any());
 }
 
 void BoardModelTest::lineOwnership()

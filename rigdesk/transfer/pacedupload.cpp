@@ -1,0 +1,256 @@
+#include "rigdesk/transfer/pacedupload.h"
+
+#include "rigdesk/transfer/threadwait.h"
+
+#include "link/handshake.h"
+#include "link/serialport.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
+
+namespace rigdesk {
+
+namespace {
+constexpr int kPassSleepMs = 3;
+constexpr int kStartProgress = 5;
+} // namespace
+
+// The read thread: one per request, kept until the program ends.
+class PacedUploadThread : public QThread {
+public:
+    PacedUploadThread(PacedUpload& upload, const std::atomic<bool>& terminated)
+        : m_upload(upload), m_terminated(terminated)
+    {
+    }
+
+protected:
+    void run() override { m_upload.read(m_terminated); }
+
+private:
+    PacedUpload& m_upload;
+    const std::atomic<bool>& m_terminated;
+};
+
+PacedUpload::PacedUpload(BoardLink& link, TransferFlags& flags, std::atomic<quint8>& runstop,
+    std::atomic<quint8>& continuousstop, korvan::Prompter& prompter, const Setup& setup, QObject* parent)
+    : QObject(parent), m_link(link), m_flags(flags), m_runstop(runstop), m_contstop(continuousstop),
+      m_prompter(prompter), m_setup(setup), m_ticks(setup.tickcounter ? *setup.tickcounter : m_owntick)
+{
+}
+
+PacedUpload::~PacedUpload()
+{
+    endthreads();
+}
+
+void PacedUpload::endthreads()
+{
+    m_closing = true;
+    m_runstop = 1;
+    m_contstop = 1;
+    for (auto& t : m_threads)
+        t->wait();
+}
+
+void PacedUpload::post()
+{
+    QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
+}
+
+void PacedUpload::editshown(const std::function<void(PacedShown&)>& f)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        f(pacedshown());
+    }
+    post();
+}
+
+bool PacedUpload::running() const
+{
+    for (const auto& t : m_threads)
+        if (t->isRunning())
+            return true;
+    return false;
+}
+
+bool PacedUpload::waitidle(int timeoutMs) const
+{
+    return waitthreads(m_threads, timeoutMs);
+}
+
+PacedUpload::Start PacedUpload::subbeginClick()
+{
+    return start(false);
+}
+
+PacedUpload::Start PacedUpload::subcontinuouslyClick()
+{
+    return start(true);
+}
+
+PacedUpload::Start PacedUpload::start(bool continuous)
+{
+    // A second read on the same port while one runs is refused.
+    if (running() || m_runstop.load() == 0 || m_contstop.load() == 0)
+        return Start::Busy;
+    if (!continuous)
+        editshown([this](PacedShown& s) { s.page = m_setup.page; });
+    m_link.ensureboardport();
+    if (m_link.takeboardlinkfailed())
+        return Start::LinkFailed;
+    m_link.pulsedtr();
+    if (m_link.modemstatus() & emudesk::ModemCts) {
+        m_prompter.showMessage(continuous ? uploadtexts::switchToNormalContinuous : uploadtexts::switchToNormalOnce);
+        m_link.closeboardport();
+        return Start::WrongMode;
+    }
+    starting();
+    if (locktransfermenus)
+        locktransfermenus();
+    editshown([](PacedShown& s) { s.edit.clear(); });
+
+    auto thread = std::make_unique<PacedUploadThread>(*this, m_closing);
+    if (continuous)
+        m_contstop = 0;
+    else
+        m_runstop = 0;
+    m_listpace = 1;
+    m_passpace = 0;
+    // "Run Once" also switches the timer on, so that its handshake has
+    // the 100-tick bound.
+    m_timergo = true;
+    thread->start(QThread::LowPriority);
+    m_threads.push_back(std::move(thread));
+    return Start::Started;
+}
+
+void PacedUpload::subendClick()
+{
+    m_runstop = 1;
+    m_contstop = 1;
+    // A running read closes the port and unlocks the menus at its end.
+    if (running())
+        return;
+    m_link.closeboardport();
+    if (unlocktransfermenus)
+        unlocktransfermenus();
+}
+
+void PacedUpload::stopreads()
+{
+    m_runstop = 1;
+    m_contstop = 1;
+}
+
+void PacedUpload::read(const std::atomic<bool>& terminated)
+{
+    using Hs = UploadHandshake;
+    const auto runstop = [this] { return m_runstop.load() != 0; };
+    const auto contstop = [this] { return m_contstop.load() != 0; };
+    const auto ended = [&terminated, this] { return terminated.load() || m_flags.shuttingdown.load(); };
+
+    // Set-up.
+    bool listing = false;
+    int passcount = 0;
+    int step = kStartProgress;
+    editshown([this](PacedShown& s) {
+        s.progress = kStartProgress;
+        s.edit.clear();
+        s.list.clear();
+        s.front = m_setup.listname;
+    });
+    const std::unique_ptr<Passes> passes = beginread();
+    const QByteArray frame = passes->frame();
+
+    const std::function<bool()> stopped = [&] { return (runstop() && contstop()) || ended(); };
+    while (!ended() && (!runstop() || !contstop()) && passcount < 1) {
+        // Gate: a continuous pass starts when the pass pacing counter is 0.
+        if (runstop()) {
+            bool go = false;
+            while (!ended() && !contstop()) {
+                if (m_passpace.load() == 0) {
+                    go = true;
+                    break;
+                }
+                m_link.clock().sleepMs(1);
+            }
+            if (!go)
+                break;
+        }
+        m_link.clock().sleepMs(kPassSleepMs);
+        if (!runstop() || (!contstop() && m_listpace.load() == 1)) {
+            passes->listingstarts();
+            listing = true;
+        }
+        if (!contstop()) {
+            passcount = 0;
+            step = kStartProgress;
+            editshown([this](PacedShown& s) {
+                s.progress = kStartProgress;
+                s.front = m_setup.listname;
+            });
+        }
+
+        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
+        Hs hs = Hs::Lost;
+        if (port) {
+            port->purgeInput();
+            m_ticks = 0;
+            emudesk::writeframe(m_link, frame);
+            ++m_passes;
+            hs = uploadhandshake(m_link, m_ticks, kHandshakeLimit, stopped);
+        }
+        QByteArray reply;
+        if (hs != Hs::Lost) {
+            const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
+            if (r.status == emudesk::Reply::Status::Oversized)
+                break; // the input was purged: the read is abandoned (the end steps still run)
+            reply = r.bytes;
+        }
+        passes->take(reply, listing);
+        listing = false;
+
+        if (!runstop())
+            ++passcount;
+        ++step;
+        editshown([step](PacedShown& s) { s.progress = kStartProgress * step; });
+        if (hs == Hs::Lost)
+            break;
+    }
+    endsteps(*passes);
+}
+
+void PacedUpload::endsteps(Passes& passes)
+{
+    editshown([](PacedShown& s) { s.progress = -1; });
+    m_link.closeboardport();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (unlocktransfermenus)
+                unlocktransfermenus();
+            endedOnUi();
+        },
+        Qt::QueuedConnection);
+    const QString path = m_setup.mapdumpfile ? korvan::localPath(dumpfile) : dumpfile;
+    QStringList saved;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        saved = pacedshown().list;
+    }
+    korvan::writeTextLines(path, saved);
+    QStringList loaded;
+    korvan::readTextLines(path, loaded);
+    editshown([this, &loaded](PacedShown& s) {
+        s.edit = loaded;
+        s.front = m_setup.editname;
+    });
+    passes.ended();
+    m_timergo = false;
+    m_runstop = 1;
+    m_contstop = 1;
+}
+
+} // namespace rigdesk

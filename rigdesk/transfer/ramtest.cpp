@@ -1,0 +1,428 @@
+#include "rigdesk/transfer/ramtest.h"
+
+#include "rigdesk/transfer/functionupload.h"
+#include "rigdesk/transfer/threadwait.h"
+
+#include "chip/functiontest/functiontestcore.h"
+#include "link/handshake.h"
+#include "link/serialport.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QFileInfo>
+
+namespace rigdesk {
+
+namespace {
+
+constexpr int kStartProgress = 5;
+constexpr int kReadDoneProgress = 30;
+constexpr int kWaitPreviousMs = 5000;
+
+const char* const kImageKeys[3] = {"ramwritedatawithoutclear", "ramwritedata", "ramwritedatastatusdata"};
+const char* const kPages[3] = {"edit", "edit2", "edit3sheet"};
+
+bool hexByte(const QString& text, int at, int* value)
+{
+    if (at + 2 > text.size())
+        return false;
+    bool ok = false;
+    const int v = text.mid(at, 2).toInt(&ok, 16);
+    if (!ok || text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-'))
+        return false;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> ramrecordpacket(const QString& line)
+{
+    // ":" LL AAAA TT data..., by 1-based position: count 2-3, address high
+    // 4-5, low 6-7, type 8-9, data from 10. Type and checksum are not sent.
+    int count = 0, high = 0, low = 0, type = 0;
+    if (!line.startsWith(QLatin1Char(':')) || !hexByte(line, 1, &count) || !hexByte(line, 3, &high)
+        || !hexByte(line, 5, &low) || !hexByte(line, 7, &type))
+        return std::nullopt;
+    QByteArray frame(5 + count, '\0');
+    frame[0] = char(0x10);
+    frame[1] = char(low);
+    frame[2] = char(high);
+    frame[3] = char(count);
+    frame[4] = 0x00;
+    for (int i = 0; i < count; ++i) {
+        int b = 0;
+        if (!hexByte(line, 9 + 2 * i, &b))
+            return std::nullopt;
+        frame[5 + i] = char(b);
+    }
+    return frame;
+}
+
+// One RAM thread: a read or the write of one image.
+class RamThread : public QThread {
+public:
+    RamThread(RamTest& test, RamTest::Kind kind, int mode, const std::atomic<bool>& terminated)
+        : m_test(test), m_kind(kind), m_mode(mode), m_terminated(terminated)
+    {
+    }
+
+protected:
+    void run() override
+    {
+        if (m_kind == RamTest::Kind::Read)
+            m_test.readthread(m_terminated);
+        else
+            m_test.writethread(m_terminated, m_mode);
+    }
+
+private:
+    RamTest& m_test;
+    RamTest::Kind m_kind;
+    int m_mode;
+    const std::atomic<bool>& m_terminated;
+};
+
+RamTest::RamTest(BoardLink& link, TransferFlags& flags, korvan::Prompter& prompter, QObject* parent)
+    : QObject(parent), m_link(link), m_flags(flags), m_prompter(prompter)
+{
+    // The edits' design-time text: two empty lines.
+    for (QStringList& image : m_images)
+        image = QStringList{QString(), QString()};
+    for (auto& b : m_ramimage)
+        b = 0;
+}
+
+RamTest::~RamTest()
+{
+    m_closing = true;
+    memoryupthreadstop = 1;
+    memorywritethreadstop = 1;
+    for (auto& t : m_threads)
+        t->wait();
+}
+
+void RamTest::post()
+{
+    QMetaObject::invokeMethod(this, [this] { emit changed(); }, Qt::QueuedConnection);
+}
+
+QStringList RamTest::image(int mode) const
+{
+    if (mode < 1 || mode > 3)
+        return {};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_images[std::size_t(mode - 1)];
+}
+
+void RamTest::setImage(int mode, const QStringList& lines)
+{
+    if (mode < 1 || mode > 3)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_images[std::size_t(mode - 1)] = lines;
+    }
+    post();
+}
+
+bool RamTest::loadimages(const korvan::TreeNode* chip)
+{
+    const QString folder = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
+    for (int i = 0; i < 3; ++i) {
+        const QString path = folder + QLatin1Char('\\') + korvan::keyValue(chip, QString::fromLatin1(kImageKeys[i]));
+        const QString local = korvan::localPath(path);
+        QStringList lines;
+        if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, lines)) {
+            m_prompter.messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+                path + ramtexts::ramFileNotFound, korvan::Prompter::Ok);
+            return false;
+        }
+        setImage(i + 1, lines);
+    }
+    return true;
+}
+
+int RamTest::ramimage(int n) const
+{
+    return n >= 0 && n < kRamBytes ? m_ramimage[std::size_t(n)].load() : -1;
+}
+
+void RamTest::reporterror(const QString& text)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ramerrortext = text;
+    }
+    // The error window's thread: it shows the window and adds the text.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            edit([&text](RamShown& s) {
+                s.errors.append(text);
+                ++s.errorshows;
+            });
+            emit errorwindow();
+        },
+        Qt::QueuedConnection);
+}
+
+QString RamTest::ramerrortext() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ramerrortext;
+}
+
+void RamTest::clearerrors()
+{
+    edit([](RamShown& s) { s.errors.clear(); });
+}
+
+void RamTest::setPage(const QString& page)
+{
+    edit([&page](RamShown& s) { s.page = page; });
+}
+
+void RamTest::setProgress(int bar, int value)
+{
+    if (bar >= 0 && bar < 4)
+        edit([bar, value](RamShown& s) { s.progress[std::size_t(bar)] = value; });
+}
+
+RamShown RamTest::shown() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_shown;
+}
+
+bool RamTest::waitidle(int timeoutMs) const
+{
+    return waitthreads(m_threads, timeoutMs);
+}
+
+void RamTest::timergo(bool on)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, on] {
+            if (settimergo)
+                settimergo(on);
+        },
+        Qt::QueuedConnection);
+}
+
+RamTest::Start RamTest::startramread(QThread::Priority priority)
+{
+    return start(Kind::Read, 0, priority, false);
+}
+
+RamTest::Start RamTest::startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst)
+{
+    return start(Kind::Write, mode, priority, clearerrorsfirst);
+}
+
+RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst)
+{
+    // Both threads use the one port: a second transfer waits its turn.
+    if (busy())
+        return Start::Busy;
+    m_link.ensureboardport();
+    if (m_link.takeboardlinkfailed())
+        return Start::LinkFailed;
+    m_link.pulsedtr();
+    if (m_link.modemstatus() & emudesk::ModemCts)
+        return Start::WrongMode;
+    if (locktransfermenus)
+        locktransfermenus();
+    if (clearerrorsfirst)
+        clearerrors();
+    // A stopped thread ends within its current frame.
+    waitidle(kWaitPreviousMs);
+    if (kind == Kind::Read) {
+        edit([](RamShown& s) { s.readedit.clear(); });
+        memoryupthreadstop = 0;
+    } else {
+        memorywritethreadstop = 0;
+        m_writemode = mode;
+    }
+    auto thread = std::make_unique<RamThread>(*this, kind, mode, m_closing);
+    thread->start(priority);
+    m_threads.push_back(std::move(thread));
+    return Start::Started;
+}
+
+void RamTest::readmemorybuttonClick()
+{
+    setPage(QString::fromLatin1(kPages[0]));
+    if (startramread(QThread::LowPriority) == Start::WrongMode) {
+        m_prompter.showMessage(ramtexts::switchToOtp);
+        m_link.closeboardport();
+    }
+}
+
+void RamTest::buttonwrite(int mode)
+{
+    setPage(QString::fromLatin1(kPages[mode - 1]));
+    // "write memory" starts on an empty error window.
+    if (startramwrite(mode, QThread::LowPriority, mode == 1) == Start::WrongMode) {
+        m_prompter.showMessage(ramtexts::switchToOtp);
+        m_link.closeboardport();
+    }
+}
+
+void RamTest::writememorybuttonClick()
+{
+    buttonwrite(1);
+}
+
+void RamTest::writememory2buttonClick()
+{
+    buttonwrite(2);
+}
+
+void RamTest::writememory3buttonClick()
+{
+    buttonwrite(3);
+}
+
+void RamTest::memorystopbuttonClick()
+{
+    memoryupthreadstop = 1;
+    memorywritethreadstop = 1;
+}
+
+bool RamTest::otphandshake(std::atomic<quint8>& stop, Kind kind)
+{
+    bool seen = false;
+    bool done = false;
+    while (!done && stop.load() == 0 && !m_closing.load() && !m_flags.shuttingdown.load()) {
+        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
+        quint32 status = 0;
+        if (!port || !port->modemStatus(&status))
+            return false;
+        if (status & emudesk::ModemCts) {
+            seen = true;
+            port->setDtr(true);
+        }
+        if (seen && !(status & emudesk::ModemCts)) {
+            done = true;
+            port->setDtr(false);
+        }
+        if (m_flags.boardtickcounter.load() >= kHandshakeLimit) {
+            m_flags.boardtickcounter = 0;
+            if (kind == Kind::Read)
+                done = true;
+            else
+                stop = 1;
+            reporterror(ramtexts::otpTimeout);
+            ramlinkfailed = 1;
+            m_link.pulsedtr();
+        }
+        m_link.clock().sleepMs(1);
+    }
+    return true;
+}
+
+void RamTest::readthread(const std::atomic<bool>& terminated)
+{
+    edit([](RamShown& s) {
+        s.progress[0] = kStartProgress;
+        s.readedit.clear();
+    });
+    bool read = false;
+    while (!terminated.load() && memoryupthreadstop.load() == 0 && !read) {
+        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
+        if (!port)
+            break;
+        port->purgeInput();
+        // 256 bytes from address 0: the frame of the function test's read.
+        emudesk::writeframe(m_link, functionreadpacket());
+        timergo(true);
+        m_flags.boardtickcounter = 0;
+        if (!otphandshake(memoryupthreadstop, Kind::Read))
+            break;
+        const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
+        // More than the queue can hold: the input was purged and the read
+        // is abandoned (it still runs its end steps).
+        if (r.status == emudesk::Reply::Status::Oversized)
+            break;
+        for (int n = 0; n < kRamBytes; ++n)
+            m_ramimage[std::size_t(n)] = n < r.bytes.size() ? int(quint8(r.bytes[n])) : -1;
+        // The dump: 16 lines headed 00 .. F0, "XX" for a byte that did not arrive.
+        const QStringList lines = emudesk::functionrows(r.bytes, 0).rows;
+        for (int l = 0; l < lines.size(); ++l) {
+            const QString line = lines[l];
+            const QString label = korvan::inttohex(l + 1) + QStringLiteral("0H");
+            edit([&line, &label](RamShown& s) {
+                s.readedit.append(line);
+                s.labels[0] = label;
+            });
+        }
+        read = true;
+        edit([](RamShown& s) { s.progress[0] = kReadDoneProgress; });
+    }
+    // End steps. The menus stay locked: the ID writer's run, which reads
+    // again and again, unlocks them at its end.
+    edit([](RamShown& s) { s.progress[0] = -1; });
+    m_link.closeboardport();
+    timergo(false);
+    memoryupthreadstop = 1;
+}
+
+void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
+{
+    const QStringList lines = image(mode);
+    const int n = int(lines.size());
+    const std::size_t bar = std::size_t(mode);
+    int counter = kStartProgress;
+    edit([bar](RamShown& s) { s.progress[bar] = kStartProgress; });
+
+    // Every record is checked before the first is sent; the last line holds
+    // the end record and is never sent.
+    std::vector<QByteArray> frames;
+    for (int j = 0; j < n - 1; ++j) {
+        const std::optional<QByteArray> frame = ramrecordpacket(lines[j]);
+        if (!frame) {
+            reporterror(ramtexts::notARecord(j + 1, lines[j]));
+            frames.clear();
+            break;
+        }
+        frames.push_back(*frame);
+    }
+    for (std::size_t j = 0; j < frames.size() && !terminated.load() && memorywritethreadstop.load() == 0; ++j) {
+        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
+        if (!port)
+            break;
+        emudesk::writeframe(m_link, frames[j]);
+        timergo(true);
+        m_flags.boardtickcounter = 0;
+        if (!otphandshake(memorywritethreadstop, Kind::Write))
+            break;
+        ++counter;
+        const QString label = lines[int(j)].mid(3, 2) + QStringLiteral("00H");
+        const int progress = counter / 10;
+        edit([bar, &label, progress](RamShown& s) {
+            s.labels[bar] = label;
+            s.progress[bar] = progress;
+        });
+    }
+    // End steps, also when nothing could be sent: the port is closed and
+    // the menus are unlocked.
+    edit([bar](RamShown& s) { s.progress[bar] = -1; });
+    m_link.closeboardport();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (unlocktransfermenus)
+                unlocktransfermenus();
+        },
+        Qt::QueuedConnection);
+    timergo(false);
+    memorywritethreadstop = 1;
+}
+
+} // namespace rigdesk

@@ -1,0 +1,169 @@
+#pragma once
+// The programmer's RAM test through the board in OTP mode: three data
+// images (Intel HEX records) written into the target's data RAM by
+// `memorywritethread`, the first 256 bytes read back by `memoryupthread`
+// into `ramimage` and a dump, the OTP-mode handshake after every frame, and
+// the error texts of the RAM error window. The PIR serial-ID writer station
+// runs all its RAM traffic through the same object.
+//
+// The starts belong to the user-interface thread (they may open the port
+// and show a message); the two threads write the model under a lock and
+// announce each change with a queued signal.
+#include "rigdesk/transfer/boardlink.h"
+#include "rigdesk/transfer/transferflags.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace korvan {
+class Prompter;
+class TreeNode;
+} // namespace korvan
+
+namespace rigdesk {
+
+namespace ramtexts {
+inline const QString switchToOtp = QStringLiteral("Please switch to otp mode,and repush the button again");
+inline const QString otpTimeout = QStringLiteral("please switch to otp mode or set the power on");
+inline const QString ramFileNotFound = QStringLiteral("\n ram write file not found.\n please confirm.\n");
+// A line of an image that is not a record: nothing of the image is sent.
+inline QString notARecord(int line, const QString& text)
+{
+    return QStringLiteral("line %1 of the RAM image is not a record, nothing was written: ").arg(line) + text;
+}
+} // namespace ramtexts
+
+// The write frame of one image line: 10, address low, address high, LL,
+// 00 and the LL data bytes; nullopt when the line is not a data record
+// (":", count, address, type, the data as hex pairs).
+std::optional<QByteArray> ramrecordpacket(const QString& line);
+
+// What the RAM test window and the RAM error window show.
+struct RamShown {
+    QStringList readedit;                 // `memoryreadedit`
+    // 0: `readmemoryprogress` / `readmemoryuplabel`; 1..3: the write bar and
+    // label of image 1..3. A bar's value -1 is its maximum.
+    std::array<int, 4> progress{};
+    std::array<QString, 4> labels{QStringLiteral("0H"), QStringLiteral("0H"), QStringLiteral("0H"),
+        QStringLiteral("0H")};
+    QString page;                         // "edit", "edit2", "edit3sheet"
+    QStringList errors;                   // `errorreadedit`
+    int errorshows = 0;                   // how often the error window was brought up
+};
+
+class RamTest : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kHandshakeLimit = 100;
+    static constexpr int kRamBytes = 256;
+
+    RamTest(BoardLink& link, TransferFlags& flags, korvan::Prompter& prompter, QObject* parent = nullptr);
+    ~RamTest() override;
+
+    // The stop flags of `memoryupthread` and `memorywritethread`: 1 idle,
+    // 0 running. "Memory Stop" and the ID writer's close set both to 1.
+    std::atomic<quint8> memoryupthreadstop{1};
+    std::atomic<quint8> memorywritethreadstop{1};
+    // `ramlinkfailed`: set by a handshake time-out; the ID writer clears it.
+    std::atomic<quint8> ramlinkfailed{0};
+    int ramwritemode() const { return m_writemode.load(); }
+
+    // Hooks (called on the user-interface thread): the menu lock, and the
+    // LCD upload window's `timergo`, whose tick advances `boardtickcounter`.
+    std::function<void()> locktransfermenus;
+    std::function<void()> unlocktransfermenus;
+    std::function<void(bool)> settimergo;
+
+    // The three images (1 `memorywriteedit`, 2 `memorywriteedit2`, 3
+    // `memorywriteedit3`); the window copies its edits in before a write.
+    QStringList image(int mode) const;
+    void setImage(int mode, const QStringList& lines);
+    // The first show's load: the images from the files named by the chip's
+    // keys (`emulatorpath` + "\" + the key's value), in the order 1, 2, 3;
+    // a missing file is reported and ends the load. True when all three
+    // were loaded.
+    bool loadimages(const korvan::TreeNode* chip);
+
+    enum class Start { Started, Busy, LinkFailed, WrongMode };
+    // `startramread` and `startramwrite`: the port, the mode probe, the
+    // menu lock and the thread. WrongMode leaves the port open for the
+    // caller's report; Busy: a RAM transfer runs. A write may clear the
+    // error window once the menus are locked, right before its thread.
+    Start startramread(QThread::Priority priority);
+    Start startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst = false);
+
+    // The window's buttons.
+    void readmemorybuttonClick();
+    void writememorybuttonClick();
+    void writememory2buttonClick();
+    void writememory3buttonClick();
+    void memorystopbuttonClick();
+
+    // `ramimage`: byte n of the last read, -1 for a byte that did not arrive.
+    int ramimage(int n) const;
+    // To report a text: `ramerrortext` and `showiceerror` (the error window
+    // comes up with the text as its new last line). Any thread.
+    void reporterror(const QString& text);
+    QString ramerrortext() const;
+    // `errorreadedit` cleared. Any thread.
+    void clearerrors();
+    void setPage(const QString& page);
+    // A bar's value (0 the read's, 1..3 the images' writes).
+    void setProgress(int bar, int value);
+
+    // A RAM transfer is under way (a stop flag reads 0).
+    bool busy() const { return memoryupthreadstop.load() == 0 || memorywritethreadstop.load() == 0; }
+    // Waits (real time) until no RAM thread runs.
+    bool waitidle(int timeoutMs) const;
+    RamShown shown() const;
+
+signals:
+    void changed();
+    // `errorramthread`: the error window is to be shown.
+    void errorwindow();
+
+private:
+    friend class RamThread;
+    enum class Kind { Read, Write };
+    Start start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst);
+    void readthread(const std::atomic<bool>& terminated);
+    void writethread(const std::atomic<bool>& terminated, int mode);
+    // `otphandshake`; false when the port's lines could not be read.
+    bool otphandshake(std::atomic<quint8>& stop, Kind kind);
+    void timergo(bool on);
+    void buttonwrite(int mode);
+    template <typename F> void edit(F f)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            f(m_shown);
+        }
+        post();
+    }
+    void post();
+
+    BoardLink& m_link;
+    TransferFlags& m_flags;
+    korvan::Prompter& m_prompter;
+    std::atomic<int> m_writemode{1};
+    std::array<std::atomic<int>, kRamBytes> m_ramimage{};
+    std::atomic<bool> m_closing{false};
+    mutable std::mutex m_mutex;
+    RamShown m_shown;
+    std::array<QStringList, 3> m_images;
+    QString m_ramerrortext;
+    std::vector<std::unique_ptr<QThread>> m_threads;
+};
+
+} // namespace rigdesk

@@ -1,0 +1,288 @@
+// The programmer's test windows in the running program against the
+// simulated board: the ID writer station opened from the chip selection
+// with its RAM test window and error window, its one-command download, the
+// function test with its panel, and the LCD graph fed by "Upload LCD ".
+#include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/transferwindows.h"
+#include "rigdesk/transfer/transfercontroller.h"
+#include "tools/boardsim/boardports.h"
+
+#include "chip/lcdgraph/lcddecoders.h"
+#include "shared/clock.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/launcher.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace rigdesk;
+using korvan::test::waitUntil;
+
+namespace {
+
+void clickRow(ListBox* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+struct App {
+    explicit App(boardsim::BoardMode mode, boardsim::BoardKind kind = boardsim::BoardKind::Download)
+        : boards(mode, kind)
+    {
+        app.pkvice->show();
+    }
+    korvan::test::TestInstall install;
+    korvan::ScriptedPrompter prompter;
+    korvan::RecordingLauncher launcher;
+    boardsim::InProcessBoards boards;
+    RigdeskApp app{prompter, launcher};
+    korvan::ManualClock clock;
+
+    boardsim::BoardModel& board() { return boards.board(); }
+    void choose(const QString& name, int type)
+    {
+        korvan::Tree tree;
+        QVERIFY(tree.load(install.path(QStringLiteral("icselect.dat"))));
+        korvan::TreeNode* root = tree.first();
+        for (int g = 0; root && g < root->childCount(); ++g)
+            for (int c = 0; c < root->child(g)->childCount(); ++c) {
+                korvan::TreeNode* chip = root->child(g)->child(c);
+                if (chip->text() != name || korvan::keyValue(chip, QStringLiteral("confirmid")) != QString::number(type))
+                    continue;
+                app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+                app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+                clickRow(app.picselecttop->serieslistbox, g);
+                clickRow(app.picselecttop->bodylistbox, c);
+                return;
+            }
+        QFAIL("chip not installed");
+    }
+    // The station, opened by the chip selection window's run-time button.
+    Tpkq01idwriter& openStation()
+    {
+        choose(QStringLiteral("kq01"), 45);
+        QPushButton* button = app.picselecttop->idwriterbutton;
+        if (!button)
+            qFatal("no ID writer button");
+        button->click();
+        app.pkq01idwriter->writer()->setClock(clock);
+        return *app.pkq01idwriter;
+    }
+    // Events, with the station's clock moving on.
+    bool until(const std::function<bool()>& done, int timeoutMs = 8000)
+    {
+        return waitUntil(
+            [&] {
+                clock.advance(50);
+                return done();
+            },
+            timeoutMs);
+    }
+    template <typename W> W* control(QWidget* window, const char* name)
+    {
+        W* w = window->findChild<W*>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no control %s", name);
+        return w;
+    }
+};
+
+QByteArray counting(int length, int seed)
+{
+    QByteArray data;
+    for (int i = 0; i < length; ++i)
+        data.append(char((i * 11 + seed) & 0xFF));
+    return data;
+}
+
+} // namespace
+
+class TestWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The station from the chip selection: the RAM test window's first
+    // show loads the images and the station's files; ENTER writes and
+    // polls; STOP ends; the close gives the button back.
+    void stationFromChipSelection()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        QVERIFY(station.isVisible());
+        QVERIFY(!a.app.picselecttop->idwriterbutton->isEnabled());
+        QVERIFY(a.app.preadwritememory->firstshowdone());
+        QVERIFY(!a.app.preadwritememory->isVisible());
+
+        const QString body = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kq01-45\\kq01.obj");
+        QCOMPARE(a.control<QLabel>(&station, "filenametextinpiridwriter")->text(), body);
+        QStringList obj;
+        QVERIFY(korvan::readTextLines(korvan::localPath(body), obj));
+        QCOMPARE(a.app.pdownloadtop->lines(QStringLiteral("bit4writebox")), obj);
+        QVERIFY(a.control<QLabel>(&station, "checksuminpiridwriter")->text().startsWith(QStringLiteral("checksum: ")));
+        QTextEdit* idimage = a.app.preadwritememory->memorywriteedits[0];
+        QVERIFY(waitUntil([&] { return idimage->toPlainText().split(QLatin1Char('\n')).size() == 6; }));
+        const QStringList image = idimage->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(image.value(3).mid(9, 2), korvan::inttohex2(a.app.pkq01idwriter->writer()->checksumlow));
+        QVERIFY(a.app.preadwritememory->memorywriteedits[2]->toPlainText().startsWith(QStringLiteral(":0300A300")));
+
+        station.firstid1codeedit->clear();
+        QTest::keyClicks(station.firstid1codeedit, QStringLiteral("0123456789abcdef"));
+        station.enable1checkbox->click();
+        station.enterbutton->click();
+        QVERIFY(!station.enterbutton->isEnabled());
+        QVERIFY(!station.firstid1codeedit->isEnabled());
+        QVERIFY(a.until([&] { return station.idoktext->text() == QLatin1String(" pass"); }));
+        QCOMPARE(station.firstid1codeedit->text(), QStringLiteral("0123456789ABCDEF"));
+        QCOMPARE(a.control<QLabel>(&station, "presentid1codetext")->text(), QStringLiteral("0123 4567 89AB CDEF"));
+        QCOMPARE(a.board().peek(boardsim::Space::Ram, 0x88, 4), QByteArray::fromHex("CD894501"));
+        QVERIFY(!a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
+        station.kq01idwriterstopbutton->click();
+        QVERIFY(a.until([&] { return station.idoktext->text() == QLatin1String(" not connected"); }));
+        QVERIFY(station.enterbutton->isEnabled());
+        QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
+
+        station.close();
+        QVERIFY(a.app.picselecttop->idwriterbutton->isEnabled());
+    }
+
+    // The RAM test window from the station's menu: a write and the read,
+    // each by its button; a flipped byte reaches the error window.
+    void ramWindowAndErrorWindow()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        a.control<QAction>(&station, "menureadwritememory")->trigger();
+        Tpreadwritememory& ram = *a.app.preadwritememory;
+        QVERIFY(ram.isVisible());
+
+        a.control<QPushButton>(&ram, "writememory3button")->click();
+        QVERIFY(a.until([&] { return !ram.ramtest()->busy() && a.control<QPushButton>(&ram, "readmemorybutton")->isEnabled(); }));
+        QCOMPARE(a.board().frames(), QList<QByteArray>{QByteArray::fromHex("10A3000300000000")});
+        QCOMPARE(a.control<QLabel>(&ram, "writememorylabel3")->text(), QStringLiteral("0000H"));
+
+        QByteArray data = counting(256, 1);
+        a.board().poke(boardsim::Space::Ram, 0, data);
+        a.control<QPushButton>(&ram, "readmemorybutton")->click();
+        QVERIFY(a.until([&] { return ram.memoryreadedit->toPlainText().split(QLatin1Char('\n')).size() == 16; }));
+        const QStringList lines = ram.memoryreadedit->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(lines.first().startsWith(QStringLiteral("00 ") + korvan::inttohex2(quint8(data[0]))));
+        QVERIFY(lines.last().startsWith(QStringLiteral("F0 ")));
+        QVERIFY(a.until([&] { return a.control<QLabel>(&ram, "readmemoryuplabel")->text() == QLatin1String("100H"); }));
+
+        // The station's poll reads the checksum back flipped.
+        boardsim::Faults f;
+        f.flipRam = 0xB7;
+        a.board().setFaults(f);
+        station.enterbutton->click();
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
+            QStringLiteral("check sum from download and upload is different,please check the board"));
+    }
+
+    // The station's one-command download: ENTER and Clear wait for the
+    // one-key sequence, whatever ends it.
+    void downloadItemHoldsEnterAndClear()
+    {
+        App a(boardsim::BoardMode::Download);
+        Tpkq01idwriter& station = a.openStation();
+        a.control<QAction>(&station, "downloadobjmaskoptionandotpexe")->trigger();
+        QVERIFY(!station.enterbutton->isEnabled());
+        QVERIFY(!station.clearbutton->isEnabled());
+        QVERIFY(a.app.pdownloadtop->controller().sequence().running());
+        QVERIFY(a.until([&] { return !a.board().frames().isEmpty(); }));
+        a.app.pdownloadtop->controller().stopdownupClick();
+        QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
+        QVERIFY(station.clearbutton->isEnabled());
+        QVERIFY(!a.app.pdownloadtop->controller().sequence().running());
+    }
+
+    // The function test from the "Test " item: the board's bytes in the
+    // list, the rich edit and the panel.
+    void functionTestShowsTheBoardsBytes()
+    {
+        App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
+        a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
+        Tpfunctiontest& test = *a.app.pfunctiontest;
+        QVERIFY(test.isVisible());
+        // The dump goes to the current folder; here the test's own.
+        test.upload()->dumpfile = a.install.path(QStringLiteral("downloadtemp.dat"));
+        QByteArray data = counting(256, 7);
+        data[128] = char(0xA0); // panel cells 0, 2 of row 0 black, 1 white
+        a.board().poke(boardsim::Space::Data, 0, data);
+        test.controls().runoncebutton->click();
+        QVERIFY(a.until([&] { return !test.upload()->running() && test.controls().functionreadeditbox->count() == 16; }));
+        QVERIFY(a.until([&] { return test.controls().functionuplabel->text() == QLatin1String("100H"); }));
+        QString first = QStringLiteral("00 ");
+        for (int i = 0; i < 16; ++i)
+            first += korvan::inttohex2(quint8(data[i])) + QLatin1Char(' ');
+        QCOMPARE(test.controls().functionreadeditbox->item(0)->text(), first);
+        // The end steps show the dump file in the rich edit.
+        QVERIFY(a.until([&] { return test.controls().functionreadedit->toPlainText().startsWith(first); }));
+        Tptestpanel& panel = *a.app.ptestpanel;
+        // The end steps stop the panel's timer after its last picture.
+        QVERIFY(a.until([&] { return !panel.testtimer()->isActive(); }));
+        QCOMPARE(panel.cellColour(0, 0), QColor(Qt::black));
+        QCOMPARE(panel.cellColour(1, 0), QColor(Qt::white));
+        QCOMPARE(panel.cellColour(2, 0), QColor(Qt::black));
+        a.control<QAction>(&test, "mainmenuview")->trigger();
+        QVERIFY(panel.isVisible());
+    }
+
+    // "Upload LCD " and "Run Once": the graph runs on the bytes the upload
+    // read, decoded with the facts of the chip's mask-option build.
+    void lcdGraphFollowsTheUpload()
+    {
+        App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
+        a.choose(QStringLiteral("kf02"), 8);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        Tplcddisplay& graph = *a.app.plcddisplay;
+        QVERIFY(graph.lcdfirstshowdone);
+        a.board().poke(boardsim::Space::Lcd, 0xA0, QByteArray(32, char(0xFF)));
+        a.control<QPushButton>(a.app.pmainlcd.get(), "runoncebutton")->click();
+        QVERIFY(graph.isVisible());
+        QVERIFY(graph.timer()->isActive());
+        QVERIFY(a.until([&] { return !a.app.pmainlcd->upload()->running(); }));
+        QCOMPARE(a.app.pmainlcd->upload()->lcdramimage().at(0xBF), 0xFF);
+
+        // The dots the decoders turn on with this RAM, by the chip's map.
+        emudesk::LcdOnBits bits;
+        emudesk::decodeLcdRam(8, a.app.pmainlcd->upload()->lcdramimage(), a.app.state.maskbuilder.lcdfacts, bits,
+            emudesk::LcdDecoderTable::Programmer);
+        const emudesk::LcdGraphCore& core = graph.core();
+        int on = -1;
+        int off = -1;
+        for (int i = 0; i < emudesk::kLcdDots && (on < 0 || off < 0); ++i) {
+            if (!core.assigned(i))
+                continue;
+            (bits.pair(core.dotCommon(i), core.dotSegment(i)) ? on : off) = i;
+        }
+        QVERIFY(on >= 0);
+        const int column = on % emudesk::kLcdColumns;
+        const int row = on / emudesk::kLcdColumns;
+        QVERIFY(a.until([&] { return graph.dotColour(column, row) == QColor(Qt::black); }));
+        if (off >= 0)
+            QCOMPARE(graph.dotColour(off % emudesk::kLcdColumns, off / emudesk::kLcdColumns), QColor(Qt::white));
+    }
+};
+
+KORVAN_TEST_MAIN(TestWindowsTest)
+#include "test_transfer_testwindows.moc"

@@ -1,0 +1,479 @@
+// The RAM test of the programmer and the PIR serial-ID writer station
+// against the simulated board in OTP mode: the image writes and the read
+// with their frames, the handshake time-out, "Memory Stop", and the
+// station's writer and clear runs with what the board's RAM holds.
+#include "transfertestsupport.h"
+
+#include "rigdesk/transfer/idwriter.h"
+#include "rigdesk/transfer/ramtest.h"
+#include "support/testmain.h"
+
+#include "shared/clock.h"
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+
+#include <QTest>
+
+using namespace transfertest;
+using rigdesk::IdWriter;
+using rigdesk::IdWriterShown;
+using rigdesk::RamTest;
+
+namespace {
+
+struct RamRig : Rig {
+    RamRig() : Rig(BoardMode::Otp, boardsim::BoardKind::Download)
+    {
+        ram.locktransfermenus = [this] {
+            ++locks;
+            controller.locktransfermenus();
+        };
+        ram.unlocktransfermenus = [this] {
+            ++unlocks;
+            controller.unlocktransfermenus();
+        };
+        ram.settimergo = [this](bool on) { timergo = on; };
+    }
+    RamTest ram{controller.link(), controller.flags(), prompter};
+    int locks = 0;
+    int unlocks = 0;
+    bool timergo = false;
+
+    bool idle()
+    {
+        return drive([this] { return !ram.busy() && ram.waitidle(0); }) && drive([] { return true; });
+    }
+    bool portOpen() { return controller.link().port() != nullptr; }
+};
+
+QByteArray counting(int length, int seed)
+{
+    QByteArray data;
+    for (int i = 0; i < length; ++i)
+        data.append(char((i * 7 + seed) & 0xFF));
+    return data;
+}
+
+} // namespace
+
+class RamTestTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each image: its records (not the end record) as 10 frames on the
+    // board, in order, into its RAM; the page, label and bar of its page.
+    void writesEachImage_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("write memory") << 1 << "edit";
+        QTest::newRow("write memory 2") << 2 << "edit2";
+        QTest::newRow("write memory 3") << 3 << "edit3sheet";
+    }
+    void writesEachImage()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, page);
+        RamRig rig;
+        const QByteArray a = counting(16, mode);
+        const QByteArray b = bytes({0x5A, 0xC3, 0x0A});
+        rig.ram.setImage(mode, {hexLine(0x0010, a), hexLine(0x0168, b), QStringLiteral(":00000001FF")});
+        rig.ram.reporterror(QStringLiteral("old text"));
+        QVERIFY(rig.drive([&] { return !rig.ram.shown().errors.isEmpty(); }));
+        if (mode == 1)
+            rig.ram.writememorybuttonClick();
+        else if (mode == 2)
+            rig.ram.writememory2buttonClick();
+        else
+            rig.ram.writememory3buttonClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.board().frames(), (QList<QByteArray>{record(0x10, 0x0010, a), record(0x10, 0x0168, b)}));
+        QCOMPARE(rig.board().peek(Space::Ram, 0x10, 16), a);
+        QCOMPARE(rig.board().peek(Space::Ram, 0x168, 3), b);
+        const rigdesk::RamShown s = rig.ram.shown();
+        QCOMPARE(s.page, page);
+        QCOMPARE(s.labels[std::size_t(mode)], QStringLiteral("0100H"));
+        QCOMPARE(s.progress[std::size_t(mode)], -1);
+        // "write memory" starts on an empty error window.
+        QCOMPARE(s.errors.isEmpty(), mode == 1);
+        QCOMPARE(rig.ram.ramwritemode(), mode);
+        QCOMPARE(rig.ram.memorywritethreadstop.load(), quint8(1));
+        QCOMPARE(rig.locks, 1);
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(!rig.portOpen());
+        QVERIFY(!rig.timergo);
+    }
+
+    // The read: one frame, 16 dump lines headed 00 to F0, 100H, the RAM
+    // image; the menus stay locked.
+    void readsTheFirst256Bytes()
+    {
+        RamRig rig;
+        QByteArray data = counting(256, 3);
+        data[0x25] = char(0x0A);
+        rig.board().poke(Space::Ram, 0, data);
+        rig.ram.readmemorybuttonClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.board().frames(), QList<QByteArray>{bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})});
+        const rigdesk::RamShown s = rig.ram.shown();
+        QCOMPARE(s.page, QStringLiteral("edit"));
+        QCOMPARE(s.readedit.size(), 16);
+        for (int l = 0; l < 16; ++l) {
+            QString expected = (l == 0 ? QStringLiteral("00") : korvan::inttohex(l * 16)) + QLatin1Char(' ');
+            for (int i = 0; i < 16; ++i)
+                expected += korvan::inttohex2(quint8(data[l * 16 + i])) + QLatin1Char(' ');
+            QCOMPARE(s.readedit[l], expected);
+        }
+        QVERIFY(s.readedit[2].contains(QStringLiteral(" 0A ")));
+        QCOMPARE(s.labels[0], QStringLiteral("100H"));
+        QCOMPARE(s.progress[0], -1);
+        for (int n = 0; n < 256; ++n)
+            QCOMPARE(rig.ram.ramimage(n), int(quint8(data[n])));
+        QCOMPARE(rig.locks, 1);
+        QCOMPARE(rig.unlocks, 0);
+        QVERIFY(!rig.controller.menuEnabled(QStringLiteral("downloadmask")));
+        QVERIFY(!rig.portOpen());
+    }
+
+    // A board that is not in OTP mode: the message, the port closed,
+    // nothing sent or locked.
+    void refusesAnotherMode()
+    {
+        RamRig rig;
+        rig.board().setMode(BoardMode::Download);
+        rig.ram.writememory3buttonClick();
+        rig.ram.readmemorybuttonClick();
+        QCOMPARE(rig.prompter.texts(), (QStringList{rigdesk::ramtexts::switchToOtp, rigdesk::ramtexts::switchToOtp}));
+        QVERIFY(rig.board().frames().isEmpty());
+        QCOMPARE(rig.locks, 0);
+        QVERIFY(!rig.portOpen());
+        QVERIFY(!rig.ram.busy());
+    }
+
+    // A silent board: "Memory Stop" ends a write after its frame and a
+    // read at its wait, each with its end steps; a second transfer waits
+    // while one runs.
+    void memoryStopEndsTransfers()
+    {
+        RamRig rig;
+        boardsim::Faults f;
+        f.noAnswer = true;
+        rig.board().setFaults(f);
+        rig.ram.setImage(2, {hexLine(0, bytes({1})), hexLine(1, bytes({2})), QStringLiteral(":00000001FF")});
+        rig.ram.writememory2buttonClick();
+        QVERIFY(rig.drive([&] { return rig.board().frames().size() == 1; }));
+        QVERIFY(rig.ram.busy());
+        QCOMPARE(rig.ram.startramread(QThread::LowPriority), RamTest::Start::Busy);
+        rig.ram.memorystopbuttonClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.board().frames().size(), 1);
+        QCOMPARE(rig.ram.shown().progress[2], -1);
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(!rig.portOpen());
+
+        rig.ram.readmemorybuttonClick();
+        QVERIFY(rig.drive([&] { return rig.board().frames().size() == 2; }));
+        rig.ram.memorystopbuttonClick();
+        QVERIFY(rig.idle());
+        // Nothing arrived: the dump still lists 256 places.
+        QCOMPARE(rig.ram.shown().readedit.size(), 16);
+        QCOMPARE(rig.ram.shown().readedit[0], QStringLiteral("00 ") + QStringLiteral("XX ").repeated(16));
+        QCOMPARE(rig.ram.ramimage(0), -1);
+        QVERIFY(!rig.portOpen());
+        QVERIFY(rig.ram.shown().errors.isEmpty());
+    }
+
+    // No handshake within 100 ticks: the error window's line, the link
+    // failure, the write ends after that frame.
+    void handshakeTimeout()
+    {
+        RamRig rig;
+        boardsim::Faults f;
+        f.noAnswer = true;
+        rig.board().setFaults(f);
+        rig.ram.setImage(1, {hexLine(0xA0, bytes({1})), hexLine(0xA7, bytes({2})), QStringLiteral(":00000001FF")});
+        rig.ram.writememorybuttonClick();
+        QVERIFY(rig.drive([&] { return rig.board().frames().size() == 1 && rig.timergo; }));
+        // 100 ticks of the 10 ms timer.
+        QVERIFY(rig.drive([&] {
+            rig.controller.flags().boardtickcounter = 100;
+            return rig.ram.shown().errorshows == 1;
+        }));
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::ramtexts::otpTimeout});
+        QCOMPARE(rig.ram.ramerrortext(), rigdesk::ramtexts::otpTimeout);
+        QCOMPARE(rig.ram.ramlinkfailed.load(), quint8(1));
+        QCOMPARE(rig.board().frames().size(), 1);
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(!rig.portOpen());
+    }
+
+    // A line that is not a record: reported, nothing sent.
+    void badRecordSendsNothing()
+    {
+        RamRig rig;
+        rig.ram.setImage(3, {hexLine(0, bytes({1})), QStringLiteral(":01000G0001"), QStringLiteral(":00000001FF")});
+        rig.ram.writememory3buttonClick();
+        QVERIFY(rig.idle());
+        QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows == 1; }));
+        QVERIFY(rig.ram.shown().errors.value(0).startsWith(QStringLiteral("line 2 of the RAM image is not a record")));
+        QVERIFY(rig.board().frames().isEmpty());
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(!rig.portOpen());
+    }
+};
+
+namespace {
+
+struct StationRig : RamRig {
+    StationRig()
+    {
+        writer.setClock(clock);
+        writer.loadoptionlist = [this](const QString& path) {
+            optionlists.append(path);
+            return true;
+        };
+        writer.optiontoitemoption = [this] { ++optiontoitem; };
+        if (!choose(QStringLiteral("kq01"), 45) || !ram.loadimages(state.selectedchipnode))
+            qWarning("the ID writer chip or its images are missing");
+    }
+    korvan::ManualClock clock;
+    IdWriter writer{context, controller, view, ram};
+    QStringList optionlists;
+    int optiontoitem = 0;
+
+    bool stationDrive(const std::function<bool()>& done)
+    {
+        return drive([&] {
+            clock.advance(100);
+            return done();
+        });
+    }
+    bool runEnded() { return stationDrive([this] { return !writer.running(); }) && idle(); }
+    // The IDs of the edits into the station, as the user types them.
+    void type(const QString& id1, const QString& id2)
+    {
+        writer.setfirstid(1, id1);
+        writer.setfirstid(2, id2);
+    }
+};
+
+} // namespace
+
+class IdWriterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void idChecks_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("15 letters") << "0123456789ABCDE" << "" << rigdesk::idwritertexts::notSixteen;
+        QTest::newRow("17 letters") << "0123456789ABCDEF0" << "" << rigdesk::idwritertexts::notSixteen;
+        QTest::newRow("letter G") << "0123456789ABCDEG" << rigdesk::idwritertexts::notHexCaption
+                                  << rigdesk::idwritertexts::notHex;
+    }
+    // A refused ID: its message, nothing written.
+    void idChecks()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        StationRig rig;
+        rig.type(QStringLiteral("8000000000000000"), id);
+        rig.writer.enterbuttonClick();
+        QCOMPARE(rig.prompter.texts(), QStringList{text});
+        QCOMPARE(rig.prompter.last()->caption, caption);
+        QVERIFY(!rig.writer.running());
+        QVERIFY(rig.writer.shown().buttonsEnabled);
+        QVERIFY(rig.board().frames().isEmpty());
+    }
+
+    // The rolling boxes set or clear bit 7 of the first byte.
+    void rollingBoxes()
+    {
+        StationRig rig;
+        rig.type(QStringLiteral("8123456789abcdef"), QStringLiteral("0123456789ABCDEF"));
+        rig.writer.enable1checkboxClick(false);
+        rig.writer.enable2checkboxClick(true);
+        QCOMPARE(rig.writer.shown().firstid1, QStringLiteral("0123456789abcdef"));
+        QCOMPARE(rig.writer.shown().firstid2, QStringLiteral("8123456789ABCDEF"));
+        rig.writer.lockcheckboxClick(false);
+        QCOMPARE(rig.ram.image(1).value(2).mid(9, 2), QStringLiteral("00"));
+        QCOMPARE(rig.writer.lockvalue, 0);
+    }
+
+    // The initial load: the object into the download window, the keys, the
+    // option file, and the checksum into the ID image and the label.
+    void initialLoadAndChecksum()
+    {
+        StationRig rig;
+        const QString body = korvan::keyValue(rig.state.selectedchipnode, QStringLiteral("body4loadforpiridwriter"));
+        const QString option = korvan::keyValue(rig.state.selectedchipnode, QStringLiteral("optionloadforpiridwriter"));
+        QVERIFY(body.endsWith(QStringLiteral("kq01.obj")));
+        rig.view.lists[QStringLiteral("maskwriteedit")] =
+            QStringList{QStringLiteral(":020000000400FA"), QStringLiteral(":0800010001020304050607FF00")};
+        rig.writer.initialload(body, option);
+        QStringList obj;
+        QVERIFY(korvan::readTextLines(korvan::localPath(body), obj));
+        QCOMPARE(rig.view.lists.value(QStringLiteral("bit4writebox")), obj);
+        QCOMPARE(rig.view.lists.value(QStringLiteral("bit4write")), obj);
+        QCOMPARE(rig.windows.calls, QStringList{QStringLiteral("check4bitobjsize")});
+        QCOMPARE(rig.optionlists, QStringList{korvan::localPath(option)});
+        QCOMPARE(rig.optiontoitem, 1);
+        QCOMPARE(rig.writer.shown().filenametext, body);
+        korvan::Tree saved;
+        QVERIFY(saved.load(rig.install.path(QStringLiteral("icselect.dat"))));
+        // The code sum: the words of every line after the first.
+        int code = 0;
+        for (int l = 1; l < obj.size(); ++l)
+            for (int k = 0; k < 8; ++k)
+                code += obj[l].mid(7 + 6 * k, 4).toInt(nullptr, 16);
+        code &= 0xFFFF;
+        const int total = (code + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 0xFF) & 0xFFFF;
+        QCOMPARE(rig.writer.shown().checksumtext, QStringLiteral("checksum: ") + korvan::inttohex4(total));
+        QCOMPARE(rig.writer.checksumhigh, code >> 8);
+        QCOMPARE(rig.writer.checksumlow, code & 0xFF);
+        QCOMPARE(rig.ram.image(1).value(4).mid(9, 2), korvan::inttohex2(code >> 8));
+        QCOMPARE(rig.ram.image(1).value(3).mid(9, 2), korvan::inttohex2(code & 0xFF));
+
+        // A missing object: its message, nothing more.
+        rig.prompter.clear();
+        rig.writer.initialload(QStringLiteral("c:\\Program Files\\KORVAN ICE\\nothing.obj"), option);
+        QCOMPARE(rig.prompter.texts(),
+            QStringList{QStringLiteral("c:\\Program Files\\KORVAN ICE\\nothing.obj\n file not found.\n please confirm.\n")});
+        QCOMPARE(rig.optiontoitem, 1);
+    }
+
+    // ENTER on a fresh station: the status image, then the ID image, then
+    // polls; the board's RAM holds the IDs, lock and checksum; the polls
+    // show the state, the present IDs and the counter until STOP.
+    void writerCycle()
+    {
+        StationRig rig;
+        rig.writer.checksumhigh = 0x12;
+        rig.writer.checksumlow = 0x34;
+        QStringList image = rig.ram.image(1);
+        rigdesk::writechecksum(image, 0x1234);
+        rig.ram.setImage(1, image);
+        rig.writer.enable1checkboxClick(false);
+        rig.type(QStringLiteral("0123456789ABCDEF"), QStringLiteral("8000aaaa0000BBBB"));
+        rig.writer.enterbuttonClick();
+        QVERIFY(!rig.writer.shown().buttonsEnabled);
+        QVERIFY(!rig.writer.shown().inputsEnabled);
+        QVERIFY(rig.stationDrive([&] { return rig.writer.shown().idoktext == QLatin1String(" pass"); }));
+
+        // Status image (A3 .. A5), the five ID records, then a read.
+        const QList<QByteArray> frames = rig.board().frames();
+        QVERIFY(frames.size() >= 7);
+        QCOMPARE(frames[0], record(0x10, 0xA3, bytes({0, 0, 0})));
+        QCOMPARE(frames[1], record(0x10, 0x68, hexData("EFAB6723BB00AA00")));
+        QCOMPARE(frames[2], record(0x10, 0x88, hexData("CD894501BB00AA80")));
+        QCOMPARE(frames[3], record(0x10, 0xA0, bytes({1})));
+        QCOMPARE(frames[4], record(0x10, 0xA7, bytes({0x34})));
+        QCOMPARE(frames[5], record(0x10, 0xB7, bytes({0x12})));
+        QCOMPARE(frames[6], bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31}));
+        QCOMPARE(rig.board().peek(Space::Ram, 0x68, 8), hexData("EFAB6723BB00AA00"));
+        QCOMPARE(rig.board().peek(Space::Ram, 0x88, 8), hexData("CD894501BB00AA80"));
+        const IdWriterShown& s = rig.writer.shown();
+        QCOMPARE(s.firstid1, QStringLiteral("0123456789ABCDEF"));
+        QCOMPARE(s.firstid2, QStringLiteral("8000AAAA0000BBBB"));
+        QCOMPARE(s.presentid1, QStringLiteral("0123 4567 89AB CDEF"));
+        QCOMPARE(s.presentid2, QStringLiteral("8000 AAAA 0000 BBBB"));
+        QCOMPARE(s.iccountertext, QStringLiteral("00000"));
+        QCOMPARE(s.idokcolour, IdWriterShown::Colour::Lime);
+        QCOMPARE(rig.writer.statusdatapending, quint8(0));
+
+        // The board burns: the next poll shows what its RAM says.
+        rig.board().poke(Space::Ram, 0xA3, bytes({0x01, 0x02, 0x02}));
+        QVERIFY(rig.stationDrive([&] { return rig.writer.shown().idoktext == QLatin1String(" fail"); }));
+        QCOMPARE(rig.writer.shown().iccountertext, QStringLiteral("00258"));
+        QCOMPARE(rig.writer.shown().idokcolour, IdWriterShown::Colour::Red);
+        QVERIFY(rig.ram.shown().errors.isEmpty());
+
+        rig.writer.kq01idwriterstopbuttonClick();
+        QVERIFY(rig.runEnded());
+        QCOMPARE(rig.writer.shown().idoktext, QStringLiteral(" not connected"));
+        QCOMPARE(rig.writer.shown().idokcolour, IdWriterShown::Colour::White);
+        QVERIFY(rig.writer.shown().buttonsEnabled);
+        QVERIFY(rig.writer.shown().inputsEnabled);
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
+        QVERIFY(!rig.portOpen());
+
+        // The second ENTER reads first, and refuses while the IC is busy.
+        rig.board().clearTranscript();
+        rig.board().poke(Space::Ram, 0xA5, bytes({1}));
+        rig.writer.enterbuttonClick();
+        QVERIFY(rig.runEnded());
+        QCOMPARE(rig.board().frames(), QList<QByteArray>{bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})});
+        QVERIFY(rig.drive([&] { return rig.ram.shown().errors == QStringList{rigdesk::idwritertexts::busy}; }));
+    }
+
+    // A board whose RAM returns the checksum's low byte flipped: the error
+    // window says so and the run ends after that poll.
+    void flippedChecksumEndsTheRun()
+    {
+        StationRig rig;
+        rig.writer.statusdatapending = 0;
+        QStringList image = rig.ram.image(1);
+        rigdesk::writechecksum(image, 0x1234);
+        rig.ram.setImage(1, image);
+        rig.writer.checksumhigh = 0x12;
+        rig.writer.checksumlow = 0x34;
+        boardsim::Faults f;
+        f.flipRam = 0xA7;
+        rig.board().setFaults(f);
+        rig.writer.enterbuttonClick();
+        QVERIFY(rig.runEnded());
+        QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows > 0; }));
+        QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::idwritertexts::checksumDiffers});
+        QCOMPARE(rig.board().peek(Space::Ram, 0xA7, 1), bytes({0x34}));
+        // The poll still showed the IDs.
+        QCOMPARE(rig.writer.shown().presentid1, QStringLiteral("8000 0000 0000 0000"));
+        QCOMPARE(rig.writer.shown().idoktext, QStringLiteral(" not connected"));
+    }
+
+    // A board not in OTP mode: the first handshake's text, the run ends.
+    void writerRefusedByMode()
+    {
+        StationRig rig;
+        rig.board().setMode(BoardMode::Download);
+        rig.writer.enterbuttonClick();
+        QVERIFY(rig.runEnded());
+        QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows > 0; }));
+        QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::idwritertexts::firstHandshake});
+        QVERIFY(rig.board().frames().isEmpty());
+        QCOMPARE(rig.writer.statusdatapending, quint8(1));
+        QVERIFY(rig.writer.shown().buttonsEnabled);
+    }
+
+    // Clear: a read, then the clear image; refused unless the IC passed.
+    void clearRun_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("pass") << 0 << true;
+        QTest::newRow("fail") << 2 << false;
+    }
+    void clearRun()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, cleared);
+        StationRig rig;
+        rig.board().poke(Space::Ram, 0xA3, bytes({0x01, 0x02, state}));
+        rig.writer.clearbuttonClick();
+        QVERIFY(!rig.writer.shown().buttonsEnabled);
+        QVERIFY(rig.runEnded());
+        QVERIFY(rig.writer.shown().buttonsEnabled);
+        QList<QByteArray> expected{bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})};
+        if (cleared)
+            expected.append(record(0x10, 0xA3, bytes({0, 0})));
+        QCOMPARE(rig.board().frames(), expected);
+        QCOMPARE(rig.board().peek(Space::Ram, 0xA3, 2), cleared ? bytes({0, 0}) : bytes({1, 2}));
+        QCOMPARE(rig.writer.shown().iccountertext, QStringLiteral("00000"));
+        if (!cleared)
+            QVERIFY(rig.drive([&] { return rig.ram.shown().errors == QStringList{rigdesk::idwritertexts::busy}; }));
+    }
+};
+
+KORVAN_TEST_MAIN(RamTestTest, IdWriterTest)
+#include "test_transfer_ramtest.moc"
