@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -361,8 +362,11 @@ void CModeUi::reloadhexfile()
 void CModeUi::clanguagebuttonClick()
 {
     EmudeskState& s = m_desk.state;
-    if (s.coptionsarmed != 1)
+    if (s.coptionsarmed != 1 || s.cbuttonready != 1)
         return;
+    // A second press while this one waits on a message box does nothing.
+    s.cbuttonready = 0;
+    const auto ready = qScopeGuard([&s] { s.cbuttonready = 1; });
     const bool on = s.clanguagebuttontext != QLatin1String("true");
     QString found; // the program file (off) or the HEX file (on), when it exists
     if (!on) {

@@ -14,7 +14,9 @@
 #include "emudesk/shell/forms/cmodeui.h"
 
 #include "shared/clock.h"
+#include "shared/forms/finddialog.h"
 #include "shared/forms/scriptedprompter.h"
+#include "shared/forms/textview.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
@@ -22,6 +24,8 @@
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -310,10 +314,22 @@ private slots:
         QCOMPARE(d.cform(1)->linelist()->count(), 0);
         QCOMPARE(d.cform(2)->windowTitle(), windowsPath("delay.c"));
         d.cform(0)->hide();
-        d.desk->pcmodule->show();
+        QPushButton* m = d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("moduleincbutton"));
+        m->click();
+        QVERIFY(d.desk->pcmodule->isVisible());
         d.desk->pcmodule->pcmodulevisiblemenu()->trigger();
         QVERIFY(d.cform(0)->isVisible() && !d.cform(1)->isVisible() && d.cform(2)->isVisible());
         QVERIFY(!d.desk->pcmodule->isVisible());
+        // "deselect all", then "open": nothing shown, the window hidden.
+        d.cform(0)->hide();
+        d.cform(2)->hide();
+        m->click();
+        d.desk->pcmodule->findChild<QPushButton*>(QStringLiteral("deselect"))->click();
+        QVERIFY(d.desk->pcmodule->cfilenamebox()->selectedItems().isEmpty());
+        d.desk->pcmodule->pcmodulevisiblemenu()->trigger();
+        QVERIFY(!d.cform(0)->isVisible() && !d.cform(2)->isVisible() && !d.desk->pcmodule->isVisible());
+        d.desk->pcmodule->findChild<QPushButton*>(QStringLiteral("selectall"))->click();
+        QCOMPARE(d.desk->pcmodule->cfilenamebox()->selectedItems().size(), 3);
 
         d.reset();
         d.go();
@@ -419,12 +435,17 @@ private slots:
         QCOMPARE(d.cform(0)->linelist()->currentRow(), 7);
         QCOMPARE(d.selected(0).trimmed(), QStringLiteral("led_step();"));
 
+        // Without "auto open" the stop marks led.c's window but leaves it
+        // hidden.
+        d.desk->pcmodule->cautovisiblebutton()->click();
+        QCOMPARE(d.state().cautoopen, Byte(0));
+        d.cform(1)->hide();
         d.go();
         QVERIFY(d.board->hitBreakpoint(1));
         d.settle();
         QCOMPARE(d.cform(1)->linelist()->currentRow(), 13);
         QCOMPARE(d.selected(1).trimmed(), QStringLiteral("step++;"));
-        QVERIFY(d.cform(1)->isVisible());
+        QVERIFY(!d.cform(1)->isVisible());
         // main.c lost its marks.
         QCOMPARE(d.cform(0)->linelist()->currentRow(), -1);
         QVERIFY(d.selected(0).isEmpty());
@@ -594,6 +615,31 @@ private slots:
         loaddataromranges(names, &texts);
         QCOMPARE(texts.start[0], QStringLiteral("1FFF"));
         QVERIFY(!texts.enabled[0]);
+    }
+
+    // A module window's find, down and up, and its "copy".
+    void moduleFind()
+    {
+        CDesk d;
+        d.start();
+        CModuleWindow* w = d.cform(1); // led.c
+        korvan::FindDialog* dialog = w->finddialog();
+        w->findChild<QAction*>(QStringLiteral("menufindcricheditfindpop"))->trigger();
+        QVERIFY(dialog->isVisible());
+        korvan::setCrlfSelection(w->sourceedit(), 0, 0);
+        dialog->setFindText(QStringLiteral("step"));
+        emit dialog->find();
+        QCOMPARE(w->sourceedit()->textCursor().block().text(), QStringLiteral("static unsigned char step;"));
+        emit dialog->find();
+        QCOMPARE(w->sourceedit()->textCursor().block().text(), QStringLiteral("   step = 0;"));
+        dialog->setSearchDown(false);
+        emit dialog->find();
+        QCOMPARE(w->sourceedit()->textCursor().block().text(), QStringLiteral("static unsigned char step;"));
+        w->findChild<QAction*>(QStringLiteral("menucopycricheditfindpop"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("step"));
+        dialog->setFindText(QStringLiteral("nowhere"));
+        emit dialog->find();
+        QCOMPARE(d.prompter.last()->text, QStringLiteral("not find nowhere word string!"));
     }
 
     // A changed HEX file reloaded while its text listing is older: the error
