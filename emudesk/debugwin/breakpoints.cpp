@@ -493,6 +493,11 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
     state.breakpointremoval = 0;
     send.keeprunlocked = 0;
     state.breaksendfinished = 1;
+    if (afterbreaksend) {
+        const std::function<void()> after = std::move(afterbreaksend);
+        afterbreaksend = nullptr;
+        after();
+    }
 }
 
 // --- the Break Point menu ----------------------------------------------------------------

@@ -160,6 +160,10 @@ public:
     // HW ICE".
     std::function<void(int clickedline, bool removal)> mapbreakpointtocline;
     std::function<void()> uncheckcbreakpoints;
+    // Run once when the send that runs now has ended (its end steps done);
+    // a send empties the error window when it starts, so an entry meant to
+    // stay waits for it.
+    std::function<void()> afterbreaksend;
 
     // --- the table ---------------------------------------------------------------
     // The first free slot; -1 when all eight are used.

@@ -63,6 +63,9 @@ void EmudeskState::setStartValues()
         t = LineSelectTimer();
         t.ticklimit = 5;
     }
+    cformbusy = 0;
+    cformbusyticks = 0;
+    cformbusylimit = 5;
     programclickflag = 0;
     programclickpending = 0;
     clickedlistingline = 0;

@@ -6,6 +6,7 @@
 // already present with their start values.
 //
 // Headless: QtCore and the shared library only, no widgets.
+#include "emudesk/icelink/hextransform.h"
 #include "emudesk/icelink/runcontrol.h"
 #include "emudesk/shell/workerstops.h"
 
@@ -140,6 +141,28 @@ struct LineSelectTimer {
     int second = 0;
     int armed = 0;
     int ticklimit = 1;
+};
+
+// The C module slots: slot k belongs to module window k + 1.
+struct CModuleSlots {
+    std::array<Byte, 8> cmoduleopen{};
+    std::array<QString, 8> cmodulename;
+    // The slot's reload flag as the last load left it: "false" when the
+    // module's text is in its window, "true" when its file was missing.
+    std::array<QString, 8> cmodulereload;
+    // The stop marks: the line box's mark (and its line), the editor's
+    // selection.
+    std::array<Byte, 8> cstopmarked{};
+    std::array<int, 8> cstopmarkline{};
+    std::array<Byte, 8> cstophighlighted{};
+    int cmodulecount = 0;
+
+    // The window of slot k holds its module's text.
+    bool loaded(int k) const
+    {
+        return k >= 0 && k < 8 && cmoduleopen[std::size_t(k)] == 1
+            && cmodulereload[std::size_t(k)] == QLatin1String("false");
+    }
 };
 
 // Values of the selected chip's keys that start-up keeps for later steps.
@@ -307,6 +330,41 @@ public:
     // 1 when the C file-name tree file of the chip was not found (the
     // program window's "M" button then does nothing).
     Byte cfilenametreemissing = 0;
+    // 1 while the C project loaded without a missing hex or name tree file.
+    Byte cprojectok = 0;
+    // 1 when the "program file in c" file was missing at its last load.
+    Byte cprogrammissing = 0;
+    // 1 while no C module window holds a loaded module.
+    Byte clanguagemode = 1;
+    // 0 until start-up has ended, and while the program itself sets the C
+    // options window's list-file choice (whose handler then does nothing).
+    Byte coptionsarmed = 0;
+    // Kept key texts of the C project: "nametree", "cfilenametree",
+    // "program file in c".
+    QString nametreetext;
+    QString cfilenametreetext;
+    QString programfileinctext;
+    // The C settings of the C file-name tree.
+    int ctabwidth = 3;
+    Byte cstandardincluded = 0;
+    Byte ctxtdisplay = 1;
+    Byte cprodisplay = 0;
+    // The data-ROM ranges of the name tree: their words are data, not
+    // instructions, for the HEX import.
+    DataRomRanges dataromranges{};
+    // The C file window's "auto open": a stop or a breakpoint in a module
+    // shows its window.
+    Byte cautoopen = 1;
+    // The C program window's stop line.
+    Byte cprogramlineselected = 0;
+    int cprogramline = 0;
+    // The module slot table (slot k = module window k + 1).
+    CModuleSlots cmoduleslots;
+    // A click in a C module window's line box: busy until cformbusylimit
+    // ticks of that window's timer have passed.
+    Byte cformbusy = 0;
+    int cformbusyticks = 0;
+    int cformbusylimit = 5;
 
     // --- program window: assembler errors and the stop line --------------------------
     // The listing line after which "Find asm error" searches next.

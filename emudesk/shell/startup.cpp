@@ -474,6 +474,7 @@ void Startup::run()
     m_view.apply(embeddedAtStartup(m_state, m_prompter));
     m_view.apply(hiddenAfterStartup());
     m_state.cbuttonready = 1;
+    m_state.coptionsarmed = 1;
 }
 
 } // namespace emudesk

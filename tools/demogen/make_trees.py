@@ -116,6 +116,18 @@ ID_WRITER_KEYS = {
     "optionloadforpiridwriter": ID_WRITER_WORK + "kq01.opt",
 }
 
+# The C project that ka08 opens in C mode (written by make_chex.py).
+C_PROJECT = SAMPLES + "chex\\blink"
+C_PROJECT_KEYS = {
+    "option in c": "1",
+    "hexcode file in c": C_PROJECT + ".hex",
+    "list file in c": C_PROJECT + ".lst",
+    "text file in c": C_PROJECT + ".txt",
+    "program file in c": C_PROJECT + ".pro",
+    "nametree": C_PROJECT + "nametree.dat",
+    "cfilenametree": C_PROJECT + "cfilenametree.dat",
+}
+
 # The chip with an embedded program: the embedded button shown, the embedded object switched on and its file.
 EMBEDDED_KEYS = {
     "embedded button": "true",
@@ -262,7 +274,7 @@ CHIPS = [
     C(8, 50, "ka03", B4, TABLE, "onesheetka03"),
     C(8, 68, "ka07", R8, TABLE, "onesheetka07", f83=True),
     C(8, 73, "ka08", R8, TABLE, "onesheetka08",
-      keys={"clock select": "true", "with c property": "true", "clanguage button": "true"}),
+      keys=dict({"clock select": "true", "with c property": "true", "clanguage button": "true"}, **C_PROJECT_KEYS)),
 
     # group 9: TOUCH PAD SERIES
     C(9, 40, "kp01", B4, lvr("OPTION4"), "onesheetkp01", keys=dict(TOUCH_PAD_KEYS, otpexeload="1")),

@@ -1,84 +1,342 @@
 #include "emudesk/debugwin/forms/cwindows.h"
 
+#include "shared/forms/finddialog.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace emudesk {
 
-Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, Qt::Window)
+namespace {
+
+constexpr Qt::WindowFlags kOnTop = Qt::Window | Qt::WindowStaysOnTopHint;
+
+QFont fixedFont(const QString& family, int pixels)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // The named face where the system has it, the system's fixed face else.
+    QFont wanted(family);
+    if (QFontInfo(wanted).fixedPitch())
+        f = wanted;
+    f.setPixelSize(pixels);
+    return f;
+}
+
+QListWidget* fixedList(QWidget* parent, const char* name, bool multi)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    if (multi)
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setFont(fixedFont(QStringLiteral("Courier New"), 13));
+    list->viewport()->setCursor(Qt::PointingHandCursor);
+    return list;
+}
+
+QCheckBox* checkBox(QWidget* parent, QLayout* layout, const char* name, const char* text, bool checked)
+{
+    auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    layout->addWidget(box);
+    return box;
+}
+
+} // namespace
+
+// --- c option --------------------------------------------------------------------------
+
+Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
 {
     setObjectName(QStringLiteral("pcconfigure"));
     setWindowTitle(QStringLiteral("c option"));
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("List Files Options"), this);
-    group->setObjectName(QStringLiteral("listfileoptions"));
-    auto* groupLayout = new QVBoxLayout(group);
-    auto* list = new QRadioButton(QStringLiteral("LIST FORMAT"), group);
-    list->setChecked(true);
-    groupLayout->addWidget(list);
-    groupLayout->addWidget(new QRadioButton(QStringLiteral("TEXT FORMAT"), group));
-    layout->addWidget(group);
-    auto* txt = new QCheckBox(QStringLiteral("*.txt display when run"), this);
-    txt->setChecked(true);
-    layout->addWidget(txt);
-    layout->addWidget(new QCheckBox(QStringLiteral("*.pro display when run"), this));
+
+    m_listfileoptions = new QGroupBox(QStringLiteral("List Files Options"), this);
+    m_listfileoptions->setObjectName(QStringLiteral("listfileoptions"));
+    auto* groupLayout = new QVBoxLayout(m_listfileoptions);
+    const char* items[] = {"LIST FORMAT", "TEXT FORMAT"};
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(QString::fromLatin1(items[i]), m_listfileoptions);
+        item->setObjectName(QStringLiteral("listfileoptions%1").arg(i));
+        groupLayout->addWidget(item);
+        m_listitems[std::size_t(i)] = item;
+        // Only the user's choice runs the handler.
+        connect(item, &QRadioButton::clicked, this, [this, i] { emit listfileoptionsClick(i); });
+    }
+    m_listitems[0]->setChecked(true);
+    layout->addWidget(m_listfileoptions);
+
+    auto* tabRow = new QHBoxLayout;
+    auto* ctabtext = new QLabel(QStringLiteral("c tab in bp c window"), this);
+    ctabtext->setObjectName(QStringLiteral("ctabtext"));
+    tabRow->addWidget(ctabtext);
+    m_ctabcombobox = new QComboBox(this);
+    m_ctabcombobox->setObjectName(QStringLiteral("ctabcombobox"));
+    m_ctabcombobox->setEditable(true);
+    m_ctabcombobox->setInsertPolicy(QComboBox::NoInsert);
+    for (int i = 1; i <= 12; ++i)
+        m_ctabcombobox->addItem(QString::number(i));
+    m_ctabcombobox->setCurrentIndex(-1);
+    m_ctabcombobox->setEditText(QStringLiteral("3"));
+    tabRow->addWidget(m_ctabcombobox);
+    tabRow->addStretch();
+    layout->addLayout(tabRow);
+    // An item chosen from the list; a text typed in (nothing is inserted)
+    // chooses none.
+    connect(m_ctabcombobox, &QComboBox::activated, this, &Tpcconfigure::ctabcomboboxClick);
+
+    m_standardcincludedbutton =
+        checkBox(this, layout, "standardcincludedbutton", "ANSI c standard function library", false);
+    m_txtdisplaywhenrunbutton = checkBox(this, layout, "txtdisplaywhenrunbutton", "*.txt display when run", true);
+    m_prodisplaywhenrunbutton = checkBox(this, layout, "prodisplaywhenrunbutton", "*.pro display when run", false);
+    connect(m_standardcincludedbutton, &QCheckBox::toggled, this, &Tpcconfigure::standardcincludedbuttonClick);
+    connect(m_txtdisplaywhenrunbutton, &QCheckBox::toggled, this, &Tpcconfigure::txtdisplaywhenrunbuttonClick);
+    connect(m_prodisplaywhenrunbutton, &QCheckBox::toggled, this, &Tpcconfigure::prodisplaywhenrunbuttonClick);
+
+    auto* saylable =
+        new QLabel(QStringLiteral("please enter the data rom range if available,the hex  digits,maximum 4"), this);
+    saylable->setObjectName(QStringLiteral("saylable"));
+    layout->addWidget(saylable);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    for (int r = 0; r < 3; ++r) {
+        for (int side = 0; side < 2; ++side) {
+            const bool start = side == 0;
+            const QString which = start ? QStringLiteral("start") : QStringLiteral("end");
+            auto* label = new QLabel(QStringLiteral("range%1 %2 address:").arg(r + 1).arg(which), this);
+            label->setObjectName(QStringLiteral("%1%2label").arg(which).arg(r + 1));
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(QStringLiteral("%1%2edit").arg(which).arg(r + 1));
+            edit->setMaxLength(4);
+            grid->addWidget(label, r, side * 2);
+            grid->addWidget(edit, r, side * 2 + 1);
+            (start ? m_start : m_end)[std::size_t(r)] = edit;
+            connect(edit, &QLineEdit::textChanged, this,
+                [this, r, start](const QString& text) { emit rangeeditChange(r, start, text); });
+        }
+    }
+    layout->addStretch();
 }
 
-Tpcprogram::Tpcprogram(QWidget* parent) : QWidget(parent, Qt::Window)
+int Tpcconfigure::listfileoptionsIndex() const
+{
+    for (int i = 0; i < 2; ++i)
+        if (m_listitems[std::size_t(i)]->isChecked())
+            return i;
+    return -1;
+}
+
+void Tpcconfigure::setListfileoptionsIndex(int index)
+{
+    if (index >= 0 && index < 2) {
+        m_listitems[std::size_t(index)]->setChecked(true);
+        return;
+    }
+    // No item: neither button stays checked.
+    for (QRadioButton* item : m_listitems) {
+        item->setAutoExclusive(false);
+        item->setChecked(false);
+        item->setAutoExclusive(true);
+    }
+}
+
+// --- c program --------------------------------------------------------------------------
+
+Tpcprogram::Tpcprogram(QWidget* parent) : QWidget(parent, kOnTop)
 {
     setObjectName(QStringLiteral("pcprogram"));
     setWindowTitle(QStringLiteral("c program    no click for breakpoint function"));
     auto* layout = new QVBoxLayout(this);
-    m_cprogrameditbox = new QListWidget(this);
-    m_cprogrameditbox->setObjectName(QStringLiteral("cprogrameditbox"));
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_cprogrameditbox = fixedList(this, "cprogrameditbox", true);
     layout->addWidget(m_cprogrameditbox);
+    m_cprogrameditbox->viewport()->installEventFilter(this);
 }
 
-Tpcmodule::Tpcmodule(QWidget* parent) : QWidget(parent, Qt::Window)
+bool Tpcprogram::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the list has taken the press: the handler decides what stays
+    // selected.
+    if (watched == m_cprogrameditbox->viewport() && event->type() == QEvent::MouseButtonRelease)
+        emit cprogrameditboxMouseDown();
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- c file -------------------------------------------------------------------------------
+
+Tpcmodule::Tpcmodule(QWidget* parent) : QMainWindow(parent, kOnTop)
 {
     setObjectName(QStringLiteral("pcmodule"));
     setWindowTitle(QStringLiteral("c file"));
+    m_pcmodulevisiblemenu = menuBar()->addAction(QStringLiteral("open        "));
+    m_pcmodulevisiblemenu->setObjectName(QStringLiteral("pcmodulevisiblemenu"));
+    connect(m_pcmodulevisiblemenu, &QAction::triggered, this, &Tpcmodule::pcmodulevisiblemenuClick);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* panel = new QWidget(central);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* row = new QHBoxLayout(panel);
+    m_cautovisiblebutton = checkBox(panel, row, "cautovisiblebutton", "auto open", true);
+    auto* selectall = new QPushButton(QStringLiteral("select all"), panel);
+    selectall->setObjectName(QStringLiteral("selectall"));
+    row->addWidget(selectall);
+    auto* deselect = new QPushButton(QStringLiteral("deselect all"), panel);
+    deselect->setObjectName(QStringLiteral("deselect"));
+    row->addWidget(deselect);
+    row->addStretch();
+    layout->addWidget(panel);
+    m_cfilenamebox = fixedList(central, "cfilenamebox", true);
+    layout->addWidget(m_cfilenamebox);
+    setCentralWidget(central);
+    connect(selectall, &QPushButton::clicked, this, &Tpcmodule::selectallClick);
+    connect(deselect, &QPushButton::clicked, this, &Tpcmodule::deselectClick);
+    connect(m_cautovisiblebutton, &QCheckBox::clicked, this, &Tpcmodule::cautovisiblebuttonClick);
 }
 
-CModuleWindow::CModuleWindow(QWidget* parent, const QString& instance, const QString& caption,
-    const QString& listName)
-    : QWidget(parent, Qt::Window)
+// --- the module windows ---------------------------------------------------------------------
+
+CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption, const QString& listName,
+    const QString& editName, const QString& findName)
+    : QWidget(parent, kOnTop), m_index(index)
 {
-    setObjectName(instance);
+    setObjectName(QStringLiteral("pcform%1").arg(index + 1));
     setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(this);
-    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
     m_edit = new QTextEdit(split);
+    m_edit->setObjectName(editName);
     m_edit->setAcceptRichText(false);
     m_edit->setLineWrapMode(QTextEdit::NoWrap);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit->setFont(fixedFont(QStringLiteral("Consolas"), 16));
+    m_edit->setMinimumWidth(273);
     m_list = new QListWidget(split);
     m_list->setObjectName(listName);
+    m_list->setFont(fixedFont(QStringLiteral("Courier New"), 16));
     split->addWidget(m_edit);
     split->addWidget(m_list);
+    split->setSizes({273, 400});
     layout->addWidget(split);
+    connect(m_list, &QListWidget::itemClicked, this,
+        [this](QListWidgetItem* item) { emit lineboxClick(m_list->row(item)); });
+
+    m_finddialog = new korvan::FindDialog(this, false);
+    m_finddialog->setObjectName(findName);
+    connect(m_finddialog, &korvan::FindDialog::find, this, &CModuleWindow::finddialogFind);
+
+    m_cricheditfindpop = new QMenu(this);
+    m_cricheditfindpop->setObjectName(QStringLiteral("cricheditfindpop"));
+    QAction* find = m_cricheditfindpop->addAction(QStringLiteral("Find"));
+    find->setObjectName(QStringLiteral("menufindcricheditfindpop"));
+    QAction* copy = m_cricheditfindpop->addAction(QStringLiteral("copy"));
+    copy->setObjectName(QStringLiteral("menucopycricheditfindpop"));
+    connect(find, &QAction::triggered, this, &CModuleWindow::menufindcricheditfindpopClick);
+    connect(copy, &QAction::triggered, this, &CModuleWindow::menucopycricheditfindpopClick);
+    m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_edit, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { m_cricheditfindpop->popup(m_edit->viewport()->mapToGlobal(at)); });
+
+    m_timergo = new QTimer(this);
+    m_timergo->setObjectName(QStringLiteral("timergo"));
+    m_timergo->setInterval(100);
 }
 
+void CModuleWindow::setLines(const QStringList& lines)
+{
+    m_list->clear();
+    for (const QString& line : lines) {
+        auto* item = new QListWidgetItem(line, m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void CModuleWindow::setEditorLines(const QStringList& lines)
+{
+    m_edit->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool CModuleWindow::lineChecked(int line) const
+{
+    const QListWidgetItem* item = m_list->item(line);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void CModuleWindow::setLineChecked(int line, bool checked)
+{
+    if (QListWidgetItem* item = m_list->item(line))
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+namespace {
+QString cformcaption(int n)
+{
+    return QStringLiteral("c form%1:").arg(n);
+}
+} // namespace
+
 Tpcform1::Tpcform1(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform1"), QStringLiteral("c form1:"), QStringLiteral("cform1box")) {}
+    : CModuleWindow(parent, 0, cformcaption(1), QStringLiteral("cform1box"), QStringLiteral("cform1edit"),
+          QStringLiteral("cform1finddialog"))
+{
+}
 Tpcform2::Tpcform2(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform2"), QStringLiteral("c form2:"), QStringLiteral("cform2box")) {}
+    : CModuleWindow(parent, 1, cformcaption(2), QStringLiteral("cform2box"), QStringLiteral("cformedit"),
+          QStringLiteral("cformfinddialog"))
+{
+}
+
 Tpcform3::Tpcform3(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform3"), QStringLiteral("c form3:"), QStringLiteral("cformbox")) {}
+    : CModuleWindow(parent, 2, cformcaption(3), QStringLiteral("cformbox"), QStringLiteral("cformedit"),
+          QStringLiteral("cformfinddialog"))
+{
+}
 Tpcform4::Tpcform4(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform4"), QStringLiteral("c form4:"), QStringLiteral("cformbox")) {}
+    : CModuleWindow(parent, 3, cformcaption(4), QStringLiteral("cformbox"), QStringLiteral("cformedit"),
+          QStringLiteral("cformfinddialog"))
+{
+}
 Tpcform5::Tpcform5(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform5"), QStringLiteral("c form5:"), QStringLiteral("cformbox")) {}
+    : CModuleWindow(parent, 4, cformcaption(5), QStringLiteral("cformbox"), QStringLiteral("cformedit"),
+          QStringLiteral("cformfinddialog"))
+{
+}
 Tpcform6::Tpcform6(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform6"), QStringLiteral("c form6:"), QStringLiteral("cformbox")) {}
+    : CModuleWindow(parent, 5, cformcaption(6), QStringLiteral("cformbox"), QStringLiteral("cformedit"),
+          QStringLiteral("cformfinddialog"))
+{
+}
 Tpcform7::Tpcform7(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform7"), QStringLiteral("c form7:"), QStringLiteral("cformbox")) {}
+    : CModuleWindow(parent, 6, cformcaption(7), QStringLiteral("cformbox"), QStringLiteral("cformedit"),
+          QStringLiteral("cformfinddialog"))
+{
+}
 Tpcform8::Tpcform8(QWidget* parent)
-    : CModuleWindow(parent, QStringLiteral("pcform8"), QStringLiteral("c form8:"), QStringLiteral("cformbox")) {}
+    : CModuleWindow(parent, 7, cformcaption(8), QStringLiteral("cformbox"), QStringLiteral("cformedit"),
+          QStringLiteral("cformfinddialog"))
+{
+}
 
 Tpcformn1::Tpcformn1(QWidget* parent) : QWidget(parent, Qt::Window)
 {

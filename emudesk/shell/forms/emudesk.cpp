@@ -5,6 +5,7 @@
 #include "emudesk/asm4/forms/assemblermenu.h"
 #include "emudesk/asm8/forms/asmerrorlocator.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
 #include "emudesk/shell/forms/objdownloadui.h"
@@ -51,6 +52,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     romfileui->attach();
     wireAssembler();
     wireBreakpoints();
+    cmodeui = std::make_unique<CModeUi>(*this);
+    cmodeui->attach();
     wireUserWatch(*this);
     wireFunctionTest(*this);
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);

@@ -78,6 +78,7 @@ class HexDownloadUi;
 class AssemblerMenu;
 class BreakpointsUi;
 class RomFileUi;
+class CModeUi;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -161,6 +162,10 @@ public:
     // The breakpoint table, the listing clicks, the pass-count window and
     // the Break Point menu.
     std::unique_ptr<BreakpointsUi> breakpoints;
+
+    // The C-language mode: the C project, its windows, the stop on its C
+    // line and breakpoints on C lines.
+    std::unique_ptr<CModeUi> cmodeui;
 
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }

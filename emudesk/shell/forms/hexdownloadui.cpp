@@ -3,6 +3,7 @@
 #include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/objdownloadui.h"
 
 #include "shared/installfolder.h"
@@ -12,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <utility>
 
 namespace emudesk {
 
@@ -38,9 +41,8 @@ int HexDownloadUi::optionnumber()
 
 bool HexDownloadUi::cprojectok()
 {
-    // The C-mode project load is not part of this program yet: a loaded HEX
-    // file stands for the project.
-    return m_desk.state.hexfileloaded == 1;
+    // Set by the C project's load at start-up or by the C button.
+    return m_desk.state.cprojectok == 1;
 }
 
 HexImportFlags& HexDownloadUi::flags()
@@ -49,6 +51,8 @@ HexImportFlags& HexDownloadUi::flags()
     m_flags.hexfilestamp = m_desk.state.hexfilestamp;
     m_flags.clistmissing = m_desk.state.clistmissing;
     m_flags.cfilenametreemissing = m_desk.state.cfilenametreemissing;
+    m_flags.cprogrammissing = m_desk.state.cprogrammissing;
+    m_flags.clanguagemode = m_desk.state.clanguagemode;
     return m_flags;
 }
 
@@ -58,6 +62,8 @@ void HexDownloadUi::syncflags()
     m_desk.state.hexfilestamp = m_flags.hexfilestamp;
     m_desk.state.clistmissing = m_flags.clistmissing;
     m_desk.state.cfilenametreemissing = Byte(m_flags.cfilenametreemissing);
+    m_desk.state.cprogrammissing = Byte(m_flags.cprogrammissing);
+    m_desk.state.clanguagemode = Byte(m_flags.clanguagemode);
 }
 
 std::optional<QString> HexDownloadUi::chipkey(const QString& key)
@@ -115,24 +121,33 @@ void HexDownloadUi::loadcprogram(const QStringList& lines)
     QListWidget* box = m_desk.pcprogram->cprogrameditbox();
     box->clear();
     box->addItems(lines);
+    // The stop line of the C program window is looked for afresh.
+    m_desk.state.cprogramlineselected = 0;
 }
 
-void HexDownloadUi::loadcfilenametree(const QString& path, bool)
+void HexDownloadUi::loadcfilenametree(const QString& path, bool modulewindows)
 {
-    // The C module windows belong to the C mode, which is not built: only
-    // the tree is read.
-    m_desk.state.cfilenametree.load(path);
+    syncflags();
+    if (m_desk.cmodeui)
+        m_desk.cmodeui->loadcfilenametreefromhex(path, modulewindows);
+    m_flags.clanguagemode = m_desk.state.clanguagemode;
 }
 
 void HexDownloadUi::showiceerror(const QString& text)
 {
-    m_desk.perrorice->clearIceErrors();
-    m_desk.perrorice->showIceError(text);
+    // The load ends with the breakpoint clear, whose send empties the error
+    // window: the entry waits for it.
+    m_pendingiceerror = text;
 }
 
 void HexDownloadUi::breakclear()
 {
     syncflags();
+    const QString error = std::exchange(m_pendingiceerror, QString());
+    if (m_desk.cmodeui) {
+        m_desk.cmodeui->breakclear(error);
+        return;
+    }
     if (m_desk.breakpoints)
         m_desk.breakpoints->core().menubreakclearClick();
 }
@@ -197,9 +212,8 @@ void HexDownloadUi::setoptionlines(const QStringList& lines)
 
 DataRomRanges HexDownloadUi::dataromranges()
 {
-    // The data ranges come from the C project's name tree, which the C mode
-    // loads; without it every word is an instruction.
-    return {};
+    // From the name tree of the last C project load.
+    return m_desk.state.dataromranges;
 }
 
 void HexDownloadUi::selectdumpentry(const CompareOutcome& o)

@@ -48,6 +48,8 @@ private:
 
     Emudesk& m_desk;
     HexImportFlags m_flags;
+    // The error window entry of a load, shown after its breakpoint clear.
+    QString m_pendingiceerror;
     std::unique_ptr<HexDownload> m_commands;
 };
 

@@ -264,9 +264,9 @@ void RunControlUi::showstopline()
     StopLineFacts facts;
     facts.cmode = cmode();
     facts.clistfound = s.clistmissing == 0;
-    facts.cprogramfound = true;
-    facts.prodisplay = false;
-    facts.txtdisplay = true;
+    facts.cprogramfound = s.cprogrammissing == 0;
+    facts.prodisplay = s.cprodisplay == 1;
+    facts.txtdisplay = s.ctxtdisplay == 1;
     facts.cmodulesloaded = s.hooks.cmodulesloaded && s.hooks.cmodulesloaded();
     facts.optioninc = s.optioninctext == QLatin1String("1");
     const StopLineShows shows = stoplineshows(facts);

@@ -4,6 +4,7 @@
 // files and sends the words, and the compare that selects the differing
 // entry. Controls are found by their object names.
 #include "emudesk/icelink/objtransfer.h"
+#include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/scriptedprompter.h"
@@ -37,8 +38,11 @@ struct Desk {
             QCoreApplication::processEvents();
         }
     }
-    void start()
+    // chiptype: the chip selected first (the demo's selection when -1).
+    void start(int chiptype = -1)
     {
+        if (chiptype >= 0)
+            QVERIFY(emudesk::test::selectChip(inst, chiptype));
         desk = std::make_unique<Emudesk>(prompter, clock);
         desk->pmainwin->show();
         QVERIFY(desk->pmainwin->startupDone());
@@ -108,7 +112,12 @@ private slots:
     void loadThenDownload()
     {
         Desk d;
-        d.start();
+        // The C chip: its project loads at start-up, so the download may
+        // transform what the window loads.
+        d.start(73);
+        QVERIFY(korvan::test::waitUntil([&] { return d.desk->state.runcontrol->workers().running() == 0; }));
+        QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
+        d.prompter.records.clear();
         korvan::writeTextLines(d.file("main.hex"), kHex);
         korvan::writeTextLines(d.file("main.lst"), {"listing line"});
         korvan::writeTextLines(d.file("main.txt"), {"text line"});

@@ -1,0 +1,1081 @@
+#include "emudesk/shell/forms/cmodeui.h"
+
+#include "emudesk/debugwin/breakpoints.h"
+#include "emudesk/debugwin/cproject.h"
+#include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/debugwin/listingfind.h"
+#include "emudesk/shell/forms/allwindows.h"
+
+#include "shared/findstep.h"
+#include "shared/forms/finddialog.h"
+#include "shared/forms/textview.h"
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace emudesk {
+
+namespace {
+
+constexpr int kWindows = 8;
+
+bool fileexists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(korvan::localPath(path)).isFile();
+}
+
+QStringList filelines(const QString& path)
+{
+    QStringList lines;
+    korvan::readTextLines(korvan::localPath(path), lines);
+    return lines;
+}
+
+int optionnumber(const QString& text)
+{
+    return text.trimmed().toInt();
+}
+
+// The path with its last four characters (".hex", ".asm") replaced.
+QString withextension(const QString& path, const char* extension)
+{
+    return path.left(std::max(0, int(path.size()) - 4)) + QLatin1String(extension);
+}
+
+} // namespace
+
+CModeUi::CModeUi(Emudesk& desk) : QObject(nullptr), m_desk(desk) {}
+
+void CModeUi::attach()
+{
+    EmudeskState& s = m_desk.state;
+    s.hooks.loadcprojectatstartup = [this] { loadcprojectatstartup(); };
+    s.hooks.reloadhexfile = [this] { reloadhexfile(); };
+    s.hooks.showstopincprogram = [this] { showstopincprogram(); };
+    s.hooks.showstopincmodule = [this] { showstopincmodule(); };
+    s.hooks.clearcstopmarks = [this] { clearcstopmarks(); };
+    s.hooks.cmodulesloaded = [this] { return m_desk.state.clanguagemode == 0; };
+    m_desk.pprogram->links.togglecmode = [this] { clanguagebuttonClick(); };
+    if (m_desk.breakpoints) {
+        Breakpoints& bp = m_desk.breakpoints->core();
+        bp.mapbreakpointtocline = [this](int line, bool removal) { mapbreakpointtocline(line, removal); };
+        bp.uncheckcbreakpoints = [this] { uncheckcbreakpoints(); };
+    }
+
+    Tpcconfigure* options = m_desk.pcconfigure;
+    connect(options, &Tpcconfigure::listfileoptionsClick, this, &CModeUi::listfileoptionsClick);
+    connect(options, &Tpcconfigure::ctabcomboboxClick, this, &CModeUi::ctabcomboboxClick);
+    connect(options, &Tpcconfigure::standardcincludedbuttonClick, this, [this](bool on) { csettingClick(1, on); });
+    connect(options, &Tpcconfigure::txtdisplaywhenrunbuttonClick, this, [this](bool on) { csettingClick(2, on); });
+    connect(options, &Tpcconfigure::prodisplaywhenrunbuttonClick, this, [this](bool on) { csettingClick(3, on); });
+    connect(options, &Tpcconfigure::rangeeditChange, this, &CModeUi::rangeeditChange);
+
+    connect(m_desk.pcprogram, &Tpcprogram::cprogrameditboxMouseDown, this, &CModeUi::cprogrameditboxMouseDown);
+    connect(m_desk.pcmodule, &Tpcmodule::pcmodulevisiblemenuClick, this, &CModeUi::pcmodulevisiblemenuClick);
+    connect(m_desk.pcmodule, &Tpcmodule::selectallClick, this, [this] { selectallClick(true); });
+    connect(m_desk.pcmodule, &Tpcmodule::deselectClick, this, [this] { selectallClick(false); });
+    connect(m_desk.pcmodule, &Tpcmodule::cautovisiblebuttonClick, this,
+        [this](bool checked) { m_desk.state.cautoopen = checked ? 1 : 0; });
+
+    for (int k = 0; k < kWindows; ++k) {
+        CModuleWindow* w = window(k);
+        connect(w, &CModuleWindow::lineboxClick, this, [this, k](int line) { cformboxClick(k, line); });
+        connect(w->timergo(), &QTimer::timeout, this, [this, k] { cformtimergoTimer(k); });
+        connect(w, &CModuleWindow::menufindcricheditfindpopClick, this, [w] {
+            w->finddialog()->show();
+            w->finddialog()->raise();
+        });
+        connect(w, &CModuleWindow::finddialogFind, this, [this, k] { cformfind(k); });
+        connect(w, &CModuleWindow::menucopycricheditfindpopClick, this, [w] {
+            QString text = w->sourceedit()->textCursor().selectedText();
+            QApplication::clipboard()->setText(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+        });
+    }
+}
+
+// --- small helpers -------------------------------------------------------------------------------
+
+CModuleWindow* CModeUi::window(int k) const
+{
+    return qobject_cast<CModuleWindow*>(m_desk.cform(k));
+}
+
+QStringList CModeUi::listing() const
+{
+    return m_desk.pprogram->listing().lines();
+}
+
+QString CModeUi::chipkey(const QString& key) const
+{
+    return korvan::keyValue(m_desk.state.selectedchipnode, key);
+}
+
+void CModeUi::setexistingkeys(const QString& key, const QString& value)
+{
+    // Every key of that name is written; a key the chip does not have is not
+    // added.
+    korvan::TreeNode* chip = m_desk.state.selectedchipnode;
+    for (int i = 0; chip && i < chip->childCount(); ++i) {
+        korvan::TreeNode* k = chip->child(i);
+        if (k->text() == key && k->firstChild())
+            k->firstChild()->setText(value);
+    }
+}
+
+void CModeUi::warn(const QString& caption, const QString& path, const QString& tail)
+{
+    m_desk.prompter.messageBox(korvan::Prompter::Warning, caption, path + tail, korvan::Prompter::Ok);
+}
+
+void CModeUi::report(const QString& text)
+{
+    // The ok/error window shows the message alone.
+    callHook(m_desk.state.hooks.clearassemblermessages);
+    if (m_desk.state.hooks.showassemblermessage)
+        m_desk.state.hooks.showassemblermessage(text);
+}
+
+void CModeUi::showiceerror(const QString& text)
+{
+    m_desk.showForm(m_desk.perrorice);
+    m_desk.perrorice->clearIceErrors();
+    m_desk.perrorice->showIceError(text);
+}
+
+void CModeUi::breakclear(const QString& thenerror)
+{
+    Breakpoints* bp = m_desk.breakpoints ? &m_desk.breakpoints->core() : nullptr;
+    if (bp)
+        bp->menubreakclearClick();
+    if (thenerror.isEmpty())
+        return;
+    // The send empties the error window when it starts: the entry follows it.
+    if (bp && bp->sending())
+        bp->afterbreaksend = [this, thenerror] { showiceerror(thenerror); };
+    else
+        showiceerror(thenerror);
+}
+
+void CModeUi::setoptionindex(int index)
+{
+    // The program sets the choice itself: its handler must not run.
+    const Byte armed = m_desk.state.coptionsarmed;
+    m_desk.state.coptionsarmed = 0;
+    m_desk.pcconfigure->setListfileoptionsIndex(index);
+    m_desk.state.coptionsarmed = armed;
+}
+
+void CModeUi::enablemain(std::initializer_list<const char*> names, bool on)
+{
+    for (const char* name : names) {
+        if (QAction* a = m_desk.pmainwin->item(QLatin1String(name)))
+            a->setEnabled(on);
+        else if (QMenu* m = m_desk.pmainwin->menu(QLatin1String(name)))
+            m->menuAction()->setEnabled(on);
+    }
+}
+
+void CModeUi::showmain(const char* name, bool on)
+{
+    if (QAction* a = m_desk.pmainwin->item(QLatin1String(name)))
+        a->setVisible(on);
+}
+
+void CModeUi::showprogrambuttons(bool on)
+{
+    for (const char* name : {"hexcodeincbutton", "optionincbutton", "programincbutton", "moduleincbutton"})
+        if (auto* b = m_desk.pprogram->findChild<QPushButton*>(QLatin1String(name)))
+            b->setVisible(on);
+}
+
+// --- the load steps ------------------------------------------------------------------------------
+
+bool CModeUi::loadhexfile()
+{
+    EmudeskState& s = m_desk.state;
+    const QString path = s.hexcodefileinctext;
+    if (!fileexists(path)) {
+        s.hexfileloaded = 0;
+        s.cprojectok = 0;
+        warn(ctext::hexCaption, path, ctext::hexTail);
+        return false;
+    }
+    m_desk.pchex->hexdownloadwrite()->setPlainText(filelines(path).join(QLatin1Char('\n')));
+    m_desk.pprogram->setWindowTitle(ctext::programCaptionFor(path));
+    m_desk.pchex->setWindowTitle(ctext::hexWindowCaptionFor(path));
+    s.hexfilestamp = korvan::fileStamp(korvan::localPath(path));
+    s.hexfileloaded = 1;
+    s.cprojectok = 1;
+    return true;
+}
+
+bool CModeUi::loadclisting(int option, bool checkstamp)
+{
+    EmudeskState& s = m_desk.state;
+    const QString path = option != 0 ? s.textfileinctext : s.listfileinctext;
+    if (!fileexists(path)) {
+        warn(ctext::fileCaption, path, ctext::fileTail);
+        m_desk.pprogram->loadListing({});
+        s.clistmissing = 1;
+        return false;
+    }
+    m_desk.pprogram->loadListing(filelines(path));
+    m_desk.pprogram->debuglistbox()->setFocus();
+    s.clistmissing = 0;
+    // A text listing older than the HEX file it was made with: stamps are
+    // decimal date-time texts of one length, so text order is time order.
+    return checkstamp && option == 1 && s.hexfilestamp > korvan::fileStamp(korvan::localPath(s.textfileinctext));
+}
+
+bool CModeUi::loadnametree()
+{
+    EmudeskState& s = m_desk.state;
+    s.nametreetext = chipkey(QStringLiteral("nametree"));
+    if (!fileexists(s.nametreetext) || !s.nametree.load(korvan::localPath(s.nametreetext))) {
+        warn(ctext::nameTreeCaption, s.nametreetext, ctext::nameTreeTail);
+        return false;
+    }
+    loaddataromranges();
+    return true;
+}
+
+void CModeUi::loadstandardtree()
+{
+    const QString path = korvan::installPath(kStandardTreeFile);
+    if (!m_desk.state.csourcestandardtree.load(path))
+        warn(ctext::fileCaption, path, ctext::fileTail);
+}
+
+void CModeUi::setprogramlines(const QStringList& lines)
+{
+    QListWidget* box = m_desk.pcprogram->cprogrameditbox();
+    box->clear();
+    box->addItems(lines);
+    m_desk.state.cprogramlineselected = 0;
+    m_desk.state.cprogramline = 0;
+}
+
+void CModeUi::loadcprogram(bool emptywhenmissing)
+{
+    EmudeskState& s = m_desk.state;
+    s.programfileinctext = chipkey(QStringLiteral("program file in c"));
+    if (fileexists(s.programfileinctext)) {
+        setprogramlines(filelines(s.programfileinctext));
+        s.cprogrammissing = 0;
+        return;
+    }
+    s.cprogrammissing = 1;
+    if (emptywhenmissing)
+        setprogramlines({});
+    warn(ctext::programCaption, s.programfileinctext, ctext::fileTail);
+}
+
+bool CModeUi::loadcfilenametree(const QString& path, int option, bool findmain)
+{
+    EmudeskState& s = m_desk.state;
+    s.cfilenametreetext = path;
+    if (!fileexists(path) || !s.cfilenametree.load(korvan::localPath(path))) {
+        s.cfilenametreemissing = 1;
+        warn(ctext::fileNameTreeCaption, path, ctext::fileTail);
+        return false;
+    }
+    s.cfilenametreemissing = 0;
+    if (option == 1) {
+        collectcmodules();
+        loadcmodulewindows();
+        savecfilenametree();
+        if (findmain)
+            findcmain();
+    } else {
+        s.clanguagemode = 1;
+    }
+    return true;
+}
+
+void CModeUi::savecfilenametree()
+{
+    const EmudeskState& s = m_desk.state;
+    if (!s.cfilenametreetext.isEmpty())
+        s.cfilenametree.save(korvan::localPath(s.cfilenametreetext));
+}
+
+// --- start-up and reload -------------------------------------------------------------------------
+
+void CModeUi::loadcprojectatstartup()
+{
+    EmudeskState& s = m_desk.state;
+    s.assembleok = 1;
+    const int option = optionnumber(s.optioninctext);
+    setoptionindex(option);
+    loadhexfile();
+    if (s.cprojectok == 1)
+        loadclisting(option, false);
+    if (s.cprojectok == 1) {
+        if (!loadnametree())
+            s.cprojectok = 0;
+        loadstandardtree();
+    }
+    if (s.cprojectok == 1)
+        loadcprogram(false);
+    if (s.cprojectok == 1) {
+        s.clanguagemode = 1;
+        if (loadcfilenametree(chipkey(QStringLiteral("cfilenametree")), option, true) && option == 1)
+            breakclear();
+    }
+}
+
+void CModeUi::reloadhexfile()
+{
+    EmudeskState& s = m_desk.state;
+    if (fileexists(s.hexcodefileinctext))
+        m_desk.pchex->hexdownloadwrite()->setPlainText(filelines(s.hexcodefileinctext).join(QLatin1Char('\n')));
+    else
+        warn(ctext::hexCaption, s.hexcodefileinctext, ctext::hexTail);
+    const int option = optionnumber(s.optioninctext);
+    const bool stale = loadclisting(option, true);
+    loadcprogram(true);
+    if (s.cprojectok == 1)
+        loadcfilenametree(chipkey(QStringLiteral("cfilenametree")), option, false);
+    breakclear(stale ? hexdownloadtexts::txtNotUpdated : QString());
+}
+
+// --- the C button ------------------------------------------------------------------------------------
+
+void CModeUi::clanguagebuttonClick()
+{
+    EmudeskState& s = m_desk.state;
+    if (s.coptionsarmed != 1 || s.cbuttonready != 1)
+        return;
+    // A second press while this one waits on a message box does nothing.
+    s.cbuttonready = 0;
+    const auto ready = qScopeGuard([&s] { s.cbuttonready = 1; });
+    const bool on = s.clanguagebuttontext != QLatin1String("true");
+    QString found; // the program file (off) or the HEX file (on), when it exists
+    if (!on) {
+        s.assembleok = 0;
+        showprogrambuttons(false);
+        m_desk.pprogram->csinglestep()->setVisible(false);
+        showmain("objdownloadbutton", true);
+        s.clanguagebuttontext = QStringLiteral("false");
+        enablemain({"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop", "buttonruntostop",
+                       "menuviewfocus", "buttonviewfocus", "menureset", "buttonreset", "menubreakclear"},
+            false);
+        enablemain({"assemblermenu"}, true);
+        const QString path = s.asmfilepath;
+        QByteArray bytes;
+        if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
+            m_desk.setProgramText(korvan::splitLines(bytes).join(QLatin1Char('\n')));
+            m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + path);
+            s.programfilepath = path;
+            s.programfilestamp = korvan::fileStamp(korvan::localPath(path));
+            s.programfileloaded = 1;
+            found = path;
+        } else {
+            s.programfilepath.clear();
+            s.programfileloaded = 0;
+            warn(ctext::fileCaption, path, ctext::loadedFileTail);
+            m_desk.setProgramText(QString());
+        }
+        enablemain({"menunew", "menuopen", "menusave", "menusaveas", "menuprint", "menuedit"}, true);
+        for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
+                 static_cast<QWidget*>(m_desk.pcprogram), m_desk.cform(0)})
+            w->hide();
+        m_desk.pprogram->loadListing({});
+    } else {
+        s.assembleok = 1;
+        showprogrambuttons(true);
+        showmain("objdownloadbutton", false);
+        s.clanguagebuttontext = QStringLiteral("true");
+        enablemain({"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop", "buttonruntostop",
+                       "menuviewfocus", "buttonviewfocus", "assemblermenu"},
+            false);
+        enablemain({"menureset", "buttonreset", "menubreakclear"}, true);
+        m_desk.setProgramText(QString());
+        enablemain({"menunew", "menuopen", "menusave", "menusaveas", "menuprint", "menuedit"}, false);
+
+        // The project as the chip's keys name it now.
+        s.optioninctext = chipkey(QStringLiteral("option in c"));
+        s.hexcodefileinctext = chipkey(QStringLiteral("hexcode file in c"));
+        s.listfileinctext = chipkey(QStringLiteral("list file in c"));
+        s.textfileinctext = chipkey(QStringLiteral("text file in c"));
+        const int option = optionnumber(s.optioninctext);
+        setoptionindex(option);
+        if (loadhexfile()) {
+            found = s.hexcodefileinctext;
+            loadclisting(option, false);
+            const bool names = loadnametree();
+            loadstandardtree();
+            if (!names) {
+                s.cprojectok = 0;
+            } else {
+                loadcprogram(true);
+                s.clanguagemode = 1;
+                loadcfilenametree(chipkey(QStringLiteral("cfilenametree")), option, true);
+            }
+        } else {
+            m_desk.pchex->hexdownloadwrite()->clear();
+        }
+    }
+
+    setexistingkeys(QStringLiteral("clanguage button"), s.clanguagebuttontext);
+    if (!found.isEmpty()) {
+        setexistingkeys(QStringLiteral("confirmletterbody"), withextension(found, ".obj"));
+        setexistingkeys(QStringLiteral("confirmletteroption"), withextension(found, ".opt"));
+    }
+    s.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
+    // The clear's send leaves Go, Step, Trace Go and View Focus off until a
+    // Reset. Without a send (C mode off: nothing assembled) nothing would
+    // clear the request again, so it is made only for a send.
+    if (m_desk.breakpoints) {
+        Breakpoints& bp = m_desk.breakpoints->core();
+        bp.send.keeprunlocked = 1;
+        breakclear();
+        if (!bp.sending())
+            bp.send.keeprunlocked = 0;
+    }
+}
+
+// --- modules -------------------------------------------------------------------------------------------
+
+void CModeUi::loadcsettings()
+{
+    EmudeskState& s = m_desk.state;
+    const CSettings settings = emudesk::loadcsettings(s.cfilenametree);
+    s.ctabwidth = settings.ctabwidth;
+    s.cstandardincluded = settings.cstandardincluded ? 1 : 0;
+    s.ctxtdisplay = settings.ctxtdisplay ? 1 : 0;
+    s.cprodisplay = settings.cprodisplay ? 1 : 0;
+    Tpcconfigure* options = m_desk.pcconfigure;
+    options->ctabcombobox()->setEditText(QString::number(s.ctabwidth));
+    // A changed box runs its handler, which writes the tree again.
+    options->standardcincludedbutton()->setChecked(settings.cstandardincluded);
+    options->txtdisplaywhenrunbutton()->setChecked(settings.ctxtdisplay);
+    options->prodisplaywhenrunbutton()->setChecked(settings.cprodisplay);
+}
+
+void CModeUi::collectcmodules()
+{
+    loadcsettings();
+    EmudeskState& s = m_desk.state;
+    const QStringList messages = emudesk::collectcmodules(listing(), s.cfilenametree, s.csourcestandardtree,
+        s.cstandardincluded == 1);
+    for (const QString& m : messages)
+        report(m);
+}
+
+std::optional<QStringList> CModeUi::modulelines(const QString& path)
+{
+    QStringList lines;
+    if (!korvan::readTextLines(korvan::localPath(path), lines))
+        return std::nullopt;
+    const QStringList expanded = expandctabs(lines, m_desk.state.ctabwidth);
+    korvan::writeTextLines(korvan::installPath(kModuleTransferFile), expanded);
+    return expanded;
+}
+
+void CModeUi::loadcmodulewindows()
+{
+    EmudeskState& s = m_desk.state;
+    CModuleSlots& table = s.cmoduleslots;
+    QListWidget* names = m_desk.pcmodule->cfilenamebox();
+    names->clear();
+    s.cautoopen = m_desk.pcmodule->cautovisiblebutton()->isChecked() ? 1 : 0;
+    table.cmodulecount = 0;
+    s.clanguagemode = 1;
+    const korvan::TreeNode* list = cmodulelistnode(s.cfilenametree);
+    for (int k = 0; k < kWindows; ++k) {
+        korvan::TreeNode* slot = list ? list->child(k) : nullptr;
+        const std::size_t i = std::size_t(k);
+        if (!slot || !slot->firstChild() || slot->firstChild()->text() != QLatin1String("true")) {
+            table.cmoduleopen[i] = 0;
+            continue;
+        }
+        table.cmoduleopen[i] = 1;
+        ++table.cmodulecount;
+        while (slot->childCount() < 3)
+            slot->addChild(QString());
+        const QString path = slot->child(1)->text();
+        table.cmodulename[i] = path;
+        names->addItem(path);
+        names->item(names->count() - 1)->setSelected(true);
+        korvan::TreeNode* reload = slot->child(2);
+        const std::optional<QStringList> lines = fileexists(path) ? modulelines(path) : std::nullopt;
+        if (lines) {
+            s.clanguagemode = 0;
+            reload->setText(QStringLiteral("false"));
+            CModuleWindow* w = window(k);
+            w->setWindowTitle(path);
+            w->setLines(*lines);
+            w->setEditorLines(*lines);
+        } else {
+            m_desk.prompter.messageBox(korvan::Prompter::Warning, ctext::moduleCaption, path + ctext::fileTail,
+                korvan::Prompter::Ok);
+            reload->setText(QStringLiteral("true"));
+        }
+        table.cmodulereload[i] = reload->text();
+        if (reload->text() == QLatin1String("false")) {
+            table.cstopmarked[i] = 0;
+            table.cstophighlighted[i] = 0;
+        }
+    }
+    if (table.cmodulecount > 0 && m_desk.breakpoints)
+        m_desk.breakpoints->core().send.cbreakpointmark.fill(CBreakpointMark());
+}
+
+void CModeUi::loaddataromranges()
+{
+    EmudeskState& s = m_desk.state;
+    DataRomRangeTexts texts;
+    s.dataromranges = emudesk::loaddataromranges(s.nametree, &texts);
+    // The edits show the texts as the tree holds them; each change runs the
+    // edit's handler, which writes the range back (its enabled flag then
+    // follows its bounds).
+    for (int r = 0; r < 3; ++r) {
+        m_desk.pcconfigure->startedit(r)->setText(texts.start[std::size_t(r)]);
+        m_desk.pcconfigure->endedit(r)->setText(texts.end[std::size_t(r)]);
+    }
+}
+
+void CModeUi::loadcfilenametreefromhex(const QString& path, bool modulewindows)
+{
+    EmudeskState& s = m_desk.state;
+    s.cfilenametreetext = chipkey(QStringLiteral("cfilenametree"));
+    if (!s.cfilenametree.load(path))
+        return;
+    if (!modulewindows)
+        return;
+    collectcmodules();
+    loadcmodulewindows();
+    savecfilenametree();
+    if (s.cmoduleslots.cmoduleopen[0] == 1 && s.cmoduleslots.cmodulereload[0] == QLatin1String("false"))
+        m_desk.showForm(m_desk.pcform1);
+}
+
+// --- module editors --------------------------------------------------------------------------------------
+
+bool CModeUi::findincform(int k, const QString& text, bool message)
+{
+    CModuleWindow* w = window(k);
+    w->finddialog()->setFindText(text);
+    w->finddialog()->setSearchDown(true);
+    QTextEdit* edit = w->sourceedit();
+    const korvan::CrlfSelection sel = korvan::crlfSelection(edit);
+    const int p = cfindtext(korvan::crlfText(edit->document()), sel.start, sel.length, text,
+        w->finddialog()->matchCase(), true);
+    if (p >= 0) {
+        korvan::setCrlfSelection(edit, p, int(text.size()));
+        edit->ensureCursorVisible();
+        return true;
+    }
+    if (message)
+        m_desk.prompter.messageBox(korvan::Prompter::NoIcon, findtext::kNothingCaption, korvan::notFoundMessage(text),
+            korvan::Prompter::Ok);
+    return false;
+}
+
+void CModeUi::refresheditor(int k)
+{
+    // The old selection goes; the caret stays where it was.
+    QTextEdit* edit = window(k)->sourceedit();
+    QTextCursor c = edit->textCursor();
+    c.setPosition(c.selectionStart());
+    edit->setTextCursor(c);
+}
+
+void CModeUi::selectcline(int k, int cline)
+{
+    QTextEdit* edit = window(k)->sourceedit();
+    const QTextDocument* doc = edit->document();
+    const int n = cline - 1;
+    int offset = 0;
+    QTextBlock b = doc->begin();
+    for (int i = 0; i < n && b.isValid(); ++i, b = b.next())
+        offset += int(b.text().size()) + 2;
+    korvan::setCrlfSelection(edit, offset, 0);
+    const QString text = b.isValid() && n >= 0 ? b.text() : QString();
+    // An empty line (or one past the module's end) has nothing to search
+    // for: the caret stands at its start.
+    if (!text.isEmpty())
+        findincform(k, text, true);
+    edit->ensureCursorVisible();
+}
+
+void CModeUi::findcmain()
+{
+    const CModuleSlots& table = m_desk.state.cmoduleslots;
+    for (int k = 0; k < kWindows; ++k) {
+        if (!table.loaded(k))
+            continue;
+        korvan::setCrlfSelection(window(k)->sourceedit(), 0, 0);
+        if (findincform(k, QStringLiteral("main("), false)) {
+            m_desk.showForm(window(k));
+            refresheditor(k);
+            return;
+        }
+    }
+    m_desk.showForm(window(0));
+    report(ctext::mainNotFound);
+}
+
+void CModeUi::cformfind(int k)
+{
+    CModuleWindow* w = window(k);
+    const korvan::FindDialog* dialog = w->finddialog();
+    QTextEdit* edit = w->sourceedit();
+    const QString what = dialog->findText();
+    const korvan::CrlfSelection sel = korvan::crlfSelection(edit);
+    const int p = cfindtext(korvan::crlfText(edit->document()), sel.start, sel.length, what, dialog->matchCase(),
+        dialog->searchDown());
+    if (p >= 0) {
+        korvan::setCrlfSelection(edit, p, int(what.size()));
+        edit->ensureCursorVisible();
+        return;
+    }
+    m_desk.prompter.showMessage(korvan::notFoundMessage(what));
+}
+
+// --- the stop ----------------------------------------------------------------------------------------------
+
+void CModeUi::markcstopline(const QString& module, int cline)
+{
+    EmudeskState& s = m_desk.state;
+    CModuleSlots& table = s.cmoduleslots;
+    const int n = cline - 1;
+    bool matched = false;
+    for (int k = 0; k < kWindows; ++k) {
+        if (!table.loaded(k))
+            continue;
+        const std::size_t i = std::size_t(k);
+        QListWidget* box = window(k)->linelist();
+        if (table.cmodulename[i] == module) {
+            matched = true;
+            table.cstopmarked[i] = 1;
+            table.cstopmarkline[i] = n;
+            box->setCurrentRow(n);
+            if (QListWidgetItem* item = box->item(n))
+                box->scrollToItem(item);
+            if (s.cautoopen == 1)
+                m_desk.showForm(window(k));
+        } else if (table.cstopmarked[i] == 1) {
+            table.cstopmarked[i] = 0;
+            box->setCurrentRow(-1);
+        }
+    }
+    if (!matched)
+        report(ctext::runningNotFound);
+}
+
+void CModeUi::selectcstopline(const QString& module, int cline)
+{
+    CModuleSlots& table = m_desk.state.cmoduleslots;
+    for (int k = 0; k < kWindows; ++k) {
+        if (!table.loaded(k))
+            continue;
+        const std::size_t i = std::size_t(k);
+        if (table.cmodulename[i] == module) {
+            selectcline(k, cline);
+            table.cstophighlighted[i] = 1;
+        } else if (table.cstophighlighted[i] == 1) {
+            table.cstophighlighted[i] = 0;
+            refresheditor(k);
+        }
+    }
+}
+
+void CModeUi::showstopincmodule()
+{
+    EmudeskState& s = m_desk.state;
+    if (s.assembleok.load() != 1 || s.cmoduleslots.cmodulecount == 0)
+        return;
+    callHook(s.hooks.clearassemblermessages);
+    const QStringList lines = listing();
+    const int stopline = findtextaddressline(lines, korvan::inttohex4(s.stopprogramcounter.load() & 0xFFFF));
+    if (stopline < 0)
+        return;
+    const CLineNumber c = findclinenumber(lines, stopline);
+    if (!c.message.isEmpty()) {
+        report(c.message);
+        return;
+    }
+    const std::optional<QString> module = findcmoduleheader(lines, stopline);
+    if (!module) {
+        report(ctext::headerNotFound);
+        return;
+    }
+    markcstopline(*module, c.cstopcline);
+    selectcstopline(*module, c.cstopcline);
+}
+
+void CModeUi::showstopincprogram()
+{
+    EmudeskState& s = m_desk.state;
+    if (s.assembleok.load() != 1)
+        return;
+    QListWidget* box = m_desk.pcprogram->cprogrameditbox();
+    if (s.cprogramlineselected == 1) {
+        if (QListWidgetItem* item = box->item(s.cprogramline))
+            item->setSelected(false);
+    } else {
+        s.cprogramlineselected = 1;
+    }
+    QStringList lines;
+    for (int i = 0; i < box->count(); ++i)
+        lines << box->item(i)->text();
+    const int i = findcprogramline(lines, korvan::inttohex4(s.stopprogramcounter.load() & 0xFFFF));
+    if (i < 0)
+        return;
+    box->item(i)->setSelected(true);
+    box->scrollToItem(box->item(i));
+    s.cprogramline = i;
+}
+
+void CModeUi::clearcstopmarks()
+{
+    EmudeskState& s = m_desk.state;
+    if (s.assembleok.load() != 1 || s.clanguagemode != 0 || !m_desk.pprogram->cmode())
+        return;
+    CModuleSlots& table = s.cmoduleslots;
+    for (int k = 0; k < kWindows; ++k) {
+        if (!table.loaded(k))
+            continue;
+        const std::size_t i = std::size_t(k);
+        if (table.cstophighlighted[i] == 1) {
+            table.cstophighlighted[i] = 0;
+            refresheditor(k);
+        }
+        if (table.cstopmarked[i] == 1) {
+            table.cstopmarked[i] = 0;
+            window(k)->linelist()->setCurrentRow(-1);
+        }
+    }
+}
+
+// --- C options window ---------------------------------------------------------------------------------------
+
+void CModeUi::listfileoptionsClick(int index)
+{
+    EmudeskState& s = m_desk.state;
+    if (s.coptionsarmed != 1)
+        return;
+    s.optioninctext = QString::number(index);
+    setexistingkeys(QStringLiteral("option in c"), s.optioninctext);
+    s.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
+    const QString path = index != 0 ? s.textfileinctext : s.listfileinctext;
+    if (fileexists(path)) {
+        m_desk.pprogram->loadListing(filelines(path));
+        m_desk.pprogram->debuglistbox()->setFocus();
+        s.clistmissing = 0;
+    } else {
+        warn(ctext::fileCaption, path, ctext::fileTail);
+        m_desk.pprogram->loadListing({});
+        s.clistmissing = 1;
+    }
+}
+
+void CModeUi::ctabcomboboxClick(int index)
+{
+    EmudeskState& s = m_desk.state;
+    if (index < 0)
+        return;
+    s.ctabwidth = index + 1;
+    if (s.cfilenametreemissing == 1)
+        return;
+    if (korvan::TreeNode* node = csettingvaluenode(s.cfilenametree, 0))
+        node->setText(QString::number(s.ctabwidth));
+    savecfilenametree();
+    reloadcmodulelines();
+    breakclear();
+}
+
+void CModeUi::csettingClick(int setting, bool checked)
+{
+    EmudeskState& s = m_desk.state;
+    const Byte value = checked ? 1 : 0;
+    switch (setting) {
+    case 1: s.cstandardincluded = value; break;
+    case 2: s.ctxtdisplay = value; break;
+    case 3: s.cprodisplay = value; break;
+    default: return;
+    }
+    // Without a loaded C file-name tree there is no node to write.
+    korvan::TreeNode* node = csettingvaluenode(s.cfilenametree, setting);
+    if (!node)
+        return;
+    node->setText(checked ? QStringLiteral("true") : QStringLiteral("false"));
+    savecfilenametree();
+}
+
+void CModeUi::rangeeditChange(int range, bool startedit, const QString& text)
+{
+    EmudeskState& s = m_desk.state;
+    const std::optional<int> value = rangeeditvalue(text);
+    if (!value)
+        m_desk.prompter.messageBox(korvan::Prompter::NoIcon, ctext::rangeErrorCaption, ctext::rangeError,
+            korvan::Prompter::Ok);
+    else
+        writerangeedit(s.nametree, range, startedit, text, *value);
+    if (!s.nametreetext.isEmpty())
+        s.nametree.save(korvan::localPath(s.nametreetext));
+}
+
+void CModeUi::reloadcmodulelines()
+{
+    const CModuleSlots& table = m_desk.state.cmoduleslots;
+    for (int k = 0; k < table.cmodulecount && k < kWindows; ++k) {
+        if (!table.loaded(k))
+            continue;
+        if (const std::optional<QStringList> lines = modulelines(table.cmodulename[std::size_t(k)]))
+            window(k)->setLines(*lines);
+    }
+}
+
+// --- C program and C file windows ---------------------------------------------------------------------------
+
+void CModeUi::cprogrameditboxMouseDown()
+{
+    // Only the stop line stays selected, never the user's own choice.
+    m_desk.pcprogram->cprogrameditbox()->clearSelection();
+    if (m_desk.state.resetdone.load() == 1) {
+        m_desk.state.cprogramlineselected = 0;
+        showstopincprogram();
+    }
+}
+
+void CModeUi::pcmodulevisiblemenuClick()
+{
+    const CModuleSlots& table = m_desk.state.cmoduleslots;
+    const QListWidget* names = m_desk.pcmodule->cfilenamebox();
+    for (int k = 0; k < table.cmodulecount && k < kWindows; ++k) {
+        const QListWidgetItem* item = names->item(k);
+        if (item && item->isSelected() && table.cmodulereload[std::size_t(k)] == QLatin1String("false"))
+            m_desk.showForm(window(k));
+    }
+    m_desk.pcmodule->hide();
+}
+
+void CModeUi::selectallClick(bool select)
+{
+    QListWidget* names = m_desk.pcmodule->cfilenamebox();
+    for (int k = 0; k < m_desk.state.cmoduleslots.cmodulecount; ++k)
+        if (QListWidgetItem* item = names->item(k))
+            item->setSelected(select);
+}
+
+// --- C-line breakpoints -----------------------------------------------------------------------------------
+
+int CModeUi::markedslot(int k, int line) const
+{
+    if (!m_desk.breakpoints)
+        return -1;
+    const auto& marks = m_desk.breakpoints->core().send.cbreakpointmark;
+    for (int s = 0; s < 8; ++s) {
+        const CBreakpointMark& m = marks[std::size_t(s)];
+        if (m.marked == 1 && m.window == k && m.line == line)
+            return s;
+    }
+    return -1;
+}
+
+void CModeUi::cformboxClick(int k, int line)
+{
+    EmudeskState& s = m_desk.state;
+    CModuleWindow* w = window(k);
+    if (!w || !m_desk.breakpoints)
+        return;
+    if (s.cformbusy == 1) {
+        // One click at a time: a check the click changed meanwhile goes back
+        // to what the breakpoint table says.
+        w->setLineChecked(line, markedslot(k, line) >= 0);
+        return;
+    }
+    Breakpoints& bp = m_desk.breakpoints->core();
+    w->linelist()->setEnabled(false);
+    s.cformbusy = 1;
+    s.cformbusyticks = 0;
+    w->timergo()->start();
+    m_cbreakpointknown = false;
+    m_crefused = false;
+    m_cwindowindex = k;
+    m_cclickedline = line;
+
+    bool send = false;
+    if (w->lineChecked(line)) {
+        m_csetclick = true;
+        const CLineMapping map = mapcline(listing(), s.cmoduleslots.cmodulename[std::size_t(k)], line + 1);
+        if (map.found) {
+            addcbreakpoint(k, line, map.address, map.listline);
+        } else {
+            m_desk.prompter.showMessage(ctext::mappingNotFound);
+            w->setLineChecked(line, false);
+            m_crefused = true;
+        }
+        send = !m_cbreakpointknown;
+    } else {
+        m_csetclick = false;
+        const int slot = markedslot(k, line);
+        if (slot >= 0) {
+            bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark();
+            const int listline = s.breakpointtable[std::size_t(slot)].listingline;
+            if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
+                item->setSelected(false);
+            s.screenbreakpoint = ScreenBreakpoint();
+            bp.send.passcountword = 0;
+            s.breakpointremoval = 1;
+            s.sendallrequest = 0;
+            bp.send.currentbreakpointslot = slot;
+            bp.send.clickedbreakpointline = listline;
+            send = true;
+        }
+    }
+    if (send) {
+        if (m_crefused)
+            m_desk.pprogram->debuglistbox()->setEnabled(true);
+        else
+            bp.startbreaksend();
+    }
+    w->linelist()->setCurrentRow(-1);
+}
+
+void CModeUi::addcbreakpoint(int k, int line, const QString& address, int listline)
+{
+    EmudeskState& s = m_desk.state;
+    if (s.assembleok.load() != 1)
+        return;
+    Breakpoints& bp = m_desk.breakpoints->core();
+    if (markedslot(k, line) >= 0) {
+        m_cbreakpointknown = true;
+        return;
+    }
+    bp.send.clickedbreakpointline = listline;
+    if (s.breakpointcount >= 8) {
+        m_desk.prompter.showMessage(bptext::eighthReached);
+        m_crefused = true;
+    } else {
+        for (const BreakpointSlot& slot : s.breakpointtable) {
+            if (slot.addresstext == address) {
+                m_desk.prompter.showMessage(ctext::addressExists);
+                m_crefused = true;
+                break;
+            }
+        }
+    }
+    const int free = bp.freeslot();
+    if (m_crefused || free < 0) {
+        m_crefused = true;
+        window(k)->setLineChecked(line, false);
+        return;
+    }
+    if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
+        item->setSelected(true);
+    const int value = korvan::hextoword(address);
+    s.screenbreakpoint = ScreenBreakpoint{value, korvan::hextobyte(address.left(2)), korvan::hextobyte(address.mid(2, 2))};
+    s.sendallrequest = 0;
+    s.breakpointremoval = 0;
+    bp.send.currentbreakpointslot = free;
+    bp.send.cbreakpointmark[std::size_t(free)] = CBreakpointMark{1, k, line};
+    BreakpointSlot& slot = s.breakpointtable[std::size_t(free)];
+    slot.addresstext = address;
+    slot.address = value;
+    slot.highbyte = s.screenbreakpoint.highbyte;
+    slot.lowbyte = s.screenbreakpoint.lowbyte;
+    slot.listingline = listline;
+    slot.used = 1;
+    slot.passcount = 1;
+    bp.showbreakpointslot();
+    ++s.breakpointcount;
+}
+
+void CModeUi::cformtimergoTimer(int k)
+{
+    EmudeskState& s = m_desk.state;
+    CModuleWindow* w = window(k);
+    if (s.cformbusy != 1 || !w)
+        return;
+    if (++s.cformbusyticks < s.cformbusylimit)
+        return;
+    s.cformbusyticks = 0;
+    s.cformbusy = 0;
+    w->timergo()->stop();
+    const int line = m_cclickedline;
+    const int clicked = m_cwindowindex;
+    if (clicked == k) {
+        if (!w->lineChecked(line) && m_csetclick && !m_crefused)
+            w->setLineChecked(line, true);
+        else if (w->lineChecked(line) && !m_csetclick)
+            w->setLineChecked(line, false);
+    }
+    w->linelist()->setCurrentRow(-1);
+    w->linelist()->setEnabled(true);
+}
+
+void CModeUi::mapbreakpointtocline(int clickedline, bool removal)
+{
+    EmudeskState& s = m_desk.state;
+    if (s.clanguagemode != 0 || s.optioninctext != QLatin1String("1") || s.clistmissing != 0 || !m_desk.breakpoints)
+        return;
+    const QStringList lines = listing();
+    if (clickedline < 1 || clickedline > lines.size() || !iscsourceline(lines.at(clickedline - 1)))
+        return;
+    const std::optional<int> cline = clinenumber(lines.at(clickedline - 1));
+    if (!cline)
+        return;
+    const std::optional<QString> module = findcmoduleheader(lines, clickedline);
+    if (!module) {
+        report(ctext::headerNotFound);
+        return;
+    }
+    // `markcbreakpointline`
+    Breakpoints& bp = m_desk.breakpoints->core();
+    const CModuleSlots& table = s.cmoduleslots;
+    for (int k = 0; k < kWindows; ++k) {
+        if (!table.loaded(k) || table.cmodulename[std::size_t(k)] != *module)
+            continue;
+        const int slot = bp.send.currentbreakpointslot;
+        const int line = *cline - 1;
+        if (removal) {
+            window(k)->setLineChecked(line, false);
+            if (slot >= 0 && slot < 8)
+                bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark();
+        } else {
+            window(k)->setLineChecked(line, true);
+            if (slot >= 0 && slot < 8)
+                bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark{1, k, line};
+        }
+        if (s.cautoopen == 1)
+            m_desk.showForm(window(k));
+        return;
+    }
+    report(ctext::mappingNameNotFound);
+}
+
+void CModeUi::uncheckcbreakpoints()
+{
+    if (!m_desk.breakpoints || m_desk.state.clanguagemode != 0)
+        return;
+    for (CBreakpointMark& m : m_desk.breakpoints->core().send.cbreakpointmark) {
+        if (m.marked == 1)
+            if (CModuleWindow* w = window(m.window))
+                w->setLineChecked(m.line, false);
+        m = CBreakpointMark();
+    }
+}
+
+} // namespace emudesk

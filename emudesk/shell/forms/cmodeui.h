@@ -1,0 +1,126 @@
+#pragma once
+// The C-language mode of the program: the C project's load at start-up, on
+// a changed HEX file and from the program window's C button; the module
+// windows, the C options, C program and C file windows; the stop shown on
+// its C line and the search for main; breakpoints on C lines. The rules on
+// the project's texts and trees are the headless ones of cproject.h; this
+// binds them to the windows and the program's state (UI thread only).
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace korvan {
+class Tree;
+}
+
+namespace emudesk {
+
+class CModuleWindow;
+class Emudesk;
+
+class CModeUi : public QObject {
+    Q_OBJECT
+public:
+    explicit CModeUi(Emudesk& desk);
+    // Sets the hooks and links and binds the C windows.
+    void attach();
+
+    // --- loading ------------------------------------------------------------------------
+    // The C project at start-up, and again after the HEX file changed on disk
+    // and the user agreed to reload it.
+    void loadcprojectatstartup();
+    void reloadhexfile();
+    // The program window's C button: C mode on or off.
+    void clanguagebuttonClick();
+    // The HEX import's C file-name tree: loaded, and with modulewindows the
+    // modules collected into their windows.
+    void loadcfilenametreefromhex(const QString& path, bool modulewindows);
+    void collectcmodules();
+    void loadcmodulewindows();
+    void loaddataromranges();
+    void findcmain();
+
+    // --- the stop -------------------------------------------------------------------------
+    void showstopincmodule();
+    void showstopincprogram();
+    // Reset: the stop marks of the module windows go.
+    void clearcstopmarks();
+
+    // --- C options window ---------------------------------------------------------------------
+    void listfileoptionsClick(int index);
+    void ctabcomboboxClick(int index);
+    void csettingClick(int setting, bool checked);
+    void rangeeditChange(int range, bool startedit, const QString& text);
+    void reloadcmodulelines();
+
+    // --- C program and C file windows ----------------------------------------------------------
+    void cprogrameditboxMouseDown();
+    void pcmodulevisiblemenuClick();
+    void selectallClick(bool select);
+
+    // --- module windows and C-line breakpoints ------------------------------------------------------
+    // A click in window k's line box on line `line`.
+    void cformboxClick(int k, int line);
+    // Window k's 100 ms timer.
+    void cformtimergoTimer(int k);
+    void cformfind(int k);
+    // The listing click's C side, and the C marks of "BP clear on screen and
+    // HW ICE".
+    void mapbreakpointtocline(int clickedline, bool removal);
+    void uncheckcbreakpoints();
+    // "BP clear on screen and HW ICE", then an error window entry (when
+    // given) that the clear's send does not wipe.
+    void breakclear(const QString& thenerror = QString());
+
+private:
+    CModuleWindow* window(int k) const;
+    QStringList listing() const;
+    QString chipkey(const QString& key) const;
+    void setexistingkeys(const QString& key, const QString& value);
+    void warn(const QString& caption, const QString& path, const QString& tail);
+    void report(const QString& text);
+    void showiceerror(const QString& text);
+    void setoptionindex(int index);
+    void enablemain(std::initializer_list<const char*> names, bool on);
+    void showmain(const char* name, bool on);
+    void showprogrambuttons(bool on);
+
+    // The load steps the variants share.
+    bool loadhexfile();
+    // The listing by the option number; true when (checkstamp) the text
+    // listing is older than the HEX file.
+    bool loadclisting(int option, bool checkstamp);
+    bool loadnametree();
+    void loadstandardtree();
+    void loadcprogram(bool emptywhenmissing);
+    // The C file-name tree: loaded (and, for option 1, its modules); false
+    // when the file is missing (warned).
+    bool loadcfilenametree(const QString& path, int option, bool findmain);
+    void savecfilenametree();
+    void loadcsettings();
+    void setprogramlines(const QStringList& lines);
+    // A module's file, tabs expanded, through "ctemp.dat"; nothing when it
+    // cannot be read.
+    std::optional<QStringList> modulelines(const QString& path);
+
+    // Module window editors.
+    void selectcline(int k, int cline);
+    bool findincform(int k, const QString& text, bool message);
+    void refresheditor(int k);
+    void markcstopline(const QString& module, int cline);
+    void selectcstopline(const QString& module, int cline);
+    void addcbreakpoint(int k, int line, const QString& address, int listline);
+    int markedslot(int k, int line) const;
+
+    Emudesk& m_desk;
+    // The line box click in progress.
+    int m_cwindowindex = 0;
+    int m_cclickedline = 0;
+    bool m_csetclick = false;
+    bool m_cbreakpointknown = false;
+    bool m_crefused = false;
+};
+
+} // namespace emudesk

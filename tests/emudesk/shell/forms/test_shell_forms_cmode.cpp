@@ -1,0 +1,700 @@
+// The C-language mode in a whole emudesk on the demo's C project (chip ka08,
+// the project "blink" in SAMPLES\chex) against the simulated board in this
+// process: the project load at start-up and its warnings for missing or
+// inconsistent files, the module windows, the stop shown on its C line after
+// Reset, Go and the C-line step, breakpoints set from C lines and from the
+// listing, the C button, the C options, C program and C file windows, the
+// reload of a changed HEX file and the HEX import. Time is a ManualClock;
+// controls are found by their object names.
+#include "emudesk/debugwin/breakpoints.h"
+#include "emudesk/debugwin/cproject.h"
+#include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/cmodeui.h"
+
+#include "shared/clock.h"
+#include "shared/forms/finddialog.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/forms/textview.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+#include "tools/boardsim/boardports.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace emudesk;
+using boardsim::BoardMode;
+using boardsim::BoardModel;
+using korvan::ScriptedPrompter;
+
+namespace {
+
+const QString kProject = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\chex\\");
+const int kKa08 = 73;
+
+QString windowsPath(const char* name)
+{
+    return kProject + QLatin1String(name);
+}
+
+QStringList hexFrames(const BoardModel& board)
+{
+    QStringList out;
+    for (const QByteArray& f : board.frames())
+        out.append(BoardModel::hex(f));
+    return out;
+}
+
+QStringList emptySlots()
+{
+    QStringList out;
+    for (int s = 0; s < 8; ++s)
+        out << QStringLiteral("%1 00 00 FF FF").arg(8 + s, 2, 16, QLatin1Char('0')).toUpper();
+    return out;
+}
+
+struct CDesk {
+    CDesk() : boards(BoardMode::Normal), board(boards.shared(1)) {}
+    ~CDesk()
+    {
+        if (desk) {
+            desk->state.runcontrol->abandonruns();
+            settle();
+        }
+    }
+    // Starts emudesk on ka08; edit may change its keys first.
+    void start(const std::function<void(korvan::TreeNode*)>& edit = {})
+    {
+        QVERIFY(test::selectChip(inst, kKa08, edit));
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        QVERIFY(desk->pmainwin->startupDone());
+        desk->pmainwin->systemtimer()->stop();
+        settle();
+    }
+    QString file(const char* name) const { return inst.path(QStringLiteral("SAMPLES/chex/") + QLatin1String(name)); }
+    QStringList lines(const char* name) const
+    {
+        QStringList l;
+        korvan::readTextLines(file(name), l);
+        return l;
+    }
+    EmudeskState& state() const { return desk->state; }
+    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
+    CModuleWindow* cform(int k) const { return qobject_cast<CModuleWindow*>(desk->cform(k)); }
+    QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
+    QStringList listLines(const QListWidget* l) const
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    int listingLineOf(const QString& address) const
+    {
+        return findtextaddressline(listLines(listing()), address);
+    }
+    QStringList okerror() const { return desk->passemblerokerror->lines(); }
+    QStringList captions() const
+    {
+        QStringList out;
+        for (const auto& r : prompter.records)
+            out << r.caption;
+        return out;
+    }
+    void settle()
+    {
+        QVERIFY(korvan::test::waitUntil([this] {
+            return desk->state.runcontrol->workers().running() == 0 && !desk->breakpoints->core().sending();
+        }));
+        QCoreApplication::processEvents();
+    }
+    void reset()
+    {
+        item("menureset")->trigger();
+        settle();
+        QCOMPARE(state().resetdone.load(), 1);
+    }
+    void go()
+    {
+        item("menugo")->trigger();
+        QVERIFY(korvan::test::waitUntil([this] { return board->targetRunning() && item("menustop")->isEnabled(); }));
+    }
+    // A click on the check box of line `line` in module window k, then the
+    // busy period's five timer ticks.
+    void clickCheck(int k, int line)
+    {
+        QListWidget* l = cform(k)->linelist();
+        QStyleOptionViewItem opt;
+        opt.initFrom(l);
+        opt.rect = l->visualItemRect(l->item(line));
+        opt.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = l->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, l);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, box.center());
+        settle();
+        for (int i = 0; i < 5; ++i)
+            desk->cmodeui->cformtimergoTimer(k);
+        QVERIFY(l->isEnabled());
+    }
+    void clickListing(int line)
+    {
+        QListWidget* l = listing();
+        l->scrollToItem(l->item(line));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(line)).center());
+        settle();
+        QVERIFY(korvan::test::waitUntil([this] { return desk->breakpoints->core().click.listclickbusy == 0; }));
+    }
+    // The text selected in module window k's editor.
+    QString selected(int k) const { return cform(k)->sourceedit()->textCursor().selectedText(); }
+
+    korvan::test::TestInstall inst;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    std::shared_ptr<BoardModel> board;
+    std::unique_ptr<Emudesk> desk;
+};
+
+} // namespace
+
+class CModeStartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The demo's C chip opens its project: the listing, the HEX file, the C
+    // program, the three module windows with their sources, the C options;
+    // the search for main shows main.c; the empty breakpoints go to the board.
+    void demoProjectOpens()
+    {
+        CDesk d;
+        d.start();
+        QCOMPARE(d.prompter.records.size(), 0);
+        const EmudeskState& s = d.state();
+        QCOMPARE(s.cprojectok, Byte(1));
+        QCOMPARE(s.assembleok.load(), 1);
+        QCOMPARE(s.clanguagemode, Byte(0));
+        QCOMPARE(s.cmoduleslots.cmodulecount, 3);
+        QVERIFY(d.desk->pprogram->cmode());
+
+        QCOMPARE(d.listLines(d.listing()), d.lines("blink.txt"));
+        QCOMPARE(d.listLines(d.desk->pcprogram->cprogrameditbox()), d.lines("blink.pro"));
+        QCOMPARE(d.desk->pchex->hexdownloadwrite()->toPlainText(), d.lines("blink.hex").join('\n'));
+        QCOMPARE(d.desk->pchex->windowTitle(), QStringLiteral("hex file  ") + windowsPath("blink.hex"));
+        QCOMPARE(d.desk->pprogram->windowTitle(),
+            QStringLiteral("hex file ") + windowsPath("blink.hex") + QStringLiteral(" in the hex download form"));
+
+        const char* modules[] = {"main.c", "led.c", "delay.c"};
+        for (int k = 0; k < 3; ++k) {
+            CModuleWindow* w = d.cform(k);
+            QCOMPARE(w->windowTitle(), windowsPath(modules[k]));
+            const QStringList expanded = expandctabs(d.lines(modules[k]), 3);
+            QCOMPARE(d.listLines(w->linelist()), expanded);
+            QCOMPARE(w->sourceedit()->toPlainText(), expanded.join('\n'));
+            QVERIFY(w->linelist()->item(0)->flags().testFlag(Qt::ItemIsUserCheckable));
+        }
+        QCOMPARE(d.listLines(d.desk->pcmodule->cfilenamebox()),
+            QStringList({windowsPath("main.c"), windowsPath("led.c"), windowsPath("delay.c")}));
+        QCOMPARE(d.desk->pcmodule->cfilenamebox()->selectedItems().size(), 3);
+        // "ctemp.dat" holds the module loaded last.
+        QStringList ctemp;
+        QVERIFY(korvan::readTextLines(d.inst.path(QStringLiteral("ctemp.dat")), ctemp));
+        QCOMPARE(ctemp, expandctabs(d.lines("delay.c"), 3));
+
+        // main( is in main.c: its window is shown, the caret on main's line.
+        QVERIFY(d.cform(0)->isVisible());
+        QVERIFY(!d.cform(1)->isVisible());
+        QCOMPARE(d.cform(0)->sourceedit()->textCursor().block().text(), QStringLiteral("void main(void)"));
+
+        Tpcconfigure* options = d.desk->pcconfigure;
+        QCOMPARE(options->listfileoptionsIndex(), 1);
+        QCOMPARE(options->ctabcombobox()->currentText(), QStringLiteral("3"));
+        QVERIFY(options->txtdisplaywhenrunbutton()->isChecked());
+        QVERIFY(options->prodisplaywhenrunbutton()->isChecked());
+        QVERIFY(!options->standardcincludedbutton()->isChecked());
+        QCOMPARE(options->startedit(0)->text(), QStringLiteral("0020"));
+        QCOMPARE(options->endedit(0)->text(), QStringLiteral("0023"));
+        QVERIFY(s.dataromranges[0].inuse && s.dataromranges[0].first == 0x20 && s.dataromranges[0].last == 0x23);
+        QVERIFY(!s.dataromranges[1].inuse);
+
+        QCOMPARE(hexFrames(*d.board), emptySlots());
+        QVERIFY(!d.item("menugo")->isEnabled());
+        QVERIFY(d.item("menureset")->isEnabled());
+    }
+
+    // Missing or inconsistent project files: each gives its warning (the
+    // file's path and the case's caption) and loads what the rest allows.
+    void missingFiles()
+    {
+        struct Case {
+            const char* name;
+            const char* remove;        // file of the project removed
+            const char* caption;       // the warning box
+            const char* tail;
+            int cprojectok;
+            int modules;               // modules loaded
+            bool listing;              // the listing loaded
+        };
+        const Case cases[] = {
+            {"hex", "blink.hex", "open hex file not found", "\n hex file not found.\n please confirm.\n", 0, 0, false},
+            {"name tree", "blinknametree.dat", "open name tree file not found",
+                "\n  name tree file not found.\n please confirm.\n", 0, 0, true},
+            {"text listing", "blink.txt", "open file not found", "\n file not found.\n please confirm.\n", 1, 0,
+                false},
+            {"program", "blink.pro", "open assembler program file from c not found",
+                "\n file not found.\n please confirm.\n", 1, 3, true},
+            {"file-name tree", "blinkcfilenametree.dat", "open c file name tree not found",
+                "\n file not found.\n please confirm.\n", 1, 0, true},
+        };
+        for (const Case& c : cases) {
+            CDesk d;
+            QVERIFY(QFile::remove(d.file(c.remove)));
+            d.start();
+            const QString path = kProject + QLatin1String(c.remove);
+            QVERIFY2(!d.prompter.records.isEmpty(), c.name);
+            const auto& box = d.prompter.records.first();
+            QCOMPARE(box.caption, QLatin1String(c.caption));
+            QCOMPARE(box.text, path + QLatin1String(c.tail));
+            QCOMPARE(box.icon, korvan::Prompter::Warning);
+            QCOMPARE(int(d.state().cprojectok), c.cprojectok);
+            QCOMPARE(d.state().cmoduleslots.cmodulecount, c.modules);
+            QCOMPARE(d.listing()->count() > 0, c.listing);
+            if (QLatin1String(c.remove) == QLatin1String("blink.hex")) {
+                // Nothing else of the project is touched.
+                QCOMPARE(d.prompter.records.size(), 1);
+                QCOMPARE(d.desk->pcprogram->cprogrameditbox()->count(), 0);
+            } else if (QLatin1String(c.remove) == QLatin1String("blinknametree.dat")) {
+                // The standard-library names still load; the C program and the
+                // modules do not.
+                QCOMPARE(d.prompter.records.size(), 1);
+                QVERIFY(!d.state().csourcestandardtree.isEmpty());
+                QCOMPARE(d.desk->pcprogram->cprogrameditbox()->count(), 0);
+            } else if (QLatin1String(c.remove) == QLatin1String("blink.txt")) {
+                QCOMPARE(d.state().clistmissing, 1);
+                // Nothing to collect: no module holds main(.
+                QCOMPARE(d.okerror(), QStringList({ctext::mainNotFound}));
+            } else if (QLatin1String(c.remove) == QLatin1String("blink.pro")) {
+                QCOMPARE(d.state().cprogrammissing, Byte(1));
+            } else {
+                QCOMPARE(d.state().cfilenametreemissing, Byte(1));
+                // "M" does nothing without the tree.
+                d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("moduleincbutton"))->click();
+                QVERIFY(!d.desk->pcmodule->isVisible());
+            }
+        }
+    }
+
+    // A module file missing: its box once, the other two windows loaded; the
+    // C file window lists all three and opens only the loaded ones; a stop in
+    // the missing module names no window.
+    void missingModule()
+    {
+        CDesk d;
+        QVERIFY(QFile::remove(d.file("led.c")));
+        d.start();
+        QCOMPARE(d.captions(), QStringList({ctext::moduleCaption}));
+        QCOMPARE(d.prompter.records.first().text, windowsPath("led.c") + ctext::fileTail);
+        QCOMPARE(d.state().clanguagemode, Byte(0));
+        QCOMPARE(d.state().cmoduleslots.cmodulecount, 3);
+        QCOMPARE(d.cform(1)->linelist()->count(), 0);
+        QCOMPARE(d.cform(2)->windowTitle(), windowsPath("delay.c"));
+        d.cform(0)->hide();
+        QPushButton* m = d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("moduleincbutton"));
+        m->click();
+        QVERIFY(d.desk->pcmodule->isVisible());
+        d.desk->pcmodule->pcmodulevisiblemenu()->trigger();
+        QVERIFY(d.cform(0)->isVisible() && !d.cform(1)->isVisible() && d.cform(2)->isVisible());
+        QVERIFY(!d.desk->pcmodule->isVisible());
+        // "deselect all", then "open": nothing shown, the window hidden.
+        d.cform(0)->hide();
+        d.cform(2)->hide();
+        m->click();
+        d.desk->pcmodule->findChild<QPushButton*>(QStringLiteral("deselect"))->click();
+        QVERIFY(d.desk->pcmodule->cfilenamebox()->selectedItems().isEmpty());
+        d.desk->pcmodule->pcmodulevisiblemenu()->trigger();
+        QVERIFY(!d.cform(0)->isVisible() && !d.cform(2)->isVisible() && !d.desk->pcmodule->isVisible());
+        d.desk->pcmodule->findChild<QPushButton*>(QStringLiteral("selectall"))->click();
+        QCOMPARE(d.desk->pcmodule->cfilenamebox()->selectedItems().size(), 3);
+
+        d.reset();
+        d.go();
+        d.board->stopTarget(0x000A); // led_step
+        d.settle();
+        QCOMPARE(d.state().stopprogramcounter.load(), 0x000A);
+        QCOMPARE(d.okerror(), QStringList({ctext::runningNotFound}));
+    }
+
+    // An inconsistent text listing: a module header one character short.
+    void brokenHeader()
+    {
+        CDesk d;
+        QStringList txt = d.lines("blink.txt");
+        for (QString& line : txt)
+            if (line.startsWith(QLatin1String("---  ")) && line.contains(QLatin1String("led.c")))
+                line.chop(1);
+        QVERIFY(korvan::writeTextLines(d.file("blink.txt"), txt));
+        d.start();
+        QCOMPARE(d.state().cmoduleslots.cmodulecount, 2);
+        QCOMPARE(d.okerror(), QStringList({ctext::headerNotFound}));
+        QCOMPARE(d.cform(1)->windowTitle(), windowsPath("delay.c"));
+    }
+
+    // With "option in c" 0 the list listing is shown and no module is
+    // collected; no breakpoint clear goes out at start-up.
+    void listFormat()
+    {
+        CDesk d;
+        d.start([](korvan::TreeNode* chip) { korvan::writeKey(chip, QStringLiteral("option in c"), QStringLiteral("0")); });
+        QCOMPARE(d.listLines(d.listing()), d.lines("blink.lst"));
+        QCOMPARE(d.state().clanguagemode, Byte(1));
+        QCOMPARE(d.state().cmoduleslots.cmodulecount, 0);
+        QCOMPARE(d.desk->pcconfigure->listfileoptionsIndex(), 0);
+        QVERIFY(d.board->frames().isEmpty());
+        // The stop display takes the list listing's columns.
+        d.reset();
+        const QStringList lst = d.listLines(d.listing());
+        int zero = -1;
+        for (int i = 0; i < lst.size() && zero < 0; ++i)
+            if (lst.at(i).mid(8, 4) == QLatin1String("0000"))
+                zero = i;
+        QVERIFY(zero > 0);
+        QCOMPARE(d.state().stoplineindex, zero);
+    }
+};
+
+class CModeRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Reset stops at 0, main's first line: the module window marks it and
+    // selects its text, the C program window and the listing show it.
+    void resetShowsMain()
+    {
+        CDesk d;
+        d.start();
+        d.reset();
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), 3);
+        QCOMPARE(d.selected(0), QStringLiteral("void main(void)"));
+        QCOMPARE(d.state().stoplineindex, d.listingLineOf(QStringLiteral("0000")));
+        QListWidget* pro = d.desk->pcprogram->cprogrameditbox();
+        QCOMPARE(pro->selectedItems().size(), 1);
+        QCOMPARE(pro->selectedItems().first()->text().mid(9, 4), QStringLiteral("0000"));
+        QVERIFY(d.desk->pprogram->csinglestep()->isVisible());
+        QVERIFY(d.desk->pprogram->csinglestep()->isEnabled());
+        // A click in the C program window ("P" shows it) keeps only the stop
+        // line selected.
+        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("programincbutton"))->click();
+        QVERIFY(d.desk->pcprogram->isVisible());
+        QTest::mouseClick(pro->viewport(), Qt::LeftButton, {}, pro->visualItemRect(pro->item(2)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(pro->selectedItems().size(), 1);
+        QCOMPARE(pro->selectedItems().first()->text().mid(9, 4), QStringLiteral("0000"));
+    }
+
+    // A check on a C line sets the breakpoint at the address the listing
+    // gives; Go stops there and the stop shows on that C line; a stop in
+    // another module moves the marks; unchecking clears the breakpoint.
+    void cLineBreakpoints()
+    {
+        CDesk d;
+        d.start();
+        d.reset();
+        d.board->clearTranscript();
+
+        d.clickCheck(0, 7); // main.c line 8: led_step();
+        QCOMPARE(hexFrames(*d.board), QStringList({"08 02 00 00 00"}));
+        QCOMPARE(d.board->breakpoint(0).address, quint16(0x0002));
+        QVERIFY(d.cform(0)->lineChecked(7));
+        const BreakpointSlot& slot = d.state().breakpointtable[0];
+        QCOMPARE(slot.addresstext, QStringLiteral("0002"));
+        QCOMPARE(slot.listingline, d.listingLineOf(QStringLiteral("0002")));
+        QVERIFY(d.listing()->item(slot.listingline)->isSelected());
+        QCOMPARE(d.desk->breakpoints->core().send.cbreakpointmark[0].marked, Byte(1));
+        QCOMPARE(d.desk->ppasscount->findChild<QLineEdit*>(QStringLiteral("oneaddress"))->text(), QStringLiteral("0002"));
+
+        d.clickCheck(1, 13); // led.c line 14: step++;
+        QCOMPARE(d.board->breakpoint(1).address, quint16(0x000A));
+
+        d.go();
+        QVERIFY(d.board->hitBreakpoint(0));
+        d.settle();
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), 7);
+        QCOMPARE(d.selected(0).trimmed(), QStringLiteral("led_step();"));
+
+        // Without "auto open" the stop marks led.c's window but leaves it
+        // hidden.
+        d.desk->pcmodule->cautovisiblebutton()->click();
+        QCOMPARE(d.state().cautoopen, Byte(0));
+        d.cform(1)->hide();
+        d.go();
+        QVERIFY(d.board->hitBreakpoint(1));
+        d.settle();
+        QCOMPARE(d.cform(1)->linelist()->currentRow(), 13);
+        QCOMPARE(d.selected(1).trimmed(), QStringLiteral("step++;"));
+        QVERIFY(!d.cform(1)->isVisible());
+        // main.c lost its marks.
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), -1);
+        QVERIFY(d.selected(0).isEmpty());
+
+        // A C line without code: no mapping, nothing sent.
+        d.board->clearTranscript();
+        d.clickCheck(0, 6); // while (1) {
+        QCOMPARE(d.prompter.last()->text, ctext::mappingNotFound);
+        QVERIFY(!d.cform(0)->lineChecked(6));
+        QVERIFY(d.board->frames().isEmpty());
+
+        // Unchecking clears the breakpoint on the board and frees its slot.
+        d.clickCheck(0, 7);
+        QCOMPARE(hexFrames(*d.board), QStringList({"08 00 00 FF FF"}));
+        QCOMPARE(d.state().breakpointtable[0].used, Byte(0));
+        QVERIFY(!d.cform(0)->lineChecked(7));
+        QVERIFY(!d.listing()->item(slot.listingline)->isSelected());
+    }
+
+    // A breakpoint set from the listing's first code line under a C line
+    // checks that C line; the second code line marks nothing; the clear of
+    // all breakpoints unchecks it again.
+    void listingBreakpointMarksCLine()
+    {
+        CDesk d;
+        d.start();
+        d.reset();
+        d.clickListing(d.listingLineOf(QStringLiteral("0003"))); // main.c line 9: delay(10);
+        QVERIFY(d.cform(0)->lineChecked(8));
+        QCOMPARE(d.desk->breakpoints->core().send.cbreakpointmark[0].line, 8);
+        d.clickListing(d.listingLineOf(QStringLiteral("0004")));
+        QCOMPARE(d.desk->breakpoints->core().send.cbreakpointmark[1].marked, Byte(0));
+        QCOMPARE(d.state().breakpointcount, 2);
+
+        d.item("menubreakclear")->trigger();
+        d.settle();
+        QVERIFY(!d.cform(0)->lineChecked(8));
+        QCOMPARE(d.state().breakpointcount, 0);
+    }
+
+    // The C single step steps until the program counter is the first code of
+    // a C line (the board's step moves it by one).
+    void cLineStep()
+    {
+        CDesk d;
+        d.start();
+        d.reset();
+        QPushButton* step = d.desk->pprogram->csinglestep();
+        const auto cstep = [&] {
+            d.board->clearTranscript();
+            step->click();
+            d.settle();
+            int steps = 0;
+            for (const QString& f : hexFrames(*d.board))
+                steps += f == QLatin1String("28 55 55 01 00");
+            return steps;
+        };
+        QCOMPARE(cstep(), 1);
+        QCOMPARE(d.state().stopprogramcounter.load(), 1);
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), 5); // led_init();
+        QCOMPARE(cstep(), 1);
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), 7); // led_step();
+        QCOMPARE(cstep(), 1);
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), 8); // delay(10);: three words
+        QCOMPARE(cstep(), 3);
+        QCOMPARE(d.state().stopprogramcounter.load(), 6);
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), 9);
+        QVERIFY(step->isEnabled());
+        QVERIFY(d.item("menustepinto")->isEnabled());
+    }
+};
+
+class CModeWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The C button: off loads the program file and gives the assembler and
+    // file commands back; on loads the project again; the key and its file
+    // follow.
+    void cButton()
+    {
+        CDesk d;
+        d.start();
+        QPushButton* c = d.desk->pprogram->clanguagebutton();
+        QVERIFY(c->isVisible());
+        c->click();
+        d.settle();
+        QVERIFY(!d.desk->pprogram->cmode());
+        QVERIFY(!d.desk->pprogram->csinglestep()->isVisible());
+        QCOMPARE(d.state().assembleok.load(), 0);
+        QVERIFY(!d.desk->pprogram->programedit()->toPlainText().isEmpty());
+        QVERIFY(d.desk->pprogram->windowTitle().startsWith(QLatin1String("Program ")));
+        QVERIFY(d.desk->pprogram->windowTitle().endsWith(QLatin1String("ka08.asm")));
+        for (const char* on : {"menunew", "menuopen", "menusave", "assemblermenu"})
+            QVERIFY2(d.item(on)->isEnabled(), on);
+        for (const char* off : {"menugo", "menustepinto", "menureset", "menubreakclear"})
+            QVERIFY2(!d.item(off)->isEnabled(), off);
+        QVERIFY(d.item("objdownloadbutton")->isVisible());
+        QCOMPARE(d.listing()->count(), 0);
+        korvan::Tree tree;
+        QVERIFY(tree.load(d.inst.path(QStringLiteral("icselect.dat"))));
+        korvan::TreeNode* chip = test::chipOfType(tree, kKa08);
+        QCOMPARE(korvan::keyValue(chip, QStringLiteral("clanguage button")), QStringLiteral("false"));
+        QVERIFY(korvan::keyValue(chip, QStringLiteral("confirmletterbody")).endsWith(QLatin1String("ka08.obj")));
+
+        d.board->clearTranscript();
+        c->click();
+        d.settle();
+        QVERIFY(d.desk->pprogram->cmode());
+        QCOMPARE(d.state().cmoduleslots.cmodulecount, 3);
+        QCOMPARE(d.listLines(d.listing()), d.lines("blink.txt"));
+        QVERIFY(d.desk->pprogram->programedit()->toPlainText().isEmpty());
+        QVERIFY(!d.item("assemblermenu")->isEnabled() && !d.item("menunew")->isEnabled());
+        QVERIFY(!d.item("menugo")->isEnabled());
+        QVERIFY(d.item("menureset")->isEnabled());
+        QCOMPARE(hexFrames(*d.board), emptySlots());
+        QVERIFY(tree.load(d.inst.path(QStringLiteral("icselect.dat"))));
+        chip = test::chipOfType(tree, kKa08);
+        QCOMPARE(korvan::keyValue(chip, QStringLiteral("clanguage button")), QStringLiteral("true"));
+        QCOMPARE(korvan::keyValue(chip, QStringLiteral("confirmletterbody")), windowsPath("blink.obj"));
+        QCOMPARE(korvan::keyValue(chip, QStringLiteral("confirmletteroption")), windowsPath("blink.opt"));
+    }
+
+    // The C options window: the listing format, the tab width, the display
+    // choices and the data-ROM ranges, each written to its tree file at once.
+    void optionsWindow()
+    {
+        CDesk d;
+        d.start();
+        Tpcconfigure* o = d.desk->pcconfigure;
+        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("optionincbutton"))->click();
+        QVERIFY(o->isVisible());
+
+        o->listfileoption(0)->click();
+        QCOMPARE(d.state().optioninctext, QStringLiteral("0"));
+        QCOMPARE(d.listLines(d.listing()), d.lines("blink.lst"));
+        korvan::Tree tree;
+        QVERIFY(tree.load(d.inst.path(QStringLiteral("icselect.dat"))));
+        QCOMPARE(korvan::keyValue(test::chipOfType(tree, kKa08), QStringLiteral("option in c")), QStringLiteral("0"));
+        o->listfileoption(1)->click();
+        QCOMPARE(d.listLines(d.listing()), d.lines("blink.txt"));
+
+        d.board->clearTranscript();
+        o->ctabcombobox()->setCurrentIndex(4);
+        emit o->ctabcombobox()->activated(4);
+        d.settle();
+        QCOMPARE(d.state().ctabwidth, 5);
+        QCOMPARE(d.cform(0)->linelist()->item(5)->text(), QStringLiteral("     led_init();"));
+        QCOMPARE(d.cform(0)->sourceedit()->document()->findBlockByNumber(5).text(), QStringLiteral("   led_init();"));
+        QCOMPARE(hexFrames(*d.board), emptySlots());
+        korvan::Tree files;
+        QVERIFY(files.load(d.file("blinkcfilenametree.dat")));
+        QCOMPARE(csettingvaluenode(files, 0)->text(), QStringLiteral("5"));
+
+        o->txtdisplaywhenrunbutton()->click();
+        QCOMPARE(d.state().ctxtdisplay, Byte(0));
+        QVERIFY(files.load(d.file("blinkcfilenametree.dat")));
+        QCOMPARE(csettingvaluenode(files, 2)->text(), QStringLiteral("false"));
+
+        d.prompter.clear();
+        o->startedit(1)->setText(QStringLiteral("2000"));
+        QCOMPARE(d.captions(), QStringList({ctext::rangeErrorCaption}));
+        QCOMPARE(d.prompter.last()->text, ctext::rangeError);
+        o->startedit(0)->setText(QStringLiteral("1fff"));
+        korvan::Tree names;
+        QVERIFY(names.load(d.file("blinknametree.dat")));
+        DataRomRangeTexts texts;
+        loaddataromranges(names, &texts);
+        QCOMPARE(texts.start[0], QStringLiteral("1FFF"));
+        QVERIFY(!texts.enabled[0]);
+    }
+
+    // A module window's find, down and up, and its "copy".
+    void moduleFind()
+    {
+        CDesk d;
+        d.start();
+        CModuleWindow* w = d.cform(1); // led.c
+        korvan::FindDialog* dialog = w->finddialog();
+        w->findChild<QAction*>(QStringLiteral("menufindcricheditfindpop"))->trigger();
+        QVERIFY(dialog->isVisible());
+        korvan::setCrlfSelection(w->sourceedit(), 0, 0);
+        dialog->setFindText(QStringLiteral("step"));
+        emit dialog->find();
+        QCOMPARE(w->sourceedit()->textCursor().block().text(), QStringLiteral("static unsigned char step;"));
+        emit dialog->find();
+        QCOMPARE(w->sourceedit()->textCursor().block().text(), QStringLiteral("   step = 0;"));
+        dialog->setSearchDown(false);
+        emit dialog->find();
+        QCOMPARE(w->sourceedit()->textCursor().block().text(), QStringLiteral("static unsigned char step;"));
+        w->findChild<QAction*>(QStringLiteral("menucopycricheditfindpop"))->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("step"));
+        dialog->setFindText(QStringLiteral("nowhere"));
+        emit dialog->find();
+        QCOMPARE(d.prompter.last()->text, QStringLiteral("not find nowhere word string!"));
+    }
+
+    // A changed HEX file reloaded while its text listing is older: the error
+    // window says so and the breakpoints are cleared.
+    void reloadChangedHex()
+    {
+        CDesk d;
+        d.start();
+        QFile hex(d.file("blink.hex"));
+        QVERIFY(hex.open(QIODevice::ReadWrite));
+        QVERIFY(hex.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        hex.close();
+        d.state().hexfilestamp = korvan::fileStamp(d.file("blink.hex"));
+        d.board->clearTranscript();
+        d.state().hooks.reloadhexfile();
+        d.settle();
+        // The entry stays: it comes after the breakpoint clear's send, which
+        // empties the error window when it starts.
+        QVERIFY(korvan::test::waitUntil([&] {
+            return d.desk->perrorice->errorreadedit()->toPlainText().contains(
+                QLatin1String(" *.txt not updated.please update *.txt and then load *.hex again."));
+        }));
+        QCOMPARE(d.listLines(d.listing()), d.lines("blink.txt"));
+        QCOMPARE(d.state().cmoduleslots.cmodulecount, 3);
+        QCOMPARE(hexFrames(*d.board), emptySlots());
+    }
+
+    // The HEX import of a loaded project: the modules come again and window 1
+    // shows; its transform takes the name tree's data range as data.
+    void hexImport()
+    {
+        CDesk d;
+        d.start();
+        d.cform(0)->hide();
+        // A HEX file newer than its text listing: the load says so.
+        QFile hex(d.file("blink.hex"));
+        QVERIFY(hex.open(QIODevice::ReadWrite));
+        QVERIFY(hex.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        hex.close();
+        d.prompter.answerFile(d.file("blink.hex"));
+        d.desk->pchex->findChild<QAction*>(QStringLiteral("menuloadfile"))->trigger();
+        d.settle();
+        QCOMPARE(d.state().cmoduleslots.cmodulecount, 3);
+        QVERIFY(d.cform(0)->isVisible());
+        QCOMPARE(d.state().cprojectok, Byte(1));
+        QVERIFY(korvan::test::waitUntil([&] {
+            return d.desk->perrorice->errorreadedit()->toPlainText().contains(QLatin1String(" *.txt not updated."));
+        }));
+        d.prompter.clear();
+        d.desk->pchex->findChild<QAction*>(QStringLiteral("menuobjdownload"))->trigger();
+        d.settle();
+        QVERIFY(d.desk->pchex->hexerroredit()->toPlainText().contains(QLatin1String("Warning number: 0")));
+        QVERIFY(QFile::exists(d.file("blink.obj")));
+    }
+};
+
+KORVAN_TEST_MAIN(CModeStartupTest, CModeRunTest, CModeWindowsTest)
+#include "test_shell_forms_cmode.moc"
