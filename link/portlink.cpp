@@ -30,10 +30,11 @@ int PortLink::comport() const
     return m_comport;
 }
 
-void PortLink::setComport(int port)
+void PortLink::setComport(int port, int device)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_comport = port;
+    m_device = device;
 }
 
 bool PortLink::com1connected() const
@@ -92,8 +93,14 @@ std::shared_ptr<SerialPort> PortLink::port() const
 
 void PortLink::openport()
 {
-    const int n = portIndex(comport());
-    std::shared_ptr<SerialPort> port = createPort(n);
+    int n = 1;
+    int device = 1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        n = portIndex(m_comport);
+        device = m_device > 0 ? m_device : n;
+    }
+    std::shared_ptr<SerialPort> port = createPort(device);
     const SerialPort::OpenResult result = port ? port->open() : SerialPort::OpenResult::NotOpened;
     if (result == SerialPort::OpenResult::Opened) {
         std::shared_ptr<SerialPort> previous;

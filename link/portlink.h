@@ -47,8 +47,11 @@ public:
 
     // `comport`: 1 or 2, the port every action uses (2 means COM2, any
     // other value COM1). A change takes effect at the next ensureport.
+    // device, when given, is the number of the device opened for it ("COM"
+    // + device: KORVAN_COMn) while the flags and texts stay those of port;
+    // otherwise the device is the port's own.
     int comport() const;
-    void setComport(int port);
+    void setComport(int port, int device = 0);
     // `com1connected`, `com2connected`.
     bool com1connected() const;
     bool com2connected() const;
@@ -110,6 +113,7 @@ private:
     LinePacing m_pacing;
     mutable std::mutex m_mutex;
     int m_comport = 1;
+    int m_device = 0;
     bool m_connected[3] = {false, false, false};
     QString m_linkstatustext;
     bool m_linkfailed = false;

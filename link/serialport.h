@@ -56,8 +56,9 @@ public:
     virtual QString lastError() const { return {}; }
 };
 
-// The device a port number stands for: KORVAN_COM1 / KORVAN_COM2, else
-// /dev/ttyS0 / /dev/ttyS1 (port n: KORVAN_COMn, else /dev/ttyS(n-1)).
+// The device a port number stands for: KORVAN_COM1 / KORVAN_COM2 /
+// KORVAN_COM3, else /dev/ttyS0 / /dev/ttyS1 / /dev/ttyS2 (port n:
+// KORVAN_COMn, else /dev/ttyS(n-1)).
 // "sim:PATH" names the icesim socket at PATH.
 QString portDeviceName(int portNumber);
 

@@ -1,5 +1,7 @@
 #include "padtuner/cfgtree.h"
 
+#include "shared/touchpadfiles.h"
+
 namespace padtuner {
 
 TreeNode* cfgRoot(const Tree& tree)
@@ -82,7 +84,7 @@ bool objFileNameOf(const TreeNode* body, QString* name)
 
 QString transformPathOf(const QString& cfgpath)
 {
-    return cfgpath.left(qMax(0, cfgpath.size() - 4)) + QStringLiteral(".obj");
+    return korvan::touchpadCompanionPath(cfgpath, QStringLiteral(".obj"));
 }
 
 } // namespace padtuner

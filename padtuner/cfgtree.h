@@ -42,7 +42,9 @@ BodyPlace findMarkedBody(const Tree& tree);
 // The value of the last "objfilename" child of body; false when it has none.
 bool objFileNameOf(const TreeNode* body, QString* name);
 
-// The configuration path with its last four characters replaced by ".obj".
+// The transform object file of a configuration: "NAME.cfg" gives
+// "NAME.obj"; a path that rule would let collide with another keeps its
+// whole name (korvan::touchpadCompanionPath).
 QString transformPathOf(const QString& cfgpath);
 
 } // namespace padtuner

@@ -11,7 +11,9 @@ int TouchpadTool::validate(const QString& name)
     const Validator* v = m_profile.validator(name);
     if (!v)
         return -1;
-    ComboControl* box = v->perKey ? combo(columnBoxName(v->box, st.keypointer)) : combo(v->box);
+    // A per-key column has a box for each of the eight keys of the group
+    // on show: key k is in box k mod 8.
+    ComboControl* box = v->perKey ? combo(columnBoxName(v->box, st.keypointer % kKeyRows)) : combo(v->box);
     const QString text = box ? box->text() : QString();
     const QStringList& list = st.*(v->list);
     const int bound = st.*(v->limit) + v->adjust;
@@ -58,9 +60,11 @@ int TouchpadTool::commitkeyvalues()
                 result = 0;
             } else {
                 encodekeyoption(v, block.section, QStringLiteral("data"), block.type);
-                for (int k = 0; k <= st.maxkeynumbervalue; ++k) {
-                    // Keys past the eighth have no box to check.
-                    if (k == saved || !combo(columnBoxName(check->box, k)))
+                // The boxes hold the keys of the group on show (the data
+                // line written); each key of it that exists is checked once.
+                const int group = st.keynumberpointer / kKeyRows * kKeyRows;
+                for (int k = group; k <= st.maxkeynumbervalue && k < group + kKeyRows; ++k) {
+                    if (k % kKeyRows == saved % kKeyRows || !combo(columnBoxName(check->box, k % kKeyRows)))
                         continue;
                     st.keypointer = k;
                     const int kv = validate(block.validator);

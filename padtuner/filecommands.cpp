@@ -3,6 +3,8 @@
 // configuration and the transform object, record the saved path in the
 // default configuration, tell the programmer), and the body change.
 #include "padtuner/cfgtree.h"
+#include "padtuner/hexfields.h"
+#include "padtuner/objpatch.h"
 #include "padtuner/touchpadtool.h"
 
 #include "shared/messagebus.h"
@@ -17,6 +19,7 @@ namespace {
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
 const QString kCfgFilter = QStringLiteral("CFG Files(*.cfg);;All Files(*.*)");
+const QString kNothingSaved = QStringLiteral("nothing is saved.");
 
 bool isFile(const QString& path)
 {
@@ -96,6 +99,90 @@ void TouchpadTool::isprotectedcfgname()
     st.protectedcfg = isprotectedpath(st.candidatecfgpath) ? 1 : 0;
 }
 
+// ---------------------------------------------------------------- hex fields
+
+namespace {
+// A field of a value that the tool reads as upper-case hex: 1-based
+// first character and digit count.
+struct HexField {
+    int first;
+    int count;
+};
+
+QString fieldproblem(int line, const QString& text, const HexField& f)
+{
+    // One arg() call: the texts come from a file and may hold "%1".
+    const QString where = QStringLiteral("characters %1-%2").arg(f.first).arg(f.first + f.count - 1);
+    const QString count = QString::number(f.count);
+    if (f.first - 1 + f.count > text.size())
+        return QStringLiteral("line %1, \"%2\": %3 should be %4 upper-case hex digits, but the text is only %5 "
+                              "characters long")
+            .arg(QString::number(line), text, where, count, QString::number(text.size()));
+    return QStringLiteral("line %1, \"%2\": %3 (\"%4\") are not %5 upper-case hex digits")
+        .arg(QString::number(line), text, where, chars(text, f.first, f.count), count);
+}
+} // namespace
+
+QString TouchpadTool::hexfieldproblem(const Tree& tree) const
+{
+    // Which fields each value has: data texts their address and the words
+    // they carry, marks the fields of their form, the key pointer its two
+    // digits. Every body is checked, since a body change takes any of them.
+    const QString maxkey = QStringLiteral("maxkeynumber expectcount");
+    const QString data = QStringLiteral("data");
+    const auto fieldsOf = [&](const QString& section, const QString& key, const QString& text, bool first) {
+        QList<HexField> fields;
+        if (key == data) {
+            fields << HexField{2, 4};
+            for (int j = 0; j < datawordcount(text); ++j)
+                fields << HexField{8 + 6 * j, qMin(4, int(text.size()) - (7 + 6 * j))};
+            return fields;
+        }
+        if (!first)
+            return fields;
+        if (section == maxkey && key == QLatin1String("pointer maxkeynumber"))
+            return QList<HexField>{{1, 2}};
+        for (const OptionSource& src : *m_profile.sources) {
+            if (src.section != section || src.listKey != key)
+                continue;
+            const ValueListSpec* list = m_profile.valueList(src.n);
+            if (src.n == 2 || src.n == 3 || (list && list->form == MarkForm::WideCount))
+                return QList<HexField>{{1, 4}};
+            if (list && list->form == MarkForm::StepCount)
+                return QList<HexField>{{1, 4}, {10, 2}};
+            if (list)
+                return QList<HexField>{{1, 2}};
+        }
+        return fields;
+    };
+    int line = 0;
+    for (const TreeNode* node = tree.first(); node; node = node->next()) {
+        ++line;
+        // Values lie below root > series container > series > body >
+        // section > key.
+        const TreeNode* key = node->parent();
+        const TreeNode* section = key ? key->parent() : nullptr;
+        if (node->depth() != 6 || !section || section->parent()->parent()->parent() != seriesContainer(tree))
+            continue;
+        for (const HexField& f : fieldsOf(section->text(), key->text(), node->text(), node->index() == 0))
+            if (!upperhexfield(node->text(), f.first, f.count))
+                return fieldproblem(line, node->text(), f);
+    }
+    return QString();
+}
+
+bool TouchpadTool::checkhexfields(const Tree& tree, const QString& path, const QString& consequence)
+{
+    const QString problem = hexfieldproblem(tree);
+    if (problem.isEmpty())
+        return true;
+    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("configuration not correct"),
+        path + QStringLiteral("\n ") + problem + QStringLiteral(".\n ") + consequence
+            + QStringLiteral("\n please confirm.\n"),
+        korvan::Prompter::Ok);
+    return false;
+}
+
 bool TouchpadTool::recordlastcfg()
 {
     TreeNode* value = recordValueNode(st.defaulttree, 0);
@@ -154,6 +241,10 @@ void TouchpadTool::savefilecfgClick()
 {
     if (refusesave())
         return;
+    if (!checkhexfields(st.selecttree, st.currentcfgpath, kNothingSaved)) {
+        st.saveok = 0;
+        return;
+    }
     st.candidatecfgpath = st.currentcfgpath;
     isprotectedcfgname();
     if (st.protectedcfg == 1) {
@@ -178,6 +269,10 @@ void TouchpadTool::saveasfilecfgClick()
 {
     if (refusesave())
         return;
+    if (!checkhexfields(st.selecttree, st.currentcfgpath, kNothingSaved)) {
+        st.saveok = 0;
+        return;
+    }
     QString chosen = m_prompter.saveFileName(QString(), cfgfolder(), kCfgFilter);
     if (chosen.isEmpty())
         return;
@@ -246,6 +341,8 @@ void TouchpadTool::opencfgfileClick()
             failed = true;
             m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("kp01 format is not correct"),
                 QStringLiteral("\n this is not kp01 format.\n please confirm.\n"), korvan::Prompter::Ok);
+        } else if (!checkhexfields(st.testtree, chosen, QStringLiteral("the configuration is not opened."))) {
+            failed = true;
         } else if (!findMarkedBody(st.testtree).found) {
             // The tool works on the marked body; a file without one is not
             // taken, and the configuration in use stays.

@@ -33,6 +33,13 @@ int hextobyte(const QString& text)
     return korvan::hextobyte(text);
 }
 
+bool upperhexfield(const QString& text, int first, int count)
+{
+    if (first < 1 || count <= 0 || first - 1 + count > text.size())
+        return false;
+    return korvan::isUpperHexText(text.mid(first - 1, count));
+}
+
 QString tenthstext(int t)
 {
     const QString d = QString::number(t);

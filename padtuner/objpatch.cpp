@@ -19,6 +19,10 @@ int dataline(const QString& data)
 
 bool patchdata(QStringList& lines, const QString& data, bool aligned)
 {
+    // An address that is not four upper-case hex digits would read as some
+    // other address and overwrite a line the option does not own.
+    if (!upperhexfield(data, 2, 4))
+        return false;
     const int address = hextowordupper(chars(data, 2, 4));
     const int index = address / 8 + 1;
     if (index >= lines.size())

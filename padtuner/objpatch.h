@@ -21,7 +21,8 @@ int dataline(const QString& data);
 // address included; fewer are written word by word at their own columns, or
 // with aligned each word j at column 8 + 6j whatever the address. A word
 // whose column lies past the end of the line is appended to it. False (lines
-// unchanged) when the object has no line for that address.
+// unchanged) when the address is not four upper-case hex digits or the
+// object has no line for it.
 bool patchdata(QStringList& lines, const QString& data, bool aligned);
 
 } // namespace padtuner

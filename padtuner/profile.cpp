@@ -194,7 +194,7 @@ BuildProfile kp04(const char* program, const char* cfgName, const char* objName)
                     "testdisplaybox", "multikeylimitbox"}),
             false),
     };
-    p.enhancedKeyRows = {rows(fourColumns() + keyLabels(), true, V::KeyRows)};
+    p.enhancedKeyRows = {rows(fourColumns() + keyLabels(), true, V::KeyRows, V::Enhanced)};
     p.keyTypeMultiShown = {step(limit, true, V::DirectOutput | V::Enhanced), step(limit, false, V::SerialOutput)};
     p.keyTypeSingleShown = {step(limit, false)};
     p.keyTypeEncoded = {step(limit, true, V::Enhanced)};
@@ -286,8 +286,8 @@ BuildProfile kp01build()
             false),
     };
     p.enhancedKeyRows = {
-        rows(fourColumns() + keyLabels(), true, V::KeyRows),
-        rows(directColumn(), true, V::KeyRows, V::DirectOutput),
+        rows(fourColumns() + keyLabels(), true, V::KeyRows, V::Enhanced),
+        rows(directColumn(), true, V::KeyRows, V::Enhanced | V::DirectOutput),
     };
     p.serialOutputView.keytypeEnabled = false;
     p.serialOutputView.view = {

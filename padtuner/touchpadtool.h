@@ -72,6 +72,10 @@ public:
     bool recordlastcfg();
     // Posts touchpadselectmessage to the programmer's window, when it runs.
     void notifyprogrammer();
+    // The first hex field of the tree's bodies (data addresses and words,
+    // marks, the key pointer) that is not upper-case hex, as "line N, ...";
+    // empty when every field reads. The line counts the file's lines from 1.
+    QString hexfieldproblem(const korvan::Tree& tree) const;
 
     // --- The configuration tree ---
     // False when no body is marked "true".
@@ -254,6 +258,9 @@ private:
     void rebuildoptions();
     bool writesaved(const QString& cfgpath, const QString& objpath);
     bool refusesave();
+    // False, after a warning naming path, the line and what follows from
+    // it, when the tree holds a hex field that does not read.
+    bool checkhexfields(const korvan::Tree& tree, const QString& path, const QString& consequence);
     void reportwrite(const QString& error);
     void setKeyRowVisible(int k, const QStringList& columns, bool on);
     QString cfgfolder() const;

@@ -118,11 +118,17 @@ QByteArray LcdGraphCore::saveBytes(bool lcdexe) const
     return out;
 }
 
+bool LcdGraphCore::bitmapHeaderFits(const QByteArray& file)
+{
+    return file.size() >= 30 && file[0] == 'B' && file[1] == 'M' && le32(file, 18) == kLcdColumns
+        && le32(file, 22) == kLcdRows && quint8(file[28]) == 1 && quint8(file[29]) == 0;
+}
+
 bool LcdGraphCore::importBitmap(const QByteArray& file)
 {
-    const bool ok = file.size() >= 30 && file[0] == 'B' && file[1] == 'M' && le32(file, 18) == kLcdColumns
-        && le32(file, 22) == kLcdRows && quint8(file[28]) == 1 && quint8(file[29]) == 0;
-    if (!ok)
+    // A file cut short would read its missing rows as set bits and clear
+    // the whole map: it is refused like one of another size.
+    if (!bitmapHeaderFits(file) || file.size() < kBitmapBytes)
         return false;
     for (int k = 0; k < kLcdRows; ++k) {
         const int row = kLcdRows - 1 - k;

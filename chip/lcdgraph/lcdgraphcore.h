@@ -70,8 +70,12 @@ public:
     // The bytes "Save LCD" writes: two-plane form when lcdexe, else one-plane.
     QByteArray saveBytes(bool lcdexe) const;
     // "Load Bmp" after the file was read; false (map unchanged) for a file of
-    // another type or size.
+    // another type or size, or one that ends before its last row.
     bool importBitmap(const QByteArray& file);
+    // Whether a file's header is that of a 120 x 90 black-and-white bitmap.
+    static bool bitmapHeaderFits(const QByteArray& file);
+    // The bytes such a bitmap holds: headers and palette, then 90 rows of 16.
+    static constexpr int kBitmapBytes = 62 + 16 * kLcdRows;
     // "Clear" after Yes.
     void clearMap();
     // `CommonChange` / `SegmentChange`: both item indexes.

@@ -73,7 +73,9 @@ void opencomClick(EmudeskState& state, PortLink& link, korvan::Prompter& prompte
     if (const auto port = decimalValue(state.statustree.value(korvan::StatusFile::ComPort)))
         state.icelink.comport = *port;
     const int n = testPortOf(state.icelink.comport);
-    link.setComport(n);
+    // Any number but 1 counts as port 2 in the flags and texts, while the
+    // device opened is the one the number names (COM3 for "3").
+    link.setComport(n, state.icelink.comport > 0 ? state.icelink.comport : n);
     if (link.connected(n)) {
         prompter.showMessage(configuretext::alreadyConnected(n));
         return;

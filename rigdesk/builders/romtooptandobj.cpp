@@ -65,7 +65,13 @@ RomSplitResult splitRomText(const RomSplitInput& in)
     int c = in.optionCadLines;
     const int d = in.cadInfoLines;
 
-    if (c < 1 || rom.size() < c - 1) {
+    if (c < 1) {
+        // The option lines are counted by the option CAD file's lines.
+        out.error = QStringLiteral("The chip's option CAD file is empty: it gives no option lines to split the ROM "
+                                   "text by.");
+        return out;
+    }
+    if (rom.size() < c - 1) {
         out.error = tooShort(int(rom.size()), c - 1);
         return out;
     }

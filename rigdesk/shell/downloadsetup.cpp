@@ -41,8 +41,8 @@ std::vector<std::pair<QString, QString>> body4captions(const QString& cpu8bit)
         {QStringLiteral("compare4bitbodycode"),
             pick("obj Body Code(or obj Bodey Code for Otp)", "4 bit Body Code(or 4bit Bodey Code for Otp)")},
         {QStringLiteral("bit4cpusheet"), pick("obj Body Code", "4 bit Body Code")},
-        {QStringLiteral("write panel"), pick("obj Download", "4 bit Download")},
-        {QStringLiteral("read panel"), pick("obj Upload", "4 bit Upload")},
+        {QStringLiteral("bit4writepanel"), pick("obj Download", "4 bit Download")},
+        {QStringLiteral("bit4readpanel"), pick("obj Upload", "4 bit Upload")},
     };
 }
 

@@ -28,8 +28,8 @@ inline const QString kBody4Missing = QStringLiteral("body4 file not found");
 QString iceboardfile(int chiptype);
 
 // The download window's 4-bit controls and their captions for a chip with
-// the given cpu8bit value: menu items and the page by object name, the two
-// panels above the lists as "write panel" and "read panel".
+// the given cpu8bit value: menu items, the page and the two caption panels
+// above the lists ("bit4writepanel", "bit4readpanel") by object name.
 std::vector<std::pair<QString, QString>> body4captions(const QString& cpu8bit);
 
 // The memory ranges offered for an LCD chip type; empty when the type keeps

@@ -9,6 +9,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/touchpadfiles.h"
 
 #include <QFileInfo>
 
@@ -28,11 +29,6 @@ bool fileExists(const QString& windowsPath)
     return !windowsPath.isEmpty() && QFileInfo(korvan::localPath(windowsPath)).isFile();
 }
 
-// The windows-form path with its last four characters replaced.
-QString withExtension(const QString& path, const QString& extension)
-{
-    return path.left(std::max<qsizetype>(path.size() - 4, 0)) + extension;
-}
 } // namespace
 
 RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(context.state) {}
@@ -335,8 +331,10 @@ bool RigdeskShell::loadtouchpadbody()
 {
     RigdeskState& s = m_state;
     RigdeskWindows& windows = m_ctx.windows;
-    s.touchpadobjpath = withExtension(s.touchpadcfgpath, QStringLiteral(".obj"));
-    const QString optionpath = withExtension(s.touchpadcfgpath, QStringLiteral(".opt"));
+    // The transform object the touch-pad tool saved beside the
+    // configuration, and the option file made beside it.
+    s.touchpadobjpath = korvan::touchpadCompanionPath(s.touchpadcfgpath, QStringLiteral(".obj"));
+    const QString optionpath = korvan::touchpadCompanionPath(s.touchpadcfgpath, QStringLiteral(".opt"));
 
     QStringList body;
     if (!fileExists(s.touchpadobjpath) || !korvan::readTextLines(korvan::localPath(s.touchpadobjpath), body)) {

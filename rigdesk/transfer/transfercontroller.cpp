@@ -276,10 +276,11 @@ void TransferController::comportselectionClick(int index)
 void TransferController::stopdownupClick()
 {
     m_flags.onekeyabort.store(1);
-    // Every transfer of the window, the 4-bit read-back for OTP included:
-    // nothing else could end it on a board that does not answer.
+    // Every transfer of the window but the 4-bit read-back for OTP, which
+    // runs on to its end.
     for (const TransferCommand& c : transfercommands())
-        m_ctx.state.threadstopflags[std::size_t(c.thread)].store(1);
+        if (c.thread != T::cpu4upforotpthread)
+            m_ctx.state.threadstopflags[std::size_t(c.thread)].store(1);
     // A running transfer sees its stop request and closes the port and
     // unlocks the menus in its own end steps; the port is never closed
     // under it.

@@ -218,7 +218,10 @@ TransferWorker::VersionReadResult TransferWorker::readversion()
     if (x.handshake != emudesk::HandshakeEnd::Answered)
         return result;
     if (x.reply.status == emudesk::Reply::Status::Oversized) {
+        // The transfer ends here; without a word the user would see only a
+        // bar that stopped.
         result.status = VersionRead::Oversized;
+        emit messageRaised(transfertexts::oversizedReplyCaption, transfertexts::oversizedReply(x.reply.queued));
         return result;
     }
     result.count = int(x.reply.bytes.size());

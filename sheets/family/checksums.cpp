@@ -32,14 +32,24 @@ bool readHex(const QString& line, int position, int digits, int& value)
     return true;
 }
 
+// Names the line by its number in the file (counted from 1) and its text,
+// and says what stands where the digits should: a line is "short" only when
+// what it holds there are digits that stop too early.
 QString badValue(int lineIndex, const QString& line, int position, int digits)
 {
+    const QString where = QStringLiteral("characters %1-%2").arg(position).arg(position + digits - 1);
     const QString found = line.mid(position - 1, digits);
-    if (found.size() < digits)
-        return QStringLiteral("line %1 is too short for the %2 hex digits at character %3")
-            .arg(lineIndex + 1).arg(digits).arg(position);
-    return QStringLiteral("line %1, character %2: \"%3\" is not upper-case hex")
-        .arg(lineIndex + 1).arg(position).arg(found);
+    int v = 0;
+    bool digitsSoFar = true;
+    for (const QChar c : found)
+        digitsSoFar = digitsSoFar && upperHexDigit(c, v);
+    // One arg() call: the line's text may hold "%1".
+    if (found.size() < digits && digitsSoFar)
+        return QStringLiteral("line %1 of the file (\"%2\") ends after character %3, where %4 should hold %5 "
+                              "upper-case hex digits")
+            .arg(QString::number(lineIndex + 1), line, QString::number(line.size()), where, QString::number(digits));
+    return QStringLiteral("line %1 of the file (\"%2\"): %3 hold \"%4\", not %5 upper-case hex digits")
+        .arg(QString::number(lineIndex + 1), line, where, found, QString::number(digits));
 }
 
 SumResult failed(const QString& problem)

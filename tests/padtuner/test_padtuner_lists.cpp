@@ -598,7 +598,8 @@ private slots:
         tree.fromBytes(test::cfgWithBodies(QStringLiteral("   ONE\n    body select\n     True\n")));
         QVERIFY(!findMarkedBody(tree).found);
         QCOMPARE(transformPathOf(QStringLiteral("/home/u/my.cfg")), QStringLiteral("/home/u/my.obj"));
-        QCOMPARE(transformPathOf(QStringLiteral("/home/u/my.txt")), QStringLiteral("/home/u/my.obj"));
+        // Another extension would share "my.obj" with "my.cfg": the whole name is kept.
+        QCOMPARE(transformPathOf(QStringLiteral("/home/u/my.txt")), QStringLiteral("/home/u/my.txt.cfg.obj"));
         QCOMPARE(recordValueNode(tree, 0)->text(), QStringLiteral("defaultk04spi.cfg"));
         QCOMPARE(recordValueNode(tree, 1)->text(), QStringLiteral("2"));
     }

@@ -292,10 +292,16 @@ void LcdGraphWindow::LoadClick()
     QFile file(korvan::localPath(path));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.read(62 + 16 * kLcdRows);
-    if (!m_core.importBitmap(bytes))
-        m_binding.prompter->messageBox(korvan::Prompter::NoIcon, QStringLiteral("type error"),
-            QStringLiteral("file type (B/W bmp) or size (120x90) error !!!"), korvan::Prompter::Ok);
+    const QByteArray bytes = file.read(LcdGraphCore::kBitmapBytes);
+    if (m_core.importBitmap(bytes))
+        return;
+    // A right header on a file cut short is told as such: the file's type
+    // and size are what the other text would question.
+    const QString text = LcdGraphCore::bitmapHeaderFits(bytes)
+        ? QStringLiteral("%1\n the bitmap ends after %2 of its %3 bytes: its dots are missing.\n the map is kept.\n")
+              .arg(path, QString::number(bytes.size()), QString::number(LcdGraphCore::kBitmapBytes))
+        : QStringLiteral("file type (B/W bmp) or size (120x90) error !!!");
+    m_binding.prompter->messageBox(korvan::Prompter::NoIcon, QStringLiteral("type error"), text, korvan::Prompter::Ok);
 }
 
 void LcdGraphWindow::ClearClick()

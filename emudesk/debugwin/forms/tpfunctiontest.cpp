@@ -175,8 +175,12 @@ void Tpfunctiontest::finishRead(const QStringList& rows)
     m_functionreadedit->setPlainText(saved.join(QLatin1Char('\n')));
     m_functionreadedit->raise();
     m_timer->stop();
-    if (m_panel)
+    if (m_panel) {
+        // A read can end before the panel's timer first fires: the panel
+        // draws the bytes it ended with once more.
         m_panel->testtimer()->stop();
+        m_panel->drawtestpanel();
+    }
 }
 
 void Tpfunctiontest::mainmenuviewClick()

@@ -48,23 +48,13 @@ void TransferSetup::setBody4Captions(const QString& cpu8bit)
 {
     Tpdownloadtop& w = *m_app.pdownloadtop;
     QWidget* sheet = w.page(QStringLiteral("bit4cpusheet"));
-    // The two panels above the lists are the sheet's unnamed labels, the
-    // write side first.
-    QList<QLabel*> panels;
-    if (sheet)
-        for (QLabel* l : sheet->findChildren<QLabel*>())
-            if (l->objectName().isEmpty())
-                panels.append(l);
     for (const auto& [control, text] : body4captions(cpu8bit)) {
         if (control == QLatin1String("bit4cpusheet")) {
             if (sheet)
                 w.pagedownload()->setTabText(w.pagedownload()->indexOf(sheet), text);
-        } else if (control == QLatin1String("write panel")) {
-            if (!panels.isEmpty())
-                panels.at(0)->setText(text);
-        } else if (control == QLatin1String("read panel")) {
-            if (panels.size() > 1)
-                panels.at(1)->setText(text);
+        } else if (QLabel* panel = sheet ? sheet->findChild<QLabel*>(control) : nullptr) {
+            // The caption panels above the two lists, by name.
+            panel->setText(text);
         } else if (QAction* a = w.menuItem(control)) {
             a->setText(text);
         }

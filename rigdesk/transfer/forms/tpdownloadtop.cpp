@@ -210,6 +210,9 @@ QWidget* buildSide(const Side& side, QWidget* parent)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* panel = new QLabel(QString::fromLatin1(side.panelCaption), box);
+    // The caption panel is named after the side's front text area
+    // ("bit4writepanel", "bit4readpanel"), so its caption is set by name.
+    panel->setObjectName(QString::fromLatin1(side.layers.front().name) + QStringLiteral("panel"));
     layout->addWidget(panel);
     auto* progressRow = new QHBoxLayout;
     auto* progress = new QProgressBar(box);

@@ -4,9 +4,11 @@
 #include "sheets/family/livechecks.h"
 #include "sheets/family/forms/printersetup.h"
 #include "sheets/family/forms/sheetgrid.h"
+#include "sheets/family/forms/textfit.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +21,34 @@
 namespace sheets {
 
 namespace {
+
+// The sheet's texts are set smaller, or wrapped, to stay whole in their
+// places; the font they were laid out with is kept to fit each new text.
+const char* const kLaidOutFont = "laidOutFont";
+
+void fitLabel(QLabel* label)
+{
+    const QFont base = label->property(kLaidOutFont).value<QFont>();
+    const FittedText fitted = fitText(base, label->text(), label->contentsRect().size());
+    label->setFont(fitted.font);
+    label->setWordWrap(fitted.wrapped);
+}
+
+int pixelSizeOf(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+// Sets a check box's caption smaller until the box is no wider than width.
+void fitBox(QCheckBox* box, int width)
+{
+    QFont f = box->font();
+    for (int px = pixelSizeOf(f); box->sizeHint().width() > width && px > 6;) {
+        f.setPixelSize(--px);
+        box->setFont(f);
+    }
+    box->adjustSize();
+}
 
 // The value cell of a live check row: after the grid's own painting, the
 // blank picture stretched over the cell and the tick or the cross centred
@@ -124,6 +154,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         QFont f = label->font();
         f.setPixelSize(t.pixelSize);
         label->setFont(f);
+        label->setProperty(kLaidOutFont, f);
         label->setAlignment(t.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         m_texts.append({t.field, label});
     }
@@ -195,25 +226,77 @@ SheetForm::~SheetForm() = default;
 void SheetForm::placeBoxes()
 {
     const Member& m = m_sheet.member();
-    QMap<int, int> nextLeft;   // option row -> next free x on its value cell
+    // The value cell that holds the boxes of an option row, and its boxes.
+    struct RowCell {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int height = 0;
+        QList<QCheckBox*> boxes;
+    };
+    QMap<int, RowCell> rows;
     for (const CheckBoxDef& b : m.boxes) {
         QCheckBox* box = m_boxes.value(b.name);
         if (b.left >= 0) {
             box->move(b.left, b.top);
+            // A caption longer than the column it stands in is set smaller.
+            for (const SheetGrid* g : std::as_const(m_grids)) {
+                const QRect r = g->geometry();
+                const QPoint at(box->x(), box->y() + box->height() / 2);
+                if (!r.contains(at))
+                    continue;
+                const int column = g->columnAt(at.x() - r.left() - g->frameWidth());
+                if (column >= 0)
+                    fitBox(box,
+                        r.left() + g->frameWidth() + g->columnViewportPosition(column) + g->columnWidth(column)
+                            - box->x() - 1);
+                break;
+            }
             continue;
         }
         const QString value = QStringLiteral("OPTION%1").arg(b.row);
         for (const GridDef& g : m.layout.grids) {
             const int c = int(g.fields.indexOf(value));
-            if (c < 0)
+            const SheetGrid* grid = m_grids.value(g.name);
+            if (c < 0 || !grid)
                 continue;
-            int x = g.rect.left() + 1;
-            for (int k = 0; k < c; ++k)
-                x += g.widths.size() == g.fields.size() ? g.widths.at(k) : g.rect.width() / int(g.fields.size());
-            x = nextLeft.value(b.row, x + 8);
-            box->move(x, g.rect.top() + (g.rect.height() - box->height()) / 2);
-            nextLeft[b.row] = x + box->width() + 12;
+            RowCell& row = rows[b.row];
+            row.left = g.rect.left() + grid->frameWidth() + grid->columnViewportPosition(c);
+            row.right = row.left + grid->columnWidth(c);
+            row.top = g.rect.top();
+            row.height = g.rect.height();
+            row.boxes.append(box);
             break;
+        }
+    }
+    // The boxes of a row side by side from 8 pixels into the cell, 12
+    // apart; captions that together run past the cell are set smaller, the
+    // gaps narrowed, until the row fits.
+    for (const RowCell& row : std::as_const(rows)) {
+        const auto widthAt = [&row](int gap) {
+            int w = 8 + gap * int(row.boxes.size() - 1);
+            for (const QCheckBox* box : row.boxes)
+                w += box->width();
+            return w;
+        };
+        int gap = 12;
+        for (int px = pixelSizeOf(row.boxes.first()->font()); widthAt(gap) > row.right - row.left && px > 6;) {
+            if (gap > 6) {
+                gap -= 2;
+                continue;
+            }
+            --px;
+            for (QCheckBox* box : row.boxes) {
+                QFont f = box->font();
+                f.setPixelSize(px);
+                box->setFont(f);
+                box->adjustSize();
+            }
+        }
+        int x = row.left + 8;
+        for (QCheckBox* box : row.boxes) {
+            box->move(x, row.top + (row.height - box->height()) / 2);
+            x += box->width() + gap;
         }
     }
 }
@@ -223,8 +306,10 @@ void SheetForm::refreshRecord()
     m_refreshing = true;
     for (SheetGrid* g : std::as_const(m_grids))
         g->refresh();
-    for (const auto& [field, label] : std::as_const(m_texts))
+    for (const auto& [field, label] : std::as_const(m_texts)) {
         label->setText(m_sheet.chipTable().value(field));
+        fitLabel(label);
+    }
     for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it) {
         const QString v = m_sheet.chipTable().value(it.key());
         if (it.value()->toPlainText() != v)

@@ -1,14 +1,47 @@
 #include "sheets/family/forms/sheetgrid.h"
 
 #include "sheets/family/confirmtable.h"
+#include "sheets/family/forms/textfit.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace sheets {
 
 namespace {
 const QColor kHeadingColour(180, 180, 180);   // the system's active-border colour
-}
+
+// Draws a cell's text whole: set smaller, or wrapped, where it is longer
+// than its cell, instead of cut with an ellipsis.
+class FitTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (text.isEmpty())
+            return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
+        const FittedText fitted = fitText(opt.font, text, area.size());
+        painter->save();
+        painter->setFont(fitted.font);
+        painter->setPen(opt.palette.color(QPalette::Text));
+        painter->setClipRect(opt.rect);
+        painter->drawText(area, int(opt.displayAlignment) | (fitted.wrapped ? int(Qt::TextWordWrap) : 0), text);
+        painter->restore();
+    }
+};
+} // namespace
 
 SheetGrid::SheetGrid(const GridDef& def, ConfirmTable& table, QWidget* parent)
     : QTableWidget(1, int(def.fields.size()), parent)
@@ -31,6 +64,7 @@ SheetGrid::SheetGrid(const GridDef& def, ConfirmTable& table, QWidget* parent)
     QFont f = font();
     f.setPixelSize(13);
     setFont(f);
+    setItemDelegate(new FitTextDelegate(this));
 
     const int inner = def.rect.width() - 2;
     const int n = int(def.fields.size());

@@ -174,7 +174,10 @@ private slots:
         QTest::newRow("position past the slot") << four << 16 << 4 << 16 << "";
         QTest::newRow("type past the table") << four << 99 << 1 << 0 << "";
         QTest::newRow("negative type") << four << -1 << 1 << 0 << "";
-        QTest::newRow("risc 67") << risc << 67 << 1 << 0 << codeOptionText(CodeOptionTable::Risc8, 67, 1, 0);
+        QTest::newRow("risc 67") << risc << 67 << 1 << 0 << "OPTION1 0 watch dog enable";
+        QTest::newRow("risc 67 slot 5 position 7") << risc << 67 << 5 << 7 << "OPTION5 111 ER oscillator CLKO RES";
+        QTest::newRow("risc 68 slot 5, lower-case p kept") << risc << 68 << 5 << 0 << "OPTION5 0 pB7 is INT";
+        QTest::newRow("risc 72 slot 7 position 15") << risc << 72 << 7 << 15 << "OPTION7 1111 touch pad 0-15 enable";
         QTest::newRow("outside 19 crossed 9") << outside << 19 << 9 << 0 << "OPTION10 0 External NPN transistor";
         QTest::newRow("outside 55 crossed 10") << outside << 55 << 10 << 1 << "OPTION9 1 RESONATOR SELECT";
         QTest::newRow("outside 12 third text") << outside << 12 << 1 << 2 << "OPTION2 0 RC SELECT";

@@ -123,6 +123,8 @@ private slots:
         fourBits[28] = 4;
         QTest::newRow("4 bits") << fourBits;
         QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << bitmap(120, 90, {{0, 0}}).left(62);
+        QTest::newRow("last row cut") << bitmap(120, 90, {{0, 0}}).chopped(1);
     }
     void bitmapRefused()
     {

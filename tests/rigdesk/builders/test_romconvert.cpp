@@ -409,16 +409,22 @@ private slots:
         QTest::addColumn<int>("body");
         QTest::addColumn<QStringList>("rom");
         QTest::addColumn<QString>("named");
-        QTest::newRow("shorter than the counts") << 2 << QStringList{"a", "b", "c", "d"} << QStringLiteral("4 lines");
+        QTest::addColumn<int>("optionCad");
+        QTest::newRow("shorter than the counts") << 2 << QStringList{"a", "b", "c", "d"} << QStringLiteral("4 lines")
+                                                 << 3;
+        QTest::newRow("an empty option CAD file")
+            << 2 << QStringList{"a", "b", "c", "d"}
+            << QStringLiteral("The chip's option CAD file is empty: it gives no option lines to split the ROM text by.")
+            << 0;
         QStringList badByte = {"o", "x", "B", "S", "T", "c0", "c1", "ROMSTART:FFF0", "c3", "c4",
             "FFF0  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E GG ", "CHECKSUM", "BANK 0 END", "ROM END", "1", "2",
             "3"};
-        QTest::newRow("8-bit byte not hex") << 1 << badByte << QStringLiteral("character 52");
+        QTest::newRow("8-bit byte not hex") << 1 << badByte << QStringLiteral("character 52") << 3;
         QStringList tooMany = badByte;
         tooMany[10].replace(51, 2, QStringLiteral("0F"));
         tooMany.insert(11, tooMany[10]);
         tooMany.insert(11, tooMany[10]);
-        QTest::newRow("8-bit more bytes than FFFF") << 1 << tooMany << QStringLiteral("more code bytes");
+        QTest::newRow("8-bit more bytes than FFFF") << 1 << tooMany << QStringLiteral("more code bytes") << 3;
     }
 
     void malformedRomTexts()
@@ -426,11 +432,12 @@ private slots:
         QFETCH(int, body);
         QFETCH(QStringList, rom);
         QFETCH(QString, named);
+        QFETCH(int, optionCad);
         RomSplitInput in;
         in.rom = rom;
         in.chipType = 1;
         in.bodytype = body;
-        in.optionCadLines = 3;
+        in.optionCadLines = optionCad;
         in.cadInfoLines = 6;
         in.cadLine2 = QStringLiteral("ROMSTART:FFE0");
         const RomSplitResult r = splitRomText(in);

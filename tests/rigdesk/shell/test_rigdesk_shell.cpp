@@ -352,6 +352,31 @@ private slots:
         QCOMPARE(s.windows.bit4Body, rigtest::readLines(install, rigtest::TouchPadFiles::objFile()));
     }
 
+    void aConfigurationNotNamedCfgFindsItsOwnObject()
+    {
+        // The touch-pad tool names the object of "keys.cf" "keys.cf.cfg.obj":
+        // cutting four characters would give "key.obj", which a
+        // configuration "key.cfg" owns.
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
+        rigtest::TouchPadFiles::writeAll(install, QStringLiteral("2"));
+        const QString folder = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp01\\");
+        rigtest::TouchPadFiles::writeDefaultConfiguration(
+            install, QStringLiteral("default.cfg"), folder + QStringLiteral("keys.cf"), QStringLiteral("2"));
+        install.write(QStringLiteral("SAMPLES/kp01/keys.cf.cfg.obj"), install.read(rigtest::TouchPadFiles::objFile()));
+        QVERIFY(QFile::remove(install.path(rigtest::TouchPadFiles::objFile())));
+        Shell s;
+        s.start();
+        s.shell.ontouchpadselect();
+        QVERIFY2(s.prompter.records.isEmpty(), qPrintable(s.prompter.texts().join(QLatin1Char('|'))));
+        auto key = [&](const char* name) {
+            return rigtest::keyInFile(install, "icselect.dat", "kp01", 40, QString::fromLatin1(name));
+        };
+        QCOMPARE(key("body4load"), folder + QStringLiteral("keys.cf.cfg.obj"));
+        QCOMPARE(key("confirmletteroption"), folder + QStringLiteral("keys.cf.cfg.opt"));
+        QCOMPARE(s.windows.bit4Body, rigtest::readLines(install, QStringLiteral("SAMPLES/kp01/keys.cf.cfg.obj")));
+    }
+
     void otherTouchPadChipsNeedTheTouchProgramKey()
     {
         TestInstall install;

@@ -167,6 +167,11 @@ private slots:
         QCOMPARE(framesOf(rig), (QList<QByteArray>{erasePacket(0x20, 0x20), versionRead()}));
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("bodycodedownload")));
+        // The end is told, as a read-back block's oversized reply is.
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QCOMPARE(rig.prompter.last()->caption, QStringLiteral("board reply"));
+        // The board's 70000 extra bytes come on top of the record's 16.
+        QCOMPARE(rig.prompter.last()->text, transfertexts::oversizedReply(70016));
     }
 
     void fourBitBodyInThreePasses()
@@ -434,9 +439,11 @@ private slots:
         for (auto& flag : rig.state.threadstopflags)
             flag.store(0);
         rig.controller.stopdownupClick();
-        // Every transfer of the window; the version window's own stay as they were.
+        // Every transfer of the window but the 4-bit read-back for OTP; the
+        // version window's own stay as they were.
         for (const TransferCommand& c : transfercommands())
-            QCOMPARE(rig.stopflag(c.thread), quint8(1));
+            QCOMPARE(rig.stopflag(c.thread), quint8(c.thread == TransferThread::cpu4upforotpthread ? 0 : 1));
+        QCOMPARE(rig.stopflag(TransferThread::cpu4upforotpthread), quint8(0));
         for (const TransferCommand& c : versioncommands())
             QCOMPARE(rig.stopflag(c.thread), quint8(0));
         QVERIFY(!rig.controller.link().boardcomopen(1));
@@ -446,24 +453,54 @@ private slots:
 
     void normalModeRefusesEveryCommand_data()
     {
+        // The download window's 23 commands and the version window's four,
+        // with the read-backs each clears when it starts.
         QTest::addColumn<QString>("item");
-        for (const auto* table : {&transfercommands(), &versioncommands()})
-            for (const TransferCommand& c : *table)
-                QTest::newRow(c.item.toLatin1().constData()) << c.item;
+        QTest::addColumn<QStringList>("clears");
+        const QList<std::pair<const char*, QStringList>> commands = {
+            {"downloadcircuit", {}},
+            {"uploadcircuit", {"circuitreadedit"}},
+            {"bodycodedownload", {}},
+            {"uploadbodycode", {"bodyreadedit", "bodyreadeditbox"}},
+            {"download4bit", {}},
+            {"uploadcpu4", {"bit4read", "bit4readeditbox"}},
+            {"upload4bitforotp", {"bit4read", "bit4readeditbox"}},
+            {"downloadcircuit2", {}},
+            {"uploadcircuit2", {"circuit2readedit"}},
+            {"downloadmask", {}},
+            {"uploadmask", {"maskreadedit"}},
+            {"downloadotpexe", {}},
+            {"uploadotpexe", {"otpexereadedit"}},
+            {"otpexedownupcompare", {"otpexereadedit"}},
+            {"uploadotpbodycode", {"otpbodyreadedit", "otpbodyreadeditbox"}},
+            {"eraseflash1", {}},
+            {"eraseflash2", {}},
+            {"erasebody", {}},
+            {"erase4bit", {}},
+            {"erasemaskoption", {}},
+            {"erasexilinx1menu", {}},
+            {"erasexilinx2", {}},
+            {"eraseotp", {}},
+            {"subdownloadiceversion", {}},
+            {"subdownloaddownloadboardversion", {}},
+            {"subuploadiceversion", {"iceversionupread"}},
+            {"subuploaddownloadboardversion", {"downloadboardversionupread"}},
+        };
+        for (const auto& [item, clears] : commands)
+            QTest::newRow(item) << QString::fromLatin1(item) << clears;
     }
 
     void normalModeRefusesEveryCommand()
     {
         QFETCH(QString, item);
+        QFETCH(QStringList, clears);
         Rig rig(BoardMode::Normal);
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
         rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@0000"),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
         const QStringList readBack = {QStringLiteral("last read-back")};
-        const TransferCommand* c = transfercommand(item);
-        QVERIFY(c);
-        for (const QString& control : c->clears)
+        for (const QString& control : clears)
             rig.view.lists[control] = readBack;
         rig.state.fastkeyrequest = 1;
 
@@ -473,7 +510,7 @@ private slots:
         QCOMPARE(rig.controller.link().boardcomopen(1), item == QLatin1String("downloadcircuit2"));
         QVERIFY(!rig.controller.workerRunning());
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("closecom")));
-        for (const QString& control : c->clears)
+        for (const QString& control : clears)
             QCOMPARE(rig.view.lists.value(control), readBack);
         QCOMPARE(rig.board().frames().size(), 0);
         QCOMPARE(rig.state.maskdownloadrefused, quint8(item == QLatin1String("downloadmask") ? 1 : 0));

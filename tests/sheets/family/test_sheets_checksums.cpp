@@ -128,6 +128,33 @@ private slots:
             QVERIFY(!r.problem.isEmpty());
     }
 
+    void problemsNameTheLineAndWhatIsThere_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("problem");
+        // Four options: the start line is the file's line 14.
+        QTest::newRow("start address not hex")
+            << romText(4, QStringLiteral("zz"), 1, QStringLiteral("01"))
+            << "line 14 of the file (\"ROMSTART zz\"): characters 10-13 hold \"zz\", not 4 upper-case hex digits";
+        QTest::newRow("start address cut short")
+            << romText(4, QStringLiteral("FF"), 1, QStringLiteral("01"))
+            << "line 14 of the file (\"ROMSTART FF\") ends after character 11, where characters 10-13 should hold 4 "
+               "upper-case hex digits";
+        QStringList lowByte = romText(4, QStringLiteral("FFF0"), 1, QStringLiteral("01"));
+        lowByte[16].replace(9, 2, QStringLiteral("0a"));
+        QTest::newRow("a code byte in lower case")
+            << lowByte << "line 17 of the file (\"" + lowByte[16]
+                   + "\"): characters 10-11 hold \"0a\", not 2 upper-case hex digits";
+    }
+    void problemsNameTheLineAndWhatIsThere()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, problem);
+        const SumResult r = sumRomDump(lines, 4);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.problem, problem);
+    }
+
     void adders()
     {
         // Data bytes 01..08 of line 1 add 36; line 0 adds nothing.

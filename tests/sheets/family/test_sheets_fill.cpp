@@ -249,7 +249,9 @@ private slots:
         QVERIFY(sheet.fill());
         QCOMPARE(f.prompter.records.size(), 1);
         QCOMPARE(f.prompter.records.first().caption, QStringLiteral("file not valid"));
-        QVERIFY(f.prompter.records.first().text.contains(QLatin1String("line 2, character 20")));
+        QVERIFY(f.prompter.records.first().text.contains(
+            QLatin1String("line 2 of the file (\"@0000  0001  0002  00x3\"): characters 20-23 hold \"00x3\", not 4 "
+                          "upper-case hex digits")));
         QCOMPARE(firstRecord(f.table()).value("CHECKSUM"), QStringLiteral("XXXX"));
     }
 

@@ -54,6 +54,9 @@ QString today()
 class DeskRowsTest : public QObject {
     Q_OBJECT
 private slots:
+    // Each member as its Part's member table and box list state it: the
+    // cells in the Part's own words, the boxes checked when the form is
+    // created by their captions.
     void rows_data()
     {
         QTest::addColumn<int>("type");
@@ -61,7 +64,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("fields");
-        QTest::addColumn<QList<int>>("nvi");
+        QTest::addColumn<QString>("nvi");
         QTest::addColumn<QString>("labelCopy");
         QTest::addColumn<QString>("chipNode");
         QTest::addColumn<QString>("checksum");
@@ -70,71 +73,77 @@ private slots:
         QTest::addColumn<QStringList>("differences");
 
         auto row = [](const char* name, int type, const char* cls, const char* caption, const char* table, int fields,
-                       QList<int> nvi, const char* copy, const char* node, const char* sum, int boxes,
-                       const char* checked, const char* differences) {
+                       const char* nvi, const char* copy, const char* node, const char* sum, int boxes,
+                       QStringList checked, const char* differences) {
             QTest::newRow(name) << type << QString::fromLatin1(cls) << QString::fromLatin1(caption)
-                                << QString::fromLatin1(table) << fields << nvi << QString::fromLatin1(copy)
-                                << QString::fromLatin1(node) << QString::fromLatin1(sum) << boxes << words(checked)
-                                << words(differences);
+                                << QString::fromLatin1(table) << fields << QString::fromLatin1(nvi)
+                                << QString::fromLatin1(copy) << QString::fromLatin1(node) << QString::fromLatin1(sum)
+                                << boxes << checked << words(differences);
         };
-        row("kz01", 7, "Tpconfirmkz01", "confirm kz01", "confirma.DB", 97, {25, 5, 5}, "copyconfirmtotalkz01", "walk",
-            "hexbytes", 50,
-            "pa0pullupbox pa1pullupbox pa2pullupbox pa3pullupbox pa4pullupbox pa5pullupbox pa6pullupbox pa7pullupbox "
-            "ad0selectbox ad1selectbox ad2selectbox ad3selectbox com3box seg5box seg6box seg7box seg8box seg9box "
-            "seg10box seg11box seg12box seg13box seg14box seg15box rcbox",
+        auto times = [](const char* caption, int n) { return QStringList(n, QString::fromLatin1(caption)); };
+        auto numbered = [](const char* prefix, int from, int to) {
+            QStringList out;
+            for (int k = from; k <= to; ++k)
+                out << QString::fromLatin1(prefix) + QString::number(k);
+            return out;
+        };
+        row("kz01", 7, "Tpconfirmkz01", "confirm kz01", "confirma.DB", 97, "25/5/5", "copyconfirmtotalkz01", "walk",
+            "hexbytes", 50, times("Yes", 8) + numbered("AD", 0, 3) + QStringList{"COM3"} + numbered("SEG", 5, 15)
+                + QStringList{"RC"},
             "stayOnTop fileGridsPost button1 gate7");
-        row("kw02", 6, "Tpconfirmkw02icenew", "confirm kw02", "confirmakw02.DB", 97, {4, 8, 5},
-            "copyconfirmtotalkw02icenew", "4/0", "objwords", 10,
-            "voltageenablebox timebasertcbox buzzerpfdbox externalbox", "");
-        row("kn01", 5, "Tpconfirmkn01", "confirm kn01", "confirmakn01.DB", 79, {15, 5, 5}, "copyconfirmtotalkn01", "3/0",
-            "hexbytes", 30,
-            "rcbox common4box lcdctypebox pa0wakeupbox pa1wakeupbox pa2wakeupbox pa3wakeupbox pa4wakeupbox "
-            "pa5wakeupbox pa6wakeupbox pa7wakeupbox pb4wakeupbox pb5wakeupbox pb6wakeupbox pb7wakeupbox",
+        row("kw02", 6, "Tpconfirmkw02icenew", "confirm kw02", "confirmakw02.DB", 97, "4/8/5",
+            "copyconfirmtotalkw02icenew", "fixed 4/0", "objwords", 10,
+            {"enable", "RTC 32KHz", "PFD", "crystal or external"}, "");
+        row("kn01", 5, "Tpconfirmkn01", "confirm kn01", "confirmakn01.DB", 79, "15/5/5", "copyconfirmtotalkn01",
+            "fixed 3/0", "hexbytes", 30, QStringList{"RC", "4 common", "C-type"} + times("Yes", 12),
             "fileGridsPost button1");
-        row("km01", 4, "Tpconfirmkm01", "confirm km01", "confirmakm01.DB", 79, {10, 8, 5}, "copyconfirmtotalkm01", "2/0",
-            "objwords", 26,
-            "enable32kbox common4box timer32box buzzerpfdbox pa0phrkbwbox pa1phrkbwbox pa2phrkbwbox pa3phrkbwbox "
-            "seg11selectbox seg12selectbox",
+        row("km01", 4, "Tpconfirmkm01", "confirm km01", "confirmakm01.DB", 79, "10/8/5", "copyconfirmtotalkm01",
+            "fixed 2/0", "objwords", 26,
+            QStringList{"32k enable", "4 common", "timer 2hz", "PFD"} + times("phr_kbw", 4)
+                + QStringList{"SEG11 select", "SEG12 select"},
             "fileGridsPost button1");
-        row("kf02", 8, "Tpconfirmkf02", "confirm kf02", "confirmakf02.DB", 79, {15, 8, 5}, "copyconfirmtotalkf02", "5/1",
-            "objwords", 34,
-            "rc32kbox pb0box seg12box pb2box pb3box pc0box pc1box pc2box pc3box el2el1box common4box rt2rr2cx2box "
-            "rtypebox rc32koscbox rc64kbox nobuzzerbox",
+        row("kf02", 8, "Tpconfirmkf02", "confirm kf02", "confirmakf02.DB", 79, "15/8/5", "copyconfirmtotalkf02",
+            "fixed 5/1", "objwords", 34,
+            {"RC", "PB0", "SEG12", "PB2", "PB3", "PC0", "PC1", "PC2", "PC3", "EL2  EL1", "4 common", "RT2 RR2 CX2",
+                "R type", "32khz", "64khz", "no buzzer"},
             "");
-        row("ki02", 1, "Tpconfirmki90", "confirm ki02", "confirmaki02.DB", 61, {1, 8, 5}, "copyconfirmtotalki90", "0/0",
-            "hexbytes", 2, "", "boxesFirst");
-        row("ki03", 2, "Tpconfirmks02", "confirm ki03", "confirmaki03.DB", 63, {2, 8, 5}, "copyconfirmtotalks02", "0/1",
-            "hexbytes", 4, "", "boxesFirst");
-        row("ki03a", 11, "Tpconfirmki03a", "confirm ki03a", "confirmaki03a.DB", 63, {2, 9, 9}, "copyconfirmtotalki03a",
-            "0/2", "hexbytes", 4, "", "boxesFirst");
-        row("kx02", 10, "Tpconfirmkx02", "confirm kx02", "confirmakx02.DB", 97, {4, 8, 5}, "copyconfirmtotalkx02", "7/1",
-            "objwords", 4, "buzzerpfdbox", "live5");
-        row("kq02", 9, "Tpconfirmkq02", "confirm kq02", "confirmakq02.DB", 97, {2, 8, 5}, "copyconfirmtotalkq02", "6/1",
-            "objwords", 4, "voltage3vbox rtc32kbox", "");
-        row("ki03b", 12, "Tpconfirmki03b", "confirm ki03b", "confirmaki03b.DB", 63, {2, 8, 5}, "copyconfirmtotalks02",
-            "0/3", "hexbytes", 4, "", "boxesFirst");
-        row("ki04", 19, "Tpconfirmki04", "confirm ki04", "confirmaki04.DB", 79, {9, 8, 5}, "copyconfirmtotalki04", "walk",
+        row("ki02", 1, "Tpconfirmki90", "confirm ki02", "confirmaki02.DB", 61, "1/8/5", "copyconfirmtotalki90",
+            "fixed 0/0", "hexbytes", 2, {}, "boxesFirst");
+        row("ki03", 2, "Tpconfirmks02", "confirm ki03", "confirmaki03.DB", 63, "2/8/5", "copyconfirmtotalks02",
+            "fixed 0/1", "hexbytes", 4, {}, "boxesFirst");
+        row("ki03a", 11, "Tpconfirmki03a", "confirm ki03a", "confirmaki03a.DB", 63, "2/9/9", "copyconfirmtotalki03a",
+            "fixed 0/2", "hexbytes", 4, {}, "boxesFirst");
+        row("kx02", 10, "Tpconfirmkx02", "confirm kx02", "confirmakx02.DB", 97, "4/8/5", "copyconfirmtotalkx02",
+            "fixed 7/1", "objwords", 4, {"PFD"}, "live5");
+        row("kq02", 9, "Tpconfirmkq02", "confirm kq02", "confirmakq02.DB", 97, "2/8/5", "copyconfirmtotalkq02",
+            "fixed 6/1", "objwords", 4, {"3V", "RTC 32KHz"}, "");
+        row("ki03b", 12, "Tpconfirmki03b", "confirm ki03b", "confirmaki03b.DB", 63, "2/8/5", "copyconfirmtotalks02",
+            "fixed 0/3", "hexbytes", 4, {}, "boxesFirst");
+        row("ki04", 19, "Tpconfirmki04", "confirm ki04", "confirmaki04.DB", 79, "9/8/5", "copyconfirmtotalki04", "walk",
             "hexbytes", 18,
-            "a364mbox pb1nmosbox pb2nmosbox pb3nmosbox pb4nmosbox pb5nmosbox pb6nmosbox pb7cmosbox resonatorbox", "");
-        row("kq01", 17, "Tpconfirmkq01", "pconfirmkq01", "confirmakq01.DB", 97, {2, 8, 5}, "copyconfirmtotalkq01", "6/0",
-            "objwords", 4, "voltage3vbox powertypedcbox", "");
-        row("kw01", 22, "Tpconfirmkw01", "pconfirmkw01", "confirmakw01.DB", 97, {4, 8, 5}, "copyconfirmtotalkw01", "walk",
-            "objwords", 8, "buzzerbox buzzerpfdbox externalbox", "");
-        row("kx03", 14, "Tpconfirmkx03", "confirm kx03", "confirmakx03.DB", 79, {10, 8, 5}, "copyconfirmtotalkx03", "7/2",
-            "hexbytes", 18, "enablekeyscanbox pc0box pc1box pc2box pc3box pblowbox pbhighbox common8box rtcenable", "");
-        row("kf01", 18, "Tpconfirmkf01", "pconfirmkf01", "confirmakf01.DB", 79, {15, 8, 5}, "copyconfirmtotalkf01", "5/0",
-            "objwords", 22, "rc32kbox pb0box seg12box pb2box pb3box el2el1box common4box rc32koscbox rc64kbox nobuzzerbox",
+            QStringList{"3.64MHz"} + QStringList{"PB1 NMOS", "PB2 NMOS", "PB3 NMOS", "PB4 NMOS", "PB5 NMOS", "PB6 NMOS"}
+                + QStringList{"PB7 C MOS", "RESONATOR"},
             "");
-        row("km02", 16, "Tpconfirmkm02", "pconfirmkm02", "confirmakm02.DB", 79, {13, 8, 5}, "copyconfirmtotalkm02", "2/1",
-            "objwords", 30,
-            "rc32kbox bias2box lcdctypebox buzzerpfdbox pc0box seg29box pc1box seg30box pc2box seg31box pc3box seg32box "
-            "pd0box seg33box pd1box seg34box pd2box seg35box pd3box seg36box common3box common4box common5box "
-            "common6box",
+        row("kq01", 17, "Tpconfirmkq01", "pconfirmkq01", "confirmakq01.DB", 97, "2/8/5", "copyconfirmtotalkq01",
+            "fixed 6/0", "objwords", 4, {"3V", "DC"}, "");
+        row("kw01", 22, "Tpconfirmkw01", "pconfirmkw01", "confirmakw01.DB", 97, "4/8/5", "copyconfirmtotalkw01", "walk",
+            "objwords", 8, {"Buzzer", "PFD", "crystal or external"}, "");
+        row("kx03", 14, "Tpconfirmkx03", "confirm kx03", "confirmakx03.DB", 79, "10/8/5", "copyconfirmtotalkx03",
+            "fixed 7/2", "hexbytes", 18,
+            {"key scan enable", "PC0", "PC1", "PC2", "PC3", "PB Low", "PB High", "8 common", "RTC enable"}, "");
+        row("kf01", 18, "Tpconfirmkf01", "pconfirmkf01", "confirmakf01.DB", 79, "15/8/5", "copyconfirmtotalkf01",
+            "fixed 5/0", "objwords", 22,
+            {"RC", "PB0", "SEG12", "PB2", "PB3", "EL2  EL1", "4 common", "32khz", "64khz", "no buzzer"}, "");
+        row("km02", 16, "Tpconfirmkm02", "pconfirmkm02", "confirmakm02.DB", 79, "13/8/5", "copyconfirmtotalkm02",
+            "fixed 2/1", "objwords", 30,
+            QStringList{"RC32k", "1/2 bias", "C-type", "PFD", "PC0", "SEG29", "PC1", "SEG30", "PC2", "SEG31", "PC3",
+                "SEG32", "PD0", "SEG33", "PD1", "SEG34", "PD2", "SEG35", "PD3", "SEG36", "3 com", "4 com", "5 com",
+                "6 com"},
             "");
-        row("ka05", 15, "Tpconfirmka05", "confirm ka05", "confirmaka05.DB", 97, {3, 8, 5}, "copyconfirmtotalka05", "8/0",
-            "objwords", 8, "timebasertcbox buzzerpfdbox externalbox", "");
-        row("kx01", 13, "Tpconfirmkx01", "confirm kx01", "confirmakx01.DB", 97, {4, 8, 5}, "copyconfirmtotalkx01", "7/0",
-            "objwords", 4, "buzzerpfdbox", "");
+        row("ka05", 15, "Tpconfirmka05", "confirm ka05", "confirmaka05.DB", 97, "3/8/5", "copyconfirmtotalka05",
+            "fixed 8/0", "objwords", 8, {"RTC 32KHz", "PFD", "resonator or external"}, "");
+        row("kx01", 13, "Tpconfirmkx01", "confirm kx01", "confirmakx01.DB", 97, "4/8/5", "copyconfirmtotalkx01",
+            "fixed 7/0", "objwords", 4, {"PFD"}, "");
     }
     void rows()
     {
@@ -143,7 +152,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, table);
         QFETCH(int, fields);
-        QFETCH(QList<int>, nvi);
+        QFETCH(QString, nvi);
         QFETCH(QString, labelCopy);
         QFETCH(QString, chipNode);
         QFETCH(QString, checksum);
@@ -158,13 +167,16 @@ private slots:
         QCOMPARE(m->caption, caption);
         QCOMPARE(m->table, table);
         QCOMPARE(m->fieldCount, fields);
-        QCOMPARE(QList<int>({m->labels.options, m->labels.checkValues, m->labels.checkLabels}), nvi);
+        QCOMPARE(QStringLiteral("%1/%2/%3").arg(m->labels.options).arg(m->labels.checkValues).arg(m->labels.checkLabels),
+            nvi);
         QCOMPARE(m->labelCopy, labelCopy);
-        QCOMPARE(m->chipNode.fixed ? QStringLiteral("%1/%2").arg(m->chipNode.group).arg(m->chipNode.chip)
+        QCOMPARE(m->chipNode.fixed ? QStringLiteral("fixed %1/%2").arg(m->chipNode.group).arg(m->chipNode.chip)
                                    : QStringLiteral("walk"),
             chipNode);
-        QCOMPARE(m->checksum == ChecksumKind::HexBytes ? QStringLiteral("hexbytes") : QStringLiteral("objwords"), checksum);
-        QVERIFY(m->checksum != ChecksumKind::RomDump);
+        QCOMPARE(m->checksum == ChecksumKind::HexBytes ? QStringLiteral("hexbytes")
+                : m->checksum == ChecksumKind::ObjWords ? QStringLiteral("objwords")
+                                                         : QStringLiteral("romdump"),
+            checksum);
         QVERIFY(m->adders.isEmpty());
         QCOMPARE(m->checksumText, ChecksumText::NoLeadingZeros);
         QCOMPARE(m->names, NameSource::FileLoad);
@@ -192,7 +204,7 @@ private slots:
         QStringList checked;
         for (const CheckBoxDef& b : m->boxes)
             if (b.checked)
-                checked.append(b.name);
+                checked.append(b.caption);
         checked.sort();
         checkedAtCreate.sort();
         QCOMPARE(checked, checkedAtCreate);

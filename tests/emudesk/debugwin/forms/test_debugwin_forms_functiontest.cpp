@@ -163,6 +163,28 @@ private slots:
         QCOMPARE(f.panel->model().bytes()[99], 0x1C);
     }
 
+    void theEndOfAReadDrawsThePanel()
+    {
+        Fixture f;
+        // The read ends long before the panel's timer would fire.
+        f.panel->testtimer()->setInterval(3600 * 1000);
+        f.click("runoncebutton");
+        // The start draws the panel's bytes as they were: 0x55 each, so
+        // column 2 of row 0 is white.
+        QCOMPARE(f.panel->cellColour(2, 0), QColor(Qt::white));
+        QVERIFY(f.idle());
+        QVERIFY(korvan::test::waitUntil([&f] { return f.editLines().size() == 16; }));
+        QVERIFY(!f.panel->testtimer()->isActive());
+        // The block's byte 128 is 0x7F: column 0 white, columns 1 to 7 black.
+        QCOMPARE(f.panel->cellColour(0, 0), QColor(Qt::white));
+        for (int c = 1; c < 8; ++c)
+            QCOMPARE(f.panel->cellColour(c, 0), QColor(Qt::black));
+        // The last byte (227, 0x1C = 00011100) fills columns 32 to 39 of row 19.
+        const QList<QColor> last{Qt::white, Qt::white, Qt::white, Qt::black, Qt::black, Qt::black, Qt::white, Qt::white};
+        for (int b = 0; b < 8; ++b)
+            QCOMPARE(f.panel->cellColour(32 + b, 19), last.at(b));
+    }
+
     void continuousUntilStop()
     {
         Fixture f;

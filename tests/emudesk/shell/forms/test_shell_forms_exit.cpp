@@ -10,6 +10,7 @@
 
 #include "link/iceerrorsink.h"
 #include "link/icetexts.h"
+#include "link/peerport.h"
 #include "link/portlink.h"
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
@@ -17,6 +18,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "tools/boardsim/boardmodel.h"
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
@@ -549,6 +551,34 @@ private slots:
         QCOMPARE(d.prompter.records.at(0).caption, QStringLiteral("open file not found"));
         QCOMPARE(d.prompter.records.at(1).text, QStringLiteral("Connect COM2 Success"));
         QVERIFY(errors.entries().isEmpty());
+    }
+
+    void portThreeOpensTheThirdDevice()
+    {
+        Desk d;
+        d.start();
+        RecordingIceErrorSink errors;
+        IceLink link(&errors, d.clock);
+        d.desk->state.hooks.icelink = [&link]() -> PortLink* { return &link; };
+        // COM3 is a board of its own; the ports asked for are recorded.
+        const auto com3 = std::make_shared<boardsim::BoardModel>();
+        QList<int> asked;
+        ScopedPortFactory ports([&](int n) -> std::unique_ptr<SerialPort> {
+            asked << n;
+            return std::make_unique<PeerPort>(n == 3 ? com3 : d.boards.shared(n));
+        });
+        d.setStatus(korvan::StatusFile::ComPort, QStringLiteral("3"));
+        d.desk->pconfigure->opencom()->click();
+        QCOMPARE(asked, QList<int>{3});
+        QVERIFY(com3->hostConnected());
+        QVERIFY(!d.boards.board(1).hostConnected() && !d.boards.board(2).hostConnected());
+        // The flags and texts are those of port 2.
+        QCOMPARE(d.prompter.texts(), QStringList{QStringLiteral("Connect COM2 Success")});
+        QVERIFY(link.com2connected() && !link.com1connected());
+        d.prompter.clear();
+        d.desk->pconfigure->closecom()->click();
+        QCOMPARE(d.prompter.texts(), QStringList{QStringLiteral("Disconnect COM2 !")});
+        QVERIFY(!com3->hostConnected());
     }
 
     void theIceActionsPortIsTheOneTested()

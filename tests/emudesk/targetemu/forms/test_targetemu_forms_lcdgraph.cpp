@@ -156,27 +156,54 @@ private slots:
         click(w, "Save");
         QCOMPARE(QFile(p.path(QStringLiteral("one.lcd"))).size(), qint64(10800));
     }
+    void bitmapOfWrongSizeIsRefused_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("text");   // "%1": the file's path
+        QTest::newRow("121 wide") << 121 << 62 + 16 * 90 << "file type (B/W bmp) or size (120x90) error !!!";
+        QTest::newRow("header only") << 120 << 62
+                                     << "%1\n the bitmap ends after 62 of its 1502 bytes: its dots are missing.\n "
+                                        "the map is kept.\n";
+        QTest::newRow("last row cut") << 120 << 62 + 16 * 90 - 8
+                                      << "%1\n the bitmap ends after 1494 of its 1502 bytes: its dots are "
+                                         "missing.\n the map is kept.\n";
+    }
     void bitmapOfWrongSizeIsRefused()
     {
+        QFETCH(int, width);
+        QFETCH(int, bytes);
+        QFETCH(QString, text);
         Program p;
         Tplcddisplay w;
         p.bind(w);
+        // A map with one dot assigned, which the refusal must keep.
+        w.core().lcdcommonplane[LcdGraphCore::index(3, 4)] = 2;
+        w.core().lcdsegmentplane[LcdGraphCore::index(3, 4)] = 5;
+        w.core().lcdcodeplane[LcdGraphCore::index(3, 4)] = 0x25;
+        const auto common = w.core().lcdcommonplane;
+        const auto segment = w.core().lcdsegmentplane;
+        const auto code = w.core().lcdcodeplane;
         QByteArray bmp(62 + 16 * 90, char(0xFF));
+        bmp.replace(0, 62, QByteArray(62, '\0'));
         bmp[0] = 'B';
         bmp[1] = 'M';
-        bmp[18] = char(121);
+        bmp[18] = char(width);
         bmp[22] = char(90);
         bmp[28] = 1;
-        QFile f(p.path(QStringLiteral("wide.bmp")));
+        QFile f(p.path(QStringLiteral("cut.bmp")));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bmp);
+        f.write(bmp.left(bytes));
         f.close();
         p.prompter.answerFile(f.fileName());
         click(w, "Load");
         QVERIFY(p.prompter.last());
         QCOMPARE(p.prompter.last()->caption, QStringLiteral("type error"));
-        QCOMPARE(p.prompter.last()->text, QStringLiteral("file type (B/W bmp) or size (120x90) error !!!"));
+        QCOMPARE(p.prompter.last()->text, text.contains(QLatin1String("%1")) ? text.arg(f.fileName()) : text);
         QCOMPARE(w.core().lcdgraphstate, LcdMode::Draw);
+        QVERIFY(w.core().lcdcommonplane == common);
+        QVERIFY(w.core().lcdsegmentplane == segment);
+        QVERIFY(w.core().lcdcodeplane == code);
     }
     void firstShow_data()
     {

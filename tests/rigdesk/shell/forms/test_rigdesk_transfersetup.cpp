@@ -185,22 +185,46 @@ private slots:
             QVERIFY2(a.download().lines(QString::fromLatin1(list)).isEmpty(), list);
     }
 
-    void objCaptionsForAn8BitCpu()
+    void bodyPageCaptions_data()
     {
+        QTest::addColumn<QString>("cpu8bit");
+        QTest::addColumn<QString>("download");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("writeSide");
+        QTest::addColumn<QString>("readSide");
+        QTest::newRow("4-bit cpu") << "false" << "Download 4 bit" << "4 bit Body Code" << "4 bit Download"
+                                   << "4 bit Upload";
+        QTest::newRow("8-bit cpu") << "true" << "Download obj" << "obj Body Code" << "obj Download" << "obj Upload";
+    }
+    void bodyPageCaptions()
+    {
+        QFETCH(QString, cpu8bit);
+        QFETCH(QString, download);
+        QFETCH(QString, tab);
+        QFETCH(QString, writeSide);
+        QFETCH(QString, readSide);
         App a;
-        a.setKey("cpu8bit", QStringLiteral("true"));
+        a.setKey("cpu8bit", cpu8bit);
         a.app->transfersetup->maindownloadClick();
         Tpdownloadtop& w = a.download();
-        QCOMPARE(w.menuItem(QStringLiteral("download4bit"))->text(), QStringLiteral("Download obj"));
-        QCOMPARE(w.menuItem(QStringLiteral("compare4bitbodycode"))->text(),
-            QStringLiteral("obj Body Code(or obj Bodey Code for Otp)"));
-        QCOMPARE(w.pagedownload()->tabText(w.pagedownload()->indexOf(w.page(QStringLiteral("bit4cpusheet")))),
-            QStringLiteral("obj Body Code"));
-        QStringList panels;
-        for (QLabel* l : w.page(QStringLiteral("bit4cpusheet"))->findChildren<QLabel*>())
-            if (l->objectName().isEmpty())
-                panels << l->text();
-        QCOMPARE(panels, QStringList({"obj Download", "obj Upload"}));
+        QCOMPARE(w.menuItem(QStringLiteral("download4bit"))->text(), download);
+        if (cpu8bit == QLatin1String("true"))
+            QCOMPARE(w.menuItem(QStringLiteral("compare4bitbodycode"))->text(),
+                QStringLiteral("obj Body Code(or obj Bodey Code for Otp)"));
+        QCOMPARE(w.pagedownload()->tabText(w.pagedownload()->indexOf(w.page(QStringLiteral("bit4cpusheet")))), tab);
+        // Each side's caption is the label that shares its column with the
+        // side's list: the write side holds the loaded object.
+        auto captionOver = [&w](const char* list) {
+            QWidget* l = w.findChild<QWidget*>(QString::fromLatin1(list));
+            for (QWidget* side = l ? l->parentWidget() : nullptr; side; side = side->parentWidget())
+                for (QLabel* label : side->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                    if (!label->objectName().endsWith(QLatin1String("label")))   // not the address label
+                        return label->text();
+            return QStringLiteral("<no caption>");
+        };
+        QCOMPARE(captionOver("bit4writebox"), writeSide);
+        QCOMPARE(captionOver("bit4readeditbox"), readSide);
+        QVERIFY(!w.lines(QStringLiteral("bit4writebox")).isEmpty());
     }
 
     void rejected4BitBodyKeepsItsDownloadDisabled()

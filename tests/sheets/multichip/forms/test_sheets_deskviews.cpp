@@ -172,6 +172,30 @@ private slots:
                  QStringLiteral("CODE OPTION CONFIRMATION"), QStringLiteral("Customer approval received"),
                  QStringLiteral("Korvan signature"), f->box(checkedBox)->text(), today()})
             QVERIFY2(text.contains(expected), qPrintable(expected));
+
+        // Every label prints whole: no text cut with an ellipsis, every
+        // label cell (the fields named ...ID) and every box caption in full,
+        // and each box within the column it stands in.
+        const QString flat = text.simplified();
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+        for (const SheetGrid* g : f->findChildren<SheetGrid*>()) {
+            for (const QString& field : g->def().fields) {
+                const QString label = g->cellText(field).simplified();
+                if (field.endsWith(QLatin1String("ID")) && !label.isEmpty())
+                    QVERIFY2(flat.contains(label), qPrintable(field + QStringLiteral(": ") + label));
+            }
+        }
+        for (const QCheckBox* box : f->findChildren<QCheckBox*>()) {
+            QVERIFY2(flat.contains(box->text().simplified()), qPrintable(box->text()));
+            const QPoint at(box->x(), box->geometry().center().y());
+            for (const SheetGrid* g : f->findChildren<SheetGrid*>()) {
+                if (!g->geometry().contains(at))
+                    continue;
+                const int column = g->columnAt(at.x() - g->x() - g->frameWidth());
+                const int right = g->x() + g->frameWidth() + g->columnViewportPosition(column) + g->columnWidth(column);
+                QVERIFY2(box->geometry().right() < right, qPrintable(box->objectName()));
+            }
+        }
     }
 
     void kx02LiveRows()
