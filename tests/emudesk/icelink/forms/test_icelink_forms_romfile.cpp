@@ -359,7 +359,13 @@ private slots:
     void hexImportOptionsGoIntoTheRomText()
     {
         Desk d;
+        // The C chip: the HEX window transforms only what belongs to a loaded
+        // C project.
+        d.select(73);
         d.start();
+        QVERIFY(korvan::test::waitUntil(
+            [&d] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
+        QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
         d.fillLists(kOption, kObject);
         const QString project = d.inst.path("proj");
         QDir().mkpath(project);
