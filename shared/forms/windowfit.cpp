@@ -600,8 +600,9 @@ void fitMdiArea(QMdiArea* mdi)
     }
 }
 
-// A scrolling panel keeps at least the width the program gave it (or what
-// its content needs, if less); its window grows once to show the whole
+// A scrolling panel shows the whole width of its content when that is small;
+// a larger one keeps at least the width the program gave it (or what its
+// content needs, if less), and its window grows once to show the whole
 // width, as far as the screen allows.
 QSize fitScrollArea(QScrollArea* scroll)
 {
@@ -620,6 +621,11 @@ QSize fitScrollArea(QScrollArea* scroll)
         width = n.isValid() ? n.width() : content->minimumSizeHint().width();
     const int wanted = viewWidth(scroll, width);
     growWindowFor(scroll, wanted);
+    // A small panel always shows whole; a large scrolling range may be
+    // scrolled in a window made smaller.
+    const QRect avail = availableFor(scroll->window());
+    if (!avail.isEmpty() && wanted <= avail.width() / 2)
+        return QSize(wanted, 0);
     return QSize(std::min(wanted, designedWidth(scroll)), 0);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The windows are laid out in pixels that were chosen for a narrower font
 // than this platform's. Here they are made readable: a label, button, radio
-// button, check box, group box or table heading whose text is cut grows, and
-// the controls beside or below it move along (controls in one column or row
-// grow together, so columns stay aligned); a window opens inside the
-// available screen. Nothing ever shrinks, and controls that a layout places
-// are only given the room their texts need.
+// button, check box, group box, combo box or grid heading whose text is cut
+// grows, and the controls beside or below it move along (controls in one
+// column or row grow together, so columns stay aligned; MDI child windows
+// move like controls in a panel); a scrolling panel gets the width of its
+// content as far as the screen allows; a window opens inside the available
+// screen. Nothing ever shrinks, and controls that a layout places are only
+// given the room their texts need.
 #include <QStringList>
 
 class QWidget;
@@ -29,8 +31,9 @@ void keepOnScreen(QWidget* window);
 // its longest line shows whole, as far as the screen allows.
 void fitLongestLine(QWidget* edit);
 
-// Every text below root (root included) that does not fit its control or
-// lies partly outside its parent, one line each: "<path>: <what> \"text\"".
+// Every text below root (root included) that does not fit its control, lies
+// partly outside its parent or is cut at the side of a scrolling panel that
+// the screen could show whole, one line each: "<path>: <what> \"text\"".
 // Only what shows when root shows counts.
 QStringList cutTexts(QWidget* root);
 

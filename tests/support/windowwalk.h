@@ -6,12 +6,15 @@
 // reported as "<window>: <what>".
 #include "shared/forms/windowfit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <QtTest>
 
 namespace korvan::test {
 
@@ -91,4 +94,25 @@ inline QStringList lookAtAll(const QList<QWidget*>& windows)
     return out;
 }
 
+// Prints what is cut, one line each; true when nothing is.
+inline bool allWhole(const QStringList& cut)
+{
+    for (const QString& c : cut)
+        qInfo().noquote() << c;
+    return cut.isEmpty();
+}
+
 } // namespace korvan::test
+
+// The test program of a window walk: the 1366 x 800 screen, and the fitting
+// that every program's start-up installs.
+#define KORVAN_WINDOW_TEST_MAIN(TestClass)                   \
+    int main(int argc, char** argv)                          \
+    {                                                        \
+        QTemporaryDir screen;                                \
+        korvan::test::useScreen1366x800(screen.path());      \
+        QApplication app(argc, argv);                        \
+        korvan::installWindowFitting();                      \
+        TestClass test;                                      \
+        return QTest::qExec(&test, argc, argv);              \
+    }

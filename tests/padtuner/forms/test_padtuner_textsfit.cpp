@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace padtuner;
@@ -45,19 +44,9 @@ private slots:
                 windows.append(t);
         QVERIFY(windows.contains(&w));
         const QStringList cut = korvan::test::lookAtAll(windows);
-        for (const QString& c : cut)
-            qInfo().noquote() << c;
-        QVERIFY(cut.isEmpty());
+        QVERIFY(korvan::test::allWhole(cut));
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    korvan::test::useScreen1366x800(screen.path());
-    QApplication app(argc, argv);
-    korvan::installWindowFitting();
-    PadtunerTextsFitTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+KORVAN_WINDOW_TEST_MAIN(PadtunerTextsFitTest)
 #include "test_padtuner_textsfit.moc"

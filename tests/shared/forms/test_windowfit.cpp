@@ -6,7 +6,12 @@
 
 #include "support/testmain.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -155,6 +160,54 @@ private slots:
             QCOMPARE(groups[3 + c]->y(), groups[3]->y());
         QVERIFY(page.width() >= groups.last()->geometry().right());
         QVERIFY(page.height() >= groups.last()->geometry().bottom());
+    }
+
+    void comboValuesShowWhole()
+    {
+        QWidget w;
+        w.resize(300, 60);
+        auto* box = new QComboBox(&w);
+        box->setObjectName(QStringLiteral("refreshtypebox"));
+        box->addItems({QStringLiteral("normal refresh"), QStringLiteral("auto refresh in sleep mode")});
+        box->setGeometry(10, 10, 90, 24);
+        QLabel* next = label(&w, "next", "enable", QRect(104, 14, 50, 16));
+        box->setCurrentIndex(1);
+        QCOMPARE(cutTexts(&w).size(), 1);
+        fitWindow(&w);
+        QCOMPARE(cutTexts(&w), QStringList());
+        QVERIFY(next->x() >= box->geometry().right());
+    }
+
+    void mdiChildrenMoveAlongAndTheirPanelsShowWhole()
+    {
+        korvan::installWindowFitting();
+        // Two child windows side by side; the left one's panel of labels
+        // sits in a scrolling view too narrow for it.
+        QMainWindow main;
+        auto* mdi = new QMdiArea(&main);
+        main.setCentralWidget(mdi);
+        main.setGeometry(10, 10, 600, 400);
+        auto* left = new QWidget;
+        left->setObjectName(QStringLiteral("left"));
+        auto* layout = new QVBoxLayout(left);
+        auto* scroll = new QScrollArea(left);
+        auto* panel = new QWidget;
+        panel->setObjectName(QStringLiteral("panel"));
+        label(panel, "title", "Program Counter:", QRect(8, 8, 112, 18));
+        label(panel, "value", "0000", QRect(120, 8, 52, 18));
+        panel->resize(180, 40);
+        scroll->setWidget(panel);
+        layout->addWidget(scroll);
+        QMdiSubWindow* a = mdi->addSubWindow(left);
+        a->setGeometry(0, 0, 150, 200);
+        QMdiSubWindow* b = mdi->addSubWindow(new QLabel(QStringLiteral("right")));
+        b->setGeometry(150, 0, 150, 200);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_COMPARE(cutTexts(&main), QStringList());
+        QVERIFY(a->width() > 150);
+        QVERIFY(b->x() >= a->geometry().right());
+        QVERIFY(mdi->viewport()->rect().contains(b->geometry()));
     }
 
     void headingsWiden()

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace emudesk;
@@ -64,19 +63,9 @@ private slots:
         QWidget* main = d.desk->pmainwin;
         QVERIFY(main->isMaximized() || main->screen()->availableGeometry().contains(main->frameGeometry()));
         const QStringList cut = korvan::test::lookAtAll(d.desk->windows());
-        for (const QString& c : cut)
-            qInfo().noquote() << c;
-        QVERIFY(cut.isEmpty());
+        QVERIFY(korvan::test::allWhole(cut));
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    korvan::test::useScreen1366x800(screen.path());
-    QApplication app(argc, argv);
-    korvan::installWindowFitting();
-    TextsFitTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+KORVAN_WINDOW_TEST_MAIN(TextsFitTest)
 #include "test_shell_forms_textsfit.moc"

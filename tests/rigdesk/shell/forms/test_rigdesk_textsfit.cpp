@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace rigdesk;
@@ -34,12 +33,6 @@ void clickRow(ListBox* list, int row)
     QVERIFY(item);
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-void report(const QStringList& cut)
-{
-    for (const QString& c : cut)
-        qInfo().noquote() << c;
 }
 
 } // namespace
@@ -122,8 +115,7 @@ private slots:
             }
         }
         QVERIFY(chips > 50);
-        report(cut);
-        QVERIFY(cut.isEmpty());
+        QVERIFY(korvan::test::allWhole(cut));
     }
 
     void everyWindowShowsItsTextsWhole()
@@ -135,18 +127,9 @@ private slots:
         app.pkvice->show();
         korvan::test::settle();
         const QStringList cut = korvan::test::lookAtAll(app.windows());
-        report(cut);
-        QVERIFY(cut.isEmpty());
+        QVERIFY(korvan::test::allWhole(cut));
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    korvan::test::useScreen1366x800(screen.path());
-    QApplication app(argc, argv);
-    korvan::installWindowFitting();
-    RigdeskTextsFitTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+KORVAN_WINDOW_TEST_MAIN(RigdeskTextsFitTest)
 #include "test_rigdesk_textsfit.moc"

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class SheetdeskTextsFitTest : public QObject {
@@ -35,20 +34,10 @@ private slots:
                 windows.append(w);
         QVERIFY(windows.size() > 20);
         const QStringList cut = korvan::test::lookAtAll(windows);
-        for (const QString& c : cut)
-            qInfo().noquote() << c;
-        QVERIFY(cut.isEmpty());
+        QVERIFY(korvan::test::allWhole(cut));
         QCoreApplication::processEvents();
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    korvan::test::useScreen1366x800(screen.path());
-    QApplication app(argc, argv);
-    korvan::installWindowFitting();
-    SheetdeskTextsFitTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+KORVAN_WINDOW_TEST_MAIN(SheetdeskTextsFitTest)
 #include "test_sheets_textsfit.moc"

@@ -15,7 +15,6 @@
 #include "onesheetfixture.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class OnesheetTextsFitTest : public QObject {
@@ -32,20 +31,10 @@ private slots:
         app.show();
         korvan::test::settle();
         const QStringList cut = korvan::test::lookAtAll({app.sheet(), app.selection(), app.watch()});
-        for (const QString& c : cut)
-            qInfo().noquote() << c;
-        QVERIFY(cut.isEmpty());
+        QVERIFY(korvan::test::allWhole(cut));
         QCoreApplication::processEvents();
     }
 };
 
-int main(int argc, char** argv)
-{
-    QTemporaryDir screen;
-    korvan::test::useScreen1366x800(screen.path());
-    QApplication app(argc, argv);
-    korvan::installWindowFitting();
-    OnesheetTextsFitTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+KORVAN_WINDOW_TEST_MAIN(OnesheetTextsFitTest)
 #include "test_sheets_onesheettextsfit.moc"
