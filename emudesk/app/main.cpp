@@ -6,6 +6,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/qtprompter.h"
+#include "shared/forms/windowfit.h"
 
 #include <QApplication>
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
 {
     EmudeskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("emudesk"));
+    korvan::installWindowFitting();
     try {
         emudesk::Emudesk desk(korvan::QtPrompter::instance(), korvan::Clock::system());
         desk.pmainwin->show();

@@ -624,17 +624,20 @@ void Transfer::upload8bit()
         if (s != Step::Done)
             break;
         QString row = b == 0 ? QStringLiteral("00 ") : korvan::inttohex(b * 4096) + QLatin1Char(' ');
+        QStringList block;
         for (int p = 0; p < 4096; ++p) {
             row += dumpentry(reply, p) + QLatin1Char(' ');
             if ((p + 1) % 16 == 0) {
-                m_rows.append(row);
+                block.append(row);
                 ++rows;
-                post({UiChange::appendLines(m_window, objctl::objuploadreadbox, {row}),
-                    UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows))});
                 row = korvan::inttohex(b * 4096 + p + 1) + QLatin1Char(' ');
             }
         }
-        post(progress(objctl::objuploadprogress, 5 * (5 + b + 1)));
+        // A block's rows go to the list in one step.
+        m_rows += block;
+        post({UiChange::appendLines(m_window, objctl::objuploadreadbox, block),
+            UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)),
+            progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
     }
 }
 
@@ -659,17 +662,19 @@ void Transfer::uploadwords()
             break;
         readany = true;
         QString row = b == 0 ? QStringLiteral("000 ") : korvan::inttohex(0x1800) + QLatin1Char(' ');
+        QStringList block;
         for (int p = 0; p < blockpositions[b]; ++p) {
             row += dumpentry(reply, source(b, p)) + QLatin1Char(' ');
             if ((p + 1) % 16 == 0) {
-                m_rows.append(row);
+                block.append(row);
                 ++rows;
-                post({UiChange::appendLines(m_window, list, {row}),
-                    UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows))});
                 row = korvan::inttohex3(b == 0 ? p + 1 : b * 4096 + p + 0x801) + QLatin1Char(' ');
             }
         }
-        post(progress(objctl::objuploadprogress, 5 * (5 + b + 1)));
+        m_rows += block;
+        post({UiChange::appendLines(m_window, list, block),
+            UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)),
+            progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
     }
     if (stopped() || readany) {
         post(progress(objctl::objuploadprogress, kProgressMax));
@@ -704,10 +709,10 @@ void Transfer::uploadwords()
                 current = m_rows.value(r);
                 at = start;
                 ++rows;
-                post(UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)));
             }
         }
-        post({UiChange::setLines(m_window, list, m_rows), progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
+        post({UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)),
+            UiChange::setLines(m_window, list, m_rows), progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
     }
 }
 

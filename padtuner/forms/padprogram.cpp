@@ -3,6 +3,7 @@
 #include "padtuner/forms/tpmain.h"
 
 #include "shared/forms/qtprompter.h"
+#include "shared/forms/windowfit.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int runPadProgram(int argc, char** argv, const BuildProfile& profile)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(profile.program);
+    korvan::installWindowFitting();
     Tpmain pmain(profile, korvan::QtPrompter::instance());
     QObject::connect(&pmain, &Tpmain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     pmain.show();

@@ -2,6 +2,7 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 
 #include "shared/forms/qtprompter.h"
+#include "shared/forms/windowfit.h"
 #include "shared/launcher.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rigdesk"));
+    korvan::installWindowFitting();
     // The program ends when its main window closes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     try {

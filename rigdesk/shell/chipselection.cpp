@@ -216,6 +216,21 @@ void ChipSelection::bodylistboxClick()
     windows.selectWindowChanged();
 }
 
+void ChipSelection::showStartUpChipOptions()
+{
+    RigdeskState& s = m_state;
+    if (optiongroupsbuilt || !s.selectedoptionnode || !s.selectedchipnode)
+        return;
+    TreeNode* chip = s.selectedchipnode;
+    s.clockkeepflag = s.clockshowflag = s.clockdisableflag = 0;
+    s.clockselectvalue = korvan::keyValue(chip, QStringLiteral("clock select"), QStringLiteral("false"));
+    s.standclockvalue = korvan::keyValue(chip, QStringLiteral("standclock"), QStringLiteral("false"));
+    const int t = s.chipTypeValue();
+    buildOptionGroups();
+    clockWidgetsAtSelection(t, false);
+    m_ctx.windows.selectWindowChanged();
+}
+
 void ChipSelection::buildOptionGroups()
 {
     RigdeskState& s = m_state;
@@ -275,7 +290,7 @@ void ChipSelection::evaluateClockFlags(int t, int option, int choice)
         s.clockdisableflag = 1;
 }
 
-void ChipSelection::clockWidgetsAtSelection(int t)
+void ChipSelection::clockWidgetsAtSelection(int t, bool writeBack)
 {
     RigdeskState& s = m_state;
     ClockWidgetsView& clock = m_ctx.select.clock;
@@ -299,7 +314,8 @@ void ChipSelection::clockWidgetsAtSelection(int t)
         // selection.
         if (s.hoscsource == 0 || s.hoscsource == 1) {
             clock.sourceRow = s.hoscsource;
-            clocksourceradiogroupClick(s.hoscsource);
+            if (writeBack)
+                clocksourceradiogroupClick(s.hoscsource);
         } else {
             clock.sourceRow = -1;
         }

@@ -22,6 +22,9 @@ public:
     void bodylistboxMouseDown(int row);
     // The chip selection of the chip of the last mouse press.
     void bodylistboxClick();
+    // Until the user selects a chip, the "Item Option" page shows the
+    // options of the chip selected at start-up; nothing is written.
+    void showStartUpChipOptions();
 
     void step1buttonClick();
     void step2buttonClick();
@@ -54,7 +57,7 @@ public:
 private:
     void buildOptionGroups();
     void evaluateClockFlags(int t, int option, int choice);
-    void clockWidgetsAtSelection(int t);
+    void clockWidgetsAtSelection(int t, bool writeBack = true);
     void writeClockKeys(int t);
     void runOneKeyChain();
     korvan::TreeNode* optionNode(int option) const;

@@ -17,6 +17,12 @@ public:
     virtual QStringList lines(const QString& control) const = 0;
     virtual void setLines(const QString& control, const QStringList& lines) = 0;
     virtual void appendLine(const QString& control, const QString& line) = 0;
+    // Several lines at the end, in one step where the view can.
+    virtual void appendLines(const QString& control, const QStringList& lines)
+    {
+        for (const QString& line : lines)
+            appendLine(control, line);
+    }
     void clearLines(const QString& control) { setLines(control, {}); }
 
     // A text area comes in front of the others that share its place.

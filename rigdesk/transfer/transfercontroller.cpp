@@ -746,8 +746,7 @@ void TransferController::adoptworker(TransferThread kind, std::unique_ptr<Transf
     connect(w, &TransferWorker::linesCleared, this, [this](const QString& control) { m_view.clearLines(control); },
         Qt::QueuedConnection);
     connect(w, &TransferWorker::linesAppended, this, [this](const QString& control, const QStringList& lines) {
-        for (const QString& line : lines)
-            m_view.appendLine(control, line);
+        m_view.appendLines(control, lines);
     }, Qt::QueuedConnection);
     connect(w, &TransferWorker::linesReplaced, this, [this](const QString& control, int first, const QStringList& lines) {
         QStringList all = m_view.lines(control);

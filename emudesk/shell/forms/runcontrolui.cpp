@@ -143,12 +143,14 @@ void RunControlUi::apply(const UiChanges& changes)
         case UiChange::AppendLines:
             if (auto* l = qobject_cast<QListWidget*>(o)) {
                 l->addItems(c.lines);
+            } else if (c.lines.isEmpty()) {
+                // Nothing to add.
             } else if (auto* t = qobject_cast<QTextEdit*>(o)) {
-                for (const QString& line : c.lines)
-                    t->append(line);
+                // All the lines in one step: one paragraph each, as appended
+                // one by one.
+                t->append(c.lines.join(QLatin1Char('\n')));
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
-                for (const QString& line : c.lines)
-                    p->appendPlainText(line);
+                p->appendPlainText(c.lines.join(QLatin1Char('\n')));
             }
             break;
         case UiChange::Value:

@@ -7,6 +7,8 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
+#include "shared/forms/windowfit.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QListWidget>
@@ -162,6 +164,7 @@ void Tpkvice::closeEvent(QCloseEvent* event)
 void Tpkvice::subselecticClick()
 {
     m_app.shell.subselecticClick();
+    m_app.selection.showStartUpChipOptions();
     RigdeskApp::showWindow(m_app.picselecttop.get());
 }
 
@@ -252,6 +255,7 @@ void Tpkvice::helpClick(const QString& fileName)
         return;
     viewer->listfileedit->setPlainText(help.text);
     viewer->setWindowTitle(help.caption);
+    korvan::fitLongestLine(viewer->listfileedit);
 }
 
 void Tpkvice::Button1Click()

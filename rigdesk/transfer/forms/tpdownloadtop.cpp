@@ -695,6 +695,16 @@ void Tpdownloadtop::appendLine(const QString& control, const QString& line)
         edit->append(line);
 }
 
+void Tpdownloadtop::appendLines(const QString& control, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    if (QListWidget* box = listBox(control))
+        box->addItems(lines);
+    else if (QTextEdit* edit = richEdit(control))
+        edit->append(lines.join(QLatin1Char('\n')));
+}
+
 void Tpdownloadtop::setProgress(const QString& bar, int value)
 {
     if (auto* p = find<QProgressBar>(bar))

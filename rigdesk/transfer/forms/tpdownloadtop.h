@@ -68,6 +68,7 @@ public:
     QStringList lines(const QString& control) const override;
     void setLines(const QString& control, const QStringList& lines) override;
     void appendLine(const QString& control, const QString& line) override;
+    void appendLines(const QString& control, const QStringList& lines) override;
     void showPage(const QString& page) override;
     void setTabVisible(const QString& page, bool visible) override;
     void setProgress(const QString& bar, int value) override;

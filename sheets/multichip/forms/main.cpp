@@ -3,6 +3,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/qtprompter.h"
+#include "shared/forms/windowfit.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sheetdesk"));
+    korvan::installWindowFitting();
     sheets::SheetdeskApp sheetdesk(korvan::QtPrompter::instance(), korvan::Clock::system());
     if (!sheetdesk.start())
         return 0;

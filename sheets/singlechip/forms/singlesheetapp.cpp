@@ -11,6 +11,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/qtprompter.h"
+#include "shared/forms/windowfit.h"
 #include "shared/messagebus.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ int singleSheetMain(int argc, char** argv, const char* program, int build)
     QApplication app(argc, argv);
     const QString name = QString::fromLatin1(program);
     QApplication::setApplicationName(name);
+    korvan::installWindowFitting();
     SingleSheetApp sheet(korvan::QtPrompter::instance(), korvan::Clock::system(), name, build);
     if (!sheet.start())
         return 0;

@@ -1,0 +1,250 @@
+// emudesk's commands that fill long lists and texts, timed through the real
+// windows with the accessibility bridge off and on (QT_LINUX_ACCESSIBILITY_
+// ALWAYS_ON=1, as under a screen reader), against icesim, the simulated board
+// as a separate process. A command is timed from its menu item to the moment
+// its last window change is shown. The bridge is chosen when an application
+// starts, so each setting runs in a child process of its own.
+//
+// Needs an X display with a D-Bus session and the accessibility bus (a
+// desktop session; or Xvfb, dbus-launch and at-spi-bus-launcher), and for
+// the listening stand-in of a screen reader python3 with pyatspi. Without
+// the bus both columns show the same, bridge-less times.
+//
+//   bench_bridge               the table: each command, off, on, on/off
+//   bench_bridge --child       one run with the environment as it is
+#include "emudesk/icelink/objtransfer.h"
+#include "emudesk/shell/forms/allwindows.h"
+
+#include "shared/clock.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/forms/windowfit.h"
+#include "shared/selectiontree.h"
+#include "shared/treefile.h"
+#include "tools/boardsim/simcontrol.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace emudesk;
+
+namespace {
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(target))
+                return false;
+        } else if (!QFile::copy(path, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The chip of this type becomes the selected one of the installation.
+bool selectChip(const QString& home, int type)
+{
+    korvan::Tree tree;
+    const QString file = home + QStringLiteral("/icselect.dat");
+    if (!tree.load(file))
+        return false;
+    bool found = false;
+    korvan::TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            korvan::TreeNode* chip = root->child(g)->child(c);
+            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(type);
+            found = found || mine;
+            chip->firstChild()->firstChild()->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    return found && tree.save(file);
+}
+
+// Lets the program run until its workers have ended and every window change
+// they posted is shown.
+bool settle(Emudesk& desk, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (desk.state.runcontrol && desk.state.runcontrol->workers().running() == 0)
+            break;
+    }
+    // The changes were posted before the workers ended: a mark posted now
+    // comes after all of them.
+    bool done = false;
+    QTimer::singleShot(0, qApp, [&done] { done = true; });
+    while (!done && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done;
+}
+
+struct Command {
+    const char* name;
+    int chipType;
+    const char* mode;
+    const char* window;
+    const char* action;
+};
+
+const Command kCommands[] = {
+    {"OBJ upload, 8-bit body (64 KB)", 1, "download", "pobjdownloadform", "menuobjupload"},
+    {"OBJ upload, word-line body", 8, "download", "pobjdownloadform", "menuobjupload"},
+    {"Read Memory", 8, "normal", "preadmemory", "subuploadmemorydata"},
+    {"Read Debug data", 8, "normal", "preaddebug", "subuploaddebugdata"},
+    {"Read Trace data", 8, "normal", "preaddebug", "subuploadtracedata"},
+};
+
+int child(const QString& demo, const QString& icesim)
+{
+    korvan::installWindowFitting();
+    for (const Command& c : kCommands) {
+        QTemporaryDir home;
+        if (!home.isValid() || !copyFolder(demo, home.path()) || !selectChip(home.path(), c.chipType)) {
+            std::fprintf(stderr, "no installation for %s\n", c.name);
+            return 1;
+        }
+        qputenv("KORVAN_ICE_HOME", home.path().toLocal8Bit());
+        // The upload's first pass leaves its dump in the working folder.
+        QDir::setCurrent(home.path());
+        qputenv("KORVAN_BUS_DIR", (home.path() + QStringLiteral("/bus")).toLocal8Bit());
+        const QString socket = home.path() + QStringLiteral("/icesim.sock");
+        QProcess sim;
+        sim.start(icesim, {QStringLiteral("--socket"), socket, QStringLiteral("--mode"), QLatin1String(c.mode),
+                              QStringLiteral("--parent-pid"), QString::number(QCoreApplication::applicationPid())});
+        if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)
+            || !sim.readAllStandardOutput().startsWith("icesim ready")) {
+            std::fprintf(stderr, "icesim did not start\n");
+            return 1;
+        }
+        qputenv("KORVAN_COM1", (QStringLiteral("sim:") + socket).toLocal8Bit());
+        qputenv("KORVAN_COM2", (QStringLiteral("sim:") + socket).toLocal8Bit());
+
+        korvan::ScriptedPrompter prompter;
+        double seconds = -1;
+        {
+            Emudesk desk(prompter, korvan::Clock::system());
+            desk.pmainwin->show();
+            settle(desk, 10000);
+            QWidget* window = desk.form(QLatin1String(c.window));
+            QAction* action = window ? window->findChild<QAction*>(QLatin1String(c.action)) : nullptr;
+            if (!action) {
+                std::fprintf(stderr, "%s: no command %s\n", c.name, c.action);
+                return 1;
+            }
+            desk.frameOf(window)->show();
+            settle(desk, 10000);
+            // The bridge comes up once the application has reached the bus.
+            std::printf("bridge\t%d\n", QAccessible::isActive() ? 1 : 0);
+            prompter.clear();
+            QElapsedTimer timer;
+            timer.start();
+            action->trigger();
+            if (settle(desk, 600000))
+                seconds = double(timer.elapsed()) / 1000.0;
+            for (const auto& r : prompter.records)
+                std::fprintf(stderr, "%s: box \"%s\" %s\n", c.name, qPrintable(r.caption), qPrintable(r.text));
+            if (desk.state.runcontrol)
+                desk.state.runcontrol->shutdown();
+        }
+        boardsim::SimControl(socket).command(QStringLiteral("quit"));
+        sim.waitForFinished(5000);
+        std::printf("%s\t%.3f\n", c.name, seconds);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// A stand-in for a screen reader while the bridge is on: it listens to the
+// events a reader listens to and asks for what each one names, as a reader
+// keeping its cache does (python3 with pyatspi).
+const char* const kListener = R"(
+import pyatspi
+def seen(e):
+    try:
+        if e.type.startswith('object:children-changed') and e.any_data is not None:
+            e.any_data.name
+        else:
+            e.source.name
+    except Exception:
+        pass
+pyatspi.Registry.registerEventListener(seen, 'object:children-changed', 'object:property-change',
+    'object:state-changed', 'object:text-changed', 'object:selection-changed', 'window')
+pyatspi.Registry.start()
+)";
+
+QMap<QString, double> runChild(bool bridge)
+{
+    QProcess listener;
+    if (bridge) {
+        listener.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(kListener)});
+        if (listener.waitForStarted(5000))
+            QThread::sleep(2);
+        else
+            std::fprintf(stderr, "no python3 with pyatspi: the bridge runs without a listener\n");
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    env.remove(QStringLiteral("QT_ACCESSIBILITY"));
+    if (bridge) {
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+    p.waitForFinished(-1);
+    if (listener.state() != QProcess::NotRunning) {
+        listener.kill();
+        listener.waitForFinished(5000);
+    }
+    QMap<QString, double> times;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() == 2)
+            times.insert(QString::fromUtf8(parts[0]), parts[1].toDouble());
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--child") {
+        QApplication app(argc, argv);
+        return child(QStringLiteral(KORVAN_BENCH_DEMO_DIR), QCoreApplication::applicationDirPath() + "/icesim");
+    }
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        std::fprintf(stderr, "no DISPLAY: run inside a desktop or an Xvfb session with an accessibility bus\n");
+    const QMap<QString, double> off = runChild(false);
+    const QMap<QString, double> on = runChild(true);
+    if (on.value(QStringLiteral("bridge")) != 1)
+        std::printf("the bridge did not start: no accessibility bus?\n");
+    std::printf("%-34s %10s %10s %8s\n", "command", "bridge off", "bridge on", "on/off");
+    for (const Command& c : kCommands) {
+        const double a = off.value(QLatin1String(c.name), -1);
+        const double b = on.value(QLatin1String(c.name), -1);
+        std::printf("%-34s %9.3fs %9.3fs %8.2f\n", c.name, a, b, a > 0 ? b / a : 0.0);
+    }
+    return 0;
+}

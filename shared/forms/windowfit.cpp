@@ -1,0 +1,1059 @@
+#include "shared/forms/windowfit.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+#include <utility>
+
+namespace korvan {
+
+namespace {
+
+// Controls this close (or overlapping by this little) stand side by side.
+constexpr int kTouch = 4;
+// The room kept beyond the last control of a container that grew.
+constexpr int kMaxMargin = 12;
+// What a window as wide as the screen leaves of it for its own frame.
+constexpr int kScreenRoom = 40;
+// Room around a button's text beyond the frame, and a combo box's value in
+// its field.
+constexpr int kButtonPadding = 6;
+constexpr int kComboPadding = 4;
+// A frame the window manager has not told yet: title bar and borders.
+const QMargins kFrameGuess(4, 28, 4, 4);
+
+const char* const kDesign = "korvanFitDesign";   // where the program put a control
+const char* const kFitted = "korvanFitFitted";   // where the fitting put it
+const char* const kPlaced = "korvanFitPlaced";   // a window's first show was handled
+const char* const kHooked = "korvanFitHooked";   // a heading follows its model
+const char* const kViewWidth = "korvanFitViewWidth"; // the width the program gave a view
+const char* const kAsked = "korvanFitAsked";     // the size last asked for a window
+
+// --- what a control needs ----------------------------------------------------
+
+bool isStackPage(const QWidget* w)
+{
+    return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr;
+}
+
+// Takes part in the fitting and the check: shown as far as its parent
+// decides, or a page of a page control.
+bool counts(const QWidget* w)
+{
+    if (w->isWindow())
+        return false;
+    return !w->isHidden() || isStackPage(w);
+}
+
+bool isFrame(const QWidget* w)
+{
+    return w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) != nullptr;
+}
+
+// A container whose children stand where the program put them (as opposed
+// to Qt's own composite widgets, which place their parts themselves).
+bool isPlainContainer(const QWidget* w)
+{
+    if (!w || w->objectName() == QLatin1String("qt_scrollarea_viewport"))
+        return false;
+    const QMetaObject* m = w->metaObject();
+    while (m && !QByteArray(m->className()).startsWith('Q'))
+        m = m->superClass();
+    if (!m)
+        return false;
+    static const QByteArrayList plain = {"QWidget", "QFrame", "QGroupBox", "QDialog", "QLabel"};
+    return plain.contains(QByteArray(m->className()));
+}
+
+bool inLayout(const QLayout* layout, const QWidget* w)
+{
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || inLayout(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+// A child that stands where the program put it, in pixels.
+bool isFree(const QWidget* w)
+{
+    const QWidget* p = w->parentWidget();
+    return !w->isWindow() && isPlainContainer(p) && !inLayout(p->layout(), w);
+}
+
+QSize buttonText(const QAbstractButton* b)
+{
+    QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
+    if (!b->icon().isNull())
+        text.rwidth() += b->iconSize().width() + 4;
+    return text;
+}
+
+QStyleOptionButton buttonOption(const QAbstractButton* b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (const auto* p = qobject_cast<const QPushButton*>(b)) {
+        if (p->autoDefault())
+            opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (p->isDefault())
+            opt.features |= QStyleOptionButton::DefaultButton;
+        if (p->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+    }
+    return opt;
+}
+
+// Where a push button, check box or radio button draws its text.
+QRect buttonTextRect(const QAbstractButton* b)
+{
+    const QStyleOptionButton opt = buttonOption(b);
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(b))
+        element = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton*>(b))
+        element = QStyle::SE_RadioButtonContents;
+    return b->style()->subElementRect(element, &opt, b);
+}
+
+bool showsButtonText(const QAbstractButton* b)
+{
+    if (b->text().isEmpty())
+        return false;
+    if (const auto* t = qobject_cast<const QToolButton*>(b))
+        return t->toolButtonStyle() != Qt::ToolButtonIconOnly || t->icon().isNull();
+    return qobject_cast<const QPushButton*>(b) || qobject_cast<const QCheckBox*>(b)
+        || qobject_cast<const QRadioButton*>(b);
+}
+
+QRect groupTitleRect(const QGroupBox* g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.midLineWidth = 0;
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (g->isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (g->isFlat())
+        opt.features |= QStyleOptionFrame::Flat;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
+// Where a combo box shows its value.
+QRect comboField(const QComboBox* c)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.frame = c->hasFrame();
+    opt.currentText = c->currentText();
+    opt.subControls = QStyle::SC_All;
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+}
+
+// The size at which the control shows its own text whole; invalid when it
+// has no text of its own. (A container's children are seen to elsewhere.)
+QSize ownNeed(const QWidget* w, bool free)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->text().isEmpty())
+            return {};
+        if (l->wordWrap())
+            return free ? QSize(l->width(), l->heightForWidth(l->width())) : QSize();
+        return l->sizeHint();
+    }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (!showsButtonText(b))
+            return {};
+        if (qobject_cast<const QToolButton*>(b))
+            return b->sizeHint();
+        const QRect r = buttonTextRect(b);
+        const QSize text = buttonText(b);
+        const int pad = qobject_cast<const QPushButton*>(b) ? kButtonPadding : 2;
+        return QSize(b->width() - r.width() + text.width() + pad, b->height() - r.height() + text.height());
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->minimumSizeHint();
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        // Every item's text, not only the one shown now.
+        const QFontMetrics fm = c->fontMetrics();
+        int text = fm.horizontalAdvance(c->currentText());
+        for (int i = 0; i < c->count(); ++i)
+            text = std::max(text, fm.horizontalAdvance(c->itemText(i)));
+        if (text == 0)
+            return {};
+        const QRect field = comboField(c);
+        return QSize(c->width() - field.width() + text + kComboPadding,
+            std::max(c->height(), c->height() - field.height() + fm.height()));
+    }
+    return {};
+}
+
+// The least size a layout gives the widget (what Qt's own layouts use).
+QSize layoutMinimum(const QWidget* w)
+{
+    const QSize hint = w->sizeHint();
+    const QSize minHint = w->minimumSizeHint();
+    const QSizePolicy sp = w->sizePolicy();
+    auto pick = [](QSizePolicy::Policy p, int h, int mh) {
+        if (p == QSizePolicy::Ignored)
+            return 0;
+        return (p & QSizePolicy::ShrinkFlag) ? mh : std::max(h, mh);
+    };
+    QSize s(pick(sp.horizontalPolicy(), hint.width(), minHint.width()),
+        pick(sp.verticalPolicy(), hint.height(), minHint.height()));
+    if (w->minimumWidth() > 0)
+        s.setWidth(w->minimumWidth());
+    if (w->minimumHeight() > 0)
+        s.setHeight(w->minimumHeight());
+    return s.boundedTo(w->maximumSize());
+}
+
+// A control that a layout (or Qt's composite widget) places: it gets at
+// least the room it needs.
+void raiseConstraints(QWidget* w, QSize need)
+{
+    const QSize least = layoutMinimum(w);
+    QSize min = w->minimumSize();
+    QSize max = w->maximumSize();
+    if (need.width() > least.width())
+        min.setWidth(std::max(min.width(), need.width()));
+    if (need.height() > least.height())
+        min.setHeight(std::max(min.height(), need.height()));
+    max = max.expandedTo(min);
+    if (max != w->maximumSize())
+        w->setMaximumSize(max);
+    if (min != w->minimumSize())
+        w->setMinimumSize(min);
+}
+
+// Where the program put a free control: its first place, moved and resized
+// by whatever the program changed since the fitting last placed it.
+QRect designOf(QWidget* w)
+{
+    const QRect now = w->geometry();
+    const QVariant d = w->property(kDesign);
+    if (!d.isValid()) {
+        w->setProperty(kDesign, now);
+        return now;
+    }
+    QRect design = d.toRect();
+    const QRect fitted = w->property(kFitted).toRect();
+    if (now != fitted) {
+        design.translate(now.topLeft() - fitted.topLeft());
+        design.setSize(design.size() + (now.size() - fitted.size()));
+        w->setProperty(kDesign, design);
+    }
+    return design;
+}
+
+void place(QWidget* w, const QRect& r)
+{
+    if (w->geometry() != r)
+        w->setGeometry(r);
+    // Where it really stands: a minimum size of its own may have won.
+    w->setProperty(kFitted, w->geometry());
+}
+
+// --- headings ----------------------------------------------------------------
+
+void fitHeader(QHeaderView* h);
+void fitFrame(QWidget* frame);
+QWidget* frameOf(QWidget* w);
+
+void hookHeader(QHeaderView* h)
+{
+    if (h->property(kHooked).toBool() || !h->model())
+        return;
+    h->setProperty(kHooked, true);
+    QPointer<QHeaderView> header(h);
+    auto refit = [header] {
+        QTimer::singleShot(0, header, [header] {
+            if (header)
+                fitFrame(frameOf(header));
+        });
+    };
+    QObject::connect(h->model(), &QAbstractItemModel::headerDataChanged, h, refit);
+    QObject::connect(h, &QHeaderView::sectionCountChanged, h, refit);
+}
+
+void fitHeader(QHeaderView* h)
+{
+    if (!h || h->isHidden() || !h->model())
+        return;
+    hookHeader(h);
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (h->isSectionHidden(logical))
+            continue;
+        const QHeaderView::ResizeMode mode = h->sectionResizeMode(logical);
+        if (mode != QHeaderView::Interactive && mode != QHeaderView::Fixed)
+            continue;
+        if (h->stretchLastSection() && v == h->count() - 1)
+            continue;
+        const int hint = h->sectionSizeHint(logical);
+        if (h->sectionSize(logical) < hint)
+            h->resizeSection(logical, hint);
+    }
+}
+
+// Where a control at rect shows its text: a label only the room its text
+// takes (a label larger than its text may reach past its parent unseen), any
+// other control all of it.
+QRect textBox(const QWidget* w, const QRect& rect)
+{
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->wordWrap() || l->text().isEmpty())
+        return rect;
+    return QStyle::alignedRect(l->layoutDirection(), QStyle::visualAlignment(l->layoutDirection(), l->alignment()),
+        l->sizeHint().boundedTo(rect.size()), rect);
+}
+
+// --- the arrangement of free controls ----------------------------------------
+
+struct Free {
+    QWidget* w;
+    QRect design;
+    QSize need;
+    QRect now;
+    int shift = 0;
+};
+
+bool overlaps(int a0, int a1, int b0, int b1)
+{
+    return a0 < b1 && b0 < a1;
+}
+
+// One direction at a time: controls in one column (same left and width) or
+// one row (same top and height) grow together by what the neediest of them
+// needs, and every control that stands after a grown one, beside it, moves
+// by what that one grew plus what moved it.
+void grow(QList<Free>& items, bool horizontal)
+{
+    auto start = [horizontal](const QRect& r) { return horizontal ? r.x() : r.y(); };
+    auto length = [horizontal](const QRect& r) { return horizontal ? r.width() : r.height(); };
+    auto needed = [horizontal](const QSize& s) { return horizontal ? s.width() : s.height(); };
+    auto across0 = [horizontal](const QRect& r) { return horizontal ? r.y() : r.x(); };
+    auto across1 = [horizontal](const QRect& r) { return horizontal ? r.y() + r.height() : r.x() + r.width(); };
+
+    QHash<QPair<int, int>, int> group;
+    for (const Free& f : items) {
+        const QPair<int, int> key(start(f.design), length(f.design));
+        group[key] = std::max(group.value(key), needed(f.need) - length(f.design));
+    }
+    QList<int> order;
+    for (int i = 0; i < items.size(); ++i) {
+        Free& f = items[i];
+        const int extra = group.value({start(f.design), length(f.design)});
+        if (extra > 0) {
+            if (horizontal)
+                f.now.setWidth(f.design.width() + extra);
+            else
+                f.now.setHeight(f.design.height() + extra);
+        }
+        f.shift = 0;
+        order.append(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+        [&](int a, int b) { return start(items[a].design) < start(items[b].design); });
+    for (int k = 0; k < order.size(); ++k) {
+        Free& s = items[order[k]];
+        // Across the direction the placed rectangle counts: a column that
+        // grew wider stands beside more of the rows below it.
+        const QRect& sa = horizontal ? s.design : s.now;
+        for (int j = 0; j < k; ++j) {
+            const Free& t = items[order[j]];
+            const QRect& ta = horizontal ? t.design : t.now;
+            const int tEnd = start(t.design) + length(t.design);
+            if (start(s.design) <= start(t.design) || start(s.design) < tEnd - kTouch)
+                continue;
+            if (!overlaps(across0(ta), across1(ta), across0(sa), across1(sa)))
+                continue;
+            s.shift = std::max(s.shift, t.shift + length(t.now) - length(t.design));
+        }
+    }
+    for (Free& f : items) {
+        if (horizontal)
+            f.now.moveLeft(f.design.x() + f.shift);
+        else
+            f.now.moveTop(f.design.y() + f.shift);
+    }
+}
+
+// Arranges the free controls of parent; returns the size parent needs to
+// hold its texts and what the fitting moved or grew (0 across a direction in
+// which nothing of that lies: any other control that the program itself
+// sizes with its parent, or puts partly outside it, asks for nothing). With
+// a room given (the most the parent can get), a control that the fitting
+// would push past it is moved back inside, over its neighbours if need be.
+QSize arrange(QWidget* parent, QList<Free>& items, QSize room = {})
+{
+    QRect designed;
+    for (Free& f : items) {
+        f.now = f.design;
+        designed |= f.design;
+    }
+    grow(items, true);
+    grow(items, false);
+    const int right = std::clamp(parent->width() - (designed.x() + designed.width()), 0, kMaxMargin);
+    const int bottom = std::clamp(parent->height() - (designed.y() + designed.height()), 0, kMaxMargin);
+    const QSize limit = room.isValid() ? room.expandedTo(parent->size()) : QSize();
+    QSize need(0, 0);
+    for (Free& f : items) {
+        // A text must show whole wherever the program put it.
+        const bool text = qobject_cast<QLabel*>(f.w) || qobject_cast<QAbstractButton*>(f.w)
+            || qobject_cast<QGroupBox*>(f.w) || qobject_cast<QComboBox*>(f.w);
+        const bool across = text || f.now.x() != f.design.x() || f.now.width() != f.design.width();
+        const bool down = text || f.now.y() != f.design.y() || f.now.height() != f.design.height();
+        if (limit.isValid() && across)
+            f.now.moveLeft(std::max(0, std::min(f.now.x(), limit.width() - f.now.width())));
+        if (limit.isValid() && down)
+            f.now.moveTop(std::max(0, std::min(f.now.y(), limit.height() - f.now.height())));
+        const QRect box = textBox(f.w, f.now);
+        if (across)
+            need.setWidth(std::max(need.width(), box.x() + box.width() + right));
+        if (down)
+            need.setHeight(std::max(need.height(), box.y() + box.height() + bottom));
+        place(f.w, f.now);
+    }
+    if (limit.isValid())
+        need = need.boundedTo(limit);
+    return need;
+}
+
+// --- scrolling views ---------------------------------------------------------
+
+QRect availableFor(const QWidget* w);
+QMargins frameMargins(const QWidget* w);
+
+// The width at which a scrolling panel shows the whole width of its content
+// (what runs on down the panel is scrolled, not cut), as far as the screen
+// allows.
+int viewWidth(const QAbstractScrollArea* area, int content)
+{
+    int width = content + 2 * area->frameWidth();
+    if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
+    const QRect avail = availableFor(area->window());
+    if (!avail.isEmpty())
+        width = std::min(width, avail.width() - kScreenRoom);
+    return width;
+}
+
+// The width a scrolling view had when the fitting first saw it.
+int designedWidth(QWidget* view)
+{
+    if (!view->property(kViewWidth).isValid())
+        view->setProperty(kViewWidth, view->width());
+    return view->property(kViewWidth).toInt();
+}
+
+// A top-level window grows by what a view in it lacks of the width it
+// wants; only once it is shown, when the view's width is real.
+void growWindowFor(QWidget* view, int wanted)
+{
+    QWidget* window = view->window();
+    if (!window->isVisible() || window->isMaximized() || window->isFullScreen() || view->width() >= wanted)
+        return;
+    for (QWidget* p = view->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(p))
+            return;
+    const QRect avail = availableFor(window);
+    const QMargins m = frameMargins(window);
+    const int width = std::min(window->width() + wanted - view->width(), avail.width() - m.left() - m.right());
+    if (width > window->width()) {
+        window->resize(width, window->height());
+        window->setProperty(kAsked, QSize(width, window->height()));
+    }
+}
+
+// The width of a heading's sections; a section that stretches counts with
+// the width its heading needs.
+int headerLength(const QHeaderView* h)
+{
+    int length = 0;
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (h->isSectionHidden(logical))
+            continue;
+        const bool stretches = h->sectionResizeMode(logical) == QHeaderView::Stretch
+            || (h->stretchLastSection() && v == h->count() - 1);
+        length += stretches ? h->sectionSizeHint(logical) : h->sectionSize(logical);
+    }
+    return length;
+}
+
+// A grid scrolls to its other columns; it keeps at least the width the
+// program gave it, or less when its columns need less.
+int gridWidth(QAbstractScrollArea* grid, int columns)
+{
+    return std::min(viewWidth(grid, columns), designedWidth(grid));
+}
+
+// The most an MDI area can get: its main window as large as the screen.
+QSize mdiRoom(const QMdiArea* mdi)
+{
+    const QWidget* window = mdi->window();
+    const QRect avail = availableFor(window);
+    if (avail.isEmpty())
+        return mdi->size();
+    const QMargins m = frameMargins(window);
+    return QSize(avail.width() - m.left() - m.right() - (window->width() - mdi->width()),
+        avail.height() - m.top() - m.bottom() - (window->height() - mdi->height()));
+}
+
+// --- the walk ----------------------------------------------------------------
+
+QSize fit(QWidget* w, bool free);
+
+// A grid's headings fit their columns; the grid keeps the width the program
+// gave it (see gridWidth).
+QSize fitGrid(QAbstractItemView* view)
+{
+    if (auto* table = qobject_cast<QTableView*>(view)) {
+        fitHeader(table->horizontalHeader());
+        fitHeader(table->verticalHeader());
+        const QHeaderView* rows = table->verticalHeader();
+        const int columns = (rows->isHidden() ? 0 : rows->sizeHint().width())
+            + headerLength(table->horizontalHeader());
+        return QSize(gridWidth(table, columns), 0);
+    }
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        fitHeader(tree->header());
+        if (!tree->header()->isHidden())
+            return QSize(gridWidth(tree, headerLength(tree->header())), 0);
+    }
+    return {};
+}
+
+// The child windows stand in the area like controls in a panel: one that
+// grows moves the ones beside and below it, and the main window grows with
+// the area as far as the screen allows (once: the user may make it smaller
+// again).
+void fitMdiArea(QMdiArea* mdi)
+{
+    QList<Free> items;
+    for (QMdiSubWindow* sub : mdi->subWindowList()) {
+        if (sub->isHidden())
+            continue;
+        if (sub->isMaximized() || sub->isMinimized()) {
+            fitFrame(sub);
+            continue;
+        }
+        const QSize n = fit(sub, true);
+        items.append({sub, designOf(sub), n.isValid() ? n : QSize(0, 0), {}});
+    }
+    if (items.isEmpty())
+        return;
+    const QSize around = mdi->size() - mdi->viewport()->size();
+    const QSize inside = arrange(mdi->viewport(), items, mdiRoom(mdi) - around);
+    const QSize more(std::max(0, inside.width() + around.width() - mdi->width()),
+        std::max(0, inside.height() + around.height() - mdi->height()));
+    QWidget* window = mdi->window();
+    if ((more.width() > 0 || more.height() > 0) && window->isWindow() && !window->isMaximized()
+        && !window->isFullScreen()) {
+        const QSize want = window->size() + more;
+        window->resize(want);
+        window->setProperty(kAsked, want);
+    }
+}
+
+// A scrolling panel shows the whole width of its content when that is small;
+// a larger one keeps at least the width the program gave it (or what its
+// content needs, if less), and its window grows once to show the whole
+// width, as far as the screen allows.
+QSize fitScrollArea(QScrollArea* scroll)
+{
+    QWidget* content = scroll->widget();
+    if (!content)
+        return {};
+    const QSize n = fit(content, false);
+    if (n.isValid()) {
+        if (scroll->widgetResizable())
+            raiseConstraints(content, n);
+        else if (n.width() > content->width() || n.height() > content->height())
+            content->resize(content->size().expandedTo(n));
+    }
+    int width = content->width();
+    if (scroll->widgetResizable())
+        width = n.isValid() ? n.width() : content->minimumSizeHint().width();
+    const int wanted = viewWidth(scroll, width);
+    growWindowFor(scroll, wanted);
+    // A small panel always shows whole; a large scrolling range may be
+    // scrolled in a window made smaller.
+    const QRect avail = availableFor(scroll->window());
+    if (!avail.isEmpty() && wanted <= avail.width() / 2)
+        return QSize(wanted, 0);
+    return QSize(std::min(wanted, designedWidth(scroll)), 0);
+}
+
+// Fits everything below w; returns the size w needs (invalid: no need).
+QSize fit(QWidget* w, bool free)
+{
+    QSize need = ownNeed(w, free);
+    auto take = [&need](const QSize& s) {
+        if (s.isValid())
+            need = need.isValid() ? need.expandedTo(s) : s;
+    };
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        take(fitGrid(view));
+        return need;
+    }
+    if (auto* mdi = qobject_cast<QMdiArea*>(w)) {
+        fitMdiArea(mdi);
+        return need;
+    }
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        take(fitScrollArea(scroll));
+        return need;
+    }
+    if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+        || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w))
+        return need;
+
+    const bool plain = isPlainContainer(w);
+    QList<Free> items;
+    for (QObject* o : w->children()) {
+        if (!o->isWidgetType())
+            continue;
+        auto* kid = static_cast<QWidget*>(o);
+        if (!counts(kid))
+            continue;
+        const bool kidFree = isFree(kid);
+        const QSize n = fit(kid, kidFree);
+        if (kidFree)
+            items.append({kid, designOf(kid), n.isValid() ? n : QSize(0, 0), {}});
+        else if (n.isValid())
+            raiseConstraints(kid, n);
+    }
+    if (!items.isEmpty())
+        take(arrange(w, items));
+    if (w->layout())
+        take(w->layout()->totalMinimumSize());
+    else if (!plain)
+        take(w->minimumSizeHint());
+    return need;
+}
+
+void fitFrame(QWidget* frame)
+{
+    const QSize need = fit(frame, false);
+    // A window takes the least size of its layout now, not when the layout
+    // next runs: what follows sees its real size.
+    if (frame->isWindow() && frame->layout())
+        frame->layout()->activate();
+    if (!need.isValid() || (need.width() <= frame->width() && need.height() <= frame->height()))
+        return;
+    frame->resize(frame->size().expandedTo(need));
+    if (frame->isWindow())
+        frame->setProperty(kAsked, frame->size().expandedTo(need));
+    // An MDI child that grew stays inside the main window's area.
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (area && !sub->isMaximized()) {
+        const QRect room = area->viewport()->rect();
+        const int x = std::max(0, std::min(sub->x(), room.width() - sub->width()));
+        const int y = std::max(0, std::min(sub->y(), room.height() - sub->height()));
+        if (QPoint(x, y) != sub->pos())
+            sub->move(x, y);
+    }
+}
+
+// --- the screen --------------------------------------------------------------
+
+QRect availableFor(const QWidget* w)
+{
+    QScreen* screen = QGuiApplication::screenAt(w->geometry().center());
+    if (!screen)
+        screen = w->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QMargins frameMargins(const QWidget* w)
+{
+    const QRect g = w->geometry();
+    const QRect f = w->frameGeometry();
+    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    if (!m.isNull() || (w->windowFlags() & Qt::FramelessWindowHint))
+        return m;
+    return kFrameGuess;
+}
+
+// --- the application-wide filter ---------------------------------------------
+
+bool isFittedWindow(const QWidget* w)
+{
+    if (qobject_cast<const QMenu*>(w))
+        return false;
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget* frameOf(QWidget* w)
+{
+    while (w && !isFrame(w))
+        w = w->parentWidget();
+    return w;
+}
+
+class WindowFitter : public QObject {
+public:
+    explicit WindowFitter(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (m_busy || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::Show:
+            if (w->isWindow()) {
+                if (isFittedWindow(w))
+                    firstShow(w);
+            } else {
+                later(w->parentWidget());
+            }
+            break;
+        case QEvent::LayoutRequest:
+            // A free control's text changed: its parent, which has no layout,
+            // is asked to lay it out again.
+            if (!w->layout() && isPlainContainer(w) && !w->children().isEmpty())
+                later(w);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void firstShow(QWidget* w)
+    {
+        if (w->property(kPlaced).toBool()) {
+            later(w);
+            return;
+        }
+        w->setProperty(kPlaced, true);
+        run([w] {
+            fitWindow(w);
+            keepOnScreen(w);
+        });
+        // Once more after the window's own show handler has run.
+        QPointer<QWidget> window(w);
+        QTimer::singleShot(0, this, [this, window] {
+            if (window && window->isVisible())
+                run([&] {
+                    fitWindow(window);
+                    keepOnScreen(window);
+                });
+        });
+    }
+
+    void later(QWidget* w)
+    {
+        QWidget* frame = frameOf(w);
+        if (!frame || m_pending.contains(frame))
+            return;
+        m_pending.append(frame);
+        if (!m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] { flush(); });
+        }
+    }
+
+    void flush()
+    {
+        m_scheduled = false;
+        const QList<QPointer<QWidget>> pending = std::exchange(m_pending, {});
+        for (const QPointer<QWidget>& frame : pending)
+            if (frame && frame->isVisible())
+                run([&] { fitWindow(frame); });
+    }
+
+    template <typename F>
+    void run(F f)
+    {
+        m_busy = true;
+        f();
+        m_busy = false;
+    }
+
+    QList<QPointer<QWidget>> m_pending;
+    bool m_scheduled = false;
+    bool m_busy = false;
+};
+
+// --- the check ---------------------------------------------------------------
+
+QString pathOf(const QWidget* w)
+{
+    QStringList names;
+    for (const QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+            names.prepend(p->objectName());
+    if (names.isEmpty())
+        names.append(QString::fromLatin1(w->metaObject()->className()));
+    return names.join(QLatin1Char('/'));
+}
+
+// Content that no window on this screen shows whole: it is scrolled.
+bool widerThanScreen(const QWidget* content)
+{
+    const QRect avail = availableFor(content->window());
+    return !avail.isEmpty() && content->width() > avail.width() - kScreenRoom;
+}
+
+// Whether a scrolling view that holds w shows only a part of its width.
+bool cutBySide(const QWidget* w)
+{
+    QRect r = textBox(w, w->rect());
+    const QWidget* child = w;
+    for (const QWidget* p = w->parentWidget(); p && !child->isWindow(); child = p, p = p->parentWidget()) {
+        r.translate(child->pos());
+        if (p->objectName() == QLatin1String("qt_scrollarea_viewport") && !widerThanScreen(child)) {
+            const bool left = r.left() < 0 && r.right() >= 0;
+            const bool right = r.right() > p->width() - 1 && r.left() <= p->width() - 1;
+            if (left || right)
+                return true;
+        }
+        r &= p->rect();
+        if (r.isEmpty())
+            return false;
+    }
+    return false;
+}
+
+void check(QWidget* w, QStringList& out)
+{
+    const QString path = pathOf(w);
+    auto report = [&](const char* what, const QString& text) {
+        out.append(path + QStringLiteral(": ") + QLatin1String(what) + QStringLiteral(" \"") + text
+            + QLatin1Char('"'));
+    };
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        if (!l->text().isEmpty()) {
+            const QSize hint = l->sizeHint();
+            const bool fits = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                                            : l->width() >= hint.width() && l->height() >= hint.height();
+            if (!fits)
+                report("label", l->text());
+        }
+    } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        if (showsButtonText(b)) {
+            bool fits;
+            if (qobject_cast<const QToolButton*>(b)) {
+                const QSize text = buttonText(b);
+                fits = b->width() >= text.width() + 4 && b->height() >= text.height();
+            } else {
+                const QRect r = buttonTextRect(b);
+                const QSize text = buttonText(b);
+                fits = r.width() >= text.width() && r.height() >= text.height();
+            }
+            if (!fits)
+                report(qobject_cast<const QRadioButton*>(b) ? "radio button"
+                        : qobject_cast<const QCheckBox*>(b) ? "check box"
+                                                            : "button",
+                    b->text());
+        }
+    } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+        if (!g->title().isEmpty() && groupTitleRect(g).right() > g->rect().right())
+            report("group caption", g->title());
+    } else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        if (!c->currentText().isEmpty()
+            && c->fontMetrics().horizontalAdvance(c->currentText()) > comboField(c).width())
+            report("value", c->currentText());
+    } else if (const auto* h = qobject_cast<const QHeaderView*>(w)) {
+        if (h->model()) {
+            for (int v = 0; v < h->count(); ++v) {
+                const int logical = h->logicalIndex(v);
+                if (h->isSectionHidden(logical))
+                    continue;
+                // A grid shows its other columns when scrolled; each
+                // column's heading must fit the column.
+                const bool last = h->stretchLastSection() && v == h->count() - 1;
+                if (h->sectionSize(logical) < h->sectionSizeHint(logical) && !last)
+                    report("heading", h->model()->headerData(logical, h->orientation()).toString());
+            }
+        }
+    }
+    // A text control partly outside the container that holds it in pixels,
+    // or cut at the side of a scrolling view.
+    const bool texty = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
+        || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
+    QString text = w->property("text").toString();
+    if (text.isEmpty())
+        text = w->property("title").toString();
+    if (text.isEmpty())
+        text = w->property("currentText").toString();
+    if (texty && !text.isEmpty()) {
+        const QWidget* parent = w->parentWidget();
+        const bool inView = parent && parent->objectName() == QLatin1String("qt_scrollarea_viewport");
+        if (parent && !inView && !parent->rect().contains(textBox(w, w->geometry())))
+            report("outside its parent", text);
+        else if (cutBySide(w))
+            report("cut by the side of its view", text);
+    }
+}
+
+} // namespace
+
+void installWindowFitting()
+{
+    if (!qApp)
+        return;
+    static QPointer<WindowFitter> fitter;
+    if (fitter)
+        return;
+    fitter = new WindowFitter(qApp);
+    qApp->installEventFilter(fitter);
+}
+
+void fitWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    auto size = [window] {
+        const QVariant asked = window->property(kAsked);
+        return window->size().expandedTo(asked.isValid() ? asked.toSize() : QSize());
+    };
+    const QSize before = size();
+    fitFrame(window);
+    // A window that the fitting made larger stays on the screen.
+    const QSize after = size();
+    const bool grew = after.width() > before.width() || after.height() > before.height();
+    if (window->isWindow() && window->isVisible() && grew)
+        keepOnScreen(window);
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->isMaximized() || window->isMinimized() || window->isFullScreen())
+        return;
+    const QRect avail = availableFor(window);
+    if (avail.isEmpty())
+        return;
+    const QMargins m = frameMargins(window);
+    const int maxWidth = avail.width() - m.left() - m.right();
+    const int maxHeight = avail.height() - m.top() - m.bottom();
+    // A window system may take a resize asked for a moment ago only later:
+    // the size that counts is the one the window is about to have.
+    QSize size = window->size().expandedTo(window->minimumSize());
+    const QVariant asked = window->property(kAsked);
+    if (asked.isValid())
+        size = size.expandedTo(asked.toSize());
+    if (size.width() > maxWidth || size.height() > maxHeight) {
+        size = size.boundedTo(QSize(maxWidth, maxHeight)).expandedTo(window->minimumSize());
+        window->resize(size);
+        window->setProperty(kAsked, size);
+    }
+    const QSize frame(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
+    // move() places the frame's corner.
+    const QPoint at = window->pos();
+    const int right = std::max(avail.left(), avail.left() + avail.width() - frame.width());
+    const int bottom = std::max(avail.top(), avail.top() + avail.height() - frame.height());
+    const int x = std::clamp(at.x(), avail.left(), right);
+    const int y = std::clamp(at.y(), avail.top(), bottom);
+    if (QPoint(x, y) != at)
+        window->move(x, y);
+}
+
+void fitLongestLine(QWidget* edit)
+{
+    QString text;
+    int margin = 0;
+    if (auto* t = qobject_cast<QTextEdit*>(edit)) {
+        if (t->lineWrapMode() != QTextEdit::NoWrap)
+            return;
+        text = t->toPlainText();
+        margin = int(t->document()->documentMargin());
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(edit)) {
+        if (p->lineWrapMode() != QPlainTextEdit::NoWrap)
+            return;
+        text = p->toPlainText();
+        margin = int(p->document()->documentMargin());
+    } else {
+        return;
+    }
+    auto* area = static_cast<QAbstractScrollArea*>(edit);
+    const QFontMetrics fm(edit->font());
+    int longest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        longest = std::max(longest, fm.size(Qt::TextExpandTabs, line).width());
+    // Room for the text cursor beside the last character.
+    const int extra = longest + 2 * margin + 2 - area->viewport()->width();
+    QWidget* window = edit->window();
+    if (extra <= 0 || !window || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect avail = availableFor(window);
+    const QMargins m = frameMargins(window);
+    const int width = std::min(window->width() + extra, avail.width() - m.left() - m.right());
+    if (width > window->width())
+        window->resize(width, window->height());
+    keepOnScreen(window);
+}
+
+QStringList cutTexts(QWidget* root)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    all.prepend(root);
+    for (QWidget* w : all)
+        if (w == root || (!w->isWindow() && w->window() == root->window() && w->isVisibleTo(root)))
+            check(w, out);
+    return out;
+}
+
+} // namespace korvan

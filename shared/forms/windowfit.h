@@ -1,0 +1,40 @@
+#pragma once
+// The windows are laid out in pixels that were chosen for a narrower font
+// than this platform's. Here they are made readable: a label, button, radio
+// button, check box, group box, combo box or grid heading whose text is cut
+// grows, and the controls beside or below it move along (controls in one
+// column or row grow together, so columns stay aligned; MDI child windows
+// move like controls in a panel); a scrolling panel gets the width of its
+// content as far as the screen allows; a window opens inside the available
+// screen. Nothing ever shrinks, and controls that a layout places are only
+// given the room their texts need.
+#include <QStringList>
+
+class QWidget;
+
+namespace korvan {
+
+// Installed once by each program's start-up, after the QApplication is made:
+// every window is fitted when it is first shown and kept inside the screen,
+// and a control that is shown later or whose text changes is fitted again.
+void installWindowFitting();
+
+// Fits a window (or an MDI child frame) and everything in it.
+void fitWindow(QWidget* window);
+
+// Moves a top-level window, and shrinks it if it is larger, so that it lies
+// inside the available geometry of its screen. Maximised, minimised and
+// full-screen windows are left as they are.
+void keepOnScreen(QWidget* window);
+
+// Widens the window of a text edit that does not wrap its lines, so that
+// its longest line shows whole, as far as the screen allows.
+void fitLongestLine(QWidget* edit);
+
+// Every text below root (root included) that does not fit its control, lies
+// partly outside its parent or is cut at the side of a scrolling panel that
+// the screen could show whole, one line each: "<path>: <what> \"text\"".
+// Only what shows when root shows counts.
+QStringList cutTexts(QWidget* root);
+
+} // namespace korvan

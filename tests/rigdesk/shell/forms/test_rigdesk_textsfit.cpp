@@ -1,0 +1,135 @@
+// The programmer's windows as a user sees them on a 1366 x 800 screen with
+// this platform's fonts: the chip selection window's "Item Option" page shows
+// the start-up chip's options at once and the options of every demo chip
+// whole; every other window shown in turn with no label, button, radio
+// button, check box, group caption or heading cut and none past the screen.
+#include "../shelltestsupport.h"
+
+#include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+
+#include "shared/forms/scriptedprompter.h"
+#include "shared/forms/windowfit.h"
+#include "shared/launcher.h"
+#include "support/windowwalk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace rigdesk;
+using korvan::ScriptedPrompter;
+using korvan::test::TestInstall;
+
+namespace {
+
+void clickRow(ListBox* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+} // namespace
+
+class RigdeskTextsFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void itemOptionPageShowsTheStartUpChip()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const QByteArray selection = install.read(QStringLiteral("icselect.dat"));
+        const QByteArray options = install.read(QStringLiteral("opticselect.dat"));
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        Tpicselecttop* w = app.picselecttop.get();
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+
+        // kf02, the chip selected at start, with its options as the option
+        // tree holds them; nothing was written.
+        korvan::Tree tree;
+        QVERIFY(tree.load(install.path(QStringLiteral("opticselect.dat"))));
+        const auto place = rigtest::placeOf(install, "kf02", 8);
+        korvan::TreeNode* chip = tree.first()->child(place.first)->child(place.second);
+        QCOMPARE(chip->text(), QStringLiteral("kf02"));
+        QVERIFY(chip->childCount() > 0);
+        QCOMPARE(w->optionGroupCount(), chip->childCount());
+        for (int j = 0; j < chip->childCount(); ++j) {
+            RadioGroup* g = w->optionGroup(j);
+            QVERIFY(g);
+            QCOMPARE(g->title(), chip->child(j)->text());
+            QCOMPARE(g->items().size(), chip->child(j)->childCount());
+            QCOMPARE(g->itemIndex(), korvan::chosenChoice(chip->child(j)));
+            QVERIFY(g->isVisibleTo(w->itemoptionsheet));
+        }
+        QCOMPARE(install.read(QStringLiteral("icselect.dat")), selection);
+        QCOMPARE(install.read(QStringLiteral("opticselect.dat")), options);
+
+        // The user's first click on a group is taken.
+        RadioGroup* first = w->optionGroup(0);
+        const int other = first->itemIndex() == 0 ? 1 : 0;
+        w->pageicselect->setCurrentWidget(w->itemoptionsheet);
+        korvan::test::settle();
+        QTest::mouseClick(first->item(other), Qt::LeftButton);
+        QCOMPARE(app.selection.optiongroupsbuilt, quint8(1));
+        QVERIFY(tree.load(install.path(QStringLiteral("opticselect.dat"))));
+        QCOMPARE(korvan::chosenChoice(tree.first()->child(place.first)->child(place.second)->child(0)), other);
+    }
+
+    void optionsOfEveryDemoChipAreWhole()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        Tpicselecttop* w = app.picselecttop.get();
+        korvan::test::settle();
+        QStringList cut = korvan::test::lookAt(w);
+        int chips = 0;
+        for (int s = 0; s < w->serieslistbox->count(); ++s) {
+            w->pageicselect->setCurrentWidget(w->icitemsheet);
+            clickRow(w->serieslistbox, s);
+            const int bodies = w->bodylistbox->count();
+            for (int c = 0; c < bodies; ++c) {
+                w->pageicselect->setCurrentWidget(w->icitemsheet);
+                korvan::test::settle();
+                clickRow(w->bodylistbox, c);
+                korvan::test::settle();
+                QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+                const QString chip = w->bodylistbox->item(c)->text();
+                for (const QString& t : korvan::cutTexts(w))
+                    cut.append(chip + QStringLiteral(": ") + t);
+                if (!w->screen()->availableGeometry().contains(w->frameGeometry()))
+                    cut.append(chip + QStringLiteral(": window outside the screen"));
+                ++chips;
+            }
+        }
+        QVERIFY(chips > 50);
+        QVERIFY(korvan::test::allWhole(cut));
+    }
+
+    void everyWindowShowsItsTextsWhole()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        korvan::test::settle();
+        const QStringList cut = korvan::test::lookAtAll(app.windows());
+        QVERIFY(korvan::test::allWhole(cut));
+    }
+};
+
+KORVAN_WINDOW_TEST_MAIN(RigdeskTextsFitTest)
+#include "test_rigdesk_textsfit.moc"

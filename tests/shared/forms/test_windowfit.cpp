@@ -1,0 +1,293 @@
+// Windows laid out in pixels for a narrower font: the fitting makes every
+// text whole without letting controls run into each other, keeps columns
+// and rows aligned, follows texts changed later and keeps windows on the
+// screen; the check finds what is still cut.
+#include "shared/forms/windowfit.h"
+
+#include "support/testmain.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+using korvan::cutTexts;
+using korvan::fitWindow;
+
+namespace {
+
+QPushButton* button(QWidget* parent, const QString& text, const QRect& r)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(text);
+    b->setGeometry(r);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& r)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(r);
+    return l;
+}
+
+// A captioned group of radio buttons, one column, placed in pixels.
+QGroupBox* radioGroup(QWidget* parent, const QString& name, const QString& caption, const QStringList& items,
+    const QRect& r)
+{
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    auto* layout = new QVBoxLayout(g);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(0);
+    for (const QString& item : items)
+        layout->addWidget(new QRadioButton(item, g));
+    g->setGeometry(r);
+    return g;
+}
+
+// No two controls overlap by more than `designed` pixels (the overlap the
+// program gave them).
+bool noOverlap(const QList<QWidget*>& widgets, int designed = 0)
+{
+    for (int i = 0; i < widgets.size(); ++i)
+        for (int j = i + 1; j < widgets.size(); ++j) {
+            const QRect both = widgets[i]->geometry() & widgets[j]->geometry();
+            if (!both.isEmpty() && both.width() > designed && both.height() > designed)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+class WindowFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buttonsSideBySideGrowAndMoveAlong()
+    {
+        // A tool row of touching buttons sized for a narrow font, with a
+        // picture below it and a label at the row's end.
+        QWidget w;
+        w.resize(500, 300);
+        const QStringList texts = {"Load Bmp", "Load LCD", "Save LCD", "Clear", "Probe", "Stop"};
+        QList<QWidget*> row;
+        int x = 0;
+        for (const QString& t : texts) {
+            const int width = t.size() > 5 ? 57 : 41;
+            row.append(button(&w, t, QRect(x, 0, width, 23)));
+            x += width - 1;
+        }
+        QLabel* tail = label(&w, "Com", "Com", QRect(x + 4, 4, 30, 16));
+        QLabel* picture = label(&w, "picture", QString(), QRect(0, 25, 480, 240));
+        QVERIFY(!cutTexts(&w).isEmpty());
+
+        fitWindow(&w);
+        QCOMPARE(cutTexts(&w), QStringList());
+        QVERIFY(noOverlap(row, 1));
+        for (int i = 1; i < row.size(); ++i)
+            QVERIFY(row[i]->x() > row[i - 1]->x());
+        QVERIFY(tail->x() >= row.last()->geometry().right());
+        // The picture below neither moved nor grew; the window holds the row.
+        QCOMPARE(picture->geometry(), QRect(0, 25, 480, 240));
+        QVERIFY(w.width() >= tail->geometry().right());
+        // A second fit changes nothing.
+        const QRect before = row.last()->geometry();
+        fitWindow(&w);
+        QCOMPARE(row.last()->geometry(), before);
+    }
+
+    void titleColumnGrowsAsOneAndValuesStayAligned()
+    {
+        QWidget panel;
+        panel.resize(240, 120);
+        const QStringList titles = {"Program Counter:", "Stack:", "Stack1 status:"};
+        QList<QLabel*> values, comments;
+        for (int i = 0; i < titles.size(); ++i) {
+            label(&panel, QStringLiteral("t%1").arg(i), titles[i], QRect(8, 8 + 20 * i, 80, 18));
+            values.append(label(&panel, QStringLiteral("v%1").arg(i), QStringLiteral("0000"), QRect(88, 8 + 20 * i, 30, 18)));
+            comments.append(label(&panel, QStringLiteral("c%1").arg(i), QStringLiteral("(EZC)"), QRect(118, 8 + 20 * i, 60, 18)));
+        }
+        fitWindow(&panel);
+        QCOMPARE(cutTexts(&panel), QStringList());
+        for (int i = 1; i < titles.size(); ++i) {
+            QCOMPARE(values[i]->x(), values[0]->x());
+            QCOMPARE(comments[i]->x(), comments[0]->x());
+        }
+        QVERIFY(values[0]->x() > 88);
+        QVERIFY(comments[0]->x() >= values[0]->geometry().right());
+    }
+
+    void radioGroupsGrowAndTheRowsBelowMoveDown()
+    {
+        // Option groups in a grid of 124-pixel columns, 80 pixels apart.
+        QWidget page;
+        page.resize(400, 200);
+        QFont small = page.font();
+        small.setPointSize(6);
+        QList<QWidget*> groups;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                QGroupBox* g = radioGroup(&page, QStringLiteral("g%1%2").arg(r).arg(c),
+                    QStringLiteral("OPTION%1 LVR(2.0V~3.5V) select").arg(r * 3 + c),
+                    {"OPTION4 1 LVR(2.0V~3.5V) enable", "disable", "two", "three"}, QRect(129 * c + 10, 80 * r + 10, 124, 70));
+                g->setFont(small);
+                groups.append(g);
+            }
+        QVERIFY(!cutTexts(&page).isEmpty());
+        fitWindow(&page);
+        // The radio buttons stand where the groups' layouts put them on show.
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QStringList cut = cutTexts(&page);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QVERIFY(noOverlap(groups));
+        // Columns and rows stay aligned.
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(groups[3 + c]->x(), groups[c]->x());
+        for (int c = 1; c < 3; ++c)
+            QCOMPARE(groups[3 + c]->y(), groups[3]->y());
+        QVERIFY(page.width() >= groups.last()->geometry().right());
+        QVERIFY(page.height() >= groups.last()->geometry().bottom());
+    }
+
+    void comboValuesShowWhole()
+    {
+        QWidget w;
+        w.resize(300, 60);
+        auto* box = new QComboBox(&w);
+        box->setObjectName(QStringLiteral("refreshtypebox"));
+        box->addItems({QStringLiteral("normal refresh"), QStringLiteral("auto refresh in sleep mode")});
+        box->setGeometry(10, 10, 90, 24);
+        QLabel* next = label(&w, "next", "enable", QRect(104, 14, 50, 16));
+        box->setCurrentIndex(1);
+        QCOMPARE(cutTexts(&w).size(), 1);
+        fitWindow(&w);
+        QCOMPARE(cutTexts(&w), QStringList());
+        QVERIFY(next->x() >= box->geometry().right());
+    }
+
+    void mdiChildrenMoveAlongAndTheirPanelsShowWhole()
+    {
+        korvan::installWindowFitting();
+        // Two child windows side by side; the left one's panel of labels
+        // sits in a scrolling view too narrow for it.
+        QMainWindow main;
+        auto* mdi = new QMdiArea(&main);
+        main.setCentralWidget(mdi);
+        main.setGeometry(10, 10, 600, 400);
+        auto* left = new QWidget;
+        left->setObjectName(QStringLiteral("left"));
+        auto* layout = new QVBoxLayout(left);
+        auto* scroll = new QScrollArea(left);
+        auto* panel = new QWidget;
+        panel->setObjectName(QStringLiteral("panel"));
+        label(panel, "title", "Program Counter:", QRect(8, 8, 112, 18));
+        label(panel, "value", "0000", QRect(120, 8, 52, 18));
+        panel->resize(180, 40);
+        scroll->setWidget(panel);
+        layout->addWidget(scroll);
+        QMdiSubWindow* a = mdi->addSubWindow(left);
+        a->setGeometry(0, 0, 150, 200);
+        QMdiSubWindow* b = mdi->addSubWindow(new QLabel(QStringLiteral("right")));
+        b->setGeometry(150, 0, 150, 200);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_COMPARE(cutTexts(&main), QStringList());
+        QVERIFY(a->width() > 150);
+        QVERIFY(b->x() >= a->geometry().right());
+        QVERIFY(mdi->viewport()->rect().contains(b->geometry()));
+    }
+
+    void headingsWiden()
+    {
+        QTableWidget grid(3, 3);
+        grid.setHorizontalHeaderLabels({"NUMBER", "NAME", "M ADDRESS"});
+        grid.setColumnWidth(0, 34);
+        grid.setColumnWidth(2, 43);
+        grid.resize(300, 200);
+        QCOMPARE(cutTexts(&grid).size(), 2);
+        fitWindow(&grid);
+        QCOMPARE(cutTexts(&grid), QStringList());
+        // A heading given later is widened too.
+        grid.show();
+        grid.model()->setHeaderData(1, Qt::Horizontal, QStringLiteral("A MUCH LONGER HEADING"));
+        QTRY_COMPARE(cutTexts(&grid), QStringList());
+    }
+
+    void textsChangedLaterAreFittedAgain()
+    {
+        korvan::installWindowFitting();
+        QWidget w;
+        w.resize(300, 100);
+        QLabel* title = label(&w, "title", "PC:", QRect(8, 8, 40, 18));
+        QLabel* value = label(&w, "value", "0", QRect(48, 8, 40, 18));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(value->x(), 48);
+        title->setText(QStringLiteral("Program Counter:"));
+        QTRY_COMPARE(cutTexts(&w), QStringList());
+        QVERIFY(value->x() >= title->geometry().right());
+        // The program moves a control afterwards: its move is kept, the
+        // fitting's own shift is not added twice.
+        const int x = value->x();
+        value->move(value->x(), 40);
+        title->setText(QStringLiteral("Program Counter: "));
+        QTRY_COMPARE(cutTexts(&w), QStringList());
+        QCOMPARE(value->y(), 40);
+        QVERIFY(value->x() <= x + 8);
+        // A control shown later is fitted when it shows.
+        QLabel* late = label(&w, "late", "a text much longer than its box", QRect(8, 70, 30, 18));
+        late->show();
+        QTRY_COMPARE(cutTexts(&w), QStringList());
+    }
+
+    void windowsOpenInsideTheScreen()
+    {
+        korvan::installWindowFitting();
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget w;
+        w.setGeometry(avail.right() - 100, avail.bottom() - 50, 696, 480);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(avail.contains(w.frameGeometry()));
+        QCOMPARE(w.size(), QSize(696, 480));
+        // A window larger than the screen is made smaller.
+        QWidget big;
+        big.setGeometry(0, 0, avail.width() + 200, avail.height() + 200);
+        big.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&big));
+        QTRY_VERIFY(avail.contains(big.frameGeometry()));
+    }
+
+    void longestLineShowsWhole()
+    {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* edit = new QTextEdit(&w);
+        edit->setLineWrapMode(QTextEdit::NoWrap);
+        layout->addWidget(edit);
+        w.resize(200, 150);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QString line = QStringLiteral("a line of seventy characters, which the narrow window cuts in half");
+        edit->setPlainText(QStringLiteral("short\n") + line);
+        korvan::fitLongestLine(edit);
+        QTRY_VERIFY(edit->viewport()->width() >= edit->fontMetrics().horizontalAdvance(line));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
+    }
+};
+
+KORVAN_TEST_MAIN(WindowFitTest)
+#include "test_windowfit.moc"

@@ -1,0 +1,43 @@
+// The multi-chip sheet program's windows on the demo installation as a user
+// sees them on a 1366 x 800 screen with this platform's fonts: the selection
+// form, the holder form and every member's sheet shown in turn, with no
+// label, button, radio button, check box, group caption or heading cut and
+// none past the screen.
+#include "sheets/multichip/forms/sheetdeskapp.h"
+#include "sheets/multichip/forms/tpconfirmselection.h"
+
+#include "shared/clock.h"
+#include "shared/forms/scriptedprompter.h"
+#include "shared/forms/windowfit.h"
+#include "support/testinstall.h"
+#include "support/windowwalk.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QtTest>
+
+class SheetdeskTextsFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWindowShowsItsTextsWhole()
+    {
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        sheets::SheetdeskApp app(prompter, clock);
+        QVERIFY(app.start());
+        app.selection()->show();
+        korvan::test::settle();
+        QList<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!qobject_cast<QMenu*>(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                windows.append(w);
+        QVERIFY(windows.size() > 20);
+        const QStringList cut = korvan::test::lookAtAll(windows);
+        QVERIFY(korvan::test::allWhole(cut));
+        QCoreApplication::processEvents();
+    }
+};
+
+KORVAN_WINDOW_TEST_MAIN(SheetdeskTextsFitTest)
+#include "test_sheets_textsfit.moc"

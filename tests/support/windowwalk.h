@@ -1,0 +1,118 @@
+#pragma once
+// Looks at a program's windows as a user does: each window shown in turn (an
+// MDI child through its frame) with the fitting that every program's
+// start-up installs, each page of its page controls brought to the front,
+// and every text that is still cut, or window that reaches past the screen,
+// reported as "<window>: <what>".
+#include "shared/forms/windowfit.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+namespace korvan::test {
+
+// The offscreen platform with one 1366 x 800 screen, the size the suite is
+// tried on; call before the QApplication is made.
+inline void useScreen1366x800(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/screen.json");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1366, "height": 800,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
+}
+
+inline QWidget* shownFrameOf(QWidget* w)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    return sub ? sub : w;
+}
+
+inline void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+inline QStringList lookAt(QWidget* window)
+{
+    QWidget* frame = shownFrameOf(window);
+    const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                        : window->objectName();
+    QStringList out;
+    auto note = [&](const QStringList& cut) {
+        for (const QString& c : cut)
+            if (!out.contains(name + QStringLiteral(": ") + c))
+                out.append(name + QStringLiteral(": ") + c);
+    };
+    frame->show();
+    frame->raise();
+    settle();
+    note(korvan::cutTexts(frame));
+    for (QTabWidget* tabs : frame->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(frame))
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            settle();
+            note(korvan::cutTexts(frame));
+        }
+        tabs->setCurrentIndex(was);
+        settle();
+    }
+    if (frame->isWindow() && !frame->isMaximized()) {
+        const QRect avail = frame->screen()->availableGeometry();
+        if (!avail.contains(frame->frameGeometry()))
+            out.append(name + QStringLiteral(": window outside the screen"));
+    }
+    return out;
+}
+
+// Every window of the list in turn; each is hidden again unless it was shown.
+inline QStringList lookAtAll(const QList<QWidget*>& windows)
+{
+    QStringList out;
+    for (QWidget* w : windows) {
+        QWidget* frame = shownFrameOf(w);
+        const bool wasShown = frame->isVisible();
+        out += lookAt(w);
+        if (!wasShown)
+            frame->hide();
+        settle();
+    }
+    return out;
+}
+
+// Prints what is cut, one line each; true when nothing is.
+inline bool allWhole(const QStringList& cut)
+{
+    for (const QString& c : cut)
+        qInfo().noquote() << c;
+    return cut.isEmpty();
+}
+
+} // namespace korvan::test
+
+// The test program of a window walk: the 1366 x 800 screen, and the fitting
+// that every program's start-up installs.
+#define KORVAN_WINDOW_TEST_MAIN(TestClass)                   \
+    int main(int argc, char** argv)                          \
+    {                                                        \
+        QTemporaryDir screen;                                \
+        korvan::test::useScreen1366x800(screen.path());      \
+        QApplication app(argc, argv);                        \
+        korvan::installWindowFitting();                      \
+        TestClass test;                                      \
+        return QTest::qExec(&test, argc, argv);              \
+    }
