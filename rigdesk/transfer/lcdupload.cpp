@@ -484,7 +484,10 @@ void LcdUpload::endsteps(bool disabledgroup)
         std::lock_guard<std::mutex> lock(m_mutex);
         saved = m_shown.list;
     }
-    korvan::writeTextLines(path, saved);
+    QString error;
+    if (!korvan::writeTextLines(path, saved, &error))
+        QMetaObject::invokeMethod(
+            this, [this, error] { korvan::prompts::saveFailed(m_prompter, error); }, Qt::QueuedConnection);
     QStringList loaded;
     korvan::readTextLines(path, loaded);
     edit([&loaded, disabledgroup](UploadShown& s) {
