@@ -7,6 +7,8 @@
 #
 # KORVAN_SANITIZE_BUILD_DIR  the build folder (default build-sanitize)
 # KORVAN_SANITIZE_JOBS       parallel compile and test jobs (default 3)
+# KORVAN_SANITIZE_TARGETS    build only these targets, blank-separated (default:
+#                            everything); pass the matching -R to ctest
 # KORVAN_SANITIZE_LEAKS=1    also report leaks at exit (off by default: the Qt
 #                            platform plugins and font caches keep memory to
 #                            the end on purpose, which buries real reports)
@@ -33,7 +35,11 @@ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DKORVAN_BUILD_TESTS=ON "${launcher[@]}"
 start=$(date +%s)
-cmake --build "$build" -j "$jobs"
+targets=()
+for t in ${KORVAN_SANITIZE_TARGETS:-}; do
+  targets+=(--target "$t")
+done
+cmake --build "$build" -j "$jobs" "${targets[@]}"
 echo "sanitize: build took $(( $(date +%s) - start )) s"
 
 leaks=0
