@@ -87,9 +87,33 @@ bool saveFileAtomic(const QString& path, const QByteArray& data, QString* error)
         f.cancelWriting();
         return false;
     }
-    if (!f.commit()) {
+    return commitSaveFile(f, error);
+}
+
+bool commitSaveFile(QSaveFile& file, QString* error)
+{
+    // The device buffers what it is given, so a small file's bytes reach the
+    // disk only here. commit() would rename a short temporary file over the
+    // old one when that last write fails (no space left, file too large), so
+    // the buffer is written and checked first; on failure the temporary file
+    // is dropped and the old file stays as it was.
+    bool written = file.error() == QFileDevice::NoError;
+    while (written && file.bytesToWrite() > 0)
+        written = file.flush();
+    if (!written || file.error() != QFileDevice::NoError) {
+        // A write cut short by the disk leaves no reason of its own.
+        QString reason = file.errorString();
+        if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+            reason = QStringLiteral("the file could not be written whole (is the disk full?)");
         if (error)
-            *error = path + QStringLiteral(": ") + f.errorString();
+            *error = file.fileName() + QStringLiteral(": ") + reason;
+        file.cancelWriting();
+        file.commit(); // removes the temporary file; the old file is untouched
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.fileName() + QStringLiteral(": ") + file.errorString();
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSaveFile;
+
 namespace korvan {
 
 // Whole file; false with a message naming the file when it is missing or
@@ -26,6 +28,10 @@ bool readTextLines(const QString& path, QStringList& lines, QString* error = nul
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Ends a save written through an open QSaveFile: true only when every byte
+// reached the temporary file and it replaced the old one. On failure the old
+// file is kept and the message names the file and why.
+bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // The system's file copy, overwriting: the target is replaced whole.
 bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr);

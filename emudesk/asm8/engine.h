@@ -194,6 +194,7 @@ private:
 
     // --- input stack ---
     bool openFile(const std::string& name, bool fatalOpen);
+    static bool isReadableSource(const QString& path, QString& error);
     bool loadFile(const std::string& name, std::shared_ptr<const FileText>& text, QString& path,
                   QString& error);
     QString resolvePath(const std::string& name) const;

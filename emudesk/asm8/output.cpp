@@ -206,9 +206,17 @@ void Engine::listingEnd()
 void Engine::flush(std::string& buffer, QIODevice* device)
 {
     // A failed write is remembered by the file and reported when it is
-    // committed.
-    if (device && !buffer.empty())
-        device->write(buffer.data(), static_cast<qint64>(buffer.size()));
+    // committed. A write cut short (the disk filled up) reports nothing by
+    // itself, so the rest is written again until the device takes it all or
+    // records why it cannot.
+    qint64 done = 0;
+    const qint64 size = static_cast<qint64>(buffer.size());
+    while (device && done < size) {
+        const qint64 n = device->write(buffer.data() + done, size - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
     buffer.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "shared/installfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -210,6 +211,17 @@ QString Engine::resolvePath(const std::string& name) const
     return korvan::localPath(p);
 }
 
+bool Engine::isReadableSource(const QString& path, QString& error)
+{
+    // Only a regular file has an end: a device such as /dev/zero would be
+    // read until memory runs out and a named pipe would wait for ever.
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;   // a missing file is reported by the open
+    error = info.isDir() ? QStringLiteral("Is a directory") : QStringLiteral("Not a regular file");
+    return false;
+}
+
 bool Engine::loadFile(const std::string& name, std::shared_ptr<const FileText>& text, QString& path,
                       QString& error)
 {
@@ -221,6 +233,8 @@ bool Engine::loadFile(const std::string& name, std::shared_ptr<const FileText>& 
         return true;
     }
     path = resolvePath(name);
+    if (!isReadableSource(path, error))
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         error = f.errorString();

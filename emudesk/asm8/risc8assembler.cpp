@@ -4,6 +4,7 @@
 
 #include "emudesk/asm8/engine.h"
 #include "shared/clock.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,25 +95,32 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
     writeTotals();
     writeSymbolTable(result);
 
+    // A file that cannot be written whole keeps its old contents; the
+    // assembly then counts as failed and says which file and why.
     auto finish = [&](QSaveFile& file, bool open, std::string& bytes) {
         if (!open)
-            return;
+            return true;
         flush(bytes, &file);
-        if (!file.commit())
-            result.writeErrors.append(file.fileName() + QStringLiteral(": ") + file.errorString());
+        QString error;
+        if (korvan::commitSaveFile(file, &error))
+            return true;
+        result.writeErrors.append(error);
+        return false;
     };
     finish(listFile, m_listingOpen, m_listing);
     finish(dosFile, m_dosOpen, m_dos);
     std::string hexText = m_hex;
-    finish(hexFile, m_hexOpen, hexText);
+    const bool hexSaved = finish(hexFile, m_hexOpen, hexText);
     m_listingDevice = nullptr;
     m_dosDevice = nullptr;
+    for (const QString& error : std::as_const(result.writeErrors))
+        m_messageLines.append(writeErrorLine(error));
 
     result.errorCount = m_errors;
     result.warningCount = m_warnings;
     result.errorsFound = m_errors > 0 || !result.writeErrors.isEmpty();
     result.codeGenerated = m_codeGenerated;
-    result.hexWritten = m_errors == 0 && m_codeGenerated && m_hexOpen;
+    result.hexWritten = m_errors == 0 && m_codeGenerated && m_hexOpen && hexSaved;
     if (result.hexWritten) {
         std::size_t from = 0;
         while (from < m_hex.size()) {

@@ -94,6 +94,9 @@ struct Risc8AssemblyRequest {
     std::function<void(const QString&)> onMessageLine;
 };
 
+// The message line of an output file that could not be written whole.
+inline QString writeErrorLine(const QString& error) { return QStringLiteral("Can't write ") + error; }
+
 struct Risc8AssemblyResult {
     // asm8errorsfound: true after an assembly that counted errors (and when
     // the source could not be read at all).

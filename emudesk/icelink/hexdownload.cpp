@@ -35,6 +35,15 @@ void HexDownload::warn(const QString& caption, const QString& path)
     m_prompter.messageBox(korvan::Prompter::Warning, caption, korvan::prompts::fileNotFoundText(path), korvan::Prompter::Ok);
 }
 
+void HexDownload::save(const QString& path, const QStringList& lines)
+{
+    // The transfer goes on from the lines in memory; the user is told that
+    // the file on disk is not them.
+    QString error;
+    if (!korvan::writeTextLines(path, lines, &error))
+        korvan::prompts::saveFailed(m_prompter, error);
+}
+
 void HexDownload::loadfile(const QString& path)
 {
     if (path.isEmpty())
@@ -113,6 +122,8 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
         case HexTransformFiles::Done:
             f.hextransformok = r.ok ? 1 : 0;
             m_host.settransform(r.transformed, r.report);
+            if (!r.insError.isEmpty())
+                korvan::prompts::saveFailed(m_prompter, r.insError);
             break;
         case HexTransformFiles::HexMissing:
             // The file went away since its load: nothing to transform.
@@ -143,7 +154,7 @@ void HexDownload::buildhexobj()
 {
     m_host.showpage(true);
     const QStringList lines = hexobjectlines(m_host.hextransformlines());
-    korvan::writeTextLines(heximportbase(m_host.hexcodefile()) + QStringLiteral(".obj"), lines);
+    save(heximportbase(m_host.hexcodefile()) + QStringLiteral(".obj"), lines);
     m_host.setobjectlines(lines);
 }
 
@@ -164,7 +175,7 @@ void HexDownload::buildhexopt()
         return;
     }
     const QStringList lines = hexoptionlines(templatelines, optionnode, chiptype);
-    korvan::writeTextLines(heximportbase(m_host.hexcodefile()) + QStringLiteral(".opt"), lines);
+    save(heximportbase(m_host.hexcodefile()) + QStringLiteral(".opt"), lines);
     m_host.setoptionlines(lines);
 }
 

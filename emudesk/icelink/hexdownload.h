@@ -145,6 +145,7 @@ public:
 private:
     Start openport();
     void warn(const QString& caption, const QString& path);
+    void save(const QString& path, const QStringList& lines);
 
     HexDownloadHost& m_host;
     korvan::Prompter& m_prompter;

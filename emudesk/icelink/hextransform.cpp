@@ -258,7 +258,7 @@ HexTransformFiles transformhexfile(const QString& hexpath, const DataRomRanges& 
     }
     out.ok = t.ok();
     out.transformed = t.transformed();
-    korvan::writeTextLines(base + QStringLiteral(".ins"), out.transformed);
+    korvan::writeTextLines(base + QStringLiteral(".ins"), out.transformed, &out.insError);
     return out;
 }
 

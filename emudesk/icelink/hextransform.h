@@ -92,6 +92,7 @@ struct HexTransformFiles {
     bool ok = false;
     QStringList transformed;
     QStringList report; // the report file's lines
+    QString insError;   // Done, but the transformed lines were not saved: the file and why
 };
 
 // `transformhexfile` on files: reads the HEX file, writes the report as base

@@ -356,6 +356,8 @@ private:
 
     void endsteps();
     void savedump(const QString& path, const QStringList& rows);
+    // Saves rows whole; a failed save is reported on the UI thread.
+    void savefile(const QString& path, const QStringList& rows);
 
     ObjTransferContext& m_ctx;
     IceContext& m_ice;
@@ -485,7 +487,7 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
             UiChange::setText(v, versionctl::iceversionuplabel, dumprowlabel(1)),
             UiChange::setValue(v, versionctl::iceversionupprogress, 30)});
     }
-    korvan::writeTextLines(downloadtemppath(), rows);
+    savefile(downloadtemppath(), rows);
     post({UiChange::setValue(v, versionctl::iceversionupprogress, kProgressMax),
         UiChange::setLines(v, versionctl::iceversionupread, rows), UiChange::front(v, versionctl::iceversionupread)});
     if (rows.isEmpty())
@@ -720,8 +722,15 @@ void Transfer::savedump(const QString& path, const QStringList& rows)
 {
     // The dump is saved whole and shown as saved: the text view holds
     // exactly the rows of the list, which goes behind it.
-    korvan::writeTextLines(path, rows);
+    savefile(path, rows);
     post({UiChange::setLines(m_window, objctl::objuploadread, rows), UiChange::front(m_window, objctl::objuploadread)});
+}
+
+void Transfer::savefile(const QString& path, const QStringList& rows)
+{
+    QString error;
+    if (!korvan::writeTextLines(path, rows, &error))
+        post(UiChange::saveFailed(error));
 }
 
 void Transfer::endsteps()

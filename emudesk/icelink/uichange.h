@@ -29,6 +29,7 @@ enum class UiCall {
     ProgramWindowToTop,    // unless the program, register, memory or trace window is maximised
     ArmBreakClear,         // once after an assembly: "BP clear on screen and HW ICE" enabled,
                            // the hidden "BP Insert/Delete Initial" disabled
+    SaveFailed,            // a file was not saved: the error box with UiChange::text (the file and why)
 };
 
 struct UiChange {
@@ -116,6 +117,14 @@ struct UiChange {
         u.window = w;
         u.kind = Call;
         u.call = call;
+        return u;
+    }
+
+    // A worker's file that could not be saved, reported on the UI thread.
+    static UiChange saveFailed(const QString& error)
+    {
+        UiChange u = run(UiCall::SaveFailed);
+        u.text = error;
         return u;
     }
 

@@ -136,8 +136,9 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
     ice.view.post(end);
     ice.link.closeiceport();
     ice.ticks.setTimerOn(false);
-    if (!oversized)
-        korvan::writeTextLines(korvan::localPath(kDownloadTemp), rows);
+    QString error;
+    if (!oversized && !korvan::writeTextLines(korvan::localPath(kDownloadTemp), rows, &error))
+        ice.view.post(UiChange::saveFailed(error));
     ice.view.post({UiChange::setLines(v, versionctl::iceversionupread, rows),
         UiChange::front(v, cutshort ? versionctl::iceversionupreadeditbox : versionctl::iceversionupread),
         UiChange::run(UiCall::FocusListing)});

@@ -240,7 +240,10 @@ void PacedUpload::endsteps(Passes& passes)
         std::lock_guard<std::mutex> lock(m_mutex);
         saved = pacedshown().list;
     }
-    korvan::writeTextLines(path, saved);
+    QString error;
+    if (!korvan::writeTextLines(path, saved, &error))
+        QMetaObject::invokeMethod(
+            this, [this, error] { korvan::prompts::saveFailed(m_prompter, error); }, Qt::QueuedConnection);
     QStringList loaded;
     korvan::readTextLines(path, loaded);
     editshown([this, &loaded](PacedShown& s) {

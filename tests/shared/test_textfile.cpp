@@ -2,9 +2,12 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -52,6 +55,62 @@ private slots:
         const QByteArray now = f.readAll();
         // Either the old file or the whole new one, never a part.
         QVERIFY(now == old || now.size() == 256 * 1024 * 1024);
+    }
+
+    void writeThatFailsKeepsOldFileAndIsReported_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("viaSaveFile");
+        // Small files sit whole in the device's buffer until the commit; a
+        // large one fails while it is written. A limit inside the file cuts
+        // it, a limit of nothing refuses its first byte.
+        QTest::newRow("small, no byte fits") << 100 << 0 << false;
+        QTest::newRow("small, cut") << 100 << 40 << false;
+        QTest::newRow("16 KB, cut") << 16384 << 5000 << false;
+        QTest::newRow("large, cut") << 1000000 << 300000 << false;
+        QTest::newRow("open save file, small") << 100 << 40 << true;
+        QTest::newRow("open save file, large") << 1000000 << 300000 << true;
+    }
+
+    void writeThatFailsKeepsOldFileAndIsReported()
+    {
+        QFETCH(int, size);
+        QFETCH(int, limit);
+        QFETCH(bool, viaSaveFile);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("systemstatus.dat"));
+        const QByteArray old("old status\r\n");
+        QVERIFY(saveFileAtomic(path, old));
+        const QByteArray now(size, 'n');
+        QString error;
+        bool saved = true;
+        {
+            test::WriteLimit full{rlim_t(limit)};
+            QVERIFY(full.isSet());
+            if (viaSaveFile) {
+                // A writer that hands its text over in pieces and leaves the
+                // check to the commit.
+                QSaveFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                for (qsizetype at = 0; at < now.size(); at += 4096)
+                    f.write(now.mid(at, 4096));
+                saved = commitSaveFile(f, &error);
+            } else {
+                saved = saveFileAtomic(path, now, &error);
+            }
+        }
+        QVERIFY(!saved);
+        QVERIFY2(error.startsWith(path + QStringLiteral(": ")), qPrintable(error));
+        QVERIFY2(error.size() > path.size() + 2, qPrintable(error));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("systemstatus.dat")});
+        // With room again the same save goes through.
+        QVERIFY(saveFileAtomic(path, now, &error));
+        QCOMPARE(QFileInfo(path).size(), qint64(size));
     }
 
     void saveIntoMissingFolderFails()

@@ -3,6 +3,7 @@
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,16 +120,17 @@ private slots:
         Tree t;
         t.fromBytes(kOptions);
         QVERIFY(t.save(path));
-        // A folder that cannot be written: the save fails, the file stays whole.
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        // A write that fails as on a full disk: the save fails, the file stays whole.
         Tree other;
         other.fromBytes("changed\r\n");
         QString error;
-        const bool saved = other.save(path, &error);
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (saved)
-            QSKIP("running with rights that ignore folder permissions");
-        QVERIFY(!error.isEmpty());
+        bool saved = true;
+        {
+            test::WriteLimit full(4);
+            saved = other.save(path, &error);
+        }
+        QVERIFY(!saved);
+        QVERIFY(error.contains(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), kOptions);

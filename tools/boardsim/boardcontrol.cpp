@@ -90,6 +90,8 @@ QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
                 n = w[2].toInt(&ok);
                 if (!ok || n < 0)
                     return error(QStringLiteral("a byte count or off"));
+                if (which == QLatin1String("oversize") && n > kMaxOversizedReply)
+                    return error(QStringLiteral("at most %1 extra bytes").arg(kMaxOversizedReply));
             }
             if (which == QLatin1String("short"))
                 f.shortReply = n;

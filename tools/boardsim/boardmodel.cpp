@@ -726,6 +726,7 @@ void BoardModel::setFaults(const Faults& faults)
     std::lock_guard<std::mutex> lock(m_mutex);
     const quint32 before = linesLocked();
     m_faults = faults;
+    m_faults.oversizedReply = qBound(0, faults.oversizedReply, kMaxOversizedReply);
     QStringList names;
     if (faults.noAnswer)
         names << QStringLiteral("no answer");
@@ -733,8 +734,8 @@ void BoardModel::setFaults(const Faults& faults)
         names << QStringLiteral("stuck answer line");
     if (faults.shortReply >= 0)
         names << QStringLiteral("short reply %1").arg(faults.shortReply);
-    if (faults.oversizedReply > 0)
-        names << QStringLiteral("oversized reply +%1").arg(faults.oversizedReply);
+    if (m_faults.oversizedReply > 0)
+        names << QStringLiteral("oversized reply +%1").arg(m_faults.oversizedReply);
     if (faults.wrongMode)
         names << QStringLiteral("wrong mode");
     if (faults.flipRam >= 0)

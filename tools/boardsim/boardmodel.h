@@ -52,11 +52,15 @@ bool spaceFromName(const QString& name, Space* space);
 QString modeName(BoardMode mode);
 bool modeFromName(const QString& name, BoardMode* mode);
 
+// The most extra bytes an oversized reply carries: more than the largest
+// receive cap of any read, and still a reply the board can build.
+constexpr int kMaxOversizedReply = 65536;
+
 struct Faults {
     bool noAnswer = false;    // frames are swallowed: no answer line, no memory or run change
     bool stuckAnswer = false; // the answer line rises and never falls (the reply still comes)
     int shortReply = -1;      // >= 0: every read reply carries at most this many bytes
-    int oversizedReply = 0;   // > 0: every read reply carries this many extra bytes
+    int oversizedReply = 0;   // > 0: every read reply carries this many extra bytes (kMaxOversizedReply at most)
     bool wrongMode = false;   // the lines say the switch is on the other mode
     int flipRam = -1;         // >= 0: an OTP-mode RAM read returns the byte at this address with every bit flipped
 

@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
@@ -63,11 +64,13 @@ int main(int argc, char** argv)
     parser.process(app);
 
     QTextStream err(stderr);
-    const QString path = parser.value(socketOption);
-    if (path.isEmpty()) {
+    if (parser.value(socketOption).isEmpty()) {
         err << "icesim: --socket PATH is required\n";
         return 2;
     }
+    // A relative path is under the working folder (not the local-socket
+    // library's own folder), as for the ports that connect to it.
+    const QString path = QFileInfo(parser.value(socketOption)).absoluteFilePath();
     if (parser.isSet(sendOption)) {
         boardsim::SimControl control(path);
         const QString answer = control.command(parser.value(sendOption));

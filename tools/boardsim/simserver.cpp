@@ -3,8 +3,17 @@
 #include "link/simwire.h"
 #include "tools/boardsim/boardcontrol.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace boardsim {
 
@@ -17,12 +26,57 @@ SimServer::~SimServer()
     close();
 }
 
-bool SimServer::listen(const QString& path, QString* error)
+namespace {
+
+// What may stand at the socket path before the board listens there: nothing,
+// or a socket file that no one listens on any more (left by a board that
+// died), which is removed. A socket another board still serves, and any file
+// that is not a socket, stay as they are and the listen fails.
+bool clearStaleSocket(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT ? true : fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISSOCK(st.st_mode))
+        return fail(QStringLiteral("a file that is not a socket is there; it is left as it is"));
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof addr.sun_path)
+        return fail(QStringLiteral("the path is too long for a socket"));
+    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    const int why = errno;
+    ::close(fd);
+    if (connected == 0)
+        return fail(QStringLiteral("another board listens there"));
+    if (why != ECONNREFUSED)
+        return fail(QString::fromLocal8Bit(std::strerror(why)));
+    if (::unlink(native.constData()) != 0 && errno != ENOENT)
+        return fail(QStringLiteral("the stale socket cannot be removed: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    return true;
+}
+
+} // namespace
+
+bool SimServer::listen(const QString& given, QString* error)
 {
     close();
+    // A relative path names a file under the working folder, as it does for
+    // the ports that connect to it.
+    const QString path = QFileInfo(given).absoluteFilePath();
+    if (!clearStaleSocket(path, error))
+        return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
     if (!m_server->listen(path)) {
         if (error)
             *error = m_server->errorString();

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace tasm {
 
 namespace {
@@ -22,6 +24,18 @@ QString hex4(int v) { return QStringLiteral("%1").arg(v & 0xFFFF, 4, 16, QLatin1
 bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
 
+// 32-bit two's-complement results of the operators: values wrap around as
+// in the built-in assemblers instead of overflowing.
+int wrapped(quint32 v) { return int(v); }
+int addWrapped(int a, int b) { return wrapped(quint32(a) + quint32(b)); }
+int subWrapped(int a, int b) { return wrapped(quint32(a) - quint32(b)); }
+int mulWrapped(int a, int b) { return wrapped(quint32(a) * quint32(b)); }
+int negWrapped(int a) { return wrapped(0u - quint32(a)); }
+
+// Parentheses and prefix operators deeper than this are refused, so a
+// hostile line cannot exhaust the stack.
+constexpr int kMaxExpressionDepth = 256;
+
 // Expression evaluation over the symbol table. Undefined symbols make the
 // value unknown (pass 1) or an error (pass 2).
 class Expr {
@@ -35,6 +49,7 @@ public:
         m_known = true;
         m_error.clear();
         m_i = 0;
+        m_depth = 0;
         const int v = parseOr();
         skip();
         if (m_error.isEmpty() && m_i < m_s.size())
@@ -88,9 +103,9 @@ private:
         int v = parseProduct();
         while (m_error.isEmpty()) {
             if (take(QLatin1Char('+')))
-                v += parseProduct();
+                v = addWrapped(v, parseProduct());
             else if (take(QLatin1Char('-')))
-                v -= parseProduct();
+                v = subWrapped(v, parseProduct());
             else
                 break;
         }
@@ -101,12 +116,17 @@ private:
         int v = parseUnary();
         while (m_error.isEmpty()) {
             if (take(QLatin1Char('*'))) {
-                v *= parseUnary();
+                v = mulWrapped(v, parseUnary());
             } else if (take(QLatin1Char('/'))) {
                 const int d = parseUnary();
                 if (d == 0) {
                     if (m_known)
                         m_error = QStringLiteral("division by zero");
+                    v = 0;
+                } else if (d == -1 && v == std::numeric_limits<int>::min()) {
+                    // The one quotient a 32-bit value cannot hold.
+                    if (m_known)
+                        m_error = QStringLiteral("division overflow");
                     v = 0;
                 } else {
                     v /= d;
@@ -119,8 +139,22 @@ private:
     }
     int parseUnary()
     {
+        // Every nesting, by parentheses or by prefix operators, passes here.
+        if (!m_error.isEmpty())
+            return 0;
+        if (m_depth >= kMaxExpressionDepth) {
+            m_error = QStringLiteral("expression nested too deeply");
+            return 0;
+        }
+        ++m_depth;
+        const int v = parsePrefixed();
+        --m_depth;
+        return v;
+    }
+    int parsePrefixed()
+    {
         if (take(QLatin1Char('-')))
-            return -parseUnary();
+            return negWrapped(parseUnary());
         if (take(QLatin1Char('<')))
             return parseUnary() & 0xFF;
         if (take(QLatin1Char('>')))
@@ -140,7 +174,7 @@ private:
         if (c == QLatin1Char('(')) {
             ++m_i;
             const int v = parseOr();
-            if (!take(QLatin1Char(')')))
+            if (m_error.isEmpty() && !take(QLatin1Char(')')))
                 m_error = QStringLiteral("missing )");
             return v;
         }
@@ -211,6 +245,7 @@ private:
     const QHash<QString, int>& m_symbols;
     int m_pc;
     int m_i = 0;
+    int m_depth = 0;
     bool m_known = true;
     QString m_error;
     QString m_undefined;
@@ -591,6 +626,8 @@ Result assemble(const QStringList& sourceLines, const InstructionTable& table)
                 for (const QString& a : splitArgs(st.operand)) {
                     bool known = true;
                     const int v = value(a, known);
+                    if (known && (v < -32768 || v > 0xFFFF))
+                        errors << QStringLiteral("value out of word range: (%1)").arg(a);
                     bytes << (v & 0xFF) << ((v >> 8) & 0xFF);
                 }
                 showAddress = true;
@@ -599,7 +636,7 @@ Result assemble(const QStringList& sourceLines, const InstructionTable& table)
                 const int v = value(st.operand, known);
                 if (!known && pass == 1)
                     errors << QStringLiteral("block size must be known");
-                else if (v < 0 || pc + v > 0x10000)
+                else if (v < 0 || v > 0x10000 - pc)
                     errors << QStringLiteral("block out of range: (%1)").arg(st.operand);
                 else
                     pc += v;
@@ -636,7 +673,7 @@ Result assemble(const QStringList& sourceLines, const InstructionTable& table)
                     bytes << *op;
                     switch (mode) {
                     case Mode::Relative: {
-                        const int offset = v - (linePc + 2);
+                        const int offset = subWrapped(v, linePc + 2);
                         if (pass == 2 && known && (offset < -128 || offset > 127))
                             errors << QStringLiteral("branch out of range: (%1)").arg(st.operand);
                         bytes << (offset & 0xFF);

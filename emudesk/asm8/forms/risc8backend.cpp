@@ -54,6 +54,7 @@ void Risc8BackEnd::tryListing()
 void Risc8BackEnd::giveUp()
 {
     missingFile(m_ctx, m_ctx.asmstate.asmlistpath);
+    showWriteErrors();
     disableRunCommands(m_ctx);
     failedBuild(m_ctx);
     finish();
@@ -124,6 +125,7 @@ void Risc8BackEnd::listingSeen()
     };
     auto errorBranch = [&] {
         showMessage(asm4::kErrorFoundText);
+        showWriteErrors();
         s.asmerrorsearchline = 0;
         m_ctx.windows.pprogram->gotoasmerror8bitrisc();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
@@ -180,6 +182,17 @@ void Risc8BackEnd::listingSeen()
             loadOption(m_ctx, option);
     }
     finish();
+}
+
+void Risc8BackEnd::showWriteErrors()
+{
+    // Output files the assembler could not write whole: the disk keeps the
+    // old ones, so the user is told which and why.
+    if (!m_ctx.windows.prisc8bit || !m_ctx.windows.passemblerokerror)
+        return;
+    controls::showWindow(m_ctx.windows.passemblerokerror);
+    for (const QString& error : m_ctx.windows.prisc8bit->lastResult().writeErrors)
+        m_ctx.windows.passemblerokerror->showassemblermessage(asm8::writeErrorLine(error));
 }
 
 void Risc8BackEnd::finish()

@@ -36,6 +36,7 @@ private:
     void tryListing();
     void listingSeen();
     void giveUp();
+    void showWriteErrors();
     void finish();
     bool buildObject();
 

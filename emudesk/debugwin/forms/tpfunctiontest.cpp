@@ -170,8 +170,11 @@ void Tpfunctiontest::finishRead(const QStringList& rows)
     // The rows are kept in "downloadtemp.dat" and shown from it.
     const QString path = QDir::current().filePath(QStringLiteral("downloadtemp.dat"));
     QStringList saved = rows;
-    if (korvan::writeTextLines(path, rows))
+    QString error;
+    if (korvan::writeTextLines(path, rows, &error))
         korvan::readTextLines(path, saved);
+    else if (m_links.prompter)
+        korvan::prompts::saveFailed(*m_links.prompter, error);
     m_functionreadedit->setPlainText(saved.join(QLatin1Char('\n')));
     m_functionreadedit->raise();
     m_timer->stop();

@@ -105,7 +105,13 @@ Tpprogram::Tpprogram(EmudeskState& state, korvan::Prompter& prompter, korvan::Cl
     buildControls();
 }
 
-Tpprogram::~Tpprogram() = default;
+Tpprogram::~Tpprogram()
+{
+    // The listing box's model announces its reset while the base class
+    // deletes the children, when this is no longer a Tpprogram: no slot of
+    // this window may run then.
+    m_debuglistbox->model()->disconnect(this);
+}
 
 void Tpprogram::buildControls()
 {

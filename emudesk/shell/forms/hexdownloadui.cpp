@@ -5,6 +5,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/objdownloadui.h"
+#include "emudesk/shell/chipkeys.h"
 
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
@@ -78,7 +79,7 @@ void HexDownloadUi::setchipkeys(const QList<QPair<QString, QString>>& keys)
         return;
     for (const auto& k : keys)
         korvan::writeKey(m_desk.state.selectedchipnode, k.first, k.second);
-    m_desk.state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
+    saveSelectTree(m_desk.state, m_desk.prompter);
 }
 
 void HexDownloadUi::enable(const QString& name, bool on)

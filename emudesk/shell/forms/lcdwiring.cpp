@@ -2,6 +2,7 @@
 
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
+#include "emudesk/shell/chipkeys.h"
 
 #include "shared/installfolder.h"
 
@@ -18,7 +19,7 @@ void wireLcdGraph(Emudesk& desk)
     g.prompter = &desk.prompter;
     g.ram = &desk.lcdreader->lcdramimage();
     g.chipNode = [&desk] { return desk.state.selectedchipnode; };
-    g.saveSelection = [&desk] { desk.state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat"))); };
+    g.saveSelection = [&desk] { saveSelectTree(desk.state, desk.prompter); };
     g.lcdexevalue = [&desk] { return desk.state.lcdexevalue; };
     g.chiptype = [&desk] { return desk.state.chiptype; };
     g.chipKeysRead = [&desk](int lcdexe, int confirmid, bool hasConfirmid) {

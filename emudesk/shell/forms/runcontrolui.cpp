@@ -240,6 +240,9 @@ void RunControlUi::runCall(const UiChange& c)
             s.breakclearenabledonce = 1;
         }
         break;
+    case UiCall::SaveFailed:
+        korvan::prompts::saveFailed(m_desk.prompter, c.text);
+        break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 
+#include "rigdesk/shell/chipkeys.h"
 #include "rigdesk/shell/rigdeskstate.h"
 
 #include "shared/installfolder.h"
@@ -39,7 +40,7 @@ void Tplcddisplay::bindProgram(RigdeskState& state, korvan::Prompter& prompter, 
     b.ram = &lcdramimage;
     b.facts = &state.maskbuilder.lcdfacts;
     b.chipNode = [&state] { return state.selectedchipnode; };
-    b.saveSelection = [&state] { state.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat"))); };
+    b.saveSelection = [&state] { saveSelectionTree(state); };
     b.chiptype = [&state] { return state.chipTypeValue(); };
     b.lcdexevalue = [&state] {
         return state.selectedchipnode ? korvan::keyValue(state.selectedchipnode, QStringLiteral("lcdexe")).toInt() : 0;

@@ -2,6 +2,7 @@
 // HEX files of the 8-bit RISC assembler command.
 #include "asm8fixture.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QFileInfo>
 
@@ -380,6 +381,55 @@ private slots:
         QCOMPARE(r.codeGenerated, false);
         QVERIFY(QFileInfo(r.hexPath).isFile());
         QCOMPARE(QFileInfo(r.hexPath).size(), 0);
+    }
+
+    void outputThatCannotBeWrittenWhole()
+    {
+        // Listing off and many data words: the HEX file is the largest of the
+        // three, so a limit between them fails its write alone.
+        QByteArray source(" opt nolist\n org 0\n");
+        for (int i = 0; i < 64; ++i)
+            source += " data 1,2,3,4,5,6,7,8\n";
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/TEMP.ASM");
+        writeFile(path, source);
+        const QString hexPath = dir.path() + QStringLiteral("/TEMP.hex");
+        writeFile(hexPath, ":00000001FF\r\n");
+        korvan::ManualClock clock;
+        Risc8AssemblyRequest request;
+        request.sourceFile = path;
+        request.clock = &clock;
+        Risc8AssemblyResult r;
+        {
+            korvan::test::WriteLimit full(1500);
+            r = Risc8Assembler().assemble(request);
+        }
+        QCOMPARE(r.errorCount, 0);
+        QVERIFY(r.codeGenerated);
+        QVERIFY(r.errorsFound);
+        QVERIFY(!r.hexWritten);
+        QCOMPARE(r.hexLines, QStringList());
+        QCOMPARE(r.writeErrors.size(), 1);
+        QVERIFY2(r.writeErrors.first().startsWith(hexPath + QStringLiteral(": ")), qPrintable(r.writeErrors.first()));
+        QCOMPARE(r.messageLines.last(), writeErrorLine(r.writeErrors.first()));
+        // The disk keeps the old HEX file whole.
+        QCOMPARE(readLines(hexPath), QStringList{QStringLiteral(":00000001FF")});
+
+        // The command counts it as failed.
+        Risc8CommandState state;
+        state.sourcefilename = path;
+        {
+            korvan::test::WriteLimit full(1500);
+            Risc8Assembler().runCommand(state, dir.path(), &clock);
+        }
+        QCOMPARE(state.asm8errorsfound, 1);
+        // With room again, the same source assembles and writes its HEX file.
+        r = Risc8Assembler().assemble(request);
+        QVERIFY(r.hexWritten);
+        QCOMPARE(readLines(hexPath), r.hexLines);
+        QVERIFY(QFileInfo(hexPath).size() > 1500);
+        QVERIFY(QFileInfo(r.listPath).size() < 1500);
+        QVERIFY(QFileInfo(r.dosPath).size() < 1500);
     }
 
     void unreadableSource()

@@ -3,6 +3,8 @@
 #include "asm8fixture.h"
 #include "support/testmain.h"
 
+#include <sys/stat.h>
+
 using namespace asm8test;
 
 namespace {
@@ -462,6 +464,26 @@ private slots:
         QVERIFY(a.hasMessage(QStringLiteral("Error: Missing file name after INCLUDE")));
         QCOMPARE(a.word(0), 0x2801u);   // the pass goes on
         QCOMPARE(a.result.errorCount, 2);
+    }
+
+    // Only regular files are read: a device has no end and a named pipe
+    // would wait for a writer for ever.
+    void includeOfFileThatIsNoRegularFile()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("pipe.inc"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.inc")));
+        const QByteArray source = " org 0\n include \"/dev/zero\"\n include \"" + fifo.toLatin1()
+            + "\"\n include \"" + dir.filePath(QStringLiteral("folder.inc")).toLatin1() + "\"\n movlw 1\n";
+        const Assembly a = assemble(source);
+        QVERIFY(a.hasMessage(QStringLiteral("Error: Can't open include file '/dev/zero': Not a regular file")));
+        QVERIFY(a.hasMessage(QStringLiteral("Error: Can't open include file '") + fifo
+            + QStringLiteral("': Not a regular file")));
+        QVERIFY(a.hasMessage(QStringLiteral("Error: Can't open include file '") + dir.filePath(QStringLiteral("folder.inc"))
+            + QStringLiteral("': Is a directory")));
+        QCOMPARE(a.result.errorCount, 3);
+        QCOMPARE(a.word(0), 0x2801u);   // the pass goes on
     }
 
     void endifMissingInIncludeFile()

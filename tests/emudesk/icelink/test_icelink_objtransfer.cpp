@@ -16,6 +16,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 #include "tools/boardsim/boardmodel.h"
 #include "tools/boardsim/boardports.h"
 
@@ -787,6 +788,46 @@ private slots:
             QVERIFY(r.idle());
             QCOMPARE(r.dump()[256].mid(5, 4), chiptype == 46 ? QStringLiteral("FF22") : QStringLiteral("FF11"));
         }
+    }
+
+    // The dump file of a read-back and of the version check cannot be
+    // written: the rows are still shown, and the failure is handed to the
+    // UI thread with the file's name.
+    void dumpThatCannotBeSaved()
+    {
+        Rig r;
+        r.board->poke(Space::Flash2, 6 * 0x10000, hexBytes("01 02 04 01 02 FF"));
+        r.host.keys[QStringLiteral("iceswversion")] = QStringLiteral("0102");
+        r.object({QString(), QStringLiteral("@0000  1234  5678  9ABC  DEF0  0000  1111  2222  3333")});
+        const QString dumpfile = r.inst.path(QStringLiteral("downloadtemp.dat"));
+        auto failures = [&r] {
+            QStringList out;
+            for (const UiChange& c : r.view.all())
+                if (c.kind == UiChange::Call && c.call == UiCall::SaveFailed)
+                    out << c.text;
+            return out;
+        };
+        {
+            korvan::test::WriteLimit full(0);
+            QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
+            QVERIFY(r.idle());
+        }
+        QCOMPARE(r.view.lines(icewin::pversionup, versionctl::iceversionupread).size(), 1);
+        QCOMPARE(failures().size(), 1);
+        QVERIFY2(failures().first().startsWith(dumpfile + QStringLiteral(": ")), qPrintable(failures().first()));
+        QVERIFY(!QFile::exists(dumpfile));
+
+        r.view.clearLog();
+        {
+            korvan::test::WriteLimit full(0);
+            QCOMPARE(r.transfer.menuobjuploadClick(), ObjTransfer::Start::Started);
+            QVERIFY(r.idle());
+        }
+        QVERIFY(!r.dump().isEmpty());
+        // The read-back's own dump and the shared dump file.
+        QCOMPARE(failures().size(), 2);
+        QVERIFY2(failures().last().startsWith(dumpfile + QStringLiteral(": ")), qPrintable(failures().last()));
+        QVERIFY(!QFile::exists(dumpfile));
     }
 
     // The board version check: rewritten only when the software version

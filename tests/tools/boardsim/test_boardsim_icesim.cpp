@@ -10,11 +10,17 @@
 #include "support/testmain.h"
 #include "tools/boardsim/simcontrol.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace emudesk;
 
@@ -98,6 +104,7 @@ private slots:
     void endsWithItsParent();
     void wireOrder();
     void boardVanishes();
+    void socketPathIsCheckedAndMayBeRelative();
 };
 
 void IcesimTest::readThroughIcesim()
@@ -345,6 +352,98 @@ void IcesimTest::boardVanishes()
     link.ensureiceport();
     QVERIFY(link.takeLinkfailed());
     QCOMPARE(errors.entries(), QStringList{icetexts::connectFail});
+}
+
+namespace {
+
+// icesim started in a working folder; for the calls that end by themselves.
+struct IcesimRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+IcesimRun runIcesim(const QString& folder, const QStringList& arguments)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(korvan::test::programFolder() + QStringLiteral("/icesim"), arguments);
+    IcesimRun r;
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+// A socket file that no one listens on, as a board that died leaves it.
+bool makeStaleSocket(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound && QFileInfo(path).exists();
+}
+
+} // namespace
+
+// The socket path: relative to the working folder; a stale socket there is
+// replaced, while a file that is not a socket and a socket a running board
+// serves are left alone with a message.
+void IcesimTest::socketPathIsCheckedAndMayBeRelative()
+{
+    korvan::test::TestInstall install(false);
+    const QString folder = install.home();
+    QVERIFY(QDir(folder).mkpath(QStringLiteral("sim")));
+    const QString socket = folder + QStringLiteral("/sim/board.sock");
+
+    // Not a socket: refused, the file kept whole.
+    install.write(QStringLiteral("sim/board.sock"), "keep me\n");
+    IcesimRun refused = runIcesim(folder, {QStringLiteral("--socket"), QStringLiteral("sim/board.sock")});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("cannot listen on ") + socket) && refused.err.contains(QLatin1String("not a socket")),
+        qPrintable(refused.err));
+    QCOMPARE(install.read(QStringLiteral("sim/board.sock")), QByteArray("keep me\n"));
+    QVERIFY(QFile::remove(socket));
+
+    // A stale socket is replaced; the relative path is the working folder's.
+    QVERIFY(makeStaleSocket(socket));
+    QProcess board;
+    board.setWorkingDirectory(folder);
+    board.setProgram(korvan::test::programFolder() + QStringLiteral("/icesim"));
+    board.setArguments({QStringLiteral("--socket"), QStringLiteral("sim/board.sock")});
+    board.start();
+    QVERIFY(board.waitForStarted(5000));
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (!out.contains('\n') && timer.elapsed() < 10000 && board.state() == QProcess::Running)
+        if (board.waitForReadyRead(100))
+            out += board.readAllStandardOutput();
+    QCOMPARE(out, QByteArray("icesim ready ") + socket.toLocal8Bit() + "\n");
+    const IcesimRun state = runIcesim(folder, {QStringLiteral("--socket"), QStringLiteral("sim/board.sock"),
+                                                  QStringLiteral("--send"), QStringLiteral("state")});
+    QCOMPARE(state.exitCode, 0);
+    QVERIFY2(state.out.startsWith(QLatin1String("ok mode=normal")), qPrintable(state.out));
+
+    // A second board on the same path leaves the first one serving.
+    const IcesimRun second = runIcesim(folder, {QStringLiteral("--socket"), socket});
+    QCOMPARE(second.exitCode, 1);
+    QVERIFY2(second.err.contains(QLatin1String("another board listens there")), qPrintable(second.err));
+    QCOMPARE(boardsim::SimControl(socket).command(QStringLiteral("mode download")), QStringLiteral("ok"));
+
+    board.terminate();
+    QVERIFY(board.waitForFinished(5000));
+    QVERIFY(!QFileInfo::exists(socket));
 }
 
 KORVAN_TEST_MAIN(IcesimTest)

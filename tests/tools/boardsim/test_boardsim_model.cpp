@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace boardsim;
 using Event = emudesk::LinePeer::Event;
 
@@ -342,6 +344,18 @@ void BoardModelTest::controlCommands()
     QCOMPARE(runControlCommand(board, "fault none"), QStringLiteral("ok"));
     QVERIFY(!board.faults().any());
     QCOMPARE(runControlCommand(board, "fault short -3").left(5), QStringLiteral("error"));
+    // An oversized reply is bounded: past the bound the command is refused
+    // and the fault stays as it was; a fault set in the process is clamped.
+    QCOMPARE(runControlCommand(board, "fault oversize 65536"), QStringLiteral("ok"));
+    QCOMPARE(board.faults().oversizedReply, 65536);
+    QCOMPARE(runControlCommand(board, "fault oversize 2147483647"), QStringLiteral("error at most 65536 extra bytes"));
+    QCOMPARE(runControlCommand(board, "fault oversize 65537").left(5), QStringLiteral("error"));
+    QCOMPARE(board.faults().oversizedReply, 65536);
+    Faults huge;
+    huge.oversizedReply = std::numeric_limits<int>::max();
+    board.setFaults(huge);
+    QCOMPARE(board.faults().oversizedReply, kMaxOversizedReply);
+    board.setFaults(Faults());
     QCOMPARE(runControlCommand(board, "poke flash1 30010 A1B2"), QStringLiteral("ok"));
     QCOMPARE(runControlCommand(board, "peek flash1 30010 3"), QStringLiteral("ok A1B2FF"));
     QCOMPARE(runControlCommand(board, "poke ram 0 A1B").left(5), QStringLiteral("error"));

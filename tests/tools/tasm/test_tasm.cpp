@@ -119,6 +119,53 @@ private slots:
         QVERIFY(!r.listing.filter(QRegularExpression(QStringLiteral("^0006   02CD  "))).isEmpty());
     }
 
+    // Hostile expressions end as error lines, never as a crash or a silent
+    // wrong value: the arithmetic wraps at 32 bits, the one undefined
+    // quotient and a division by zero are errors, and so are nestings past
+    // the cap and values that do not fit the data word.
+    void hostileExpressions_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("error");   // empty: none
+        QTest::addColumn<QString>("bytes");   // the line's bytes in the listing
+        const QString deep = QStringLiteral("(").repeated(20000) + QLatin1Char('1') + QStringLiteral(")").repeated(20000);
+        QTest::newRow("minimum by minus one") << "  .WORD (-2147483647-1)/-1" << "division overflow" << "";
+        QTest::newRow("division by zero") << "  .WORD 5/(3-3)" << "division by zero" << "";
+        QTest::newRow("deep parentheses") << QStringLiteral("  .WORD ") + deep << "expression nested too deeply" << "";
+        QTest::newRow("deep negation") << QStringLiteral("  .BYTE ") + QStringLiteral("-").repeated(20000) + "1"
+                                       << "expression nested too deeply" << "";
+        QTest::newRow("sum past the top") << "  .WORD BIG+1" << "value out of word range" << "";
+        QTest::newRow("product past the top") << "  .WORD 65535*65535" << "value out of word range" << "";
+        QTest::newRow("wraps to a word") << "  .WORD BIG+BIG+3" << "" << "01 00";
+        QTest::newRow("nesting within the cap") << QStringLiteral("  .WORD ") + QStringLiteral("(").repeated(200) + "$1234"
+                + QStringLiteral(")").repeated(200) << "" << "34 12";
+        QTest::newRow("block past the top") << "  .BLOCK 2147483647" << "block out of range" << "";
+        QTest::newRow("branch to the minimum") << "  BNE -2147483647-1" << "branch out of range" << "";
+    }
+
+    void hostileExpressions()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, error);
+        QFETCH(QString, bytes);
+        const InstructionTable t = demoTable(QStringLiteral("Tasm01.tab"));
+        const Result r = assemble({QStringLiteral("BIG .EQU 2147483647"), QStringLiteral("  .ORG $300"), line,
+                                      QStringLiteral("  .END")}, t);
+        QCOMPARE(r.errors, error.isEmpty() ? 0 : 1);
+        QCOMPARE(r.listing.last(), QStringLiteral("tasm: Number of errors = %1").arg(r.errors));
+        int at = 0;
+        while (at < r.listing.size() && !r.listing.at(at).startsWith(QStringLiteral("0003   ")))
+            ++at;
+        QVERIFY(at + 1 < r.listing.size());
+        if (error.isEmpty()) {
+            QVERIFY2(r.listing.at(at).mid(7, 4 + 2 + bytes.size()) == QStringLiteral("0300  ") + bytes,
+                qPrintable(r.listing.at(at).left(40)));
+        } else {
+            QVERIFY2(r.listing.at(at + 1).startsWith(QStringLiteral("tasm: Line 0003: ") + error),
+                qPrintable(r.listing.at(at + 1).left(80)));
+        }
+    }
+
     void programWritesObjAndListInTheProjectFolder()
     {
         QTemporaryDir dir;

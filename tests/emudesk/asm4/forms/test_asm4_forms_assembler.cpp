@@ -20,6 +20,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QAction>
 #include <QDir>
@@ -610,6 +611,35 @@ private slots:
         QCOMPARE(b.okErrorLines(), QStringList());
         QCOMPARE(b.selectedLine(), 4);
         QVERIFY(!b.desk->pprogram->debuglistbox()->item(b.state().asmerrorsearchline)->isSelected());
+    }
+
+    void hexFileThatCannotBeWritten()
+    {
+        Bench b(67, QStringLiteral("kw03"));
+        QVERIFY(b.run());
+        const QStringList oldHex = b.lines(b.project(QStringLiteral("TEMP.hex")));
+        // The listing off and many data words: of the files the command
+        // writes, only the HEX file is larger than the limit.
+        QStringList source{"\topt\tnolist", "\torg\t0"};
+        for (int i = 0; i < 40; ++i)
+            source << QStringLiteral("\tdata\t1,2,3,4,5,6,7,8");
+        source << QStringLiteral("\tend");
+        b.setSource(source);
+        {
+            korvan::test::WriteLimit full(1500);
+            QVERIFY(b.run());
+        }
+        const QString hexPath = b.project(QStringLiteral("TEMP.hex"));
+        QCOMPARE(b.lines(hexPath), oldHex);
+        const QStringList ok = b.okErrorLines();
+        QCOMPARE(ok.mid(0, 2), QStringList({"error found", "please modify program to assembler again"}));
+        QVERIFY2(ok.size() >= 3, qPrintable(ok.join(QLatin1Char('|'))));
+        QVERIFY2(ok.at(2).startsWith(QStringLiteral("Can't write ") + hexPath + QStringLiteral(": ")), qPrintable(ok.at(2)));
+        QVERIFY2(!ok.at(2).endsWith(QStringLiteral("Unknown error")), qPrintable(ok.at(2)));
+        QCOMPARE(b.desk->pdos->lines().last(), ok.at(2));
+        QCOMPARE(b.desk->phex->lines(), QStringList());
+        QCOMPARE(b.state().assembleok.load(), 0);
+        verifyCommandsBack(b);
     }
 
     void codePastTheChipsRom()

@@ -13,6 +13,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
@@ -156,6 +157,41 @@ private slots:
         // The end steps give the window's commands back.
         QVERIFY(d.find<QAction>("menuloadfile")->isEnabled());
         QVERIFY(!d.captions().contains(QStringLiteral("the transform process has error")));
+    }
+
+    // Files that cannot be saved: the selection tree when the load records
+    // the new files' keys, the object file the download builds. Each is
+    // reported with its name; the download still goes from memory.
+    void filesThatCannotBeSaved()
+    {
+        Desk d;
+        d.start();
+        korvan::writeTextLines(d.file("main.hex"), kHex);
+        korvan::writeTextLines(d.file("main.lst"), {"listing line"});
+        korvan::writeTextLines(d.file("main.txt"), {"text line"});
+        const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
+        {
+            korvan::test::WriteLimit full(0);
+            d.prompter.answerFile(d.file("main.hex"));
+            d.trigger("menuloadfile");
+        }
+        QCOMPARE(korvan::test::failedSaves(d.prompter, d.inst.path(QStringLiteral("icselect.dat"))), 1);
+        QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
+        QCOMPARE(d.desk->state.hexfileloaded, 1);
+
+        d.prompter.records.clear();
+        {
+            // Room for the small report, not for the object's 513 lines.
+            korvan::test::WriteLimit full(4000);
+            d.trigger("menuobjdownload");
+            QVERIFY(korvan::test::waitUntil(
+                [&] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(korvan::test::failedSaves(d.prompter, d.file("main.obj")), 1);
+        QVERIFY(!QFile::exists(d.file("main.obj")));
+        QCOMPARE(d.find<QListWidget>("objdownloadwritebox")->count(), 513);
+        QVERIFY(!d.boards.board().frames().isEmpty());
     }
 
     void compareSelectsTheEntry()

@@ -19,6 +19,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
@@ -218,6 +219,21 @@ private slots:
         QCOMPARE(d.form->bodyupfinddialog()->findText(), entry);
         // The selected entry is the one of word 0x123: row 0x12, entry 3.
         QCOMPARE(d.form->objuploadread()->textCursor().selectionStart(), 0x12 * 85 + 4 + 5 * 3);
+    }
+
+    // The read-back's dump file cannot be written: the rows are shown all
+    // the same and the error box names the file.
+    void uploadDumpThatCannotBeSaved()
+    {
+        Desk d;
+        d.start();
+        {
+            korvan::test::WriteLimit full(0);
+            d.form->menuobjupload()->trigger();
+            d.settle();
+        }
+        QVERIFY(d.form->objuploadreadbox()->count() > 0);
+        QCOMPARE(korvan::test::failedSaves(d.prompter, d.inst.path(QStringLiteral("downloadtemp.dat"))), 1);
     }
 
     // "Assembler & Download" end to end: the real Assembler command on the

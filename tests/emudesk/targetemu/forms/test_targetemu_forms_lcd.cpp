@@ -18,6 +18,7 @@
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
@@ -369,6 +370,31 @@ private slots:
         // "LCD Graph" of the window shows the graph too.
         d.lcd()->viewlcddisplay()->trigger();
         QVERIFY(d.desk->plcddisplay->isVisible());
+    }
+
+    // The LCD graph keeps the map's path in the selection tree; when that
+    // save fails the user is told which file.
+    void graphSelectionThatCannotBeSaved()
+    {
+        Desk d;
+        d.start();
+        d.item("menulcd")->trigger();
+        auto* save = d.desk->plcddisplay->findChild<QPushButton*>(QStringLiteral("Save"));
+        auto* load = d.desk->plcddisplay->findChild<QPushButton*>(QStringLiteral("Ldlcd"));
+        QVERIFY(save && load);
+        const QString map = d.inst.path(QStringLiteral("panel.lcd"));
+        d.prompter.answerFile(map);
+        save->click();
+        QVERIFY(QFile::exists(map));
+        const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
+        d.prompter.clear();
+        {
+            korvan::test::WriteLimit full(0);
+            d.prompter.answerFile(map);
+            load->click();
+        }
+        QCOMPARE(korvan::test::failedSaves(d.prompter, d.inst.path(QStringLiteral("icselect.dat"))), 1);
+        QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
     }
 
     // The close question: No leaves a running read alone; Yes stops the

@@ -7,6 +7,7 @@
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/forms/tplcdgraph.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "tools/boardsim/boardports.h"
@@ -17,6 +18,7 @@
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -151,6 +153,46 @@ private slots:
         for (int r = 1; r <= 48; ++r)
             QCOMPARE(grid->item(r, 3)->text(), uploadgridcell(quint8(data[(r - 1) * 16 + 2]), bodytype, cpu8bit));
         QVERIFY(waitUntil([&] { return !a.lcd().lcddataselectgroup->isEnabled(); }));
+    }
+
+    // The read's dump file cannot be written: the read still shows its
+    // rows, and the user is told which file was not saved.
+    void dumpThatCannotBeSaved()
+    {
+        App a;
+        a.choose(QStringLiteral("kq02"), 9);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        a.boards.board().poke(boardsim::Space::Data, 0, pattern(768, 3));
+        {
+            korvan::test::WriteLimit full(0);
+            a.control<QAction>("subbegin")->trigger();
+            QVERIFY(waitUntil([&] { return !a.lcd().upload()->running() && a.lcd().lcdreadeditbox->count() == 48; }));
+            QVERIFY(waitUntil([&] { return a.prompter.count(QStringLiteral("box")) > 0; }));
+        }
+        QCOMPARE(korvan::test::failedSaves(a.prompter, a.install.path(QStringLiteral("downloadtemp.dat"))), 1);
+    }
+
+    // The LCD graph keeps the map's path in the selection tree; a failed
+    // save of the tree is reported with its file.
+    void graphSelectionThatCannotBeSaved()
+    {
+        App a;
+        a.choose(QStringLiteral("kx03"), 14);
+        Tplcddisplay& graph = *a.app.plcddisplay;
+        auto* save = graph.findChild<QPushButton*>(QStringLiteral("Save"));
+        auto* load = graph.findChild<QPushButton*>(QStringLiteral("Ldlcd"));
+        QVERIFY(save && load);
+        const QString map = a.install.path(QStringLiteral("panel.lcd"));
+        a.prompter.answerFile(map);
+        save->click();
+        QVERIFY(QFile::exists(map));
+        a.prompter.clear();
+        {
+            korvan::test::WriteLimit full(0);
+            a.prompter.answerFile(map);
+            load->click();
+        }
+        QCOMPARE(korvan::test::failedSaves(a.prompter, a.install.path(QStringLiteral("icselect.dat"))), 1);
     }
 
     // The close question: No keeps the window, Yes stops the reads.

@@ -1,0 +1,20 @@
+// Tree files (selection, option, status and window-position trees): the
+// reader, the writer and the selected-chip search over what was read.
+#include "fuzzinput.h"
+#include "shared/selectiontree.h"
+#include "shared/treefile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray input = fuzz::bytes(data, size);
+    korvan::Tree tree;
+    tree.fromBytes(input);
+    const QByteArray again = tree.toBytes();
+    korvan::Tree copy;
+    copy.fromBytes(again);
+    // The same tree read as selection and as options.
+    const korvan::SelectedChip chip = korvan::findSelectedChip(tree, &copy);
+    if (chip.valid())
+        korvan::keyValue(chip.chipNode, QStringLiteral("confirmid"));
+    return 0;
+}
