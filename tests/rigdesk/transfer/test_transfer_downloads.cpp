@@ -159,7 +159,7 @@ private slots:
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
         boardsim::Faults faults;
-        faults.oversizedReply = 70000;
+        faults.oversizedReply = 65536;
         rig.board().setFaults(faults);
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
         rig.controller.bodycodedownloadClick();
@@ -170,8 +170,8 @@ private slots:
         // The end is told, as a read-back block's oversized reply is.
         QCOMPARE(rig.prompter.records.size(), 1);
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("board reply"));
-        // The board's 70000 extra bytes come on top of the record's 16.
-        QCOMPARE(rig.prompter.last()->text, transfertexts::oversizedReply(70016));
+        // The board's 65536 extra bytes (its most) come on top of the record's 16.
+        QCOMPARE(rig.prompter.last()->text, transfertexts::oversizedReply(65552));
     }
 
     void fourBitBodyInThreePasses()

@@ -165,7 +165,11 @@ private slots:
     void filesThatCannotBeSaved()
     {
         Desk d;
-        d.start();
+        // The C chip, whose project load lets the download transform.
+        d.start(73);
+        QVERIFY(korvan::test::waitUntil([&] { return d.desk->state.runcontrol->workers().running() == 0; }));
+        QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
+        d.prompter.records.clear();
         korvan::writeTextLines(d.file("main.hex"), kHex);
         korvan::writeTextLines(d.file("main.lst"), {"listing line"});
         korvan::writeTextLines(d.file("main.txt"), {"text line"});
