@@ -11,6 +11,7 @@
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/versionrecord.h"
 
+#include "shared/forms/treeeditbinding.h"
 #include "shared/selectiontree.h"
 
 #include <QAction>
@@ -56,6 +57,15 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
         pdownloadtop->controller().setMenuEnabled(QString::fromLatin1(name), false);
     pdownloadtop->attachWindows(pmainlcd.get(), psupervisorforhw.get());
     pdownloadtop->attachStore(pwatchtop.get());
+    // A hand edit of the selection or option tree in the tree store: the
+    // selected chip and its option node are looked up again, so no node the
+    // programmer keeps outlives the edit.
+    for (korvan::TreeEditBinding* b : {pwatchtop->selectBinding, pwatchtop->microBinding})
+        connect(b, &korvan::TreeEditBinding::treeEdited, this, [this] {
+            shell.findselectedchip();
+            context.select.seriesRow = state.selectedseriesindex;
+            selectWindowChanged();
+        });
     pmainlcd->attach(pdownloadtop->controller().link(), pdownloadtop->controller().flags(),
         state.threadstopflags[std::size_t(TransferThread::lcdupthreadonce)],
         state.threadstopflags[std::size_t(TransferThread::lcdupthreadcontinuous)], prompter);
