@@ -12,6 +12,7 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "shared/forms/treeeditbinding.h"
+#include "shared/prompter.h"
 #include "shared/selectiontree.h"
 
 #include <QAction>
@@ -303,14 +304,24 @@ void RigdeskApp::clearRomBuildLists(bool withMap)
     pobjandrom->model.clearLists(withMap);
 }
 
+bool RigdeskApp::chipSelected()
+{
+    if (state.selectedchipnode)
+        return true;
+    korvan::prompts::noChipSelected(state.prompter, paths::kSelection, QStringLiteral("please select a chip in Select IC."));
+    return false;
+}
+
 void RigdeskApp::maindownload()
 {
-    transfersetup->maindownloadClick();
+    if (chipSelected())
+        transfersetup->maindownloadClick();
 }
 
 void RigdeskApp::mainlcd()
 {
-    transfersetup->mainlcdClick();
+    if (chipSelected())
+        transfersetup->mainlcdClick();
 }
 
 void RigdeskApp::buildotpbodyimage()
@@ -325,6 +336,8 @@ void RigdeskApp::check4bitobjsize()
 
 void RigdeskApp::objandopttorom()
 {
+    if (!chipSelected())
+        return;
     showWindow(pobjandrom.get());
     pobjandrom->model.objandopttoromClick();
 }
