@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QListWidget>
-#include <QLocalSocket>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -246,13 +246,17 @@ private slots:
         korvan::test::ModalPrompter prompter;
         Tpmain w(BuildProfile::kp04spi(), prompter);
         w.show();
+        // The box stays open a while: long enough for the programmer's
+        // connection to end and be freed in the box's event loop.
         bool postedAgain = false;
+        QElapsedTimer open;
         prompter.boxOpenUntil = [&] {
             if (!postedAgain) {
                 postedAgain = true;
+                open.start();
                 post(53);
             }
-            return w.findChildren<QLocalSocket*>().isEmpty();
+            return open.elapsed() > 200;
         };
         // The close question of a message carries Yes and No only: "No"
         // would close, so the script answers Yes and cancels the save.
