@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,24 +158,53 @@ void MessageBus::acceptConnections(const QString& caption, QLocalServer* server)
 
 void MessageBus::readFrames(const QString& caption, QLocalSocket* socket)
 {
+    // Every whole frame is taken off the socket first; the receivers run
+    // later, from the event loop. A receiver may open a modal box, start a
+    // program or close a window, and meanwhile the peer may go and its
+    // socket be freed: nothing here touches the socket once a receiver ran.
+    bool taken = false;
     while (socket->bytesAvailable() >= kFrameSize) {
         const QByteArray bytes = socket->read(kFrameSize);
         if (!bytes.startsWith(kMagic)) {
             // Not one of ours: drop the connection rather than guess.
             socket->abort();
-            return;
+            break;
         }
         QDataStream s(bytes.mid(4));
         s.setByteOrder(QDataStream::BigEndian);
-        quint8 type = 0;
-        quint32 message = 0;
-        qint64 wParam = 0, lParam = 0;
-        s >> type >> message >> wParam >> lParam;
-        if (type == PostFrame)
-            emit messageReceived(caption, message, wParam, lParam);
-        else if (type == RaiseFrame)
-            emit raiseRequested(caption);
+        Delivery d;
+        d.caption = caption;
+        s >> d.type >> d.message >> d.wParam >> d.lParam;
+        if (d.type != PostFrame && d.type != RaiseFrame)
+            continue;
+        m_pending.append(d);
+        taken = true;
     }
+    if (taken)
+        QMetaObject::invokeMethod(this, &MessageBus::deliverPending, Qt::QueuedConnection);
+}
+
+void MessageBus::deliverPending()
+{
+    // One delivery at a time: what arrives while a receiver still runs (in
+    // the event loop of its box) waits until that receiver has returned.
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    const QPointer<MessageBus> alive(this);
+    while (!m_pending.isEmpty()) {
+        const Delivery d = m_pending.takeFirst();
+        // A caption given up since is no longer there to receive.
+        if (!m_servers.contains(d.caption))
+            continue;
+        if (d.type == PostFrame)
+            emit messageReceived(d.caption, d.message, d.wParam, d.lParam);
+        else
+            emit raiseRequested(d.caption);
+        if (!alive)
+            return;  // a receiver ended the program's bus
+    }
+    m_delivering = false;
 }
 
 bool MessageBus::exists(const QString& caption)

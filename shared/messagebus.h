@@ -6,6 +6,7 @@
 // lParam) to it, or ask it to come to the front. Receivers check what they
 // get: a message is only a request.
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -43,9 +44,20 @@ signals:
     void raiseRequested(const QString& caption);
 
 private:
+    // A frame taken off a socket, waiting for its delivery.
+    struct Delivery {
+        QString caption;
+        quint8 type = 0;
+        quint32 message = 0;
+        qint64 wParam = 0;
+        qint64 lParam = 0;
+    };
     void acceptConnections(const QString& caption, QLocalServer* server);
     void readFrames(const QString& caption, QLocalSocket* socket);
+    void deliverPending();
     QHash<QString, QLocalServer*> m_servers;
+    QList<Delivery> m_pending;
+    bool m_delivering = false;
 };
 
 } // namespace korvan

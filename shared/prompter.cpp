@@ -32,4 +32,14 @@ void saveFailed(Prompter& p, const QString& error)
     p.messageBox(Prompter::Critical, QStringLiteral("file not saved"), error, Prompter::Ok);
 }
 
+QString noChipSelectedText(const QString& selectionTreePath, const QString& remedy)
+{
+    return selectionTreePath + QStringLiteral("\n no chip is selected.\n ") + remedy + QStringLiteral("\n");
+}
+
+void noChipSelected(Prompter& p, const QString& selectionTreePath, const QString& remedy)
+{
+    p.messageBox(Prompter::Warning, kNoChipCaption, noChipSelectedText(selectionTreePath, remedy), Prompter::Ok);
+}
+
 } // namespace korvan::prompts

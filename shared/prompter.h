@@ -60,6 +60,12 @@ bool continueWithoutSaving(Prompter& p);
 Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel);
 // A file that could not be written: an error box naming the file and why.
 void saveFailed(Prompter& p, const QString& error);
+// No chip is selected (none of the selection tree reads "true", or the one
+// that did is gone): the selection tree's path + "\n no chip is selected.\n "
+// + what to do + "\n", in a warning box "chip not selected".
+inline const QString kNoChipCaption = QStringLiteral("chip not selected");
+QString noChipSelectedText(const QString& selectionTreePath, const QString& remedy);
+void noChipSelected(Prompter& p, const QString& selectionTreePath, const QString& remedy);
 } // namespace prompts
 
 } // namespace korvan

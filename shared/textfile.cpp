@@ -53,10 +53,39 @@ QByteArray joinLinesCrlf(const QStringList& lines)
 {
     QByteArray out;
     for (const QString& l : lines) {
-        out += l.toLatin1();
+        out += eightBitBytes(l);
         out += "\r\n";
     }
     return out;
+}
+
+QByteArray eightBitBytes(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return text.toUtf8();
+    return text.toLatin1();
+}
+
+QString fromEightBit(const QByteArray& bytes, bool* oneCharacterAByte)
+{
+    // A broken sequence, a byte-order mark or anything else that would not
+    // encode back to these bytes makes the text one character a byte.
+    const QString utf8 = QString::fromUtf8(bytes);
+    const bool latin1 = utf8.toUtf8() != bytes;
+    if (oneCharacterAByte)
+        *oneCharacterAByte = latin1;
+    return latin1 ? QString::fromLatin1(bytes) : utf8;
+}
+
+QByteArray pathBytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString pathFromBytes(const QByteArray& bytes)
+{
+    return fromEightBit(bytes);
 }
 
 bool readTextLines(const QString& path, QStringList& lines, QString* error)

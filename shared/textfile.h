@@ -16,6 +16,19 @@ namespace korvan {
 // cannot be read.
 bool readFileBytes(const QString& path, QByteArray& out, QString* error = nullptr);
 
+// 8-bit text and the paths in it. Text read one character a byte writes
+// back the same bytes. A text that holds a character beyond one byte (a path
+// from a dialog, text typed in) is written as UTF-8, the bytes the file
+// system names files with on Linux, rather than losing the character.
+QByteArray eightBitBytes(const QString& text);
+// Bytes of a file line as text: UTF-8 when they are UTF-8 (plain ASCII
+// included) and encode back to the very same bytes, otherwise one character
+// a byte, as older installations wrote them (oneCharacterAByte then true).
+QString fromEightBit(const QByteArray& bytes, bool* oneCharacterAByte = nullptr);
+// A local path as the bytes that name it in the file system, and back.
+QByteArray pathBytes(const QString& path);
+QString pathFromBytes(const QByteArray& bytes);
+
 // Lines of 8-bit text; CR LF and LF both end a line, a final line without an
 // end is kept, nothing follows the last line end.
 QStringList splitLines(const QByteArray& bytes);

@@ -7,6 +7,45 @@
 
 namespace korvan {
 
+TreeNode::~TreeNode()
+{
+    // Children go first, so references to them read as null before this
+    // one's do (the order a holder of both would see).
+    m_children.clear();
+}
+
+void TreeNode::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_latin1 = false;
+}
+
+QByteArray TreeNode::textBytes() const
+{
+    return m_latin1 ? m_text.toLatin1() : m_text.toUtf8();
+}
+
+void TreeNode::setTextBytes(const QByteArray& bytes)
+{
+    m_text = fromEightBit(bytes, &m_latin1);
+}
+
+const std::shared_ptr<char>& TreeNode::lifeToken() const
+{
+    if (!m_life)
+        m_life = std::make_shared<char>(0);
+    return m_life;
+}
+
+NodeRef& NodeRef::operator=(TreeNode* node)
+{
+    m_node = node;
+    m_life = node ? std::weak_ptr<char>(node->lifeToken()) : std::weak_ptr<char>();
+    return *this;
+}
+
 TreeNode* TreeNode::child(int i) const
 {
     if (i < 0 || i >= childCount())
@@ -131,33 +170,35 @@ void Tree::fromBytes(const QByteArray& bytes)
     clear();
     TreeNode* last = nullptr;   // the node of the line before
     int lastDepth = -1;
-    for (const QString& line : splitLines(bytes)) {
+    for (const QString& latin1Line : splitLines(bytes)) {
+        // splitLines holds one character a byte: the line's own bytes.
+        const QByteArray line = latin1Line.toLatin1();
         if (line.isEmpty())
             continue;
         int depth = 0;
-        while (depth < line.size() && (line.at(depth) == QLatin1Char('\t') || line.at(depth) == QLatin1Char(' ')))
+        while (depth < line.size() && (line.at(depth) == '\t' || line.at(depth) == ' '))
             ++depth;
-        const QString text = line.mid(depth);
+        TreeNode* node = nullptr;
         if (!last) {
-            last = m_root.addChild(text);
+            node = m_root.addChild(QString());
             lastDepth = 0;
-            continue;
-        }
-        if (depth > lastDepth) {
+        } else if (depth > lastDepth) {
             // One level deeper (or more, which is taken as one).
-            last = last->addChild(text);
+            node = last->addChild(QString());
             lastDepth += 1;
-            continue;
+        } else {
+            // Same level or shallower: a sibling of the ancestor at that level.
+            TreeNode* anchor = last;
+            int d = lastDepth;
+            while (d > depth) {
+                anchor = anchor->parent();
+                --d;
+            }
+            node = anchor->parent()->addChild(QString());
+            lastDepth = depth;
         }
-        // Same level or shallower: a sibling of the ancestor at that level.
-        TreeNode* anchor = last;
-        int d = lastDepth;
-        while (d > depth) {
-            anchor = anchor->parent();
-            --d;
-        }
-        last = anchor->parent()->addChild(text);
-        lastDepth = depth;
+        node->setTextBytes(line.mid(depth));
+        last = node;
     }
 }
 
@@ -166,7 +207,7 @@ QByteArray Tree::toBytes() const
     QByteArray out;
     for (TreeNode* n = first(); n; n = n->next()) {
         out += QByteArray(n->depth(), '\t');
-        out += n->text().toLatin1();
+        out += n->textBytes();
         out += "\r\n";
     }
     return out;
@@ -191,7 +232,9 @@ void copyChildren(const TreeNode* from, TreeNode* to)
 {
     for (int i = 0; i < from->childCount(); ++i) {
         const TreeNode* c = from->child(i);
-        copyChildren(c, to->addChild(c->text()));
+        TreeNode* copy = to->addChild(QString());
+        copy->setTextBytes(c->textBytes());
+        copyChildren(c, copy);
     }
 }
 } // namespace

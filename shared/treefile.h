@@ -2,8 +2,17 @@
 // Tree files: the plain text form in which every program keeps its trees
 // (selection, option, status, window positions, configurations). One node a
 // line, its depth given by leading tabs, lines ended by CR LF, 8-bit text.
+//
+// The characters of the 8-bit text: a line whose bytes are UTF-8 (plain
+// ASCII included) is read as UTF-8, any other line one character a byte
+// (Latin-1), as older installations wrote them. A node saves back the bytes
+// it was read from as long as its text is unchanged, so a file round-trips
+// byte for byte; a text set by the programs is written as UTF-8, which is
+// how the file system names files on Linux: a path saved into a tree reads
+// back as the same path.
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -15,8 +24,16 @@ public:
     TreeNode(const TreeNode&) = delete;
     TreeNode& operator=(const TreeNode&) = delete;
 
+    ~TreeNode();
+
     const QString& text() const { return m_text; }
-    void setText(const QString& text) { m_text = text; }
+    // A text equal to the present one changes nothing (the node keeps the
+    // bytes it was read from).
+    void setText(const QString& text);
+    // The node's line text as the file holds it.
+    QByteArray textBytes() const;
+    // The node's text from the bytes of a file line (see above).
+    void setTextBytes(const QByteArray& bytes);
 
     TreeNode* parent() const { return m_parent; }
     int index() const { return m_index; }
@@ -48,12 +65,39 @@ public:
 
 private:
     friend class Tree;
+    friend class NodeRef;
     void renumberFrom(int i);
+    // Shared with the NodeRefs to this node; released when the node goes.
+    const std::shared_ptr<char>& lifeToken() const;
     QString m_text;
+    bool m_latin1 = false;   // read from a line that is not UTF-8
     TreeNode* m_parent = nullptr;
     int m_index = 0;
     bool m_isRoot = false;
     std::vector<std::unique_ptr<TreeNode>> m_children;
+    mutable std::shared_ptr<char> m_life;
+};
+
+// A node kept between events (the selected chip, a remembered node): reads
+// as null once the node is gone, whether it was deleted with its subtree,
+// its tree cleared or loaded anew, or the tree itself destroyed. A node that
+// moves stays the same node. Holders that need the node that the rules pick
+// now (the selected chip) look it up again after the tree was edited.
+class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(std::nullptr_t) {}
+    NodeRef(TreeNode* node) { *this = node; }
+    NodeRef& operator=(TreeNode* node);
+    NodeRef& operator=(std::nullptr_t) { return *this = static_cast<TreeNode*>(nullptr); }
+
+    TreeNode* get() const { return m_life.expired() ? nullptr : m_node; }
+    operator TreeNode*() const { return get(); }
+    TreeNode* operator->() const { return get(); }
+
+private:
+    TreeNode* m_node = nullptr;
+    std::weak_ptr<char> m_life;
 };
 
 class Tree {

@@ -1,6 +1,7 @@
 // What the 8-bit RISC assembler writes: diagnostics with their location
 // lines, listing lines, the totals, the HEX records and the symbol table.
 #include "emudesk/asm8/engine.h"
+#include "shared/textfile.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -115,7 +116,7 @@ void Engine::writeLocationLines(Risc8Diagnostic& d)
     if (f > 0) {
         const Input& file = m_inputs[f - 1];
         messageLine(format("%-.99s:%d:", file.name.c_str(), file.lineCount), false);
-        d.fileName = QString::fromLatin1(file.name.data(), static_cast<qsizetype>(file.name.size()));
+        d.fileName = korvan::pathFromBytes(QByteArray(file.name.data(), static_cast<qsizetype>(file.name.size())));
         d.filePath = file.path;
         d.fileLine = file.lineCount;
         d.inMainSource = f == 1 && top.kind == Input::File;
@@ -310,7 +311,7 @@ void Engine::writeHeader(const QString& sourceName, const QDateTime& stamp)
     const std::string when = format("%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[(date.dayOfWeek() + 6) % 7],
                                     kMonths[(date.month() + 11) % 12], date.day(), time.hour(),
                                     time.minute(), time.second(), date.year());
-    const QByteArray name = sourceName.toLatin1();
+    const QByteArray name = korvan::pathBytes(sourceName);
     listingText("** 8bit assembler v1.18 ");
     listingEnd();
     listingText("**  ");

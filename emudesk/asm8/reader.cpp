@@ -2,6 +2,7 @@
 #include "emudesk/asm8/engine.h"
 
 #include "shared/installfolder.h"
+#include "shared/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -199,7 +200,9 @@ std::string_view Engine::restOfLine() const
 
 QString Engine::resolvePath(const std::string& name) const
 {
-    const QString given = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    // File-system bytes (the source's own name, or an include's name as the
+    // source text spells it).
+    const QString given = korvan::pathFromBytes(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     QString p = given;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!p.startsWith(QLatin1Char('/')) && !korvan::isInstallFolderPath(given)) {

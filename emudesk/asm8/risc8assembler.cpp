@@ -34,7 +34,8 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
         const QString local = QString(sourceGiven).replace(QLatin1Char('\\'), QLatin1Char('/'));
         m_baseFolder = QFileInfo(local).isAbsolute() ? QFileInfo(local).absolutePath() : QDir::currentPath();
     }
-    const QByteArray sourceBytes = sourceGiven.toLatin1();
+    // The engine names files by the bytes the file system knows them by.
+    const QByteArray sourceBytes = korvan::pathBytes(sourceGiven);
     const std::string sourceName(sourceBytes.constData(), static_cast<std::size_t>(sourceBytes.size()));
 
     // The source is read before any output file is touched; an unreadable
@@ -68,7 +69,7 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
         }
         boxText += QString::fromLatin1(text);
         result.fileBoxes.append(Risc8FileBox{QString::fromLatin1(caption), boxText});
-        const QByteArray path = file.fileName().toLatin1();
+        const QByteArray path = korvan::pathBytes(file.fileName());
         const QByteArray reason = file.errorString().toLocal8Bit();
         fatal(format("Can't create %s file '%s': %s", what, path.constData(), reason.constData()));
     };

@@ -218,8 +218,10 @@ public:
     // reads "true" (or the tree is missing), and until start-up has looked.
     int selectedgroupindex = -1;
     int selectedchipindex = -1;
-    korvan::TreeNode* selectedchipnode = nullptr;
-    korvan::TreeNode* selectedoptionnode = nullptr;
+    // Read as null once the node is gone; looked up again after a hand edit
+    // of the selection tree (findselectedchip).
+    korvan::NodeRef selectedchipnode;
+    korvan::NodeRef selectedoptionnode;
     // -1 when the chip's "confirmid" is not a number: no chip type matches.
     int chiptype = 0;
     int lcdexevalue = 0;

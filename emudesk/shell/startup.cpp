@@ -43,7 +43,7 @@ QString notANumber(const QString& path, const QString& key, const QString& value
 
 QString noChipSelected(const QString& path)
 {
-    return path + QStringLiteral("\n no chip is selected.\n please select a chip in rigdesk.\n");
+    return korvan::prompts::noChipSelectedText(path, QStringLiteral("please select a chip in rigdesk."));
 }
 } // namespace startuptext
 

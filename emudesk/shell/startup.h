@@ -8,6 +8,8 @@
 #include "emudesk/shell/emudeskstate.h"
 #include "emudesk/shell/windowplaces.h"
 
+#include "shared/prompter.h"
+
 #include <QString>
 
 namespace korvan {
@@ -96,7 +98,7 @@ namespace startuptext {
 inline const QString kLoadedFileNotFound = QStringLiteral("\n loaded file not found.\n please confirm.\n");
 inline const QString kEmbeddedFileNotFound = QStringLiteral("\n embedded file not found.\n please confirm.\n");
 inline const QString kKeyValueCaption = QStringLiteral("key value error");
-inline const QString kNoChipCaption = QStringLiteral("chip not selected");
+inline const QString kNoChipCaption = korvan::prompts::kNoChipCaption;
 QString notANumber(const QString& path, const QString& key, const QString& value);
 QString noChipSelected(const QString& path);
 } // namespace startuptext

@@ -74,11 +74,42 @@ void RigdeskShell::formShow()
     if (m_firstShowDone)
         return;
     RigdeskState& s = m_state;
-    SelectWindowView& view = m_ctx.select;
 
     loadTreeFile(s, s.microtree, paths::kOptions);
     if (loadTreeFile(s, s.selecttree, paths::kSelection))
         s.updateselecttree.copyFrom(s.selecttree);
+
+    findselectedchip();
+
+    bool ok = false;
+    const int port = s.statustree.value(korvan::StatusFile::ComPort).trimmed().toInt(&ok);
+    if (ok && (port == 1 || port == 2))
+        m_ctx.windows.setComPortIndex(port - 1);
+
+    if (TreeNode* chip = s.selectedchipnode) {
+        if (auto v = intKey(chip, QStringLiteral("otplock")))
+            s.otplockvalue = *v;
+        if (auto v = intKey(chip, QStringLiteral("otpburn")))
+            s.otpburnvalue = *v;
+        if (auto v = korvan::readKey(chip, QStringLiteral("confirmid")))
+            s.chiptype = *v;
+        if (auto v = korvan::readKey(chip, QStringLiteral("touchprogramon")))
+            s.touchprogramonvalue = *v;
+    }
+    applySelectedChipButtons();
+
+    s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
+    m_ctx.windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
+    m_ctx.windows.clearRomBuildLists(false);
+
+    m_firstShowDone = true;
+    m_ctx.windows.selectWindowChanged();
+}
+
+void RigdeskShell::findselectedchip()
+{
+    RigdeskState& s = m_state;
+    SelectWindowView& view = m_ctx.select;
 
     view.seriesItems.clear();
     if (TreeNode* root = s.microtree.first())
@@ -104,30 +135,6 @@ void RigdeskShell::formShow()
             s.selectedoptionnode = s.selectedoptionseriesnode->child(selected.chip);
         }
     }
-
-    bool ok = false;
-    const int port = s.statustree.value(korvan::StatusFile::ComPort).trimmed().toInt(&ok);
-    if (ok && (port == 1 || port == 2))
-        m_ctx.windows.setComPortIndex(port - 1);
-
-    if (TreeNode* chip = s.selectedchipnode) {
-        if (auto v = intKey(chip, QStringLiteral("otplock")))
-            s.otplockvalue = *v;
-        if (auto v = intKey(chip, QStringLiteral("otpburn")))
-            s.otpburnvalue = *v;
-        if (auto v = korvan::readKey(chip, QStringLiteral("confirmid")))
-            s.chiptype = *v;
-        if (auto v = korvan::readKey(chip, QStringLiteral("touchprogramon")))
-            s.touchprogramonvalue = *v;
-    }
-    applySelectedChipButtons();
-
-    s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
-    m_ctx.windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
-    m_ctx.windows.clearRomBuildLists(false);
-
-    m_firstShowDone = true;
-    m_ctx.windows.selectWindowChanged();
 }
 
 void RigdeskShell::applySelectedChipButtons()

@@ -25,6 +25,12 @@ public:
     // COM port, STEP buttons, OTP settings. Later calls do nothing.
     void formShow();
     bool firstShowDone() const { return m_firstShowDone; }
+    // The selected chip by the selection rule (the first chip reading
+    // "true"), its series and its option node, with the selection window's
+    // series and body rows; no chip leaves every node null. The first show
+    // runs it, and every hand edit of the selection or option tree runs it
+    // again, so no node the programmer keeps outlives an edit.
+    void findselectedchip();
     // Closing: keys 4 to 6 := width, top, left; the status file saved.
     void formClose(int width, int top, int left);
     // The leave question; true when the program may close (every running

@@ -102,15 +102,17 @@ struct RigdeskState {
     QStringList optionfileedit;     // option file lines
     QStringList maskidedit;         // touch-pad id text
 
-    // The selection. Node pointers point into selecttree and microtree; they
-    // are null when no chip is selected (or the option tree is shorter).
+    // The selection. The nodes lie in selecttree and microtree; they are
+    // null when no chip is selected (or the option tree is shorter), and
+    // read as null once a node is gone. After a hand edit of either tree
+    // the shell looks them up again (RigdeskShell::findselectedchip).
     QString chiptype = QStringLiteral("3");
     int selectedseriesindex = -1;
     int selectedchipindex = -1;
-    korvan::TreeNode* selectedseriesnode = nullptr;
-    korvan::TreeNode* selectedchipnode = nullptr;
-    korvan::TreeNode* selectedoptionseriesnode = nullptr;
-    korvan::TreeNode* selectedoptionnode = nullptr;
+    korvan::NodeRef selectedseriesnode;
+    korvan::NodeRef selectedchipnode;
+    korvan::NodeRef selectedoptionseriesnode;
+    korvan::NodeRef selectedoptionnode;
     int pressedbodyindex = 0;
 
     // Values of the selected chip's keys.

@@ -13,11 +13,10 @@ namespace korvan {
 
 namespace {
 
-// The remembered node of Move From Tree, with the binding whose tree held
-// it; cleared when that binding goes.
+// The remembered node of Move From Tree; it reads as null once the node
+// has gone with a delete or a load.
 struct Remembered {
-    const TreeEditBinding* owner = nullptr;
-    TreeNode* node = nullptr;
+    NodeRef node;
 };
 Remembered& remembered()
 {
@@ -78,8 +77,10 @@ TreeEditBinding::TreeEditBinding(QTreeWidget* widget, Tree& tree, Prompter& prom
             return;
         // The program may have replaced the tree since the last fill.
         TreeNode* node = m_nodes.value(item);
-        if (treeedit::holds(m_tree, node))
-            node->setText(item->text(0));
+        if (!treeedit::holds(m_tree, node) || node->text() == item->text(0))
+            return;
+        node->setText(item->text(0));
+        emit treeEdited();
     });
     refresh();
 }
@@ -87,18 +88,17 @@ TreeEditBinding::TreeEditBinding(QTreeWidget* widget, Tree& tree, Prompter& prom
 TreeEditBinding::~TreeEditBinding()
 {
     bindings().removeAll(this);
-    if (remembered().owner == this)
-        remembered() = {};
 }
 
 TreeNode* TreeEditBinding::rememberedNode()
 {
-    Remembered& r = remembered();
-    // The node may have gone with a delete or a load of any tree since.
-    for (TreeEditBinding* b : bindings())
-        if (b == r.owner && treeedit::holds(b->m_tree, r.node))
-            return r.node;
-    return nullptr;
+    return remembered().node;
+}
+
+void TreeEditBinding::edited()
+{
+    refresh();
+    emit treeEdited();
 }
 
 void TreeEditBinding::fill(QTreeWidgetItem* parent, TreeNode* node)
@@ -154,15 +154,15 @@ void TreeEditBinding::loadTree()
     const QString path = m_prompter.openFileName(QStringLiteral("Open"), QString(), kTreeFilter);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    m_tree.load(path);
-    refresh();
+    if (m_tree.load(path))
+        edited();
 }
 
 void TreeEditBinding::addTree()
 {
     // The selection stays where it was, as with every insert.
     if (treeedit::addTree(m_tree, selectedNode()))
-        refresh();
+        edited();
 }
 
 void TreeEditBinding::deleteTree()
@@ -172,34 +172,39 @@ void TreeEditBinding::deleteTree()
         return;
     m_widget->setCurrentItem(nullptr);
     treeedit::deleteTree(m_tree, selected);
-    refresh();
+    edited();
 }
 
 void TreeEditBinding::insertTree()
 {
     if (treeedit::insertTree(selectedNode()))
-        refresh();
+        edited();
 }
 
 void TreeEditBinding::moveFromTree()
 {
     if (TreeNode* selected = selectedNode())
-        remembered() = {this, selected};
+        remembered().node = selected;
 }
 
 void TreeEditBinding::moveToTree()
 {
     TreeNode* node = rememberedNode();
     TreeNode* target = selectedNode();
+    if (!node || !target)
+        return;
+    // The tree the node leaves, when another window shows it.
+    TreeEditBinding* from = nullptr;
+    for (TreeEditBinding* b : bindings())
+        if (b != this && treeedit::holds(b->m_tree, node))
+            from = b;
     // Moving a node in front of one of its own descendants would cut the
     // subtree off the tree: nothing happens then.
-    if (!node || !target || !node->moveBefore(target))
+    if (!node->moveBefore(target))
         return;
-    TreeEditBinding* from = const_cast<TreeEditBinding*>(remembered().owner);
-    remembered().owner = this;
-    if (from && from != this)
-        from->refresh();
-    refresh();
+    if (from)
+        from->edited();
+    edited();
     selectNode(node);
 }
 
@@ -249,7 +254,7 @@ void TreeEditBinding::sortTree()
 {
     if (TreeNode* selected = selectedNode()) {
         treeedit::sortTree(selected);
-        refresh();
+        edited();
     }
 }
 
@@ -257,7 +262,7 @@ void TreeEditBinding::addOption()
 {
     if (TreeNode* selected = selectedNode()) {
         treeedit::addOption(selected);
-        refresh();
+        edited();
     }
 }
 
@@ -265,7 +270,7 @@ void TreeEditBinding::addOnOff()
 {
     if (TreeNode* selected = selectedNode()) {
         treeedit::addOnOff(selected);
-        refresh();
+        edited();
     }
 }
 

@@ -63,7 +63,15 @@ public:
     // The node Move From Tree remembered: one for the whole program.
     static TreeNode* rememberedNode();
 
+signals:
+    // After every command that changed the tree (Load, Add, Delete, Insert,
+    // Move, Edit, Sort, Add Option, Add ONOFF), and after a Move for the
+    // tree the node left. Whoever keeps nodes of the tree looks them up again.
+    void treeEdited();
+
 private:
+    // Shows the tree anew and tells the program it changed.
+    void edited();
     void fill(QTreeWidgetItem* parent, TreeNode* node);
     void setExpandedBelow(QTreeWidgetItem* item, bool expanded);
 

@@ -1,10 +1,13 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
+#include "support/modalprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -35,6 +38,89 @@ private slots:
         touchpad.unregisterCaption(QStringLiteral("Touch pad"));
         QVERIFY(!MessageBus::exists(QStringLiteral("Touch pad")));
         QVERIFY(!MessageBus::post(QStringLiteral("Touch pad"), 0x8750, 1, 4321));
+    }
+
+    void aReceiverInAModalBoxOutlivesThePeer()
+    {
+        // The receiver shows a modal box. In the box's event loop the peer
+        // that posted has gone (its socket freed) and another peer posts and
+        // asks for the front; those wait until the box is closed.
+        test::TestInstall install(false);
+        const QString caption = QStringLiteral("Korvan ICE  V1.02");
+        MessageBus programmer;
+        QVERIFY(programmer.registerCaption(caption));
+        test::ModalPrompter prompter;
+        bool postedMore = false;
+        QElapsedTimer open;
+        prompter.boxOpenUntil = [&] {
+            if (!postedMore) {
+                postedMore = true;
+                open.start();
+                MessageBus::post(caption, 0x8750, 2, 4321);
+                MessageBus::raise(caption);
+            }
+            return open.elapsed() > 50 && programmer.findChildren<QLocalSocket*>().isEmpty();
+        };
+        QList<qint64> got;
+        connect(&programmer, &MessageBus::messageReceived, &programmer,
+            [&](const QString&, quint32, qint64 wParam, qint64) {
+                got << wParam;
+                prompter.messageBox(Prompter::Warning, QStringLiteral("open file not found"), QStringLiteral("box"),
+                    Prompter::Ok);
+            });
+        int raised = 0;
+        connect(&programmer, &MessageBus::raiseRequested, &programmer, [&] { ++raised; });
+        QVERIFY(MessageBus::post(caption, 0x8750, 1, 4321));
+        QVERIFY(test::waitUntil([&] { return got.size() == 2 && raised == 1; }));
+        QCOMPARE(got, (QList<qint64>{1, 2}));
+        QCOMPARE(prompter.count(QStringLiteral("box")), 2);
+        // One delivery at a time: the second message waited for the box.
+        QCOMPARE(prompter.mostBoxesOpen, 1);
+    }
+
+    void aReceiverThatEndsTheBusStopsTheDelivery()
+    {
+        test::TestInstall install(false);
+        auto* touchpad = new MessageBus;
+        QVERIFY(touchpad->registerCaption(QStringLiteral("Touch pad")));
+        int got = 0;
+        connect(touchpad, &MessageBus::messageReceived, touchpad, [&] {
+            ++got;
+            // The window that owned the bus closes.
+            delete touchpad;
+            touchpad = nullptr;
+        });
+        QVERIFY(MessageBus::post(QStringLiteral("Touch pad"), 0x8750, 1, 4321));
+        QVERIFY(MessageBus::post(QStringLiteral("Touch pad"), 0x8750, 2, 4321));
+        QVERIFY(test::waitUntil([&] { return got == 1; }));
+        QTest::qWait(50);
+        QCOMPARE(got, 1);
+        QVERIFY(!MessageBus::exists(QStringLiteral("Touch pad")));
+    }
+
+    void aPeerThatIsNotOneOfOursIsDropped()
+    {
+        // Bytes that are not frames end that connection only; what came
+        // before them in whole frames is still delivered.
+        test::TestInstall install(false);
+        MessageBus touchpad;
+        QVERIFY(touchpad.registerCaption(QStringLiteral("Touch pad")));
+        QSignalSpy messages(&touchpad, &MessageBus::messageReceived);
+        const QString socketPath = QDir(install.busFolder()).entryList(QDir::System | QDir::Files).value(0);
+        QLocalSocket peer;
+        peer.connectToServer(QDir(install.busFolder()).filePath(socketPath));
+        QVERIFY(peer.waitForConnected(1000));
+        QByteArray frame("KVB1\x01", 5);
+        frame += QByteArray::fromHex("00008750" "0000000000000007" "00000000000010E1");
+        peer.write(frame + QByteArray(25, 'x') + frame);
+        QVERIFY(peer.waitForBytesWritten(1000));
+        QVERIFY(test::waitUntil([&] { return messages.size() == 1 && peer.state() == QLocalSocket::UnconnectedState; }));
+        QCOMPARE(messages.at(0).at(2).toLongLong(), 7);
+        QCOMPARE(messages.at(0).at(3).toLongLong(), 4321);
+        QTest::qWait(20);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(MessageBus::post(QStringLiteral("Touch pad"), 0x8750, 8, 4321));
+        QVERIFY(test::waitUntil([&] { return messages.size() == 2; }));
     }
 
     void staleSocketOfADeadProgramIsNotFound()

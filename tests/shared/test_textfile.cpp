@@ -32,6 +32,26 @@ private slots:
         QCOMPARE(splitLines(QByteArray("x\r\n")).size(), 1);
     }
 
+    void pathsInEightBitText()
+    {
+        // A line that holds a path beyond one byte a character is written
+        // with the path's file-system bytes, not with question marks; lines
+        // read one character a byte keep their bytes.
+        const QString path = QStringLiteral("/tmp/\u6D4B\u8BD5/demo.asm");
+        const QByteArray written = joinLinesCrlf({QStringLiteral("file ") + path, QStringLiteral("\u00E9")});
+        QCOMPARE(written, "file " + QFile::encodeName(path) + "\r\n\xE9\r\n");
+        QCOMPARE(pathFromBytes(pathBytes(path)), path);
+        QCOMPARE(pathFromBytes(QByteArray("caf\xE9")), QStringLiteral("caf\u00E9"));
+        bool oneCharacterAByte = false;
+        QCOMPARE(fromEightBit("/tmp/\xE6\xB5\x8B\xE8\xAF\x95", &oneCharacterAByte), QStringLiteral("/tmp/\u6D4B\u8BD5"));
+        QVERIFY(!oneCharacterAByte);
+        // A byte-order mark and a cut sequence stay bytes.
+        QCOMPARE(fromEightBit("\xEF\xBB\xBFx", &oneCharacterAByte), QString::fromLatin1("\xEF\xBB\xBFx"));
+        QVERIFY(oneCharacterAByte);
+        QCOMPARE(fromEightBit("\xE6\xB5", &oneCharacterAByte), QString::fromLatin1("\xE6\xB5"));
+        QVERIFY(oneCharacterAByte);
+    }
+
     void interruptedSaveNeverLeavesAPartialFile()
     {
         QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
+#include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -101,6 +102,103 @@ private slots:
         t.remove(r->child(2)->child(0));
         QCOMPARE(t.toBytes(), QByteArray("r\r\n\ta\r\n\t\ta0\r\n\tx\r\n\tb\r\n\tc\r\n"));
         QCOMPARE(r->child(3)->index(), 3);
+    }
+
+    void eightBitLinesOfAnOlderInstallationSaveBackByteForByte()
+    {
+        // Lines that are not UTF-8 (one character a byte, as older
+        // installations wrote their folder and chip names), a UTF-8 line, a
+        // byte-order mark and a broken sequence: loaded and saved unchanged,
+        // also through a copy of the tree and after a key write elsewhere.
+        const QByteArray old = "KORVAN ICE\r\n"
+                               "\tS\xC9RIE \xB2\xE2\xCA\xD4\r\n"
+                               "\t\tk\xE9\r\n"
+                               "\t\t\tselect\r\n\t\t\t\ttrue\r\n"
+                               "\t\t\tfileload\r\n\t\t\t\tc:\\\xC4rger\\m\xFC.asm\r\n"
+                               "\t\t\tfilepath\r\n\t\t\t\t/home/\xE6\xB5\x8B\xE8\xAF\x95\r\n"
+                               "\t\t\tnote\r\n\t\t\t\t\xEF\xBB\xBFmark\r\n"
+                               "\t\t\tbroken\r\n\t\t\t\t\xE6\xB5 cut\r\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icselect.dat"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+        f.close();
+        Tree t;
+        QVERIFY(t.load(path));
+        QCOMPARE(t.toBytes(), old);
+        TreeNode* chip = chipAt(t, 0, 0);
+        QCOMPARE(chip->text(), QStringLiteral("k\u00E9"));
+        QCOMPARE(keyValue(chip, QStringLiteral("filepath")), QStringLiteral("/home/\u6D4B\u8BD5"));
+        writeKey(chip, QStringLiteral("embedded select"), QStringLiteral("true"));
+        writeKey(chip, QStringLiteral("fileload"), keyValue(chip, QStringLiteral("fileload")));
+        QVERIFY(t.save(path));
+        Tree copy;
+        copy.copyFrom(t);
+        QCOMPARE(copy.toBytes(), old + "\t\t\tembedded select\r\n\t\t\t\ttrue\r\n");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), copy.toBytes());
+    }
+
+    void aPathSavedIntoATreeReadsBackEqual_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("beyond Latin-1") << QStringLiteral("/tmp/\u6D4B\u8BD5/demo.asm");
+        QTest::newRow("Latin-1 letters") << QStringLiteral("/tmp/M\u00FCller/caf\u00E9.asm");
+        QTest::newRow("both") << QStringLiteral("/tmp/\u00E9t\u00E9 \u6D4B\u8BD5/\u00C4.asm");
+        QTest::newRow("Windows form") << QStringLiteral("c:\\Program Files\\KORVAN ICE\\\u6D4B\u8BD5\\a.asm");
+    }
+    void aPathSavedIntoATreeReadsBackEqual()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("icselect.dat"));
+        Tree t;
+        t.fromBytes(kSelection);
+        writeKey(chipAt(t, 1, 0), QStringLiteral("fileload"), path);
+        QVERIFY(t.save(file));
+        Tree back;
+        QVERIFY(back.load(file));
+        QCOMPARE(keyValue(chipAt(back, 1, 0), QStringLiteral("fileload")), path);
+        // On Linux the file holds the bytes the file system names the file by.
+        QByteArray bytes;
+        QVERIFY(readFileBytes(file, bytes));
+        QVERIFY(bytes.contains("\t\t\t\t" + QFile::encodeName(path) + "\r\n"));
+        QCOMPARE(back.toBytes(), bytes);
+    }
+
+    void aReferenceReadsNullOnceItsNodeIsGone()
+    {
+        Tree t;
+        t.fromBytes(kSelection);
+        NodeRef chip = chipAt(t, 1, 0);
+        NodeRef key = chipAt(t, 1, 0)->child(1);
+        NodeRef other = chipAt(t, 0, 0);
+        QVERIFY(chip && key && other);
+        // A node that moves is the same node.
+        TreeNode* moved = chip;
+        QVERIFY(moved->moveBefore(chipAt(t, 0, 0)));
+        QCOMPARE(chip.get(), moved);
+        // Deleted with its subtree.
+        t.remove(chip);
+        QVERIFY(!chip);
+        QVERIFY(!key);
+        QCOMPARE(chip.get(), nullptr);
+        QVERIFY(other);
+        // Its tree loaded anew, or the tree itself gone.
+        t.fromBytes(kSelection);
+        QVERIFY(!other);
+        other = chipAt(t, 0, 0);
+        {
+            Tree gone;
+            gone.fromBytes(kSelection);
+            key = gone.first();
+            QVERIFY(key);
+        }
+        QVERIFY(!key);
+        QVERIFY(other);
+        t.clear();
+        QVERIFY(!other);
     }
 
     void missingFileLeavesTreeAsItWas()

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -143,19 +146,35 @@ void SimServer::onReadyRead(QLocalSocket* socket)
     if (it == m_connections.end())
         return;
     it->buffer.append(socket->readAll());
+    // Every whole message is taken off the buffer before any is handled;
+    // then each is handled only while this server and the socket are still
+    // there (a quit request's receiver may close or free them).
+    std::vector<simwire::Message> messages;
+    bool malformed = false;
     for (;;) {
-        it = m_connections.find(socket);
-        if (it == m_connections.end())
-            return;
         simwire::Message m;
         const simwire::TakeResult r = simwire::take(it->buffer, &m);
         if (r == simwire::TakeResult::NeedMore)
             break;
         if (r == simwire::TakeResult::Malformed) {
-            socket->abort();
-            return;
+            malformed = true;
+            break;
         }
+        messages.push_back(std::move(m));
+    }
+    const QPointer<SimServer> alive(this);
+    const QPointer<QLocalSocket> open(socket);
+    for (const simwire::Message& m : messages) {
+        it = m_connections.find(socket);
+        if (it == m_connections.end())
+            return;
         handle(socket, *it, m.type, m.payload);
+        if (!alive || !open)
+            return;
+    }
+    if (malformed && m_connections.contains(socket)) {
+        socket->abort();
+        return;
     }
     flushEvents();
 }

@@ -14,8 +14,10 @@
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/shell/forms/functiontestwiring.h"
 #include "emudesk/shell/forms/userwatchwiring.h"
+#include "emudesk/shell/startup.h"
 
 #include "shared/clock.h"
+#include "shared/forms/treeeditbinding.h"
 #include "shared/hextext.h"
 #include "shared/prompter.h"
 
@@ -166,6 +168,10 @@ void Emudesk::createWindows()
         pprogram->loadListing(lines);
         showForm(pprogram);
     };
+    // A hand edit of the selection tree (or a move out of it into the
+    // holder's tree): the selected chip and its option node are looked up
+    // again, so no node the IDE keeps outlives the edit.
+    connect(pwatch->selectBinding(), &korvan::TreeEditBinding::treeEdited, this, [this] { findselectedchip(state); });
 
     // The program window's "embedded" button shows the embedded select window.
     connect(pprogram, &Tpprogram::embeddedbuttonClick, this, [this] { showForm(pembeddedselect); });

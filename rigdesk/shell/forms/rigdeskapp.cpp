@@ -11,6 +11,8 @@
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/versionrecord.h"
 
+#include "shared/forms/treeeditbinding.h"
+#include "shared/prompter.h"
 #include "shared/selectiontree.h"
 
 #include <QAction>
@@ -55,6 +57,15 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
         pdownloadtop->controller().setMenuEnabled(QString::fromLatin1(name), false);
     pdownloadtop->attachWindows(pmainlcd.get(), psupervisorforhw.get());
     pdownloadtop->attachStore(pwatchtop.get());
+    // A hand edit of the selection or option tree in the tree store: the
+    // selected chip and its option node are looked up again, so no node the
+    // programmer keeps outlives the edit.
+    for (korvan::TreeEditBinding* b : {pwatchtop->selectBinding, pwatchtop->microBinding})
+        connect(b, &korvan::TreeEditBinding::treeEdited, this, [this] {
+            shell.findselectedchip();
+            context.select.seriesRow = state.selectedseriesindex;
+            selectWindowChanged();
+        });
     pmainlcd->attach(pdownloadtop->controller().link(), pdownloadtop->controller().flags(),
         state.threadstopflags[std::size_t(TransferThread::lcdupthreadonce)],
         state.threadstopflags[std::size_t(TransferThread::lcdupthreadcontinuous)], prompter);
@@ -301,14 +312,24 @@ void RigdeskApp::clearRomBuildLists(bool withMap)
     pobjandrom->model.clearLists(withMap);
 }
 
+bool RigdeskApp::chipSelected()
+{
+    if (state.selectedchipnode)
+        return true;
+    korvan::prompts::noChipSelected(state.prompter, paths::kSelection, QStringLiteral("please select a chip in Select IC."));
+    return false;
+}
+
 void RigdeskApp::maindownload()
 {
-    transfersetup->maindownloadClick();
+    if (chipSelected())
+        transfersetup->maindownloadClick();
 }
 
 void RigdeskApp::mainlcd()
 {
-    transfersetup->mainlcdClick();
+    if (chipSelected())
+        transfersetup->mainlcdClick();
 }
 
 void RigdeskApp::buildotpbodyimage()
@@ -323,6 +344,8 @@ void RigdeskApp::check4bitobjsize()
 
 void RigdeskApp::objandopttorom()
 {
+    if (!chipSelected())
+        return;
     showWindow(pobjandrom.get());
     pobjandrom->model.objandopttoromClick();
 }

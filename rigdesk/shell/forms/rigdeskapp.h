@@ -94,6 +94,10 @@ public:
     static void showWindow(QWidget* window);
     // The main window was closed: the program ends.
     void endProgram();
+    // The commands that work on the selected chip's keys ask this first: no
+    // chip (none reads "true", or a hand edit of the trees took it away)
+    // gives the "chip not selected" warning and false.
+    bool chipSelected();
 
     // RigdeskWindows
     void objandopttorom() override;

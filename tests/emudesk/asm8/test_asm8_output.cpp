@@ -322,6 +322,34 @@ private slots:
         QCOMPARE(a.listing.at(main.listingIndex + 1), QStringLiteral("0002  0002 282C  movlw 300"));
     }
 
+    void aFolderBeyondLatin1()
+    {
+        // The source lies in a folder whose name is beyond one byte a
+        // character, and includes a file of such a name as its text spells
+        // it (UTF-8). Both are found; the listing names the source by the
+        // bytes the file system knows it by, and a message names the include.
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/\u6D4B\u8BD5");
+        writeFile(folder + QStringLiteral("/TEMP.ASM"), " org 0\n include \"\xE5\xAE\x9A.inc\"\n nop\n");
+        writeFile(folder + QStringLiteral("/\u5B9A.inc"), " bsf 3,9\n");
+        korvan::ManualClock clock;
+        Risc8AssemblyRequest request;
+        request.sourceFile = folder + QStringLiteral("/TEMP.ASM");
+        request.clock = &clock;
+        const Risc8AssemblyResult r = Risc8Assembler().assemble(request);
+        QVERIFY(!r.sourceUnreadable);
+        QCOMPARE(r.sourcePath, folder + QStringLiteral("/TEMP.ASM"));
+        QCOMPARE(r.listPath, folder + QStringLiteral("/TEMP.lst"));
+        QCOMPARE(r.errorCount, 0);
+        QCOMPARE(r.diagnostics.size(), 1);
+        QCOMPARE(r.diagnostics.at(0).fileName, QStringLiteral("\u5B9A.inc"));
+        QCOMPARE(r.diagnostics.at(0).filePath, folder + QStringLiteral("/\u5B9A.inc"));
+        QByteArray listing;
+        QVERIFY(korvan::readFileBytes(r.listPath, listing));
+        QVERIFY(listing.contains("**  " + QFile::encodeName(request.sourceFile) + "  assembled"));
+        QCOMPARE(readLines(r.hexPath).size(), 2);
+    }
+
     void fatalErrors()
     {
         const Assembly a = assemble("m macro\n nop\n");

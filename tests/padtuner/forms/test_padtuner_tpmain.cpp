@@ -13,6 +13,7 @@
 #include "shared/messagebus.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "support/modalprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QListWidget>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -233,6 +235,38 @@ private slots:
         QCOMPARE(prompter.records.size(), 3);
         QCOMPARE(prompter.records.last().buttons, Prompter::Yes | Prompter::No);
         QVERIFY(!w.isVisible());
+    }
+
+    void theProgrammerGoneWhileTheQuestionShowsLeavesTheToolRunning()
+    {
+        // The programmer posts and goes; the tool's question is a modal box
+        // in whose event loop the programmer's connection is freed and a
+        // second message comes in. Answered Cancel, the tool stays.
+        TestInstall install;
+        korvan::test::ModalPrompter prompter;
+        Tpmain w(BuildProfile::kp04spi(), prompter);
+        w.show();
+        // The box stays open a while: long enough for the programmer's
+        // connection to end and be freed in the box's event loop.
+        bool postedAgain = false;
+        QElapsedTimer open;
+        prompter.boxOpenUntil = [&] {
+            if (!postedAgain) {
+                postedAgain = true;
+                open.start();
+                post(53);
+            }
+            return open.elapsed() > 200;
+        };
+        // The close question of a message carries Yes and No only: "No"
+        // would close, so the script answers Yes and cancels the save.
+        prompter.answerButton(Prompter::Yes);
+        prompter.answerButton(Prompter::Yes);
+        QVERIFY(post(53));
+        QVERIFY(waitUntil([&] { return prompter.count(QStringLiteral("box")) == 2 && prompter.boxesOpen == 0; }));
+        QCOMPARE(prompter.mostBoxesOpen, 1);
+        QVERIFY(w.isVisible());
+        QVERIFY(korvan::MessageBus::exists(QStringLiteral("Touch pad")));
     }
 
     void theUsersCloseAsksWithCancel()

@@ -9,6 +9,7 @@
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/simcontrol.h"
+#include "tools/boardsim/simserver.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -105,6 +106,7 @@ private slots:
     void wireOrder();
     void boardVanishes();
     void socketPathIsCheckedAndMayBeRelative();
+    void aQuitReceiverThatEndsTheServer();
 };
 
 void IcesimTest::readThroughIcesim()
@@ -444,6 +446,34 @@ void IcesimTest::socketPathIsCheckedAndMayBeRelative()
     board.terminate();
     QVERIFY(board.waitForFinished(5000));
     QVERIFY(!QFileInfo::exists(socket));
+}
+
+void IcesimTest::aQuitReceiverThatEndsTheServer()
+{
+    // The board in-process. The receiver of the quit request frees the
+    // server while the same read still holds a command behind the quit: the
+    // server handles nothing more and touches nothing of itself.
+    korvan::test::TestInstall install(false);
+    boardsim::BoardModel board;
+    auto* server = new boardsim::SimServer(board);
+    QVERIFY(server->listen(install.home() + QStringLiteral("/inprocess.sock")));
+    QObject::connect(server, &boardsim::SimServer::quitRequested, this, [&server] {
+        delete server;
+        server = nullptr;
+    });
+    QLocalSocket socket;
+    socket.connectToServer(install.home() + QStringLiteral("/inprocess.sock"));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(simwire::encode(simwire::Control, "quit") + simwire::encode(simwire::Control, "mode normal"));
+    socket.flush();
+    QVERIFY(korvan::test::waitUntil([&] { return !server; }));
+    QVERIFY(korvan::test::waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+    QByteArray buffer = socket.readAll();
+    simwire::Message answer;
+    QCOMPARE(simwire::take(buffer, &answer), simwire::TakeResult::Message);
+    QVERIFY(answer.payload.startsWith("ok"));
+    // One answer only: the command behind the quit was not handled.
+    QCOMPARE(simwire::take(buffer, &answer), simwire::TakeResult::NeedMore);
 }
 
 KORVAN_TEST_MAIN(IcesimTest)

@@ -106,6 +106,31 @@ private slots:
         QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
     }
 
+    void aFolderBeyondLatin1IsFoundAtTheNextStart()
+    {
+        // The keys Open records name the file by its own path, and the next
+        // start of the IDE loads that file.
+        Desk d;
+        const QString folder = d.inst.path(QStringLiteral("\u6D4B\u8BD5"));
+        QDir().mkpath(folder);
+        d.inst.write(QStringLiteral("\u6D4B\u8BD5/demo.asm"), "; demo\r\n\tNOP\r\n");
+        const QString path = folder + QStringLiteral("/demo.asm");
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        QCOMPARE(d.diskKey("fileload"), path);
+        QCOMPARE(d.diskKey("filepath"), folder);
+        QCOMPARE(d.diskKey("confirmletterbody"), folder + QStringLiteral("/demo.obj"));
+        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(QFile::encodeName(path) + "\r\n"));
+
+        d.desk.reset();
+        d.prompter.clear();
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(d.desk->state.programfilepath, path);
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("; demo\n\tNOP"));
+    }
+
     void unsavedTextQuestion_data()
     {
         QTest::addColumn<QString>("command");

@@ -16,12 +16,14 @@
 #include "shared/forms/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
+#include "support/modalprompter.h"
 #include "support/testmain.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocalSocket>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -312,6 +314,32 @@ private slots:
         QCOMPARE(app.pdownloadtop->listBox(QStringLiteral("bit4writebox"))->count(), 3);
         QCOMPARE(app.pdownloadtop->pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));
         QVERIFY(app.pdownloadtop->richEdit(QStringLiteral("maskwriteedit"))->toPlainText().contains(QStringLiteral("D400003412")));
+    }
+
+    void aToolThatGoesWhileTheBoxesShowLeavesTheProgrammerRunning()
+    {
+        // The tool posts after its save and ends at once. The programmer's
+        // handler shows a box in the middle of its work (no option CAD
+        // file); while the box is open the tool's connection goes away.
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
+        rigtest::TouchPadFiles::writeAll(install, QStringLiteral("2"));
+        QVERIFY(QFile::remove(install.path(rigtest::TouchPadFiles::optionCadFile())));
+        korvan::test::ModalPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        prompter.boxOpenUntil = [&] { return app.bus.findChildren<QLocalSocket*>().isEmpty(); };
+        QVERIFY(korvan::MessageBus::post(kMainCaption, 0x8750, 1234, 4321));
+        QVERIFY(korvan::test::waitUntil([&] { return app.state.pkvicetag == 1 && prompter.records.size() == 1; }));
+        QVERIFY(prompter.records.first().text.endsWith(QStringLiteral("\n file not found.\n please confirm.\n")));
+        // The handler went on to its end after the box.
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("2"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "selectchecksum"), QStringLiteral("C3D4"));
+        // And the programmer still takes the tool's next message.
+        QVERIFY(korvan::MessageBus::post(kMainCaption, 0x8750, 1234, 4321));
+        QVERIFY(korvan::test::waitUntil([&] { return app.state.pkvicetag == 2; }));
+        QCOMPARE(prompter.mostBoxesOpen, 1);
     }
 
     void chipSelectionTellsTheTouchPadTool()
