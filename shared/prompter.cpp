@@ -1,10 +1,12 @@
 #include "shared/prompter.h"
 
+#include "shared/installfolder.h"
+
 namespace korvan::prompts {
 
 QString fileNotFoundText(const QString& path)
 {
-    return path + QStringLiteral("\n file not found.\n please confirm.\n");
+    return shownPath(path) + QStringLiteral("\n file not found.\n please confirm.\n");
 }
 
 void fileNotFound(Prompter& p, const QString& path)
