@@ -145,6 +145,7 @@ private slots:
         // A breakpoint on JMP LOOP: Go stops there by itself.
         d.clickLine(jump);
         QCOMPARE(d.board->breakpoint(0).address, quint16(4));
+        QCOMPARE(d.desk->pprogram->findChild<QLabel*>(QStringLiteral("breakpointonicevalue"))->text(), QStringLiteral("0004"));
         d.item("menugo")->trigger();
         d.settle();
         QVERIFY(!d.board->targetRunning());
