@@ -184,6 +184,7 @@ private:
 
     // The target running its program (boardrun.cpp).
     bool erasedLocked(Core core, quint16 pc) const;
+    ProgramWalk programWalkLocked() const;
     Core effectiveCoreLocked() const;
     quint16 nextPcLocked(quint16 pc);
     quint16 resetPcLocked() const;

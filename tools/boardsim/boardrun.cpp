@@ -63,18 +63,23 @@ bool BoardModel::erasedLocked(Core core, quint16 pc) const
     return quint8(m_flash1[a]) == 0xFF && quint8(m_flash1[kHighHalf + a]) == 0xFF;
 }
 
+ProgramWalk BoardModel::programWalkLocked() const
+{
+    return ProgramWalk(
+        [this](quint16 at) {
+            const int a = at & (kHighHalf - 1);
+            return quint16(quint8(m_flash1[a]) | (quint8(m_flash1[kHighHalf + a]) << 8));
+        },
+        [this](quint16 at) { return quint8(m_flash1[at]); });
+}
+
 quint16 BoardModel::nextPcLocked(quint16 pc)
 {
     const Core core = effectiveCoreLocked();
     // Erased memory holds no program: the counter just moves on.
     if (erasedLocked(core, pc))
         return quint16(pc + 1);
-    const ProgramWalk walk(
-        [this](quint16 at) {
-            const int a = at & (kHighHalf - 1);
-            return quint16(quint8(m_flash1[a]) | (quint8(m_flash1[kHighHalf + a]) << 8));
-        },
-        [this](quint16 at) { return quint8(m_flash1[at]); });
+    const ProgramWalk walk = programWalkLocked();
     return walk.step(core, pc, m_stack);
 }
 
@@ -95,12 +100,7 @@ void BoardModel::runLocked()
     for (quint32& p : m_passes)
         p = 0;
     const Core core = effectiveCoreLocked();
-    const ProgramWalk walk(
-        [this](quint16 at) {
-            const int a = at & (kHighHalf - 1);
-            return quint16(quint8(m_flash1[a]) | (quint8(m_flash1[kHighHalf + a]) << 8));
-        },
-        [this](quint16 at) { return quint8(m_flash1[at]); });
+    const ProgramWalk walk = programWalkLocked();
     quint16 pc = m_pc;
     std::vector<quint16> stack = m_stack;
     for (int i = 0; i < kRunSteps; ++i) {
