@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the suite, seeds the installation folder
-# from demo/ when it is empty, and starts the programmer (rigdesk).
+# from demo/ until it holds every demo file (never over a file of the
+# user's), and starts the programmer (rigdesk).
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/runlib.sh
 
 ./scripts/install-deps.sh
 
@@ -13,12 +15,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAN_BUILD
 cmake --build "$build" -j "$jobs"
 
 export KORVAN_ICE_HOME=${KORVAN_ICE_HOME:-$HOME/.local/share/korvan-ice}
-mkdir -p "$KORVAN_ICE_HOME"
-if [ -z "$(ls -A "$KORVAN_ICE_HOME")" ]; then
-  echo "Seeding $KORVAN_ICE_HOME from demo/"
-  cp -a demo/. "$KORVAN_ICE_HOME/"
-fi
-export KORVAN_BIN_DIR="$PWD/$build/bin"
+seed_install demo "$KORVAN_ICE_HOME"
+export KORVAN_BIN_DIR
+KORVAN_BIN_DIR=$(cd "$build/bin" && pwd)
 
 # The table assembler lives in the installation folder as "TASM.EXE" beside
 # its tables; the IDE copies it into the project folder and runs it there.
@@ -33,20 +32,15 @@ done
 # killed).
 if [ -z "${KORVAN_COM1:-}" ]; then
   simdir=$(mktemp -d "${TMPDIR:-/tmp}/korvan-icesim.XXXXXX")
-  "$build/bin/icesim" --socket "$simdir/board.sock" --parent-pid $$ >/dev/null &
-  icesim_pid=$!
+  trap 'rm -rf "$simdir"' EXIT
+  start_board "$KORVAN_BIN_DIR/icesim" "$simdir/board.sock" $$ || exit 1
   trap 'kill "$icesim_pid" 2>/dev/null; wait "$icesim_pid" 2>/dev/null; rm -rf "$simdir"' EXIT
-  for _ in $(seq 100); do
-    [ -S "$simdir/board.sock" ] && break
-    kill -0 "$icesim_pid" 2>/dev/null || break
-    sleep 0.05
-  done
   export KORVAN_COM1="sim:$simdir/board.sock"
   echo "COM1 is the simulated ICE board (icesim, $KORVAN_COM1); set KORVAN_COM1=/dev/ttyS0 for a real board."
-  echo "Its mode switch: $build/bin/icesim --socket $simdir/board.sock --send \"mode download\" (or \"mode normal\")."
+  board_commands "$KORVAN_BIN_DIR/icesim" "$simdir/board.sock"
   status=0
-  "$build/bin/rigdesk" "$@" || status=$?
+  "$KORVAN_BIN_DIR/rigdesk" "$@" || status=$?
   exit "$status"
 fi
 
-exec "$build/bin/rigdesk" "$@"
+exec "$KORVAN_BIN_DIR/rigdesk" "$@"

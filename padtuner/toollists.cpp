@@ -506,12 +506,30 @@ void TouchpadTool::loadoption(int n)
             } else if (n == 0 && key->text() == QLatin1String("pointer maxkeynumber") && has) {
                 showkeypointer(value);
             }
-            // The default configuration shows its fixed output type text.
-            if (outputType && st.usercfgactive != 1)
-                if (ComboControl* box = combo(QStringLiteral("outputtypebox")))
-                    box->setText(m_profile.outputTypeDefaultText);
+        }
+        // The default configuration shows the item its data holds, so that it
+        // can be saved as it was opened; the other boxes and the output flags
+        // stay as they were until a configuration of the user's is loaded.
+        if (outputType && st.usercfgactive != 1)
+            if (ComboControl* box = combo(QStringLiteral("outputtypebox")))
+                box->setText(defaultoutputtypetext(section, src->dataKey));
+    }
+}
+
+QString TouchpadTool::defaultoutputtypetext(const TreeNode* section, const QString& dataKey) const
+{
+    QString text = m_profile.outputTypeDefaultText;
+    for (int k = 0; k < section->childCount(); ++k) {
+        const TreeNode* key = section->child(k);
+        bool has = false;
+        const QString value = keyValue(key, &has);
+        if (key->text() == dataKey && has) {
+            const int v = hextonibble(chars(value, m_profile.outputtypeField.column, 1));
+            if (v >= 0 && v < st.outputtypecount)
+                text = tableEntry(st.outputtypetexts, v);
         }
     }
+    return text;
 }
 
 } // namespace padtuner

@@ -136,6 +136,9 @@ public:
     void readselectflags();
     // The loader of option n (option 3 has none; 2 serves both).
     void loadoption(int n);
+    // The output type text while the default configuration is in use: the
+    // item the section's data selects (the profile's text without data).
+    QString defaultoutputtypetext(const korvan::TreeNode* section, const QString& dataKey) const;
     void loadmaxkeynumber() { loadoption(0); }
     void loaddebounce() { loadoption(1); }
     void loadsensibility() { loadoption(2); }

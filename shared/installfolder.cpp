@@ -87,6 +87,13 @@ QString localPath(const QString& path)
     return resolveCase(p);
 }
 
+QString shownPath(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return path;
+    return localPath(path);
+}
+
 QString fileNamePart(const QString& path)
 {
     return path.mid(lastSeparator(path) + 1);

@@ -19,6 +19,11 @@ QString installPath(const QString& name);
 // its folder without regard to case. A relative path stays relative.
 QString localPath(const QString& path);
 
+// A path as a message or a caption shows it: its local path, so a path built
+// from a Windows-form key and "\", "/" or "//" shows one separator between
+// its parts. An empty path stays empty.
+QString shownPath(const QString& path);
+
 // True when path starts with the installation folder's Windows form.
 bool isInstallFolderPath(const QString& path);
 

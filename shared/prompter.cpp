@@ -1,10 +1,12 @@
 #include "shared/prompter.h"
 
+#include "shared/installfolder.h"
+
 namespace korvan::prompts {
 
 QString fileNotFoundText(const QString& path)
 {
-    return path + QStringLiteral("\n file not found.\n please confirm.\n");
+    return shownPath(path) + QStringLiteral("\n file not found.\n please confirm.\n");
 }
 
 void fileNotFound(Prompter& p, const QString& path)
@@ -34,7 +36,7 @@ void saveFailed(Prompter& p, const QString& error)
 
 QString noChipSelectedText(const QString& selectionTreePath, const QString& remedy)
 {
-    return selectionTreePath + QStringLiteral("\n no chip is selected.\n ") + remedy + QStringLiteral("\n");
+    return shownPath(selectionTreePath) + QStringLiteral("\n no chip is selected.\n ") + remedy + QStringLiteral("\n");
 }
 
 void noChipSelected(Prompter& p, const QString& selectionTreePath, const QString& remedy)

@@ -1,6 +1,7 @@
 #include "chip/romtext/rombuilder.h"
 
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 
@@ -106,13 +107,13 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         addLoaded = readIfThere(in.maskaddfile, out.addmaskchecksumbox);
         if (!addLoaded) {
             out.notices.append({korvan::prompts::kFileNotFoundCaption,
-                in.maskaddfileShown + QStringLiteral("\n mask add file not found.\n please confirm.\n")});
+                korvan::shownPath(in.maskaddfileShown) + QStringLiteral("\n mask add file not found.\n please confirm.\n")});
         } else {
             for (int l = 1; l <= 6; ++l) {
                 const QString line = out.addmaskchecksumbox.value(l);
                 for (int j = 0; j < 8; ++j) {
                     if (!hexField(line, 7 + 6 * j, 4)) {
-                        out.error = fieldError(QStringLiteral("Mask add file %1").arg(in.maskaddfileShown), l, line,
+                        out.error = fieldError(QStringLiteral("Mask add file %1").arg(korvan::shownPath(in.maskaddfileShown)), l, line,
                             7 + 6 * j);
                         return out;
                     }

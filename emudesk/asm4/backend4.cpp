@@ -4,6 +4,7 @@
 #include "emudesk/asm4/wordrows.h"
 
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "shared/treefile.h"
 
 namespace emudesk::asm4 {
@@ -40,7 +41,7 @@ int firstOtherWord(const QString& row, const QString& word)
 
 QString cadProblem(const QString& path, const QString& what)
 {
-    return path + QStringLiteral("\n ") + what + QStringLiteral("\n please confirm.\n");
+    return korvan::shownPath(path) + QStringLiteral("\n ") + what + QStringLiteral("\n please confirm.\n");
 }
 } // namespace
 

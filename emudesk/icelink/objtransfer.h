@@ -14,6 +14,8 @@
 // time-out of their own, as the board may take long for an erase.
 #include "emudesk/icelink/icecontext.h"
 
+#include "shared/installfolder.h"
+
 #include <QStringList>
 
 #include <atomic>
@@ -92,7 +94,7 @@ inline const QString compareOkCaption = QStringLiteral("ok message");
 inline const QString cadNotFoundCaption = QStringLiteral("open file not found");
 inline QString cadNotFound(const QString& path)
 {
-    return path + QStringLiteral("\n cad information file not found.\n please confirm.\n");
+    return korvan::shownPath(path) + QStringLiteral("\n cad information file not found.\n please confirm.\n");
 }
 inline const QString defaultVersionRecord = QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF");
 

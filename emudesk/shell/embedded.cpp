@@ -28,14 +28,14 @@ bool loadEmbeddedFile(EmudeskState& state, const QString& path, ControlChanges& 
         return false;
     state.embeddedsourcelines = lines;
     out << CC::setLines(win::pembeddedselect, kList, lines)
-        << CC::setText(win::pembeddedselect, QString(), embeddedtext::kCaption + path);
+        << CC::setText(win::pembeddedselect, QString(), embeddedtext::kCaption + korvan::shownPath(path));
     return true;
 }
 
 void warnEmbedded(korvan::Prompter& prompter, const QString& path)
 {
     prompter.messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-        path + startuptext::kEmbeddedFileNotFound, korvan::Prompter::Ok);
+        korvan::shownPath(path) + startuptext::kEmbeddedFileNotFound, korvan::Prompter::Ok);
 }
 } // namespace
 

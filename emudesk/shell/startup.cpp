@@ -37,7 +37,7 @@ QString chipText(const EmudeskState& state)
 namespace startuptext {
 QString notANumber(const QString& path, const QString& key, const QString& value)
 {
-    return path + QStringLiteral("\n key \"") + key + QStringLiteral("\" is not a number: \"") + value
+    return korvan::shownPath(path) + QStringLiteral("\n key \"") + key + QStringLiteral("\" is not a number: \"") + value
         + QStringLiteral("\"\n please confirm.\n");
 }
 
@@ -311,7 +311,7 @@ Startup::Startup(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock&
 
 void Startup::warn(const QString& path, const QString& tail)
 {
-    m_prompter.messageBox(korvan::Prompter::Warning, kOpenFileNotFound, path + tail, korvan::Prompter::Ok);
+    m_prompter.messageBox(korvan::Prompter::Warning, kOpenFileNotFound, korvan::shownPath(path) + tail, korvan::Prompter::Ok);
 }
 
 void Startup::loadOptionTree()
@@ -394,7 +394,7 @@ void Startup::loadProgramFile()
     if (!local.isEmpty() && QFileInfo(local).isFile() && korvan::readFileBytes(local, bytes)) {
         m_view.setProgramText(korvan::splitLines(bytes).join(QLatin1Char('\n')));
         m_view.apply({ControlChange::setText(win::pprogram, QString(), QStringLiteral("Program "))});
-        m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + path + QLatin1Char(']'));
+        m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + korvan::shownPath(path) + QLatin1Char(']'));
         m_state.programfilestamp = korvan::fileStamp(local);
         m_state.programfileloaded = 1;
     } else {

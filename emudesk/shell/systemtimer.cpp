@@ -17,7 +17,7 @@ namespace emudesk {
 namespace timertext {
 QString fileChanged(const QString& path)
 {
-    return path + QStringLiteral("has been changed,do you need update file?");
+    return korvan::shownPath(path) + QStringLiteral("has been changed,do you need update file?");
 }
 } // namespace timertext
 

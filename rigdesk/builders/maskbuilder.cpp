@@ -41,7 +41,7 @@ void reportNotANumber(Prompter& p, const QString& key, const QString& value)
 void reportMalformed(Prompter& p, const QString& path)
 {
     p.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
-        path
+        korvan::shownPath(path)
             + QStringLiteral("\n is not a complete mask option file: its first two records need at least"
                              " nine characters each.\n the file is left unchanged.\n"),
         Prompter::Ok);
@@ -366,13 +366,14 @@ struct BodyRun {
         QStringList loaded;
         if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, loaded)) {
             prompter.messageBox(Prompter::Warning, kNotFoundCaption,
-                cadPath + QStringLiteral("\n file not found.\n please confirm.\n otherwise no correct option file\n"),
+                korvan::shownPath(cadPath)
+                    + QStringLiteral("\n file not found.\n please confirm.\n otherwise no correct option file\n"),
                 Prompter::Ok);
             return;
         }
         if (loaded.size() <= body.lvr->line) {
             prompter.messageBox(Prompter::Warning, QStringLiteral("option file"),
-                cadPath
+                korvan::shownPath(cadPath)
                     + QStringLiteral("\n has no line %1 for the LVR option.\n the file is left unchanged.\n")
                           .arg(body.lvr->line + 1),
                 Prompter::Ok);
@@ -482,7 +483,8 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     QString error;
     if (!QFileInfo(local).isFile()) {
         prompter.messageBox(Prompter::Warning, kNotFoundCaption,
-            state.maskoptionpath + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
+            korvan::shownPath(state.maskoptionpath)
+                + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
             Prompter::Ok);
         return result;
     }
@@ -519,7 +521,8 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         result.shown = true;
     } else {
         prompter.messageBox(Prompter::Warning, kNotFoundCaption,
-            state.maskoptionpath + QStringLiteral("\n mask file not found.\n please confirm.\n"), Prompter::Ok);
+            korvan::shownPath(state.maskoptionpath) + QStringLiteral("\n mask file not found.\n please confirm.\n"),
+            Prompter::Ok);
     }
     return result;
 }

@@ -160,7 +160,7 @@ bool BodyChecks::loadcadinformation()
     QStringList lines;
     if (!QFileInfo(path).isFile() || !korvan::readTextLines(path, lines)) {
         m_state.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
-            windowsPath + bodytexts::kCadNotFound, korvan::Prompter::Ok);
+            korvan::shownPath(windowsPath) + bodytexts::kCadNotFound, korvan::Prompter::Ok);
         return false;
     }
     romrangelistbox = lines;

@@ -90,7 +90,7 @@ void ChipSelection::bodylistboxClick()
         // The option tree names a chip the selection tree does not hold:
         // selecting it would leave no chip marked.
         s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            paths::kSelection + QStringLiteral("\n has no chip at this place.\n please confirm.\n"), Prompter::Ok);
+            korvan::shownPath(paths::kSelection) + QStringLiteral("\n has no chip at this place.\n please confirm.\n"), Prompter::Ok);
         view.bodyRow = c;
         windows.selectWindowChanged();
         return;

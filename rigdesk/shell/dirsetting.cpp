@@ -34,12 +34,12 @@ QString DirectorySetting::formShow()
         const QString p = korvan::keyValue(m_state.selectedchipnode, kEmulatorPath);
         const QString local = korvan::localPath(p);
         if (p.isEmpty() || !QFileInfo(local).isDir() || !QDir::setCurrent(local)) {
-            prompter.showMessage(QStringLiteral("Setting  ") + p + QStringLiteral("    fail  "));
+            prompter.showMessage(QStringLiteral("Setting  ") + korvan::shownPath(p) + QStringLiteral("    fail  "));
             return {};
         }
         const QString back = currentDirectory();
         if (back.isEmpty()) {
-            prompter.showMessage(QStringLiteral("Getting  ") + p + QStringLiteral("    fail  "));
+            prompter.showMessage(QStringLiteral("Getting  ") + korvan::shownPath(p) + QStringLiteral("    fail  "));
             return {};
         }
         m_shownDirectory = back;

@@ -57,7 +57,7 @@ void OtpConfigure::loadotpinformation()
     const QString path = korvan::localPath(windowsPath);
     if (windowsPath.isEmpty() || !QFileInfo(path).isFile()) {
         s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
-            windowsPath + QStringLiteral("\n otp information file not found.\n please confirm.\n"),
+            korvan::shownPath(windowsPath) + QStringLiteral("\n otp information file not found.\n please confirm.\n"),
             korvan::Prompter::Ok);
         return;
     }
@@ -69,7 +69,7 @@ void OtpConfigure::loadotpinformation()
     }
     if (!patchBurnValue(lines, s.otpburnvalue)) {
         m_windows.showOtpInformation(lines);
-        s.prompter.showMessage(windowsPath + QStringLiteral("\n has no burn field in line 2;\n it is left unchanged.\n"));
+        s.prompter.showMessage(korvan::shownPath(windowsPath) + QStringLiteral("\n has no burn field in line 2;\n it is left unchanged.\n"));
         return;
     }
     m_windows.showOtpInformation(lines);

@@ -288,7 +288,7 @@ bool RigdeskShell::readDefaultConfiguration(const QString& windowsPath)
     TreeNode* function = record ? record->child(1) : nullptr;
     if (!cfg || !cfg->firstChild() || !function || !function->firstChild()) {
         m_state.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            windowsPath + QStringLiteral("\n holds no record of the last saved configuration.\n please confirm.\n"),
+            korvan::shownPath(windowsPath) + QStringLiteral("\n holds no record of the last saved configuration.\n please confirm.\n"),
             Prompter::Ok);
         return false;
     }
@@ -347,10 +347,10 @@ bool RigdeskShell::loadtouchpadbody()
     if (!fileExists(s.touchpadobjpath) || !korvan::readTextLines(korvan::localPath(s.touchpadobjpath), body)) {
         windows.setDownloadCaption(s.downloadcaption + QStringLiteral("body4 file not found"));
         s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            s.touchpadobjpath + QStringLiteral("\n body4 file not found.\n please confirm.\n"), Prompter::Ok);
+            korvan::shownPath(s.touchpadobjpath) + QStringLiteral("\n body4 file not found.\n please confirm.\n"), Prompter::Ok);
         return false;
     }
-    windows.setDownloadCaption(s.downloadcaption + s.touchpadobjpath);
+    windows.setDownloadCaption(s.downloadcaption + korvan::shownPath(s.touchpadobjpath));
     windows.showBit4Body(body);
 
     int sum = 0;
@@ -388,7 +388,7 @@ bool RigdeskShell::loadtouchpadbody()
     if (!maskLoaded) {
         s.maskfileedit.clear();
         s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            maskpath + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
+            korvan::shownPath(maskpath) + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
             Prompter::Ok);
     }
     // Only a mask option file that was read is patched and written back:
@@ -409,7 +409,7 @@ bool RigdeskShell::loadtouchpadbody()
         windows.showMaskWrite(shown);
     } else {
         s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            maskpath + QStringLiteral("\n mask file not found.\n please confirm.\n"), Prompter::Ok);
+            korvan::shownPath(maskpath) + QStringLiteral("\n mask file not found.\n please confirm.\n"), Prompter::Ok);
     }
     return true;
 }
@@ -443,11 +443,11 @@ RigdeskShell::HelpFile RigdeskShell::helpFile(const QString& name)
     QByteArray bytes;
     if (!fileExists(path) || !korvan::readFileBytes(korvan::localPath(path), bytes)) {
         m_state.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            path + QStringLiteral("\n loaded file not found.\n please confirm.\n"), Prompter::Ok);
+            korvan::shownPath(path) + QStringLiteral("\n loaded file not found.\n please confirm.\n"), Prompter::Ok);
         return help;
     }
     help.loaded = true;
-    help.caption = QStringLiteral("HELP ") + path;
+    help.caption = QStringLiteral("HELP ") + korvan::shownPath(path);
     if (bytes.trimmed().startsWith("{\\rtf"))
         help.text = rtfToPlainText(bytes);
     else

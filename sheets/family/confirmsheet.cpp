@@ -24,7 +24,7 @@ const QString kDataCaption = QStringLiteral("file not valid");
 void dataProblem(korvan::Prompter& p, const QString& path, const QString& problem, const QString& consequence)
 {
     p.messageBox(korvan::Prompter::Warning, kDataCaption,
-        path + QStringLiteral("\n ") + problem + QStringLiteral(".\n ") + consequence + QStringLiteral("\n please confirm.\n"),
+        korvan::shownPath(path) + QStringLiteral("\n ") + problem + QStringLiteral(".\n ") + consequence + QStringLiteral("\n please confirm.\n"),
         korvan::Prompter::Ok);
 }
 
@@ -241,7 +241,7 @@ bool ConfirmSheet::runAdders(const Keys& keys, int& sum, bool& failed)
                 sum = (sum + r.sum) & 0xFFFF;
             } else {
                 p.messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-                    path + QStringLiteral("\n mask add file not found.\n please confirm.\n"), korvan::Prompter::Ok);
+                    korvan::shownPath(path) + QStringLiteral("\n mask add file not found.\n please confirm.\n"), korvan::Prompter::Ok);
             }
         }
     }

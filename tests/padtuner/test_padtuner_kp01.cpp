@@ -242,9 +242,10 @@ private slots:
             "key8 function"}));
         QCOMPARE(s.f.text(QStringLiteral("keysuppressionbox")), QStringLiteral("enable"));
         QCOMPARE(s.caption(QStringLiteral("customerpanel")), QStringLiteral("  IC:KP01,  KEY SUPPRESSION: enable"));
-        // The default configuration shows no output type, with its items.
+        // The default configuration shows the output type its data holds
+        // (0), so a save as opened passes the output type check.
         QCOMPARE(s.f.items(QStringLiteral("outputtypebox")), (QStringList{"direct output", "serial output"}));
-        QCOMPARE(s.f.text(QStringLiteral("outputtypebox")), QString());
+        QCOMPARE(s.f.text(QStringLiteral("outputtypebox")), QStringLiteral("direct output"));
         QCOMPARE(s.f.text(QStringLiteral("channelresistanceboxeach8[1]")), QStringLiteral("24"));
     }
 

@@ -519,12 +519,15 @@ private slots:
 
     void theDefaultConfigurationShowsItsOutputTypeText()
     {
+        // The default configuration shows the item its data holds (not a
+        // fixed text that a save would then write over the data), and leaves
+        // the output flags and the other boxes alone.
         ToolFixture f;
         QVERIFY(f.loadBodies(QString::fromLatin1(kFullBody)));
         f.tool.st.usercfgactive = 0;
         f.tool.readselectflags();
         f.build({10});
-        QCOMPARE(f.text(QStringLiteral("outputtypebox")), QStringLiteral("direct mode output"));
+        QCOMPARE(f.text(QStringLiteral("outputtypebox")), QStringLiteral("SPI output"));
         QCOMPARE(f.tool.st.directoutput, 0);
         QCOMPARE(f.items(QStringLiteral("outputtypebox")), (QStringList{"direct mode output", "SPI output"}));
     }

@@ -53,6 +53,38 @@ QString okLines(const QStringList& lines)
 
 } // namespace
 
+QStringList controlCommandHelp()
+{
+    return {
+        QStringLiteral("icesim control commands (icesim --socket PATH --send \"COMMAND\"):"),
+        QStringLiteral("  mode normal|download|otp      flip the mode switch: normal for the IDE's run commands,"),
+        QStringLiteral("                                download for the OBJ download and the programmer's transfers"),
+        QStringLiteral("  stop ADDR                     the running target stops at ADDR (hex), as at a breakpoint"),
+        QStringLiteral("  break N                       the running target stops at the address of breakpoint slot N"),
+        QStringLiteral("                                (0-7, as the IDE sent it)"),
+        QStringLiteral("  breakpoint N                  what slot N holds: address, pass word, whether it was sent"),
+        QStringLiteral("  state                         mode, running, program counter, modem lines"),
+        QStringLiteral("  peek SPACE ADDR LENGTH        read LENGTH (decimal) bytes at ADDR (hex)"),
+        QStringLiteral("  poke SPACE ADDR HEXBYTES      write bytes, e.g. \"poke data 10 05\"; the IDE shows them"),
+        QStringLiteral("                                after its next stop, step or memory read"),
+        QStringLiteral("                                SPACE: debug register trace data lcd ram flash1 flash2"),
+        QStringLiteral("  core [auto|4bit|risc|table]   the core Step and Go follow through the downloaded program;"),
+        QStringLiteral("                                auto finds it from the download"),
+        QStringLiteral("  fault none                    clear every fault"),
+        QStringLiteral("  fault noanswer|stuck|wrongmode on|off"),
+        QStringLiteral("                                swallow frames / never drop the answer line / show the other mode"),
+        QStringLiteral("  fault short|oversize N|off    read replies carry at most N bytes / N extra bytes"),
+        QStringLiteral("  frames                        the frames taken, one a line in hex"),
+        QStringLiteral("  transcript                    every frame, reply and line change"),
+        QStringLiteral("  clear                         empty the transcript"),
+        QStringLiteral("  help                          this list"),
+        QStringLiteral("  quit                          end icesim"),
+        QStringLiteral("Step and Go follow the program downloaded into the board (jumps, calls and returns;"),
+        QStringLiteral("conditional jumps are not taken). Go stops at the first breakpoint the program reaches,"),
+        QStringLiteral("after its pass count; otherwise the target runs on until Stop."),
+    };
+}
+
 QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
 {
     const QStringList w = command.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -187,12 +219,23 @@ QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
         board.clearTranscript();
         return QStringLiteral("ok");
     }
+    if (verb == QLatin1String("core") && w.size() <= 2) {
+        if (w.size() == 2) {
+            Core c;
+            if (!coreFromName(w[1], &c))
+                return error(QStringLiteral("auto, 4bit, risc or table"));
+            board.setCore(c);
+        }
+        return QStringLiteral("ok %1 (%2)").arg(coreName(board.core()), coreName(board.effectiveCore()));
+    }
+    if (verb == QLatin1String("help") && w.size() == 1)
+        return okLines(controlCommandHelp());
     if (verb == QLatin1String("quit") && w.size() == 1) {
         if (quit)
             *quit = true;
         return QStringLiteral("ok");
     }
-    return error(QStringLiteral("unknown command: ") + command.simplified());
+    return error(QStringLiteral("unknown command: ") + command.simplified() + QStringLiteral(" (help lists the commands)"));
 }
 
 } // namespace boardsim

@@ -21,6 +21,8 @@
 //   frames                           "ok", then one line of hex per frame taken
 //   transcript                       "ok", then the transcript lines
 //   clear                            empties the transcript
+//   core [auto|4bit|risc|table]      the core Step and Go follow (corestep.h)
+//   help                             "ok", then these commands, one a line
 //   quit                             icesim ends
 // SPACE: debug register trace data lcd ram flash1 flash2 (a flash address is
 // bank * 10000 + address within the bank).
@@ -29,5 +31,8 @@
 namespace boardsim {
 
 QString runControlCommand(BoardModel& board, const QString& command, bool* quit = nullptr);
+
+// The text of "help": one line a command, its form and what it does.
+QStringList controlCommandHelp();
 
 } // namespace boardsim

@@ -535,23 +535,28 @@ void BoardModel::normalFrameLocked(const QByteArray& frame)
             m_running = true;
             m_tracing = false;
             updateLinesLocked(before);
+            runLocked();
             break;
         case RunKind::TraceGo:
             m_traceOption = r->option;
             m_running = true;
             m_tracing = true;
             updateLinesLocked(before);
+            runLocked();
             break;
         case RunKind::Stop:
-            stopTargetLocked(m_pc);
+            if (m_running)
+                m_stack = m_runStack;
+            stopTargetLocked(m_running ? m_runPc : m_pc);
             break;
         case RunKind::Step:
-            stopTargetLocked(quint16(m_pc + 1));
+            stopTargetLocked(nextPcLocked(m_pc));
             break;
         case RunKind::Reset:
             m_traceOption = r->option;
             m_tracing = false;
-            stopTargetLocked(0);
+            m_stack.clear();
+            stopTargetLocked(resetPcLocked());
             break;
         case RunKind::None:
             break;
@@ -563,6 +568,7 @@ void BoardModel::normalFrameLocked(const QByteArray& frame)
         b.address = quint16(at(frame, 1) | (at(frame, 2) << 8));
         b.password = quint16((at(frame, 3) << 8) | at(frame, 4));
         b.sent = true;
+        m_passes[op - 0x08] = 0;
         logLocked(TranscriptEntry::Frame,
             QStringLiteral("frame %1 breakpoint slot %2 address %3 pass word %4")
                 .arg(hex(frame))
@@ -668,6 +674,8 @@ void BoardModel::downloadFrameLocked(const QByteArray& frame)
             QStringLiteral("frame %1 record %2 bank %3").arg(hex(frame), QLatin1String(second ? "flash2" : "flash1")).arg(bank),
             frame);
         writeFlashLocked(second ? m_flash2 : m_flash1, bank, address, data);
+        if (!second && bank == 0)
+            m_bodyRecordSize = int(data.size());
     }
     answerLocked({});
 }

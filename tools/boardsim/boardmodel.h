@@ -20,6 +20,7 @@
 //
 // Safe to use from several threads (the host port's thread and a test).
 #include "link/linepeer.h"
+#include "tools/boardsim/corestep.h"
 
 #include <QByteArray>
 #include <QList>
@@ -130,6 +131,17 @@ public:
     bool hitBreakpoint(int slot);
     Breakpoint breakpoint(int slot) const;
 
+    // The core whose program the target follows on Step and Go (corestep.h).
+    // Auto: the table core after an 8-bit body download (records of more
+    // than 8 bytes into the first flash's bank 0), else the 4-bit core when
+    // a program word uses bits 14-15, else the RISC core.
+    void setCore(Core core);
+    Core core() const;
+    Core effectiveCore() const;
+    // How far a Go runs the program looking for a breakpoint before it is
+    // taken to run on until Stop.
+    static constexpr int kRunSteps = 1 << 18;
+
     // The memories. Reads past the end wrap within the space.
     QByteArray peek(Space space, quint32 address, int length) const;
     void poke(Space space, quint32 address, const QByteArray& bytes);
@@ -175,6 +187,14 @@ private:
     void writeFlashLocked(QByteArray& flash, int bank, quint16 address, const QByteArray& data);
     bool badFrameLocked(const QByteArray& frame, const QString& why);
 
+    // The target running its program (boardrun.cpp).
+    bool erasedLocked(Core core, quint16 pc) const;
+    ProgramWalk programWalkLocked() const;
+    Core effectiveCoreLocked() const;
+    quint16 nextPcLocked(quint16 pc);
+    quint16 resetPcLocked() const;
+    void runLocked();
+
     mutable std::mutex m_mutex;
     BoardMode m_mode;
     Faults m_faults;
@@ -191,6 +211,12 @@ private:
     quint16 m_pc = 0;
     int m_traceOption = 0;
     Breakpoint m_breakpoints[8];
+    Core m_core = Core::Auto;
+    std::vector<quint16> m_stack; // return addresses of the calls followed
+    quint16 m_runPc = 0;          // where a run that found no breakpoint has got to,
+    std::vector<quint16> m_runStack; // and its return addresses
+    quint32 m_passes[8] = {};     // passes of each breakpoint in the current run
+    int m_bodyRecordSize = 0;     // data bytes of the last record into the first flash's bank 0
 
     QByteArray m_debug, m_register, m_trace, m_data, m_lcd, m_ram, m_flash1, m_flash2;
 

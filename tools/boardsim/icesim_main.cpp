@@ -6,7 +6,8 @@
 //   icesim --socket PATH --send COMMAND
 //
 // The second form talks to a running board, as its front-panel switch and
-// test hooks would: e.g. --send "mode download", --send "break 1".
+// test hooks would: e.g. --send "mode download", --send "break 1"; --send
+// help lists the commands.
 //
 // It prints "icesim ready PATH" once it listens, ends on SIGTERM or SIGINT,
 // on the control command "quit", or when the process PID has ended.
@@ -44,7 +45,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("icesim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Simulated ICE and download board on a Unix socket."));
+    parser.setApplicationDescription(QStringLiteral("Simulated ICE and download board on a Unix socket.\n"
+                                                    "The board's control commands: icesim --socket PATH --send help"));
     parser.addHelpOption();
     const QCommandLineOption socketOption(QStringLiteral("socket"), QStringLiteral("The socket path."), QStringLiteral("path"));
     const QCommandLineOption modeOption(QStringLiteral("mode"), QStringLiteral("Mode switch: normal, download or otp."),

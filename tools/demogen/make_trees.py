@@ -457,6 +457,15 @@ def selection_tree():
     return nodes
 
 
+def option_caption(k, choices):
+    """The caption of the k-th option (from 1): the option number its choice texts carry ("OPTION4 1 LVR ..."
+    is captioned "OPTION4"), read from the first choice; "OPTION" + k when the texts carry none."""
+    word = choices[0].split(" ", 1)[0] if choices else ""
+    if word.startswith("OPTION") and word[len("OPTION"):].isdigit():
+        return word
+    return "OPTION%d" % k
+
+
 def option_tree():
     nodes = [(0, ROOT_TEXT)]
     for (series, _), chips in zip(GROUPS, chips_by_group()):
@@ -464,7 +473,7 @@ def option_tree():
         for chip in chips:
             nodes.append((2, chip.name))
             for k, choices in enumerate(chip.options.build(chip.type), start=1):
-                nodes.append((3, "OPTION%d" % k))
+                nodes.append((3, option_caption(k, choices)))
                 for i, choice in enumerate(choices):
                     nodes.append((4, choice))
                     if i == 0:
@@ -687,7 +696,8 @@ def check(out):
             need(len(chip.children) == len(expect), "chip type %d option count" % t)
             need(len(chip.children) <= 64, "chip type %d has more than 64 options" % t)
             for k, option in enumerate(chip.children, start=1):
-                need(option.text == "OPTION%d" % k, "chip type %d option %d caption %r" % (t, k, option.text))
+                need(k <= len(expect) and option.text == option_caption(k, expect[k - 1]),
+                     "chip type %d option %d caption %r differs from the number its choices carry" % (t, k, option.text))
                 need(len(option.children) >= 2, "chip type %d option %d has fewer than 2 choices" % (t, k))
                 marks = [i for i, ch in enumerate(option.children) if ch.children]
                 need(marks == [0], "chip type %d option %d marked choices %s" % (t, k, marks))

@@ -314,10 +314,14 @@ def word_object(name, rows):
     return lines
 
 
+# The Intel HEX objects are those of the table-assembler chips, whose ROM (their CAD files) starts at F000.
+HEX_OBJECT_BASE = 0xF000
+
+
 def hex_object(name, records):
-    """An Intel HEX object: records of 16 data bytes, then the end record."""
+    """An Intel HEX object: records of 16 data bytes from the start of the chip's ROM, then the end record."""
     rnd = Numbers(seed_of(name))
-    lines = [intel_hex_line(r * 16, [rnd.next(8) for _ in range(16)]) for r in range(records)]
+    lines = [intel_hex_line(HEX_OBJECT_BASE + r * 16, [rnd.next(8) for _ in range(16)]) for r in range(records)]
     return lines + [":00000001FF"]
 
 
@@ -338,12 +342,20 @@ def rom_text(name, option_count, start):
     return lines + ["BANK 0 END", "ROM END"]
 
 
+# The touch-pad chips' option record is 16 bytes long: the programmer's touch-pad step writes the body checksum and
+# the function number's checksum into its bytes 11 to 15.
+TOUCH_PAD_NAMES = {"kp01", "kp04", "kp04embedded", "kp04spi", "kp04iic"}
+
+
 def mask_file(name):
     """A mask-option file: an address record, the option record (the sheets add its first eight bytes), end."""
     rnd = Numbers(seed_of(name) + 1)
+    option = [rnd.next(8) for _ in range(8)]
+    if name.split("/")[0] in TOUCH_PAD_NAMES:
+        option += [0x00] * 8
     return [
         intel_hex_line(0x0000, [0x04, 0x00]),
-        intel_hex_line(0x0001, [rnd.next(8) for _ in range(8)]),
+        intel_hex_line(0x0001, option),
         ":00000001FF",
     ]
 
@@ -537,11 +549,6 @@ def rom_text_longer_header(name, option_count, start):
 SHARED_WITH_SHEETDESK = {5, 6, 9, 10, 13, 15, 16, 17, 18, 22}
 
 
-# Chips whose mask option file the demo leaves to the programmer: kp01's is written by the programmer's touch-pad
-# step, whose tests start from a demo without it; its sheet sums the code alone and says the file is missing.
-NO_MASK_FILE = {40}
-
-
 def write_group23_sheets(out):
     """The chip tables of the second and third groups and the code and mask-option files of their demo chips."""
     tables = {table for table, _, _, _ in SINGLE_SHEETS.values()}
@@ -565,8 +572,7 @@ def write_group23_sheets(out):
             write_text(os.path.join(out, samples, name + ".rom"), rom_text(seed, options, 0xFF00))
         else:
             write_text(os.path.join(out, samples, name + ".rom"), rom_text_longer_header(seed, options, 0xFF00))
-        if chip_type not in NO_MASK_FILE:
-            write_text(os.path.join(out, data, name + "mask.hex"), mask_file(seed))
+        write_text(os.path.join(out, data, name + "mask.hex"), mask_file(seed))
 # ---- the single-chip sheets of kp05, kd05, kz01, kd03, ka06, kd02 (both builds), kp03, kj01, kp13, kp04cpu, kd02c
 # and kp08 ----
 

@@ -339,8 +339,8 @@ void LcdGraphWindow::FormShow()
         QFile file(korvan::localPath(path));
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
             const QString text = m_variant == LcdGraphVariant::Ice
-                ? path + QStringLiteral("\n lcd file not found .\n ")
-                : path
+                ? korvan::shownPath(path) + QStringLiteral("\n lcd file not found .\n ")
+                : korvan::shownPath(path)
                     + QStringLiteral("\n lcd file not found or this body has no lcd data.\n please close LCD form or "
                                      "just for memory data display.\n");
             m_binding.prompter->messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotFoundCaption, text,

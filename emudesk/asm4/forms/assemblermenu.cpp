@@ -99,12 +99,12 @@ void AssemblerMenu::clearAtFirstUse(bool cpu8bit)
 void AssemblerMenu::setWorkingFolder(const QString& filepath)
 {
     if (!QDir::setCurrent(korvan::localPath(filepath))) {
-        m_ctx.prompter.showMessage(QStringLiteral("Setting  ") + filepath + QStringLiteral("    fail  "));
+        m_ctx.prompter.showMessage(QStringLiteral("Setting  ") + korvan::shownPath(filepath) + QStringLiteral("    fail  "));
         return;
     }
     const QString current = QDir::currentPath();
     if (current.isEmpty()) {
-        m_ctx.prompter.showMessage(QStringLiteral("Getting  ") + filepath + QStringLiteral("    fail  "));
+        m_ctx.prompter.showMessage(QStringLiteral("Getting  ") + korvan::shownPath(filepath) + QStringLiteral("    fail  "));
         return;
     }
     m_asmstate.workingfolder = current.left(260);

@@ -83,7 +83,7 @@ bool TasmBackEnd::successBranch(const asm4::AssemblerChipKeys& keys)
     const QString cadPath = asm4::joinTreePath(keys.emulatorpath, keys.cadfile);
     const auto start = asm4::cadRomStartText(s.templistbox);
     if (!start) {
-        errorBox(m_ctx, cadPath + QStringLiteral("\n line 2 holds no ROM start address.\n please confirm.\n"));
+        errorBox(m_ctx, korvan::shownPath(cadPath) + QStringLiteral("\n line 2 holds no ROM start address.\n please confirm.\n"));
         return false;
     }
     const asm4::RomMapResult map = asm4::buildRomMap(*start, s.sourceeditbox);

@@ -76,7 +76,7 @@ bool Risc8BackEnd::buildObject()
     case asm8::ObjectRowsResult::Ok:
         break;
     case asm8::ObjectRowsResult::NoRomSize:
-        errorBox(m_ctx, cadPath + QStringLiteral("\n line 4 holds no program ROM size.\n please confirm.\n"));
+        errorBox(m_ctx, korvan::shownPath(cadPath) + QStringLiteral("\n line 4 holds no program ROM size.\n please confirm.\n"));
         return false;
     case asm8::ObjectRowsResult::OutOfRom:
         errorBox(m_ctx, asm4::kOutOfRomText);

@@ -98,7 +98,7 @@ void HexDownloadUi::beginload(const QString& path, const QStringList& hexlines)
     m_desk.pchex->beginload(path, hexlines);
     m_desk.state.assembleok = 1;
     m_desk.state.hexcodefileinctext = path;
-    m_desk.pprogram->setWindowTitle(QStringLiteral("hex file ") + path + QStringLiteral(" in the hex download form"));
+    m_desk.pprogram->setWindowTitle(QStringLiteral("hex file ") + korvan::shownPath(path) + QStringLiteral(" in the hex download form"));
     for (const char* n : {"menugo", "menustepinto", "menuruntostop", "menuviewfocus", "buttongo", "buttonstepinto",
              "buttonruntostop", "buttonviewfocus"})
         enable(QLatin1String(n), false);

@@ -133,7 +133,7 @@ void RomFileUi::menuobjandromClick()
         if (readExisting(objectPath, object)) {
             setListLines(rom->cadsourceeditbox(), object);
             if (auto* title = rom->findChild<QLabel*>(QStringLiteral("Panel3")))
-                title->setText(objectPath);
+                title->setText(korvan::shownPath(objectPath));
         } else {
             m_desk.prompter.messageBox(korvan::Prompter::Warning, romtexts::customerObjectCaption,
                 korvan::prompts::fileNotFoundText(objectPath), korvan::Prompter::Ok);

@@ -358,7 +358,7 @@ bool Tpmainwin::clanguagemode() const
 void Tpmainwin::showProgramPath(const QString& path)
 {
     m_desk.pprogram->setWindowTitle(QStringLiteral("Program "));
-    setWindowTitle(m_desk.state.maincaption + QLatin1Char('[') + path + QLatin1Char(']'));
+    setWindowTitle(m_desk.state.maincaption + QLatin1Char('[') + korvan::shownPath(path) + QLatin1Char(']'));
 }
 
 void Tpmainwin::loadProgram(const QString& path, const QByteArray& bytes)

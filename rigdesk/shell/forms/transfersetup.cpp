@@ -40,7 +40,7 @@ bool TransferSetup::loadfile(const QString& windowsPath, const QString& missing,
     if (QFileInfo(path).isFile() && korvan::readTextLines(path, lines))
         return true;
     m_app.state.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
-        windowsPath + missing, korvan::Prompter::Ok);
+        korvan::shownPath(windowsPath) + missing, korvan::Prompter::Ok);
     return false;
 }
 
@@ -160,26 +160,26 @@ void TransferSetup::maindownloadClick()
     if (bodytype == 1) {
         const QString path = key("bodyload");
         if (QFileInfo(korvan::localPath(path)).isFile() && korvan::readTextLines(korvan::localPath(path), lines)) {
-            w.setWindowTitle(s.downloadcaption + path);
+            w.setWindowTitle(s.downloadcaption + korvan::shownPath(path));
             w.setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
             w.showPage(QStringLiteral("bodycodesheet"));
             checks.buildotpbodyimage();
         } else {
             w.setWindowTitle(s.downloadcaption + downloadtexts::kBody8Missing);
             s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
-                path + downloadtexts::kBodyNotFound, korvan::Prompter::Ok);
+                korvan::shownPath(path) + downloadtexts::kBodyNotFound, korvan::Prompter::Ok);
         }
     } else {
         const QString path = key("body4load");
         if (QFileInfo(korvan::localPath(path)).isFile() && korvan::readTextLines(korvan::localPath(path), lines)) {
-            w.setWindowTitle(s.downloadcaption + path);
+            w.setWindowTitle(s.downloadcaption + korvan::shownPath(path));
             w.setLines(QStringLiteral("bit4write"), QStringLiteral("bit4writebox"), lines);
             w.showPage(QStringLiteral("bit4cpusheet"));
             checks.check4bitobjsize();
         } else {
             w.setWindowTitle(s.downloadcaption + downloadtexts::kBody4Missing);
             s.prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
-                path + downloadtexts::kBody4NotFound, korvan::Prompter::Ok);
+                korvan::shownPath(path) + downloadtexts::kBody4NotFound, korvan::Prompter::Ok);
         }
     }
     c.unlocktransfermenus();

@@ -13,6 +13,7 @@
 #include "objbodies.h"
 #include "shared/forms/scriptedprompter.h"
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -1028,8 +1029,10 @@ private slots:
         QVERIFY(r.transfer.buildotptransferfile());
         QCOMPARE(r.prompter.records.size(), 1);
         QCOMPARE(r.prompter.last()->caption, QStringLiteral("open file not found"));
+        // The path built from the keys is shown as one local path.
         QCOMPARE(r.prompter.last()->text,
-            QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI02\\//ki02cad.txt\n cad information file not found.\n please confirm.\n"));
+            korvan::localPath(QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI02\\ki02cad.txt"))
+                + QStringLiteral("\n cad information file not found.\n please confirm.\n"));
         QCOMPARE(r.otp().first().mid(9, 2), QStringLiteral("AA"));
 
         r.prompter.clear();

@@ -303,7 +303,7 @@ private slots:
         const QString path = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\\\kf02.asm");
         QCOMPARE(state.programfilepath, path);
         QCOMPARE(state.maincaption, QStringLiteral("Korvan ICE kf02 V2.0 "));
-        QCOMPARE(view.caption, state.maincaption + QLatin1Char('[') + path + QLatin1Char(']'));
+        QCOMPARE(view.caption, state.maincaption + QLatin1Char('[') + inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm")) + QLatin1Char(']'));
         QCOMPARE(state.programfileloaded, Byte(1));
         QVERIFY(!state.programfilestamp.isEmpty());
         QVERIFY(view.programText.startsWith(QStringLiteral(";kf02 demo program")));
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(r.icon, korvan::Prompter::Warning);
         QCOMPARE(r.buttons, korvan::Prompter::Buttons(korvan::Prompter::Ok));
         if (file.startsWith(QLatin1String("SAMPLES")))
-            QCOMPARE(r.text, QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\\\kf02.asm") + tail);
+            QCOMPARE(r.text, inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm")) + tail);
         else
             QCOMPARE(r.text, inst.path(file) + tail);
         QCOMPARE(state.cbuttonready, Byte(1));
@@ -474,7 +474,7 @@ private slots:
             QCOMPARE(state.embeddedsourcelines.size(), 2);
             QVERIFY(state.embeddedsourcelines.at(1).startsWith(QStringLiteral("@1F00  8C01")));
             QCOMPARE(view.last(win::pembeddedselect, QString(), ControlChange::Text)->text,
-                QStringLiteral("embedded select  c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp04embedded\\embedded.obj"));
+                QStringLiteral("embedded select  ") + inst.path(QStringLiteral("SAMPLES/kp04embedded/embedded.obj")));
             QVERIFY(!view.calls.contains(QStringLiteral("loadCProject")));
         }
     }

@@ -86,7 +86,8 @@ private slots:
         auto* output = w.findChild<QComboBox*>(QStringLiteral("outputtypebox"));
         QVERIFY(!output->isHidden());
         QCOMPARE(output->count(), 2);
-        QCOMPARE(output->currentText(), QString());
+        // The default configuration shows the item its data holds.
+        QCOMPARE(output->currentText(), QStringLiteral("direct output"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("pressondebounceboxlabel"))->text(), QStringLiteral("active"));
         QVERIFY(!w.findChild<QComboBox*>(QStringLiteral("multikeylimitbox")));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("customerpanel"))->text(),
@@ -108,6 +109,26 @@ private slots:
         QCOMPARE(w.watch()->findChild<QTreeWidget*>(QStringLiteral("defaulttree"))->geometry(), QRect(104, 96, 257, 273));
         QCOMPARE(w.watch()->findChild<QTreeWidget*>(QStringLiteral("selecttree"))->geometry(), QRect(392, 128, 257, 273));
         w.watch()->hide();
+    }
+
+    void theDefaultConfigurationSavesAsOpened()
+    {
+        // Opened and saved at once: every box holds one of its items, so the
+        // save's checks pass and the configuration and its object are written.
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        prompter.answerFile(install.path(QStringLiteral("mine.cfg")));
+        w.findChild<QAction*>(QStringLiteral("saveasfilecfg"))->trigger();
+        QVERIFY2(prompter.count(QStringLiteral("box")) == 0, qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w.tool().st.saveok, 1);
+        QVERIFY(QFile::exists(install.path(QStringLiteral("mine.cfg"))));
+        QVERIFY(QFile::exists(install.path(QStringLiteral("mine.obj"))));
+        // Direct output with key suppression on: the plain object.
+        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("sourceobjpanel"))->title(),
+            install.path(QStringLiteral("defaultkp01.obj")));
     }
 
     void anOutputTypePickedSwitchesTheObject()

@@ -5,6 +5,7 @@
 #include "rigdesk/builders/maskbody.h"
 #include "rigdesk/builders/maskbuilder.h"
 #include "shared/forms/scriptedprompter.h"
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
@@ -275,7 +276,9 @@ private slots:
         QCOMPARE(rig.prompter.records.size(), 1);
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("open file not found"));
         QCOMPARE(rig.prompter.last()->icon, korvan::Prompter::Warning);
-        QCOMPARE(rig.prompter.last()->text, path + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"));
+        // The box shows the path as one local path.
+        QCOMPARE(rig.prompter.last()->text,
+            korvan::localPath(path) + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"));
         QCOMPARE(QDir(rig.folder()).entryList(QDir::Files).size(), missing.isEmpty() ? 0 : 1);
     }
 
@@ -313,7 +316,7 @@ private slots:
         QVERIFY(!r.shown);
         QCOMPARE(readAll(rig.maskFile()), content);
         QCOMPARE(rig.prompter.records.size(), 1);
-        QVERIFY(rig.prompter.last()->text.startsWith(r.maskoptionpath + QLatin1Char('\n')));
+        QVERIFY(rig.prompter.last()->text.startsWith(korvan::localPath(r.maskoptionpath) + QLatin1Char('\n')));
         QVERIFY(rig.prompter.last()->text.contains(QStringLiteral("left unchanged")));
     }
 
@@ -1186,7 +1189,8 @@ private slots:
         QCOMPARE(kp01.prompter.records.size(), 1);
         QCOMPARE(kp01.prompter.last()->caption, QStringLiteral("open file not found"));
         QCOMPARE(kp01.prompter.last()->text,
-            kFolder + QStringLiteral("\\optioncad.txt\n file not found.\n please confirm.\n otherwise no correct option file\n"));
+            korvan::localPath(kFolder + QStringLiteral("\\optioncad.txt"))
+                + QStringLiteral("\n file not found.\n please confirm.\n otherwise no correct option file\n"));
     }
 
     void touchPadChipOffThePathLeavesTheFilesAlone_data()
@@ -1230,7 +1234,8 @@ private slots:
         QVERIFY(!QFile::exists(rig.confirmFile()));
         QCOMPARE(rig.prompter.records.size(), 1);
         QCOMPARE(rig.prompter.last()->text,
-            kFolder + QStringLiteral("\\optioncad.txt\n file not found.\n please confirm.\n otherwise no correct option file\n"));
+            korvan::localPath(kFolder + QStringLiteral("\\optioncad.txt"))
+                + QStringLiteral("\n file not found.\n please confirm.\n otherwise no correct option file\n"));
     }
 
     void optionCadTooShortIsLeftUnchanged()
@@ -1243,7 +1248,7 @@ private slots:
         QCOMPARE(readAll(rig.cadFile()), shortFile);
         QVERIFY(!QFile::exists(rig.confirmFile()));
         QCOMPARE(rig.prompter.records.size(), 1);
-        QVERIFY(rig.prompter.last()->text.startsWith(kFolder + QStringLiteral("\\optioncad.txt\n")));
+        QVERIFY(rig.prompter.last()->text.startsWith(korvan::localPath(kFolder + QStringLiteral("\\optioncad.txt")) + QLatin1Char('\n')));
     }
 
     void copyNeedsAnotherConfirmationPath_data()

@@ -116,7 +116,8 @@ private slots:
                 "Board Xilinx Version 0000"}));
         QCOMPARE(r.notices.size(), 1);
         QCOMPARE(r.notices[0].caption, QStringLiteral("open file not found"));
-        QCOMPARE(r.notices[0].text, QStringLiteral("c:\\chip\\missing.hex\n file not found.\n please confirm.\n"));
+        // The path shown as one local path.
+        QCOMPARE(r.notices[0].text, QStringLiteral("c:/chip/missing.hex\n file not found.\n please confirm.\n"));
         QCOMPARE(readLines(f.dir.filePath(QStringLiteral("cad4bitfile.rom"))), fourBit(f, 12, 600).cadsourceeditbox);
     }
 
@@ -169,7 +170,7 @@ private slots:
         QCOMPARE(m.rom[n], QStringLiteral("KORVAN_SUM 0024"));
         QCOMPARE(m.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0034"));
         QCOMPARE(m.notices.size(), 1);
-        QCOMPARE(m.notices[0].text, QStringLiteral("c:\\chip\\none.txt\n mask add file not found.\n please confirm.\n"));
+        QCOMPARE(m.notices[0].text, QStringLiteral("c:/chip/none.txt\n mask add file not found.\n please confirm.\n"));
     }
 
     void eightBitRecordsMergeIntoRows()
@@ -507,11 +508,12 @@ private slots:
         QCOMPARE(readBytes(folder + QStringLiteral("second.rom")), readBytes(folder + QStringLiteral("first.rom")));
     }
 
-    // ki02 (8-bit, ROM from F000, no mask-option file in the demo): Intel HEX
+    // ki02 (8-bit, ROM from F000, its mask-option file taken away): Intel HEX
     // records to dump rows, the rows to the object image and back.
     void eightBitDemoChipBothWays()
     {
         korvan::test::TestInstall install;
+        QVERIFY(QFile::remove(install.path(QStringLiteral("IR/KI02/ki02mask.hex"))));
         FakeHost host(install, romtest::ki02);
         const QString folder = install.path(QStringLiteral("SAMPLES/ki02/"));
         QDir().mkpath(folder);

@@ -297,8 +297,7 @@ private slots:
         QCOMPARE(rig.prompter.records.size(), 1);
         QCOMPARE(rig.prompter.records.first().caption, QStringLiteral("open file not found"));
         QCOMPARE(rig.prompter.records.first().icon, korvan::Prompter::Warning);
-        QCOMPARE(rig.prompter.records.first().text,
-            QStringLiteral("c:\\Program Files\\KORVAN ICE\\CADTEST//testcad.txt") + bodytexts::kCadNotFound);
+        QCOMPARE(rig.prompter.records.first().text, rig.install.path(QStringLiteral("CADTEST/testcad.txt")) + bodytexts::kCadNotFound);
         QVERIFY(rig.host.checkImage.isEmpty());
     }
 

@@ -254,7 +254,7 @@ private slots:
         qputenv("KORVAN_BIN_DIR", bin);
         QVERIFY(s.launcher.starts.isEmpty());
         QCOMPARE(s.prompter.last()->text,
-            QStringLiteral("c:\\Program Files\\Korvan ICE\\padtuner.exe\n file not found.\n please confirm.\n"));
+            install.path(QStringLiteral("padtuner.exe")) + QStringLiteral("\n file not found.\n please confirm.\n"));
         QVERIFY(!s.context.select.step2Enabled);
 
         rigtest::writeLines(install, "padtuner.exe", {"#!/bin/sh"});

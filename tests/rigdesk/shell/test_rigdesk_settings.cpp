@@ -170,8 +170,8 @@ private slots:
         QCOMPARE(p.prompter.records.size(), 1);
         QCOMPARE(p.prompter.records.first().caption, QStringLiteral("open file not found"));
         QCOMPARE(p.prompter.records.first().text,
-            QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI02\\ki02otpinfo.txt"
-                           "\n otp information file not found.\n please confirm.\n"));
+            install.path(QStringLiteral("IR/KI02/ki02otpinfo.txt"))
+                + QStringLiteral("\n otp information file not found.\n please confirm.\n"));
         // The key is still written: the choice is the user's, the file only carries it.
         QCOMPARE(keyValuesOnDisk(install, "otpburn"), QStringList{"6"});
 
@@ -241,7 +241,7 @@ private slots:
         korvan::writeKey(p.state.selectedchipnode, QStringLiteral("emulatorpath"), QStringLiteral("c:\\nowhere\\KI02"));
         DirectorySetting dir(p.state);
         QCOMPARE(dir.formShow(), QString());
-        QCOMPARE(p.prompter.texts(), QStringList{QStringLiteral("Setting  c:\\nowhere\\KI02    fail  ")});
+        QCOMPARE(p.prompter.texts(), QStringList{QStringLiteral("Setting  c:/nowhere/KI02    fail  ")});
         QCOMPARE(QDir::currentPath(), m_start);
     }
 

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(s.prompter.count("box"), 1);
         QCOMPARE(s.prompter.last()->caption, QStringLiteral("open file not found"));
         QCOMPARE(s.prompter.last()->text,
-            QStringLiteral("c:\\Program Files\\Korvan ICE\\systemstatus.dat\n file not found.\n please confirm.\n"));
+            install.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"));
         QVERIFY(!QFile::exists(install.path("systemstatus.dat")));
         // The ICE command cannot record an open ICE window and starts nothing.
         s.shell.mainiceClick();
@@ -156,7 +156,7 @@ private slots:
         qputenv("KORVAN_BIN_DIR", oldBin);
         QVERIFY(s.launcher.starts.isEmpty());
         QCOMPARE(s.prompter.last()->text,
-            QStringLiteral("c:\\Program Files\\Korvan ICE\\emudesk.exe\n file not found.\n please confirm.\n"));
+            install.path(QStringLiteral("emudesk.exe")) + QStringLiteral("\n file not found.\n please confirm.\n"));
         QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("0"));
     }
 
@@ -221,7 +221,7 @@ private slots:
         s.shell.subconfirmselectionClick();
         QVERIFY(s.launcher.starts.isEmpty());
         QCOMPARE(s.prompter.last()->caption, QStringLiteral("open file not found"));
-        QVERIFY(s.prompter.last()->text.startsWith(QStringLiteral("c:\\Program Files\\KORVAN ICE\\KC\\KC0\\//.exe")));
+        QVERIFY(s.prompter.last()->text.startsWith(install.path(QStringLiteral("KC/KC0/.exe\n"))));
     }
 
     void firstShowFindsTheSelectedChipOnce()
@@ -281,7 +281,7 @@ private slots:
         Shell s;
         const RigdeskShell::HelpFile about = s.shell.helpFile(QStringLiteral("help about.txt"));
         QVERIFY(about.loaded);
-        QCOMPARE(about.caption, QStringLiteral("HELP c:\\Program Files\\KORVAN ICE\\MANUAL\\help about.txt"));
+        QCOMPARE(about.caption, QStringLiteral("HELP ") + install.path(QStringLiteral("MANUAL/help about.txt")));
         QVERIFY(about.text.startsWith(QStringLiteral("Korvan ICE  V1.02\n")));
         const RigdeskShell::HelpFile pins = s.shell.helpFile(QStringLiteral("help connector.rtf"));
         QVERIFY(pins.loaded);
@@ -293,8 +293,7 @@ private slots:
         const RigdeskShell::HelpFile missing = s.shell.helpFile(QStringLiteral("help nothing.txt"));
         QVERIFY(!missing.loaded);
         QCOMPARE(s.prompter.last()->text,
-            QStringLiteral(
-                "c:\\Program Files\\KORVAN ICE\\MANUAL\\help nothing.txt\n loaded file not found.\n please confirm.\n"));
+            install.path(QStringLiteral("MANUAL/help nothing.txt")) + QStringLiteral("\n loaded file not found.\n please confirm.\n"));
     }
 
     void rtfSpecialCharacters()
@@ -348,7 +347,8 @@ private slots:
         QCOMPARE(s.state.maskidedit, QStringList{key("idmask")});
         // The chip's option file sits beside the body for the sheets.
         QCOMPARE(install.read(rigtest::TouchPadFiles::optFile()), install.read(rigtest::TouchPadFiles::optionCadFile()));
-        QCOMPARE(s.windows.downloadCaption, QStringLiteral("Korvan Download kp01 bodycode= ") + obj);
+        QCOMPARE(s.windows.downloadCaption,
+            QStringLiteral("Korvan Download kp01 bodycode= ") + install.path(rigtest::TouchPadFiles::objFile()));
         QCOMPARE(s.windows.bit4Body, rigtest::readLines(install, rigtest::TouchPadFiles::objFile()));
     }
 
@@ -405,7 +405,7 @@ private slots:
         // No default configuration: the warning names it.
         s.shell.ontouchpadselect();
         QCOMPARE(s.prompter.last()->text,
-            QStringLiteral("c:\\Program Files\\Korvan ICE\\default.cfg\n file not found.\n please confirm.\n"));
+            install.path(QStringLiteral("default.cfg")) + QStringLiteral("\n file not found.\n please confirm.\n"));
 
         // No body: the command stops before it records anything.
         rigtest::TouchPadFiles::writeDefaultConfiguration(
@@ -419,6 +419,7 @@ private slots:
         QCOMPARE(install.read("icselect.dat"), selection);
 
         // No mask option file: nothing is written in its place.
+        QVERIFY(QFile::remove(install.path(rigtest::TouchPadFiles::maskFile())));
         rigtest::TouchPadFiles::writeBody(install);
         rigtest::writeLines(install, rigtest::TouchPadFiles::optionCadFile(), {"OPTION END"});
         s.prompter.clear();

@@ -687,7 +687,8 @@ private slots:
         QFile::remove(rig.install.path(QStringLiteral("systemstatus.dat")));
         rig.controller.comportselectionClick(0);
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("open file not found"));
-        QVERIFY(rig.prompter.last()->text.startsWith(QStringLiteral("c:\\Program Files\\Korvan ICE\\systemstatus.dat\n file not found.")));
+        QVERIFY(rig.prompter.last()->text.startsWith(
+            rig.install.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.")));
         QVERIFY(status.load(rig.install.path(QStringLiteral("systemstatus.dat"))));
         QCOMPARE(status.value(korvan::StatusFile::ComPort), QStringLiteral("1"));
     }

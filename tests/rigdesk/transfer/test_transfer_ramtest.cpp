@@ -340,7 +340,7 @@ private slots:
         rig.prompter.clear();
         rig.writer.initialload(QStringLiteral("c:\\Program Files\\KORVAN ICE\\nothing.obj"), option);
         QCOMPARE(rig.prompter.texts(),
-            QStringList{QStringLiteral("c:\\Program Files\\KORVAN ICE\\nothing.obj\n file not found.\n please confirm.\n")});
+            QStringList{rig.install.home() + QStringLiteral("/nothing.obj\n file not found.\n please confirm.\n")});
         QCOMPARE(rig.optiontoitem, 1);
     }
 

@@ -6,6 +6,7 @@
 #include "sheets/family/members.h"
 #include "sheets/family/sheetprogram.h"
 
+#include "shared/installfolder.h"
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 
@@ -233,7 +234,7 @@ private slots:
         QCOMPARE(f.prompter.records.size(), 1);
         QCOMPARE(f.prompter.records.first().caption, QStringLiteral("open file not found"));
         QCOMPARE(f.prompter.records.first().text,
-            kHome + QStringLiteral("work\\\\release7.obj\n file not found.\n please confirm.\n"));
+            korvan::localPath(kHome + QStringLiteral("work\\\\release7.obj")) + QStringLiteral("\n file not found.\n please confirm.\n"));
         QCOMPARE(firstRecord(f.table()).value("CHECKSUM"), QStringLiteral("XXXX"));
         QCOMPARE(sheet.blockDraws(), 1);   // the rest of the fill runs
         QCOMPARE(sheet.box("pb0box"), true);
@@ -334,8 +335,9 @@ private slots:
             QVERIFY(sheet.fill());
             QCOMPARE(f.prompter.records.size(), 1);
             QCOMPARE(f.prompter.records.first().text,
-                QStringLiteral("c:\\Program Files\\KORVAN ICE\\opticselect.dat\n options 1, 17 of the chip have no choices.\n"
-                               " its boxes are left as they were.\n please confirm.\n"));
+                f.install.path(QStringLiteral("opticselect.dat"))
+                    + QStringLiteral("\n options 1, 17 of the chip have no choices.\n"
+                                     " its boxes are left as they were.\n please confirm.\n"));
             QCOMPARE(sheet.box("pb0box"), true);
             QCOMPARE(sheet.box("seg8box"), true);
             QCOMPARE(sheet.box("seg9box"), true);
@@ -354,8 +356,8 @@ private slots:
             f.prompter.clear();
             QVERIFY(sheet.fill());
             QCOMPARE(f.prompter.texts(),
-                QStringList({QStringLiteral("c:\\Program Files\\KORVAN ICE\\opticselect.dat\n file not found.\n please confirm.\n"),
-                    QStringLiteral("c:\\Program Files\\KORVAN ICE\\icselect.dat\n file not found.\n please confirm.\n")}));
+                QStringList({f.install.path(QStringLiteral("opticselect.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"),
+                    f.install.path(QStringLiteral("icselect.dat")) + QStringLiteral("\n file not found.\n please confirm.\n")}));
             QCOMPARE(f.program.state.chiptype, 21);
         }
     }
@@ -419,7 +421,7 @@ private slots:
         QVERIFY(sheet.fill());
         QCOMPARE(f.prompter.records.size(), 1);
         QCOMPARE(f.prompter.records.first().text,
-            kHome + QStringLiteral("STD LCD\\KJ01\\\\kj01add.txt\n mask add file not found.\n please confirm.\n"));
+            korvan::localPath(kHome + QStringLiteral("STD LCD\\KJ01\\\\kj01add.txt")) + QStringLiteral("\n mask add file not found.\n please confirm.\n"));
 
         // With the add file: lines 1 to 6 of eight 0001 words add 48.
         QByteArray add = "@0000  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF\r\n";

@@ -4,6 +4,7 @@
 // rows of kx02.
 #include "sheets/family/livechecks.h"
 #include "sheets/family/sheetfields.h"
+#include "shared/installfolder.h"
 
 #include "deskfixture.h"
 #include "support/testmain.h"
@@ -650,8 +651,9 @@ private slots:
         writeDeskTrees(r.install, {0, {}, type, std::nullopt});
         QVERIFY(r.open());
         QVERIFY(r.sheet->fill());
-        QCOMPARE(r.messages(), QStringList{QStringLiteral("open file not found|") + kHome + QStringLiteral("work\\") + name
-                                   + QStringLiteral(".obj\n file not found.\n please confirm.\n")});
+        QCOMPARE(r.messages(), QStringList{QStringLiteral("open file not found|")
+                                   + korvan::localPath(kHome + QStringLiteral("work\\") + name + QStringLiteral(".obj"))
+                                   + QStringLiteral("\n file not found.\n please confirm.\n")});
         const auto rec = deskRecord(r.table());
         QCOMPARE(rec.value("CHECKSUM"), QStringLiteral("XXXX"));
         QCOMPARE(rec.value("CODEFILE"), name + QStringLiteral(".obj"));

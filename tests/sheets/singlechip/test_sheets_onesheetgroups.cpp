@@ -7,6 +7,7 @@
 #include "sheets/family/sheetprogram.h"
 #include "sheets/singlechip/singlesheetshell.h"
 
+#include "shared/installfolder.h"
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 
@@ -474,8 +475,8 @@ private slots:
         r.prompter.clear();
         QFile::remove(r.install.path(QStringLiteral("work/body.obj")));
         QVERIFY(r.sheet->fill());
-        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + kHome
-                                   + QStringLiteral("work\\body.obj\n file not found.\n please confirm.\n")});
+        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + korvan::localPath(kHome +
+                                   QStringLiteral("work\\body.obj")) + QStringLiteral("\n file not found.\n please confirm.\n")});
         QCOMPARE(r.record().value("CHECKSUM"), QStringLiteral("XXXX"));
     }
 

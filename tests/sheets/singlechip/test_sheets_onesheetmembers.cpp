@@ -7,6 +7,7 @@
 #include "sheets/family/sheetprogram.h"
 #include "sheets/singlechip/singlesheetshell.h"
 
+#include "shared/installfolder.h"
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 
@@ -374,16 +375,16 @@ private slots:
         const qint64 before = r.clock.nowMs();
         QVERIFY(r.sheet->fill());
         QCOMPARE(r.clock.nowMs() - before, 50 + 8);
-        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + kHome
-                                   + QStringLiteral("CHIPS\\KF04\\\\kf04mask.hex\n file not found.\n please confirm.\n")});
+        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + korvan::localPath(kHome +
+                                   QStringLiteral("CHIPS\\KF04\\\\kf04mask.hex")) + QStringLiteral("\n file not found.\n please confirm.\n")});
         QCOMPARE(r.record().value("CHECKSUM"), QStringLiteral("8000"));
 
         // No code file: "XXXX", and the mask option file is not even looked for.
         QFile::remove(r.install.path(QStringLiteral("work/prog.obj")));
         r.prompter.clear();
         QVERIFY(r.sheet->fill());
-        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + kHome
-                                   + QStringLiteral("work\\prog.obj\n file not found.\n please confirm.\n")});
+        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + korvan::localPath(kHome +
+                                   QStringLiteral("work\\prog.obj")) + QStringLiteral("\n file not found.\n please confirm.\n")});
         QCOMPARE(r.record().value("CHECKSUM"), QStringLiteral("XXXX"));
         QCOMPARE(r.record().value("CODEFILE"), QStringLiteral("prog.obj"));
         QCOMPARE(r.sheet->blockDraws(), 4);
@@ -409,8 +410,8 @@ private slots:
         setKey(chip, QStringLiteral("maskhiddenon"), QStringLiteral("true"));
         writeChipTrees(r.install, chip);
         QVERIFY(r.sheet->fill());
-        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + kHome
-                                   + QStringLiteral("CHIPS\\KD04\\\\kd04add.txt\n mask add file not found.\n please confirm.\n")});
+        QCOMPARE(r.boxTexts(), QStringList{QStringLiteral("open file not found|") + korvan::localPath(kHome +
+                                   QStringLiteral("CHIPS\\KD04\\\\kd04add.txt")) + QStringLiteral("\n mask add file not found.\n please confirm.\n")});
         QCOMPARE(r.record().value("CHECKSUM"), QStringLiteral("0010"));
     }
 

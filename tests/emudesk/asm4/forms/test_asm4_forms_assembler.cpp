@@ -484,11 +484,10 @@ private slots:
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("CAD information file")
-            << "IR/KI02/ki02cad.txt" << "c:\\Program Files\\KORVAN ICE\\IR\\KI02\\ki02cad.txt";
-        QTest::newRow("option CAD file")
-            << "IR/KI02/ki02optioncad.txt" << "c:\\Program Files\\KORVAN ICE\\IR\\KI02\\ki02optioncad.txt";
-        QTest::newRow("assembler") << "TASM.EXE" << "c:\\Program Files\\KORVAN ICE\\SAMPLES\\ki02\\TASM.EXE";
+        // The boxes show the local path of the file.
+        QTest::newRow("CAD information file") << "IR/KI02/ki02cad.txt" << "IR/KI02/ki02cad.txt";
+        QTest::newRow("option CAD file") << "IR/KI02/ki02optioncad.txt" << "IR/KI02/ki02optioncad.txt";
+        QTest::newRow("assembler") << "TASM.EXE" << "SAMPLES/ki02/TASM.EXE";
     }
     void missingChipFilesEndTheCommand()
     {
@@ -499,7 +498,7 @@ private slots:
         b.inst.write(QStringLiteral("SAMPLES/ki02/TEMP.LST"), "old listing\r\n");
         b.state().assembleanddownload = 1;
         QVERIFY(b.run());
-        QCOMPARE(b.boxes(), QStringList{QStringLiteral("open file not found|") + shown
+        QCOMPARE(b.boxes(), QStringList{QStringLiteral("open file not found|") + b.inst.path(shown)
                                         + QStringLiteral("\n file not found.\n please confirm.\n")});
         QCOMPARE(b.starts.size(), 0);
         QCOMPARE(b.inst.read(QStringLiteral("SAMPLES/ki02/TEMP.LST")), QByteArray("old listing\r\n"));
@@ -692,8 +691,8 @@ private slots:
             korvan::writeKey(chip, QStringLiteral("filepath"), QStringLiteral("c:\\Program Files\\KORVAN ICE\\NOWHERE\\"));
         });
         QVERIFY(b.run());
-        QCOMPARE(b.dialogs(),
-                 QStringList{QStringLiteral("Setting  c:\\Program Files\\KORVAN ICE\\NOWHERE\\    fail  ")});
+        QCOMPARE(b.dialogs(), QStringList{QStringLiteral("Setting  ") + b.inst.path(QStringLiteral("NOWHERE/"))
+                                              + QStringLiteral("    fail  ")});
         // The work file cannot be saved there: reported, and nothing stays disabled.
         QCOMPARE(b.boxes().size(), 1);
         QVERIFY(!b.menu().busy());

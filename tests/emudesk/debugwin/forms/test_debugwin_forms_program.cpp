@@ -131,7 +131,8 @@ private slots:
     {
         Desk d;
         Tpprogram* p = d.program();
-        QCOMPARE(p->windowTitle(), QStringLiteral("Program"));
+        // The chip's demo program was loaded at start-up.
+        QCOMPARE(p->windowTitle(), QStringLiteral("Program "));
         // Start-up found every control it sets.
         QVERIFY2(d.desk->missingControls.isEmpty(), qPrintable(d.desk->missingControls.join(QLatin1Char(' '))));
         QVERIFY(p->findChild<QTabWidget*>(QStringLiteral("pageprogram")));

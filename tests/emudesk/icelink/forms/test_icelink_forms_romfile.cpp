@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(d.prompter.records.at(0).icon, korvan::Prompter::Warning);
         QCOMPARE(items(d.rom->cadmapeditbox()), (QStringList{"C0", "C1", "C2"})); // unchanged
         QCOMPARE(items(d.rom->cadsourceeditbox()), kObject);
-        QCOMPARE(d.rom->findChild<QLabel*>("Panel3")->text(), QStringLiteral("c:\\Program Files\\KORVAN ICE\\body.obj"));
+        QCOMPARE(d.rom->findChild<QLabel*>("Panel3")->text(), d.inst.path(QStringLiteral("body.obj")));
         QVERIFY(!d.action(d.rom, "menucodefile")->isEnabled());
 
         d.prompter.clear();
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(d.prompter.count("box"), 2);
         QCOMPARE(d.prompter.records.at(1).caption, QStringLiteral("open file for *.obj not found"));
         QCOMPARE(d.prompter.records.at(1).text,
-            QStringLiteral("c:\\Program Files\\KORVAN ICE\\none.obj\n file not found.\n please confirm.\n"));
+            d.inst.path(QStringLiteral("none.obj")) + QStringLiteral("\n file not found.\n please confirm.\n"));
     }
 
     void emptyLists()
@@ -330,6 +330,8 @@ private slots:
         d.select(12);
         d.start();
         QCOMPARE(korvan::keyValue(d.chip(), "motherrom"), QStringLiteral("E000"));
+        // Without its CAD file the mother ROM alone places the rows.
+        QVERIFY(QFile::remove(d.inst.path(QStringLiteral("IR/KI03B/ki03bcad.txt"))));
         const QStringList object = {":04E00800A1A2A3A4A1", ":00000001FF"};
         d.fillLists(kOption, object);
         d.prompter.answerFile(d.inst.path("ki03b.rom"));

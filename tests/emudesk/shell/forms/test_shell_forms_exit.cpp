@@ -182,7 +182,7 @@ private slots:
         f.close();
         d.ticks(5);
         QCOMPARE(d.prompter.texts(),
-            QStringList{d.desk->state.programfilepath + QStringLiteral("has been changed,do you need update file?")});
+            QStringList{local + QStringLiteral("has been changed,do you need update file?")});
         QCOMPARE(d.editor()->toPlainText(), QStringLiteral("; from another editor"));
         QVERIFY(!d.editor()->document()->isModified());
         d.ticks(20);

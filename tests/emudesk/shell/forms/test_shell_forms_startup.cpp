@@ -184,7 +184,8 @@ private slots:
         QVERIFY(e.pmainwin->startupDone());
         QCOMPARE(d.prompter.texts(), QStringList());
         QVERIFY(e.missingControls.isEmpty());
-        const QString path = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\\\kf02.asm");
+        // The caption shows the program file as one local path.
+        const QString path = d.inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm"));
         const QString caption = QStringLiteral("Korvan ICE kf02 V2.0 [") + path + QLatin1Char(']');
         QCOMPARE(e.pmainwin->windowTitle(), caption);
         QCOMPARE(e.pprogram->windowTitle(), QStringLiteral("Program "));
@@ -367,7 +368,7 @@ private slots:
         QVERIFY(e.pembeddedselect->openembeddedobjbutton()->isVisibleTo(e.pembeddedselect));
         QCOMPARE(e.pembeddedselect->embeddedsourceeditbox()->count(), 2);
         QCOMPARE(e.pembeddedselect->windowTitle(),
-            QStringLiteral("embedded select  c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp04embedded\\embedded.obj"));
+            QStringLiteral("embedded select  ") + d.inst.path(QStringLiteral("SAMPLES/kp04embedded/embedded.obj")));
         QCOMPARE(e.state.embeddedobjloaded, Byte(1));
 
         // The file gone: one warning, nothing loaded.
@@ -376,8 +377,8 @@ private slots:
         QVERIFY(QFile::remove(missing.inst.path(QStringLiteral("SAMPLES/kp04embedded/embedded.obj"))));
         missing.start();
         QCOMPARE(missing.prompter.texts(),
-            QStringList{QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp04embedded\\embedded.obj"
-                                       "\n embedded file not found.\n please confirm.\n")});
+            QStringList{missing.inst.path(QStringLiteral("SAMPLES/kp04embedded/embedded.obj"))
+                + QStringLiteral("\n embedded file not found.\n please confirm.\n")});
         QCOMPARE(missing.desk->state.embeddedobjloaded, Byte(0));
 
         // "embedded select" off: the box unchecked, its button hidden.
@@ -397,7 +398,7 @@ private slots:
         Desk after;
         QVERIFY(test::selectChip(after.inst, 8, [](TreeNode* chip) { test::moveKeyToEnd(chip, QStringLiteral("filepath")); }));
         after.start();
-        QCOMPARE(after.prompter.texts(), QStringList{QStringLiteral("\\kf02.asm\n loaded file not found.\n please confirm.\n")});
+        QCOMPARE(after.prompter.texts(), QStringList{QStringLiteral("/kf02.asm\n loaded file not found.\n please confirm.\n")});
         QCOMPARE(after.desk->pmainwin->windowTitle(), QStringLiteral("Korvan ICE kf02 V2.0 "));
         QVERIFY(after.desk->state.programfilepath.isEmpty());
         QCOMPARE(after.desk->state.asmfilepath, QStringLiteral("\\kf02.asm"));

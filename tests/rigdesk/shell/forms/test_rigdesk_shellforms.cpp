@@ -243,7 +243,7 @@ private slots:
         app.pkvice->show();
         app.pkvice->item(QStringLiteral("subreadme"))->trigger();
         QVERIFY(app.plistfile->isVisible());
-        QCOMPARE(app.plistfile->windowTitle(), QStringLiteral("HELP c:\\Program Files\\KORVAN ICE\\MANUAL\\help read me.txt"));
+        QCOMPARE(app.plistfile->windowTitle(), QStringLiteral("HELP ") + install.path(QStringLiteral("MANUAL/help read me.txt")));
         QVERIFY(app.plistfile->listfileedit->toPlainText().startsWith(QStringLiteral("Read Me\n")));
         app.pkvice->item(QStringLiteral("subconnector"))->trigger();
         QVERIFY(app.plistfile->listfileedit->toPlainText().startsWith(QStringLiteral("Application Connector Pin")));
@@ -252,7 +252,7 @@ private slots:
         QFile::remove(install.path("MANUAL/help about.txt"));
         app.pkvice->item(QStringLiteral("subabout"))->trigger();
         QCOMPARE(prompter.last()->text,
-            QStringLiteral("c:\\Program Files\\KORVAN ICE\\MANUAL\\help about.txt\n loaded file not found.\n please confirm.\n"));
+            install.path(QStringLiteral("MANUAL/help about.txt")) + QStringLiteral("\n loaded file not found.\n please confirm.\n"));
         QVERIFY(app.plistfile->listfileedit->toPlainText().startsWith(QStringLiteral("Application Connector Pin")));
     }
 

@@ -37,7 +37,7 @@ using korvan::test::TestInstall;
 namespace {
 
 const QString kHome = QStringLiteral("c:\\Program Files\\KORVAN ICE\\");
-const QString kObj = kHome + QStringLiteral("SAMPLES\\kf02\\kf02.obj");
+const QString kObj = QStringLiteral("SAMPLES/kf02/kf02.obj");
 
 struct App {
     TestInstall install;
@@ -77,7 +77,7 @@ private slots:
         QVERIFY2(a.prompter.records.isEmpty(), qPrintable(a.prompter.texts().join('|')));
         Tpdownloadtop& w = a.download();
         QVERIFY(w.isVisible());
-        QCOMPARE(w.windowTitle(), QStringLiteral("Korvan Download kf02 bodycode= ") + kObj);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Korvan Download kf02 bodycode= ") + a.install.path(kObj));
         QCOMPARE(a.app->state.downloadcaption, QStringLiteral("Korvan Download kf02 bodycode= "));
         QVERIFY(!a.tabVisible("bodycodesheet"));
         QVERIFY(a.tabVisible("bit4cpusheet"));
@@ -119,14 +119,14 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("circuit") << "xilinx" << "gone.hex" << kHome + "KFX\\KF02\\\\gone.hex" + downloadtexts::kXilinxNotFound;
-        QTest::newRow("ice circuit") << "xilinx2" << "gone.hex"
-                                     << kHome + "KFX\\KF02\\\\gone.hex" + downloadtexts::kXilinx2NotFound;
-        QTest::newRow("double cpu") << "double cpu" << "true"
-                                    << kHome + "KFX\\KF02\\\\kf02xilinx3.hex" + downloadtexts::kXilinx3NotFound;
-        QTest::newRow("otp writer") << "otpexe" << "gone.hex" << kHome + "KFX\\KF02\\\\gone.hex" + downloadtexts::kOtpNotFound;
-        QTest::newRow("mask add") << "maskhiddenon" << "true" << kHome + "KFX\\KF02\\\\" + downloadtexts::kMaskAddNotFound;
-        QTest::newRow("firmware") << "confirmid" << "19" << kHome + "IR\\KI04B\\iceki04B.hex" + downloadtexts::kIceboardNotFound;
+        // The boxes show the paths as local paths under the installation
+        // folder ("" is the folder itself).
+        QTest::newRow("circuit") << "xilinx" << "gone.hex" << "KFX/KF02/gone.hex" + downloadtexts::kXilinxNotFound;
+        QTest::newRow("ice circuit") << "xilinx2" << "gone.hex" << "KFX/KF02/gone.hex" + downloadtexts::kXilinx2NotFound;
+        QTest::newRow("double cpu") << "double cpu" << "true" << "KFX/KF02/kf02xilinx3.hex" + downloadtexts::kXilinx3NotFound;
+        QTest::newRow("otp writer") << "otpexe" << "gone.hex" << "KFX/KF02/gone.hex" + downloadtexts::kOtpNotFound;
+        QTest::newRow("mask add") << "maskhiddenon" << "true" << "KFX/KF02/" + downloadtexts::kMaskAddNotFound;
+        QTest::newRow("firmware") << "confirmid" << "19" << "IR/KI04B/iceki04B.hex" + downloadtexts::kIceboardNotFound;
     }
     void missingFilesAreReportedAndDownloadGoesOn()
     {
@@ -139,6 +139,8 @@ private slots:
             m_shared = std::make_unique<App>();
         App& a = *m_shared;
         a.prompter.clear();
+        if (QTest::currentDataTag() == QLatin1String("firmware"))
+            QVERIFY(QFile::remove(a.install.path(QStringLiteral("IR/KI04B/iceki04B.hex"))));
         const QString old = korvan::keyValue(a.app->state.selectedchipnode, key);
         a.setKey(key.toLatin1().constData(), value);
         a.app->transfersetup->maindownloadClick();
@@ -147,9 +149,9 @@ private slots:
         for (const auto& r : a.prompter.records)
             if (r.caption == QLatin1String("open file not found") && r.icon == Prompter::Warning)
                 warnings << r.text;
-        QVERIFY2(warnings.contains(text), qPrintable(a.prompter.texts().join('|')));
+        QVERIFY2(warnings.contains(a.install.path(text)), qPrintable(a.prompter.texts().join('|')));
         // The body is still loaded.
-        QCOMPARE(a.download().windowTitle(), QStringLiteral("Korvan Download kf02 bodycode= ") + kObj);
+        QCOMPARE(a.download().windowTitle(), QStringLiteral("Korvan Download kf02 bodycode= ") + a.install.path(kObj));
         QVERIFY(!a.download().lines(QStringLiteral("bit4writebox")).isEmpty());
     }
     void cleanupTestCase() { m_shared.reset(); }
@@ -180,7 +182,7 @@ private slots:
         QCOMPARE(a.download().windowTitle(), QStringLiteral("Korvan Download kf02 bodycode= ") + ending);
         QCOMPARE(a.prompter.records.size(), 1);
         QCOMPARE(a.prompter.records.first().caption, QStringLiteral("open file not found"));
-        QCOMPARE(a.prompter.records.first().text, gone + text);
+        QCOMPARE(a.prompter.records.first().text, a.install.path(QStringLiteral("SAMPLES/kf02/gone.obj")) + text);
         for (const char* list : {"bodywriteedit", "bodywriteeditbox", "bit4write", "bit4writebox"})
             QVERIFY2(a.download().lines(QString::fromLatin1(list)).isEmpty(), list);
     }

@@ -30,8 +30,12 @@ using korvan::test::TestInstall;
 
 namespace {
 
-const QString kNoChip = QStringLiteral(
-    "c:\\Program Files\\Korvan ICE\\icselect.dat\n no chip is selected.\n please select a chip in Select IC.\n");
+// The warning names the selection tree as the local file it is.
+QString noChipWarning(const TestInstall& install)
+{
+    return korvan::prompts::kNoChipCaption + QLatin1Char('|') + install.home()
+        + QStringLiteral("/icselect.dat\n no chip is selected.\n please select a chip in Select IC.\n");
+}
 
 struct Programmer {
     TestInstall install;
@@ -120,7 +124,7 @@ private slots:
         QVERIFY(!p.state().selectedoptionnode);
         QVERIFY(!p.state().selectedseriesnode);
         QCOMPARE(p.state().selectedchipindex, -1);
-        const QString warning = korvan::prompts::kNoChipCaption + QLatin1Char('|') + kNoChip;
+        const QString warning = noChipWarning(p.install);
         for (const char* command : {"maindownload", "mainlcd", "objandopttorom"})
             QCOMPARE(p.run(command), QStringList{warning});
         QVERIFY(!p.app->pdownloadtop->isVisible());
@@ -217,7 +221,7 @@ private slots:
         p.popup(p.selectTree(), s.selecttree.first()->firstChild(), "movetotree");
         QCOMPARE(s.selecttree.toBytes(), before);
         QVERIFY(!s.selectedchipnode);
-        QCOMPARE(p.run("maindownload"), QStringList{korvan::prompts::kNoChipCaption + QLatin1Char('|') + kNoChip});
+        QCOMPARE(p.run("maindownload"), QStringList{noChipWarning(p.install)});
     }
 };
 

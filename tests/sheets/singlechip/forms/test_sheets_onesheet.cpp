@@ -12,6 +12,7 @@
 #include "sheets/singlechip/forms/singlesheetapp.h"
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 
+#include "shared/installfolder.h"
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"
 #include "shared/launcher.h"
@@ -279,8 +280,8 @@ private slots:
         QCOMPARE(p.cell(QStringLiteral("customergrid"), QStringLiteral("CUSTOMER")), QStringLiteral("Acme Toys"));
         QCOMPARE(p.cell(QStringLiteral("titlegrid"), QStringLiteral("TITLE")), QStringLiteral("kf02 code release"));
         QCOMPARE(firstRecord(p.table()).value("CHECKSUM"), QStringLiteral("XXXX"));
-        QCOMPARE(p.boxTexts(), QStringList{QStringLiteral("open file not found|") + kHome
-                                   + QStringLiteral("SAMPLES\\kf02\\kf02.obj\n file not found.\n please confirm.\n")});
+        QCOMPARE(p.boxTexts(), QStringList{QStringLiteral("open file not found|") + korvan::localPath(kHome +
+                                   QStringLiteral("SAMPLES\\kf02\\kf02.obj")) + QStringLiteral("\n file not found.\n please confirm.\n")});
     }
 
     void raisedNotRefilled()

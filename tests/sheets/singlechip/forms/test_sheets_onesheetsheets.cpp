@@ -116,7 +116,7 @@ private slots:
         row("onesheetki01", 29, 1, "ki01.obj", "ki01.opt", "ki01.rom", "432D", "optiongrid", "PD2 output", QStringList{"pd2cmosbox", "externalpnpbox"}, QStringList{"pd2nmosbox"});
         row("onesheetkp04iic", 54, 1, "kp04iic.obj", "kp04iic.opt", "kp04iic.rom", "D289", "optiongrid", "LVR", QStringList{"v5box"}, QStringList{"v3box"});
         row("onesheetkp04", 42, 1, "kp04.obj", "kp04.opt", "kp04.rom", "156F", "optiongrid", "LVR", QStringList{"v5box"}, QStringList{"v3box"});
-        row("onesheetkp01", 40, 1, "kp01.obj", "kp01.opt", "kp01.rom", "1C15", "optiongrid", "LVR", QStringList{"v5box"}, QStringList{"v3box"});
+        row("onesheetkp01", 40, 1, "kp01.obj", "kp01.opt", "kp01.rom", "2004", "optiongrid", "LVR", QStringList{"v5box"}, QStringList{"v3box"});
         row("onesheetkp04spi", 53, 1, "kp04spi.obj", "kp04spi.opt", "kp04spi.rom", "E5C5", "optiongrid", "LVR", QStringList{"v5box"}, QStringList{"v3box"});
         row("onesheetki08", 37, 1, "kc37.obj", "kc37.opt", "kc37.rom", "DBE9", "", "", QStringList{}, QStringList{});
         row("onesheetkq01", 17, 1, "kq01.obj", "kq01.opt", "kq01.rom", "70B2", "optiongrid", "supply voltage", QStringList{"voltage5vbox", "powertypeacbox"}, QStringList{"voltage3vbox", "powertypedcbox"});
@@ -183,13 +183,7 @@ private slots:
         QVERIFY(!p.sheet()->isVisible());
         p.app->show();   // the show fills the sheet
         QVERIFY(p.sheet()->isVisible());
-        // The demo leaves kp01's mask option file to the programmer: its sheet
-        // sums the code alone and says so.
-        const QStringList boxes = program == QLatin1String("onesheetkp01")
-            ? QStringList{QStringLiteral("open file not found|") + kHome
-                  + QStringLiteral("TOUCH PAD\\KP01\\\\kp01mask.hex\n file not found.\n please confirm.\n")}
-            : QStringList{};
-        QCOMPARE(p.boxTexts(), boxes);
+        QVERIFY2(p.prompter.records.isEmpty(), qPrintable(p.boxTexts().join(QLatin1Char('\n'))));
         QVERIFY(!p.app->watch()->isVisible());
         QCOMPARE(p.app->confirmSheet()->blockDraws(), 1);
         QCOMPARE(p.sheet()->windowTitle(), m->caption);

@@ -1,0 +1,9 @@
+;kn01 demo program: counts RAM $80 up
+	.ORG	$F000
+START	LDX	#$FF
+	TXS
+	LDA	#$00
+	STA	$80
+LOOP	INC	$80
+	JMP	LOOP
+	.END
