@@ -31,11 +31,13 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 using namespace emudesk;
 
@@ -112,6 +114,9 @@ const Command kCommands[] = {
     {"Read Trace data", 8, "normal", "preaddebug", "subuploadtracedata"},
 };
 
+// The rows that time the program's end after each command.
+const char* const kClosePrefix = "end of the program after ";
+
 int child(const QString& demo, const QString& icesim)
 {
     korvan::installWindowFitting();
@@ -139,8 +144,10 @@ int child(const QString& demo, const QString& icesim)
 
         korvan::ScriptedPrompter prompter;
         double seconds = -1;
+        double closeSeconds = -1;
         {
-            Emudesk desk(prompter, korvan::Clock::system());
+            auto owned = std::make_unique<Emudesk>(prompter, korvan::Clock::system());
+            Emudesk& desk = *owned;
             desk.pmainwin->show();
             settle(desk, 10000);
             QWidget* window = desk.form(QLatin1String(c.window));
@@ -163,10 +170,20 @@ int child(const QString& demo, const QString& icesim)
                 std::fprintf(stderr, "%s: box \"%s\" %s\n", c.name, qPrintable(r.caption), qPrintable(r.text));
             if (desk.state.runcontrol)
                 desk.state.runcontrol->shutdown();
+            // A reader reviewing the memory window asks for every cell of its
+            // grid; the program's end then drops what the bridge keeps of them.
+            desk.frameOf(desk.pmemory)->show();
+            if (QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(desk.pmemory->memorygrid()))
+                for (int k = 0; k < grid->childCount(); ++k)
+                    grid->child(k);
+            timer.restart();
+            owned.reset();
+            closeSeconds = double(timer.elapsed()) / 1000.0;
         }
         boardsim::SimControl(socket).command(QStringLiteral("quit"));
         sim.waitForFinished(5000);
         std::printf("%s\t%.3f\n", c.name, seconds);
+        std::printf("%s%s\t%.3f\n", kClosePrefix, c.name, closeSeconds);
         std::fflush(stdout);
     }
     return 0;
@@ -240,11 +257,17 @@ int main(int argc, char** argv)
     const QMap<QString, double> on = runChild(true);
     if (on.value(QStringLiteral("bridge")) != 1)
         std::printf("the bridge did not start: no accessibility bus?\n");
-    std::printf("%-34s %10s %10s %8s\n", "command", "bridge off", "bridge on", "on/off");
+    std::printf("%-48s %10s %10s %8s\n", "command", "bridge off", "bridge on", "on/off");
     for (const Command& c : kCommands) {
         const double a = off.value(QLatin1String(c.name), -1);
         const double b = on.value(QLatin1String(c.name), -1);
-        std::printf("%-34s %9.3fs %9.3fs %8.2f\n", c.name, a, b, a > 0 ? b / a : 0.0);
+        std::printf("%-48s %9.3fs %9.3fs %8.2f\n", c.name, a, b, a > 0 ? b / a : 0.0);
+    }
+    for (const Command& c : kCommands) {
+        const QString name = QLatin1String(kClosePrefix) + QLatin1String(c.name);
+        const double a = off.value(name, -1);
+        const double b = on.value(name, -1);
+        std::printf("%-48s %9.3fs %9.3fs\n", qPrintable(QStringLiteral("end after ") + QLatin1String(c.name)), a, b);
     }
     return 0;
 }

@@ -23,6 +23,14 @@ GridTableModel::GridTableModel(GridTable& table, QStringList titles, QObject* pa
     });
 }
 
+QModelIndex GridTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return {};
+    // Fibonacci hashing of the row: neighbouring rows land far apart.
+    return createIndex(row, column, quintptr(row) * quintptr(0x9E3779B97F4A7C15ull));
+}
+
 int GridTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_table.rowCount();

@@ -27,6 +27,12 @@ class GridTableModel : public QAbstractTableModel {
 public:
     GridTableModel(GridTable& table, QStringList titles, QObject* parent = nullptr);
 
+    // Indexes whose internal id spreads the rows apart. A model index hashes
+    // as row * 16 + column + internal id, so the cells of a grid wider than 16
+    // columns would hash to one unbroken run, and every persistent index the
+    // accessibility bridge keeps for a cell would cost a walk along that run
+    // when it goes: half a minute for the memory grid at exit under a screen reader.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
