@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/runlib.sh
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh --desktop
 
 jobs=$(nproc 2>/dev/null || echo 2)
 build=${KORVAN_BUILD_DIR:-build}

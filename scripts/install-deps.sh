@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the suite needs, when they are missing.
+#
+#   scripts/install-deps.sh [--desktop]
+#
+# --desktop also installs what the programs' windows need on screen: a font
+# with the CJK glyphs of the download window's time units.
 set -euo pipefail
 
 packages=(
@@ -7,6 +12,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev
   poppler-utils
 )
+if [ "${1:-}" = --desktop ]; then
+  packages+=(fonts-wqy-microhei)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
