@@ -7,8 +7,13 @@
 #   chip/                            shared/, link/, chip/
 #   emudesk/ rigdesk/ sheets/ padtuner/
 #                                    itself, shared/, link/, chip/
-#   tools/boardsim/                  itself, shared/, link/
+#   tools/boardsim/                  itself, shared/, and of link/ only the
+#                                    port and wire layer (the board parses
+#                                    and answers frames with its own code,
+#                                    never with the programs' frame builders)
 #   tools/<other>/                   itself, shared/
+#
+# An allowed entry is a folder (every file under it) or one header.
 #
 # Usage: check-include-floors.sh [SOURCE_DIR]     exit 1 on any crossing
 #        check-include-floors.sh --self-test      shows that a crossing is found
@@ -31,11 +36,12 @@ check_tree() {
       if (file ~ /^link\//) return "shared link"
       if (file ~ /^chip\//) return "shared link chip"
       if (file ~ /^(emudesk|rigdesk|sheets|padtuner)\//) { split(file, t, "/"); return t[1] " shared link chip" }
-      if (file ~ /^tools\/boardsim\//) return "tools/boardsim shared link"
+      if (file ~ /^tools\/boardsim\//) return "tools/boardsim shared " boardlink
       if (file ~ /^tools\//) { split(file, t, "/"); return "tools/" t[2] " shared" }
       return ""
     }
-    BEGIN { split("shared link chip emudesk rigdesk sheets padtuner tools tests bench demo", r, " ");
+    BEGIN { boardlink = "link/serialport.h link/ttyport.h link/peerport.h link/linepeer.h link/simwire.h link/simsocketport.h"
+            split("shared link chip emudesk rigdesk sheets padtuner tools tests bench demo", r, " ");
             for (i in r) roots[r[i]] = 1; bad = 0 }
     {
       file = $0; sub(/:.*/, "", file)
@@ -46,7 +52,10 @@ check_tree() {
       if (!(first in roots)) next
       a = allowed(file); if (a == "") next
       n = split(a, al, " "); ok = 0
-      for (i = 1; i <= n; i++) if (index(target, al[i] "/") == 1) ok = 1
+      for (i = 1; i <= n; i++) {
+        if (al[i] ~ /\.h$/) { if (target == al[i]) ok = 1 }
+        else if (index(target, al[i] "/") == 1) ok = 1
+      }
       if (!ok) { printf "%s:%s: includes \"%s\" (allowed: %s)\n", file, lineno, target, a; bad = 1 }
     }
     END { exit bad }'
@@ -70,6 +79,17 @@ if [ "${1:-}" = "--self-test" ]; then
   printf '#include "emudesk/icelink/a.h"\n' > "$tmp/link/c.cpp"
   if out=$(check_tree "$tmp"); then
     echo "self-test: link including emudesk was not found" >&2; exit 1
+  fi
+  echo "$out"
+  rm "$tmp/link/c.cpp"
+  mkdir -p "$tmp/tools/boardsim"
+  printf '#include "link/simwire.h"\n#include "link/peerport.h"\n' > "$tmp/tools/boardsim/d.cpp"
+  if ! (check_tree "$tmp" >/dev/null); then
+    echo "self-test: the board using the port and wire layer was refused" >&2; exit 1
+  fi
+  printf '#include "link/frames.h"\n' > "$tmp/tools/boardsim/e.cpp"
+  if out=$(check_tree "$tmp"); then
+    echo "self-test: the board including the frame builders was not found" >&2; exit 1
   fi
   echo "$out"
   echo "self-test: crossings are found"

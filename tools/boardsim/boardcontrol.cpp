@@ -74,6 +74,7 @@ QStringList controlCommandHelp()
         QStringLiteral("  fault noanswer|stuck|wrongmode on|off"),
         QStringLiteral("                                swallow frames / never drop the answer line / show the other mode"),
         QStringLiteral("  fault short|oversize N|off    read replies carry at most N bytes / N extra bytes"),
+        QStringLiteral("  fault flipram ADDR|off        an OTP-mode RAM read returns the byte at ADDR (hex) inverted"),
         QStringLiteral("  frames                        the frames taken, one a line in hex"),
         QStringLiteral("  transcript                    every frame, reply and line change"),
         QStringLiteral("  clear                         empty the transcript"),

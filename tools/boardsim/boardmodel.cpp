@@ -1,5 +1,7 @@
 #include "tools/boardsim/boardmodel.h"
 
+#include "tools/boardsim/namedvalues.h"
+
 namespace boardsim {
 
 namespace {
@@ -101,64 +103,35 @@ int replyLength(const QByteArray& frame)
 
 } // namespace
 
+namespace {
+
+constexpr NamedValue<Space> kSpaceNames[] = {{Space::Debug, "debug"}, {Space::Register, "register"},
+    {Space::Trace, "trace"}, {Space::Data, "data"}, {Space::Lcd, "lcd"}, {Space::Ram, "ram"},
+    {Space::Flash1, "flash1"}, {Space::Flash2, "flash2"}};
+
+constexpr NamedValue<BoardMode> kModeNames[] = {
+    {BoardMode::Normal, "normal"}, {BoardMode::Download, "download"}, {BoardMode::Otp, "otp"}};
+
+} // namespace
+
 QString spaceName(Space space)
 {
-    switch (space) {
-    case Space::Debug:
-        return QStringLiteral("debug");
-    case Space::Register:
-        return QStringLiteral("register");
-    case Space::Trace:
-        return QStringLiteral("trace");
-    case Space::Data:
-        return QStringLiteral("data");
-    case Space::Lcd:
-        return QStringLiteral("lcd");
-    case Space::Ram:
-        return QStringLiteral("ram");
-    case Space::Flash1:
-        return QStringLiteral("flash1");
-    case Space::Flash2:
-        return QStringLiteral("flash2");
-    }
-    return {};
+    return nameOf(kSpaceNames, space);
 }
 
 bool spaceFromName(const QString& name, Space* space)
 {
-    const Space all[] = {Space::Debug, Space::Register, Space::Trace, Space::Data, Space::Lcd, Space::Ram,
-        Space::Flash1, Space::Flash2};
-    for (Space s : all) {
-        if (spaceName(s) == name) {
-            *space = s;
-            return true;
-        }
-    }
-    return false;
+    return valueOf(kSpaceNames, name, space);
 }
 
 QString modeName(BoardMode mode)
 {
-    switch (mode) {
-    case BoardMode::Normal:
-        return QStringLiteral("normal");
-    case BoardMode::Download:
-        return QStringLiteral("download");
-    case BoardMode::Otp:
-        return QStringLiteral("otp");
-    }
-    return {};
+    return nameOf(kModeNames, mode);
 }
 
 bool modeFromName(const QString& name, BoardMode* mode)
 {
-    for (BoardMode m : {BoardMode::Normal, BoardMode::Download, BoardMode::Otp}) {
-        if (modeName(m) == name) {
-            *mode = m;
-            return true;
-        }
-    }
-    return false;
+    return valueOf(kModeNames, name, mode);
 }
 
 BoardModel::BoardModel(BoardKind kind, BoardMode mode)

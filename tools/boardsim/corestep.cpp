@@ -1,5 +1,7 @@
 #include "tools/boardsim/corestep.h"
 
+#include "tools/boardsim/namedvalues.h"
+
 namespace boardsim {
 
 namespace {
@@ -10,6 +12,9 @@ constexpr char kTableLengths[] =
     "22233322222332223322333222232232223332222233322222333222223332222233322222333222"
     "232232322332233122331223312233122333332222222211111111111111111111111111111223321111";
 constexpr int kTableFirst = 0x10;
+
+constexpr NamedValue<Core> kCoreNames[] = {
+    {Core::Auto, "auto"}, {Core::FourBit, "4bit"}, {Core::Risc, "risc"}, {Core::Table, "table"}};
 
 int tableLength(quint8 op)
 {
@@ -32,28 +37,12 @@ Flow make(Flow::Kind kind, quint16 next, quint16 target = 0)
 
 QString coreName(Core core)
 {
-    switch (core) {
-    case Core::Auto:
-        return QStringLiteral("auto");
-    case Core::FourBit:
-        return QStringLiteral("4bit");
-    case Core::Risc:
-        return QStringLiteral("risc");
-    case Core::Table:
-        return QStringLiteral("table");
-    }
-    return {};
+    return nameOf(kCoreNames, core);
 }
 
 bool coreFromName(const QString& name, Core* core)
 {
-    for (Core c : {Core::Auto, Core::FourBit, Core::Risc, Core::Table}) {
-        if (coreName(c) == name) {
-            *core = c;
-            return true;
-        }
-    }
-    return false;
+    return valueOf(kCoreNames, name, core);
 }
 
 Flow fourBitFlow(quint16 word, quint16 pc)

@@ -35,7 +35,7 @@ import sys
 
 sys.dont_write_bytecode = True
 
-from make_trees import B4, CHIPS, GROUPS, INSTALL, R8, T8, chip_keys, intel_hex_line  # noqa: E402
+from make_trees import B4, CHIPS, GROUPS, INSTALL, R8, T8, chip_keys, intel_hex_line, write_atomic  # noqa: E402
 
 # ROM of each core: (first address, last address, size text) as the CAD file gives it.
 ROM_OF_BODY = {
@@ -303,10 +303,7 @@ def write(path, content):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, os.path.basename(path))
     data = content if isinstance(content, bytes) else b"".join(l.encode("latin-1") + b"\r\n" for l in content)
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
+    write_atomic(path, data)
 
 
 def main(argv):

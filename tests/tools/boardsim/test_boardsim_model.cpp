@@ -63,6 +63,7 @@ private slots:
     void otpRamFlip();
     void lineOwnership();
     void controlCommands();
+    void names();
 };
 
 void BoardModelTest::linesByMode_data()
@@ -372,6 +373,46 @@ void BoardModelTest::controlCommands()
     QCOMPARE(runControlCommand(board, "quit", &quit), QStringLiteral("ok"));
     QVERIFY(quit);
     QCOMPARE(runControlCommand(board, "").left(5), QStringLiteral("error"));
+}
+
+// The spellings the control commands and the transcript use, each read back
+// to its own value; other spellings are refused.
+void BoardModelTest::names()
+{
+    const QList<QPair<Space, QString>> spaces = {{Space::Debug, "debug"}, {Space::Register, "register"},
+        {Space::Trace, "trace"}, {Space::Data, "data"}, {Space::Lcd, "lcd"}, {Space::Ram, "ram"},
+        {Space::Flash1, "flash1"}, {Space::Flash2, "flash2"}};
+    for (const auto& [value, name] : spaces) {
+        QCOMPARE(spaceName(value), name);
+        Space back = value == Space::Debug ? Space::Ram : Space::Debug;
+        QVERIFY2(spaceFromName(name, &back), qPrintable(name));
+        QCOMPARE(back, value);
+    }
+    const QList<QPair<BoardMode, QString>> modes = {
+        {BoardMode::Normal, "normal"}, {BoardMode::Download, "download"}, {BoardMode::Otp, "otp"}};
+    for (const auto& [value, name] : modes) {
+        QCOMPARE(modeName(value), name);
+        BoardMode back = value == BoardMode::Normal ? BoardMode::Otp : BoardMode::Normal;
+        QVERIFY2(modeFromName(name, &back), qPrintable(name));
+        QCOMPARE(back, value);
+    }
+    const QList<QPair<Core, QString>> cores = {
+        {Core::Auto, "auto"}, {Core::FourBit, "4bit"}, {Core::Risc, "risc"}, {Core::Table, "table"}};
+    for (const auto& [value, name] : cores) {
+        QCOMPARE(coreName(value), name);
+        Core back = value == Core::Auto ? Core::Table : Core::Auto;
+        QVERIFY2(coreFromName(name, &back), qPrintable(name));
+        QCOMPARE(back, value);
+    }
+    Space space = Space::Lcd;
+    BoardMode mode = BoardMode::Otp;
+    Core core = Core::Risc;
+    QVERIFY(!spaceFromName(QStringLiteral("Flash1"), &space));
+    QVERIFY(!modeFromName(QStringLiteral("otp "), &mode));
+    QVERIFY(!coreFromName(QString(), &core));
+    QCOMPARE(space, Space::Lcd);
+    QCOMPARE(mode, BoardMode::Otp);
+    QCOMPARE(core, Core::Risc);
 }
 
 KORVAN_TEST_MAIN(BoardModelTest)

@@ -249,7 +249,7 @@ private slots:
         const QString help = runControlCommand(board, QStringLiteral("help"));
         QVERIFY(help.startsWith(QLatin1String("ok\n")));
         for (const char* command : {"stop ADDR", "break N", "poke SPACE ADDR HEXBYTES", "peek SPACE", "mode normal",
-                 "fault none", "core [auto|4bit|risc|table]", "state", "quit"})
+                 "fault none", "fault flipram ADDR|off", "core [auto|4bit|risc|table]", "state", "quit"})
             QVERIFY2(help.contains(QLatin1String(command)), command);
         QCOMPARE(runControlCommand(board, QStringLiteral("core")), QStringLiteral("ok auto (4bit)"));
         QCOMPARE(runControlCommand(board, QStringLiteral("core risc")), QStringLiteral("ok risc (risc)"));
