@@ -4,6 +4,7 @@
 #include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/listingfind.h"
+#include "emudesk/shell/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "shared/findstep.h"
@@ -126,18 +127,6 @@ QStringList CModeUi::listing() const
 QString CModeUi::chipkey(const QString& key) const
 {
     return korvan::keyValue(m_desk.state.selectedchipnode, key);
-}
-
-void CModeUi::setexistingkeys(const QString& key, const QString& value)
-{
-    // Every key of that name is written; a key the chip does not have is not
-    // added.
-    korvan::TreeNode* chip = m_desk.state.selectedchipnode;
-    for (int i = 0; chip && i < chip->childCount(); ++i) {
-        korvan::TreeNode* k = chip->child(i);
-        if (k->text() == key && k->firstChild())
-            k->firstChild()->setText(value);
-    }
 }
 
 void CModeUi::warn(const QString& caption, const QString& path, const QString& tail)
@@ -435,12 +424,12 @@ void CModeUi::clanguagebuttonClick()
         }
     }
 
-    setexistingkeys(QStringLiteral("clanguage button"), s.clanguagebuttontext);
+    setExistingKey(s.selectedchipnode, QStringLiteral("clanguage button"), s.clanguagebuttontext);
     if (!found.isEmpty()) {
-        setexistingkeys(QStringLiteral("confirmletterbody"), withextension(found, ".obj"));
-        setexistingkeys(QStringLiteral("confirmletteroption"), withextension(found, ".opt"));
+        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), withextension(found, ".obj"));
+        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), withextension(found, ".opt"));
     }
-    s.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
+    saveSelectTree(s, m_desk.prompter);
     // The clear's send leaves Go, Step, Trace Go and View Focus off until a
     // Reset. Without a send (C mode off: nothing assembled) nothing would
     // clear the request again, so it is made only for a send.
@@ -776,8 +765,8 @@ void CModeUi::listfileoptionsClick(int index)
     if (s.coptionsarmed != 1)
         return;
     s.optioninctext = QString::number(index);
-    setexistingkeys(QStringLiteral("option in c"), s.optioninctext);
-    s.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
+    setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext);
+    saveSelectTree(s, m_desk.prompter);
     const QString path = index != 0 ? s.textfileinctext : s.listfileinctext;
     if (fileexists(path)) {
         m_desk.pprogram->loadListing(filelines(path));

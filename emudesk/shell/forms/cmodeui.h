@@ -78,7 +78,6 @@ private:
     CModuleWindow* window(int k) const;
     QStringList listing() const;
     QString chipkey(const QString& key) const;
-    void setexistingkeys(const QString& key, const QString& value);
     void warn(const QString& caption, const QString& path, const QString& tail);
     void report(const QString& text);
     void showiceerror(const QString& text);
