@@ -767,16 +767,7 @@ void CModeUi::listfileoptionsClick(int index)
     s.optioninctext = QString::number(index);
     setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext);
     saveSelectTree(s, m_desk.prompter);
-    const QString path = index != 0 ? s.textfileinctext : s.listfileinctext;
-    if (fileexists(path)) {
-        m_desk.pprogram->loadListing(filelines(path));
-        m_desk.pprogram->debuglistbox()->setFocus();
-        s.clistmissing = 0;
-    } else {
-        warn(ctext::fileCaption, path, ctext::fileTail);
-        m_desk.pprogram->loadListing({});
-        s.clistmissing = 1;
-    }
+    loadclisting(index, false);
 }
 
 void CModeUi::ctabcomboboxClick(int index)
