@@ -4,6 +4,7 @@
 #include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/listingfind.h"
+#include "emudesk/debugwin/stopline.h"
 #include "emudesk/shell/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
 
@@ -696,7 +697,8 @@ void CModeUi::showstopincmodule()
         return;
     callHook(s.hooks.clearassemblermessages);
     const QStringList lines = listing();
-    const int stopline = findtextaddressline(lines, korvan::inttohex4(s.stopprogramcounter.load() & 0xFFFF));
+    const int stopline =
+        findstopline(m_desk.pprogram->listing(), ListingKind::CText, stopaddresstext(s.stopprogramcounter.load()));
     if (stopline < 0)
         return;
     const CLineNumber c = findclinenumber(lines, stopline);
@@ -728,7 +730,7 @@ void CModeUi::showstopincprogram()
     QStringList lines;
     for (int i = 0; i < box->count(); ++i)
         lines << box->item(i)->text();
-    const int i = findcprogramline(lines, korvan::inttohex4(s.stopprogramcounter.load() & 0xFFFF));
+    const int i = findcprogramline(lines, stopaddresstext(s.stopprogramcounter.load()));
     if (i < 0)
         return;
     box->item(i)->setSelected(true);

@@ -9,6 +9,7 @@
 #include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/debugwin/stopline.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
@@ -109,7 +110,7 @@ struct CDesk {
     }
     int listingLineOf(const QString& address) const
     {
-        return findtextaddressline(listLines(listing()), address);
+        return findstopline(ListingModel(listLines(listing())), ListingKind::CText, address);
     }
     QStringList okerror() const { return desk->passemblerokerror->lines(); }
     QStringList captions() const
