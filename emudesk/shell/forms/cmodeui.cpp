@@ -918,12 +918,7 @@ void CModeUi::cformboxClick(int k, int line)
             const int listline = s.breakpointtable[std::size_t(slot)].listingline;
             if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
                 item->setSelected(false);
-            s.screenbreakpoint = ScreenBreakpoint();
-            bp.send.passcountword = 0;
-            s.breakpointremoval = 1;
-            s.sendallrequest = 0;
-            bp.send.currentbreakpointslot = slot;
-            bp.send.clickedbreakpointline = listline;
+            bp.removebreakpointrequest(slot, listline);
             send = true;
         }
     }
@@ -967,22 +962,8 @@ void CModeUi::addcbreakpoint(int k, int line, const QString& address, int listli
     }
     if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
         item->setSelected(true);
-    const int value = korvan::hextoword(address);
-    s.screenbreakpoint = ScreenBreakpoint{value, korvan::hextobyte(address.left(2)), korvan::hextobyte(address.mid(2, 2))};
-    s.sendallrequest = 0;
-    s.breakpointremoval = 0;
-    bp.send.currentbreakpointslot = free;
+    bp.setbreakpointslot(free, address, listline);
     bp.send.cbreakpointmark[std::size_t(free)] = CBreakpointMark{1, k, line};
-    BreakpointSlot& slot = s.breakpointtable[std::size_t(free)];
-    slot.addresstext = address;
-    slot.address = value;
-    slot.highbyte = s.screenbreakpoint.highbyte;
-    slot.lowbyte = s.screenbreakpoint.lowbyte;
-    slot.listingline = listline;
-    slot.used = 1;
-    slot.passcount = 1;
-    bp.showbreakpointslot();
-    ++s.breakpointcount;
 }
 
 void CModeUi::cformtimergoTimer(int k)
