@@ -230,9 +230,11 @@ bool CModeUi::loadclisting(int option, bool checkstamp)
     m_desk.pprogram->loadListing(filelines(path));
     m_desk.pprogram->debuglistbox()->setFocus();
     s.clistmissing = 0;
-    // A text listing older than the HEX file it was made with: stamps are
-    // decimal date-time texts of one length, so text order is time order.
-    return checkstamp && option == 1 && s.hexfilestamp > korvan::fileStamp(korvan::localPath(s.textfileinctext));
+    // A text listing older than the HEX file it was made with. Stamps are
+    // decimal date-time texts: compared as numbers, since texts of different
+    // lengths do not sort by time.
+    return checkstamp && option == 1
+        && s.hexfilestamp.toLongLong() > korvan::fileStamp(korvan::localPath(s.textfileinctext)).toLongLong();
 }
 
 bool CModeUi::loadnametree()

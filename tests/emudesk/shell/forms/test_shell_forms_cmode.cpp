@@ -668,6 +668,24 @@ private slots:
         QCOMPARE(hexFrames(*d.board), emptySlots());
     }
 
+    // A text listing stamped before 2001 has a shorter stamp than the HEX
+    // file: it still counts as older.
+    void reloadHexAfterOldTextListing()
+    {
+        CDesk d;
+        d.start();
+        QFile txt(d.file("blink.txt"));
+        QVERIFY(txt.open(QIODevice::ReadWrite));
+        QVERIFY(txt.setFileTime(QDateTime(QDate(1999, 6, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+        txt.close();
+        d.desk->perrorice->clearIceErrors();
+        d.state().hooks.reloadhexfile();
+        d.settle();
+        QVERIFY(korvan::test::waitUntil([&] {
+            return d.desk->perrorice->errorreadedit()->toPlainText().contains(QLatin1String(" *.txt not updated."));
+        }));
+    }
+
     // The HEX import of a loaded project: the modules come again and window 1
     // shows; its transform takes the name tree's data range as data.
     void hexImport()
