@@ -7,6 +7,7 @@
 #include "emudesk/debugwin/stopline.h"
 #include "emudesk/shell/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/startup.h"
 
 #include "shared/findstep.h"
 #include "shared/forms/finddialog.h"
@@ -173,27 +174,15 @@ void CModeUi::setoptionindex(int index)
     m_desk.state.coptionsarmed = armed;
 }
 
-void CModeUi::enablemain(std::initializer_list<const char*> names, bool on)
+void CModeUi::applycmode(bool on)
 {
-    for (const char* name : names) {
-        if (QAction* a = m_desk.pmainwin->item(QLatin1String(name)))
-            a->setEnabled(on);
-        else if (QMenu* m = m_desk.pmainwin->menu(QLatin1String(name)))
-            m->menuAction()->setEnabled(on);
-    }
-}
-
-void CModeUi::showmain(const char* name, bool on)
-{
-    if (QAction* a = m_desk.pmainwin->item(QLatin1String(name)))
-        a->setVisible(on);
-}
-
-void CModeUi::showprogrambuttons(bool on)
-{
-    for (const char* name : {"hexcodeincbutton", "optionincbutton", "programincbutton", "moduleincbutton"})
-        if (auto* b = m_desk.pprogram->findChild<QPushButton*>(QLatin1String(name)))
-            b->setVisible(on);
+    // The controls as a start in that mode leaves them, and the run commands
+    // off until the breakpoint clear's send (and a Reset) gives them back.
+    ControlChanges changes = cModeChanges(on);
+    for (const char* name : {"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop",
+             "buttonruntostop", "menuviewfocus", "buttonviewfocus"})
+        changes.append(ControlChange::enable(win::pmainwin, QLatin1String(name), false));
+    m_desk.apply(changes);
 }
 
 // --- the load steps ------------------------------------------------------------------------------
@@ -363,14 +352,8 @@ void CModeUi::clanguagebuttonClick()
     QString found; // the program file (off) or the HEX file (on), when it exists
     if (!on) {
         s.assembleok = 0;
-        showprogrambuttons(false);
-        m_desk.pprogram->csinglestep()->setVisible(false);
-        showmain("objdownloadbutton", true);
+        applycmode(false);
         s.clanguagebuttontext = QStringLiteral("false");
-        enablemain({"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop", "buttonruntostop",
-                       "menuviewfocus", "buttonviewfocus", "menureset", "buttonreset", "menubreakclear"},
-            false);
-        enablemain({"assemblermenu"}, true);
         const QString path = s.asmfilepath;
         QByteArray bytes;
         if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
@@ -386,22 +369,15 @@ void CModeUi::clanguagebuttonClick()
             warn(ctext::fileCaption, path, ctext::loadedFileTail);
             m_desk.setProgramText(QString());
         }
-        enablemain({"menunew", "menuopen", "menusave", "menusaveas", "menuprint", "menuedit"}, true);
         for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
                  static_cast<QWidget*>(m_desk.pcprogram), m_desk.cform(0)})
             w->hide();
         m_desk.pprogram->loadListing({});
     } else {
         s.assembleok = 1;
-        showprogrambuttons(true);
-        showmain("objdownloadbutton", false);
+        applycmode(true);
         s.clanguagebuttontext = QStringLiteral("true");
-        enablemain({"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop", "buttonruntostop",
-                       "menuviewfocus", "buttonviewfocus", "assemblermenu"},
-            false);
-        enablemain({"menureset", "buttonreset", "menubreakclear"}, true);
         m_desk.setProgramText(QString());
-        enablemain({"menunew", "menuopen", "menusave", "menusaveas", "menuprint", "menuedit"}, false);
 
         // The project as the chip's keys name it now.
         s.optioninctext = chipkey(QStringLiteral("option in c"));

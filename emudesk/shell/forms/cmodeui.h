@@ -82,9 +82,8 @@ private:
     void report(const QString& text);
     void showiceerror(const QString& text);
     void setoptionindex(int index);
-    void enablemain(std::initializer_list<const char*> names, bool on);
-    void showmain(const char* name, bool on);
-    void showprogrambuttons(bool on);
+    // The C button's control changes for C mode on or off.
+    void applycmode(bool on);
 
     // The load steps the variants share.
     bool loadhexfile();

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -567,6 +568,24 @@ private slots:
         QCOMPARE(korvan::keyValue(chip, QStringLiteral("clanguage button")), QStringLiteral("true"));
         QCOMPARE(korvan::keyValue(chip, QStringLiteral("confirmletterbody")), windowsPath("blink.obj"));
         QCOMPARE(korvan::keyValue(chip, QStringLiteral("confirmletteroption")), windowsPath("blink.opt"));
+    }
+
+    // The Edit menu that a start in C mode took away comes back whole with
+    // the C button: its entry and the menu itself, so its items can be used.
+    void cButtonGivesEditMenuBack()
+    {
+        CDesk d;
+        d.start();
+        QMenu* edit = d.desk->pmainwin->menu(QStringLiteral("menuedit"));
+        QVERIFY(!edit->menuAction()->isEnabled());
+        d.desk->pprogram->clanguagebutton()->click();
+        d.settle();
+        QVERIFY(edit->menuAction()->isEnabled());
+        QVERIFY(edit->isEnabled());
+        d.desk->pprogram->clanguagebutton()->click();
+        d.settle();
+        QVERIFY(!edit->menuAction()->isEnabled());
+        QVERIFY2(d.desk->missingControls.isEmpty(), qPrintable(d.desk->missingControls.join(QLatin1Char(' '))));
     }
 
     // The C options window: the listing format, the tab width, the display
