@@ -254,14 +254,39 @@ void Breakpoints::debuglistboxMouseDown(int line, ListingKind kind)
     }
 }
 
-void Breakpoints::removalsteps(int slot)
+void Breakpoints::setbreakpointslot(int s, const QString& text, int line)
+{
+    const int address = text.toInt(nullptr, 16);
+    BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+    slot.addresstext = text;
+    slot.address = address;
+    slot.highbyte = address >> 8;
+    slot.lowbyte = address & 0xFF;
+    slot.listingline = line;
+    slot.used = 1;
+    slot.passcount = 1;
+    ++state.breakpointcount;
+    state.screenbreakpoint = ScreenBreakpoint{address, address >> 8, address & 0xFF};
+    state.sendallrequest = 0;
+    state.breakpointremoval = 0;
+    send.currentbreakpointslot = s;
+    send.clickedbreakpointline = line;
+    showbreakpointslot();
+}
+
+void Breakpoints::removebreakpointrequest(int slot, int line)
 {
     send.currentbreakpointslot = slot;
-    send.clickedbreakpointline = click.clickedline;
+    send.clickedbreakpointline = line;
     send.passcountword = 0;
     state.screenbreakpoint = ScreenBreakpoint();
     state.breakpointremoval = 1;
     state.sendallrequest = 0;
+}
+
+void Breakpoints::removalsteps(int slot)
+{
+    removebreakpointrequest(slot, click.clickedline);
     if (mapbreakpointtocline)
         mapbreakpointtocline(click.clickedline, true);
 }
@@ -329,23 +354,7 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
         return true;
     }
 
-    const int s = freeslot();
-    const int address = text.toInt(nullptr, 16);
-    BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
-    slot.addresstext = text;
-    slot.address = address;
-    slot.highbyte = address >> 8;
-    slot.lowbyte = address & 0xFF;
-    slot.listingline = line;
-    slot.used = 1;
-    slot.passcount = 1;
-    ++state.breakpointcount;
-    state.screenbreakpoint = ScreenBreakpoint{address, address >> 8, address & 0xFF};
-    state.sendallrequest = 0;
-    state.breakpointremoval = 0;
-    send.currentbreakpointslot = s;
-    send.clickedbreakpointline = line;
-    showbreakpointslot();
+    setbreakpointslot(freeslot(), text, line);
     if (mapbreakpointtocline)
         mapbreakpointtocline(line, false);
     return true;

@@ -183,6 +183,13 @@ public:
     void showbreakpointsonscreen();
     // `storepasscount`: the pass count of a slot (the pass-count window).
     void storepasscount(int slot, qint64 passcount);
+    // A set request: free slot s takes the breakpoint at the four hex letters
+    // text of listing line `line`, counted and shown in its pass-count row;
+    // the single send then sets it.
+    void setbreakpointslot(int s, const QString& text, int line);
+    // A removal request for slot s, whose breakpoint sits on listing line
+    // `line`: the single send then clears it.
+    void removebreakpointrequest(int slot, int line);
 
     // --- the listing click ---------------------------------------------------------
     // `debuglistboxMouseDown`, after the list box has toggled the line.

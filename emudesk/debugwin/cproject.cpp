@@ -1,5 +1,6 @@
 #include "emudesk/debugwin/cproject.h"
 
+#include "emudesk/debugwin/listing.h"
 #include "emudesk/shell/windowplaces.h"
 
 #include "shared/findstep.h"
@@ -257,14 +258,6 @@ bool writerangeedit(korvan::Tree& nametree, int range, bool startedit, const QSt
 
 // --- the stop and the C lines -----------------------------------------------------------------
 
-int findtextaddressline(const QStringList& listing, const QString& target)
-{
-    for (int i = 0; i < listing.size(); ++i)
-        if (listing.at(i).mid(2, 4) == target)
-            return i;
-    return -1;
-}
-
 bool iscsourceline(const QString& line)
 {
     return line.mid(10, 4) == kFourBlanks;
@@ -331,8 +324,9 @@ CLineMapping mapcline(const QStringList& listing, const QString& module, int n)
         if (i + 1 >= listing.size())
             return out;
         out.listline = i + 1;
-        out.address = listing.at(i + 1).mid(2, 4);
-        out.found = korvan::isUpperHexText(out.address) && out.address.size() == 4;
+        // The field a listing click on that line would read.
+        out.address = listingaddresstext(listing.at(i + 1), ListingKind::CText, ListingFieldUse::Breakpoint);
+        out.found = out.address != kNoListingAddress;
         return out;
     }
     return out;

@@ -136,10 +136,6 @@ bool writerangeedit(korvan::Tree& nametree, int range, bool startedit, const QSt
 
 // --- the stop and the C lines ------------------------------------------------------------
 
-// The first listing line whose columns 3-6 equal the four letters target;
-// -1 for none.
-int findtextaddressline(const QStringList& listing, const QString& target);
-
 // `findclinenumber` steps 1 to 3 for the listing line cstoplistline.
 struct CLineNumber {
     int cstopcline = 0;   // the C line number
@@ -160,7 +156,7 @@ std::optional<int> clinenumber(const QString& line);
 // `mapcline`: the first instruction of C line n of module M in the listing.
 struct CLineMapping {
     bool found = false;
-    QString address;   // its four letters (as the line holds them)
+    QString address;   // its four letters ("----" when not found)
     int listline = -1; // its listing line
 };
 CLineMapping mapcline(const QStringList& listing, const QString& module, int n);

@@ -4,7 +4,10 @@
 #include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/listingfind.h"
+#include "emudesk/debugwin/stopline.h"
+#include "emudesk/shell/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/startup.h"
 
 #include "shared/findstep.h"
 #include "shared/forms/finddialog.h"
@@ -128,18 +131,6 @@ QString CModeUi::chipkey(const QString& key) const
     return korvan::keyValue(m_desk.state.selectedchipnode, key);
 }
 
-void CModeUi::setexistingkeys(const QString& key, const QString& value)
-{
-    // Every key of that name is written; a key the chip does not have is not
-    // added.
-    korvan::TreeNode* chip = m_desk.state.selectedchipnode;
-    for (int i = 0; chip && i < chip->childCount(); ++i) {
-        korvan::TreeNode* k = chip->child(i);
-        if (k->text() == key && k->firstChild())
-            k->firstChild()->setText(value);
-    }
-}
-
 void CModeUi::warn(const QString& caption, const QString& path, const QString& tail)
 {
     m_desk.prompter.messageBox(korvan::Prompter::Warning, caption, path + tail, korvan::Prompter::Ok);
@@ -183,27 +174,15 @@ void CModeUi::setoptionindex(int index)
     m_desk.state.coptionsarmed = armed;
 }
 
-void CModeUi::enablemain(std::initializer_list<const char*> names, bool on)
+void CModeUi::applycmode(bool on)
 {
-    for (const char* name : names) {
-        if (QAction* a = m_desk.pmainwin->item(QLatin1String(name)))
-            a->setEnabled(on);
-        else if (QMenu* m = m_desk.pmainwin->menu(QLatin1String(name)))
-            m->menuAction()->setEnabled(on);
-    }
-}
-
-void CModeUi::showmain(const char* name, bool on)
-{
-    if (QAction* a = m_desk.pmainwin->item(QLatin1String(name)))
-        a->setVisible(on);
-}
-
-void CModeUi::showprogrambuttons(bool on)
-{
-    for (const char* name : {"hexcodeincbutton", "optionincbutton", "programincbutton", "moduleincbutton"})
-        if (auto* b = m_desk.pprogram->findChild<QPushButton*>(QLatin1String(name)))
-            b->setVisible(on);
+    // The controls as a start in that mode leaves them, and the run commands
+    // off until the breakpoint clear's send (and a Reset) gives them back.
+    ControlChanges changes = cModeChanges(on);
+    for (const char* name : {"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop",
+             "buttonruntostop", "menuviewfocus", "buttonviewfocus"})
+        changes.append(ControlChange::enable(win::pmainwin, QLatin1String(name), false));
+    m_desk.apply(changes);
 }
 
 // --- the load steps ------------------------------------------------------------------------------
@@ -240,9 +219,11 @@ bool CModeUi::loadclisting(int option, bool checkstamp)
     m_desk.pprogram->loadListing(filelines(path));
     m_desk.pprogram->debuglistbox()->setFocus();
     s.clistmissing = 0;
-    // A text listing older than the HEX file it was made with: stamps are
-    // decimal date-time texts of one length, so text order is time order.
-    return checkstamp && option == 1 && s.hexfilestamp > korvan::fileStamp(korvan::localPath(s.textfileinctext));
+    // A text listing older than the HEX file it was made with. Stamps are
+    // decimal date-time texts: compared as numbers, since texts of different
+    // lengths do not sort by time.
+    return checkstamp && option == 1
+        && s.hexfilestamp.toLongLong() > korvan::fileStamp(korvan::localPath(s.textfileinctext)).toLongLong();
 }
 
 bool CModeUi::loadnametree()
@@ -371,14 +352,8 @@ void CModeUi::clanguagebuttonClick()
     QString found; // the program file (off) or the HEX file (on), when it exists
     if (!on) {
         s.assembleok = 0;
-        showprogrambuttons(false);
-        m_desk.pprogram->csinglestep()->setVisible(false);
-        showmain("objdownloadbutton", true);
+        applycmode(false);
         s.clanguagebuttontext = QStringLiteral("false");
-        enablemain({"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop", "buttonruntostop",
-                       "menuviewfocus", "buttonviewfocus", "menureset", "buttonreset", "menubreakclear"},
-            false);
-        enablemain({"assemblermenu"}, true);
         const QString path = s.asmfilepath;
         QByteArray bytes;
         if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
@@ -394,22 +369,15 @@ void CModeUi::clanguagebuttonClick()
             warn(ctext::fileCaption, path, ctext::loadedFileTail);
             m_desk.setProgramText(QString());
         }
-        enablemain({"menunew", "menuopen", "menusave", "menusaveas", "menuprint", "menuedit"}, true);
         for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
                  static_cast<QWidget*>(m_desk.pcprogram), m_desk.cform(0)})
             w->hide();
         m_desk.pprogram->loadListing({});
     } else {
         s.assembleok = 1;
-        showprogrambuttons(true);
-        showmain("objdownloadbutton", false);
+        applycmode(true);
         s.clanguagebuttontext = QStringLiteral("true");
-        enablemain({"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop", "buttonruntostop",
-                       "menuviewfocus", "buttonviewfocus", "assemblermenu"},
-            false);
-        enablemain({"menureset", "buttonreset", "menubreakclear"}, true);
         m_desk.setProgramText(QString());
-        enablemain({"menunew", "menuopen", "menusave", "menusaveas", "menuprint", "menuedit"}, false);
 
         // The project as the chip's keys name it now.
         s.optioninctext = chipkey(QStringLiteral("option in c"));
@@ -435,12 +403,12 @@ void CModeUi::clanguagebuttonClick()
         }
     }
 
-    setexistingkeys(QStringLiteral("clanguage button"), s.clanguagebuttontext);
+    setExistingKey(s.selectedchipnode, QStringLiteral("clanguage button"), s.clanguagebuttontext);
     if (!found.isEmpty()) {
-        setexistingkeys(QStringLiteral("confirmletterbody"), withextension(found, ".obj"));
-        setexistingkeys(QStringLiteral("confirmletteroption"), withextension(found, ".opt"));
+        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), withextension(found, ".obj"));
+        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), withextension(found, ".opt"));
     }
-    s.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
+    saveSelectTree(s, m_desk.prompter);
     // The clear's send leaves Go, Step, Trace Go and View Focus off until a
     // Reset. Without a send (C mode off: nothing assembled) nothing would
     // clear the request again, so it is made only for a send.
@@ -707,7 +675,8 @@ void CModeUi::showstopincmodule()
         return;
     callHook(s.hooks.clearassemblermessages);
     const QStringList lines = listing();
-    const int stopline = findtextaddressline(lines, korvan::inttohex4(s.stopprogramcounter.load() & 0xFFFF));
+    const int stopline =
+        findstopline(m_desk.pprogram->listing(), ListingKind::CText, stopaddresstext(s.stopprogramcounter.load()));
     if (stopline < 0)
         return;
     const CLineNumber c = findclinenumber(lines, stopline);
@@ -739,7 +708,7 @@ void CModeUi::showstopincprogram()
     QStringList lines;
     for (int i = 0; i < box->count(); ++i)
         lines << box->item(i)->text();
-    const int i = findcprogramline(lines, korvan::inttohex4(s.stopprogramcounter.load() & 0xFFFF));
+    const int i = findcprogramline(lines, stopaddresstext(s.stopprogramcounter.load()));
     if (i < 0)
         return;
     box->item(i)->setSelected(true);
@@ -776,18 +745,9 @@ void CModeUi::listfileoptionsClick(int index)
     if (s.coptionsarmed != 1)
         return;
     s.optioninctext = QString::number(index);
-    setexistingkeys(QStringLiteral("option in c"), s.optioninctext);
-    s.selecttree.save(korvan::installPath(QStringLiteral("icselect.dat")));
-    const QString path = index != 0 ? s.textfileinctext : s.listfileinctext;
-    if (fileexists(path)) {
-        m_desk.pprogram->loadListing(filelines(path));
-        m_desk.pprogram->debuglistbox()->setFocus();
-        s.clistmissing = 0;
-    } else {
-        warn(ctext::fileCaption, path, ctext::fileTail);
-        m_desk.pprogram->loadListing({});
-        s.clistmissing = 1;
-    }
+    setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext);
+    saveSelectTree(s, m_desk.prompter);
+    loadclisting(index, false);
 }
 
 void CModeUi::ctabcomboboxClick(int index)
@@ -936,12 +896,7 @@ void CModeUi::cformboxClick(int k, int line)
             const int listline = s.breakpointtable[std::size_t(slot)].listingline;
             if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
                 item->setSelected(false);
-            s.screenbreakpoint = ScreenBreakpoint();
-            bp.send.passcountword = 0;
-            s.breakpointremoval = 1;
-            s.sendallrequest = 0;
-            bp.send.currentbreakpointslot = slot;
-            bp.send.clickedbreakpointline = listline;
+            bp.removebreakpointrequest(slot, listline);
             send = true;
         }
     }
@@ -985,22 +940,8 @@ void CModeUi::addcbreakpoint(int k, int line, const QString& address, int listli
     }
     if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
         item->setSelected(true);
-    const int value = korvan::hextoword(address);
-    s.screenbreakpoint = ScreenBreakpoint{value, korvan::hextobyte(address.left(2)), korvan::hextobyte(address.mid(2, 2))};
-    s.sendallrequest = 0;
-    s.breakpointremoval = 0;
-    bp.send.currentbreakpointslot = free;
+    bp.setbreakpointslot(free, address, listline);
     bp.send.cbreakpointmark[std::size_t(free)] = CBreakpointMark{1, k, line};
-    BreakpointSlot& slot = s.breakpointtable[std::size_t(free)];
-    slot.addresstext = address;
-    slot.address = value;
-    slot.highbyte = s.screenbreakpoint.highbyte;
-    slot.lowbyte = s.screenbreakpoint.lowbyte;
-    slot.listingline = listline;
-    slot.used = 1;
-    slot.passcount = 1;
-    bp.showbreakpointslot();
-    ++s.breakpointcount;
 }
 
 void CModeUi::cformtimergoTimer(int k)

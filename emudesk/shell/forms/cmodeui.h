@@ -78,14 +78,12 @@ private:
     CModuleWindow* window(int k) const;
     QStringList listing() const;
     QString chipkey(const QString& key) const;
-    void setexistingkeys(const QString& key, const QString& value);
     void warn(const QString& caption, const QString& path, const QString& tail);
     void report(const QString& text);
     void showiceerror(const QString& text);
     void setoptionindex(int index);
-    void enablemain(std::initializer_list<const char*> names, bool on);
-    void showmain(const char* name, bool on);
-    void showprogrambuttons(bool on);
+    // The C button's control changes for C mode on or off.
+    void applycmode(bool on);
 
     // The load steps the variants share.
     bool loadhexfile();

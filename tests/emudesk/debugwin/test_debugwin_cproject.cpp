@@ -3,6 +3,7 @@
 // mapping of a breakpoint, the range edits of the C options window, the
 // module editors' find, and the demo's C project read by these rules.
 #include "emudesk/debugwin/cproject.h"
+#include "emudesk/debugwin/stopline.h"
 #include "emudesk/icelink/hextransform.h"
 
 #include "shared/hextext.h"
@@ -140,8 +141,8 @@ private slots:
             cline(1, QStringLiteral("void f(void)")), code(0x10, 0x0183), cline(2, QString()),
             cline(3, QStringLiteral("x = 1;")), code(0x11, 0x3001), code(0x12, 0x00A0),
             QStringLiteral("  0013  0008  X:Y")};
-        QCOMPARE(findtextaddressline(listing, QStringLiteral("0012")), 7);
-        QCOMPARE(findtextaddressline(listing, QStringLiteral("0099")), -1);
+        QCOMPARE(findstopline(ListingModel(listing), ListingKind::CText, QStringLiteral("0012")), 7);
+        QCOMPARE(findstopline(ListingModel(listing), ListingKind::CText, QStringLiteral("0099")), -1);
         // The C line above a program line, two lines up.
         QCOMPARE(findclinenumber(listing, 7).cstopcline, 3);
         QVERIFY(findclinenumber(listing, 7).message.isEmpty());

@@ -9,6 +9,7 @@
 #include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/debugwin/stopline.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -109,7 +111,7 @@ struct CDesk {
     }
     int listingLineOf(const QString& address) const
     {
-        return findtextaddressline(listLines(listing()), address);
+        return findstopline(ListingModel(listLines(listing())), ListingKind::CText, address);
     }
     QStringList okerror() const { return desk->passemblerokerror->lines(); }
     QStringList captions() const
@@ -568,6 +570,24 @@ private slots:
         QCOMPARE(korvan::keyValue(chip, QStringLiteral("confirmletteroption")), windowsPath("blink.opt"));
     }
 
+    // The Edit menu that a start in C mode took away comes back whole with
+    // the C button: its entry and the menu itself, so its items can be used.
+    void cButtonGivesEditMenuBack()
+    {
+        CDesk d;
+        d.start();
+        QMenu* edit = d.desk->pmainwin->menu(QStringLiteral("menuedit"));
+        QVERIFY(!edit->menuAction()->isEnabled());
+        d.desk->pprogram->clanguagebutton()->click();
+        d.settle();
+        QVERIFY(edit->menuAction()->isEnabled());
+        QVERIFY(edit->isEnabled());
+        d.desk->pprogram->clanguagebutton()->click();
+        d.settle();
+        QVERIFY(!edit->menuAction()->isEnabled());
+        QVERIFY2(d.desk->missingControls.isEmpty(), qPrintable(d.desk->missingControls.join(QLatin1Char(' '))));
+    }
+
     // The C options window: the listing format, the tab width, the display
     // choices and the data-ROM ranges, each written to its tree file at once.
     void optionsWindow()
@@ -665,6 +685,24 @@ private slots:
         QCOMPARE(d.listLines(d.listing()), d.lines("blink.txt"));
         QCOMPARE(d.state().cmoduleslots.cmodulecount, 3);
         QCOMPARE(hexFrames(*d.board), emptySlots());
+    }
+
+    // A text listing stamped before 2001 has a shorter stamp than the HEX
+    // file: it still counts as older.
+    void reloadHexAfterOldTextListing()
+    {
+        CDesk d;
+        d.start();
+        QFile txt(d.file("blink.txt"));
+        QVERIFY(txt.open(QIODevice::ReadWrite));
+        QVERIFY(txt.setFileTime(QDateTime(QDate(1999, 6, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+        txt.close();
+        d.desk->perrorice->clearIceErrors();
+        d.state().hooks.reloadhexfile();
+        d.settle();
+        QVERIFY(korvan::test::waitUntil([&] {
+            return d.desk->perrorice->errorreadedit()->toPlainText().contains(QLatin1String(" *.txt not updated."));
+        }));
     }
 
     // The HEX import of a loaded project: the modules come again and window 1
