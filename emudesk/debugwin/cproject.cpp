@@ -61,12 +61,12 @@ bool isstandardfile(const korvan::Tree& standardtree, const QString& filename)
 
 QString ctext::programCaptionFor(const QString& hexpath)
 {
-    return QStringLiteral("hex file ") + hexpath + QStringLiteral(" in the hex download form");
+    return QStringLiteral("hex file ") + korvan::shownPath(hexpath) + QStringLiteral(" in the hex download form");
 }
 
 QString ctext::hexWindowCaptionFor(const QString& hexpath)
 {
-    return QStringLiteral("hex file  ") + hexpath;
+    return QStringLiteral("hex file  ") + korvan::shownPath(hexpath);
 }
 
 korvan::TreeNode* nthnode(const korvan::Tree& tree, int n)

@@ -133,7 +133,7 @@ QString CModeUi::chipkey(const QString& key) const
 
 void CModeUi::warn(const QString& caption, const QString& path, const QString& tail)
 {
-    m_desk.prompter.messageBox(korvan::Prompter::Warning, caption, path + tail, korvan::Prompter::Ok);
+    m_desk.prompter.messageBox(korvan::Prompter::Warning, caption, korvan::shownPath(path) + tail, korvan::Prompter::Ok);
 }
 
 void CModeUi::report(const QString& text)
@@ -358,7 +358,7 @@ void CModeUi::clanguagebuttonClick()
         QByteArray bytes;
         if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
             m_desk.setProgramText(korvan::splitLines(bytes).join(QLatin1Char('\n')));
-            m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + path);
+            m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + korvan::shownPath(path));
             s.programfilepath = path;
             s.programfilestamp = korvan::fileStamp(korvan::localPath(path));
             s.programfileloaded = 1;
@@ -490,12 +490,11 @@ void CModeUi::loadcmodulewindows()
             s.clanguagemode = 0;
             reload->setText(QStringLiteral("false"));
             CModuleWindow* w = window(k);
-            w->setWindowTitle(path);
+            w->setWindowTitle(korvan::shownPath(path));
             w->setLines(*lines);
             w->setEditorLines(*lines);
         } else {
-            m_desk.prompter.messageBox(korvan::Prompter::Warning, ctext::moduleCaption, path + ctext::fileTail,
-                korvan::Prompter::Ok);
+            warn(ctext::moduleCaption, path, ctext::fileTail);
             reload->setText(QStringLiteral("true"));
         }
         table.cmodulereload[i] = reload->text();

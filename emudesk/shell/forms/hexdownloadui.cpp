@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/hexdownloadui.h"
 
 #include "emudesk/debugwin/breakpoints.h"
+#include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
@@ -98,7 +99,7 @@ void HexDownloadUi::beginload(const QString& path, const QStringList& hexlines)
     m_desk.pchex->beginload(path, hexlines);
     m_desk.state.assembleok = 1;
     m_desk.state.hexcodefileinctext = path;
-    m_desk.pprogram->setWindowTitle(QStringLiteral("hex file ") + korvan::shownPath(path) + QStringLiteral(" in the hex download form"));
+    m_desk.pprogram->setWindowTitle(ctext::programCaptionFor(path));
     for (const char* n : {"menugo", "menustepinto", "menuruntostop", "menuviewfocus", "buttongo", "buttonstepinto",
              "buttonruntostop", "buttonviewfocus"})
         enable(QLatin1String(n), false);

@@ -197,14 +197,14 @@ private slots:
         QCOMPARE(d.listLines(d.listing()), d.lines("blink.txt"));
         QCOMPARE(d.listLines(d.desk->pcprogram->cprogrameditbox()), d.lines("blink.pro"));
         QCOMPARE(d.desk->pchex->hexdownloadwrite()->toPlainText(), d.lines("blink.hex").join('\n'));
-        QCOMPARE(d.desk->pchex->windowTitle(), QStringLiteral("hex file  ") + windowsPath("blink.hex"));
+        QCOMPARE(d.desk->pchex->windowTitle(), QStringLiteral("hex file  ") + d.file("blink.hex"));
         QCOMPARE(d.desk->pprogram->windowTitle(),
-            QStringLiteral("hex file ") + windowsPath("blink.hex") + QStringLiteral(" in the hex download form"));
+            QStringLiteral("hex file ") + d.file("blink.hex") + QStringLiteral(" in the hex download form"));
 
         const char* modules[] = {"main.c", "led.c", "delay.c"};
         for (int k = 0; k < 3; ++k) {
             CModuleWindow* w = d.cform(k);
-            QCOMPARE(w->windowTitle(), windowsPath(modules[k]));
+            QCOMPARE(w->windowTitle(), d.file(modules[k]));
             const QStringList expanded = expandctabs(d.lines(modules[k]), 3);
             QCOMPARE(d.listLines(w->linelist()), expanded);
             QCOMPARE(w->sourceedit()->toPlainText(), expanded.join('\n'));
@@ -267,7 +267,7 @@ private slots:
             CDesk d;
             QVERIFY(QFile::remove(d.file(c.remove)));
             d.start();
-            const QString path = kProject + QLatin1String(c.remove);
+            const QString path = d.file(c.remove);
             QVERIFY2(!d.prompter.records.isEmpty(), c.name);
             const auto& box = d.prompter.records.first();
             QCOMPARE(box.caption, QLatin1String(c.caption));
@@ -310,11 +310,11 @@ private slots:
         QVERIFY(QFile::remove(d.file("led.c")));
         d.start();
         QCOMPARE(d.captions(), QStringList({ctext::moduleCaption}));
-        QCOMPARE(d.prompter.records.first().text, windowsPath("led.c") + ctext::fileTail);
+        QCOMPARE(d.prompter.records.first().text, d.file("led.c") + ctext::fileTail);
         QCOMPARE(d.state().clanguagemode, Byte(0));
         QCOMPARE(d.state().cmoduleslots.cmodulecount, 3);
         QCOMPARE(d.cform(1)->linelist()->count(), 0);
-        QCOMPARE(d.cform(2)->windowTitle(), windowsPath("delay.c"));
+        QCOMPARE(d.cform(2)->windowTitle(), d.file("delay.c"));
         d.cform(0)->hide();
         QPushButton* m = d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("moduleincbutton"));
         m->click();
@@ -353,7 +353,7 @@ private slots:
         d.start();
         QCOMPARE(d.state().cmoduleslots.cmodulecount, 2);
         QCOMPARE(d.okerror(), QStringList({ctext::headerNotFound}));
-        QCOMPARE(d.cform(1)->windowTitle(), windowsPath("delay.c"));
+        QCOMPARE(d.cform(1)->windowTitle(), d.file("delay.c"));
     }
 
     // With "option in c" 0 the list listing is shown and no module is
