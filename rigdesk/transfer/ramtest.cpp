@@ -4,6 +4,7 @@
 #include "rigdesk/transfer/threadwait.h"
 
 #include "chip/functiontest/functiontestcore.h"
+#include "link/frames.h"
 #include "link/handshake.h"
 #include "link/serialport.h"
 
@@ -26,41 +27,16 @@ constexpr int kWaitPreviousMs = 5000;
 const char* const kImageKeys[3] = {"ramwritedatawithoutclear", "ramwritedata", "ramwritedatastatusdata"};
 const char* const kPages[3] = {"edit", "edit2", "edit3sheet"};
 
-bool hexByte(const QString& text, int at, int* value)
-{
-    if (at + 2 > text.size())
-        return false;
-    bool ok = false;
-    const int v = text.mid(at, 2).toInt(&ok, 16);
-    if (!ok || text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-'))
-        return false;
-    *value = v;
-    return true;
-}
-
 } // namespace
 
 std::optional<QByteArray> ramrecordpacket(const QString& line)
 {
-    // ":" LL AAAA TT data..., by 1-based position: count 2-3, address high
-    // 4-5, low 6-7, type 8-9, data from 10. Type and checksum are not sent.
-    int count = 0, high = 0, low = 0, type = 0;
-    if (!line.startsWith(QLatin1Char(':')) || !hexByte(line, 1, &count) || !hexByte(line, 3, &high)
-        || !hexByte(line, 5, &low) || !hexByte(line, 7, &type))
+    // ":" LL AAAA TT data...: a data record's count, address and data go
+    // out in the RAM record; its type is checked but, like the checksum,
+    // not sent.
+    if (!line.startsWith(QLatin1Char(':')) || korvan::checkedHexValue(line, 7, 2) < 0)
         return std::nullopt;
-    QByteArray frame(5 + count, '\0');
-    frame[0] = char(0x10);
-    frame[1] = char(low);
-    frame[2] = char(high);
-    frame[3] = char(count);
-    frame[4] = 0x00;
-    for (int i = 0; i < count; ++i) {
-        int b = 0;
-        if (!hexByte(line, 9 + 2 * i, &b))
-            return std::nullopt;
-        frame[5 + i] = char(b);
-    }
-    return frame;
+    return emudesk::hexlinerecordpacket(emudesk::ramrecordcommand, line);
 }
 
 // One RAM thread: a read or the write of one image.
