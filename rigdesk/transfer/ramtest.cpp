@@ -273,32 +273,19 @@ void RamTest::memorystopbuttonClick()
 
 bool RamTest::otphandshake(std::atomic<quint8>& stop, Kind kind)
 {
-    bool seen = false;
-    bool done = false;
-    while (!done && stop.load() == 0 && !m_closing.load() && !m_flags.shuttingdown.load()) {
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        quint32 status = 0;
-        if (!port || !port->modemStatus(&status))
-            return false;
-        if (status & emudesk::ModemCts) {
-            seen = true;
-            port->setDtr(true);
-        }
-        if (seen && !(status & emudesk::ModemCts)) {
-            done = true;
-            port->setDtr(false);
-        }
-        if (m_flags.boardtickcounter.load() >= kHandshakeLimit) {
-            m_flags.boardtickcounter = 0;
-            if (kind == Kind::Read)
-                done = true;
-            else
-                stop = 1;
-            reporterror(ramtexts::otpTimeout);
-            ramlinkfailed = 1;
-            m_link.pulsedtr();
-        }
-        m_link.clock().sleepMs(1);
+    const UploadHandshake hs = uploadhandshake(m_link, m_flags.boardtickcounter, kHandshakeLimit,
+        [&stop, this] { return stop.load() != 0 || m_closing.load() || m_flags.shuttingdown.load(); });
+    if (hs == UploadHandshake::Lost)
+        return false;
+    if (hs == UploadHandshake::Limit) {
+        // The failure is marked before a write's stop flag lets the ID
+        // writer go on. A read goes on with what is queued; a write sends
+        // no more.
+        m_flags.boardtickcounter = 0;
+        ramlinkfailed = 1;
+        reporterror(ramtexts::otpTimeout);
+        if (kind == Kind::Write)
+            stop = 1;
     }
     return true;
 }
