@@ -218,6 +218,7 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
         clearerrors();
     // A stopped thread ends within its current frame.
     waitidle(kWaitPreviousMs);
+    dropendedthreads(m_threads);
     if (kind == Kind::Read) {
         edit([](RamShown& s) { s.readedit.clear(); });
         memoryupthreadstop = 0;
