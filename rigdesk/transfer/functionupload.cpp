@@ -1,17 +1,12 @@
 #include "rigdesk/transfer/functionupload.h"
 
+#include "link/frames.h"
+
 namespace rigdesk {
 
 QByteArray functionreadpacket()
 {
-    QByteArray frame(6, '\0');
-    frame[0] = char(0x50);
-    frame[1] = 0x00;
-    frame[2] = 0x00;
-    frame[3] = 0x10;
-    frame[4] = 0x01;
-    frame[5] = 0x31;
-    return frame;
+    return emudesk::memorypacket(1);
 }
 
 namespace {

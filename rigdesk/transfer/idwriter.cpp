@@ -20,18 +20,10 @@ namespace {
 constexpr int kTickMs = 5;
 constexpr int kDataAt = 9;  // index of data byte 0 in a record line (1-based character 10)
 
-bool isHexLetter(QChar c)
-{
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-}
-
 // The byte of two hex letters at index i; -1 when they are not hex.
 int byteAt(const QString& text, int i)
 {
-    if (i < 0 || i + 2 > text.size() || !isHexLetter(text.at(i)) || !isHexLetter(text.at(i + 1)))
-        return -1;
-    return text.mid(i, 2).toInt(nullptr, 16);
+    return korvan::checkedHexValue(text, i, 2);
 }
 
 QString replaced(const QString& text, int index, const QString& with)
@@ -58,7 +50,7 @@ IdCheck checkid(const QString& id)
     if (id.size() != 16)
         return IdCheck::Length;
     for (QChar c : id)
-        if (!isHexLetter(c))
+        if (korvan::hexDigitValue(c) < 0)
             return IdCheck::Letter;
     return IdCheck::Ok;
 }

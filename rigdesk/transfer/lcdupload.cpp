@@ -1,5 +1,7 @@
 #include "rigdesk/transfer/lcdupload.h"
 
+#include "link/frames.h"
+
 #include "shared/hextext.h"
 
 #include <initializer_list>
@@ -111,14 +113,7 @@ UploadReadEntry uploadreadentry(int chiptype, int dataselect, int range)
 
 QByteArray uploadreadpacket(const UploadReadEntry& entry)
 {
-    QByteArray frame(6, '\0');
-    frame[0] = char(entry.op);
-    frame[1] = char(entry.address & 0xFF);
-    frame[2] = char((entry.address >> 8) & 0xFF);
-    frame[3] = char(entry.count & 0xFF);
-    frame[4] = char(entry.fifth & 0xFF);
-    frame[5] = char(0x31);
-    return frame;
+    return emudesk::readpacket(entry.op, quint16(entry.address), quint8(entry.count), quint8(entry.fifth));
 }
 
 void patchuploadreply(int chiptype, QByteArray& reply)

@@ -16,7 +16,7 @@ constexpr int kPassSleepMs = 3;
 constexpr int kStartProgress = 5;
 } // namespace
 
-// The read thread: one per request, kept until the program ends.
+// The read thread: one per request, let go of when the next starts.
 class PacedUploadThread : public QThread {
 public:
     PacedUploadThread(PacedUpload& upload, const std::atomic<bool>& terminated)
@@ -111,6 +111,7 @@ PacedUpload::Start PacedUpload::start(bool continuous)
         locktransfermenus();
     editshown([](PacedShown& s) { s.edit.clear(); });
 
+    dropendedthreads(m_threads);
     auto thread = std::make_unique<PacedUploadThread>(*this, m_closing);
     if (continuous)
         m_contstop = 0;

@@ -4,6 +4,7 @@
 #include "rigdesk/transfer/threadwait.h"
 
 #include "chip/functiontest/functiontestcore.h"
+#include "link/frames.h"
 #include "link/handshake.h"
 #include "link/serialport.h"
 
@@ -26,41 +27,16 @@ constexpr int kWaitPreviousMs = 5000;
 const char* const kImageKeys[3] = {"ramwritedatawithoutclear", "ramwritedata", "ramwritedatastatusdata"};
 const char* const kPages[3] = {"edit", "edit2", "edit3sheet"};
 
-bool hexByte(const QString& text, int at, int* value)
-{
-    if (at + 2 > text.size())
-        return false;
-    bool ok = false;
-    const int v = text.mid(at, 2).toInt(&ok, 16);
-    if (!ok || text.at(at) == QLatin1Char('+') || text.at(at) == QLatin1Char('-'))
-        return false;
-    *value = v;
-    return true;
-}
-
 } // namespace
 
 std::optional<QByteArray> ramrecordpacket(const QString& line)
 {
-    // ":" LL AAAA TT data..., by 1-based position: count 2-3, address high
-    // 4-5, low 6-7, type 8-9, data from 10. Type and checksum are not sent.
-    int count = 0, high = 0, low = 0, type = 0;
-    if (!line.startsWith(QLatin1Char(':')) || !hexByte(line, 1, &count) || !hexByte(line, 3, &high)
-        || !hexByte(line, 5, &low) || !hexByte(line, 7, &type))
+    // ":" LL AAAA TT data...: a data record's count, address and data go
+    // out in the RAM record; its type is checked but, like the checksum,
+    // not sent.
+    if (!line.startsWith(QLatin1Char(':')) || korvan::checkedHexValue(line, 7, 2) < 0)
         return std::nullopt;
-    QByteArray frame(5 + count, '\0');
-    frame[0] = char(0x10);
-    frame[1] = char(low);
-    frame[2] = char(high);
-    frame[3] = char(count);
-    frame[4] = 0x00;
-    for (int i = 0; i < count; ++i) {
-        int b = 0;
-        if (!hexByte(line, 9 + 2 * i, &b))
-            return std::nullopt;
-        frame[5 + i] = char(b);
-    }
-    return frame;
+    return emudesk::hexlinerecordpacket(emudesk::ramrecordcommand, line);
 }
 
 // One RAM thread: a read or the write of one image.
@@ -242,6 +218,7 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
         clearerrors();
     // A stopped thread ends within its current frame.
     waitidle(kWaitPreviousMs);
+    dropendedthreads(m_threads);
     if (kind == Kind::Read) {
         edit([](RamShown& s) { s.readedit.clear(); });
         memoryupthreadstop = 0;
@@ -297,32 +274,19 @@ void RamTest::memorystopbuttonClick()
 
 bool RamTest::otphandshake(std::atomic<quint8>& stop, Kind kind)
 {
-    bool seen = false;
-    bool done = false;
-    while (!done && stop.load() == 0 && !m_closing.load() && !m_flags.shuttingdown.load()) {
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        quint32 status = 0;
-        if (!port || !port->modemStatus(&status))
-            return false;
-        if (status & emudesk::ModemCts) {
-            seen = true;
-            port->setDtr(true);
-        }
-        if (seen && !(status & emudesk::ModemCts)) {
-            done = true;
-            port->setDtr(false);
-        }
-        if (m_flags.boardtickcounter.load() >= kHandshakeLimit) {
-            m_flags.boardtickcounter = 0;
-            if (kind == Kind::Read)
-                done = true;
-            else
-                stop = 1;
-            reporterror(ramtexts::otpTimeout);
-            ramlinkfailed = 1;
-            m_link.pulsedtr();
-        }
-        m_link.clock().sleepMs(1);
+    const UploadHandshake hs = uploadhandshake(m_link, m_flags.boardtickcounter, kHandshakeLimit,
+        [&stop, this] { return stop.load() != 0 || m_closing.load() || m_flags.shuttingdown.load(); });
+    if (hs == UploadHandshake::Lost)
+        return false;
+    if (hs == UploadHandshake::Limit) {
+        // The failure is marked before a write's stop flag lets the ID
+        // writer go on. A read goes on with what is queued; a write sends
+        // no more.
+        m_flags.boardtickcounter = 0;
+        ramlinkfailed = 1;
+        reporterror(ramtexts::otpTimeout);
+        if (kind == Kind::Write)
+            stop = 1;
     }
     return true;
 }

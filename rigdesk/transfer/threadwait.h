@@ -25,4 +25,12 @@ inline bool waitthreads(const std::vector<std::unique_ptr<QThread>>& threads, in
     return true;
 }
 
+// Lets go of the thread objects whose threads have ended, so that a run
+// that starts a thread again and again (the ID writer's polls) does not
+// pile them up.
+inline void dropendedthreads(std::vector<std::unique_ptr<QThread>>& threads)
+{
+    std::erase_if(threads, [](const std::unique_ptr<QThread>& t) { return !t->isRunning(); });
+}
+
 } // namespace rigdesk

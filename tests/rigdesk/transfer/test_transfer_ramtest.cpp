@@ -6,6 +6,7 @@
 
 #include "rigdesk/transfer/idwriter.h"
 #include "rigdesk/transfer/ramtest.h"
+#include "rigdesk/transfer/threadwait.h"
 #include "support/testmain.h"
 
 #include "shared/clock.h"
@@ -219,6 +220,30 @@ private slots:
         QVERIFY(rig.board().frames().isEmpty());
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(!rig.portOpen());
+    }
+
+    // The ID writer starts a RAM thread every poll: the ended ones are let
+    // go of at the next start, a running one is kept.
+    void endedThreadsAreDropped()
+    {
+        std::atomic<bool> release{false};
+        std::vector<std::unique_ptr<QThread>> threads;
+        threads.emplace_back(QThread::create([] {}));
+        threads.emplace_back(QThread::create([&release] {
+            while (!release.load())
+                QThread::msleep(1);
+        }));
+        for (auto& t : threads)
+            t->start();
+        QVERIFY(threads[0]->wait(5000));
+        QThread* const running = threads[1].get();
+        rigdesk::dropendedthreads(threads);
+        QCOMPARE(threads.size(), std::size_t(1));
+        QCOMPARE(threads[0].get(), running);
+        release = true;
+        QVERIFY(rigdesk::waitthreads(threads, 5000));
+        rigdesk::dropendedthreads(threads);
+        QVERIFY(threads.empty());
     }
 };
 
