@@ -64,6 +64,14 @@ const char* const kAsked = "korvanFitAsked";     // the size last asked for a wi
 
 // --- what a control needs ----------------------------------------------------
 
+// A control that shows a text of its own, which must show whole wherever the
+// program put it.
+bool showsText(const QWidget* w)
+{
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
+        || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
 bool isStackPage(const QWidget* w)
 {
     return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr;
@@ -442,9 +450,7 @@ QSize arrange(QWidget* parent, QList<Free>& items, QSize room = {})
     const QSize limit = room.isValid() ? room.expandedTo(parent->size()) : QSize();
     QSize need(0, 0);
     for (Free& f : items) {
-        // A text must show whole wherever the program put it.
-        const bool text = qobject_cast<QLabel*>(f.w) || qobject_cast<QAbstractButton*>(f.w)
-            || qobject_cast<QGroupBox*>(f.w) || qobject_cast<QComboBox*>(f.w);
+        const bool text = showsText(f.w);
         const bool across = text || f.now.x() != f.design.x() || f.now.width() != f.design.width();
         const bool down = text || f.now.y() != f.design.y() || f.now.height() != f.design.height();
         if (limit.isValid() && across)
@@ -467,6 +473,7 @@ QSize arrange(QWidget* parent, QList<Free>& items, QSize room = {})
 
 QRect availableFor(const QWidget* w);
 QMargins frameMargins(const QWidget* w);
+QSize windowRoom(const QWidget* window);
 
 // The width at which a scrolling panel shows the whole width of its content
 // (what runs on down the panel is scrolled, not cut), as far as the screen
@@ -500,9 +507,7 @@ void growWindowFor(QWidget* view, int wanted)
     for (QWidget* p = view->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<QMdiSubWindow*>(p))
             return;
-    const QRect avail = availableFor(window);
-    const QMargins m = frameMargins(window);
-    const int width = std::min(window->width() + wanted - view->width(), avail.width() - m.left() - m.right());
+    const int width = std::min(window->width() + wanted - view->width(), windowRoom(window).width());
     if (width > window->width()) {
         window->resize(width, window->height());
         window->setProperty(kAsked, QSize(width, window->height()));
@@ -536,12 +541,10 @@ int gridWidth(QAbstractScrollArea* grid, int columns)
 QSize mdiRoom(const QMdiArea* mdi)
 {
     const QWidget* window = mdi->window();
-    const QRect avail = availableFor(window);
-    if (avail.isEmpty())
+    const QSize room = windowRoom(window);
+    if (!room.isValid())
         return mdi->size();
-    const QMargins m = frameMargins(window);
-    return QSize(avail.width() - m.left() - m.right() - (window->width() - mdi->width()),
-        avail.height() - m.top() - m.bottom() - (window->height() - mdi->height()));
+    return room - (window->size() - mdi->size());
 }
 
 // --- the walk ----------------------------------------------------------------
@@ -721,6 +724,17 @@ QMargins frameMargins(const QWidget* w)
     if (!m.isNull() || (w->windowFlags() & Qt::FramelessWindowHint))
         return m;
     return kFrameGuess;
+}
+
+// The most a top-level window can get of its screen, its frame left out;
+// invalid when there is no screen.
+QSize windowRoom(const QWidget* window)
+{
+    const QRect avail = availableFor(window);
+    if (avail.isEmpty())
+        return {};
+    const QMargins m = frameMargins(window);
+    return QSize(avail.width() - m.left() - m.right(), avail.height() - m.top() - m.bottom());
 }
 
 // --- the application-wide filter ---------------------------------------------
@@ -929,14 +943,12 @@ void check(QWidget* w, QStringList& out)
     }
     // A text control partly outside the container that holds it in pixels,
     // or cut at the side of a scrolling view.
-    const bool texty = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
-        || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
     QString text = w->property("text").toString();
     if (text.isEmpty())
         text = w->property("title").toString();
     if (text.isEmpty())
         text = w->property("currentText").toString();
-    if (texty && !text.isEmpty()) {
+    if (showsText(w) && !text.isEmpty()) {
         const QWidget* parent = w->parentWidget();
         const bool inView = parent && parent->objectName() == QLatin1String("qt_scrollarea_viewport");
         if (parent && !inView && !parent->rect().contains(textBox(w, w->geometry())))
@@ -1035,9 +1047,7 @@ void fitLongestLine(QWidget* edit)
     QWidget* window = edit->window();
     if (extra <= 0 || !window || window->isMaximized() || window->isFullScreen())
         return;
-    const QRect avail = availableFor(window);
-    const QMargins m = frameMargins(window);
-    const int width = std::min(window->width() + extra, avail.width() - m.left() - m.right());
+    const int width = std::min(window->width() + extra, windowRoom(window).width());
     if (width > window->width())
         window->resize(width, window->height());
     keepOnScreen(window);
