@@ -72,6 +72,12 @@ bool showsText(const QWidget* w)
         || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
+// The viewport of a scrolling view: what it holds is scrolled, not cut.
+bool isViewport(const QWidget* w)
+{
+    return w->objectName() == QLatin1String("qt_scrollarea_viewport");
+}
+
 bool isStackPage(const QWidget* w)
 {
     return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr;
@@ -95,7 +101,7 @@ bool isFrame(const QWidget* w)
 // to Qt's own composite widgets, which place their parts themselves).
 bool isPlainContainer(const QWidget* w)
 {
-    if (!w || w->objectName() == QLatin1String("qt_scrollarea_viewport"))
+    if (!w || isViewport(w))
         return false;
     const QMetaObject* m = w->metaObject();
     while (m && !QByteArray(m->className()).startsWith('Q'))
@@ -737,6 +743,14 @@ QSize windowRoom(const QWidget* window)
     return QSize(avail.width() - m.left() - m.right(), avail.height() - m.top() - m.bottom());
 }
 
+// A window system may take a resize asked for a moment ago only later: the
+// size that counts is the one the window is about to have.
+QSize comingSize(const QWidget* window)
+{
+    const QVariant asked = window->property(kAsked);
+    return asked.isValid() ? window->size().expandedTo(asked.toSize()) : window->size();
+}
+
 // --- the application-wide filter ---------------------------------------------
 
 bool isFittedWindow(const QWidget* w)
@@ -875,7 +889,7 @@ bool cutBySide(const QWidget* w)
     const QWidget* child = w;
     for (const QWidget* p = w->parentWidget(); p && !child->isWindow(); child = p, p = p->parentWidget()) {
         r.translate(child->pos());
-        if (p->objectName() == QLatin1String("qt_scrollarea_viewport") && !widerThanScreen(child)) {
+        if (isViewport(p) && !widerThanScreen(child)) {
             const bool left = r.left() < 0 && r.right() >= 0;
             const bool right = r.right() > p->width() - 1 && r.left() <= p->width() - 1;
             if (left || right)
@@ -950,7 +964,7 @@ void check(QWidget* w, QStringList& out)
         text = w->property("currentText").toString();
     if (showsText(w) && !text.isEmpty()) {
         const QWidget* parent = w->parentWidget();
-        const bool inView = parent && parent->objectName() == QLatin1String("qt_scrollarea_viewport");
+        const bool inView = parent && isViewport(parent);
         if (parent && !inView && !parent->rect().contains(textBox(w, w->geometry())))
             report("outside its parent", text);
         else if (cutBySide(w))
@@ -975,14 +989,10 @@ void fitWindow(QWidget* window)
 {
     if (!window)
         return;
-    auto size = [window] {
-        const QVariant asked = window->property(kAsked);
-        return window->size().expandedTo(asked.isValid() ? asked.toSize() : QSize());
-    };
-    const QSize before = size();
+    const QSize before = comingSize(window);
     fitFrame(window);
     // A window that the fitting made larger stays on the screen.
-    const QSize after = size();
+    const QSize after = comingSize(window);
     const bool grew = after.width() > before.width() || after.height() > before.height();
     if (window->isWindow() && window->isVisible() && grew)
         keepOnScreen(window);
@@ -998,12 +1008,7 @@ void keepOnScreen(QWidget* window)
     const QMargins m = frameMargins(window);
     const int maxWidth = avail.width() - m.left() - m.right();
     const int maxHeight = avail.height() - m.top() - m.bottom();
-    // A window system may take a resize asked for a moment ago only later:
-    // the size that counts is the one the window is about to have.
-    QSize size = window->size().expandedTo(window->minimumSize());
-    const QVariant asked = window->property(kAsked);
-    if (asked.isValid())
-        size = size.expandedTo(asked.toSize());
+    QSize size = comingSize(window).expandedTo(window->minimumSize());
     if (size.width() > maxWidth || size.height() > maxHeight) {
         size = size.boundedTo(QSize(maxWidth, maxHeight)).expandedTo(window->minimumSize());
         window->resize(size);
