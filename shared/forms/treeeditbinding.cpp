@@ -15,13 +15,10 @@ namespace {
 
 // The remembered node of Move From Tree; it reads as null once the node
 // has gone with a delete or a load.
-struct Remembered {
-    NodeRef node;
-};
-Remembered& remembered()
+NodeRef& remembered()
 {
-    static Remembered r;
-    return r;
+    static NodeRef node;
+    return node;
 }
 QList<TreeEditBinding*>& bindings()
 {
@@ -92,7 +89,7 @@ TreeEditBinding::~TreeEditBinding()
 
 TreeNode* TreeEditBinding::rememberedNode()
 {
-    return remembered().node;
+    return remembered();
 }
 
 void TreeEditBinding::edited()
@@ -184,7 +181,7 @@ void TreeEditBinding::insertTree()
 void TreeEditBinding::moveFromTree()
 {
     if (TreeNode* selected = selectedNode())
-        remembered().node = selected;
+        remembered() = selected;
 }
 
 void TreeEditBinding::moveToTree()

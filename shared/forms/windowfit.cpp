@@ -64,6 +64,20 @@ const char* const kAsked = "korvanFitAsked";     // the size last asked for a wi
 
 // --- what a control needs ----------------------------------------------------
 
+// A control that shows a text of its own, which must show whole wherever the
+// program put it.
+bool showsText(const QWidget* w)
+{
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
+        || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+// The viewport of a scrolling view: what it holds is scrolled, not cut.
+bool isViewport(const QWidget* w)
+{
+    return w->objectName() == QLatin1String("qt_scrollarea_viewport");
+}
+
 bool isStackPage(const QWidget* w)
 {
     return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr;
@@ -87,7 +101,7 @@ bool isFrame(const QWidget* w)
 // to Qt's own composite widgets, which place their parts themselves).
 bool isPlainContainer(const QWidget* w)
 {
-    if (!w || w->objectName() == QLatin1String("qt_scrollarea_viewport"))
+    if (!w || isViewport(w))
         return false;
     const QMetaObject* m = w->metaObject();
     while (m && !QByteArray(m->className()).startsWith('Q'))
@@ -442,9 +456,7 @@ QSize arrange(QWidget* parent, QList<Free>& items, QSize room = {})
     const QSize limit = room.isValid() ? room.expandedTo(parent->size()) : QSize();
     QSize need(0, 0);
     for (Free& f : items) {
-        // A text must show whole wherever the program put it.
-        const bool text = qobject_cast<QLabel*>(f.w) || qobject_cast<QAbstractButton*>(f.w)
-            || qobject_cast<QGroupBox*>(f.w) || qobject_cast<QComboBox*>(f.w);
+        const bool text = showsText(f.w);
         const bool across = text || f.now.x() != f.design.x() || f.now.width() != f.design.width();
         const bool down = text || f.now.y() != f.design.y() || f.now.height() != f.design.height();
         if (limit.isValid() && across)
@@ -467,6 +479,7 @@ QSize arrange(QWidget* parent, QList<Free>& items, QSize room = {})
 
 QRect availableFor(const QWidget* w);
 QMargins frameMargins(const QWidget* w);
+QSize windowRoom(const QWidget* window);
 
 // The width at which a scrolling panel shows the whole width of its content
 // (what runs on down the panel is scrolled, not cut), as far as the screen
@@ -500,9 +513,7 @@ void growWindowFor(QWidget* view, int wanted)
     for (QWidget* p = view->parentWidget(); p && p != window; p = p->parentWidget())
         if (qobject_cast<QMdiSubWindow*>(p))
             return;
-    const QRect avail = availableFor(window);
-    const QMargins m = frameMargins(window);
-    const int width = std::min(window->width() + wanted - view->width(), avail.width() - m.left() - m.right());
+    const int width = std::min(window->width() + wanted - view->width(), windowRoom(window).width());
     if (width > window->width()) {
         window->resize(width, window->height());
         window->setProperty(kAsked, QSize(width, window->height()));
@@ -536,12 +547,10 @@ int gridWidth(QAbstractScrollArea* grid, int columns)
 QSize mdiRoom(const QMdiArea* mdi)
 {
     const QWidget* window = mdi->window();
-    const QRect avail = availableFor(window);
-    if (avail.isEmpty())
+    const QSize room = windowRoom(window);
+    if (!room.isValid())
         return mdi->size();
-    const QMargins m = frameMargins(window);
-    return QSize(avail.width() - m.left() - m.right() - (window->width() - mdi->width()),
-        avail.height() - m.top() - m.bottom() - (window->height() - mdi->height()));
+    return room - (window->size() - mdi->size());
 }
 
 // --- the walk ----------------------------------------------------------------
@@ -723,6 +732,25 @@ QMargins frameMargins(const QWidget* w)
     return kFrameGuess;
 }
 
+// The most a top-level window can get of its screen, its frame left out;
+// invalid when there is no screen.
+QSize windowRoom(const QWidget* window)
+{
+    const QRect avail = availableFor(window);
+    if (avail.isEmpty())
+        return {};
+    const QMargins m = frameMargins(window);
+    return QSize(avail.width() - m.left() - m.right(), avail.height() - m.top() - m.bottom());
+}
+
+// A window system may take a resize asked for a moment ago only later: the
+// size that counts is the one the window is about to have.
+QSize comingSize(const QWidget* window)
+{
+    const QVariant asked = window->property(kAsked);
+    return asked.isValid() ? window->size().expandedTo(asked.toSize()) : window->size();
+}
+
 // --- the application-wide filter ---------------------------------------------
 
 bool isFittedWindow(const QWidget* w)
@@ -861,7 +889,7 @@ bool cutBySide(const QWidget* w)
     const QWidget* child = w;
     for (const QWidget* p = w->parentWidget(); p && !child->isWindow(); child = p, p = p->parentWidget()) {
         r.translate(child->pos());
-        if (p->objectName() == QLatin1String("qt_scrollarea_viewport") && !widerThanScreen(child)) {
+        if (isViewport(p) && !widerThanScreen(child)) {
             const bool left = r.left() < 0 && r.right() >= 0;
             const bool right = r.right() > p->width() - 1 && r.left() <= p->width() - 1;
             if (left || right)
@@ -929,16 +957,14 @@ void check(QWidget* w, QStringList& out)
     }
     // A text control partly outside the container that holds it in pixels,
     // or cut at the side of a scrolling view.
-    const bool texty = qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
-        || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
     QString text = w->property("text").toString();
     if (text.isEmpty())
         text = w->property("title").toString();
     if (text.isEmpty())
         text = w->property("currentText").toString();
-    if (texty && !text.isEmpty()) {
+    if (showsText(w) && !text.isEmpty()) {
         const QWidget* parent = w->parentWidget();
-        const bool inView = parent && parent->objectName() == QLatin1String("qt_scrollarea_viewport");
+        const bool inView = parent && isViewport(parent);
         if (parent && !inView && !parent->rect().contains(textBox(w, w->geometry())))
             report("outside its parent", text);
         else if (cutBySide(w))
@@ -963,14 +989,10 @@ void fitWindow(QWidget* window)
 {
     if (!window)
         return;
-    auto size = [window] {
-        const QVariant asked = window->property(kAsked);
-        return window->size().expandedTo(asked.isValid() ? asked.toSize() : QSize());
-    };
-    const QSize before = size();
+    const QSize before = comingSize(window);
     fitFrame(window);
     // A window that the fitting made larger stays on the screen.
-    const QSize after = size();
+    const QSize after = comingSize(window);
     const bool grew = after.width() > before.width() || after.height() > before.height();
     if (window->isWindow() && window->isVisible() && grew)
         keepOnScreen(window);
@@ -986,12 +1008,7 @@ void keepOnScreen(QWidget* window)
     const QMargins m = frameMargins(window);
     const int maxWidth = avail.width() - m.left() - m.right();
     const int maxHeight = avail.height() - m.top() - m.bottom();
-    // A window system may take a resize asked for a moment ago only later:
-    // the size that counts is the one the window is about to have.
-    QSize size = window->size().expandedTo(window->minimumSize());
-    const QVariant asked = window->property(kAsked);
-    if (asked.isValid())
-        size = size.expandedTo(asked.toSize());
+    QSize size = comingSize(window).expandedTo(window->minimumSize());
     if (size.width() > maxWidth || size.height() > maxHeight) {
         size = size.boundedTo(QSize(maxWidth, maxHeight)).expandedTo(window->minimumSize());
         window->resize(size);
@@ -1035,9 +1052,7 @@ void fitLongestLine(QWidget* edit)
     QWidget* window = edit->window();
     if (extra <= 0 || !window || window->isMaximized() || window->isFullScreen())
         return;
-    const QRect avail = availableFor(window);
-    const QMargins m = frameMargins(window);
-    const int width = std::min(window->width() + extra, avail.width() - m.left() - m.right());
+    const int width = std::min(window->width() + extra, windowRoom(window).width());
     if (width > window->width())
         window->resize(width, window->height());
     keepOnScreen(window);

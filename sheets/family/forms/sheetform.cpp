@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -34,16 +33,11 @@ void fitLabel(QLabel* label)
     label->setWordWrap(fitted.wrapped);
 }
 
-int pixelSizeOf(const QFont& font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
-
 // Sets a check box's caption smaller until the box is no wider than width.
 void fitBox(QCheckBox* box, int width)
 {
     QFont f = box->font();
-    for (int px = pixelSizeOf(f); box->sizeHint().width() > width && px > 6;) {
+    for (int px = pixelSizeOf(f); box->sizeHint().width() > width && px > kSmallestPixels;) {
         f.setPixelSize(--px);
         box->setFont(f);
     }
@@ -280,7 +274,8 @@ void SheetForm::placeBoxes()
             return w;
         };
         int gap = 12;
-        for (int px = pixelSizeOf(row.boxes.first()->font()); widthAt(gap) > row.right - row.left && px > 6;) {
+        for (int px = pixelSizeOf(row.boxes.first()->font());
+             widthAt(gap) > row.right - row.left && px > kSmallestPixels;) {
             if (gap > 6) {
                 gap -= 2;
                 continue;

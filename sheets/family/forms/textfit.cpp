@@ -8,15 +8,15 @@
 
 namespace sheets {
 
-namespace {
-// Below this a printed sheet is no longer readable.
-constexpr int kSmallestPixels = 6;
-} // namespace
+int pixelSizeOf(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
 
 FittedText fitText(const QFont& base, const QString& text, const QSize& box, bool wrap)
 {
     FittedText fitted{base, false};
-    const int start = base.pixelSize() > 0 ? base.pixelSize() : QFontInfo(base).pixelSize();
+    const int start = pixelSizeOf(base);
     if (text.isEmpty() || box.width() <= 0)
         return fitted;
     for (int px = start; px >= kSmallestPixels; --px) {

@@ -13,6 +13,12 @@ struct FittedText {
     bool wrapped = false;   // drawn with Qt::TextWordWrap
 };
 
+// Below this a printed sheet is no longer readable: no text is set smaller.
+constexpr int kSmallestPixels = 6;
+
+// The font's size in pixels, also when it was given in points.
+int pixelSizeOf(const QFont& font);
+
 // The largest size from base down to a small floor at which text fits in
 // box: on one line, or wrapped when wrap is allowed and the box is tall
 // enough. When nothing fits, the floor size (wrapped when allowed).
