@@ -64,34 +64,34 @@ check_tree() {
 if [ "${1:-}" = "--self-test" ]; then
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
+  # must_pass WHAT / must_refuse WHAT: the tree as it stands now.
+  must_pass() {
+    if ! (check_tree "$tmp" >/dev/null); then
+      echo "self-test: $1 was refused" >&2; exit 1
+    fi
+  }
+  must_refuse() {
+    local out
+    if out=$(check_tree "$tmp"); then
+      echo "self-test: $1 was not found" >&2; exit 1
+    fi
+    echo "$out"
+  }
   mkdir -p "$tmp/emudesk/icelink" "$tmp/rigdesk/transfer" "$tmp/link" "$tmp/shared"
   printf '#include "link/frames.h"\n#include "shared/hextext.h"\n' > "$tmp/emudesk/icelink/a.cpp"
   printf '#include "shared/hextext.h"\n' > "$tmp/link/frames.h"
-  if ! (check_tree "$tmp" >/dev/null); then
-    echo "self-test: a clean tree was refused" >&2; exit 1
-  fi
+  must_pass "a clean tree"
   printf '#include "emudesk/icelink/a.h"\n' > "$tmp/rigdesk/transfer/b.cpp"
-  if out=$(check_tree "$tmp"); then
-    echo "self-test: rigdesk including emudesk was not found" >&2; exit 1
-  fi
-  echo "$out"
+  must_refuse "rigdesk including emudesk"
   rm "$tmp/rigdesk/transfer/b.cpp"
   printf '#include "emudesk/icelink/a.h"\n' > "$tmp/link/c.cpp"
-  if out=$(check_tree "$tmp"); then
-    echo "self-test: link including emudesk was not found" >&2; exit 1
-  fi
-  echo "$out"
+  must_refuse "link including emudesk"
   rm "$tmp/link/c.cpp"
   mkdir -p "$tmp/tools/boardsim"
   printf '#include "link/simwire.h"\n#include "link/peerport.h"\n' > "$tmp/tools/boardsim/d.cpp"
-  if ! (check_tree "$tmp" >/dev/null); then
-    echo "self-test: the board using the port and wire layer was refused" >&2; exit 1
-  fi
+  must_pass "the board using the port and wire layer"
   printf '#include "link/frames.h"\n' > "$tmp/tools/boardsim/e.cpp"
-  if out=$(check_tree "$tmp"); then
-    echo "self-test: the board including the frame builders was not found" >&2; exit 1
-  fi
-  echo "$out"
+  must_refuse "the board including the frame builders"
   echo "self-test: crossings are found"
   exit 0
 fi
