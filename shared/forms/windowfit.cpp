@@ -868,7 +868,7 @@ private:
 
 class LinesWhole : public QObject {
 public:
-    explicit LinesWhole(QAbstractItemView* list) : QObject(list), m_list(list)
+    explicit LinesWhole(QListView* list) : QObject(list), m_list(list)
     {
         list->window()->installEventFilter(this);
         const QAbstractItemModel* model = list->model();
@@ -899,7 +899,7 @@ private:
         });
     }
 
-    QAbstractItemView* m_list;
+    QListView* m_list;
     bool m_pending = false;
 };
 
@@ -1104,7 +1104,7 @@ void fitLongestLine(QWidget* edit)
     keepOnScreen(window);
 }
 
-void keepLinesWhole(QAbstractItemView* list)
+void keepLinesWhole(QListView* list)
 {
     if (!list || list->property(kLinesWhole).toBool())
         return;

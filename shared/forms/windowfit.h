@@ -10,7 +10,7 @@
 // given the room their texts need.
 #include <QStringList>
 
-class QAbstractItemView;
+class QListView;
 class QWidget;
 
 namespace korvan {
@@ -37,7 +37,7 @@ void fitLongestLine(QWidget* edit);
 // whenever the list's longest line would be cut: when the window is shown
 // and when its lines change while it is shown. For lists whose lines are
 // read one by one (a module's source, file paths), not scrolled listings.
-void keepLinesWhole(QAbstractItemView* list);
+void keepLinesWhole(QListView* list);
 
 // Every text below root (root included) that does not fit its control, lies
 // partly outside its parent or is cut at the side of a scrolling panel that
