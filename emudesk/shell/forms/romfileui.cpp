@@ -1,6 +1,6 @@
 #include "emudesk/shell/forms/romfileui.h"
 
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 #include "emudesk/shell/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"

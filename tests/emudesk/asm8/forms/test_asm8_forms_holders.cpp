@@ -1,6 +1,7 @@
 // The 8-bit path's windows: the assembler window's command with its
 // message and HEX holders, and the ok/error window.
 #include "emudesk/asm8/forms/asm8windows.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
 
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"

@@ -4,8 +4,8 @@
 // the stop line in the program window, the refusals, and the Run menu's
 // items as each command locks and gives them back. Time is a ManualClock;
 // controls are found by their object names.
-#include "emudesk/asm4/forms/assemblermenu.h"
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/clockdelay.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"

@@ -4,8 +4,8 @@
 // the board and back and is compared, the compare selects a changed entry in
 // the read-back view, and the stop button gives the controls back. Time is a
 // ManualClock; controls are found by their object names.
-#include "emudesk/asm4/forms/assemblermenu.h"
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/clockdelay.h"
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"

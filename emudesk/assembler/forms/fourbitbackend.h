@@ -7,7 +7,7 @@
 // "cad4bitfile.rom", records the object and option paths in the selection
 // tree, moves "Assembler & Download" on and hands over to the ROM-file
 // build.
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 
 #include <QObject>
 

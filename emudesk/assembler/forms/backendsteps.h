@@ -2,7 +2,7 @@
 // Steps that the three assembler back ends share: the run-control menus and
 // flags after an assembly, loading the listing, object and option texts into
 // their windows, and the boxes they show.
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 
 namespace emudesk::backendsteps {
 

@@ -1,4 +1,4 @@
-#include "emudesk/asm8/forms/tpassemblerokerror.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
 
 #include "emudesk/asm8/forms/holderedit.h"
 

@@ -5,7 +5,7 @@
 // ok/error window, turns the HEX records into the object rows (TEMP.OBJ and
 // <name>.obj), writes the listing copy and the option file, and sets the
 // run-control menus and flags. The selection tree is not touched.
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 
 #include <QObject>
 

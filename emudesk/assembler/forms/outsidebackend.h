@@ -8,7 +8,7 @@
 // object and option paths in the selection tree and sets the run-control
 // menus and flags.
 #include "emudesk/asm4/asmprocess.h"
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 
 #include <QObject>
 

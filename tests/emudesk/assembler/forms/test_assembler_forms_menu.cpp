@@ -5,9 +5,9 @@
 #include "emudesk/asm4/assembler4.h"
 #include "emudesk/asm4/codeoptiontexts.h"
 #include "emudesk/asm4/backend4.h"
-#include "emudesk/asm4/forms/assemblermenu.h"
-#include "emudesk/asm8/clockdelay.h"
-#include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/clockdelay.h"
+#include "emudesk/assembler/forms/asmerrorlocator.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/romfileui.h"
 
@@ -713,4 +713,4 @@ private slots:
 };
 
 KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, AssemblerCommandTest)
-#include "test_asm4_forms_assembler.moc"
+#include "test_assembler_forms_menu.moc"

@@ -1,12 +1,12 @@
-#include "emudesk/asm4/forms/outsidebackend.h"
+#include "emudesk/assembler/forms/outsidebackend.h"
 
 #include "emudesk/asm4/backend4.h"
-#include "emudesk/asm4/hexrecords.h"
+#include "emudesk/asmbase/hexrecords.h"
 #include "emudesk/asm4/optionfile.h"
 #include "emudesk/asm4/tasmbackend.h"
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/clockdelay.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
-#include "emudesk/asm8/forms/backendsteps.h"
+#include "emudesk/assembler/forms/backendsteps.h"
 #include "emudesk/shell/emudeskstate.h"
 
 #include "shared/installfolder.h"

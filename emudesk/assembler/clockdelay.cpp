@@ -1,4 +1,4 @@
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/clockdelay.h"
 
 #include "shared/clock.h"
 

@@ -6,7 +6,7 @@
 // editor. The program window's "Find asm error" and its goto routines (run
 // by the back ends after a failed assembly) reach the searches through the
 // shell's findasmerror hook.
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 
 namespace emudesk {
 

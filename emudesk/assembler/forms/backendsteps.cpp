@@ -1,4 +1,4 @@
-#include "emudesk/asm8/forms/backendsteps.h"
+#include "emudesk/assembler/forms/backendsteps.h"
 
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/debugwin/forms/tpprogram.h"

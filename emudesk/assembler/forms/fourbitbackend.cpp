@@ -1,11 +1,11 @@
-#include "emudesk/asm4/forms/fourbitbackend.h"
+#include "emudesk/assembler/forms/fourbitbackend.h"
 
 #include "emudesk/asm4/assembler4.h"
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm4/optionfile.h"
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/clockdelay.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
-#include "emudesk/asm8/forms/backendsteps.h"
+#include "emudesk/assembler/forms/backendsteps.h"
 #include "emudesk/shell/emudeskstate.h"
 
 #include "shared/installfolder.h"

@@ -9,7 +9,7 @@
 #include "emudesk/asm4/asmprocess.h"
 #include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/assemblerstate.h"
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 
 #include <QObject>
 

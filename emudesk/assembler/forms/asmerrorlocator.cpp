@@ -1,8 +1,8 @@
-#include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/assembler/forms/asmerrorlocator.h"
 
 #include "emudesk/asm4/backend4.h"
-#include "emudesk/asm8/errorlocator.h"
-#include "emudesk/asm8/forms/tpassemblerokerror.h"
+#include "emudesk/assembler/errorlocator.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/debugwin/sourcelines.h"
 #include "emudesk/shell/emudeskstate.h"

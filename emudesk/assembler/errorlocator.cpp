@@ -1,4 +1,4 @@
-#include "emudesk/asm8/errorlocator.h"
+#include "emudesk/assembler/errorlocator.h"
 
 namespace emudesk::asm8 {
 

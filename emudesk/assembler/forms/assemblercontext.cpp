@@ -1,4 +1,4 @@
-#include "emudesk/asm8/forms/assemblercontext.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "emudesk/asm4/hexrecords.h"
+#include "emudesk/asmbase/hexrecords.h"
 
 #include "shared/hextext.h"
 
