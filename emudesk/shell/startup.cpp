@@ -1,6 +1,6 @@
 #include "emudesk/shell/startup.h"
 
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/embedded.h"
 
 #include "shared/clock.h"

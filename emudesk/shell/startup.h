@@ -5,8 +5,8 @@
 // windows for the chip). The sequence is decided here; the windows carry it
 // out through StartupView.
 #include "emudesk/shell/controlchange.h"
-#include "emudesk/shell/emudeskstate.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/emudeskstate.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/prompter.h"
 

@@ -5,7 +5,7 @@
 #include "emudesk/assembler/forms/tpassemblerokerror.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/debugwin/sourcelines.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include "shared/prompter.h"
 

@@ -10,8 +10,8 @@
 #include "emudesk/assembler/forms/tpassemblerokerror.h"
 #include "emudesk/asm8/forms/tprisc8bit.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
-#include "emudesk/shell/chipkeys.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/chipkeys.h"
+#include "emudesk/state/emudeskstate.h"
 #include "emudesk/shell/startup.h"
 
 #include "shared/installfolder.h"

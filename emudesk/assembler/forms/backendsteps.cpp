@@ -2,8 +2,8 @@
 
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
-#include "emudesk/shell/chipkeys.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/chipkeys.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

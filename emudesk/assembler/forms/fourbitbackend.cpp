@@ -6,7 +6,7 @@
 #include "emudesk/assembler/clockdelay.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/assembler/forms/backendsteps.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

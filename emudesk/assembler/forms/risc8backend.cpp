@@ -9,7 +9,7 @@
 #include "emudesk/assembler/forms/tpassemblerokerror.h"
 #include "emudesk/asm8/forms/tphex.h"
 #include "emudesk/asm8/forms/tprisc8bit.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

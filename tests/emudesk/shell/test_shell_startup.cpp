@@ -3,7 +3,7 @@
 // recording view on a copy of the demo installation.
 #include "emudesk/shell/embedded.h"
 #include "emudesk/shell/startup.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
 #include "shared/forms/scriptedprompter.h"

@@ -3,7 +3,7 @@
 // ticks, a ScriptedPrompter and a view that records what the timer asks.
 #include "emudesk/shell/exitpath.h"
 #include "emudesk/shell/systemtimer.h"
-#include "emudesk/shell/workerstops.h"
+#include "emudesk/state/workerstops.h"
 
 #include "chipfixture.h"
 

@@ -1,4 +1,4 @@
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 namespace emudesk {
 

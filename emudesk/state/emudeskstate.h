@@ -8,7 +8,7 @@
 // Headless: QtCore and the shared library only, no widgets.
 #include "emudesk/icelink/hextransform.h"
 #include "emudesk/icelink/runcontrol.h"
-#include "emudesk/shell/workerstops.h"
+#include "emudesk/state/workerstops.h"
 
 #include "shared/statusfile.h"
 #include "shared/treefile.h"

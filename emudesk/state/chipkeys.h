@@ -1,7 +1,7 @@
 #pragma once
 // The selected chip's keys as emudesk writes them back, and the save of the
 // whole selection tree to "icselect.dat".
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 namespace korvan {
 class Prompter;

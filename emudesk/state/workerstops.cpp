@@ -1,4 +1,4 @@
-#include "emudesk/shell/workerstops.h"
+#include "emudesk/state/workerstops.h"
 
 #include <algorithm>
 #include <chrono>

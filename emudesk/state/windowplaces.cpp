@@ -1,4 +1,4 @@
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/windowplaces.h"
 
 namespace emudesk {
 

@@ -1,4 +1,4 @@
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
