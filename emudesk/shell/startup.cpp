@@ -34,19 +34,6 @@ QString chipText(const EmudeskState& state)
 }
 } // namespace
 
-namespace startuptext {
-QString notANumber(const QString& path, const QString& key, const QString& value)
-{
-    return korvan::shownPath(path) + QStringLiteral("\n key \"") + key + QStringLiteral("\" is not a number: \"") + value
-        + QStringLiteral("\"\n please confirm.\n");
-}
-
-QString noChipSelected(const QString& path)
-{
-    return korvan::prompts::noChipSelectedText(path, QStringLiteral("please select a chip in rigdesk."));
-}
-} // namespace startuptext
-
 IceMode iceMode(const EmudeskState& state)
 {
     if (state.bodytype1mode.load() == 1)
@@ -264,11 +251,6 @@ ControlChanges cModeChanges(bool cmode)
     out.append(CC::enable(win::pmainwin, QStringLiteral("buttonreset"), cmode));
     out.append(CC::enable(win::pmainwin, QStringLiteral("menubreakclear"), cmode));
     return out;
-}
-
-QStringList defaultVersionRecord()
-{
-    return {QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF"), QStringLiteral(":00000001FF")};
 }
 
 ControlChanges readBackChanges()

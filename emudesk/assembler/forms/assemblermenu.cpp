@@ -12,7 +12,7 @@
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/state/emudeskstate.h"
-#include "emudesk/shell/startup.h"
+#include "emudesk/state/startuptext.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
