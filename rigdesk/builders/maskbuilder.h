@@ -22,7 +22,7 @@
 // A few chip types write the clock keys of the selected chip themselves
 // (in memory, in selectedchipnode) and then ask for the selection tree to be
 // saved through in.saveselecttree, before the mask-option file is saved.
-#include "rigdesk/builders/lcdoptionflags.h"
+#include "rigdesk/state/lcdoptionflags.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
 

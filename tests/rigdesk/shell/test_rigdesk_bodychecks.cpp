@@ -7,7 +7,7 @@
 
 #include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/downloadsetup.h"
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/forms/scriptedprompter.h"
 #include "shared/hextext.h"

@@ -3,8 +3,8 @@
 // chosen from the installed trees, a download window without widgets, the
 // simulated boards, and the frames the board must see, written out byte by
 // byte here (never with the programs' frame builders).
-#include "rigdesk/shell/maskoptionhook.h"
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/builders/maskoptionhook.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transferworker.h"

@@ -4,7 +4,7 @@
 #include "../shelltestsupport.h"
 
 #include "rigdesk/shell/forms/rigdeskapp.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"

@@ -6,7 +6,7 @@
 #include "../shelltestsupport.h"
 
 #include "rigdesk/shell/forms/listbox.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"

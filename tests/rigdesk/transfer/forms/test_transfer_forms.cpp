@@ -3,7 +3,7 @@
 // in the warning window, a transfer started from the menu with its bar and
 // label, and the Stop button.
 #include "rigdesk/shell/forms/listbox.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"

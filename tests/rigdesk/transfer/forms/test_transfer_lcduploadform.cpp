@@ -2,7 +2,7 @@
 // ICE board: the opener's caption, choice group and ranges, a read started
 // by its button, and the "View memory" grid.
 #include "rigdesk/shell/forms/listbox.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"

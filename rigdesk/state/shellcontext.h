@@ -1,8 +1,8 @@
 #pragma once
 // What the shell's logic works on: the programmer's state, the windows it
 // asks for things, and the views of the controls it sets.
-#include "rigdesk/shell/rigdeskstate.h"
-#include "rigdesk/shell/shellviews.h"
+#include "rigdesk/state/rigdeskstate.h"
+#include "rigdesk/state/shellviews.h"
 
 namespace rigdesk {
 

@@ -1,4 +1,4 @@
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 namespace rigdesk {
 

@@ -1,8 +1,8 @@
-#include "rigdesk/shell/maskoptionhook.h"
+#include "rigdesk/builders/maskoptionhook.h"
 
 #include "rigdesk/builders/maskbuilder.h"
-#include "rigdesk/shell/chipkeys.h"
-#include "rigdesk/shell/shellviews.h"
+#include "rigdesk/state/chipkeys.h"
+#include "rigdesk/state/shellviews.h"
 
 namespace rigdesk {
 

@@ -1,4 +1,4 @@
-#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/state/chipkeys.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

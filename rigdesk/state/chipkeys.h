@@ -2,7 +2,7 @@
 // Reading and saving the trees of the tree store, and the rule that keeps
 // what a running IDE wrote into the selection tree: before the programmer
 // changes a key it copies the IDE's keys of the selected chip from the file.
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "rigdesk/builders/lcdoptionflags.h"
+#include "rigdesk/state/lcdoptionflags.h"
 
 #include <span>
 

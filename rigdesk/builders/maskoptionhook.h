@@ -3,7 +3,7 @@
 // toggle runs: it regenerates the selected chip's mask option bytes from the
 // trees in memory. The build itself lives with the mask-option generation;
 // this is the one place the shell calls it.
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 namespace rigdesk {
 
