@@ -4,7 +4,7 @@
 // OTP settings, the clock state of the chip selection window and the stop
 // requests of the transfer threads. One object per running programmer; every
 // part of the programmer that needs these values is handed it.
-#include "rigdesk/builders/maskbuilder.h"
+#include "rigdesk/state/maskbuildstate.h"
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "rigdesk/builders/maskbuilder.h"
+#include "rigdesk/state/maskbuildstate.h"
 // What the shell's logic shows: the states of the controls of the main
 // window's menu and of the chip selection window, held here so that the logic
 // runs and is tested without windows; the forms copy them onto the controls.
