@@ -5,11 +5,11 @@
 #include "link/handshake.h"
 #include "link/icetexts.h"
 #include "link/icetick.h"
-#include "link/peerport.h"
+#include "support/peerport.h"
 #include "link/portlink.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -10,7 +10,7 @@
 #include "shared/clock.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QSet>
 #include <QTest>

@@ -8,7 +8,7 @@
 #include "link/portlink.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QtTest>
 

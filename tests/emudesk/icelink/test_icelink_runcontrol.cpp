@@ -12,7 +12,7 @@
 #include "shared/textfile.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

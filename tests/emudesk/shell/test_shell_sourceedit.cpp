@@ -8,7 +8,7 @@
 
 #include "chipfixture.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

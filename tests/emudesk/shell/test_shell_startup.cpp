@@ -6,7 +6,7 @@
 #include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "chipfixture.h"
 #include "support/testinstall.h"

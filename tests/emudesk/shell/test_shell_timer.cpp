@@ -8,7 +8,7 @@
 #include "chipfixture.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"

@@ -15,7 +15,7 @@
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QtTest>
 

@@ -9,7 +9,7 @@
 #include "rigdesk/shell/downloadsetup.h"
 #include "rigdesk/state/rigdeskstate.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/launcher.h"
 #include "support/testmain.h"

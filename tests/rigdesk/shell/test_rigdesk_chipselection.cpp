@@ -7,7 +7,7 @@
 #include "rigdesk/shell/chipselection.h"
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "support/testmain.h"

@@ -9,7 +9,7 @@
 #include "rigdesk/shell/otpconfigure.h"
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "support/testmain.h"
 

@@ -8,10 +8,10 @@
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transferworker.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include "shared/findstep.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"

@@ -8,7 +8,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"

@@ -8,7 +8,7 @@
 #include "sheets/family/sheetprogram.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 
 #include "sheetfixture.h"

@@ -9,7 +9,7 @@
 #include "sheets/singlechip/singlesheetshell.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include "onesheetfixture.h"
 #include "support/testmain.h"

@@ -9,7 +9,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include "onesheetfixture.h"
 #include "support/testmain.h"

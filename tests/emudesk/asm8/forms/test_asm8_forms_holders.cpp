@@ -4,7 +4,7 @@
 #include "emudesk/assembler/forms/tpassemblerokerror.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testmain.h"
 

@@ -14,7 +14,7 @@
 #include "../../shell/chipfixture.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"

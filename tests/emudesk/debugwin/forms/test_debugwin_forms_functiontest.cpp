@@ -7,12 +7,12 @@
 #include "link/icetick.h"
 #include "link/portlink.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QDir>

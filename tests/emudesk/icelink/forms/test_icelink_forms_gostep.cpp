@@ -16,12 +16,12 @@
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QDir>

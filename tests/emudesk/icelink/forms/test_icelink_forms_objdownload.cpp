@@ -14,13 +14,13 @@
 
 #include "../objbodies.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QDir>

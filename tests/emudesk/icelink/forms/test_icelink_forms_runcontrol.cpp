@@ -11,11 +11,11 @@
 #include "emudesk/shell/forms/runcontrolui.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QFile>

@@ -16,13 +16,13 @@
 
 #include "shared/clock.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QApplication>

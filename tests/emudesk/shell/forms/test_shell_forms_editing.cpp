@@ -8,7 +8,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"

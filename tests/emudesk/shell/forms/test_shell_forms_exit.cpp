@@ -10,16 +10,16 @@
 
 #include "link/iceerrorsink.h"
 #include "link/icetexts.h"
-#include "link/peerport.h"
+#include "support/peerport.h"
 #include "link/portlink.h"
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "../chipfixture.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

@@ -11,7 +11,7 @@
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
 #include "shared/launcher.h"
 #include "shared/selectiontree.h"

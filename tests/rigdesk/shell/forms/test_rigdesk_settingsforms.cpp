@@ -9,7 +9,7 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "support/testmain.h"
 

@@ -13,7 +13,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "support/modalprompter.h"

@@ -11,7 +11,7 @@
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "shared/launcher.h"
 #include "support/windowwalk.h"

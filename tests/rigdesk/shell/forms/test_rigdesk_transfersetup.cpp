@@ -17,7 +17,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/launcher.h"
 #include "support/testmain.h"

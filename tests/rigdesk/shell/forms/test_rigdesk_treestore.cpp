@@ -10,7 +10,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/launcher.h"
 #include "shared/prompter.h"

@@ -12,9 +12,9 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transferworker.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"

@@ -10,9 +10,9 @@
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/launcher.h"
 #include "shared/selectiontree.h"

@@ -9,11 +9,11 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/launcher.h"

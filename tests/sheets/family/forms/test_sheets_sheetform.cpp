@@ -10,7 +10,7 @@
 #include "sheets/family/sheetprogram.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"

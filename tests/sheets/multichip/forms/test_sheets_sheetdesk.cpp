@@ -9,7 +9,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"

@@ -7,7 +7,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"

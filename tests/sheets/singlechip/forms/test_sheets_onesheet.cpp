@@ -14,7 +14,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 

@@ -13,7 +13,7 @@
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "shared/selectiontree.h"

@@ -1,4 +1,4 @@
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include <QPrinter>
 

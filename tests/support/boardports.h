@@ -2,7 +2,7 @@
 // For tests: COM1 and COM2 wired to simulated boards in this process for the
 // life of the object. Every port the programs open (createPort) is then a
 // PeerPort on one of the two boards.
-#include "link/peerport.h"
+#include "support/peerport.h"
 #include "link/serialport.h"
 #include "tools/boardsim/boardmodel.h"
 

@@ -1,4 +1,4 @@
-#include "padtuner/memoryview.h"
+#include "support/memoryview.h"
 
 namespace padtuner {
 

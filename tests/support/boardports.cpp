@@ -1,4 +1,4 @@
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 namespace boardsim {
 

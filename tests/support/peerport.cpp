@@ -1,4 +1,4 @@
-#include "link/peerport.h"
+#include "support/peerport.h"
 
 namespace emudesk {
 
