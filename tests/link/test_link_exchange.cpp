@@ -5,6 +5,7 @@
 #include "link/handshake.h"
 #include "link/icetexts.h"
 #include "link/icetick.h"
+#include "support/manualclock.h"
 #include "support/peerport.h"
 #include "link/portlink.h"
 #include "support/testmain.h"

@@ -3,6 +3,7 @@
 #include "link/frames.h"
 #include "link/handshake.h"
 #include "link/icetick.h"
+#include "support/manualclock.h"
 #include "support/peerport.h"
 #include "link/portlink.h"
 #include "link/ttyport.h"

@@ -7,7 +7,7 @@
 #include "link/icetexts.h"
 #include "emudesk/shell/runbinding.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/boardports.h"

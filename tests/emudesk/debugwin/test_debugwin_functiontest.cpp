@@ -6,6 +6,7 @@
 #include "link/iceerrorsink.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
+#include "support/manualclock.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"

@@ -4,6 +4,7 @@
 #include "emudesk/icelink/hexdownload.h"
 #include "emudesk/icelink/hexobjects.h"
 #include "emudesk/icelink/objdownload.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"

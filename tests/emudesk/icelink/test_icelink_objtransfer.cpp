@@ -11,6 +11,7 @@
 #include "emudesk/icelink/readbackdump.h"
 
 #include "objbodies.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"

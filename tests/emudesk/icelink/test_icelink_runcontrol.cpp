@@ -10,6 +10,7 @@
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/icelink/runcontrol.h"
 #include "shared/textfile.h"
+#include "support/manualclock.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"

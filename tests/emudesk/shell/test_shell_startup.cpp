@@ -5,7 +5,7 @@
 #include "emudesk/shell/startup.h"
 #include "emudesk/state/windowplaces.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "chipfixture.h"

@@ -7,7 +7,7 @@
 
 #include "chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"

@@ -13,6 +13,7 @@
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/targetemu/lcdreader.h"
 #include "shared/treefile.h"
+#include "support/manualclock.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/boardports.h"

@@ -11,7 +11,7 @@
 
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QHash>

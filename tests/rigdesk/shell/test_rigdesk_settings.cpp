@@ -10,7 +10,7 @@
 #include "rigdesk/shell/rigdeskshell.h"
 
 #include "support/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QDir>

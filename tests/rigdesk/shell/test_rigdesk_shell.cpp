@@ -6,7 +6,7 @@
 #include "rigdesk/shell/rigdeskshell.h"
 
 #include "support/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
 #include "support/testmain.h"
 

@@ -12,7 +12,7 @@
 
 #include "shared/findstep.h"
 #include "support/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"

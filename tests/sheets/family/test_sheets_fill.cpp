@@ -7,7 +7,7 @@
 #include "sheets/family/sheetprogram.h"
 
 #include "shared/installfolder.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"

@@ -7,7 +7,7 @@
 #include "sheets/family/members.h"
 #include "sheets/family/sheetprogram.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 

@@ -8,7 +8,7 @@
 #include "sheets/family/sheetprogram.h"
 #include "sheets/singlechip/singlesheetshell.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 
 #include "onesheetfixture.h"

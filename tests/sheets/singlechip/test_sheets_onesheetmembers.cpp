@@ -8,7 +8,7 @@
 #include "sheets/singlechip/singlesheetshell.h"
 
 #include "shared/installfolder.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 
 #include "onesheetfixture.h"

@@ -3,7 +3,7 @@
 #include "emudesk/asm8/forms/asm8windows.h"
 #include "emudesk/assembler/forms/tpassemblerokerror.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testmain.h"

@@ -13,7 +13,7 @@
 
 #include "../../shell/chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"

@@ -8,7 +8,7 @@
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -8,7 +8,7 @@
 #include "emudesk/debugwin/sourcelines.h"
 #include "emudesk/shell/chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"

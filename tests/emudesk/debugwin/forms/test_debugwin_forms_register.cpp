@@ -7,7 +7,7 @@
 #include "emudesk/sfrtables/gridtable.h"
 #include "emudesk/shell/chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/selectiontree.h"

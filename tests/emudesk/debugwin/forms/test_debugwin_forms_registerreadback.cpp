@@ -4,7 +4,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

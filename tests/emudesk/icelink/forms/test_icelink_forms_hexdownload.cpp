@@ -7,6 +7,7 @@
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "shared/forms/finddialog.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/selectiontree.h"

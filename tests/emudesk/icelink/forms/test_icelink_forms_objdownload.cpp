@@ -14,6 +14,7 @@
 
 #include "../objbodies.h"
 #include "shared/forms/finddialog.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"

@@ -12,6 +12,7 @@
 
 #include "../../shell/chipfixture.h"
 
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"

@@ -10,7 +10,7 @@
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"

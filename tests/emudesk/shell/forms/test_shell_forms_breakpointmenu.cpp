@@ -6,7 +6,7 @@
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/forms/allwindows.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

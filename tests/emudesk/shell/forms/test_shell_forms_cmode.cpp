@@ -14,7 +14,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"

@@ -12,7 +12,7 @@
 #include "link/icetexts.h"
 #include "support/peerport.h"
 #include "link/portlink.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"

@@ -5,7 +5,7 @@
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/messagebus.h"
 #include "support/testinstall.h"

@@ -6,7 +6,7 @@
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"

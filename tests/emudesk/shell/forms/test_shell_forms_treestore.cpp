@@ -9,7 +9,7 @@
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/installfolder.h"

@@ -13,7 +13,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"

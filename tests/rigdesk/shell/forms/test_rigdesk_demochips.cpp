@@ -17,7 +17,7 @@
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QAction>

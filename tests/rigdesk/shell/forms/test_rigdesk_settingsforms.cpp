@@ -10,7 +10,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 
 #include "support/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QAction>

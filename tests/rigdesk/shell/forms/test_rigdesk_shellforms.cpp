@@ -14,7 +14,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "support/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
 #include "support/modalprompter.h"
 #include "support/testmain.h"

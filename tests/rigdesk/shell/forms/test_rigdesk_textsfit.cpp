@@ -13,7 +13,7 @@
 
 #include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/windowwalk.h"
 
 #include <QAction>

@@ -19,7 +19,7 @@
 
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 
 #include "support/scriptedprompter.h"
 #include "shared/forms/treeeditbinding.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/prompter.h"
 #include "shared/treeedit.h"
 #include "support/testmain.h"

@@ -15,7 +15,7 @@
 #include "support/boardports.h"
 
 #include "support/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"

@@ -14,7 +14,7 @@
 
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

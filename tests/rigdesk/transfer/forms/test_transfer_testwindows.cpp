@@ -12,11 +12,11 @@
 #include "support/boardports.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"

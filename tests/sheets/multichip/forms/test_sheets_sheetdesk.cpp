@@ -8,7 +8,7 @@
 #include "sheets/multichip/forms/sheetdeskapp.h"
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"

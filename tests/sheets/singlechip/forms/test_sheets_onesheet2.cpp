@@ -12,7 +12,7 @@
 #include "sheets/singlechip/forms/singlesheetapp.h"
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"

@@ -12,7 +12,7 @@
 #include "sheets/family/sheetprogram.h"
 #include "sheets/singlechip/forms/singlesheetapp.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/launcher.h"

@@ -7,7 +7,7 @@
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 #include "sheets/family/forms/tpconfirmwatch.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/windowwalk.h"
