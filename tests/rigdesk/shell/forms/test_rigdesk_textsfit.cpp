@@ -13,6 +13,7 @@
 
 #include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
+#include "support/cuttexts.h"
 #include "support/recordinglauncher.h"
 #include "support/windowwalk.h"
 
