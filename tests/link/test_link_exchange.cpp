@@ -8,6 +8,7 @@
 #include "support/manualclock.h"
 #include "support/peerport.h"
 #include "link/portlink.h"
+#include "support/recordingiceerrorsink.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"

@@ -8,6 +8,8 @@
 #include "emudesk/shell/runbinding.h"
 
 #include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/boardports.h"

@@ -3,7 +3,7 @@
 // matrix it draws from them, the continuous read until its stop, and the
 // oversized reply that ends the read at once.
 #include "emudesk/debugwin/functiontest.h"
-#include "link/iceerrorsink.h"
+#include "support/recordingiceerrorsink.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
 #include "support/manualclock.h"

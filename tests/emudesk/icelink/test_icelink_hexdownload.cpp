@@ -5,6 +5,8 @@
 #include "emudesk/icelink/hexobjects.h"
 #include "emudesk/icelink/objdownload.h"
 #include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"

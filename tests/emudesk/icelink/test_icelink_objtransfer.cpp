@@ -12,6 +12,7 @@
 
 #include "objbodies.h"
 #include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"

@@ -11,6 +11,8 @@
 #include "emudesk/icelink/runcontrol.h"
 #include "shared/textfile.h"
 #include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"

@@ -14,6 +14,8 @@
 #include "emudesk/targetemu/lcdreader.h"
 #include "shared/treefile.h"
 #include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/boardports.h"

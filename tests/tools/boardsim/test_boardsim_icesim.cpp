@@ -7,6 +7,7 @@
 #include "link/simsocketport.h"
 #include "link/simwire.h"
 #include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/simcontrol.h"

@@ -3,7 +3,7 @@
 // stop, the wrong-mode refusals, the close question, and the panel's
 // cells before and after its first draw.
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
-#include "link/iceerrorsink.h"
+#include "support/recordingiceerrorsink.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
 

@@ -8,7 +8,7 @@
 
 #include "../chipfixture.h"
 
-#include "link/iceerrorsink.h"
+#include "support/recordingiceerrorsink.h"
 #include "link/icetexts.h"
 #include "support/peerport.h"
 #include "link/portlink.h"
