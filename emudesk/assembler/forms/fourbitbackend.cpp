@@ -13,7 +13,6 @@
 #include "shared/textfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace emudesk {
 
@@ -34,24 +33,8 @@ void FourBitBackEnd::finishassembly4bit()
 {
     m_running = true;
     setDownloadCommands(m_ctx, false);
-    m_tries = 0;
-    m_found = false;
-    tryListing();
-}
-
-void FourBitBackEnd::tryListing()
-{
-    ++m_tries;
-    if (QFileInfo(m_ctx.asmstate.asmlistpath).isFile())
-        m_found = true;
-    m_delay->start(kTryMs, [this] {
-        if (m_found)
-            listingSeen();
-        else if (m_tries < kTries)
-            tryListing();
-        else
-            giveUp();
-    });
+    asm8::waitForFile(*m_delay, m_ctx.asmstate.asmlistpath, kTries, kTryMs, [this] { listingSeen(); },
+                      [this] { giveUp(); });
 }
 
 void FourBitBackEnd::giveUp()

@@ -35,7 +35,6 @@ signals:
     void finished();
 
 private:
-    void tryListing();
     void giveUp();
     void listingSeen();
     void startRomBuild();
@@ -43,8 +42,6 @@ private:
 
     AssemblerContext& m_ctx;
     asm8::ClockDelay* m_delay;
-    int m_tries = 0;
-    bool m_found = false;
     bool m_running = false;
 };
 

@@ -15,8 +15,6 @@
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 
-#include <QFileInfo>
-
 namespace emudesk {
 
 using namespace backendsteps;
@@ -31,24 +29,8 @@ void Risc8BackEnd::finishassembly8bitrisc()
     m_running = true;
     controls::setEnabled(m_ctx.windows.pmainwin, QStringLiteral("objdownloadbutton"), false);
     controls::setEnabled(m_ctx.windows.pobjdownloadform, QStringLiteral("menuobjdownload"), false);
-    m_tries = 0;
-    m_found = false;
-    tryListing();
-}
-
-void Risc8BackEnd::tryListing()
-{
-    ++m_tries;
-    if (QFileInfo(m_ctx.asmstate.asmlistpath).isFile())
-        m_found = true;
-    m_delay->start(kTryMs, [this] {
-        if (m_found)
-            listingSeen();
-        else if (m_tries < kTries)
-            tryListing();
-        else
-            giveUp();
-    });
+    asm8::waitForFile(*m_delay, m_ctx.asmstate.asmlistpath, kTries, kTryMs, [this] { listingSeen(); },
+                      [this] { giveUp(); });
 }
 
 void Risc8BackEnd::giveUp()

@@ -33,7 +33,6 @@ signals:
     void finished();
 
 private:
-    void tryListing();
     void listingSeen();
     void giveUp();
     void showWriteErrors();
@@ -42,8 +41,6 @@ private:
 
     AssemblerContext& m_ctx;
     asm8::ClockDelay* m_delay;
-    int m_tries = 0;
-    bool m_found = false;
     bool m_running = false;
 };
 
