@@ -1,5 +1,7 @@
 #include "emudesk/state/startuptext.h"
 
+#include "emudesk/icelink/objtransfer.h"
+
 #include "shared/installfolder.h"
 
 namespace emudesk {
@@ -19,7 +21,7 @@ QString noChipSelected(const QString& path)
 
 QStringList defaultVersionRecord()
 {
-    return {QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF"), QStringLiteral(":00000001FF")};
+    return {objtexts::defaultVersionRecord, QStringLiteral(":00000001FF")};
 }
 
 } // namespace emudesk
