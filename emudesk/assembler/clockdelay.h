@@ -4,7 +4,6 @@
 // the action once the time has passed. With a ManualClock a test moves the
 // time on and the action runs at the next look.
 #include <QObject>
-#include <QString>
 
 #include <functional>
 
@@ -38,11 +37,5 @@ private:
     qint64 m_due = 0;
     std::function<void()> m_action;
 };
-
-// An assembler back end's wait for its listing: a look at the file at path
-// (read at every look), then, ms of clock time later, seen when that look
-// found it, another look when fewer than tries looks were made, else gaveUp.
-void waitForFile(ClockDelay& delay, const QString& path, int tries, int ms, std::function<void()> seen,
-                 std::function<void()> gaveUp);
 
 } // namespace emudesk::asm8

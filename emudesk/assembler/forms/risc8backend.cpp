@@ -4,6 +4,7 @@
 #include "emudesk/asm4/optionfile.h"
 #include "emudesk/asm8/backend8.h"
 #include "emudesk/assembler/clockdelay.h"
+#include "emudesk/assembler/listingwait.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/assembler/forms/backendsteps.h"
 #include "emudesk/assembler/forms/tpassemblerokerror.h"

@@ -2,6 +2,7 @@
 // the file, one wait of clock time, then the listing is taken, another look
 // follows, or the wait gives up after its last look.
 #include "emudesk/assembler/clockdelay.h"
+#include "emudesk/assembler/listingwait.h"
 #include "support/manualclock.h"
 #include "support/testmain.h"
 
