@@ -39,10 +39,4 @@ void fitLongestLine(QWidget* edit);
 // read one by one (a module's source, file paths), not scrolled listings.
 void keepLinesWhole(QListView* list);
 
-// Every text below root (root included) that does not fit its control, lies
-// partly outside its parent or is cut at the side of a scrolling panel that
-// the screen could show whole, one line each: "<path>: <what> \"text\"".
-// Only what shows when root shows counts.
-QStringList cutTexts(QWidget* root);
-
 } // namespace korvan

@@ -8,12 +8,12 @@
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QApplication>
