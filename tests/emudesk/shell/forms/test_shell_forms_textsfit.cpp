@@ -44,7 +44,9 @@ struct Desk {
     void reset()
     {
         desk->pmainwin->item(QStringLiteral("menureset"))->trigger();
-        QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }, 20000));
+        QVERIFY(korvan::test::waitUntil([this] {
+            return desk->state.resetdone.load() == 1 && desk->state.runcontrol->workers().running() == 0;
+        }, 20000));
         korvan::test::settle();
     }
     QStringList mdiPlaces() const { return korvan::test::mdiChildrenPlaced(desk->pmainwin->mdiArea()); }
@@ -101,7 +103,6 @@ private slots:
         d.start();
         QVERIFY(d.desk->pcform1->isVisible());
         d.reset();
-        QCOMPARE(d.desk->state.resetdone.load(), 1);
         QVERIFY(d.desk->pprogram->findChild<QWidget*>(QStringLiteral("csinglestep"))->isVisible());
         QVERIFY(korvan::test::allWhole(d.mdiPlaces()));
 
