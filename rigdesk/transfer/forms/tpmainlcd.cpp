@@ -25,8 +25,10 @@
 
 namespace rigdesk {
 
-Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent)
+Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
+    : QMainWindow(parent), m_bringOthersForward(std::move(bringOthersForward))
 {
+    Q_ASSERT(m_bringOthersForward);
     setObjectName(QStringLiteral("pmainlcd"));
     setWindowTitle(QStringLiteral("Upload LCD/memory  for debug or demo"));
     resize(696, 480);
@@ -366,8 +368,8 @@ void Tpmainlcd::formpriorityresettomainlcdClick()
             m_graph->raise();
         if (isVisible())
             raise();
-    } else if (bringOthersForward) {
-        bringOthersForward();
+    } else {
+        m_bringOthersForward();
     }
 }
 
