@@ -36,12 +36,11 @@ enum class AsmErrorSearch {
     Risc8bitFirst,  // findfirstasmerror8bitrisc: the first search after a failed 8-bit assembly
 };
 
-// Calls into subsystems that are built later. Each is empty until its
-// subsystem wires it; the shell calls them through callHook(), so an empty
-// hook does nothing.
+// Calls into subsystems that are built later. The program sets every one
+// when it wires those subsystems (and checks at start-up, in debug builds,
+// that none is left empty); the shell calls them through callHook(), so a
+// test of the shell alone may leave out what it does not reach.
 struct ShellHooks {
-    // The 100 ms system timer tick of the main window.
-    std::function<void()> systemtimerTimer;
     // Fills the register window for chiptype from the last register image.
     std::function<void()> refreshregisterwindow;
     // Loads the C project at start-up (C-language mode only).

@@ -12,6 +12,7 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "shared/forms/treeeditbinding.h"
+#include "shared/hookcheck.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 
@@ -104,6 +105,17 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
     bus.registerCaption(bus::kMainCaption);
+
+    // Every hook set above after its window was made.
+    RamTest& ram = *preadwritememory->ramtest();
+    IdWriter& writer = *pkq01idwriter->writer();
+    korvan::requireHooks("rigdesk",
+        {KORVAN_HOOK(pmainlcd->locktransfermenus), KORVAN_HOOK(pmainlcd->unlocktransfermenus),
+            KORVAN_HOOK(pmainlcd->graphrun), KORVAN_HOOK(pfunctiontest->locktransfermenus),
+            KORVAN_HOOK(pfunctiontest->unlocktransfermenus), KORVAN_HOOK(ram.locktransfermenus),
+            KORVAN_HOOK(ram.unlocktransfermenus), KORVAN_HOOK(ram.settimergo), KORVAN_HOOK(preadwritememory->chipnode),
+            KORVAN_HOOK(preadwritememory->idwriterinitialload), KORVAN_HOOK(writer.loadoptionlist),
+            KORVAN_HOOK(writer.optiontoitemoption), KORVAN_HOOK(pobjandrom->view8bitcheck)});
 }
 
 RigdeskApp::~RigdeskApp()
