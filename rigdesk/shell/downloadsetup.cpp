@@ -46,31 +46,4 @@ std::vector<std::pair<QString, QString>> body4captions(const QString& cpu8bit)
     };
 }
 
-QStringList memoryranges(int lcdchiptype)
-{
-    if (lcdchiptype == 10)
-        return {QStringLiteral("00 to 1FF(default)"), QStringLiteral("200 to 3FF"), QStringLiteral("1200 to 13FF"),
-            QStringLiteral("2200 to 23FF")};
-    if (lcdchiptype == 14)
-        return {QStringLiteral("00 to FF(default)"), QStringLiteral("200 to 3FF"), QStringLiteral("400 to 4FF")};
-    return {};
-}
-
-QString gridrowlabel(int row)
-{
-    return korvan::inttohex2(16 * (row - 1));
-}
-
-QString gridcolumnlabel(int column)
-{
-    return korvan::inttohex2(column - 1);
-}
-
-QString gridblankcell(int bodytype, const QString& lcdcpu8bitvalue)
-{
-    if (bodytype == 1 || lcdcpu8bitvalue == QLatin1String("true"))
-        return QStringLiteral("FF");
-    return QStringLiteral("F");
-}
-
 } // namespace rigdesk
