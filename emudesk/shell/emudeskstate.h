@@ -182,6 +182,10 @@ public:
 
     // The start values that the main window's creation sets.
     void setStartValues();
+    // The kept text of one of the C project's path keys ("hexcode file in
+    // c", "list file in c", "text file in c", "program file in c"), so that a
+    // key written anew is kept anew; null for any other key.
+    QString* keptcprojectpath(const QString& key);
 
     ShellHooks hooks;
 
