@@ -1,7 +1,5 @@
 #include "rigdesk/shell/downloadsetup.h"
 
-#include "shared/hextext.h"
-
 namespace rigdesk {
 
 QString iceboardfile(int chiptype)
