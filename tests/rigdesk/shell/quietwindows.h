@@ -2,7 +2,7 @@
 // A test double of the programmer's windows that does nothing and shows
 // nothing: every call of RigdeskWindows is answered with no effect, so a
 // test's own double overrides only the calls it records or answers.
-#include "rigdesk/shell/shellviews.h"
+#include "rigdesk/state/shellviews.h"
 
 namespace rigtest {
 

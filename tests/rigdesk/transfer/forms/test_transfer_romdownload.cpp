@@ -13,13 +13,13 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transferworker.h"
-#include "tools/boardsim/boardports.h"
 
-#include "shared/forms/scriptedprompter.h"
 #include "shared/installfolder.h"
-#include "shared/launcher.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "support/boardports.h"
+#include "support/recordinglauncher.h"
+#include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
