@@ -5,6 +5,7 @@
 // a ROM text is put to the system (download window's body page, option tree
 // on disk).
 #include "../../shell/shelltestsupport.h"
+#include "../../shell/forms/formtestsupport.h"
 
 #include "rigdesk/builders/forms/conversionwindows.h"
 #include "rigdesk/shell/bodychecks.h"
@@ -30,20 +31,8 @@ using korvan::test::TestInstall;
 
 namespace {
 
-QStringList linesOf(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList fileLines(const QString& path)
-{
-    QStringList lines;
-    korvan::readTextLines(path, lines);
-    return lines;
-}
+using rigtest::fileLines;
+using rigtest::linesOf;
 
 QAction* action(QWidget* window, const char* name)
 {

@@ -6,6 +6,7 @@
 // file(*.opt) and put to system" puts a chosen option file into the option
 // tree.
 #include "../../shell/shelltestsupport.h"
+#include "../../shell/forms/formtestsupport.h"
 
 #include "rigdesk/builders/forms/conversionwindows.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
@@ -36,20 +37,8 @@ using korvan::test::TestInstall;
 
 namespace {
 
-QStringList linesOf(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; list && i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList fileLines(const QString& path)
-{
-    QStringList lines;
-    korvan::readTextLines(path, lines);
-    return lines;
-}
+using rigtest::fileLines;
+using rigtest::linesOf;
 
 // The address and data of an Intel HEX data line.
 struct HexRecord {
