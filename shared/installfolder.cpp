@@ -123,4 +123,11 @@ QStringList pathComponents(const QString& path)
     return normalizeSeparators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+QString withDefaultExtension(const QString& path, const QString& extension)
+{
+    if (path.isEmpty() || !extensionPart(path).isEmpty())
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+
 } // namespace korvan

@@ -34,4 +34,8 @@ QString baseNamePart(const QString& path);       // file name without its last e
 QString extensionPart(const QString& path);      // last extension with its dot, or empty
 QStringList pathComponents(const QString& path); // non-empty parts
 
+// A name chosen in a save dialog: without an extension of its own it gets
+// the dialog's default one (extension without its dot, "rom").
+QString withDefaultExtension(const QString& path, const QString& extension);
+
 } // namespace korvan

@@ -38,11 +38,12 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
     result.line = i;
 
     // The previous stop line gets its look back: selected again when it
-    // held a breakpoint, plain otherwise. Before the first stop there is no
-    // previous line, and a line of an earlier, longer listing is left alone.
+    // holds a breakpoint now, plain otherwise. Before the first stop there is
+    // no previous line, and a line of an earlier, longer listing is left
+    // alone.
     const int prev = record.prevstopline;
     if (!record.prevstopaddress.isEmpty() && prev >= 0 && prev < listing.count()) {
-        if (record.prevstopselected) {
+        if (input.breakpointlines.contains(prev)) {
             view.setLineSelected(prev, true);
             view.setListingColour(ListingColour::Blue);
         } else {
@@ -53,7 +54,6 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
     }
     record.prevstopline = i;
     record.prevstopaddress = stoptext;
-    record.prevstopselected = view.lineSelected(i);
 
     if (!view.programVisible())
         return result;

@@ -10,6 +10,7 @@
 #include "emudesk/debugwin/listing.h"
 #include "emudesk/debugwin/sourcelines.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,8 +28,7 @@ inline constexpr int kStopFlashMs = 38;
 class StopLineView {
 public:
     virtual ~StopLineView() = default;
-    // A selected listing line is a line that holds a breakpoint.
-    virtual bool lineSelected(int line) const = 0;
+    // A selected listing line shows a breakpoint.
     virtual void setLineSelected(int line, bool selected) = 0;
     virtual void setListingColour(ListingColour colour) = 0;
     // The program window is shown.
@@ -52,12 +52,11 @@ public:
     virtual void showIceError(const QString& text) = 0;
 };
 
-// The previous stop line (listing index, address text, whether it held a
-// breakpoint when it was shown). No address: no stop was shown yet.
+// The previous stop line (listing index, address text). No address: no
+// stop was shown yet.
 struct StopRecord {
     int prevstopline = 0;
     QString prevstopaddress;
-    bool prevstopselected = false;
 };
 
 struct StopLineInput {
@@ -65,6 +64,11 @@ struct StopLineInput {
     int stopprogramcounter = 0;
     ListingKind kind = ListingKind::None;   // the shown listing's kind (shownListingKind)
     bool cmode = false;                     // the "H" button is shown
+    // The listing lines that hold a breakpoint now (the breakpoint table's
+    // used slots). The previous stop line gets its look back from these,
+    // not from how it looked when it was shown: a breakpoint may have been
+    // set or removed on it since.
+    QSet<int> breakpointlines;
 };
 
 struct StopLineResult {

@@ -27,8 +27,10 @@ inline const QString touchPowerOff =
     QStringLiteral("The power is not on,please turn on the power,otherwise reading memory data fails");
 inline const QString customerOptionCaption = QStringLiteral("open file for confirm option not found");
 inline const QString customerObjectCaption = QStringLiteral("open file for *.obj not found");
-inline const QString saveFilter =
-    QStringLiteral("ROM Files(*.rom)|*.rom|All Files(*.*)|*.*|OTP Files(*.otp)|*.otp");
+// The save dialog's three filters, and the extension a name typed without
+// one gets.
+inline const QString saveFilter = QStringLiteral("ROM Files(*.rom);;All Files(*.*);;OTP Files(*.otp)");
+inline const QString saveDefaultExt = QStringLiteral("rom");
 inline const QString cad4bitfile = QStringLiteral("c:\\Program Files\\KORVAN ICE\\cad4bitfile.rom");
 } // namespace romtexts
 

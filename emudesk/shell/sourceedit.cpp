@@ -6,6 +6,9 @@
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace emudesk {
 
 QString programFileName(const QString& path)
@@ -116,6 +119,43 @@ QByteArray richTextBytes(const QString& crlfText)
     }
     out += "\\par\r\n}\r\n";
     return out;
+}
+
+bool isProgramText(const QByteArray& bytes)
+{
+    return !bytes.contains('\0');
+}
+
+QString notTextFileText(const QString& path)
+{
+    return korvan::shownPath(path) + QStringLiteral("\n is not a text file.\n please open an assembly source.\n");
+}
+
+bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText)
+{
+    return isProgramText(fileBytes)
+        && programTextFromBytes(fileBytes) == QString(crlfText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString projectFolder(const EmudeskState& state)
+{
+    for (const QString& path : {state.programfilepath, state.asmfilepath}) {
+        if (path.isEmpty())
+            continue;
+        const QString folder = korvan::localPath(korvan::folderPart(path));
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return QDir::cleanPath(folder);
+    }
+    return korvan::korvanHome();
+}
+
+QString dialogStartPath(const EmudeskState& state, const QString& name)
+{
+    if (name.isEmpty())
+        return projectFolder(state);
+    if (!korvan::folderPart(name).isEmpty())
+        return name;
+    return projectFolder(state) + QLatin1Char('/') + name;
 }
 
 int countOccurrences(const QString& text, const QString& what, bool matchCase)

@@ -45,6 +45,29 @@ QString programTextFromBytes(const QByteArray& bytes);
 QByteArray plainTextBytes(const QString& crlfText);
 QByteArray richTextBytes(const QString& crlfText);
 
+// A program file is text: no NUL byte. A picture or an object file opened
+// by mistake holds some, and its text in the editor would be neither what
+// the file holds nor anything a Save should write over it.
+bool isProgramText(const QByteArray& bytes);
+// Open and the drop refuse a file that is not text: a warning box
+// "open file not text", the path + "\n is not a text file.\n please open
+// an assembly source.\n". Nothing changes.
+inline const QString kNotTextCaption = QStringLiteral("open file not text");
+QString notTextFileText(const QString& path);
+// Save of an editor nothing was typed into: true when the file, read as
+// Open reads it, already holds the editor's text (crlfText: its lines
+// joined by CR LF). The save then leaves the file's bytes as they are (its
+// line ends and last line end included).
+bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText);
+
+// Where the file dialogs (Open, Save As, the ROM save) open: the project's
+// folder, the folder of the loaded program file (else of the last program
+// path), else the installation folder; never the folder the program was
+// started from. A name the dialog proposes without a folder is put in
+// that folder; a name with a folder keeps it.
+QString projectFolder(const EmudeskState& state);
+QString dialogStartPath(const EmudeskState& state, const QString& name = QString());
+
 // Non-overlapping occurrences of what in text (Replace All replaces at most
 // this many, so it ends even when the replacement holds the find text).
 int countOccurrences(const QString& text, const QString& what, bool matchCase);

@@ -378,11 +378,10 @@ public:
     Byte asmerrorlisting = 0;
     // The listing line of the stop shown last; -1 before the first.
     int stoplineindex = -1;
-    // The stop line shown last: listing line, address text (empty before the
-    // first stop) and whether it held a breakpoint.
+    // The stop line shown last: listing line and address text (empty before
+    // the first stop).
     int prevstopline = 0;
     QString prevstopaddress;
-    Byte prevstopselected = 0;
     // Source-line hand-over between the listing and the program editor: the
     // listing's source line number, the 8-bit listing's ORG offset, whether
     // its ORG line was found, and whether an 8-bit error had no numbered line.

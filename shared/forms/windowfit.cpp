@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -63,6 +64,7 @@ const char* const kPlaced = "korvanFitPlaced";   // a window's first show was ha
 const char* const kHooked = "korvanFitHooked";   // a heading follows its model
 const char* const kViewWidth = "korvanFitViewWidth"; // the width the program gave a view
 const char* const kAsked = "korvanFitAsked";     // the size last asked for a window
+const char* const kLinesWhole = "korvanFitLinesWhole"; // a list that shows its lines whole
 
 // --- what a control needs ----------------------------------------------------
 
@@ -751,6 +753,45 @@ private:
     bool m_busy = false;
 };
 
+// --- lists that show their lines whole ------------------------------------------
+
+class LinesWhole : public QObject {
+public:
+    explicit LinesWhole(QListView* list) : QObject(list), m_list(list)
+    {
+        list->window()->installEventFilter(this);
+        const QAbstractItemModel* model = list->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &LinesWhole::later);
+        connect(model, &QAbstractItemModel::modelReset, this, &LinesWhole::later);
+        connect(model, &QAbstractItemModel::dataChanged, this, &LinesWhole::later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &LinesWhole::later);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list->window() && event->type() == QEvent::Show)
+            later();
+        return false;
+    }
+
+private:
+    // Once the window's own show handling (and its fitting) has run.
+    void later()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            if (m_list->isVisible())
+                fitLongestLine(m_list);
+        });
+    }
+
+    QListView* m_list;
+    bool m_pending = false;
+};
+
 } // namespace
 
 void installWindowFitting()
@@ -818,14 +859,19 @@ void fitLongestLine(QWidget* edit)
             return;
         text = p->toPlainText();
         margin = int(p->document()->documentMargin());
-    } else {
+    } else if (!qobject_cast<QListView*>(edit)) {
         return;
     }
     auto* area = static_cast<QAbstractScrollArea*>(edit);
     const QFontMetrics fm(edit->font());
     int longest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        longest = std::max(longest, fm.size(Qt::TextExpandTabs, line).width());
+    if (auto* list = qobject_cast<QListView*>(edit)) {
+        // An item with its check box and its text.
+        longest = list->sizeHintForColumn(0);
+    } else {
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            longest = std::max(longest, fm.size(Qt::TextExpandTabs, line).width());
+    }
     // Room for the text cursor beside the last character.
     const int extra = longest + 2 * margin + 2 - area->viewport()->width();
     QWidget* window = edit->window();
@@ -835,6 +881,14 @@ void fitLongestLine(QWidget* edit)
     if (width > window->width())
         window->resize(width, window->height());
     keepOnScreen(window);
+}
+
+void keepLinesWhole(QListView* list)
+{
+    if (!list || list->property(kLinesWhole).toBool())
+        return;
+    list->setProperty(kLinesWhole, true);
+    new LinesWhole(list);
 }
 
 } // namespace korvan

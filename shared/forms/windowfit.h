@@ -10,6 +10,7 @@
 // given the room their texts need.
 #include <QStringList>
 
+class QListView;
 class QWidget;
 
 namespace korvan {
@@ -27,8 +28,15 @@ void fitWindow(QWidget* window);
 // full-screen windows are left as they are.
 void keepOnScreen(QWidget* window);
 
-// Widens the window of a text edit that does not wrap its lines, so that
-// its longest line shows whole, as far as the screen allows.
+// Widens the window of a text edit that does not wrap its lines, or of a
+// list, so that its longest line shows whole, as far as the screen allows.
+// The window must be shown (its controls have their real widths).
 void fitLongestLine(QWidget* edit);
+
+// From now on the window of the list widens, as far as the screen allows,
+// whenever the list's longest line would be cut: when the window is shown
+// and when its lines change while it is shown. For lists whose lines are
+// read one by one (a module's source, file paths), not scrolled listings.
+void keepLinesWhole(QListView* list);
 
 } // namespace korvan

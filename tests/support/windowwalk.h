@@ -7,9 +7,11 @@
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTabWidget>
@@ -93,6 +95,37 @@ inline QStringList lookAtAll(const QList<QWidget*>& windows)
         settle();
     }
     return out;
+}
+
+// The child windows of an MDI area as the user sees them: each whole inside
+// the area (none cut at its right or bottom edge) and none lying over
+// another, one line each for what is not.
+inline QStringList mdiChildrenPlaced(QMdiArea* area)
+{
+    QStringList out;
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized())
+            shown.append(sub);
+    const QRect room = area->viewport()->rect();
+    for (int i = 0; i < shown.size(); ++i) {
+        const QString name = shown[i]->widget()->objectName();
+        if (!room.contains(shown[i]->geometry()))
+            out.append(name + QStringLiteral(": reaches past the main window's area"));
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                out.append(name + QStringLiteral(": lies over ") + shown[j]->widget()->objectName());
+    }
+    return out;
+}
+
+// A list whose lines must show whole (a text the user reads line by line,
+// not a listing that scrolls): its longest line fits its view.
+inline QStringList linesWhole(QAbstractItemView* list)
+{
+    if (!list->isVisible() || list->sizeHintForColumn(0) <= list->viewport()->width())
+        return {};
+    return {list->window()->objectName() + QLatin1Char('/') + list->objectName() + QStringLiteral(": longest line cut")};
 }
 
 // Prints what is cut, one line each; true when nothing is.

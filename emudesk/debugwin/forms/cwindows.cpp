@@ -1,6 +1,7 @@
 #include "emudesk/debugwin/forms/cwindows.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/windowfit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -219,6 +220,8 @@ Tpcmodule::Tpcmodule(QWidget* parent) : QMainWindow(parent, kOnTop)
     layout->addWidget(panel);
     m_cfilenamebox = fixedList(central, "cfilenamebox", true);
     layout->addWidget(m_cfilenamebox);
+    // Each module's path shows whole.
+    korvan::keepLinesWhole(m_cfilenamebox);
     setCentralWidget(central);
     connect(selectall, &QPushButton::clicked, this, &Tpcmodule::selectallClick);
     connect(deselect, &QPushButton::clicked, this, &Tpcmodule::deselectClick);
@@ -250,6 +253,11 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     split->addWidget(m_edit);
     split->addWidget(m_list);
     split->setSizes({273, 400});
+    // The line box shows each C line whole: a wider window widens it, not
+    // the editor.
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    korvan::keepLinesWhole(m_list);
     layout->addWidget(split);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { emit lineboxClick(m_list->row(item)); });

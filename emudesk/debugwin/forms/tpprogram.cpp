@@ -52,6 +52,21 @@ QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const ch
     return b;
 }
 
+// A button of the C-mode row, whose caption is one letter: as wide as its
+// letter needs, not the width of a worded button, so that the row (up to
+// Find, Find asm error, C, H, O, P, M and the C-line step) stays within the
+// window's designed width and the window does not grow over its neighbour
+// when the row fills.
+QPushButton* letterButton(QWidget* parent, QLayout* layout, const char* name, const char* text)
+{
+    QPushButton* b = button(parent, layout, name, text);
+    const QStyle* style = b->style();
+    const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 2 * (frame + margin) + 16);
+    return b;
+}
+
 QAction* menuItem(QMenu* menu, const char* name, const char* text)
 {
     QAction* a = menu->addAction(QString::fromLatin1(text));
@@ -136,15 +151,15 @@ void Tpprogram::buildControls()
     m_findasmerrorbutton = button(this, buttons, "findasmerrorbutton", "Find asm error");
     m_findasmerrorbutton->setEnabled(false);
     m_embeddedbutton = button(this, buttons, "embeddedbutton", "embedded");
-    m_clanguagebutton = button(this, buttons, "clanguagebutton", "C");
+    m_clanguagebutton = letterButton(this, buttons, "clanguagebutton", "C");
     m_clanguagebutton->setVisible(false);
-    m_hexcodeincbutton = button(this, buttons, "hexcodeincbutton", "H");
+    m_hexcodeincbutton = letterButton(this, buttons, "hexcodeincbutton", "H");
     m_hexcodeincbutton->setVisible(false);
-    QPushButton* optionincbutton = button(this, buttons, "optionincbutton", "O");
+    QPushButton* optionincbutton = letterButton(this, buttons, "optionincbutton", "O");
     optionincbutton->setVisible(false);
-    QPushButton* programincbutton = button(this, buttons, "programincbutton", "P");
+    QPushButton* programincbutton = letterButton(this, buttons, "programincbutton", "P");
     programincbutton->setVisible(false);
-    QPushButton* moduleincbutton = button(this, buttons, "moduleincbutton", "M");
+    QPushButton* moduleincbutton = letterButton(this, buttons, "moduleincbutton", "M");
     moduleincbutton->setVisible(false);
     m_csinglestep = button(this, buttons, "csinglestep", "");
     m_csinglestep->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
@@ -258,6 +273,7 @@ void Tpprogram::buildControls()
     m_programedit->viewport()->installEventFilter(this);
     m_programedit->installEventFilter(this);
     m_debuglistbox->viewport()->installEventFilter(this);
+    m_debuglistbox->installEventFilter(this);
 }
 
 void Tpprogram::setEditorHeight(int height)
@@ -298,6 +314,17 @@ bool Tpprogram::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (QKeySequence(key->keyCombination()) == userwatchchord() && links.toggleuserwatchbutton)
             links.toggleuserwatchbutton();
+    } else if (event->type() == QEvent::KeyPress && watched == m_debuglistbox) {
+        // Space on the current listing line is the keyboard's click: the line
+        // toggles as under the mouse and the click's handler runs, so a
+        // breakpoint is set or removed without the mouse.
+        auto* key = static_cast<QKeyEvent*>(event);
+        QListWidgetItem* item = m_debuglistbox->currentItem();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && item) {
+            item->setSelected(!item->isSelected());
+            emit debuglistboxMouseDown(m_debuglistbox->row(item));
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -442,17 +469,18 @@ void Tpprogram::showstopinlist()
     input.stopprogramcounter = m_state.stopprogramcounter.load();
     input.cmode = cmode();
     input.kind = shownKind();
+    for (const BreakpointSlot& slot : m_state.breakpointtable)
+        if (slot.used == 1)
+            input.breakpointlines.insert(slot.listingline);
     StopRecord record;
     record.prevstopline = m_state.prevstopline;
     record.prevstopaddress = m_state.prevstopaddress;
-    record.prevstopselected = m_state.prevstopselected != 0;
     int stoplineindex = m_state.stoplineindex;
 
     const StopLineResult result = emudesk::showstopinlist(listing(), input, record, stoplineindex, *this);
 
     m_state.prevstopline = record.prevstopline;
     m_state.prevstopaddress = record.prevstopaddress;
-    m_state.prevstopselected = record.prevstopselected ? 1 : 0;
     m_state.stoplineindex = stoplineindex;
     if (result.org) {
         m_state.asmerrorunmapped = 0;
@@ -462,12 +490,6 @@ void Tpprogram::showstopinlist()
     }
     if (result.asmsourceline)
         m_state.asmsourceline = *result.asmsourceline;
-}
-
-bool Tpprogram::lineSelected(int line) const
-{
-    const QListWidgetItem* item = m_debuglistbox->item(line);
-    return item && item->isSelected();
 }
 
 void Tpprogram::setLineSelected(int line, bool selected)

@@ -164,8 +164,9 @@ public slots:
 signals:
     // The "embedded" button: shows the embedded select window.
     void embeddedbuttonClick();
-    // `debuglistboxMouseDown`: a mouse press on a listing line, after the
-    // list box has toggled that line's selection.
+    // `debuglistboxMouseDown`: a mouse press on a listing line (or Space on
+    // the current one), after the list box has toggled that line's
+    // selection.
     void debuglistboxMouseDown(int line);
 
 protected:
@@ -177,7 +178,6 @@ private:
     void selectTarget(const std::optional<SourceLineTarget>& target);
 
     // StopLineView
-    bool lineSelected(int line) const override;
     void setLineSelected(int line, bool selected) override;
     void setListingColour(ListingColour colour) override;
     bool programVisible() const override;

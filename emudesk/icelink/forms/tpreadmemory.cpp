@@ -4,11 +4,11 @@
 
 #include "link/icetexts.h"
 
+#include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -118,10 +118,9 @@ void Tpreadmemory::savememorybuttonClick()
         return;
     // The dialog must come up in front of this window.
     setStayOnTop(false);
-    QString path = m_binding.prompter->saveFileName(QString(), QString(), ramsavedialogFilter());
+    const QString path = korvan::withDefaultExtension(
+        m_binding.prompter->saveFileName(QString(), QString(), ramsavedialogFilter()), ramsavedialogDefaultExt());
     if (!path.isEmpty()) {
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QLatin1Char('.') + ramsavedialogDefaultExt();
         QString error;
         if (!korvan::writeTextLines(path, objview::itemsOf(m_memoryreadeditbox), &error))
             korvan::prompts::saveFailed(*m_binding.prompter, error);

@@ -24,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,8 +33,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 namespace emudesk {
 
@@ -103,6 +108,31 @@ void Emudesk::registerForm(QWidget* form)
 {
     m_windows.append(form);
     m_byName.insert(form->objectName(), form);
+    if (form != pmainwin)
+        form->installEventFilter(this);
+}
+
+bool Emudesk::eventFilter(QObject* watched, QEvent* event)
+{
+    // As a desktop hands the keyboard to the window that owns the one that
+    // closed (the OBJ Download window at the end of its transfer, a window
+    // the user closed): without a window manager the keyboard would go
+    // nowhere, and the next F5 or F6 with it.
+    if (event->type() == QEvent::Hide) {
+        auto* w = static_cast<QWidget*>(watched);
+        const bool hadKeyboard =
+            w->isActiveWindow() || (w->windowHandle() && QGuiApplication::focusWindow() == w->windowHandle());
+        if (w->isWindow() && hadKeyboard) {
+            QTimer::singleShot(0, this, [this] {
+                // Asked of the window system itself: Qt may still count the
+                // main window active through the hidden window it owns.
+                const QWindow* focus = QGuiApplication::focusWindow();
+                if ((!focus || !focus->isVisible()) && pmainwin->isVisible() && pmainwin->windowHandle())
+                    pmainwin->windowHandle()->requestActivate();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Emudesk::addMdiChild(QWidget* form)
@@ -314,11 +344,17 @@ void Emudesk::apply(const ControlChanges& changes)
 
 void Emudesk::showThenHide(const QStringList& names)
 {
+    // The windows go through their first show without reaching the screen:
+    // nothing flashes, and the keyboard stays where it was (a window system
+    // may hand it to any window shown, even one hidden at once).
     for (const QString& name : names) {
         QWidget* w = frameOf(form(name));
         if (w && !w->isVisible()) {
+            const bool offscreen = w->testAttribute(Qt::WA_DontShowOnScreen);
+            w->setAttribute(Qt::WA_DontShowOnScreen, true);
             w->show();
             w->hide();
+            w->setAttribute(Qt::WA_DontShowOnScreen, offscreen);
         }
     }
 }
@@ -330,7 +366,18 @@ void Emudesk::showMainWindow()
 
 void Emudesk::maximiseMainWindow()
 {
+    // Where no window manager maximises windows the main window covers the
+    // screen by itself, so its child windows have the room they are laid
+    // out for.
+    if (const QScreen* screen = pmainwin->screen())
+        pmainwin->setGeometry(screen->availableGeometry());
     pmainwin->showMaximized();
+    // In front of the windows made before it is shown (the error window,
+    // which is visible from the start; they come up when they have
+    // something to show), and with the keyboard, as a desktop gives it to
+    // the window of a program just started.
+    pmainwin->raise();
+    pmainwin->activateWindow();
 }
 
 void Emudesk::restoreCWindow(int i, const WindowPlace& place)

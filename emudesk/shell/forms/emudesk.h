@@ -203,6 +203,11 @@ public:
     // A control of a window by object name, not looking into other windows.
     QObject* control(QWidget* form, const QString& name) const;
 
+protected:
+    // A window that had the keyboard and goes away hands it back to the
+    // main window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void registerForm(QWidget* form);
     void addMdiChild(QWidget* form);

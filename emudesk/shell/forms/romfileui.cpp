@@ -4,6 +4,7 @@
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
+#include "emudesk/shell/sourceedit.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -238,7 +239,9 @@ void RomFileUi::save(const RomTextJob& job)
         // Written whole, then put in place of the old file.
         name = autoromname(job.sourcepath);
     } else {
-        name = m_desk.prompter.saveFileName(QString(), job.romname, romtexts::saveFilter);
+        name = korvan::withDefaultExtension(
+            m_desk.prompter.saveFileName(QString(), dialogStartPath(s, job.romname), romtexts::saveFilter),
+            romtexts::saveDefaultExt);
         if (name.isEmpty())
             return;
     }

@@ -53,20 +53,24 @@ void Tperrorice::report(const IceErrorRequest& request)
 void Tperrorice::takeReports()
 {
     const QList<IceErrorRequest> requests = m_queue.takeAll();
-    if (requests.isEmpty())
-        return;
+    bool appended = false;
     for (const IceErrorRequest& r : requests) {
         if (r.kind == IceErrorRequest::Clear) {
             m_errorreadedit->clear();
             m_empty = true;
             continue;
         }
+        appended = true;
         const QString entry = iceErrorLines(r.text).join(QLatin1Char('\n'));
         QTextCursor cursor(m_errorreadedit->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(m_empty ? entry : QStringLiteral("\n") + entry);
         m_empty = false;
     }
+    // Only a message brings the window up: an operation that starts empties
+    // it without taking the keyboard from the window the user works in.
+    if (!appended)
+        return;
     m_errorreadedit->moveCursor(QTextCursor::End);
     m_errorreadedit->ensureCursorVisible();
     bringUp();

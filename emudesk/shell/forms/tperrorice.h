@@ -27,8 +27,9 @@ public:
     // once.
     void showiceerror(const QString& iceerrortext) { showIceError(iceerrortext); }
 
-    // IceErrorSink, any thread: an operation starts (the window is shown and
-    // emptied) / one more entry.
+    // IceErrorSink, any thread: an operation starts (the window is emptied,
+    // and stays where it is: it neither comes up nor takes the keyboard) /
+    // one more entry (the window comes up).
     void clearIceErrors() override;
     void showIceError(const QString& text) override;
 

@@ -371,6 +371,31 @@ void Tpmainwin::loadProgram(const QString& path, const QByteArray& bytes)
     s.programfileloaded = 1;
 }
 
+QString Tpmainwin::programDialogStart() const
+{
+    return m_programdialogfile.isEmpty() ? dialogStartPath(m_desk.state) : m_programdialogfile;
+}
+
+bool Tpmainwin::acceptAsText(const QString& path, const QByteArray& bytes)
+{
+    if (isProgramText(bytes))
+        return true;
+    m_desk.prompter.messageBox(korvan::Prompter::Warning, kNotTextCaption, notTextFileText(path), korvan::Prompter::Ok);
+    return false;
+}
+
+bool Tpmainwin::unchangedSinceLoaded(const QString& path) const
+{
+    // A rich-text save turns the text into another form of file: the user
+    // asked for that.
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    if (editor->document()->isModified() || m_desk.state.filesaveoption != 0)
+        return false;
+    QByteArray bytes;
+    return korvan::readFileBytes(korvan::localPath(path), bytes)
+        && fileHoldsProgramText(bytes, korvan::crlfText(editor->document()));
+}
+
 bool Tpmainwin::writeProgram(const QString& path)
 {
     const QString text = korvan::crlfText(m_desk.pprogram->programedit()->document());
@@ -401,7 +426,8 @@ void Tpmainwin::menuopenClick()
     QTextEdit* editor = m_desk.pprogram->programedit();
     if (editor->document()->isModified() && !korvan::prompts::continueWithoutSaving(m_desk.prompter))
         return;
-    const QString path = m_desk.prompter.openFileName(QStringLiteral("Open"), m_programdialogfile, programDialogFilter());
+    const QString path =
+        m_desk.prompter.openFileName(QStringLiteral("Open"), programDialogStart(), programDialogFilter());
     if (path.isEmpty())
         return;
     const QString local = korvan::localPath(path);
@@ -415,6 +441,8 @@ void Tpmainwin::menuopenClick()
         m_desk.prompter.messageBox(korvan::Prompter::Critical, QStringLiteral("file not read"), error, korvan::Prompter::Ok);
         return;
     }
+    if (!acceptAsText(path, bytes))
+        return;
     m_programdialogfile = path;
     loadProgram(path, bytes);
     m_desk.showForm(m_desk.pprogram);
@@ -436,7 +464,7 @@ void Tpmainwin::menusaveClick()
     // save for an outside change.
     const bool timerWasOn = m_systemtimer->isActive();
     m_systemtimer->stop();
-    if (!writeProgram(s.programfilepath)) {
+    if (!unchangedSinceLoaded(s.programfilepath) && !writeProgram(s.programfilepath)) {
         if (timerWasOn)
             m_systemtimer->start();
         return;
@@ -449,11 +477,11 @@ void Tpmainwin::menusaveClick()
 
 void Tpmainwin::menusaveasClick()
 {
-    QString path = m_desk.prompter.saveFileName(QStringLiteral("Save As"), m_programdialogfile, programDialogFilter());
+    const QString path = korvan::withDefaultExtension(
+        m_desk.prompter.saveFileName(QStringLiteral("Save As"), programDialogStart(), programDialogFilter()),
+        programDialogDefaultExt());
     if (path.isEmpty())
         return;
-    if (!programFileName(path).contains(QLatin1Char('.')))
-        path += QLatin1Char('.') + programDialogDefaultExt();
     EmudeskState& s = m_desk.state;
     const bool timerWasOn = m_systemtimer->isActive();
     m_systemtimer->stop();
@@ -618,6 +646,8 @@ void Tpmainwin::filedropped(const QStringList& paths)
             korvan::prompts::fileNotFound(m_desk.prompter, path);
             continue;
         }
+        if (!acceptAsText(path, bytes))
+            continue;
         m_programdialogfile = path;
         m_desk.pobjandrom->romsavedialogFileName = path;
         s.assemblersourcepath = path;

@@ -111,6 +111,14 @@ private:
     void connectCommands();
     void loadProgram(const QString& path, const QByteArray& bytes);
     bool writeProgram(const QString& path);
+    // Where Open and Save As open: the file they offered last, else the
+    // project's folder.
+    QString programDialogStart() const;
+    // True for a text file; otherwise the user is told it is not opened.
+    bool acceptAsText(const QString& path, const QByteArray& bytes);
+    // Nothing was typed into the editor, the file at path still holds its
+    // text and the save is a plain-text one: a Save has nothing to write.
+    bool unchangedSinceLoaded(const QString& path) const;
     void showProgramPath(const QString& path);
     void tile(Qt::Orientation orientation);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);

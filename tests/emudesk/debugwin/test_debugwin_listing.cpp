@@ -34,7 +34,6 @@ struct FakeStopView : StopLineView {
     QStringList assemblerMessages;
     QStringList iceErrors;
 
-    bool lineSelected(int line) const override { return selected.contains(line); }
     void setLineSelected(int line, bool on) override
     {
         if (on)
@@ -361,6 +360,7 @@ private slots:
         StopRun run(k4bitListing, ListingKind::FourBit);
         run.view.editor = k4bitEditor;
         run.view.selected = {1};   // line 1 holds a breakpoint
+        run.input.breakpointlines = {1};
         run.stop(0x10);
         // First stop: nothing to restore; the line flashes and ends
         // unselected.
@@ -368,14 +368,12 @@ private slots:
                                                       "start 1"}));
         QVERIFY(run.view.selected.isEmpty());
         QCOMPARE(run.record.prevstopline, 1);
-        QVERIFY(run.record.prevstopselected);
 
         // Second stop on line 2: line 1 is a breakpoint line again (blue).
         run.stop(0x11);
         QCOMPARE(run.view.calls.mid(0, 2), QStringList({"select 1", "colour blue"}));
         QCOMPARE(run.view.selected, QSet<int>({1}));
         QCOMPARE(run.record.prevstopline, 2);
-        QVERIFY(!run.record.prevstopselected);
 
         // Third stop on line 3: line 2 held no breakpoint and goes back to
         // plain.
@@ -387,11 +385,34 @@ private slots:
         // before it flashes again.
         StopRun twice(k4bitListing, ListingKind::FourBit);
         twice.view.selected = {3};
+        twice.input.breakpointlines = {3};
         twice.stop(0x12);
         twice.stop(0x12);
         QCOMPARE(twice.view.calls.mid(0, 6),
             QStringList({"select 3", "colour blue", "view 3", "select 3", "colour red", "deselect 3"}));
-        QVERIFY(twice.record.prevstopselected);
+    }
+
+    // The previous stop line looks as the breakpoint table says now: a
+    // breakpoint removed from it since the stop leaves it plain, one set on
+    // it since the stop shows.
+    void restoreFollowsTheTable()
+    {
+        StopRun removed(k4bitListing, ListingKind::FourBit);
+        removed.view.selected = {1};
+        removed.input.breakpointlines = {1};
+        removed.stop(0x10);
+        removed.input.breakpointlines.clear();
+        removed.stop(0x11);
+        QCOMPARE(removed.view.calls.mid(0, 3), QStringList({"select 1", "colour white", "deselect 1"}));
+        QVERIFY(!removed.view.selected.contains(1));
+
+        StopRun set(k4bitListing, ListingKind::FourBit);
+        set.stop(0x10);
+        set.view.selected.insert(1);
+        set.input.breakpointlines = {1};
+        set.stop(0x11);
+        QCOMPARE(set.view.calls.mid(0, 2), QStringList({"select 1", "colour blue"}));
+        QVERIFY(set.view.selected.contains(1));
     }
 
     // With the window hidden the line is found and the previous one

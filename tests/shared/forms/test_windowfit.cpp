@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -286,6 +287,31 @@ private slots:
         edit->setPlainText(QStringLiteral("short\n") + line);
         korvan::fitLongestLine(edit);
         QTRY_VERIFY(edit->viewport()->width() >= edit->fontMetrics().horizontalAdvance(line));
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
+    }
+
+    // A list kept whole: its window widens when shown and again when a
+    // longer line comes while it is shown, and never past the screen.
+    void listKeepsItsLinesWhole()
+    {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* list = new QListWidget(&w);
+        layout->addWidget(list);
+        korvan::keepLinesWhole(list);
+        korvan::keepLinesWhole(list);   // once is enough
+        w.resize(160, 150);
+        const QString line = QStringLiteral("/home/user/projects/blink/main.c");
+        list->addItem(line);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+        const int before = w.width();
+        list->addItem(line + QStringLiteral("/and/a/longer/path/than/the/first/one.c"));
+        QTRY_VERIFY(w.width() > before);
+        QTRY_VERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+        list->addItem(QString(400, QLatin1Char('x')));
+        QTest::qWait(20);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
     }
 };

@@ -231,6 +231,8 @@ private slots:
         d.prompter.answerFile(QString());
         d.generate();
         QCOMPARE(d.prompter.count("save"), 1);
+        // Three filters, the dialog on the chip's "romname".
+        QCOMPARE(d.prompter.last()->text, before + "|ROM Files(*.rom);;All Files(*.*);;OTP Files(*.otp)");
         QCOMPARE(d.rom->romsavedialogFileName, before);
         QCOMPARE(korvan::keyValue(d.chip(), "romname"), before);
         const QStringList built = items(d.rom->cadmapeditbox());
@@ -251,6 +253,18 @@ private slots:
         korvan::Tree onDisk;
         QVERIFY(onDisk.load(d.inst.path("icselect.dat")));
         QCOMPARE(korvan::keyValue(korvan::findSelectedChip(onDisk).chipNode, "romname"), target);
+
+        // A "romname" without a folder: the dialog opens in the project's
+        // folder (the loaded source's); a name typed without an extension is
+        // saved with ".rom".
+        korvan::writeKey(d.chip(), "romname", "bare.rom");
+        const QString project = d.inst.path("SAMPLES/kf02");
+        d.prompter.answerFile(project + "/typed");
+        d.generate();
+        QVERIFY(d.prompter.last()->text.startsWith(project + "/bare.rom|"));
+        QVERIFY(korvan::readTextLines(project + "/typed.rom", saved));
+        QCOMPARE(saved, built);
+        QCOMPARE(korvan::keyValue(d.chip(), "romname"), project + "/typed.rom");
     }
 
     // After an assembly (the back end's start): no dialog, the ROM text goes

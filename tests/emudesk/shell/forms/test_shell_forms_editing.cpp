@@ -10,6 +10,7 @@
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -169,6 +170,79 @@ private slots:
         Desk clean;
         clean.trigger("menunew");
         QCOMPARE(clean.prompter.count(QStringLiteral("box")), 0);
+    }
+
+    // A file that is not text (a picture opened by mistake) is refused by
+    // Open and by the drop, and stays as it is; a Save with nothing typed
+    // leaves the file's bytes as they are, LF line ends and a missing last
+    // line end included.
+    void binaryOpenAndUnmodifiedSaveLeaveTheFile()
+    {
+        Desk d;
+        const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89", 33);
+        const QString picture = d.work(QStringLiteral("picture.png"), png);
+        const QString loaded = d.desk->state.programfilepath;
+        const QString text = d.editor()->toPlainText();
+        const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
+        d.prompter.answerFile(picture);
+        d.trigger("menuopen");
+        QCOMPARE(d.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(d.prompter.last()->caption, QStringLiteral("open file not text"));
+        QCOMPARE(d.prompter.last()->text, picture + QStringLiteral("\n is not a text file.\n please open an assembly source.\n"));
+        QCOMPARE(d.editor()->toPlainText(), text);
+        QCOMPARE(d.desk->state.programfilepath, loaded);
+        QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
+        // Save now has nothing to damage.
+        d.trigger("menusave");
+        QCOMPARE(d.inst.read(QStringLiteral("work/picture.png")), png);
+        // The same file dropped under an assembly name.
+        const QString dropped = d.work(QStringLiteral("picture.asm"), png);
+        d.main()->filedropped({dropped});
+        QCOMPARE(d.prompter.count(QStringLiteral("box")), 2);
+        QCOMPARE(d.prompter.last()->caption, QStringLiteral("open file not text"));
+        QCOMPARE(d.desk->state.programfilepath, loaded);
+        QCOMPARE(d.inst.read(QStringLiteral("work/picture.asm")), png);
+
+        // An LF file without a last line end: Open and Save write nothing.
+        const QByteArray lf("; lf\n\tNOP\n\tJMP $000");
+        const QString path = d.work(QStringLiteral("lf.asm"), lf);
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        d.trigger("menusave");
+        QCOMPARE(d.inst.read(QStringLiteral("work/lf.asm")), lf);
+        QVERIFY(d.main()->systemtimer()->isActive());
+        // Changed by another program, the reload declined: the editor's text
+        // is what the user keeps, and Save writes it.
+        d.inst.write(QStringLiteral("work/lf.asm"), "other\n");
+        d.trigger("menusave");
+        QCOMPARE(d.inst.read(QStringLiteral("work/lf.asm")), QByteArray("; lf\r\n\tNOP\r\n\tJMP $000\r\n"));
+        // Typed into: written with CR LF.
+        d.inst.write(QStringLiteral("work/lf.asm"), lf);
+        d.editor()->moveCursor(QTextCursor::End);
+        d.editor()->insertPlainText(QStringLiteral("\n\tNOP"));
+        d.trigger("menusave");
+        QCOMPARE(d.inst.read(QStringLiteral("work/lf.asm")), QByteArray("; lf\r\n\tNOP\r\n\tJMP $000\r\n\tNOP\r\n"));
+    }
+
+    // Open and Save As open in the project's folder: the loaded source's,
+    // else the installation folder; never the folder the program was started
+    // from.
+    void dialogsOpenInTheProjectFolder()
+    {
+        Desk d;
+        d.trigger("menuopen");
+        d.trigger("menusaveas");
+        const QString project = d.inst.path(QStringLiteral("SAMPLES/kf02"));
+        QCOMPARE(d.prompter.records.size(), 2);
+        QCOMPARE(d.prompter.records.at(0).text.section(QLatin1Char('|'), 0, 0), project);
+        QCOMPARE(d.prompter.records.at(1).text.section(QLatin1Char('|'), 0, 0), project);
+
+        // No program path at all: the installation folder.
+        d.desk->state.programfilepath.clear();
+        d.desk->state.asmfilepath.clear();
+        d.prompter.clear();
+        d.trigger("menuopen");
+        QCOMPARE(d.prompter.records.at(0).text.section(QLatin1Char('|'), 0, 0), korvan::korvanHome());
     }
 
     void saveAfterNewAsksForAName()

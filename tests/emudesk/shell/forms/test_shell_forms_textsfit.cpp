@@ -1,7 +1,9 @@
 // emudesk's windows as a user sees them on a 1366 x 800 screen with this
-// platform's fonts: every window shown in turn, every page brought to the
-// front, and no label, button, radio button, check box, group caption or
-// heading cut, no window reaching past the screen.
+// platform's fonts, in each kind of body and in C mode: every window shown
+// in turn, every page brought to the front, and no label, button, radio
+// button, check box, group caption or heading cut, no window reaching past
+// the screen, no child window cut by the main window's edge or lying over
+// another, no C line or module name cut.
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "../chipfixture.h"
@@ -11,8 +13,11 @@
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"
+#include "support/boardports.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -22,9 +27,11 @@ using namespace emudesk;
 namespace {
 
 struct Desk {
+    Desk() : boards(boardsim::BoardMode::Normal) { boards.shared(1); }
     korvan::test::TestInstall inst;
     korvan::ScriptedPrompter prompter;
     korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
     std::unique_ptr<Emudesk> desk;
 
     void start()
@@ -33,12 +40,26 @@ struct Desk {
         desk->pmainwin->show();
         korvan::test::settle();
     }
+    // Reset on the board, and the stop it shows.
+    void reset()
+    {
+        desk->pmainwin->item(QStringLiteral("menureset"))->trigger();
+        QVERIFY(korvan::test::waitUntil([this] {
+            return desk->state.resetdone.load() == 1 && desk->state.runcontrol->workers().running() == 0;
+        }, 20000));
+        korvan::test::settle();
+    }
+    QStringList mdiPlaces() const { return korvan::test::mdiChildrenPlaced(desk->pmainwin->mdiArea()); }
     ~Desk()
     {
+        if (desk && desk->state.runcontrol)
+            desk->state.runcontrol->abandonruns();
         QCoreApplication::processEvents();
         desk.reset();
     }
 };
+
+constexpr int kKa08 = 73;
 
 } // namespace
 
@@ -62,7 +83,43 @@ private slots:
         d.start();
         QWidget* main = d.desk->pmainwin;
         QVERIFY(main->isMaximized() || main->screen()->availableGeometry().contains(main->frameGeometry()));
+        // Where no window manager maximises it, the main window covers the
+        // screen by itself, and its child windows lie whole inside it.
+        QCOMPARE(main->normalGeometry().size(), main->screen()->availableGeometry().size());
+        QVERIFY(korvan::test::allWhole(d.mdiPlaces()));
         const QStringList cut = korvan::test::lookAtAll(d.desk->windows());
+        QVERIFY(korvan::test::allWhole(cut));
+    }
+
+    // C mode on the demo's C project: after the start (the module window of
+    // main shown) and after Reset (the C-line step button shown), every
+    // window shows its texts whole, the module windows and the c file window
+    // their lines, and the program window lies beside the register window,
+    // not over it.
+    void cModeWindowsShowTheirTextsWhole()
+    {
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, kKa08));
+        d.start();
+        QVERIFY(d.desk->pcform1->isVisible());
+        d.reset();
+        QVERIFY(d.desk->pprogram->findChild<QWidget*>(QStringLiteral("csinglestep"))->isVisible());
+        QVERIFY(korvan::test::allWhole(d.mdiPlaces()));
+
+        QStringList cut = korvan::test::lookAtAll(d.desk->windows());
+        for (int k = 0; k < 8; ++k) {
+            QWidget* window = d.desk->cform(k);
+            if (window->windowTitle().startsWith(QLatin1String("c form")))
+                continue;   // no module in it
+            window->show();
+            korvan::test::settle();
+            cut += korvan::test::linesWhole(window->findChild<QListWidget*>());
+            window->hide();
+        }
+        d.desk->pcmodule->show();
+        korvan::test::settle();
+        cut += korvan::test::linesWhole(d.desk->pcmodule->findChild<QListWidget*>(QStringLiteral("cfilenamebox")));
+        cut += d.mdiPlaces();
         QVERIFY(korvan::test::allWhole(cut));
     }
 };

@@ -17,6 +17,7 @@
 #include "support/boardports.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableView>
@@ -45,8 +46,11 @@ struct Desk {
             return desk->state.runcontrol->workers().running() == 0 && desk->state.steprefreshpending.load() == 0
                 && desk->state.breaksendfinished.load() == 1;
         }, 20000));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        // What the workers posted last, and what that posts in turn.
+        for (int i = 0; i < 4; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
     bool assemble()
     {
@@ -84,8 +88,31 @@ struct Desk {
         QListWidgetItem* it = listing()->item(row);
         listing()->scrollToItem(it);
         QTest::mouseClick(listing()->viewport(), Qt::LeftButton, {}, listing()->visualItemRect(it).center());
+        endClick();
+    }
+    // The same by keyboard: the line made current, then Space.
+    void spaceOnLine(int row)
+    {
+        listing()->setFocus();
+        listing()->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(listing(), Qt::Key_Space);
+        endClick();
+    }
+    void endClick()
+    {
         settle();
         desk->breakpoints->core().timergoTimer();
+        settle();
+    }
+    bool lineShowsBreakpoint(int row) const { return listing()->item(row)->isSelected(); }
+    // Go, and the board stops the target at pc by itself ("stop 3").
+    void goAndStopAt(quint16 pc)
+    {
+        item("menugo")->trigger();
+        QVERIFY(korvan::test::waitUntil([this] { return board->targetRunning(); }));
+        board->stopTarget(pc);
+        settle();
+        QVERIFY(korvan::test::waitUntil([this] { return item("menugo")->isEnabled(); }));
         settle();
     }
     QString memory(int row, int column) const
@@ -125,6 +152,9 @@ private slots:
         d.settle();
         d.board->setMode(BoardMode::Normal);
         QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+        // The OBJ Download window took the keyboard while it worked; hidden
+        // at its end, it hands the keyboard back to the main window.
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
 
         // Reset: the program stops at START.
         d.item("menureset")->trigger();
@@ -141,6 +171,10 @@ private slots:
         }
         QCOMPARE(counters, (QStringList{"0001", "0002", "0003", "0004", "0003"}));
         QCOMPARE(d.listing()->currentRow(), loop);
+        // Reset and Step empty the error window without bringing it up: the
+        // keyboard stays in the IDE, so the next F6 steps again.
+        QCOMPARE(QApplication::activeWindow(), d.desk->pmainwin);
+        QVERIFY(d.desk->perrorice->lines().isEmpty());
 
         // A breakpoint on JMP LOOP: Go stops there by itself.
         d.clickLine(jump);
@@ -152,15 +186,35 @@ private slots:
         QCOMPARE(d.programCounter(), QStringLiteral("0004"));
         QCOMPARE(d.listing()->currentRow(), jump);
 
-        // The breakpoint removed: Go runs until Stop, which finds the loop.
+        // The breakpoint removed: Go runs until the board stops at LOOP; the
+        // listing shows no breakpoint on JMP LOOP any more.
         d.clickLine(jump);
         QCOMPARE(d.board->breakpoint(0).address, quint16(0));
+        d.goAndStopAt(3);
+        QCOMPARE(d.programCounter(), QStringLiteral("0003"));
+        QVERIFY(!d.lineShowsBreakpoint(jump));
+
+        // A breakpoint set by keyboard (Space) on the stop line LOOP: the
+        // next stop shows it there, as the table holds it; Space again
+        // removes it.
+        d.spaceOnLine(loop);
+        QCOMPARE(d.board->breakpoint(0).address, quint16(3));
+        QVERIFY(d.lineShowsBreakpoint(loop));
+        d.step();
+        QCOMPARE(d.programCounter(), QStringLiteral("0004"));
+        QVERIFY(d.lineShowsBreakpoint(loop));
+        d.spaceOnLine(loop);
+        QCOMPARE(d.board->breakpoint(0).address, quint16(0));
+        QVERIFY(!d.lineShowsBreakpoint(loop));
+
+        // Go, then Stop: the board stops inside the loop.
         d.item("menugo")->trigger();
         QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
         d.item("menustop")->trigger();
         d.settle();
         QVERIFY(!d.board->targetRunning());
         QVERIFY(d.programCounter() == QLatin1String("0003") || d.programCounter() == QLatin1String("0004"));
+        QVERIFY(!d.lineShowsBreakpoint(jump));
 
         // A byte written into the board's data memory ("poke data 10 05")
         // is in the memory window after the next Step.
