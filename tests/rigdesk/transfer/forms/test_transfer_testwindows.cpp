@@ -9,6 +9,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transfertexts.h"
 #include "tools/boardsim/boardports.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -196,6 +198,61 @@ private slots:
         QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
         QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
             QStringLiteral("check sum from download and upload is different,please check the board"));
+    }
+
+    // The board dies under a RAM write started by its button: the error
+    // window comes up saying the port was lost, the bar stays where the
+    // write stopped, and the buttons come back.
+    void ramWriteLosesTheBoard()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        a.control<QAction>(&station, "menureadwritememory")->trigger();
+        Tpreadwritememory& ram = *a.app.preadwritememory;
+        boardsim::Faults f;
+        f.dieAfter = 1;
+        a.board().setFaults(f);
+        a.control<QPushButton>(&ram, "writememorybutton")->click();
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QVERIFY(a.until([&] { return a.control<QPushButton>(&ram, "writememorybutton")->isEnabled(); }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), rigdesk::transfertexts::portLost);
+        QCOMPARE(a.control<QProgressBar>(&ram, "writememoryprogress")->value(), 5);
+        QCOMPARE(a.control<QLabel>(&ram, "writememorylabel")->text(), QStringLiteral("0H"));
+    }
+
+    // The two reads of the running board, "Run Continuously" of "Upload
+    // LCD " and the function test's "Run Once": a board that dies under
+    // them is reported in the error window, and their bars stay.
+    void uploadsLoseTheBoard()
+    {
+        App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
+        a.choose(QStringLiteral("kf02"), 8);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        boardsim::Faults f;
+        f.dieAfter = 3;
+        a.board().setFaults(f);
+        a.control<QPushButton>(a.app.pmainlcd.get(), "rungobutton")->click();
+        QVERIFY(a.until([&] { return a.board().dead() && !a.app.pmainlcd->upload()->running(); }));
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), rigdesk::transfertexts::portLost);
+        QProgressBar* lcdbar = a.control<QProgressBar>(a.app.pmainlcd.get(), "lcdupprogress");
+        QVERIFY(lcdbar->value() < lcdbar->maximum());
+        QCOMPARE(a.board().frames().size(), 3);
+        QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
+
+        a.app.pramerror->hide();
+        a.board().setFaults(boardsim::Faults());
+        f.dieAfter = 1;
+        a.board().setFaults(f);
+        a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
+        Tpfunctiontest& test = *a.app.pfunctiontest;
+        test.upload()->dumpfile = a.install.path(QStringLiteral("downloadtemp.dat"));
+        test.controls().runoncebutton->click();
+        QVERIFY(a.until([&] { return a.board().dead() && !test.upload()->running(); }));
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
+            rigdesk::transfertexts::portLost + QLatin1Char('\n') + rigdesk::transfertexts::portLost);
+        QCOMPARE(test.controls().functionupprogress->value(), 5);
     }
 
     // The station's one-command download: ENTER and Clear wait for the
