@@ -100,7 +100,8 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
-    bus.registerCaption(bus::kMainCaption);
+    if (bus.checkFolder(prompter))
+        bus.registerCaption(bus::kMainCaption);
 }
 
 RigdeskApp::~RigdeskApp()

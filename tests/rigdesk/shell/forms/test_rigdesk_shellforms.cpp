@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <sys/stat.h>
+
 using namespace rigdesk;
 using korvan::Prompter;
 using korvan::ScriptedPrompter;
@@ -433,6 +435,25 @@ private slots:
         const QStringList texts = prompter.texts();
         QVERIFY2(texts.filter(QStringLiteral("/victim/notes.txt\n is outside the installation folder ")).size() == 1,
             qPrintable(texts.join(QStringLiteral(" | "))));
+    }
+
+    // A bus folder that is not private: the programmer starts without the
+    // bus and says so once, naming the folder and KORVAN_BUS_DIR; the chip
+    // selection's message to the touch-pad tool adds no second box.
+    void aBusFolderOthersCanReachIsToldOnce()
+    {
+        TestInstall install;
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0755);
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kf04", 25);
+        chooseChip(app, place.first, place.second);
+        QCOMPARE(prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR")).size(), 1);
+        QVERIFY(prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR")).first().startsWith(install.busFolder()));
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
+        QVERIFY(!korvan::MessageBus::exists(kMainCaption));
     }
 
     void firstClickOnAnEmptyGroupIsTaken()
