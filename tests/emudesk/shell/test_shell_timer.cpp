@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 using namespace emudesk;
@@ -265,6 +267,24 @@ private slots:
         QCOMPARE(t.prompter.last()->text,
             t.inst.path(QStringLiteral("icselectcheck.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"));
         QCOMPARE(t.view.closes, 0);
+    }
+
+    // A copy that is a loop of links is not a missing file: the box gives
+    // the reason the system gave.
+    void aLoopOfLinksIsToldWithItsReason()
+    {
+        Timer t;
+        const QString check = t.inst.path(QStringLiteral("icselectcheck.dat"));
+        const QString other = t.inst.path(QStringLiteral("other.dat"));
+        QFile::remove(t.inst.path(QStringLiteral("icselectend.dat")));
+        QFile::remove(check);
+        QVERIFY(QFile::link(other, check));
+        QVERIFY(QFile::link(check, other));
+        t.ticks(10);
+        QCOMPARE(t.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(t.prompter.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(t.prompter.last()->text,
+            check + QStringLiteral("\n ") + QString::fromLocal8Bit(std::strerror(ELOOP)) + QStringLiteral(".\n please confirm.\n"));
     }
 
     void ticksFollowTheClock()
