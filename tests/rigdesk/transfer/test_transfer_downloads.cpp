@@ -32,6 +32,14 @@ struct Body8 {
     }
 };
 
+// A small 4-bit body: the header line and two lines of eight words.
+QStringList body4()
+{
+    return {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+        QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
+        QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
+}
+
 QList<QByteArray> framesOf(Rig& rig)
 {
     return rig.board().frames();
@@ -178,10 +186,7 @@ private slots:
     {
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
-        rig.view.lists[QStringLiteral("bit4writebox")] = {
-            QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
-            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
-            QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
+        rig.view.lists[QStringLiteral("bit4writebox")] = body4();
         rig.controller.download4bitClick();
         QVERIFY(rig.runToEnd(TransferThread::cpu4thread));
         const QByteArray low1 = hexData("3478BCF002040608"), high1 = hexData("12569ADE01030507");
@@ -229,10 +234,7 @@ private slots:
         QString progress = QStringLiteral("bodyprogress");
         if (fourBit) {
             QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
-            rig.view.lists[QStringLiteral("bit4writebox")] = {
-                QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
-                QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
-                QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
+            rig.view.lists[QStringLiteral("bit4writebox")] = body4();
             rig.controller.download4bitClick();
             kind = TransferThread::cpu4thread;
             progress = QStringLiteral("cpu4progress");

@@ -46,6 +46,18 @@ struct RamRig : Rig {
         return drive([this] { return !ram.busy() && ram.waitidle(0); }) && drive([] { return true; });
     }
     bool portOpen() { return controller.link().port() != nullptr; }
+    // The button of a mode: 0 "read memory", 1 to 3 the image writes.
+    void click(int mode)
+    {
+        if (mode == 0)
+            ram.readmemorybuttonClick();
+        else if (mode == 1)
+            ram.writememorybuttonClick();
+        else if (mode == 2)
+            ram.writememory2buttonClick();
+        else
+            ram.writememory3buttonClick();
+    }
 };
 
 QByteArray counting(int length, int seed)
@@ -81,12 +93,7 @@ private slots:
         rig.ram.setImage(mode, {hexLine(0x0010, a), hexLine(0x0168, b), QStringLiteral(":00000001FF")});
         rig.ram.reporterror(QStringLiteral("old text"));
         QVERIFY(rig.drive([&] { return !rig.ram.shown().errors.isEmpty(); }));
-        if (mode == 1)
-            rig.ram.writememorybuttonClick();
-        else if (mode == 2)
-            rig.ram.writememory2buttonClick();
-        else
-            rig.ram.writememory3buttonClick();
+        rig.click(mode);
         QVERIFY(rig.idle());
         QCOMPARE(rig.board().frames(), (QList<QByteArray>{record(0x10, 0x0010, a), record(0x10, 0x0168, b)}));
         QCOMPARE(rig.board().peek(Space::Ram, 0x10, 16), a);
@@ -238,14 +245,7 @@ private slots:
         boardsim::Faults f;
         f.dieAfter = dieAfter;
         rig.board().setFaults(f);
-        if (mode == 0)
-            rig.ram.readmemorybuttonClick();
-        else if (mode == 1)
-            rig.ram.writememorybuttonClick();
-        else if (mode == 2)
-            rig.ram.writememory2buttonClick();
-        else
-            rig.ram.writememory3buttonClick();
+        rig.click(mode);
         QVERIFY(rig.idle());
         QVERIFY(rig.board().dead());
         QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows == 1; }));
