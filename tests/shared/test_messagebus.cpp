@@ -1,6 +1,6 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "support/modalprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -10,7 +10,7 @@
 #include "rigdesk/transfer/transfertexts.h"
 #include "support/testmain.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 

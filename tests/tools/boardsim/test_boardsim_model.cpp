@@ -3,7 +3,7 @@
 #include "support/testmain.h"
 #include "tools/boardsim/boardcontrol.h"
 #include "tools/boardsim/boardmodel.h"
-#include "link/peerport.h"
+#include "support/peerport.h"
 
 #include <QtTest>
 
