@@ -34,7 +34,7 @@ fi
 build=${KORVAN_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${KORVAN_FUZZ_SECONDS:-60}
 jobs=${KORVAN_FUZZ_JOBS:-3}
-all=(asm8 asm4 tasm treefile hexlines boardframes)
+all=(asm8 asm4 tasm treefile hexlines boardframes clisting padconfig maskoption ramrecords)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
@@ -58,7 +58,26 @@ for f in kf02 kp01 kp04embedded; do
   [ -f "$demo/SAMPLES/$f/$f.asm" ] && { printf '\x08'; cat "$demo/SAMPLES/$f/$f.asm"; } >"$build/corpus/asm4/seed-$f"
 done
 seed tasm "$demo"/SAMPLES/ki02/ki02.asm "$demo"/Tasm01.tab
-seed treefile "$demo"/icselect.dat "$demo"/opticselect.dat "$demo"/systemstatus.dat "$demo"/icwinpos.dat
+# Small trees: a libFuzzer pass over the 231 KB selection tree takes longer
+# than a hundred small ones, so the selection and option trees go in cut to
+# their first chips (a cut tree is still a tree).
+seed treefile "$demo"/systemstatus.dat "$demo"/icwinpos.dat "$demo"/icwinposinc.dat \
+  "$demo"/csourcefilenametree.dat "$demo"/defaultnotoverwrite.dat "$demo"/SAMPLES/chex/blinknametree.dat
+for f in icselect opticselect; do
+  [ -f "$demo/$f.dat" ] && head -n 120 "$demo/$f.dat" >"$build/corpus/treefile/seed-$f-cut"
+done
+rm -f "$build/corpus/treefile/seed-icselect.dat" "$build/corpus/treefile/seed-opticselect.dat"
+seed clisting "$demo"/SAMPLES/chex/blink.txt "$demo"/SAMPLES/chex/blinkcfilenametree.dat "$demo"/SAMPLES/chex/blink.pro
+seed padconfig "$demo"/default.cfg "$demo"/defaultk04spi.cfg
+# Chip type and choices in the first two bytes, then the mask-option file.
+mkdir -p "$build/corpus/maskoption"
+for t in 8:KFX/KF02/kf02mask.hex 25:KFX/KF04/kf04mask.hex 42:"TOUCH PAD/KP04/kp04mask.hex"; do
+  n=${t%%:*} f=$demo/${t#*:}
+  [ -f "$f" ] && { printf "\\x$(printf %02x "$n")\\x5a"; cat "$f"; } >"$build/corpus/maskoption/seed-type$n"
+done
+seed maskoption "$demo"/SAMPLES/kf02/kf02.opt
+seed ramrecords "$demo"/PIR/KQ01-45/kq01ramid.hex "$demo"/PIR/KQ01-45/kq01ramstatus.hex \
+  "$demo"/PIR/KQ01-45/kq01ramclear.hex
 seed hexlines "$demo"/iceboard.hex "$demo"/KD/KD01/kd01mask.hex "$demo"/SAMPLES/kf02/kf02.obj
 mkdir -p "$build/corpus/boardframes"
 # ICE board, normal mode: DTR up, a debug-block read frame, DTR down; and a

@@ -12,7 +12,9 @@ namespace emudesk {
 class LinePeer {
 public:
     struct Event {
-        enum Kind { Data, Lines };
+        // Hangup: the peer is gone (a board switched off or its cable
+        // pulled): the line is dead and the host's port loses it.
+        enum Kind { Data, Lines, Hangup };
         Kind kind = Data;
         QByteArray data; // Data: the bytes
         quint32 lines = 0; // Lines: the new modem lines (CTS 0x10, DSR 0x20, RLSD 0x80)

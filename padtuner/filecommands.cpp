@@ -39,7 +39,23 @@ QString TouchpadTool::cfgfolder() const
 
 void TouchpadTool::reportwrite(const QString& error)
 {
+    if (m_saveDepth > 0) {
+        if (m_writesTold.contains(error))
+            return;
+        m_writesTold.append(error);
+    }
     korvan::prompts::saveFailed(m_prompter, error);
+}
+
+TouchpadTool::SaveCommand::SaveCommand(TouchpadTool& tool) : m_tool(tool)
+{
+    if (m_tool.m_saveDepth++ == 0)
+        m_tool.m_writesTold.clear();
+}
+
+TouchpadTool::SaveCommand::~SaveCommand()
+{
+    --m_tool.m_saveDepth;
 }
 
 // ---------------------------------------------------------------- checks and records
@@ -239,6 +255,7 @@ bool TouchpadTool::refusesave()
 
 void TouchpadTool::savefilecfgClick()
 {
+    const SaveCommand command(*this);
     if (refusesave())
         return;
     if (!checkhexfields(st.selecttree, st.currentcfgpath, kNothingSaved)) {
@@ -267,6 +284,7 @@ void TouchpadTool::savefilecfgClick()
 
 void TouchpadTool::saveasfilecfgClick()
 {
+    const SaveCommand command(*this);
     if (refusesave())
         return;
     if (!checkhexfields(st.selecttree, st.currentcfgpath, kNothingSaved)) {

@@ -264,7 +264,21 @@ private:
     // False, after a warning naming path, the line and what follows from
     // it, when the tree holds a hex field that does not read.
     bool checkhexfields(const korvan::Tree& tree, const QString& path, const QString& consequence);
+    // A failed write, told once per save command: one save writes the
+    // default configuration's records several times, and the same failure
+    // is one box.
     void reportwrite(const QString& error);
+    // A save command's span (they nest: a save may run save-as).
+    class SaveCommand {
+    public:
+        explicit SaveCommand(TouchpadTool& tool);
+        ~SaveCommand();
+        SaveCommand(const SaveCommand&) = delete;
+        SaveCommand& operator=(const SaveCommand&) = delete;
+
+    private:
+        TouchpadTool& m_tool;
+    };
     void setKeyRowVisible(int k, const QStringList& columns, bool on);
     QString cfgfolder() const;
 
@@ -272,6 +286,8 @@ private:
     PadView& m_view;
     korvan::Prompter& m_prompter;
     QHash<QString, Control*> m_controls;
+    int m_saveDepth = 0;
+    QStringList m_writesTold;   // the failures this save command has shown
 };
 
 } // namespace padtuner

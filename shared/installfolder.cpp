@@ -87,6 +87,23 @@ QString localPath(const QString& path)
     return resolveCase(p);
 }
 
+bool isInsideInstallFolder(const QString& local)
+{
+    const QString home = QFileInfo(korvanHome()).canonicalFilePath();
+    if (home.isEmpty() || local.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(local);
+    QString resolved = info.canonicalFilePath();
+    if (resolved.isEmpty()) {
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        const QString name = info.fileName();
+        if (folder.isEmpty() || name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+            return false;
+        resolved = folder + QLatin1Char('/') + name;
+    }
+    return resolved == home || resolved.startsWith(home.endsWith(QLatin1Char('/')) ? home : home + QLatin1Char('/'));
+}
+
 QString shownPath(const QString& path)
 {
     if (path.trimmed().isEmpty())

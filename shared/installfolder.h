@@ -27,6 +27,12 @@ QString shownPath(const QString& path);
 // True when path starts with the installation folder's Windows form.
 bool isInstallFolderPath(const QString& path);
 
+// True when a local path names the installation folder or a place inside it
+// once ".", ".." and symbolic links are resolved, so a path built from a
+// tree's keys cannot reach outside the folder. A path that does not exist
+// yet is judged by its folder, which must exist.
+bool isInsideInstallFolder(const QString& local);
+
 // File-name parts, splitting on both "\" and "/".
 QString fileNamePart(const QString& path);       // after the last separator
 QString folderPart(const QString& path);         // up to and including the last separator

@@ -1,5 +1,7 @@
 #include "shared/messagebus.h"
 
+#include "shared/prompter.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -105,6 +107,24 @@ QString MessageBus::busFolder(QString* error)
         return QString();
     }
     return folder;
+}
+
+bool MessageBus::checkFolder(Prompter& prompter)
+{
+    QString error;
+    if (!busFolder(&error).isEmpty())
+        return true;
+    if (m_folderTold)
+        return false;
+    m_folderTold = true;
+    prompter.messageBox(Prompter::Warning, QStringLiteral("message folder"),
+        error
+            + QStringLiteral(".\n The programs of the suite cannot find each other's windows or pass their messages"
+                             " (the touch-pad tool's message to the programmer, the requests to come to the front)."
+                             "\n Remove the folder, or set KORVAN_BUS_DIR to a folder of your own with mode 0700,"
+                             " and start the programs again.\n"),
+        Prompter::Ok);
+    return false;
 }
 
 bool MessageBus::registerCaption(const QString& caption, QString* error)

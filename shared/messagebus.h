@@ -16,6 +16,8 @@ class QLocalSocket;
 
 namespace korvan {
 
+class Prompter;
+
 class MessageBus : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,12 @@ public:
     // The bus folder, created with mode 0700 when missing. Empty (with a
     // reason) when it exists but is not a private folder of this user.
     static QString busFolder(QString* error = nullptr);
+
+    // A program without its bus finds no other program's window and hears
+    // no message: when the folder cannot be used the user is told, naming
+    // the folder and KORVAN_BUS_DIR, once for this bus (the program's one).
+    // True when the folder can be used.
+    bool checkFolder(Prompter& prompter);
 
     // Makes caption findable and receives what is posted to it.
     bool registerCaption(const QString& caption, QString* error = nullptr);
@@ -58,6 +66,7 @@ private:
     QHash<QString, QLocalServer*> m_servers;
     QList<Delivery> m_pending;
     bool m_delivering = false;
+    bool m_folderTold = false;
 };
 
 } // namespace korvan

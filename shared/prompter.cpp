@@ -1,11 +1,17 @@
 #include "shared/prompter.h"
 
 #include "shared/installfolder.h"
+#include "shared/textfile.h"
 
 namespace korvan::prompts {
 
 QString fileNotFoundText(const QString& path)
 {
+    // A loop of links or a folder that may not be entered is told as the
+    // system tells it, not as a missing file.
+    const QString reason = unreachableReason(localPath(path));
+    if (!reason.isEmpty())
+        return shownPath(path) + QStringLiteral("\n ") + reason + QStringLiteral(".\n please confirm.\n");
     return shownPath(path) + QStringLiteral("\n file not found.\n please confirm.\n");
 }
 

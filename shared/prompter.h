@@ -49,7 +49,9 @@ public:
 
 // The suite's standard texts.
 namespace prompts {
-// A missing file: warning box "open file not found", path + "\n file not found.\n please confirm.\n".
+// A missing file: warning box "open file not found", path + "\n file not found.\n please confirm.\n";
+// a path that is there but cannot be reached gives the system's reason in
+// place of "file not found".
 void fileNotFound(Prompter& p, const QString& path);
 QString fileNotFoundText(const QString& path);
 inline const QString kFileNotFoundCaption = QStringLiteral("open file not found");

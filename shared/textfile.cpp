@@ -5,16 +5,32 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace korvan {
+
+QString unreachableReason(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QString();
+    const int why = errno;
+    if (why == ENOENT || why == ENOTDIR)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(why));
+}
 
 bool readFileBytes(const QString& path, QByteArray& out, QString* error)
 {
     QFile f(path);
     if (!f.exists()) {
+        // A name that is there but leads nowhere (a loop of links, a folder
+        // that may not be entered) is no missing file: its reason is told.
+        const QString reason = unreachableReason(path);
         if (error)
-            *error = path + QStringLiteral(": file not found");
+            *error = path + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("file not found") : reason);
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {

@@ -16,6 +16,11 @@ namespace korvan {
 // cannot be read.
 bool readFileBytes(const QString& path, QByteArray& out, QString* error = nullptr);
 
+// Why a local path that names something cannot be reached, as the system
+// says it ("Too many levels of symbolic links", "Permission denied"); empty
+// when the path is reachable or simply not there.
+QString unreachableReason(const QString& path);
+
 // 8-bit text and the paths in it. Text read one character a byte writes
 // back the same bytes. A text that holds a character beyond one byte (a path
 // from a dialog, text typed in) is written as UTF-8, the bytes the file

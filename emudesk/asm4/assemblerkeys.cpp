@@ -102,4 +102,10 @@ QString programName(const QString& fileload)
     return file.left(std::max<qsizetype>(0, file.size() - 4));
 }
 
+QString tasmCopyFailed(const QString& from, const QString& to, const QString& reason)
+{
+    return from + QStringLiteral("\n could not be copied to ") + to + QStringLiteral(":\n ") + reason
+        + QStringLiteral("\n the outside assembler was not run.\n");
+}
+
 } // namespace emudesk::asm4

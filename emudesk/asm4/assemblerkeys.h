@@ -73,6 +73,12 @@ inline const QString kTasm01 = QStringLiteral("Tasm01.tab");
 inline const QString kTasm02 = QStringLiteral("Tasm02.tab");
 inline const QString kCad4bitFile = QStringLiteral("cad4bitfile.rom");
 
+// The outside assembler or one of its tables could not be copied from the
+// installation folder into the project folder (paths as shown, the reason
+// as the system gave it): nothing is run, so no older copy in the project
+// folder runs in its place.
+QString tasmCopyFailed(const QString& from, const QString& to, const QString& reason);
+
 // The outside assembler's arguments: table 01 when "instruction" is 1,
 // table 02 otherwise, then the source. (The program splits the Windows
 // parameter text "-01  TEMP.ASM " into exactly these two.)

@@ -104,6 +104,12 @@ QString versionTemplateBad(const QString& line)
         .arg(line);
 }
 
+QString downloadCutShort(int address)
+{
+    return QStringLiteral("the download was cut short at address %1: nothing from there on was written")
+        .arg(korvan::inttohex4(address));
+}
+
 } // namespace objtexts
 
 // ---- locks and end steps ------------------------------------------------------------
@@ -366,6 +372,9 @@ private:
     QString m_window;
     ObjEnd m_end = ObjEnd::Ended;
     QStringList m_rows; // the read-back list as the thread has filled it
+    // A download: the program address it writes next (the record under
+    // way, or the first record after an erase or the version check).
+    int m_at = 0;
 };
 
 void Transfer::lcdhandover()
@@ -385,8 +394,12 @@ void Transfer::lcdhandover()
 Transfer::Step Transfer::fail(ObjEnd why)
 {
     m_end = why;
-    if (why == ObjEnd::PortLost)
+    if (why == ObjEnd::PortLost) {
         m_ice.showiceerror(icetexts::connectFail);
+        // The board keeps a part of the program: say where it ends.
+        if (isdownload(m_job.thread))
+            m_ice.showiceerror(objtexts::downloadCutShort(m_at));
+    }
     return Step::Failed;
 }
 
@@ -536,6 +549,11 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
 
 void Transfer::download8bit()
 {
+    for (const QString& line : m_job.lines)
+        if (const std::optional<HexRecordLine> first = parsehexrecordline(line)) {
+            m_at = first->address;
+            break;
+        }
     post(progress(objctl::objdownloadprogress, 5));
     if (m_ctx.versions.versionchecked8bit.load() == 0 && !versioncheck(m_ctx.versions.versionchecked8bit))
         return;
@@ -548,6 +566,8 @@ void Transfer::download8bit()
         const std::optional<QByteArray> frame = hexlinerecordpacket(0x00, line);
         if (!frame)
             continue; // the command checked the lines; nothing unreadable is sent
+        if (const std::optional<HexRecordLine> r = parsehexrecordline(line))
+            m_at = r->address;
         const Step s = record(*frame);
         if (s == Step::Failed)
             return;
@@ -571,6 +591,7 @@ bool Transfer::wordphase(const QList<WordLine>& lines, quint8 command, bool high
         data.reserve(8);
         for (quint16 word : w.words)
             data.append(char(highbytes ? word >> 8 : word & 0xFF));
+        m_at = w.address;
         const Step s = record(recordpacket(command, quint8(w.addresslow), quint8(h), data));
         if (s == Step::Failed)
             return false;
@@ -590,6 +611,7 @@ void Transfer::downloadwords()
         if (const std::optional<WordLine> w = parsewordline(m_job.lines.at(k)))
             lines.append(*w);
     }
+    m_at = lines.isEmpty() ? 0 : lines.first().address;
     if (m_job.thread == ObjThread::Download4bit) {
         post(progress(objctl::objdownloadprogress, 5));
         if (m_ctx.versions.versionchecked4bit.load() == 0 && !versioncheck(m_ctx.versions.versionchecked4bit))
@@ -606,6 +628,7 @@ void Transfer::downloadwords()
     if (!wordphase(lines, recordcommand(Flash::First, 0), true, 0x80))
         return;
     post(progress(objctl::objdownloadprogress, 5));
+    m_at = lines.isEmpty() ? 0 : lines.first().address;
     if (erase(sectorerasepacket(Flash::Second, 0)) == Step::Failed)
         return;
     // Phase 3: the high bytes again, into the second flash.

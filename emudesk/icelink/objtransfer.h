@@ -111,6 +111,8 @@ QString oversizedReply(int queued, int cap);
 QString versionReplyShort(int bytes);
 QString versionKeyBad(const QString& value);
 QString versionTemplateBad(const QString& line);
+// The line after the port failure of a download that lost the board.
+QString downloadCutShort(int address);
 } // namespace objtexts
 
 // ---- threads, locks and end steps ---------------------------------------------------

@@ -86,8 +86,16 @@ void SystemTimer::tick()
     EmudeskState& s = m_state;
     // 1. One second.
     if (++s.systemtick >= 10) {
-        if (pollicselectend())
+        if (pollicselectend() && s.deselectclose != 1) {
             s.deselectclose = 1;
+            // The close is forced on the user; the reason goes where a
+            // terminal or a log keeps it.
+            const korvan::TreeNode* chip =
+                watchedChip(s.updateselecttree, s.selectedgroupindex, s.selectedchipindex);
+            qWarning("emudesk: %s no longer selects the chip emudesk was started for (%s); emudesk closes.",
+                qPrintable(korvan::shownPath(korvan::installPath(QStringLiteral("icselectend.dat")))),
+                qPrintable(chip ? chip->text() : QString()));
+        }
         s.systemtick = 0;
         ++s.secondpair;
     }
@@ -119,12 +127,21 @@ bool SystemTimer::pollicselectend()
 {
     const QString end = korvan::installPath(QStringLiteral("icselectend.dat"));
     const QString check = korvan::installPath(QStringLiteral("icselectcheck.dat"));
-    // A missing source leaves the last copy in place. rigdesk saves whole
-    // files, and the copy is written whole too, so the copy is never half a
-    // file.
-    korvan::copyFileOverwrite(end, check);
-    if (!m_state.updateselecttree.load(check))
-        korvan::prompts::fileNotFound(m_prompter, check);
+    // rigdesk rewrites the file only when a chip is chosen; an idle IDE
+    // copies and parses it (a large tree is large) only when its stamp or
+    // size moved since the last copy, and while the copy is still there.
+    const QFileInfo info(end);
+    const QString seen = korvan::fileStamp(end) + QLatin1Char('/') + QString::number(info.exists() ? info.size() : -1);
+    if (!m_endCopied || seen != m_endSeen || !QFileInfo::exists(check)) {
+        m_endSeen = seen;
+        // A missing source leaves the last copy in place. rigdesk saves
+        // whole files, and the copy is written whole too, so the copy is
+        // never half a file.
+        korvan::copyFileOverwrite(end, check);
+        m_endCopied = m_state.updateselecttree.load(check);
+        if (!m_endCopied)
+            korvan::prompts::fileNotFound(m_prompter, check);
+    }
     return watchedChipDeselected(m_state.updateselecttree, m_state.selectedgroupindex, m_state.selectedchipindex);
 }
 

@@ -83,7 +83,9 @@ public:
 
     // The steps, also on their own.
     // Copies "icselectend.dat" to "icselectcheck.dat" and loads it into
-    // updateselecttree. Returns whether the watched chip now reads "false".
+    // updateselecttree, when the file's stamp or size changed since the last
+    // copy (or the copy is gone). Returns whether the watched chip now reads
+    // "false".
     bool pollicselectend();
     // Copies "systemstatus.dat" to "systemstatus2.dat", loads it into
     // statustree and takes the COM port from key 3.
@@ -105,6 +107,8 @@ private:
     qint64 m_lastTickMs = 0;
     QString m_newprogramstamp;
     QString m_newhexstamp;
+    QString m_endSeen;        // "icselectend.dat"'s stamp and size at the last copy
+    bool m_endCopied = false; // that copy was loaded
 };
 
 } // namespace emudesk

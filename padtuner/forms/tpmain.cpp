@@ -63,7 +63,7 @@ Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget*
                 m_tool.dispatch(message, wParam, lParam);
         });
     QString error;
-    if (!m_bus.registerCaption(kTouchpadCaption, &error))
+    if (m_bus.checkFolder(prompter) && !m_bus.registerCaption(kTouchpadCaption, &error))
         qWarning("%s: %s", qPrintable(profile.program), qPrintable(error));
 }
 

@@ -47,6 +47,25 @@ void reportMalformed(Prompter& p, const QString& path)
         Prompter::Ok);
 }
 
+// A file of the chip's folder that the build would write, outside the
+// installation folder once its path is resolved: it is left alone.
+void reportOutside(Prompter& p, const QString& path)
+{
+    p.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
+        korvan::shownPath(path) + QStringLiteral("\n is outside the installation folder ") + korvan::korvanHome()
+            + QStringLiteral(".\n the file is left unchanged.\n please check the chip's emulatorpath.\n"),
+        Prompter::Ok);
+}
+
+// An Intel HEX record as the build sees one: ":", its count, address and
+// type in hex, and room for a checksum. (A data letter that is not hex is
+// read as the build has always read it.)
+bool isHexRecord(const QString& line)
+{
+    return line.startsWith(QLatin1Char(':')) && line.size() >= 11 && korvan::checkedHexValue(line, 1, 2) >= 0
+        && korvan::checkedHexValue(line, 3, 4) >= 0 && korvan::checkedHexValue(line, 7, 2) >= 0;
+}
+
 // Reads "clock source" and "clock number" (the later of two equal keys
 // wins) into a number byte and a flag byte. A key that is absent changes
 // nothing; false (reported) when a value is not a decimal number.
@@ -364,6 +383,10 @@ struct BodyRun {
             return;
         const QString local = korvan::localPath(cadPath);
         QStringList loaded;
+        if (QFileInfo(local).isFile() && !korvan::isInsideInstallFolder(local)) {
+            reportOutside(prompter, cadPath);
+            return;
+        }
         if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, loaded)) {
             prompter.messageBox(Prompter::Warning, kNotFoundCaption,
                 korvan::shownPath(cadPath)
@@ -477,6 +500,12 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
             Prompter::Ok);
         return result;
     }
+    // The path comes from the chip's keys: the file is rewritten only where
+    // it resolves to inside the installation folder.
+    if (!korvan::isInsideInstallFolder(local)) {
+        reportOutside(prompter, state.maskoptionpath);
+        return result;
+    }
     if (!korvan::readTextLines(local, lines, &error)) {
         prompter.messageBox(Prompter::Warning, kNotFoundCaption, error, Prompter::Ok);
         return result;
@@ -486,6 +515,17 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     if (lines.size() < 2 || lines.at(0).size() < 9 || lines.at(1).size() < 9) {
         reportMalformed(prompter, state.maskoptionpath);
         return result;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!isHexRecord(lines.at(i))) {
+            prompter.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
+                korvan::shownPath(state.maskoptionpath)
+                    + QStringLiteral("\n is not a mask option file: line %1 is not a HEX record.\n"
+                                     " the file is left unchanged.\n")
+                          .arg(i + 1),
+                Prompter::Ok);
+            return result;
+        }
     }
 
     if (clockWanted && !warnclockchange(chipType, chip, lines, prompter))

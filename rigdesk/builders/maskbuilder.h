@@ -77,8 +77,10 @@ struct MaskBuildResult {
     QString text() const { return lines.join(QLatin1Char('\n')); }
 };
 
-// One run of the builder. Messages (missing or malformed file, clock
-// warning, a key that is not a number, a failed save) go through prompter.
+// One run of the builder. Messages (missing or malformed file, a file whose
+// lines are not HEX records, a file that resolves to outside the
+// installation folder, clock warning, a key that is not a number, a failed
+// save) go through prompter; a refused file is not written.
 MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& state, korvan::Prompter& prompter);
 
 // The clock routine on its own: writes the clock number byte and the clock

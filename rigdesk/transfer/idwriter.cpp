@@ -347,6 +347,14 @@ void IdWriter::FormClose()
     m_ram.memoryupthreadstop = 1;
     m_ram.memorywritethreadstop = 1;
     idwriterstop = 1;
+    // The run ends with the station: no further step starts a RAM
+    // transfer, and once the one under way has stopped the run's end
+    // unlocks the menus.
+    if (running()) {
+        m_closed = true;
+        m_starting = false;
+        tick();
+    }
 }
 
 bool IdWriter::starting(bool write, int mode, bool clearerrorsfirst, RamTest::Start* result)
@@ -508,6 +516,14 @@ void IdWriter::tick()
 {
     const bool writing = m_ram.memorywritethreadstop.load() == 0;
     const bool reading = m_ram.memoryupthreadstop.load() == 0;
+    if (m_closed && m_step != Step::Idle) {
+        if (writing || reading)
+            return;
+        m_closed = false;
+        if (m_step == Step::ClearRead || m_step == Step::ClearWrite)
+            return endclear();
+        return endwriter();
+    }
     switch (m_step) {
     case Step::Idle:
         return;

@@ -207,6 +207,7 @@ private:
     QTimer* m_timer;
     Step m_step = Step::Idle;
     bool m_starting = false;   // the step's RAM start is still to be made (the port was busy)
+    bool m_closed = false;     // the station closed under a run: the run ends at the next step
     qint64 m_pauseStart = 0;
     IdWriterShown m_shown;
 };

@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/pacedupload.h"
 
 #include "rigdesk/transfer/threadwait.h"
+#include "rigdesk/transfer/transfertexts.h"
 
 #include "link/handshake.h"
 #include "link/serialport.h"
@@ -154,6 +155,7 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
 
     // Set-up.
     bool listing = false;
+    bool failed = false;
     int passcount = 0;
     int step = kStartProgress;
     editshown([this](PacedShown& s) {
@@ -206,26 +208,48 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
         QByteArray reply;
         if (hs != Hs::Lost) {
             const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
-            if (r.status == emudesk::Reply::Status::Oversized)
-                break; // the input was purged: the read is abandoned (the end steps still run)
+            if (r.status == emudesk::Reply::Status::Oversized) {
+                // The input was purged: the read is abandoned (the end
+                // steps still run).
+                report(transfertexts::oversizedReply(r.queued));
+                failed = true;
+                break;
+            }
+            if (r.status == emudesk::Reply::Status::PortLost)
+                hs = Hs::Lost;
             reply = r.bytes;
         }
         passes->take(reply, listing);
         listing = false;
+        if (hs == Hs::Lost) {
+            report(transfertexts::portLost);
+            failed = true;
+            break;
+        }
 
         if (!runstop())
             ++passcount;
         ++step;
         editshown([step](PacedShown& s) { s.progress = kStartProgress * step; });
-        if (hs == Hs::Lost)
-            break;
     }
-    endsteps(*passes);
+    endsteps(*passes, !failed);
 }
 
-void PacedUpload::endsteps(Passes& passes)
+void PacedUpload::report(const QString& text)
 {
-    editshown([](PacedShown& s) { s.progress = -1; });
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (showiceerror)
+                showiceerror(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void PacedUpload::endsteps(Passes& passes, bool filled)
+{
+    if (filled)
+        editshown([](PacedShown& s) { s.progress = -1; });
     m_link.closeboardport();
     QMetaObject::invokeMethod(
         this,

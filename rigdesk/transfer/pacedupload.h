@@ -55,6 +55,9 @@ public:
     // Hooks: the menu lock (UI thread).
     std::function<void()> locktransfermenus;
     std::function<void()> unlocktransfermenus;
+    // The programmer's error window (`showiceerror`): why a read ended
+    // early. Called on the user-interface thread.
+    std::function<void(const QString&)> showiceerror;
     // Where the end steps dump the list.
     QString dumpfile;
 
@@ -136,7 +139,11 @@ private:
     friend class PacedUploadThread;
     Start start(bool continuous);
     void read(const std::atomic<bool>& terminated);
-    void endsteps(Passes& passes);
+    // filled: the read ran to its end or was stopped, and its bar goes to
+    // its maximum; a read that ended early keeps its bar where it stopped.
+    void endsteps(Passes& passes, bool filled);
+    // Why a read ended early, to the error window (any thread).
+    void report(const QString& text);
 
     Setup m_setup;
     std::atomic<int>& m_ticks;

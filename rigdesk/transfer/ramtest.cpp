@@ -2,6 +2,7 @@
 
 #include "rigdesk/transfer/functionupload.h"
 #include "rigdesk/transfer/threadwait.h"
+#include "rigdesk/transfer/transfertexts.h"
 
 #include "chip/functiontest/functiontestcore.h"
 #include "link/frames.h"
@@ -276,8 +277,10 @@ bool RamTest::otphandshake(std::atomic<quint8>& stop, Kind kind)
 {
     const UploadHandshake hs = uploadhandshake(m_link, m_flags.boardtickcounter, kHandshakeLimit,
         [&stop, this] { return stop.load() != 0 || m_closing.load() || m_flags.shuttingdown.load(); });
-    if (hs == UploadHandshake::Lost)
+    if (hs == UploadHandshake::Lost) {
+        reporterror(transfertexts::portLost);
         return false;
+    }
     if (hs == UploadHandshake::Limit) {
         // The failure is marked before a write's stop flag lets the ID
         // writer go on. A read goes on with what is queued; a write sends
@@ -285,10 +288,26 @@ bool RamTest::otphandshake(std::atomic<quint8>& stop, Kind kind)
         m_flags.boardtickcounter = 0;
         ramlinkfailed = 1;
         reporterror(ramtexts::otpTimeout);
-        if (kind == Kind::Write)
+        if (kind == Kind::Write) {
             stop = 1;
+            return false;
+        }
     }
     return true;
+}
+
+void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, bool filled)
+{
+    // A transfer that ended early has said why; its bar stays where it
+    // stopped, so it never reads as finished.
+    if (filled)
+        edit([bar](RamShown& s) { s.progress[bar] = -1; });
+    m_link.closeboardport();
+    timergo(false);
+    stop = 1;
+    // The windows learn that the transfer is over only now: a redraw made
+    // before the flag went back would still see it busy.
+    post();
 }
 
 void RamTest::readthread(const std::atomic<bool>& terminated)
@@ -298,22 +317,36 @@ void RamTest::readthread(const std::atomic<bool>& terminated)
         s.readedit.clear();
     });
     bool read = false;
+    bool failed = false;
     while (!terminated.load() && memoryupthreadstop.load() == 0 && !read) {
         const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        if (!port)
+        if (!port) {
+            reporterror(transfertexts::portLost);
+            failed = true;
             break;
+        }
         port->purgeInput();
         // 256 bytes from address 0: the frame of the function test's read.
         emudesk::writeframe(m_link, functionreadpacket());
         timergo(true);
         m_flags.boardtickcounter = 0;
-        if (!otphandshake(memoryupthreadstop, Kind::Read))
+        if (!otphandshake(memoryupthreadstop, Kind::Read)) {
+            failed = true;
             break;
+        }
         const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
         // More than the queue can hold: the input was purged and the read
         // is abandoned (it still runs its end steps).
-        if (r.status == emudesk::Reply::Status::Oversized)
+        if (r.status == emudesk::Reply::Status::Oversized) {
+            reporterror(transfertexts::oversizedReply(r.queued));
+            failed = true;
             break;
+        }
+        if (r.status == emudesk::Reply::Status::PortLost) {
+            reporterror(transfertexts::portLost);
+            failed = true;
+            break;
+        }
         for (int n = 0; n < kRamBytes; ++n)
             m_ramimage[std::size_t(n)] = n < r.bytes.size() ? int(quint8(r.bytes[n])) : -1;
         // The dump: 16 lines headed 00 .. F0, "XX" for a byte that did not arrive.
@@ -331,10 +364,7 @@ void RamTest::readthread(const std::atomic<bool>& terminated)
     }
     // End steps. The menus stay locked: the ID writer's run, which reads
     // again and again, unlocks them at its end.
-    edit([](RamShown& s) { s.progress[0] = -1; });
-    m_link.closeboardport();
-    timergo(false);
-    memoryupthreadstop = 1;
+    endsteps(memoryupthreadstop, 0, !failed);
 }
 
 void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
@@ -347,25 +377,32 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
 
     // Every record is checked before the first is sent; the last line holds
     // the end record and is never sent.
+    bool failed = false;
     std::vector<QByteArray> frames;
     for (int j = 0; j < n - 1; ++j) {
         const std::optional<QByteArray> frame = ramrecordpacket(lines[j]);
         if (!frame) {
             reporterror(ramtexts::notARecord(j + 1, lines[j]));
             frames.clear();
+            failed = true;
             break;
         }
         frames.push_back(*frame);
     }
     for (std::size_t j = 0; j < frames.size() && !terminated.load() && memorywritethreadstop.load() == 0; ++j) {
         const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        if (!port)
+        if (!port) {
+            reporterror(transfertexts::portLost);
+            failed = true;
             break;
+        }
         emudesk::writeframe(m_link, frames[j]);
         timergo(true);
         m_flags.boardtickcounter = 0;
-        if (!otphandshake(memorywritethreadstop, Kind::Write))
+        if (!otphandshake(memorywritethreadstop, Kind::Write)) {
+            failed = true;
             break;
+        }
         ++counter;
         const QString label = lines[int(j)].mid(3, 2) + QStringLiteral("00H");
         const int progress = counter / 10;
@@ -376,8 +413,6 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
     }
     // End steps, also when nothing could be sent: the port is closed and
     // the menus are unlocked.
-    edit([bar](RamShown& s) { s.progress[bar] = -1; });
-    m_link.closeboardport();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -385,8 +420,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
                 unlocktransfermenus();
         },
         Qt::QueuedConnection);
-    timergo(false);
-    memorywritethreadstop = 1;
+    endsteps(memorywritethreadstop, bar, !failed);
 }
 
 } // namespace rigdesk

@@ -139,8 +139,13 @@ private:
     Start start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst);
     void readthread(const std::atomic<bool>& terminated);
     void writethread(const std::atomic<bool>& terminated, int mode);
-    // `otphandshake`; false when the port's lines could not be read.
+    // `otphandshake`; false when the transfer must end (the port was lost,
+    // or a write's time-out), which it has reported.
     bool otphandshake(std::atomic<quint8>& stop, Kind kind);
+    // The end steps of a thread: the bar to its maximum when the transfer
+    // ran to its end or was stopped (filled), the port closed, the timer
+    // off, the stop flag back to 1, and then the change announced.
+    void endsteps(std::atomic<quint8>& stop, std::size_t bar, bool filled);
     void timergo(bool on);
     void buttonwrite(int mode);
     template <typename F> void edit(F f)

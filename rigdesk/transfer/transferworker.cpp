@@ -31,18 +31,30 @@ void TransferWorker::setPageBar(const QString& bar, const QString& label)
     m_label = label;
 }
 
+bool TransferWorker::endedearly() const
+{
+    return m_lost.load() || m_abandoned;
+}
+
+void TransferWorker::setBar(const QString& bar, int value)
+{
+    // Once the transfer has failed its bars stay where it stopped: a bar
+    // that runs on, or fills, would read as a transfer that went through.
+    if (!bar.isEmpty() && !endedearly())
+        emit progressChanged(bar, value);
+}
+
 void TransferWorker::showProgress(int value)
 {
-    if (!m_bar.isEmpty())
-        emit progressChanged(m_bar, value);
+    setBar(m_bar, value);
 }
 
 void TransferWorker::run()
 {
     execute();
     // The end steps, on every path.
-    if (!m_bar.isEmpty() && (stopped() || m_lastLoopSent > 0))
-        emit progressChanged(m_bar, kMaximum);
+    if (stopped() || m_lastLoopSent > 0)
+        showProgress(kMaximum);
     if (m_lost.load())
         emit messageRaised(transfertexts::portLostCaption, transfertexts::portLost);
     m_context.link.closeboardport();
@@ -277,7 +289,7 @@ bool TransferWorker::writeversionrecord(const QString& line)
     if (!record || stopped())
         return false;
     m_context.flags.settledelayflag.store(1);
-    emit progressChanged(QStringLiteral("iceversionprogress"), 5);
+    setBar(QStringLiteral("iceversionprogress"), 5);
     if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30))) {
         m_lost.store(true);
         return false;
@@ -292,9 +304,9 @@ bool TransferWorker::writeversionrecord(const QString& line)
     }
     handshake();
     const int counter = 6;
-    emit progressChanged(QStringLiteral("iceversionprogress"), counter / 10);
+    setBar(QStringLiteral("iceversionprogress"), counter / 10);
     emit labelChanged(QStringLiteral("iceversionlabel"), QStringLiteral("0000H"));
-    emit progressChanged(QStringLiteral("iceversionprogress"), kMaximum);
+    setBar(QStringLiteral("iceversionprogress"), kMaximum);
     return true;
 }
 

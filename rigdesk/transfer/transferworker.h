@@ -81,8 +81,11 @@ protected:
 
     // The bar and label of the page; the end steps set the bar to its
     // maximum when the transfer was stopped or the last record loop sent.
+    // After the port was lost or the thread abandoned, no bar moves again.
     void setPageBar(const QString& bar, const QString& label);
     void showProgress(int value);
+    void setBar(const QString& bar, int value);
+    bool endedearly() const;
     void setLastLoopSent(int sent) { m_lastLoopSent = sent; }
 
     // An erase packet (first five groups with select, the sixth with

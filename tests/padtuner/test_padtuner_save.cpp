@@ -10,6 +10,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -292,6 +293,27 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(programmer.spy.size(), 1);
         QCOMPARE(s.recorded(0), s.install.path(QStringLiteral("good.cfg")));
+    }
+
+    // The default configuration cannot be written: one save writes its
+    // records there several times (the function number of each option
+    // that picks the object, then the last configuration), and the user
+    // is told once.
+    void aDefaultConfigurationThatCannotBeWrittenIsToldOnce()
+    {
+        Shown s;
+        const QString defaultCfg = s.install.path(kCfg);
+        QVERIFY(QFile::remove(defaultCfg));
+        QVERIFY(QDir(s.install.home()).mkdir(kCfg)); // a folder in the way of the save
+        s.f.prompter.answerFile(s.install.path(QStringLiteral("mine.cfg")));
+        s.f.tool.saveasfilecfgClick();
+        QCOMPARE(s.st().saveok, 0);
+        QCOMPARE(korvan::test::failedSaves(s.f.prompter, defaultCfg), 1);
+        QCOMPARE(s.count(QStringLiteral("box")), 1);
+        // The next command tells it again.
+        s.f.prompter.answerFile(s.install.path(QStringLiteral("mine.cfg")));
+        s.f.tool.saveasfilecfgClick();
+        QCOMPARE(korvan::test::failedSaves(s.f.prompter, defaultCfg), 2);
     }
 
     void protectedNamesAreNotOverwritten()

@@ -1,5 +1,6 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
+#include "support/scriptedprompter.h"
 #include "support/modalprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -147,6 +148,27 @@ private slots:
         QVERIFY(!bus.registerCaption(QStringLiteral("Touch pad")));
         ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
         QVERIFY(bus.registerCaption(QStringLiteral("Touch pad")));
+    }
+
+    // A folder that is not private: the program's bus tells the user once,
+    // naming the folder and how to choose another; once the folder is
+    // private again the bus can be used.
+    void aFolderOthersCanReachIsToldOnce()
+    {
+        test::TestInstall install(false);
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0755);
+        ScriptedPrompter prompter;
+        MessageBus bus;
+        QVERIFY(!bus.checkFolder(prompter));
+        QVERIFY(!bus.checkFolder(prompter));
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.last()->caption, QStringLiteral("message folder"));
+        QCOMPARE(prompter.last()->icon, Prompter::Warning);
+        QVERIFY(prompter.last()->text.startsWith(install.busFolder() + QStringLiteral(": not a private folder of this user.\n")));
+        QVERIFY(prompter.last()->text.contains(QStringLiteral("set KORVAN_BUS_DIR to a folder of your own with mode 0700")));
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
+        QVERIFY(bus.checkFolder(prompter));
+        QCOMPARE(prompter.records.size(), 1);
     }
 
     void launcherResolvesSuitePrograms()

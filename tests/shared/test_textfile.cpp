@@ -1,4 +1,5 @@
 #include "shared/installfolder.h"
+#include "shared/prompter.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -11,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +141,32 @@ private slots:
         QString error;
         QVERIFY(!saveFileAtomic(QStringLiteral("/nonexistent-folder/x.dat"), "x", &error));
         QVERIFY(error.contains(QStringLiteral("/nonexistent-folder/x.dat")));
+    }
+
+    // A name that is there but leads nowhere is told with the system's
+    // reason, not as a missing file; a missing file stays "not found".
+    void aLoopOfLinksIsNotAMissingFile()
+    {
+        test::TestInstall install(false);
+        const QString a = install.path(QStringLiteral("icselect.dat"));
+        const QString b = install.path(QStringLiteral("loop.dat"));
+        QVERIFY(QFile::link(b, a));
+        QVERIFY(QFile::link(a, b));
+        const QString loop = QString::fromLocal8Bit(std::strerror(ELOOP));
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!readFileBytes(a, bytes, &error));
+        QCOMPARE(error, a + QStringLiteral(": ") + loop);
+        QVERIFY(!copyFileOverwrite(a, install.path(QStringLiteral("copy.dat")), &error));
+        QCOMPARE(error, a + QStringLiteral(": ") + loop);
+        QCOMPARE(unreachableReason(a), loop);
+        QCOMPARE(prompts::fileNotFoundText(QStringLiteral("c:\\Program Files\\KORVAN ICE\\icselect.dat")),
+            a + QStringLiteral("\n ") + loop + QStringLiteral(".\n please confirm.\n"));
+        const QString none = install.path(QStringLiteral("none.dat"));
+        QVERIFY(!readFileBytes(none, bytes, &error));
+        QCOMPARE(error, none + QStringLiteral(": file not found"));
+        QCOMPARE(unreachableReason(none), QString());
+        QCOMPARE(prompts::fileNotFoundText(none), none + QStringLiteral("\n file not found.\n please confirm.\n"));
     }
 
     void copyAndStamp()

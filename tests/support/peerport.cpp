@@ -12,10 +12,22 @@ PeerPort::~PeerPort()
 void PeerPort::pullLocked()
 {
     for (LinePeer::Event& e : m_peer->takeEvents()) {
-        if (e.kind == LinePeer::Event::Data)
+        switch (e.kind) {
+        case LinePeer::Event::Data:
             m_queue.append(e.data);
-        else
+            break;
+        case LinePeer::Event::Lines:
             m_lines = e.lines;
+            break;
+        case LinePeer::Event::Hangup:
+            // The far end is gone: the port is lost, as a device that
+            // vanished under an open handle.
+            m_open = false;
+            m_queue.clear();
+            m_error = QStringLiteral("the far end closed the line");
+            m_peer->disconnectHost();
+            return;
+        }
     }
 }
 
@@ -72,7 +84,7 @@ int PeerPort::bytesWaiting()
     if (!m_open)
         return 0;
     pullLocked();
-    return int(m_queue.size());
+    return m_open ? int(m_queue.size()) : 0;
 }
 
 QByteArray PeerPort::read(int maxCount)
@@ -81,6 +93,8 @@ QByteArray PeerPort::read(int maxCount)
     if (!m_open || maxCount <= 0)
         return {};
     pullLocked();
+    if (!m_open)
+        return {};
     const QByteArray out = m_queue.left(maxCount);
     m_queue.remove(0, out.size());
     return out;
@@ -125,6 +139,8 @@ bool PeerPort::modemStatus(quint32* status)
     if (!m_open)
         return false;
     pullLocked();
+    if (!m_open)
+        return false;
     if (status)
         *status = m_lines;
     return true;

@@ -11,6 +11,8 @@
 //   fault oversize N|off             read replies carry N extra bytes
 //   fault wrongmode on|off           the lines show the other mode
 //   fault flipram ADDRESS|off        an OTP-mode RAM read returns the byte at ADDRESS (hex) inverted
+//   fault die N|off                  the board dies after N more frames (0: at once); off revives it
+//   kill                             the board dies at once
 //   stop PC                          the target stops at PC (hex)
 //   break SLOT                       a running target stops at breakpoint slot SLOT
 //   breakpoint SLOT                  "ok address=HHHH password=HHHH sent=0|1"

@@ -287,7 +287,7 @@ std::vector<emudesk::LinePeer::Event> BoardModel::takeEvents()
 bool BoardModel::connectHost()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_connected)
+    if (m_connected || m_faults.dieAfter == 0)
         return false;
     m_connected = true;
     m_dtr = m_rts = false;
@@ -340,7 +340,7 @@ bool BoardModel::hostRtsLevel() const
 void BoardModel::hostBytes(const QByteArray& bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_connected)
+    if (!m_connected || m_faults.dieAfter == 0)
         return;
     m_input.append(bytes);
     parseLocked();
@@ -349,7 +349,7 @@ void BoardModel::hostBytes(const QByteArray& bytes)
 void BoardModel::hostDtr(bool high)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_connected || high == m_dtr)
+    if (!m_connected || high == m_dtr || m_faults.dieAfter == 0)
         return;
     m_dtr = high;
     logLocked(TranscriptEntry::HostLine, QStringLiteral("DTR %1").arg(high ? 1 : 0));
@@ -373,7 +373,7 @@ void BoardModel::hostDtr(bool high)
 void BoardModel::hostRts(bool high)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_connected || high == m_rts)
+    if (!m_connected || high == m_rts || m_faults.dieAfter == 0)
         return;
     m_rts = high;
     logLocked(TranscriptEntry::HostLine, QStringLiteral("RTS %1").arg(high ? 1 : 0));
@@ -442,6 +442,11 @@ bool BoardModel::badFrameLocked(const QByteArray& frame, const QString& why)
 
 void BoardModel::takeFrameLocked(const QByteArray& frame)
 {
+    if (m_faults.dieAfter > 0 && --m_faults.dieAfter == 0) {
+        logLocked(TranscriptEntry::Frame, QStringLiteral("frame %1 (the board dies)").arg(hex(frame)), frame);
+        dieLocked();
+        return;
+    }
     if (m_faults.noAnswer) {
         logLocked(TranscriptEntry::Frame, QStringLiteral("frame %1 (ignored: no answer)").arg(hex(frame)), frame);
         return;
@@ -706,6 +711,7 @@ void BoardModel::setFaults(const Faults& faults)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const quint32 before = linesLocked();
+    const bool wasDead = m_faults.dieAfter == 0;
     m_faults = faults;
     m_faults.oversizedReply = qBound(0, faults.oversizedReply, kMaxOversizedReply);
     QStringList names;
@@ -721,9 +727,37 @@ void BoardModel::setFaults(const Faults& faults)
         names << QStringLiteral("wrong mode");
     if (faults.flipRam >= 0)
         names << QStringLiteral("ram byte %1 flipped").arg(hex4(quint16(faults.flipRam)));
+    if (faults.dieAfter > 0)
+        names << QStringLiteral("dies after %1 more frames").arg(faults.dieAfter);
+    else if (faults.dieAfter == 0)
+        names << QStringLiteral("dead");
     logLocked(TranscriptEntry::Event,
         QStringLiteral("faults: %1").arg(names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "))));
-    updateLinesLocked(before);
+    if (m_faults.dieAfter == 0 && !wasDead)
+        dieLocked();
+    else
+        updateLinesLocked(before);
+}
+
+bool BoardModel::dead() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_faults.dieAfter == 0;
+}
+
+void BoardModel::dieLocked()
+{
+    m_faults.dieAfter = 0;
+    m_answer = Answer();
+    m_input.clear();
+    logLocked(TranscriptEntry::Event, QStringLiteral("the board dies"));
+    if (m_connected) {
+        // What was still to go to the host is lost with the line.
+        m_events.clear();
+        Event e;
+        e.kind = Event::Hangup;
+        m_events.push_back(e);
+    }
 }
 
 Faults BoardModel::faults() const

@@ -64,8 +64,17 @@ struct Faults {
     int oversizedReply = 0;   // > 0: every read reply carries this many extra bytes (kMaxOversizedReply at most)
     bool wrongMode = false;   // the lines say the switch is on the other mode
     int flipRam = -1;         // >= 0: an OTP-mode RAM read returns the byte at this address with every bit flipped
+    // >= 0: the board dies, as an icesim whose process is killed, once it has
+    // taken this many more frames (the last of them unanswered); 0: it is
+    // dead. A dead board drops the host's line and lets no port open it
+    // until the fault is cleared. faults() gives the frames still to come.
+    int dieAfter = -1;
 
-    bool any() const { return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode || flipRam >= 0; }
+    bool any() const
+    {
+        return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode || flipRam >= 0
+            || dieAfter >= 0;
+    }
 };
 
 struct Breakpoint {
@@ -117,6 +126,8 @@ public:
 
     void setFaults(const Faults& faults);
     Faults faults() const;
+    // The board died (the fault dieAfter ran down to 0).
+    bool dead() const;
 
     // The target (normal mode). It starts stopped at 0.
     bool targetRunning() const;
@@ -184,6 +195,8 @@ private:
     void answerLocked(const QByteArray& reply);
     QByteArray replyLocked(const QByteArray& memory, quint32 base, quint32 size, const QByteArray& frame) const;
     void stopTargetLocked(quint16 pc);
+    // The board dies: the host's line goes dead at once.
+    void dieLocked();
     void writeFlashLocked(QByteArray& flash, int bank, quint16 address, const QByteArray& data);
     bool badFrameLocked(const QByteArray& frame, const QString& why);
 

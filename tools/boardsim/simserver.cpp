@@ -213,10 +213,14 @@ void SimServer::handle(QLocalSocket* socket, Connection& c, char type, const QBy
             break;
         case simwire::Sync:
             flushEvents();
+            if (m_port != socket)
+                return; // the board died: the connection is gone
             send(socket, simwire::encode(simwire::Sync, payload));
             break;
         case simwire::Goodbye:
             flushEvents();
+            if (m_port != socket)
+                return;
             m_board.disconnectHost();
             m_port = nullptr;
             c.role = Role::Closed;
@@ -248,6 +252,20 @@ void SimServer::flushEvents()
         return;
     QByteArray out;
     for (const LinePeer::Event& e : events) {
+        if (e.kind == LinePeer::Event::Hangup) {
+            // The board died: the port's connection drops, as it does when
+            // icesim itself goes away.
+            QLocalSocket* port = m_port;
+            if (!out.isEmpty())
+                send(port, out);
+            m_board.disconnectHost();
+            m_port = nullptr;
+            m_connections.remove(port);
+            port->disconnect(this);
+            port->abort();
+            port->deleteLater();
+            return;
+        }
         if (e.kind == LinePeer::Event::Data)
             out.append(simwire::encode(simwire::Data, e.data));
         else

@@ -223,12 +223,25 @@ void AssemblerMenu::runOutside(const asm4::AssemblerKeyRead& keys)
     const QString cadinformationfile = asm4::joinTreePath(k.emulatorpath, k.cadfile);
     const QString optionCad = asm4::joinTreePath(k.emulatorpath, k.optioncad);
 
-    // The assembler and its tables beside the source; a failed copy shows
-    // as a missing file below.
+    // The assembler and its tables beside the source. A copy that fails
+    // ends the command: the project folder may hold an older (or anyone's)
+    // TASM.EXE, which must not run in place of the installation's.
     for (const QString& name : {asm4::kTasmExe, asm4::kTasm01, asm4::kTasm02}) {
         const QString from = korvan::installPath(name);
-        if (korvan::copyFileOverwrite(from, inFolder(name)))
-            QFile::setPermissions(inFolder(name), QFile::permissions(from));
+        QString error;
+        if (!QFileInfo::exists(from) && !QFileInfo(from).isSymLink()) {
+            missingFile(m_ctx, from);
+            earlyExit();
+            return;
+        }
+        if (!korvan::copyFileOverwrite(from, inFolder(name), &error)
+            || !QFile::setPermissions(inFolder(name), QFile::permissions(from))) {
+            if (error.isEmpty())
+                error = inFolder(name) + QStringLiteral(": its permissions could not be set");
+            errorBox(m_ctx, asm4::tasmCopyFailed(from, inFolder(name), error));
+            earlyExit();
+            return;
+        }
     }
     const QList<QPair<QString, QString>> needed = {
         {inFolder(asm4::kTasmExe), asm4::joinTreePath(k.filepath, asm4::kTasmExe)},

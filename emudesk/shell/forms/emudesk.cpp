@@ -555,7 +555,7 @@ void Emudesk::updateCaptionOnBus(const QString& caption)
     if (!m_busCaption.isEmpty())
         bus.unregisterCaption(m_busCaption);
     m_busCaption.clear();
-    if (caption.isEmpty())
+    if (caption.isEmpty() || !bus.checkFolder(prompter))
         return;
     if (bus.registerCaption(caption))
         m_busCaption = caption;

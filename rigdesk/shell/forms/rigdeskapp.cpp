@@ -104,7 +104,8 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
-    bus.registerCaption(bus::kMainCaption);
+    if (bus.checkFolder(prompter))
+        bus.registerCaption(bus::kMainCaption);
 
     // Every hook set above after its window was made.
     RamTest& ram = *preadwritememory->ramtest();
@@ -408,6 +409,11 @@ void RigdeskApp::wiretestwindows(korvan::Prompter& prompter)
     ram.locktransfermenus = lock;
     ram.unlocktransfermenus = unlock;
     ram.settimergo = [this](bool on) { pmainlcd->setTimergo(on); };
+    // The programmer's error window is the RAM test's: the two memory reads
+    // of the running board say there why they ended early.
+    RamTest* errors = &ram;
+    for (PacedUpload* upload : std::initializer_list<PacedUpload*>{pmainlcd->upload(), pfunctiontest->upload()})
+        upload->showiceerror = [errors](const QString& text) { errors->reporterror(text); };
     preadwritememory->chipnode = [this] { return static_cast<const korvan::TreeNode*>(state.selectedchipnode); };
     preadwritememory->idwriterinitialload = [this](const QString& body, const QString& option) {
         pkq01idwriter->writer()->initialload(body, option);

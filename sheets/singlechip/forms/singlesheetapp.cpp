@@ -72,7 +72,8 @@ void SingleSheetApp::show()
     if (!m_bus) {
         m_bus = std::make_unique<korvan::MessageBus>();
         // A second copy of the program finds the name taken; it still runs.
-        m_bus->registerCaption(m_name);
+        if (m_bus->checkFolder(m_program->prompter()))
+            m_bus->registerCaption(m_name);
         QObject::connect(m_bus.get(), &korvan::MessageBus::raiseRequested, m_form.get(), [this] { raiseSheet(); });
     }
     m_form->show();

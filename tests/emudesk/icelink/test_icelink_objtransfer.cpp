@@ -7,6 +7,7 @@
 // hang until it is stopped.
 #include "emudesk/icelink/objdownload.h"
 #include "emudesk/icelink/objlines.h"
+#include "link/icetexts.h"
 #include "emudesk/icelink/otptransfer.h"
 #include "emudesk/icelink/readbackdump.h"
 
@@ -969,6 +970,64 @@ private slots:
         QCOMPARE(r.view.value(icewin::pobjdownloadform, objctl::objuploadprogress), 100);
         QVERIFY(QFile::exists(r.inst.path(QStringLiteral("downloadtemp.dat"))));
         QCOMPARE(r.transfer.state().obj4bituploadstop.load(), 1);
+    }
+
+    // The board dies under a download: after the port's own text the error
+    // window says the download was cut short, and at which program
+    // address; the end steps give the controls back.
+    void boardLostMidDownload_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("dieAfter"); // frames; for 4-bit, after the first pass
+        QTest::addColumn<int>("record");   // the line whose address is told
+        // Version read, erase, then the records.
+        QTest::newRow("8-bit, third record") << "tasm" << 5 << 2;
+        QTest::newRow("8-bit, body erase") << "tasm" << 2 << 0;
+        // 4-bit: version read, erase, the low bytes, then the high bytes.
+        QTest::newRow("4-bit, second pass") << "asm4" << 6 << 5;
+    }
+    void boardLostMidDownload()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, dieAfter);
+        QFETCH(int, record);
+        Rig r;
+        QString why;
+        QStringList object;
+        if (kind == QLatin1String("tasm")) {
+            r.flags.bodytype1mode = 1;
+            r.cad(QStringLiteral("C000"));
+            object = objtest::tasmBody(&why);
+        } else {
+            object = objtest::asm4Body(&why);
+        }
+        QVERIFY2(!object.isEmpty(), qPrintable(why));
+        r.object(object);
+        r.flags.resetdone = 1;
+        if (kind == QLatin1String("asm4"))
+            dieAfter += 2 + int(object.size()) - 1;
+        Faults f;
+        f.dieAfter = dieAfter;
+        r.board->setFaults(f);
+        QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
+        QVERIFY(r.idle());
+        QCOMPARE(r.transfer.lastend(), ObjEnd::PortLost);
+        QCOMPARE(r.board->frames().size(), dieAfter);
+        int address = 0;
+        if (kind == QLatin1String("tasm")) {
+            const std::optional<HexRecordLine> line = parsehexrecordline(r.otp().value(record));
+            QVERIFY(line);
+            address = line->address;
+        } else {
+            const std::optional<WordLine> line = parsewordline(object.value(1 + record));
+            QVERIFY(line);
+            address = line->address;
+        }
+        QCOMPARE(r.errors.entries(), (QStringList{icetexts::connectFail, objtexts::downloadCutShort(address)}));
+        QCOMPARE(r.view.enabled(icewin::pobjdownloadform, objctl::menuobjdownload), std::optional<bool>(true));
+        QCOMPARE(r.transfer.state().objdownloadstop.load(), 1);
+        QCOMPARE(r.transfer.state().obj4bitdownloadstop.load(), 1);
+        QVERIFY(!r.board->hostConnected());
     }
 
     // Too many bytes after a read: the input is discarded, the transfer

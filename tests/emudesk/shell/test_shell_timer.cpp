@@ -18,8 +18,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 using namespace emudesk;
@@ -182,6 +185,7 @@ private slots:
         t.selectElsewhere(started, selected);
         t.ticks(9);
         QCOMPARE(t.view.closes, 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^emudesk: .*icselectend.dat no longer selects")));
         t.ticks(1);
         QCOMPARE(t.view.closes, 1);
         QCOMPARE(t.state.deselectclose, Byte(1));
@@ -191,6 +195,36 @@ private slots:
         t.ticks(30);
         QCOMPARE(t.view.closes, 1);
         QVERIFY(t.prompter.records.isEmpty());
+    }
+
+    // An idle IDE leaves the selection alone: while "icselectend.dat" keeps
+    // its stamp and size it is neither copied nor read again; rigdesk's next
+    // selection is copied within a second, and the close it brings is told
+    // on standard error.
+    void anUnchangedSelectionIsNotCopiedAgain()
+    {
+        Timer t;
+        t.ticks(10);
+        const QString check = t.inst.path(QStringLiteral("icselectcheck.dat"));
+        QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), t.inst.read(QStringLiteral("icselectend.dat")));
+        // A marker in the private copy: a copy made over it would show.
+        const QByteArray marker = "KORVAN ICE\r\n\tmarker\r\n";
+        QVERIFY(korvan::saveFileAtomic(check, marker));
+        const QString stamp = korvan::fileStamp(check);
+        t.ticks(100);
+        QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), marker);
+        QCOMPARE(korvan::fileStamp(check), stamp);
+        QCOMPARE(t.view.closes, 0);
+        QVERIFY(t.prompter.records.isEmpty());
+
+        t.selectElsewhere(8, 9);
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("emudesk: ") + t.inst.path(QStringLiteral("icselectend.dat"))
+                + QStringLiteral(" no longer selects the chip emudesk was started for (kf02); emudesk closes.")));
+        t.ticks(10);
+        QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), t.inst.read(QStringLiteral("icselectend.dat")));
+        QCOMPARE(t.view.closes, 1);
+        QCOMPARE(t.state.deselectclose, Byte(1));
     }
 
     void reselectingTheSameChipKeepsItOpen()
@@ -234,6 +268,24 @@ private slots:
         QCOMPARE(t.prompter.last()->text,
             t.inst.path(QStringLiteral("icselectcheck.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"));
         QCOMPARE(t.view.closes, 0);
+    }
+
+    // A copy that is a loop of links is not a missing file: the box gives
+    // the reason the system gave.
+    void aLoopOfLinksIsToldWithItsReason()
+    {
+        Timer t;
+        const QString check = t.inst.path(QStringLiteral("icselectcheck.dat"));
+        const QString other = t.inst.path(QStringLiteral("other.dat"));
+        QFile::remove(t.inst.path(QStringLiteral("icselectend.dat")));
+        QFile::remove(check);
+        QVERIFY(QFile::link(other, check));
+        QVERIFY(QFile::link(check, other));
+        t.ticks(10);
+        QCOMPARE(t.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(t.prompter.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(t.prompter.last()->text,
+            check + QStringLiteral("\n ") + QString::fromLocal8Bit(std::strerror(ELOOP)) + QStringLiteral(".\n please confirm.\n"));
     }
 
     void ticksFollowTheClock()

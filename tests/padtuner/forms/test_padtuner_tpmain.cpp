@@ -34,6 +34,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+#include <sys/stat.h>
+
 using namespace padtuner;
 using korvan::Prompter;
 using korvan::ScriptedPrompter;
@@ -179,6 +181,21 @@ private slots:
         w.hide();
         w.show();
         QCOMPARE(w.findChildren<QComboBox*>().size(), boxes);
+    }
+
+    // A bus folder that is not private: the tool starts without the bus and
+    // says so once, naming the folder and KORVAN_BUS_DIR.
+    void aBusFolderOthersCanReachIsToldOnce()
+    {
+        TestInstall install;
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0755);
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp04spi(), prompter);
+        const QStringList told = prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(install.busFolder() + QStringLiteral(": not a private folder")));
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
+        QVERIFY(!korvan::MessageBus::exists(w.windowTitle()));
     }
 
     void theIicBuildDiffersInItsFilesAndOneCaption()

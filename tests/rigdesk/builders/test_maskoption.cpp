@@ -293,6 +293,73 @@ private slots:
         QCOMPARE(readAll(rig.maskFile()), QByteArray());
     }
 
+    // The target's path is resolved before anything is written: ".." and
+    // symbolic links that leave the installation folder are refused with a
+    // message and the file there stays as it was; a ".." that stays
+    // inside is a path like any other.
+    void targetOutsideTheInstallationFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("emulatorpath");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("dot-dot out") << "c:\\Program Files\\KORVAN ICE\\..\\victim" << false;
+        QTest::newRow("dot-dot out, lower case") << "C:\\program files\\korvan ice\\KC\\..\\..\\victim" << false;
+        QTest::newRow("symbolic link out") << "c:\\Program Files\\KORVAN ICE\\KC\\LINK" << false;
+        QTest::newRow("dot-dot inside") << "c:\\Program Files\\KORVAN ICE\\KC\\..\\KC\\CHIP" << true;
+    }
+    void targetOutsideTheInstallationFolderIsRefused()
+    {
+        QFETCH(QString, emulatorpath);
+        QFETCH(bool, inside);
+        Rig rig(3);
+        const QString victim = rig.install.home() + QStringLiteral("/../victim");
+        QVERIFY(QDir().mkpath(victim));
+        QVERIFY(QFile::link(victim, rig.install.path(QStringLiteral("KC/LINK"))));
+        // A complete mask option file out there too: only its place refuses it.
+        QVERIFY(korvan::saveFileAtomic(victim + QStringLiteral("/chipmask.hex"), ":02000000ABCD86\n:1000010011\n"));
+        rig.key(QStringLiteral("emulatorpath"), emulatorpath);
+        rig.key(QStringLiteral("clock select"), QStringLiteral("true"));
+        rig.clock(QStringLiteral("1"), QStringLiteral("300"));
+        const MaskBuildResult r = rig.build();
+        QCOMPARE(readAll(victim + QStringLiteral("/chipmask.hex")), QByteArray(":02000000ABCD86\n:1000010011\n"));
+        QCOMPARE(r.saved, inside);
+        if (inside) {
+            QCOMPARE(rig.line0(), QStringLiteral("2C41"));
+            QVERIFY(rig.prompter.records.isEmpty());
+            return;
+        }
+        QVERIFY(!r.shown);
+        QCOMPARE(readAll(rig.maskFile()), kFixtureMask);
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QCOMPARE(rig.prompter.last()->caption, QStringLiteral("mask option file"));
+        QCOMPARE(rig.prompter.last()->text,
+            korvan::localPath(r.maskoptionpath) + QStringLiteral("\n is outside the installation folder ")
+                + rig.install.home() + QStringLiteral(".\n the file is left unchanged.\n please check the chip's emulatorpath.\n"));
+    }
+
+    // A file whose lines are not HEX records (a text file the keys name) is
+    // not a mask option file: nothing is written over it.
+    void fileOfOtherLinesIsLeftUnchanged()
+    {
+        Rig rig(3);
+        const QByteArray notes("first line of my notes\nsecond line of my notes\nthird\n");
+        rig.key(QStringLiteral("mask"), QStringLiteral("notes.txt"));
+        QVERIFY(korvan::saveFileAtomic(rig.folder() + QStringLiteral("/notes.txt"), notes));
+        rig.key(QStringLiteral("clock select"), QStringLiteral("true"));
+        const MaskBuildResult r = rig.build();
+        QVERIFY(!r.saved);
+        QCOMPARE(readAll(rig.folder() + QStringLiteral("/notes.txt")), notes);
+        QCOMPARE(rig.prompter.texts(),
+            QStringList{korvan::localPath(r.maskoptionpath)
+                + QStringLiteral("\n is not a mask option file: line 1 is not a HEX record.\n the file is left unchanged.\n")});
+        // Records from line 3 on are checked too.
+        rig.prompter.clear();
+        QVERIFY(korvan::saveFileAtomic(rig.maskFile(), kFixtureMask + "end of file\r\n"));
+        rig.key(QStringLiteral("mask"), QStringLiteral("chipmask.hex"));
+        QVERIFY(!rig.build().saved);
+        QVERIFY(rig.prompter.texts().value(0).contains(QStringLiteral("line 4 is not a HEX record")));
+        QCOMPARE(readAll(rig.maskFile()), kFixtureMask + "end of file\r\n");
+    }
+
     void malformedFileIsLeftUnchanged_data()
     {
         QTest::addColumn<int>("type");
@@ -1236,6 +1303,24 @@ private slots:
         QCOMPARE(rig.prompter.last()->text,
             korvan::localPath(kFolder + QStringLiteral("\\optioncad.txt"))
                 + QStringLiteral("\n file not found.\n please confirm.\n otherwise no correct option file\n"));
+    }
+
+    // The option CAD file's name comes from the chip's keys as well: one
+    // that resolves to outside the installation folder is neither read nor
+    // written (nor copied to the confirmation file); the mask option file,
+    // inside, is built as usual.
+    void optionCadOutsideTheFolderIsLeftAlone()
+    {
+        CadRig rig(42);
+        const QString outside = rig.install.home() + QStringLiteral("/../elsewhere.txt");
+        QVERIFY(QFile::copy(fixture(QStringLiteral("optioncad.txt")), outside));
+        rig.key(QStringLiteral("optioncad"), QStringLiteral("..\\..\\..\\elsewhere.txt"));
+        rig.items(QStringLiteral("0/2"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(readAll(outside), readAll(fixture(QStringLiteral("optioncad.txt"))));
+        QVERIFY(!QFile::exists(rig.confirmFile()));
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QVERIFY(rig.prompter.last()->text.contains(QStringLiteral("elsewhere.txt\n is outside the installation folder")));
     }
 
     void optionCadTooShortIsLeftUnchanged()

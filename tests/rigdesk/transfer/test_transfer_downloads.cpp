@@ -32,6 +32,14 @@ struct Body8 {
     }
 };
 
+// A small 4-bit body: the header line and two lines of eight words.
+QStringList body4()
+{
+    return {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+        QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
+        QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
+}
+
 QList<QByteArray> framesOf(Rig& rig)
 {
     return rig.board().frames();
@@ -178,10 +186,7 @@ private slots:
     {
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
-        rig.view.lists[QStringLiteral("bit4writebox")] = {
-            QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
-            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
-            QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
+        rig.view.lists[QStringLiteral("bit4writebox")] = body4();
         rig.controller.download4bitClick();
         QVERIFY(rig.runToEnd(TransferThread::cpu4thread));
         const QByteArray low1 = hexData("3478BCF002040608"), high1 = hexData("12569ADE01030507");
@@ -199,6 +204,55 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash2, 0, 0x0000, 16), high1 + high2);
         QCOMPARE(rig.view.progress.value(QStringLiteral("cpu4progress")).last(), -1);
         QCOMPARE(rig.view.labels.value(QStringLiteral("cpu4label")).last(), QStringLiteral("0000H"));
+    }
+
+    // The board dies under a body download: the lost port is told once,
+    // and the bar keeps the last value the transfer gave it (never its
+    // maximum, never a later phase's start).
+    void boardLostMidDownload_data()
+    {
+        QTest::addColumn<bool>("fourBit");
+        QTest::addColumn<int>("dieAfter");
+        QTest::addColumn<QList<int>>("bar");
+        // 8-bit: erase, version read, erase, rewrite, then the records.
+        QTest::newRow("8-bit, second record") << false << 6 << QList<int>{5, 0};
+        QTest::newRow("8-bit, version read") << false << 2 << QList<int>{5};
+        // 4-bit: the second low-byte record; the high bytes never start.
+        QTest::newRow("4-bit, low bytes") << true << 6 << QList<int>{5, 0};
+        QTest::newRow("4-bit, second flash erase") << true << 9 << QList<int>{5, 0, 0, -1, 5, 0, 0, 5};
+    }
+    void boardLostMidDownload()
+    {
+        QFETCH(bool, fourBit);
+        QFETCH(int, dieAfter);
+        QFETCH(QList<int>, bar);
+        Rig rig;
+        boardsim::Faults faults;
+        faults.dieAfter = dieAfter;
+        rig.board().setFaults(faults);
+        TransferThread kind = TransferThread::bodythread;
+        QString progress = QStringLiteral("bodyprogress");
+        if (fourBit) {
+            QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+            rig.view.lists[QStringLiteral("bit4writebox")] = body4();
+            rig.controller.download4bitClick();
+            kind = TransferThread::cpu4thread;
+            progress = QStringLiteral("cpu4progress");
+        } else {
+            QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
+            rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
+            rig.controller.bodycodedownloadClick();
+        }
+        QVERIFY(rig.runToEnd(kind));
+        QVERIFY(rig.board().dead());
+        QCOMPARE(framesOf(rig).size(), dieAfter);
+        // (The version messages of the check may come before it.)
+        QCOMPARE(rig.prompter.texts().count(transfertexts::portLost), 1);
+        QCOMPARE(rig.prompter.last()->text, transfertexts::portLost);
+        QCOMPARE(rig.prompter.last()->caption, transfertexts::portLostCaption);
+        QCOMPARE(rig.view.progress.value(progress), bar);
+        QVERIFY(rig.controller.menuEnabled(fourBit ? QStringLiteral("download4bit") : QStringLiteral("bodycodedownload")));
+        QCOMPARE(rig.stopflag(kind), quint8(1));
     }
 
     void emptyAndBrokenListsOpenNoPort_data()

@@ -7,6 +7,7 @@
 #include "rigdesk/transfer/idwriter.h"
 #include "rigdesk/transfer/ramtest.h"
 #include "rigdesk/transfer/threadwait.h"
+#include "rigdesk/transfer/transfertexts.h"
 #include "support/testmain.h"
 
 #include "support/manualclock.h"
@@ -45,6 +46,18 @@ struct RamRig : Rig {
         return drive([this] { return !ram.busy() && ram.waitidle(0); }) && drive([] { return true; });
     }
     bool portOpen() { return controller.link().port() != nullptr; }
+    // The button of a mode: 0 "read memory", 1 to 3 the image writes.
+    void click(int mode)
+    {
+        if (mode == 0)
+            ram.readmemorybuttonClick();
+        else if (mode == 1)
+            ram.writememorybuttonClick();
+        else if (mode == 2)
+            ram.writememory2buttonClick();
+        else
+            ram.writememory3buttonClick();
+    }
 };
 
 QByteArray counting(int length, int seed)
@@ -80,12 +93,7 @@ private slots:
         rig.ram.setImage(mode, {hexLine(0x0010, a), hexLine(0x0168, b), QStringLiteral(":00000001FF")});
         rig.ram.reporterror(QStringLiteral("old text"));
         QVERIFY(rig.drive([&] { return !rig.ram.shown().errors.isEmpty(); }));
-        if (mode == 1)
-            rig.ram.writememorybuttonClick();
-        else if (mode == 2)
-            rig.ram.writememory2buttonClick();
-        else
-            rig.ram.writememory3buttonClick();
+        rig.click(mode);
         QVERIFY(rig.idle());
         QCOMPARE(rig.board().frames(), (QList<QByteArray>{record(0x10, 0x0010, a), record(0x10, 0x0168, b)}));
         QCOMPARE(rig.board().peek(Space::Ram, 0x10, 16), a);
@@ -206,6 +214,49 @@ private slots:
         QCOMPARE(rig.board().frames().size(), 1);
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(!rig.portOpen());
+    }
+
+    // The board dies under a transfer: the error window says the port was
+    // lost and why nothing more was done, the bar stays where the transfer
+    // stopped, and the end steps still run.
+    void boardLostMidTransfer_data()
+    {
+        QTest::addColumn<int>("mode");     // 0 the read, 1 to 3 the images
+        QTest::addColumn<int>("dieAfter"); // frames the board takes, the last unanswered
+        QTest::addColumn<int>("bar");      // where the bar stays
+        QTest::addColumn<QString>("label");
+        QTest::newRow("read memory") << 0 << 1 << 5 << "0H";
+        QTest::newRow("write memory, first record") << 1 << 1 << 5 << "0H";
+        QTest::newRow("write memory 2, record 11") << 2 << 11 << 1 << "0900H";
+        QTest::newRow("write memory 3, last record") << 3 << 12 << 1 << "0A00H";
+    }
+    void boardLostMidTransfer()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, dieAfter);
+        QFETCH(int, bar);
+        QFETCH(QString, label);
+        RamRig rig;
+        QStringList image;
+        for (int r = 0; r < 12; ++r)
+            image.append(hexLine(r * 0x100, bytes({r})));
+        image.append(QStringLiteral(":00000001FF"));
+        rig.ram.setImage(mode == 0 ? 1 : mode, image);
+        boardsim::Faults f;
+        f.dieAfter = dieAfter;
+        rig.board().setFaults(f);
+        rig.click(mode);
+        QVERIFY(rig.idle());
+        QVERIFY(rig.board().dead());
+        QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows == 1; }));
+        const rigdesk::RamShown s = rig.ram.shown();
+        QCOMPARE(s.errors, QStringList{rigdesk::transfertexts::portLost});
+        QCOMPARE(s.progress[std::size_t(mode)], bar);
+        QCOMPARE(s.labels[std::size_t(mode)], label);
+        QCOMPARE(rig.board().frames().size(), dieAfter);
+        QVERIFY(!rig.portOpen());
+        QCOMPARE(rig.unlocks, mode == 0 ? 0 : 1);
+        QVERIFY(!rig.timergo);
     }
 
     // A line that is not a record: reported, nothing sent.

@@ -107,6 +107,7 @@ private slots:
     void endsWithItsParent();
     void wireOrder();
     void boardVanishes();
+    void killSwitchDropsThePort();
     void socketPathIsCheckedAndMayBeRelative();
     void aQuitReceiverThatEndsTheServer();
 };
@@ -356,6 +357,29 @@ void IcesimTest::boardVanishes()
     link.ensureiceport();
     QVERIFY(link.takeLinkfailed());
     QCOMPARE(errors.entries(), QStringList{icetexts::connectFail});
+}
+
+// The kill switch through icesim: the port's connection drops as when the
+// process is killed, and icesim itself keeps serving its control line.
+void IcesimTest::killSwitchDropsThePort()
+{
+    Icesim sim;
+    QVERIFY(sim.ready());
+    korvan::ManualClock clock;
+    RecordingIceErrorSink errors;
+    IceLink link(&errors, clock);
+    IceTicks ticks(clock);
+    link.ensureiceport();
+    QVERIFY(link.com1connected());
+    QCOMPARE(sim.run("fault die 1"), QStringLiteral("ok"));
+    QCOMPARE(normalread(link, ticks, memorypacket(2), receivecap::large).handshake, HandshakeEnd::PortLost);
+    QVERIFY(sim.run("transcript").contains(QStringLiteral("the board dies")));
+    QCOMPARE(sim.run("fault die off"), QStringLiteral("ok"));
+    link.closeiceport();
+    link.ensureiceport();
+    QVERIFY(link.com1connected());
+    QCOMPARE(sim.run("kill"), QStringLiteral("ok"));
+    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace()), HandshakeEnd::PortLost);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "support/testmain.h"
 #include "tools/boardsim/boardcontrol.h"
 #include "tools/boardsim/boardmodel.h"
+#include "support/peerport.h"
 
 #include <QtTest>
 
@@ -61,6 +62,7 @@ private slots:
     void runControl();
     void faults();
     void otpRamFlip();
+    void dyingBoard();
     void lineOwnership();
     void controlCommands();
     void names();
@@ -308,6 +310,46 @@ void BoardModelTest::otpRamFlip()
     QCOMPARE(runControlCommand(board, "fault flipram 10000").left(5), QStringLiteral("error"));
     QCOMPARE(runControlCommand(board, "fault flipram off"), QStringLiteral("ok"));
     QVERIFY(!board.faults().any());
+}
+
+// The kill switch: after the frames it was given the board dies; the host's
+// port loses the line (the last frame is not answered), no port opens it
+// again, and "off" brings the board back.
+void BoardModelTest::dyingBoard()
+{
+    auto board = std::make_shared<BoardModel>(BoardKind::Download, BoardMode::Otp);
+    emudesk::PeerPort port(board);
+    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::Opened);
+    QCOMPARE(runControlCommand(*board, "fault die 2"), QStringLiteral("ok"));
+    QCOMPARE(board->faults().dieAfter, 2);
+    QVERIFY(board->faults().any());
+    port.write(hexBytes("10 A7 00 01 00 5A"));
+    quint32 lines = 0;
+    QVERIFY(port.modemStatus(&lines));
+    QCOMPARE(lines & CTS, CTS); // the first frame is answered
+    QCOMPARE(board->faults().dieAfter, 1);
+    port.setDtr(true);
+    port.setDtr(false);
+    port.write(hexBytes("50 00 00 10 01 31"));
+    QVERIFY(board->dead());
+    QVERIFY(!port.modemStatus(&lines));
+    QVERIFY(!port.isOpen());
+    QVERIFY(!port.setDtr(true));
+    QCOMPARE(port.write(hexBytes("50")), qint64(-1));
+    QVERIFY(!board->hostConnected());
+    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::NotOpened);
+    QVERIFY(board->transcriptLines().contains(QStringLiteral("frame 50 00 00 10 01 31 (the board dies)")));
+    QCOMPARE(board->peek(Space::Ram, 0xA7, 1), hexBytes("5A"));
+
+    QCOMPARE(runControlCommand(*board, "fault die off"), QStringLiteral("ok"));
+    QVERIFY(!board->dead());
+    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::Opened);
+    // "kill": at once, also under an open port.
+    QCOMPARE(runControlCommand(*board, "kill"), QStringLiteral("ok"));
+    QVERIFY(!port.modemStatus(&lines));
+    QCOMPARE(runControlCommand(*board, "fault die x").left(5), QStringLiteral("error"));
+    QCOMPARE(runControlCommand(*board, "fault none"), QStringLiteral("ok"));
+    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::Opened);
 }
 
 void BoardModelTest::lineOwnership()

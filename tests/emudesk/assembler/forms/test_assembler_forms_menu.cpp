@@ -487,7 +487,9 @@ private slots:
         // The boxes show the local path of the file.
         QTest::newRow("CAD information file") << "IR/KI02/ki02cad.txt" << "IR/KI02/ki02cad.txt";
         QTest::newRow("option CAD file") << "IR/KI02/ki02optioncad.txt" << "IR/KI02/ki02optioncad.txt";
-        QTest::newRow("assembler") << "TASM.EXE" << "SAMPLES/ki02/TASM.EXE";
+        // The installation's own assembler: it is copied from there.
+        QTest::newRow("assembler") << "TASM.EXE" << "TASM.EXE";
+        QTest::newRow("assembler table") << "Tasm02.tab" << "Tasm02.tab";
     }
     void missingChipFilesEndTheCommand()
     {
@@ -503,6 +505,48 @@ private slots:
         QCOMPARE(b.starts.size(), 0);
         QCOMPARE(b.inst.read(QStringLiteral("SAMPLES/ki02/TEMP.LST")), QByteArray("old listing\r\n"));
         QCOMPARE(b.state().assembleanddownload, 0);
+        verifyCommandsBack(b);
+    }
+
+    // A TASM.EXE already in the project folder (an older copy, or anyone's)
+    // never runs in place of the installation's: when the copy cannot be
+    // made the command names the file and runs nothing.
+    void failedCopyRunsNothing_data()
+    {
+        QTest::addColumn<bool>("missing"); // the installation has no TASM.EXE; else the copy is cut short
+        QTest::newRow("installation without TASM.EXE") << true;
+        QTest::newRow("copy cut short") << false;
+    }
+    void failedCopyRunsNothing()
+    {
+        QFETCH(bool, missing);
+        Bench b(1, QStringLiteral("ki02"));
+        const QString own = b.project(QStringLiteral("TASM.EXE"));
+        QVERIFY(QFile::copy(b.inst.path(QStringLiteral("TASM.EXE")), own));
+        QVERIFY(QFile::setPermissions(own, QFile::permissions(b.inst.path(QStringLiteral("TASM.EXE")))));
+        const QByteArray before = b.bytes(own);
+        if (missing) {
+            QVERIFY(QFile::remove(b.inst.path(QStringLiteral("TASM.EXE"))));
+            QVERIFY(b.run());
+            QCOMPARE(b.boxes(), QStringList{QStringLiteral("open file not found|") + b.inst.path(QStringLiteral("TASM.EXE"))
+                                            + QStringLiteral("\n file not found.\n please confirm.\n")});
+        } else {
+            // The files the command writes before the copy are small; the
+            // assembler is not.
+            korvan::test::WriteLimit limit(64 * 1024);
+            QVERIFY(limit.isSet());
+            QVERIFY(b.run());
+            QCOMPARE(b.boxes().size(), 1);
+            const QString box = b.boxes().first();
+            QVERIFY2(box.startsWith(asm4::kErrorMessageCaption + QLatin1Char('|') + b.inst.path(QStringLiteral("TASM.EXE"))
+                         + QStringLiteral("\n could not be copied to ") + own + QStringLiteral(":\n ")),
+                qPrintable(box));
+            QVERIFY(box.endsWith(QStringLiteral("\n the outside assembler was not run.\n")));
+        }
+        QCOMPARE(b.starts.size(), 0);
+        QCOMPARE(b.bytes(own), before);
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMP.LST"))));
+        QCOMPARE(b.state().assembleok.load(), 0);
         verifyCommandsBack(b);
     }
 

@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <sys/stat.h>
+
 using namespace emudesk;
 using korvan::ScriptedPrompter;
 using korvan::TreeNode;
@@ -176,6 +178,22 @@ private slots:
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
+    // A bus folder that is not private: the IDE starts without the bus and
+    // says so once, whatever its caption does afterwards.
+    void aBusFolderOthersCanReachIsToldOnce()
+    {
+        Desk d;
+        ::chmod(QFile::encodeName(d.inst.busFolder()).constData(), 0755);
+        d.start();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        d.desk->pmainwin->setWindowTitle(QStringLiteral("Korvan ICE another caption"));
+        const QStringList told = d.prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(d.inst.busFolder() + QStringLiteral(": not a private folder")));
+        ::chmod(QFile::encodeName(d.inst.busFolder()).constData(), 0700);
+        QVERIFY(!korvan::MessageBus::exists(d.desk->pmainwin->windowTitle()));
+    }
+
     void demoChip()
     {
         Desk d;

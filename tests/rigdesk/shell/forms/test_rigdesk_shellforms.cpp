@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <sys/stat.h>
+
 using namespace rigdesk;
 using korvan::Prompter;
 using korvan::ScriptedPrompter;
@@ -405,6 +407,53 @@ private slots:
         chooseChip(app, other.first, other.second);
         QCOMPARE(w->optionGroupCount(), 2);
         QCOMPARE(w->findChildren<RadioGroup*>().size(), 3);  // two options and the clock source
+    }
+
+    // A plain chip click builds the mask option file: when the chip's keys
+    // name a file outside the installation folder, the programmer says so
+    // and the file there is not touched.
+    void aChipClickLeavesFilesOutsideTheFolderAlone()
+    {
+        TestInstall install;
+        const QString victim = install.home() + QStringLiteral("/../victim");
+        QVERIFY(QDir().mkpath(victim));
+        const QByteArray notes("my first line of notes\nmy second line of notes\n");
+        QVERIFY(korvan::saveFileAtomic(victim + QStringLiteral("/notes.txt"), notes));
+        QVERIFY(rigtest::setKeyInFile(install, QStringLiteral("kf04"), 25, QStringLiteral("emulatorpath"),
+            QStringLiteral("c:\\Program Files\\KORVAN ICE\\..\\victim")));
+        QVERIFY(rigtest::setKeyInFile(install, QStringLiteral("kf04"), 25, QStringLiteral("mask"),
+            QStringLiteral("notes.txt")));
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kf04", 25);
+        chooseChip(app, place.first, place.second);
+        QByteArray after;
+        QVERIFY(korvan::readFileBytes(victim + QStringLiteral("/notes.txt"), after));
+        QCOMPARE(after, notes);
+        const QStringList texts = prompter.texts();
+        QVERIFY2(texts.filter(QStringLiteral("/victim/notes.txt\n is outside the installation folder ")).size() == 1,
+            qPrintable(texts.join(QStringLiteral(" | "))));
+    }
+
+    // A bus folder that is not private: the programmer starts without the
+    // bus and says so once, naming the folder and KORVAN_BUS_DIR; the chip
+    // selection's message to the touch-pad tool adds no second box.
+    void aBusFolderOthersCanReachIsToldOnce()
+    {
+        TestInstall install;
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0755);
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto place = rigtest::placeOf(install, "kf04", 25);
+        chooseChip(app, place.first, place.second);
+        QCOMPARE(prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR")).size(), 1);
+        QVERIFY(prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR")).first().startsWith(install.busFolder()));
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
+        QVERIFY(!korvan::MessageBus::exists(kMainCaption));
     }
 
     void firstClickOnAnEmptyGroupIsTaken()

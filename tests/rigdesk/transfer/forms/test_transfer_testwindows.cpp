@@ -9,7 +9,9 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transfertexts.h"
 #include "support/boardports.h"
+#include "support/peerport.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
 #include "support/manualclock.h"
@@ -27,9 +29,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using namespace rigdesk;
 using korvan::test::waitUntil;
@@ -104,6 +110,43 @@ struct App {
             qWarning("no control %s", name);
         return w;
     }
+};
+
+// The board's end of the line, with the host's close held until the test
+// lets it go: a RAM thread's end steps stop there, after the last change the
+// thread announced and before it gives its busy flag back.
+class HeldClose : public emudesk::LinePeer {
+public:
+    explicit HeldClose(std::shared_ptr<boardsim::BoardModel> board) : m_board(std::move(board)) {}
+    bool connectHost() override { return m_board->connectHost(); }
+    void disconnectHost() override
+    {
+        if (m_hold.load()) {
+            m_reached = true;
+            while (!m_release.load())
+                std::this_thread::yield();
+        }
+        m_board->disconnectHost();
+    }
+    void hostBytes(const QByteArray& bytes) override { m_board->hostBytes(bytes); }
+    void hostDtr(bool high) override { m_board->hostDtr(high); }
+    void hostRts(bool high) override { m_board->hostRts(high); }
+    quint32 currentLines() override { return m_board->currentLines(); }
+    std::vector<Event> takeEvents() override { return m_board->takeEvents(); }
+
+    void hold() { m_hold = true; }
+    bool reached() const { return m_reached.load(); }
+    void release()
+    {
+        m_hold = false;
+        m_release = true;
+    }
+
+private:
+    std::shared_ptr<boardsim::BoardModel> m_board;
+    std::atomic<bool> m_hold{false};
+    std::atomic<bool> m_reached{false};
+    std::atomic<bool> m_release{false};
 };
 
 QByteArray counting(int length, int seed)
@@ -196,6 +239,117 @@ private slots:
         QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
         QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
             QStringLiteral("check sum from download and upload is different,please check the board"));
+    }
+
+    // The window redraws from every change the RAM thread announces. The
+    // thread is held in its end steps right after its last change (the bar
+    // to its maximum) was drawn, with its busy flag still up: when it goes
+    // on, the buttons must come back without any further click.
+    void ramButtonsComeBackAfterTheLastChange()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        a.control<QAction>(&station, "menureadwritememory")->trigger();
+        Tpreadwritememory& ram = *a.app.preadwritememory;
+        const auto peer = std::make_shared<HeldClose>(a.boards.shared(1));
+        emudesk::ScopedPortFactory wired([peer](int) { return std::make_unique<emudesk::PeerPort>(peer); });
+        QPushButton* write = a.control<QPushButton>(&ram, "writememory3button");
+        QPushButton* read = a.control<QPushButton>(&ram, "readmemorybutton");
+        peer->hold();
+        write->click();
+        QVERIFY(waitUntil([&] { return peer->reached(); }));
+        // Everything announced before the hold is drawn: the bar is full,
+        // the thread still counts as busy.
+        QCoreApplication::processEvents();
+        QCOMPARE(a.control<QProgressBar>(&ram, "writememoryprogress3")->value(), 100);
+        QVERIFY(!read->isEnabled());
+        peer->release();
+        QVERIFY(ram.ramtest()->waitidle(5000));
+        QVERIFY(!ram.ramtest()->busy());
+        QCoreApplication::processEvents();
+        QVERIFY(read->isEnabled());
+        QVERIFY(write->isEnabled());
+    }
+
+    // The station closed right after ENTER: its run ends (no further
+    // writes or polls) and the download menus come back.
+    void closingTheStationEndsItsRun()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        IdWriter& writer = *a.app.pkq01idwriter->writer();
+        TransferController& controller = a.app.pdownloadtop->controller();
+        station.enterbutton->click();
+        QVERIFY(writer.running());
+        QVERIFY(!controller.menuEnabled(QStringLiteral("downloadmask")));
+        station.close();
+        QVERIFY(a.until([&] { return !writer.running() && !a.app.preadwritememory->ramtest()->busy(); }));
+        QVERIFY(controller.menuEnabled(QStringLiteral("downloadmask")));
+        QVERIFY(a.app.picselecttop->idwriterbutton->isEnabled());
+        const int frames = int(a.board().frames().size());
+        QVERIFY(frames <= 1); // at most the status record that was under way
+        // The station's timer has nothing left to do.
+        for (int i = 0; i < 20; ++i) {
+            a.clock.advance(IdWriter::kPauseMs);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(int(a.board().frames().size()), frames);
+        QVERIFY(station.enterbutton->isEnabled());
+    }
+
+    // The board dies under a RAM write started by its button: the error
+    // window comes up saying the port was lost, the bar stays where the
+    // write stopped, and the buttons come back.
+    void ramWriteLosesTheBoard()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        a.control<QAction>(&station, "menureadwritememory")->trigger();
+        Tpreadwritememory& ram = *a.app.preadwritememory;
+        boardsim::Faults f;
+        f.dieAfter = 1;
+        a.board().setFaults(f);
+        a.control<QPushButton>(&ram, "writememorybutton")->click();
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QVERIFY(a.until([&] { return a.control<QPushButton>(&ram, "writememorybutton")->isEnabled(); }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), rigdesk::transfertexts::portLost);
+        QCOMPARE(a.control<QProgressBar>(&ram, "writememoryprogress")->value(), 5);
+        QCOMPARE(a.control<QLabel>(&ram, "writememorylabel")->text(), QStringLiteral("0H"));
+    }
+
+    // The two reads of the running board, "Run Continuously" of "Upload
+    // LCD " and the function test's "Run Once": a board that dies under
+    // them is reported in the error window, and their bars stay.
+    void uploadsLoseTheBoard()
+    {
+        App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
+        a.choose(QStringLiteral("kf02"), 8);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        boardsim::Faults f;
+        f.dieAfter = 3;
+        a.board().setFaults(f);
+        a.control<QPushButton>(a.app.pmainlcd.get(), "rungobutton")->click();
+        QVERIFY(a.until([&] { return a.board().dead() && !a.app.pmainlcd->upload()->running(); }));
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), rigdesk::transfertexts::portLost);
+        QProgressBar* lcdbar = a.control<QProgressBar>(a.app.pmainlcd.get(), "lcdupprogress");
+        QVERIFY(lcdbar->value() < lcdbar->maximum());
+        QCOMPARE(a.board().frames().size(), 3);
+        QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
+
+        a.app.pramerror->hide();
+        a.board().setFaults(boardsim::Faults());
+        f.dieAfter = 1;
+        a.board().setFaults(f);
+        a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
+        Tpfunctiontest& test = *a.app.pfunctiontest;
+        test.upload()->dumpfile = a.install.path(QStringLiteral("downloadtemp.dat"));
+        test.controls().runoncebutton->click();
+        QVERIFY(a.until([&] { return a.board().dead() && !test.upload()->running(); }));
+        QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
+            rigdesk::transfertexts::portLost + QLatin1Char('\n') + rigdesk::transfertexts::portLost);
+        QCOMPARE(test.controls().functionupprogress->value(), 5);
     }
 
     // The station's one-command download: ENTER and Clear wait for the

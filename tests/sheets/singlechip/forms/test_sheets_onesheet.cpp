@@ -30,6 +30,8 @@
 #include <QMenuBar>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 using namespace sheets;
 using namespace sheets::test;
 using korvan::test::TestInstall;
@@ -282,6 +284,23 @@ private slots:
         QCOMPARE(firstRecord(p.table()).value("CHECKSUM"), QStringLiteral("XXXX"));
         QCOMPARE(p.boxTexts(), QStringList{QStringLiteral("open file not found|") + korvan::localPath(kHome +
                                    QStringLiteral("SAMPLES\\kf02\\kf02.obj")) + QStringLiteral("\n file not found.\n please confirm.\n")});
+    }
+
+    // A bus folder that is not private: the sheet shows without the bus and
+    // the program says so once.
+    void aBusFolderOthersCanReachIsToldOnce()
+    {
+        Program p(QStringLiteral("onesheetkf02"), 8);
+        ::chmod(QFile::encodeName(p.install.busFolder()).constData(), 0755);
+        QVERIFY(p.start());
+        p.app->show();
+        p.app->show();
+        const QStringList told = p.boxTexts().filter(QStringLiteral("KORVAN_BUS_DIR"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(QStringLiteral("message folder|") + p.install.busFolder()));
+        QVERIFY(p.sheet()->isVisible());
+        ::chmod(QFile::encodeName(p.install.busFolder()).constData(), 0700);
+        QVERIFY(!korvan::MessageBus::exists(QStringLiteral("onesheetkf02")));
     }
 
     void raisedNotRefilled()
