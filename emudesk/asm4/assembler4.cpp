@@ -313,7 +313,7 @@ public:
     Asm4Result run();
     // True when the work file or the listing could not be written or read
     // back whole.
-    bool writeFailed() const { return m_workFile.failed() || m_listing.failed() || m_readFailed; }
+    bool ioFailed() const { return m_workFile.failed() || m_listing.failed() || m_ioFailed; }
 
 private:
     // pass 1
@@ -354,7 +354,7 @@ private:
     QList<QByteArray> m_fields;
     TextOut m_workFile;
     TextOut m_listing;
-    bool m_readFailed = false;
+    bool m_ioFailed = false;
 };
 
 QList<QByteArray> splitFields(const QByteArray& line)
@@ -915,7 +915,7 @@ void Assembler::passTwo()
         m_listing.put("\n", source);
     }
     if (!readable || reader.failed())
-        m_readFailed = true;
+        m_ioFailed = true;
 
     // Names defined more than once, each entry with the number of its later
     // namesakes plus one.
@@ -957,7 +957,7 @@ Asm4Result Assembler::run()
         // The listing is the work file as it stands.
         m_workFile.flush();
         if (!copyDevice(m_workFile.device(), m_listing.device()))
-            m_readFailed = true;
+            m_ioFailed = true;
         m_listing.copyFrom(m_workFile);
         result.status = Asm4Status::Pass1Errors;
     } else {
@@ -1078,7 +1078,7 @@ Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths)
     Assembler assembler(input, work, listing, false);
     Asm4Result result = assembler.run();
     QSaveFile workFile(paths.asmworkfilepath);
-    bool written = !assembler.writeFailed();
+    bool written = !assembler.ioFailed();
     if (!written) {
         result.fileError = listing.error() != QFileDevice::NoError
             ? QStringLiteral("%1: %2").arg(paths.asmlistpath, listing.errorString())
