@@ -1,7 +1,7 @@
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/shell/sourceedit.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
 #include "shared/installfolder.h"
@@ -113,7 +113,6 @@ void SystemTimer::tick()
     // 7, 8.
     assemblerAndDownloadStep();
     userWatchStep();
-    callHook(s.hooks.systemtimerTimer);
 }
 
 bool SystemTimer::pollicselectend()

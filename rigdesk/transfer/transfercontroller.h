@@ -8,7 +8,7 @@
 //
 // It lives on the user-interface thread; the transfer threads it starts
 // report to it through queued signals.
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/onekeysequence.h"
@@ -68,7 +68,6 @@ public:
     // Window-wide bytes.
     quint8 downloadtestmode = 0;
     quint8 maskfullview = 0;
-    quint8 puttosystemrequest = 0;
 
     // The enabled states of the transfer controls of the download, LCD and
     // version windows, by object name; a control not listed keeps its own.

@@ -1,7 +1,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 
-#include "rigdesk/shell/forms/radiogroup.h"
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/forms/radiogroup.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "shared/forms/finddialog.h"
@@ -264,9 +264,10 @@ QWidget* buildSide(const Side& side, QWidget* parent)
 
 } // namespace
 
-Tpdownloadtop::Tpdownloadtop(ShellContext& context, QWidget* parent)
-    : QMainWindow(parent), m_prompter(context.state.prompter)
+Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringOthersForward, QWidget* parent)
+    : QMainWindow(parent), m_prompter(context.state.prompter), m_bringOthersForward(std::move(bringOthersForward))
 {
+    Q_ASSERT(m_bringOthersForward);
     setObjectName(QStringLiteral("pdownloadtop"));
     setWindowTitle(QStringLiteral("Download"));
     resize(753, 405 + 60);
@@ -546,8 +547,8 @@ void Tpdownloadtop::formpriorityresetClick()
     if (onTop) {
         if (isVisible())
             raise();
-    } else if (bringOthersForward) {
-        bringOthersForward();
+    } else {
+        m_bringOthersForward();
     }
 }
 

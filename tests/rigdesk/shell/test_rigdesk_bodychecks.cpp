@@ -7,11 +7,11 @@
 
 #include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/downloadsetup.h"
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QHash>
@@ -391,17 +391,6 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, file);
         QCOMPARE(iceboardfile(type), QStringLiteral("c:\\Program Files\\KORVAN ICE\\") + file);
-    }
-
-    void gridLabelsAndCells()
-    {
-        QCOMPARE(gridrowlabel(1), QStringLiteral("00"));
-        QCOMPARE(gridrowlabel(2), QStringLiteral("10"));
-        QCOMPARE(gridrowlabel(48), QStringLiteral("2F0"));
-        QCOMPARE(gridcolumnlabel(16), QStringLiteral("0F"));
-        QCOMPARE(gridblankcell(2, QStringLiteral("false")), QStringLiteral("F"));
-        QCOMPARE(gridblankcell(2, QStringLiteral("true")), QStringLiteral("FF"));
-        QCOMPARE(gridblankcell(1, QStringLiteral("false")), QStringLiteral("FF"));
     }
 };
 

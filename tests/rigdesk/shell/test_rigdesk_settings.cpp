@@ -2,6 +2,7 @@
 // windows: the keys written and saved, the OTP information file patched,
 // the mask option rebuilt on a lock change, and the folder a chip's files
 // are looked for in.
+#include "quietwindows.h"
 #include "shelltestsupport.h"
 
 #include "rigdesk/shell/chipselection.h"
@@ -9,8 +10,8 @@
 #include "rigdesk/shell/otpconfigure.h"
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ using korvan::test::TestInstall;
 
 namespace {
 
-struct RecordingWindows : RigdeskWindows {
+struct RecordingWindows : rigtest::QuietWindows {
     int otplock = -1, otpburn = -1;
     QList<QStringList> otpInformation;
     void showOtpSettings(int lock, int burn) override

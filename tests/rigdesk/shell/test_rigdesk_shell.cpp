@@ -1,12 +1,13 @@
 // The programmer shell's logic without windows: status file at start and
 // on the ICE command, program starts, the touch-pad message and the body it
 // brings in, help files.
+#include "quietwindows.h"
 #include "shelltestsupport.h"
 
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
 #include "support/testmain.h"
 
@@ -20,7 +21,7 @@ using korvan::test::TestInstall;
 namespace {
 
 // Records what the logic asked of the windows.
-struct RecordingWindows : RigdeskWindows {
+struct RecordingWindows : rigtest::QuietWindows {
     QString downloadCaption;
     QStringList bit4Body;
     QStringList maskWrite;
