@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every test headless;
+# ends with the build and test times. Its status is that of the tests (of
+# the build when that failed). Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
+. scripts/runlib.sh
 
 ./scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 build=${KORVAN_TEST_BUILD_DIR:-build-test}
+ctest_args=("$@")
 
-cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" \
-  -DKORVAN_BUILD_TESTS=ON
-cmake --build "$build" -j "$jobs"
+build_suite() {
+  cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" \
+    -DKORVAN_BUILD_TESTS=ON &&
+    cmake --build "$build" -j "$jobs"
+}
 
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+test_suite() {
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" "${ctest_args[@]}"
+}
+
+build_and_test build_suite test_suite

@@ -2,6 +2,61 @@
 
 set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
+# lld links the many test programs several times faster than the default
+# linker (scripts/install-deps.sh installs it).
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld KORVAN_HAVE_LLD)
+if(KORVAN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Precompiled headers. Most of a source's compile time goes into parsing the
+# same Qt and standard headers again; each kind of target (headless cores,
+# forms, tests) instead reuses one precompiled header, made once by a host
+# target of that kind. A precompiled header serves only where the macros it
+# was made with are defined alike, so each host defines just the Qt module
+# macros every target of its kind has, and the cores' header holds QtCore
+# alone (so a core still cannot reach a widget).
+option(KORVAN_PCH "Share precompiled Qt headers between the targets of each kind" ON)
+set(KORVAN_PCH_CORE
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo> <QHash> <QList> <QMap>
+  <QObject> <QSaveFile> <QSet> <QString> <QStringList> <QTemporaryDir> <QThread> <QTimer>
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex> <optional> <thread>
+  <vector>)
+set(KORVAN_PCH_FORMS ${KORVAN_PCH_CORE}
+  <QAction> <QApplication> <QCheckBox> <QComboBox> <QHBoxLayout> <QLabel> <QLineEdit> <QListWidget> <QMainWindow>
+  <QMenu> <QMenuBar> <QPlainTextEdit> <QProgressBar> <QPushButton> <QTabWidget> <QTableWidget> <QTextEdit>
+  <QVBoxLayout> <QWidget>)
+set(KORVAN_PCH_TESTS ${KORVAN_PCH_FORMS} <QtTest>)
+if(KORVAN_PCH)
+  # The tests find their files through the environment (support/testinstall.h),
+  # never through QFINDTESTDATA, whose per-test folder macros would give every
+  # test different macros and keep them from sharing one header.
+  get_target_property(_korvan_test_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER _korvan_test_defs EXCLUDE REGEX "^QT_TESTCASE_")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_korvan_test_defs}")
+  foreach(kind core forms tests)
+    add_library(korvan_pch_${kind} OBJECT ${CMAKE_CURRENT_LIST_DIR}/pchhost.cpp)
+    set_target_properties(korvan_pch_${kind} PROPERTIES AUTOMOC OFF)
+    target_compile_options(korvan_pch_${kind} PRIVATE ${KORVAN_WARNINGS})
+  endforeach()
+  target_link_libraries(korvan_pch_core PRIVATE Qt6::Core)
+  target_link_libraries(korvan_pch_forms PRIVATE Qt6::Widgets)
+  # Every test links the shared forms (through korvan_testsupport) and so
+  # QtNetwork, whose macro QtTest's headers look at.
+  target_link_libraries(korvan_pch_tests PRIVATE Qt6::Test Qt6::Widgets Qt6::Network)
+  target_precompile_headers(korvan_pch_core PRIVATE ${KORVAN_PCH_CORE})
+  target_precompile_headers(korvan_pch_forms PRIVATE ${KORVAN_PCH_FORMS})
+  target_precompile_headers(korvan_pch_tests PRIVATE ${KORVAN_PCH_TESTS})
+endif()
+
+# korvan_use_pch(<target> <core|forms|tests>)
+function(korvan_use_pch target kind)
+  if(KORVAN_PCH)
+    target_precompile_headers(${target} REUSE_FROM korvan_pch_${kind})
+  endif()
+endfunction()
+
 # korvan_core(<target> SOURCES ... [LIBS ...])
 # A headless library: QtCore (and the suite's other cores) only.
 function(korvan_core target)
@@ -10,6 +65,7 @@ function(korvan_core target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Qt6::Core ${K_LIBS})
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
+  korvan_use_pch(${target} core)
 endfunction()
 
 # korvan_forms(<target> SOURCES ... [LIBS ...])
@@ -20,6 +76,7 @@ function(korvan_forms target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${K_LIBS})
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
+  korvan_use_pch(${target} forms)
 endfunction()
 
 # korvan_program(<target> SOURCES ... [LIBS ...])
@@ -41,6 +98,12 @@ function(korvan_test name)
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test korvan_testsupport ${K_LIBS})
   target_compile_options(${name} PRIVATE ${KORVAN_WARNINGS})
+  korvan_use_pch(${name} tests)
+  # A test's Qt classes are in its .cpp (which includes their moc file), so
+  # the moc step's own source is an empty stub: loading the precompiled
+  # header would cost it more than all its work.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -1,5 +1,5 @@
-# Steps of run.sh that can be tried on their own (tests/scripts/test_runlib.sh
-# does): sourced, not run.
+# Steps of run.sh and test.sh that can be tried on their own
+# (tests/scripts/test_runlib.sh does): sourced, not run.
 
 # The marker seeding leaves in a finished installation folder. A folder
 # without it was never seeded or its seeding was cut short.
@@ -78,4 +78,34 @@ board_commands() {
   socket=$(printf '%q' "$2")
   echo "Its mode switch: $icesim --socket $socket --send \"mode download\" (or \"mode normal\")."
   echo "Its other commands (stop, break, poke ...): $icesim --socket $socket --send help"
+}
+
+# duration SECONDS: "42 s", or "3 min 7 s" from a minute on.
+duration() {
+  local s=$1
+  if [ "$s" -ge 60 ]; then
+    echo "$((s / 60)) min $((s % 60)) s"
+  else
+    echo "$s s"
+  fi
+}
+
+# build_and_test BUILD TESTS
+# Runs the command BUILD and, when it succeeded, the command TESTS; then
+# prints how long each took. Returns the status of TESTS, or that of BUILD
+# when the build failed (the tests are then not run).
+build_and_test() {
+  local build=$1 tests=$2 start status=0 build_seconds
+  start=$SECONDS
+  "$build" || status=$?
+  build_seconds=$((SECONDS - start))
+  if [ "$status" -ne 0 ]; then
+    echo "Build time: $(duration "$build_seconds") (the build failed)"
+    return "$status"
+  fi
+  start=$SECONDS
+  "$tests" || status=$?
+  echo "Build time: $(duration "$build_seconds")"
+  echo "Test time: $(duration $((SECONDS - start)))"
+  return "$status"
 }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace korvan {
 
 QString unreachableReason(const QString& path)
@@ -22,9 +24,10 @@ QString unreachableReason(const QString& path)
     return QString::fromLocal8Bit(std::strerror(why));
 }
 
-bool readFileBytes(const QString& path, QByteArray& out, QString* error)
+namespace {
+
+bool openForReading(QFile& f, const QString& path, QString* error)
 {
-    QFile f(path);
     if (!f.exists()) {
         // A name that is there but leads nowhere (a loop of links, a folder
         // that may not be entered) is no missing file: its reason is told.
@@ -38,6 +41,16 @@ bool readFileBytes(const QString& path, QByteArray& out, QString* error)
             *error = path + QStringLiteral(": ") + f.errorString();
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool readFileBytes(const QString& path, QByteArray& out, QString* error)
+{
+    QFile f(path);
+    if (!openForReading(f, path, error))
+        return false;
     out = f.readAll();
     return true;
 }
@@ -104,12 +117,60 @@ QString pathFromBytes(const QByteArray& bytes)
     return fromEightBit(bytes);
 }
 
+bool LineReader::next(QByteArray& line)
+{
+    constexpr qsizetype kBlock = 64 * 1024;
+    for (;;) {
+        const qsizetype end = m_buffer.indexOf('\n', m_pos);
+        if (end >= 0) {
+            qsizetype stop = end;
+            if (stop > m_pos && m_buffer.at(stop - 1) == '\r')
+                --stop;
+            line = m_buffer.mid(m_pos, stop - m_pos);
+            m_pos = end + 1;
+            return true;
+        }
+        if (m_atEnd) {
+            // A final line without a line end is kept (a CR at its end
+            // dropped, as before a line end).
+            if (m_pos >= m_buffer.size())
+                return false;
+            qsizetype stop = m_buffer.size();
+            if (stop > m_pos && m_buffer.at(stop - 1) == '\r')
+                --stop;
+            line = m_buffer.mid(m_pos, stop - m_pos);
+            m_pos = m_buffer.size();
+            return true;
+        }
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+        const qsizetype held = m_buffer.size();
+        m_buffer.resize(held + kBlock);
+        const qint64 got = m_device.read(m_buffer.data() + held, kBlock);
+        m_buffer.resize(held + std::max<qint64>(got, 0));
+        if (got < 0)
+            m_failed = true;
+        if (got <= 0)
+            m_atEnd = true;
+    }
+}
+
 bool readTextLines(const QString& path, QStringList& lines, QString* error)
 {
-    QByteArray b;
-    if (!readFileBytes(path, b, error))
+    QFile f(path);
+    if (!openForReading(f, path, error))
         return false;
-    lines = splitLines(b);
+    LineReader reader(f);
+    QStringList read;
+    QByteArray line;
+    while (reader.next(line))
+        read.append(QString::fromLatin1(line));
+    if (reader.failed()) {
+        if (error)
+            *error = path + QStringLiteral(": ") + f.errorString();
+        return false;
+    }
+    lines = std::move(read);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
 class QSaveFile;
 
 namespace korvan {
@@ -40,7 +41,27 @@ QStringList splitLines(const QByteArray& bytes);
 // Each line followed by CR LF.
 QByteArray joinLinesCrlf(const QStringList& lines);
 
+// The lines of 8-bit text read from a device one at a time, split as
+// splitLines() splits them, holding no more of the text than one block and
+// the line being read: for files too large to hold twice.
+class LineReader {
+public:
+    explicit LineReader(QIODevice& device) : m_device(device) {}
+    // The next line, without its line end; false at the end of the text or
+    // when the device could not be read (failed() then tells).
+    bool next(QByteArray& line);
+    bool failed() const { return m_failed; }
+
+private:
+    QIODevice& m_device;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_atEnd = false;
+    bool m_failed = false;
+};
+
 // Convenience: read a text file as lines (false when missing/unreadable).
+// The file is read a block at a time, so only the lines are held whole.
 bool readTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 // Write lines with CR LF, whole and atomically.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);

@@ -3,10 +3,13 @@
 #include "emudesk/asm4/wordrows.h"
 #include "shared/textfile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 namespace emudesk::asm4 {
 
@@ -180,28 +183,38 @@ bool isAluOp(int op)
 }
 
 // Output text that remembers, for every line it holds, the source line the
-// line belongs to, and where its error lines stand.
+// line belongs to, and where its error lines stand. Every line end is
+// written as CR LF. The text goes to a device a block at a time, so that a
+// file is never held whole; a text that must be kept goes to a QBuffer.
 class TextOut {
 public:
-    explicit TextOut(int pass) : m_pass(pass) {}
+    TextOut(int pass, QIODevice& device, bool keepLineSources)
+        : m_pass(pass), m_device(device), m_keepLineSources(keepLineSources)
+    {
+    }
 
     void put(const QByteArray& s, int sourceLine)
     {
         qsizetype from = 0;
         while (from < s.size()) {
             if (m_atLineStart) {
-                m_lineSource.append(sourceLine);
+                if (m_keepLineSources)
+                    m_lineSource.append(sourceLine);
+                ++m_lines;
                 m_atLineStart = false;
             }
             const qsizetype nl = s.indexOf('\n', from);
             if (nl < 0) {
-                m_text.append(s.constData() + from, s.size() - from);
+                m_pending.append(s.constData() + from, s.size() - from);
                 break;
             }
-            m_text.append(s.constData() + from, nl - from + 1);
+            m_pending.append(s.constData() + from, nl - from);
+            m_pending.append("\r\n", 2);
             m_atLineStart = true;
             from = nl + 1;
         }
+        if (m_pending.size() >= kBlock)
+            flush();
     }
 
     // An error text: its line (after any leading line ends) is recorded.
@@ -210,7 +223,7 @@ public:
         qsizetype lead = 0;
         while (lead < s.size() && s.at(lead) == '\n')
             ++lead;
-        qsizetype line = m_atLineStart ? m_lineSource.size() : m_lineSource.size() - 1;
+        qsizetype line = m_atLineStart ? m_lines : m_lines - 1;
         line += lead;
         qsizetype end = s.indexOf('\n', lead);
         if (end < 0)
@@ -224,25 +237,59 @@ public:
         put(s, sourceLine);
     }
 
-    const QByteArray& text() const { return m_text; }
+    // Hands what is held to the device; false once the device refused bytes.
+    bool flush()
+    {
+        if (!m_pending.isEmpty() && m_device.write(m_pending) != m_pending.size())
+            m_failed = true;
+        m_pending.clear();
+        return !m_failed;
+    }
+
+    QIODevice& device() { return m_device; }
+    bool failed() const { return m_failed; }
     const QList<int>& lineSource() const { return m_lineSource; }
     const QList<Asm4Diagnostic>& diagnostics() const { return m_diagnostics; }
 
+    // Takes over the lines of other, whose text has been copied to this
+    // device.
     void copyFrom(const TextOut& other)
     {
-        m_text = other.m_text;
-        m_lineSource = other.m_lineSource;
+        if (m_keepLineSources)
+            m_lineSource = other.m_lineSource;
+        m_lines = other.m_lines;
         m_diagnostics = other.m_diagnostics;
         m_atLineStart = other.m_atLineStart;
     }
 
 private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+
     int m_pass;
-    QByteArray m_text;
+    QIODevice& m_device;
+    bool m_keepLineSources;
+    QByteArray m_pending;
+    qsizetype m_lines = 0;
     QList<int> m_lineSource;
     QList<Asm4Diagnostic> m_diagnostics;
     bool m_atLineStart = true;
+    bool m_failed = false;
 };
+
+// Copies the whole of from (from its start) to the end of to.
+bool copyDevice(QIODevice& from, QIODevice& to)
+{
+    if (!from.seek(0))
+        return false;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = from.read(block.data(), block.size());
+        if (got <= 0)
+            return got == 0;
+        if (to.write(block.constData(), got) != got)
+            return false;
+    }
+}
 
 struct NameEntry {
     QByteArray name;
@@ -255,12 +302,18 @@ struct NameEntry {
 // error count.
 class Assembler {
 public:
-    explicit Assembler(const Asm4Input& input)
-        : m_input(input), m_workFile(1), m_listing(2)
+    // The work file goes to work (open for reading and writing, empty):
+    // pass 2 reads it back. The listing goes to listing (open for writing,
+    // empty); keepListingSources keeps the source line of each of its lines.
+    Assembler(const Asm4Input& input, QIODevice& work, QIODevice& listing, bool keepListingSources)
+        : m_input(input), m_workFile(1, work, true), m_listing(2, listing, keepListingSources)
     {
     }
 
     Asm4Result run();
+    // True when the work file or the listing could not be written or read
+    // back whole.
+    bool ioFailed() const { return m_workFile.failed() || m_listing.failed() || m_ioFailed; }
 
 private:
     // pass 1
@@ -301,6 +354,7 @@ private:
     QList<QByteArray> m_fields;
     TextOut m_workFile;
     TextOut m_listing;
+    bool m_ioFailed = false;
 };
 
 QList<QByteArray> splitFields(const QByteArray& line)
@@ -755,17 +809,16 @@ void Assembler::store(quint32 address, quint16 word)
 
 void Assembler::passTwo()
 {
-    const QByteArray& text = m_workFile.text();
+    // The work lines are read back from the work file, one at a time.
+    m_workFile.flush();
+    QIODevice& work = m_workFile.device();
+    const bool readable = work.seek(0);
+    korvan::LineReader reader(work);
     const QList<int>& lineSource = m_workFile.lineSource();
-    qsizetype from = 0;
     int lineIndex = 0;
     static const QByteArray kNone("----");
-    while (from < text.size()) {
-        qsizetype nl = text.indexOf('\n', from);
-        if (nl < 0)
-            nl = text.size();
-        const QByteArray line = text.mid(from, nl - from);
-        from = nl + 1;
+    QByteArray line;
+    while (readable && reader.next(line)) {
         const int source = lineIndex < lineSource.size() ? lineSource.at(lineIndex) : 0;
         ++lineIndex;
 
@@ -861,6 +914,8 @@ void Assembler::passTwo()
         }
         m_listing.put("\n", source);
     }
+    if (!readable || reader.failed())
+        m_ioFailed = true;
 
     // Names defined more than once, each entry with the number of its later
     // namesakes plus one.
@@ -899,6 +954,10 @@ Asm4Result Assembler::run()
 
     if (m_errorCount != 0) {
         m_workFile.put("\n\n\n   ****** pass1 total " + decText(m_errorCount, 3, ' ') + " errors    ******", 0);
+        // The listing is the work file as it stands.
+        m_workFile.flush();
+        if (!copyDevice(m_workFile.device(), m_listing.device()))
+            m_ioFailed = true;
         m_listing.copyFrom(m_workFile);
         result.status = Asm4Status::Pass1Errors;
     } else {
@@ -914,16 +973,14 @@ Asm4Result Assembler::run()
                 table += '\n' + row.toLatin1();
             table += QByteArray("\n\n") + kTotalErrorLine + '\n';
             m_listing.put(table, 0);
+            m_workFile.device().seek(m_workFile.device().size());
             m_workFile.put(table, 0);
             result.status = Asm4Status::Assembled;
         }
     }
+    m_workFile.flush();
+    m_listing.flush();
     result.errorCount = m_errorCount;
-    result.workFile = m_workFile.text();
-    result.workFile.replace("\n", "\r\n");
-    result.listing = m_listing.text();
-    result.listing.replace("\n", "\r\n");
-    result.listingLines = korvan::splitLines(result.listing);
     result.listingSourceLines = m_listing.lineSource();
     result.diagnostics = m_listing.diagnostics();
     result.image = std::move(m_image);
@@ -955,8 +1012,19 @@ bool listingSucceeded(const QStringList& listingLines)
 
 Asm4Result assembleSource(const Asm4Input& input)
 {
-    Assembler assembler(input);
-    return assembler.run();
+    QByteArray work;
+    QByteArray listing;
+    QBuffer workDevice(&work);
+    QBuffer listingDevice(&listing);
+    workDevice.open(QIODevice::ReadWrite);
+    listingDevice.open(QIODevice::WriteOnly);
+    Asm4Result result = Assembler(input, workDevice, listingDevice, true).run();
+    workDevice.close();
+    listingDevice.close();
+    result.workFile = std::move(work);
+    result.listing = std::move(listing);
+    result.listingLines = korvan::splitLines(result.listing);
+    return result;
 }
 
 Asm4Paths Asm4Paths::inFolder(const QString& projectFolder)
@@ -993,10 +1061,43 @@ Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths)
     // earlier assembly after this one failed to write its own.
     if (!startEmpty(paths.asmlistpath, &failed.fileError) || !startEmpty(paths.asmworkfilepath, &failed.fileError))
         return failed;
-    Asm4Result result = assembleSource(input);
-    if (!korvan::saveFileAtomic(paths.asmworkfilepath, result.workFile, &result.fileError)
-        || !korvan::saveFileAtomic(paths.asmlistpath, result.listing, &result.fileError)) {
+    // Neither text is held whole: pass 1 writes the work file to a scratch
+    // file beside a.dat, pass 2 reads it back from there and writes the
+    // listing as it goes; a.dat and TEMP.LIST replace the empty files whole
+    // at the end.
+    QTemporaryFile work(paths.asmworkfilepath + QStringLiteral(".XXXXXX"));
+    if (!work.open()) {
+        failed.fileError = QStringLiteral("%1: %2").arg(paths.asmworkfilepath, work.errorString());
+        return failed;
+    }
+    QSaveFile listing(paths.asmlistpath);
+    if (!listing.open(QIODevice::WriteOnly)) {
+        failed.fileError = QStringLiteral("%1: %2").arg(paths.asmlistpath, listing.errorString());
+        return failed;
+    }
+    Assembler assembler(input, work, listing, false);
+    Asm4Result result = assembler.run();
+    QSaveFile workFile(paths.asmworkfilepath);
+    bool written = !assembler.ioFailed();
+    if (!written) {
+        result.fileError = listing.error() != QFileDevice::NoError
+            ? QStringLiteral("%1: %2").arg(paths.asmlistpath, listing.errorString())
+            : QStringLiteral("%1: %2").arg(paths.asmworkfilepath, work.errorString());
+    }
+    if (written && !workFile.open(QIODevice::WriteOnly)) {
+        result.fileError = QStringLiteral("%1: %2").arg(paths.asmworkfilepath, workFile.errorString());
+        written = false;
+    }
+    if (written && !copyDevice(work, workFile)) {
+        result.fileError = QStringLiteral("%1: %2").arg(paths.asmworkfilepath, workFile.errorString());
+        workFile.cancelWriting();
+        written = false;
+    }
+    written = written && korvan::commitSaveFile(workFile, &result.fileError)
+        && korvan::commitSaveFile(listing, &result.fileError);
+    if (!written) {
         result.status = Asm4Status::WorkFileFailed;
+        listing.cancelWriting();
         startEmpty(paths.asmlistpath, nullptr);
     }
     return result;

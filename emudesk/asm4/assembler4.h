@@ -64,6 +64,8 @@ enum class Asm4Status {
 struct Asm4Result {
     Asm4Status status = Asm4Status::WorkFileFailed;
     int errorCount = 0;                   // errors of the pass that failed (0 when assembled)
+    // The two texts, from assembleSource only: assemble4bit leaves them in
+    // a.dat and TEMP.LIST and these four empty.
     QByteArray workFile;                  // a.dat as written (CR LF)
     QByteArray listing;                   // TEMP.LIST as written (CR LF)
     QStringList listingLines;             // TEMP.LIST's lines
@@ -90,7 +92,9 @@ struct Asm4Paths {
 // assemble4bit: opens TEMP.ASM for appending (creating it; nothing is written
 // to it) and returns WorkFileFailed at once, writing nothing, when that fails;
 // creates a.dat and TEMP.LIST empty, runs both passes and writes both files
-// whole. A file that cannot be written gives WorkFileFailed with fileError;
+// whole. Neither text is held in memory: the work file goes through a
+// scratch file beside a.dat, so a long source costs little more than its
+// lines. A file that cannot be written gives WorkFileFailed with fileError;
 // a.dat and TEMP.LIST are then empty or missing, never the listing of an
 // earlier assembly. Nothing is written to the process's current folder.
 Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths);

@@ -47,17 +47,17 @@ Symbol* SymbolTable::insert(std::string_view name, bool local)
 
 void SymbolTable::grow()
 {
-    std::vector<Symbol*> slots(m_slots.size() * 2, nullptr);
-    const std::size_t mask = slots.size() - 1;
+    std::vector<Symbol*> grown(m_slots.size() * 2, nullptr);
+    const std::size_t mask = grown.size() - 1;
     for (Symbol* s : m_slots) {
         if (!s)
             continue;
         std::size_t i = s->hash & mask;
-        while (slots[i])
+        while (grown[i])
             i = (i + 1) & mask;
-        slots[i] = s;
+        grown[i] = s;
     }
-    m_slots.swap(slots);
+    m_slots.swap(grown);
     m_mask = mask;
 }
 

@@ -2,7 +2,7 @@
 # The steps of run.sh on their own: seeding an installation folder that is
 # empty, half seeded or the user's own; starting the simulated board, and
 # refusing when it does not start; the board commands printed with an
-# absolute path.
+# absolute path. And the end of test.sh: the build and test times.
 #   test_runlib.sh SOURCE_DIR ICESIM
 set -uo pipefail
 source_dir=$1
@@ -91,6 +91,24 @@ fi
 check 'grep -q "^Its mode switch: $work/bin/icesim --socket /tmp/x\\\\ y/board.sock --send \"mode download\"" "$work/out7"' \
   "the mode command names icesim absolutely: $(cat "$work/out7")"
 check 'grep -q -- "--send help" "$work/out7"' "the help command is printed"
+
+# 7. The end of test.sh: how long the build and the tests took, and the
+#    tests' status (the build's when it failed, without running the tests).
+built() { return 0; }
+tests_that_fail() { sleep 1; return 8; }
+build_and_test built tests_that_fail > "$work/out8"
+status=$?
+check '[ "$status" -eq 8 ]' "the tests' status is returned: $status"
+check 'grep -qx "Build time: 0 s" "$work/out8"' "the build time is printed: $(cat "$work/out8")"
+check 'grep -qx "Test time: [12] s" "$work/out8"' "the test time is printed: $(cat "$work/out8")"
+build_fails() { return 3; }
+never_run() { echo "the tests ran"; }
+build_and_test build_fails never_run > "$work/out9"
+status=$?
+check '[ "$status" -eq 3 ]' "a failed build's status is returned: $status"
+check '! grep -q "the tests ran" "$work/out9"' "no test runs after a failed build"
+check 'grep -qx "Build time: 0 s (the build failed)" "$work/out9"' "the failed build's time is printed"
+check '[ "$(duration 59)" = "59 s" ] && [ "$(duration 1207)" = "20 min 7 s" ]' "durations read in minutes and seconds"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"

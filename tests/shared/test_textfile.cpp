@@ -35,6 +35,39 @@ private slots:
         QCOMPARE(splitLines(QByteArray("x\r\n")).size(), 1);
     }
 
+    void lineReaderSplitsAsSplitLines_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        // The reader takes 64 KB a block: lines and line ends that straddle
+        // a block's end, and the forms of the last line.
+        const QByteArray block(64 * 1024 - 1, 'x');
+        QTest::newRow("short") << QByteArray("a\r\nb\n\xe9\xff\r\n\r\nlast");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one line end") << QByteArray("\n");
+        QTest::newRow("CR at a block's end, LF after it") << block + "\r\nnext\r\n";
+        QTest::newRow("LF at a block's end") << block + "\nnext";
+        QTest::newRow("line over three blocks") << QByteArray(200000, 'y') + "\r\n" + block + "\r";
+        QTest::newRow("CR without LF kept") << QByteArray("a\rb\r\n\r\r\nend\r");
+        QByteArray many;
+        for (int i = 0; i < 30000; ++i)
+            many += QByteArray::number(i) + (i % 3 ? "\r\n" : "\n");
+        QTest::newRow("many lines") << many;
+    }
+
+    void lineReaderSplitsAsSplitLines()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TEMPfalse.ASM"));
+        QVERIFY(saveFileAtomic(path, text));
+        QStringList lines;
+        QVERIFY(readTextLines(path, lines));
+        QCOMPARE(lines, splitLines(text));
+        QString error;
+        QVERIFY(!readTextLines(dir.filePath(QStringLiteral("missing.asm")), lines, &error));
+        QVERIFY(error.contains(QStringLiteral("missing.asm")));
+    }
+
     void pathsInEightBitText()
     {
         // A line that holds a path beyond one byte a character is written

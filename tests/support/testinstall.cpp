@@ -8,6 +8,12 @@
 #include <QProcess>
 #include <QThread>
 
+#include <filesystem>
+#include <system_error>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace korvan::test {
 
 QString demoFolder()
@@ -28,6 +34,39 @@ QString sourceFolder()
     return env.isEmpty() ? QStringLiteral(KORVAN_DEFAULT_SOURCE_DIR) : env;
 }
 
+namespace {
+
+// A plain copy of the bytes and the permissions. QFile::copy also syncs
+// every file to the disk, which a throw-away copy of the demo folder (several
+// hundred files, once per test case) does not need; like it, an existing
+// target is not overwritten.
+bool copyFile(const QString& from, const QString& to)
+{
+    std::error_code error;
+    return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                                      std::filesystem::copy_options::none, error)
+        && !error;
+}
+
+// Where the throw-away installations go. Creating and deleting several
+// hundred files for every test case costs far more on a disk than in memory,
+// so a RAM-backed folder is used when one with room is at hand and TMPDIR
+// names no other place; else the usual temporary folder.
+QString scratchRoot()
+{
+    static const QString root = [] {
+        const char* const shm = "/dev/shm";
+        struct statvfs st;
+        if (qEnvironmentVariableIsEmpty("TMPDIR") && ::statvfs(shm, &st) == 0
+            && quint64(st.f_bavail) * quint64(st.f_frsize) >= (quint64(1) << 30) && ::access(shm, W_OK | X_OK) == 0)
+            return QString::fromLatin1(shm);
+        return QDir::tempPath();
+    }();
+    return root;
+}
+
+} // namespace
+
 bool copyFolder(const QString& from, const QString& to)
 {
     QDir src(from);
@@ -42,12 +81,13 @@ bool copyFolder(const QString& from, const QString& to)
         if (e.isDir())
             ok = copyFolder(e.absoluteFilePath(), target) && ok;
         else
-            ok = QFile::copy(e.absoluteFilePath(), target) && ok;
+            ok = copyFile(e.absoluteFilePath(), target) && ok;
     }
     return ok;
 }
 
 TestInstall::TestInstall(bool copyDemo)
+    : m_dir(scratchRoot() + QStringLiteral("/korvan-test-XXXXXX"))
 {
     m_hadHome = qEnvironmentVariableIsSet("KORVAN_ICE_HOME");
     m_oldHome = qgetenv("KORVAN_ICE_HOME");

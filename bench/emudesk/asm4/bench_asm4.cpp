@@ -1,54 +1,172 @@
-// Assembles a large generated 4-bit source (every statement form, names,
-// comments, long lines, words up to the end of the image) and prints the
-// source lines assembled per second, in memory and with the work files.
+// The 4-bit assembler on generated sources of 100,000 and 1,000,000 lines,
+// run the way the Assembler command runs it: the source file read as lines,
+// both passes, a.dat and TEMP.LIST written. For each size it prints the time
+// and the peak memory of a process that did nothing else. A source that lacks
+// one of the line kinds below, or that does not assemble without errors,
+// gives no figure.
+//
+//   bench_asm4                       the table
+//   bench_asm4 --child LINES FOLDER  one assembly in FOLDER, whose a.dat and
+//                                    TEMP.LIST stay there (to compare builds)
 #include "emudesk/asm4/assembler4.h"
+#include "shared/textfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <array>
 #include <cstdio>
 
 using namespace emudesk::asm4;
 
 namespace {
 
-QStringList generateSource()
+// The line kinds of the generated program, in the order of one round of 24
+// lines; every kind not named takes the last one.
+enum Kind {
+    LabelledLoad,     // "L7: LDA $12    ; load"
+    AluConstant,      // "\tADD #$3,$12,M"
+    ConstantName,     // "\tCMP V7,$12"
+    Jump,             // "\tJMP L6"
+    Store,            // "\tSTX $12"
+    Rotate,           // "\tRLC $12,A"
+    ConstantDecimal,  // "\tTST #7,$12"
+    Call,             // "\tCAL L3"
+    NoOperand,        // "\tNOP"
+    Words,            // "\t.DW" with five words
+    LongComment,      // "; " and 200 dashes
+    Blank,            // ""
+    AluName,          // "\tXOR V7,$12,A"
+    Return,           // "\tRTS"
+    AluMemory,        // "\tSUB $12,A"
+    KindCount
+};
+
+const char* const kKindNames[KindCount] = {
+    "label and LDA with a comment", "ADD with a constant", "CMP with an .EQ name", "JMP to a label", "STX",
+    "RLC", "TST with a decimal constant", "CAL to a label", "NOP", ".DW of five words", "long comment",
+    "blank line", "XOR with an .EQ name", "RTS", "SUB",
+};
+
+constexpr int kRound = 24;
+constexpr int kEquates = 64;
+// The image holds 8192 words: before the location counter comes near its
+// end, an origin of 0 starts the image again (0 is the one origin that may
+// lie below the counter).
+constexpr int kWordsPerOrigin = kImageWords - 200;
+
+// Writes a source of exactly lines lines (CR LF, as the command saves it) and
+// counts the lines of every kind.
+bool writeSource(const QString& path, int lines, std::array<int, KindCount>& counts)
 {
-    QStringList lines;
-    lines << QStringLiteral("; generated benchmark source") << QString();
-    for (int i = 0; i < 64; ++i)
-        lines << QStringLiteral(".EQ V%1 #%2").arg(i).arg(i % 16);
-    lines << QStringLiteral(".ORG $0");
-    int words = 0;
-    int label = 0;
-    while (words < kImageWords - 40) {
-        const int k = words % 24;
-        const QString addr = QStringLiteral("$%1").arg(words % 0x40, 2, 16, QLatin1Char('0')).toUpper();
-        switch (k) {
-        case 0: lines << QStringLiteral("L%1: LDA %2    ; load").arg(label++).arg(addr); break;
-        case 1: lines << QStringLiteral("\tADD #$3,%1,M").arg(addr); break;
-        case 2: lines << QStringLiteral("\tCMP V%1,%2").arg(words % 64).arg(addr); break;
-        case 3: lines << QStringLiteral("\tJMP L%1").arg(std::max(0, label - 1)); break;
-        case 4: lines << QStringLiteral("\tSTX %1").arg(addr); break;
-        case 5: lines << QStringLiteral("\tRLC %1,A").arg(addr); break;
-        case 6: lines << QStringLiteral("\tTST #%1,%2").arg(words % 10).arg(addr); break;
-        case 7: lines << QStringLiteral("\tCAL L%1").arg(label / 2); break;
-        case 8: lines << QStringLiteral("\tNOP"); break;
-        case 9:
-            lines << QStringLiteral("\t.DW $1234,$5678,$9ABC,$DEF0,$1111");
-            words += 4;
-            break;
-        case 10: lines << QStringLiteral("; ") + QString(200, QLatin1Char('-')); --words; break;
-        case 11: lines << QString(); --words; break;
-        case 12: lines << QStringLiteral("\tXOR V%1,%2,A").arg(words % 64).arg(addr); break;
-        case 13: lines << QStringLiteral("\tRTS"); break;
-        default: lines << QStringLiteral("\tSUB %1,A").arg(addr); break;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    counts.fill(0);
+    QByteArray out;
+    int written = 0;
+    const auto line = [&](const QByteArray& text) {
+        out += text;
+        out += "\r\n";
+        ++written;
+        if (out.size() > (1 << 20)) {
+            file.write(out);
+            out.clear();
         }
-        ++words;
+    };
+    line("; generated benchmark source");
+    for (int i = 0; i < kEquates; ++i)
+        line(".EQ V" + QByteArray::number(i) + " #" + QByteArray::number(i % 16));
+    const QByteArray longComment = "; " + QByteArray(200, '-');
+    int words = kWordsPerOrigin;
+    int label = 0;
+    for (int n = 0; written < lines - 1; ++n) {
+        if (words >= kWordsPerOrigin) {
+            line(".ORG $0");
+            words = 0;
+            continue;
+        }
+        const Kind kind = Kind(std::min(n % kRound, int(AluMemory)));
+        const QByteArray addr = '$' + QByteArray::number(n % 0x40, 16).toUpper().rightJustified(2, '0');
+        const QByteArray name = 'V' + QByteArray::number(n % kEquates);
+        switch (kind) {
+        case LabelledLoad: line('L' + QByteArray::number(label++) + ": LDA " + addr + "    ; load"); break;
+        case AluConstant: line("\tADD #$3," + addr + ",M"); break;
+        case ConstantName: line("\tCMP " + name + ',' + addr); break;
+        case Jump: line("\tJMP L" + QByteArray::number(std::max(0, label - 1))); break;
+        case Store: line("\tSTX " + addr); break;
+        case Rotate: line("\tRLC " + addr + ",A"); break;
+        case ConstantDecimal: line("\tTST #" + QByteArray::number(n % 10) + ',' + addr); break;
+        case Call: line("\tCAL L" + QByteArray::number(label / 2)); break;
+        case NoOperand: line("\tNOP"); break;
+        case Words: line("\t.DW $1234,$5678,$9ABC,$DEF0,$1111"); break;
+        case LongComment: line(longComment); break;
+        case Blank: line(QByteArray()); break;
+        case AluName: line("\tXOR " + name + ',' + addr + ",A"); break;
+        case Return: line("\tRTS"); break;
+        case AluMemory: line("\tSUB " + addr + ",A"); break;
+        case KindCount: break;
+        }
+        ++counts[kind];
+        words += kind == Words ? 5 : (kind == LongComment || kind == Blank) ? 0 : 1;
     }
-    lines << QStringLiteral(".END");
-    return lines;
+    line(".END");
+    file.write(out);
+    return file.error() == QFileDevice::NoError;
+}
+
+// The last bytes of a file.
+QByteArray fileTail(const QString& path, qint64 length)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    f.seek(std::max<qint64>(0, f.size() - length));
+    return f.readAll();
+}
+
+int child(int lines, const QString& folder)
+{
+    std::array<int, KindCount> counts;
+    const QString sourcePath = folder + QStringLiteral("/TEMPfalse.ASM");
+    if (!writeSource(sourcePath, lines, counts)) {
+        std::fprintf(stderr, "%s could not be written\n", qPrintable(sourcePath));
+        return 1;
+    }
+    for (int k = 0; k < KindCount; ++k) {
+        if (counts[std::size_t(k)] == 0) {
+            std::fprintf(stderr, "the source of %d lines has no line of the kind \"%s\"\n", lines, kKindNames[k]);
+            return 1;
+        }
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    Asm4Input input;
+    if (!korvan::readTextLines(sourcePath, input.marlo4bitlistbox)) {
+        std::fprintf(stderr, "%s could not be read\n", qPrintable(sourcePath));
+        return 1;
+    }
+    input.chiptype = 8;
+    const Asm4Result result = assemble4bit(input, Asm4Paths::inFolder(folder));
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+
+    const QByteArray end = QByteArray(kTotalErrorLine) + "\r\n";
+    if (input.marlo4bitlistbox.size() != lines || !result.succeeded()
+        || fileTail(folder + QStringLiteral("/TEMP.LIST"), end.size()) != end) {
+        std::fprintf(stderr, "the source of %d lines did not assemble without errors (%d errors)\n", lines,
+                     result.errorCount);
+        return 1;
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d\t%.3f\t%ld\n", lines, seconds, long(usage.ru_maxrss));
+    return 0;
 }
 
 } // namespace
@@ -56,37 +174,23 @@ QStringList generateSource()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    Asm4Input input;
-    input.marlo4bitlistbox = generateSource();
-    input.chiptype = 8;
-    const int lines = int(input.marlo4bitlistbox.size());
+    if (argc == 4 && QByteArray(argv[1]) == "--child")
+        return child(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]));
 
-    Asm4Result check = assembleSource(input);
-    if (!check.succeeded()) {
-        std::fprintf(stderr, "the generated source did not assemble:\n%s\n",
-                     check.listingLines.mid(0, 20).join(QLatin1Char('\n')).toLocal8Bit().constData());
-        return 1;
+    std::printf("%10s %10s %14s\n", "lines", "seconds", "peak memory");
+    for (const int lines : {100000, 1000000}) {
+        QTemporaryDir folder;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), QString::number(lines), folder.path()});
+        const bool finished = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split('\t');
+        if (!finished || parts.size() != 3 || parts.at(0).toInt() != lines) {
+            std::fprintf(stderr, "no figure for %d lines\n", lines);
+            return 1;
+        }
+        std::printf("%10d %9.3fs %11.1f MB\n", lines, parts.at(1).toDouble(), parts.at(2).toDouble() / 1024.0);
     }
-
-    const int rounds = 10;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        check = assembleSource(input);
-    const double memorySeconds = double(timer.nsecsElapsed()) / 1e9;
-
-    QTemporaryDir project;
-    timer.restart();
-    for (int i = 0; i < rounds; ++i)
-        check = assemble4bit(input, Asm4Paths::inFolder(project.path()));
-    const double fileSeconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!check.succeeded())
-        return 1;
-
-    std::printf("source: %d lines, listing %lld bytes\n", lines, static_cast<long long>(check.listing.size()));
-    std::printf("in memory:      %.0f lines per second (%.1f ms an assembly)\n", lines * rounds / memorySeconds,
-                memorySeconds * 1000 / rounds);
-    std::printf("with work files: %.0f lines per second (%.1f ms an assembly)\n", lines * rounds / fileSeconds,
-                fileSeconds * 1000 / rounds);
     return 0;
 }

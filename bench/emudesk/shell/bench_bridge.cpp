@@ -8,7 +8,8 @@
 // Needs an X display with a D-Bus session and the accessibility bus (a
 // desktop session; or Xvfb, dbus-launch and at-spi-bus-launcher), and for
 // the listening stand-in of a screen reader python3 with pyatspi. Without
-// the bus both columns show the same, bridge-less times.
+// them there is nothing to compare: when the listener does not come up or
+// dies during the run, or the bridge did not start, no figure is printed.
 //
 //   bench_bridge               the table: each command, off, on, on/off
 //   bench_bridge --child       one run with the environment as it is
@@ -33,7 +34,6 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -204,18 +204,38 @@ def seen(e):
         pass
 pyatspi.Registry.registerEventListener(seen, 'object:children-changed', 'object:property-change',
     'object:state-changed', 'object:text-changed', 'object:selection-changed', 'window')
+print('listening', flush=True)
 pyatspi.Registry.start()
 )";
 
+// The listener's own words when it is not there to listen.
+void reportListener(QProcess& listener, const char* what)
+{
+    std::fprintf(stderr, "the screen-reader stand-in (python3 with pyatspi) %s: no figure with the bridge on\n", what);
+    const QByteArray said = listener.readAllStandardError().trimmed();
+    if (!said.isEmpty())
+        std::fprintf(stderr, "%s\n", said.constData());
+}
+
+// The times of one child run; empty when there is nothing to report: the
+// child failed or, with the bridge on, the listener never listened or did
+// not outlive the run.
 QMap<QString, double> runChild(bool bridge)
 {
     QProcess listener;
     if (bridge) {
         listener.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(kListener)});
-        if (listener.waitForStarted(5000))
-            QThread::sleep(2);
-        else
-            std::fprintf(stderr, "no python3 with pyatspi: the bridge runs without a listener\n");
+        // It says so once its listeners are registered with the bus.
+        bool listening = listener.waitForStarted(5000);
+        while (listening && !listener.canReadLine())
+            listening = listener.waitForReadyRead(10000);
+        if (!listening || !listener.readLine().startsWith("listening")) {
+            listener.waitForFinished(1000);
+            reportListener(listener, "did not start listening");
+            listener.kill();
+            listener.waitForFinished(5000);
+            return {};
+        }
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
@@ -229,9 +249,19 @@ QMap<QString, double> runChild(bool bridge)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
     p.waitForFinished(-1);
-    if (listener.state() != QProcess::NotRunning) {
+    if (bridge) {
+        // QProcess learns of the end only when asked.
+        const bool alive = !listener.waitForFinished(0) && listener.state() == QProcess::Running;
+        if (!alive) {
+            reportListener(listener, "died during the run");
+            return {};
+        }
         listener.kill();
         listener.waitForFinished(5000);
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "the run with the bridge %s failed\n", bridge ? "on" : "off");
+        return {};
     }
     QMap<QString, double> times;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
@@ -254,20 +284,37 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         std::fprintf(stderr, "no DISPLAY: run inside a desktop or an Xvfb session with an accessibility bus\n");
     const QMap<QString, double> off = runChild(false);
+    if (off.isEmpty())
+        return 1;
+    if (off.value(QStringLiteral("bridge"), 1) != 0) {
+        std::fprintf(stderr, "the bridge was on in the run without it: no figure\n");
+        return 1;
+    }
     const QMap<QString, double> on = runChild(true);
-    if (on.value(QStringLiteral("bridge")) != 1)
-        std::printf("the bridge did not start: no accessibility bus?\n");
+    if (on.isEmpty())
+        return 1;
+    if (on.value(QStringLiteral("bridge")) != 1) {
+        std::fprintf(stderr, "the bridge did not start (no accessibility bus?): no figure with the bridge on\n");
+        return 1;
+    }
+    // A command that did not finish in time has no figure in its row.
+    const auto seconds = [](double t) { return t >= 0 ? QByteArray::number(t, 'f', 3) + 's' : QByteArray("-"); };
+    bool all = true;
     std::printf("%-48s %10s %10s %8s\n", "command", "bridge off", "bridge on", "on/off");
     for (const Command& c : kCommands) {
         const double a = off.value(QLatin1String(c.name), -1);
         const double b = on.value(QLatin1String(c.name), -1);
-        std::printf("%-48s %9.3fs %9.3fs %8.2f\n", c.name, a, b, a > 0 ? b / a : 0.0);
+        all = all && a >= 0 && b >= 0;
+        std::printf("%-48s %10s %10s %8s\n", c.name, seconds(a).constData(), seconds(b).constData(),
+                    a > 0 && b >= 0 ? QByteArray::number(b / a, 'f', 2).constData() : "-");
     }
     for (const Command& c : kCommands) {
         const QString name = QLatin1String(kClosePrefix) + QLatin1String(c.name);
         const double a = off.value(name, -1);
         const double b = on.value(name, -1);
-        std::printf("%-48s %9.3fs %9.3fs\n", qPrintable(QStringLiteral("end after ") + QLatin1String(c.name)), a, b);
+        all = all && a >= 0 && b >= 0;
+        std::printf("%-48s %10s %10s\n", qPrintable(QStringLiteral("end after ") + QLatin1String(c.name)),
+                    seconds(a).constData(), seconds(b).constData());
     }
-    return 0;
+    return all ? 0 : 1;
 }

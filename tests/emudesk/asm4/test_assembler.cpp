@@ -1,6 +1,7 @@
 // The 4-bit assembler: work lines, encodings, listings, errors and work files.
 #include "emudesk/asm4/assembler4.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -414,13 +415,83 @@ private slots:
         const Asm4Result r = assemble4bit(input, paths);
         QDir::setCurrent(oldCurrent);
         QVERIFY(r.succeeded());
-        QCOMPARE(readAll(project.filePath(QStringLiteral("a.dat"))), r.workFile);
-        QCOMPARE(readAll(project.filePath(QStringLiteral("TEMP.LIST"))), r.listing);
-        QVERIFY(onlyCrlfLineEnds(r.workFile));
+        const Asm4Result inMemory = assembleSource(input);
+        QCOMPARE(readAll(project.filePath(QStringLiteral("a.dat"))), inMemory.workFile);
+        QCOMPARE(readAll(project.filePath(QStringLiteral("TEMP.LIST"))), inMemory.listing);
+        QVERIFY(onlyCrlfLineEnds(readAll(project.filePath(QStringLiteral("a.dat")))));
         // TEMP.ASM is created when missing and never written.
         QVERIFY(QFile::exists(project.filePath(QStringLiteral("TEMP.ASM"))));
         QCOMPARE(QFileInfo(project.filePath(QStringLiteral("TEMP.ASM"))).size(), 0);
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A source long enough that both texts pass through their files in
+    // many blocks: the files hold the very bytes the in-memory assembly
+    // gives, with and without errors.
+    void longSourceGivesTheSameFiles_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("status");
+        QTest::newRow("assembled") << QString() << int(Asm4Status::Assembled);
+        QTest::newRow("pass 1 errors") << QStringLiteral("LDA $10,$20,$30") << int(Asm4Status::Pass1Errors);
+        QTest::newRow("pass 2 errors") << QStringLiteral("JMP NOWHERE") << int(Asm4Status::Pass2Errors);
+    }
+
+    void longSourceGivesTheSameFiles()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, status);
+        Asm4Input input;
+        input.chiptype = 34;
+        input.marlo4bitlistbox << QStringLiteral(".EQ TEN #10");
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 500 == 0)
+                input.marlo4bitlistbox << QStringLiteral(".ORG $0");
+            input.marlo4bitlistbox << QStringLiteral("L%1: LDA $%2\t; a comment").arg(i).arg(i % 0x400, 0, 16)
+                                   << QStringLiteral("\t.DW $1,$2,$3,$4,$5,$6") << QString()
+                                   << QStringLiteral("\tCMP TEN,$12") << QStringLiteral("\tJMP L%1").arg(i / 2)
+                                   << QStringLiteral("; ") + QString(120, QLatin1Char('='));
+        }
+        input.marlo4bitlistbox << ending << QStringLiteral(".END");
+        QTemporaryDir project;
+        const Asm4Result r = assemble4bit(input, Asm4Paths::inFolder(project.path()));
+        QCOMPARE(int(r.status), status);
+        const Asm4Result inMemory = assembleSource(input);
+        QVERIFY(inMemory.listing.size() > 1000000);
+        QCOMPARE(readAll(project.filePath(QStringLiteral("a.dat"))), inMemory.workFile);
+        QCOMPARE(readAll(project.filePath(QStringLiteral("TEMP.LIST"))), inMemory.listing);
+        QCOMPARE(r.errorCount, inMemory.errorCount);
+        QCOMPARE(r.diagnostics.size(), inMemory.diagnostics.size());
+        QCOMPARE(r.image == inMemory.image, true);
+        // The scratch copy of the work file is gone.
+        QCOMPARE(QDir(project.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+                 QStringList({QStringLiteral("a.dat"), QStringLiteral("TEMP.ASM"), QStringLiteral("TEMP.LIST")}));
+    }
+
+    // A disk that fills while the work files are written: the assembly
+    // fails with the file named, and neither a part of the listing nor the
+    // work file's scratch copy is left.
+    void filesCutShortLeaveNoPart()
+    {
+        Asm4Input input;
+        input.marlo4bitlistbox << QStringLiteral(".ORG $0");
+        for (int i = 0; i < 4000; ++i)
+            input.marlo4bitlistbox << QStringLiteral("\tNOP\t; ") + QString(60, QLatin1Char('-'));
+        input.marlo4bitlistbox << QStringLiteral(".END");
+        QTemporaryDir project;
+        Asm4Result r;
+        {
+            korvan::test::WriteLimit full(200000);
+            QVERIFY(full.isSet());
+            r = assemble4bit(input, Asm4Paths::inFolder(project.path()));
+        }
+        QCOMPARE(r.status, Asm4Status::WorkFileFailed);
+        QVERIFY2(r.fileError.startsWith(project.path()), qPrintable(r.fileError));
+        QCOMPARE(readAll(project.filePath(QStringLiteral("TEMP.LIST"))), QByteArray());
+        QCOMPARE(QDir(project.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
+                 QStringList({QStringLiteral("a.dat"), QStringLiteral("TEMP.ASM"), QStringLiteral("TEMP.LIST")}));
+        // With room again the same assembly goes through.
+        QVERIFY(assemble4bit(input, Asm4Paths::inFolder(project.path())).succeeded());
     }
 
     void existingTempAsmIsLeftAsItIs()
