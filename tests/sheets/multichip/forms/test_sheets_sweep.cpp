@@ -1,0 +1,79 @@
+// Every command of sheetdesk pressed once, as a new user tries it: on the
+// demo installation, for two chips of its sheets. Questions are answered
+// Cancel, file dialogs cancelled, printing goes to PDF files; after each
+// press the program must still run and answer events, and closing its main
+// window at last must end it.
+#include "sheets/multichip/forms/sheetdeskapp.h"
+#include "sheets/multichip/forms/tpconfirmselection.h"
+
+#include "shared/clock.h"
+#include "support/commandsweep.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include "singlechip/onesheetfixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+
+class CommandSweepTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyCommandOnce_data()
+    {
+        QTest::addColumn<int>("chip");
+        QTest::newRow("kf02") << 8;
+        QTest::newRow("kj01") << 21;
+    }
+    void everyCommandOnce()
+    {
+        QFETCH(int, chip);
+        QElapsedTimer took;
+        took.start();
+        korvan::test::TestInstall install;
+        QVERIFY(sheets::test::selectDemoChip(install, chip));
+        QTemporaryDir pdfs;
+        korvan::test::SweepPrompter prompter(pdfs.path());
+        korvan::ManualClock clock;
+        auto app = std::make_unique<sheets::SheetdeskApp>(prompter, clock);
+        QVERIFY(app->start());
+        bool ended = false;
+        connect(app->selection(), &sheets::Tpconfirmselection::closed, this, [&ended] { ended = true; });
+        app->selection()->show();
+        // Its windows: the selection form first, the holder form and every
+        // member's sheet.
+        QList<QPointer<QWidget>> windows{app->selection()};
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != app->selection() && !qobject_cast<QMenu*>(w) && w->windowType() == Qt::Window)
+                windows.append(w);
+
+        korvan::test::SweptProgram program;
+        program.name = QStringLiteral("sheetdesk");
+        program.windows = [&windows] {
+            QList<QWidget*> out;
+            for (const QPointer<QWidget>& w : windows)
+                if (w)
+                    out.append(w);
+            return out;
+        };
+        program.advanceClock = [&clock](int ms) { clock.advance(ms); };
+        program.running = [&ended] { return !ended; };
+
+        const korvan::test::SweepResult result = korvan::test::sweepCommands(program, prompter);
+        qInfo("%d commands pressed, %d questions, %d printouts, modal windows: %s", result.pressed,
+            int(prompter.records.size()), prompter.printed(), qPrintable(result.modalWindows.join(QLatin1Char(' '))));
+        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
+        QVERIFY(result.pressed >= 2);
+        const QStringList out = korvan::test::exitProgram(program, prompter);
+        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+        QCoreApplication::processEvents();
+        app.reset();
+        qInfo("took %lld ms", took.elapsed());
+    }
+};
+
+KORVAN_TEST_MAIN(CommandSweepTest)
+#include "test_sheets_sweep.moc"
