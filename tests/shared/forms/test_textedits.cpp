@@ -1,13 +1,16 @@
 // The programs' text edits and a clipboard that holds no data: an X
 // clipboard that nobody owns shows as data without a single format, which
 // the text control of Qt 6.4 reads past the end of. Every paste path leaves
-// the text as it was; real text on the clipboard still pastes.
+// the text as it was; real text on the clipboard still pastes. The line
+// edits of the programs (plain QLineEdit, which reads only the clipboard's
+// text) take the same paths.
 #include "shared/forms/textedits.h"
 
 #include "support/testmain.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -31,21 +34,27 @@ struct Edit {
     std::function<void()> paste;
     std::function<QMenu*()> contextMenu;
     QWidget* viewport;
+    std::function<void()> toEnd;
 };
 
 Edit makeEdit(const QString& kind, QWidget* parent)
 {
+    if (kind == QLatin1String("QLineEdit")) {
+        auto* e = new QLineEdit(QStringLiteral("keep"), parent);
+        return {e, [e] { return e->text(); }, [e] { e->paste(); }, [e] { return e->createStandardContextMenu(); }, e,
+            [e] { e->end(false); }};
+    }
     if (kind == QLatin1String("TextEdit")) {
         auto* e = new korvan::TextEdit(parent);
         e->setAcceptRichText(false);
         e->setPlainText(QStringLiteral("keep"));
         return {e, [e] { return e->toPlainText(); }, [e] { e->paste(); },
-            [e] { return e->createStandardContextMenu(); }, e->viewport()};
+            [e] { return e->createStandardContextMenu(); }, e->viewport(), [e] { e->moveCursor(QTextCursor::End); }};
     }
     auto* e = new korvan::PlainTextEdit(parent);
     e->setPlainText(QStringLiteral("keep"));
     return {e, [e] { return e->toPlainText(); }, [e] { e->paste(); },
-        [e] { return e->createStandardContextMenu(); }, e->viewport()};
+        [e] { return e->createStandardContextMenu(); }, e->viewport(), [e] { e->moveCursor(QTextCursor::End); }};
 }
 
 QAction* pasteAction(QMenu* menu)
@@ -66,6 +75,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("rich text edit") << QStringLiteral("TextEdit");
         QTest::newRow("plain text edit") << QStringLiteral("PlainTextEdit");
+        QTest::newRow("line edit") << QStringLiteral("QLineEdit");
     }
     void emptyClipboardPastesNothing()
     {
@@ -89,7 +99,7 @@ private slots:
 
         // Text on the clipboard pastes as before.
         QGuiApplication::clipboard()->setText(QStringLiteral("+"));
-        QTest::keyClick(e.widget, Qt::Key_End, Qt::ControlModifier);
+        e.toEnd();
         e.paste();
         QTest::keyClick(e.widget, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(e.text(), QStringLiteral("keep++"));
