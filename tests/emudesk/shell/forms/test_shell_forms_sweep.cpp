@@ -74,7 +74,13 @@ private slots:
         const auto memoryRuns = [&desk] {
             return desk->pfunctiontest->reading() && desk->pfunctiontest->state().continuousstop == 0;
         };
-        program.endless = [=] { return goRuns() || lcdRuns() || memoryRuns(); };
+        // A trace or debug read waits for the ICE's answer until "Upload Data
+        // Stop"; off the normal position the ICE never answers.
+        const auto readWaits = [&desk, mode] {
+            const ReadBackState& rb = desk->state.runcontrol->readback();
+            return BoardMode(mode) != BoardMode::Normal && (rb.tracereadstop.load() == 0 || rb.debugreadstop.load() == 0);
+        };
+        program.endless = [=] { return goRuns() || lcdRuns() || memoryRuns() || readWaits(); };
         program.stopRun = [=, &desk] {
             const auto press = [](QAction* stop) {
                 if (!stop || !stop->isEnabled())
@@ -89,6 +95,8 @@ private slots:
                 stopped |= press(desk->form(QStringLiteral("pmainlcd"))->findChild<QAction*>(QStringLiteral("subend")));
             if (memoryRuns())
                 stopped |= press(desk->pfunctiontest->findChild<QAction*>(QStringLiteral("subend")));
+            if (readWaits())
+                stopped |= press(desk->form(QStringLiteral("preaddebug"))->findChild<QAction*>(QStringLiteral("subuploaddatastop")));
             return stopped;
         };
         program.waiting = [&desk] { return desk->assembler->busy(); };
