@@ -522,4 +522,28 @@ QStringList exitProgram(SweptProgram& p, SweepPrompter& prompter)
     return failures;
 }
 
+SweepResult sweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
+{
+    SweepResult result = sweepCommands(p, prompter);
+    qInfo("%s: %d commands pressed, %d questions, %d printouts, modal windows: %s", qPrintable(p.name), result.pressed,
+        int(prompter.records.size()), prompter.printed(),
+        qPrintable(result.modalWindows.isEmpty() ? QStringLiteral("none") : result.modalWindows.join(QLatin1Char(' '))));
+    result.failures += exitProgram(p, prompter);
+    return result;
+}
+
+std::function<QList<QWidget*>()> fixedWindows(const QList<QWidget*>& windows)
+{
+    QList<QPointer<QWidget>> kept;
+    for (QWidget* w : windows)
+        kept.append(w);
+    return [kept] {
+        QList<QWidget*> out;
+        for (const QPointer<QWidget>& w : kept)
+            if (w)
+                out.append(w);
+        return out;
+    };
+}
+
 } // namespace korvan::test

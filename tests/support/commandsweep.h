@@ -97,8 +97,17 @@ SweepResult sweepCommands(SweptProgram& program, SweepPrompter& prompter);
 // the failures say why not.
 QStringList exitProgram(SweptProgram& program, SweepPrompter& prompter);
 
+// Both in turn: every command, then the way out; the failures of both, and
+// a line of what was done (presses, questions, printouts, modal windows) in
+// the test's log.
+SweepResult sweepAndLeave(SweptProgram& program, SweepPrompter& prompter);
+
 // Lets the program work: posted events, timers, workers, clock; false when
 // it is still busy after the bound.
-bool settleProgram(SweptProgram& program, int maxRounds = 400);
+bool settleProgram(SweptProgram& program, int rounds);
+
+// The windows of a program that makes them once: those of the list that
+// still exist.
+std::function<QList<QWidget*>()> fixedWindows(const QList<QWidget*>& windows);
 
 } // namespace korvan::test

@@ -10,8 +10,6 @@
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QTemporaryDir>
 
 using namespace padtuner;
@@ -29,8 +27,6 @@ private slots:
     void everyCommandOnce()
     {
         QFETCH(QString, build);
-        QElapsedTimer took;
-        took.start();
         korvan::test::TestInstall install;
         QTemporaryDir pdfs;
         korvan::test::SweepPrompter prompter(pdfs.path());
@@ -41,29 +37,17 @@ private slots:
         bool ended = false;
         connect(tool.get(), &Tpmain::closed, this, [&ended] { ended = true; });
         tool->show();
-        const QList<QPointer<QWidget>> windows{tool.get(), tool->watch()};
 
         korvan::test::SweptProgram program;
         program.name = profile.program;
-        program.windows = [&windows] {
-            QList<QWidget*> out;
-            for (const QPointer<QWidget>& w : windows)
-                if (w)
-                    out.append(w);
-            return out;
-        };
+        program.windows = korvan::test::fixedWindows({tool.get(), tool->watch()});
         program.running = [&ended] { return !ended; };
 
-        const korvan::test::SweepResult result = korvan::test::sweepCommands(program, prompter);
-        qInfo("%d commands pressed, %d questions, %d printouts, modal windows: %s", result.pressed,
-            int(prompter.records.size()), prompter.printed(), qPrintable(result.modalWindows.join(QLatin1Char(' '))));
+        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(program, prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed >= 4);
-        const QStringList out = korvan::test::exitProgram(program, prompter);
-        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
         QCoreApplication::processEvents();
         tool.reset();
-        qInfo("took %lld ms", took.elapsed());
     }
 };
 

@@ -17,7 +17,6 @@
 #include "tools/boardsim/boardports.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -41,8 +40,6 @@ private slots:
     {
         QFETCH(int, chip);
         QFETCH(int, mode);
-        QElapsedTimer took;
-        took.start();
         korvan::test::TestInstall inst;
         QVERIFY(test::selectChip(inst, chip));
         // As rigdesk leaves it after a selection: the IDE closes itself when
@@ -111,16 +108,11 @@ private slots:
             QStringLiteral("menudelete"), QStringLiteral("tooldelete")};
         program.stopWorkers = [&desk] { desk->state.runcontrol->abandonruns(); };
 
-        const korvan::test::SweepResult result = korvan::test::sweepCommands(program, prompter);
-        qInfo("%d commands pressed, %d questions, %d printouts, modal windows: %s", result.pressed,
-            int(prompter.records.size()), prompter.printed(), qPrintable(result.modalWindows.join(QLatin1Char(' '))));
+        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(program, prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed > 100);
-        const QStringList out = korvan::test::exitProgram(program, prompter);
-        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
         desk->state.runcontrol->abandonruns();
         desk.reset();
-        qInfo("took %lld ms", took.elapsed());
     }
 };
 

@@ -4,9 +4,7 @@
 // answered Cancel, file dialogs cancelled, printing goes to PDF files and
 // the programs it would start are only recorded; after each press rigdesk
 // must still run and answer events, and Exit (accepted at last) must end it.
-#include "rigdesk/shell/forms/listbox.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
-#include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
@@ -19,50 +17,18 @@
 
 #include "shared/clock.h"
 #include "shared/launcher.h"
-#include "shared/selectiontree.h"
 #include "support/commandsweep.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include "../shelltestsupport.h"
+
 #include <QAbstractButton>
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 using namespace rigdesk;
 using boardsim::BoardMode;
-
-namespace {
-
-void clickRow(ListBox* list, int row)
-{
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-// Chooses the chip in the chip selection window, as a user does.
-void choose(RigdeskApp& app, const korvan::test::TestInstall& install, const QString& name, int type)
-{
-    korvan::Tree tree;
-    QVERIFY(tree.load(install.path(QStringLiteral("icselect.dat"))));
-    korvan::TreeNode* root = tree.first();
-    for (int g = 0; root && g < root->childCount(); ++g)
-        for (int c = 0; c < root->child(g)->childCount(); ++c) {
-            korvan::TreeNode* chip = root->child(g)->child(c);
-            if (chip->text() != name || korvan::keyValue(chip, QStringLiteral("confirmid")) != QString::number(type))
-                continue;
-            app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-            app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
-            clickRow(app.picselecttop->serieslistbox, g);
-            clickRow(app.picselecttop->bodylistbox, c);
-            return;
-        }
-    QFAIL("chip not installed");
-}
-
-} // namespace
 
 class CommandSweepTest : public QObject {
     Q_OBJECT
@@ -82,9 +48,8 @@ private slots:
         QFETCH(QString, chip);
         QFETCH(int, type);
         QFETCH(int, mode);
-        QElapsedTimer took;
-        took.start();
         korvan::test::TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, chip, type));
         QTemporaryDir pdfs;
         korvan::test::SweepPrompter prompter(pdfs.path());
         korvan::RecordingLauncher launcher;
@@ -94,8 +59,6 @@ private slots:
         bool ended = false;
         connect(app.get(), &RigdeskApp::programEnded, this, [&ended] { ended = true; });
         app->pkvice->show();
-        if (chip != QLatin1String("kf02"))
-            choose(*app, install, chip, type);
         app->pkq01idwriter->writer()->setClock(clock);
         TransferController& transfers = app->pdownloadtop->controller();
         // The download window's 10 ms timer ends each settle delay at once.
@@ -143,16 +106,10 @@ private slots:
         program.first = {QStringLiteral("maindownload")};
         program.stopWorkers = [&transfers] { transfers.stopdownupClick(); };
 
-        const korvan::test::SweepResult result = korvan::test::sweepCommands(program, prompter);
-        qInfo("%d commands pressed, %d questions, %d printouts, %d programs started, modal windows: %s",
-            result.pressed, int(prompter.records.size()), prompter.printed(), int(launcher.starts.size()),
-            qPrintable(result.modalWindows.join(QLatin1Char(' '))));
+        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(program, prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed > 100);
-        const QStringList out = korvan::test::exitProgram(program, prompter);
-        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
         app.reset();
-        qInfo("took %lld ms", took.elapsed());
     }
 };
 

@@ -14,7 +14,6 @@
 #include "singlechip/onesheetfixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -31,8 +30,6 @@ private slots:
     void everyCommandOnce()
     {
         QFETCH(int, chip);
-        QElapsedTimer took;
-        took.start();
         korvan::test::TestInstall install;
         QVERIFY(sheets::test::selectDemoChip(install, chip));
         QTemporaryDir pdfs;
@@ -45,33 +42,22 @@ private slots:
         app->selection()->show();
         // Its windows: the selection form first, the holder form and every
         // member's sheet.
-        QList<QPointer<QWidget>> windows{app->selection()};
+        QList<QWidget*> windows{app->selection()};
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != app->selection() && !qobject_cast<QMenu*>(w) && w->windowType() == Qt::Window)
                 windows.append(w);
 
         korvan::test::SweptProgram program;
         program.name = QStringLiteral("sheetdesk");
-        program.windows = [&windows] {
-            QList<QWidget*> out;
-            for (const QPointer<QWidget>& w : windows)
-                if (w)
-                    out.append(w);
-            return out;
-        };
+        program.windows = korvan::test::fixedWindows(windows);
         program.advanceClock = [&clock](int ms) { clock.advance(ms); };
         program.running = [&ended] { return !ended; };
 
-        const korvan::test::SweepResult result = korvan::test::sweepCommands(program, prompter);
-        qInfo("%d commands pressed, %d questions, %d printouts, modal windows: %s", result.pressed,
-            int(prompter.records.size()), prompter.printed(), qPrintable(result.modalWindows.join(QLatin1Char(' '))));
+        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(program, prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed >= 2);
-        const QStringList out = korvan::test::exitProgram(program, prompter);
-        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
         QCoreApplication::processEvents();
         app.reset();
-        qInfo("took %lld ms", took.elapsed());
     }
 };
 

@@ -15,8 +15,6 @@
 
 #include "onesheetfixture.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QTemporaryDir>
 
 class CommandSweepTest : public QObject {
@@ -33,8 +31,6 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, chip);
-        QElapsedTimer took;
-        took.start();
         korvan::test::TestInstall install;
         QVERIFY(sheets::test::selectDemoChip(install, chip));
         QTemporaryDir pdfs;
@@ -43,31 +39,19 @@ private slots:
         auto app = std::make_unique<sheets::singlechip::SingleSheetApp>(prompter, clock, name);
         QVERIFY(app->start());
         app->show();
-        const QList<QPointer<QWidget>> windows{app->sheet(), app->selection(), app->watch()};
 
         korvan::test::SweptProgram program;
         program.name = name;
-        program.windows = [&windows] {
-            QList<QWidget*> out;
-            for (const QPointer<QWidget>& w : windows)
-                if (w)
-                    out.append(w);
-            return out;
-        };
+        program.windows = korvan::test::fixedWindows({app->sheet(), app->selection(), app->watch()});
         program.advanceClock = [&clock](int ms) { clock.advance(ms); };
         // The program ends with its last window, the sheet.
         program.running = [&app] { return app->sheet()->isVisible(); };
 
-        const korvan::test::SweepResult result = korvan::test::sweepCommands(program, prompter);
-        qInfo("%d commands pressed, %d questions, %d printouts, modal windows: %s", result.pressed,
-            int(prompter.records.size()), prompter.printed(), qPrintable(result.modalWindows.join(QLatin1Char(' '))));
+        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(program, prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed >= 3);
-        const QStringList out = korvan::test::exitProgram(program, prompter);
-        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
         QCoreApplication::processEvents();
         app.reset();
-        qInfo("took %lld ms", took.elapsed());
     }
 };
 
