@@ -10,22 +10,20 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -311,6 +309,9 @@ void fireTimers(SweptProgram& p)
         if (!t || fired.contains(t) || !t->isActive())
             continue;
         fired.insert(t);
+        // Its time has come: a single shot is spent, as when it fires.
+        if (t->isSingleShot())
+            t->stop();
         QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
     }
 }

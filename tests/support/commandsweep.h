@@ -4,8 +4,9 @@
 // of each of its windows once, in window order, the Close items and then
 // the Exit items last. Questions are answered Cancel (or No), file dialogs
 // are cancelled and printer choices print into PDF files, so nothing waits
-// for a person. After each press the sweep lets the program's workers end
-// (its manual clock and its timers move on, no real waits) and checks that
+// for a person. After each press the sweep lets the program's worker
+// threads end, then moves the program's manual clock on and fires its
+// timers by hand (nothing waits for a timer's real time), and checks that
 // the program still runs and still answers events; a press that does not
 // come back within a bound is reported by name and ends the test program.
 // Every text edit also gets Ctrl+V with a clipboard that holds no data.
@@ -13,7 +14,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
