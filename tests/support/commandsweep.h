@@ -10,6 +10,8 @@
 // the program still runs and still answers events; a press that does not
 // come back within a bound is reported by name and ends the test program.
 // Every text edit also gets Ctrl+V with a clipboard that holds no data.
+// With KORVAN_SWEEP_TRACE set, each press (and each command left out as not
+// reachable) is listed on stderr with what it asked.
 #include "shared/forms/scriptedprompter.h"
 
 #include <QList>
