@@ -12,7 +12,7 @@
 // Every text edit also gets Ctrl+V with a clipboard that holds no data.
 // With KORVAN_SWEEP_TRACE set, each press (and each command left out as not
 // reachable) is listed on stderr with what it asked.
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include <QList>
 #include <QObject>

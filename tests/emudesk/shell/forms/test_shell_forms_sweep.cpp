@@ -4,17 +4,17 @@
 // are answered Cancel, file dialogs cancelled, printing goes to PDF files;
 // after each press the IDE must still run and answer events, and Exit
 // (accepted at last) must end it.
-#include "emudesk/asm4/forms/assemblermenu.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/commandsweep.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QFile>

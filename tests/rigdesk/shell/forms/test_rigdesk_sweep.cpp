@@ -13,10 +13,10 @@
 #include "rigdesk/transfer/functionupload.h"
 #include "rigdesk/transfer/ramtest.h"
 #include "rigdesk/transfer/transfercontroller.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
-#include "shared/clock.h"
-#include "shared/launcher.h"
+#include "support/manualclock.h"
+#include "support/recordinglauncher.h"
 #include "support/commandsweep.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -11,6 +11,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
 #include "../deskfixture.h"
+#include "support/manualclock.h"
 #include "support/testmain.h"
 
 #include <QAction>

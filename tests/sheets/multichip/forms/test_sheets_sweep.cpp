@@ -6,7 +6,7 @@
 #include "sheets/multichip/forms/sheetdeskapp.h"
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/commandsweep.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -8,7 +8,7 @@
 #include "sheets/singlechip/forms/singlesheetapp.h"
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "support/commandsweep.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
