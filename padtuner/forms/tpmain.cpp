@@ -3,6 +3,7 @@
 #include "padtuner/forms/tpwatch.h"
 #include "padtuner/forms/widgetcontrols.h"
 #include "padtuner/optiontable.h"
+#include "shared/forms/textedits.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +25,7 @@ namespace padtuner {
 namespace {
 QPlainTextEdit* objectView(const QString& name, QWidget* parent)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new korvan::PlainTextEdit(parent);
     edit->setObjectName(name);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,5 +1,7 @@
 #include "chip/functiontest/forms/functiontestcontrols.h"
 
+#include "shared/forms/textedits.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,7 +85,7 @@ FunctionTestControls buildFunctionTestControls(QWidget* window)
     c.uploadmemorysheet->setObjectName(QStringLiteral("uploadmemorysheet"));
     auto* stack = new QStackedLayout(c.uploadmemorysheet);
     stack->setStackingMode(QStackedLayout::StackAll);
-    c.functionreadedit = new QTextEdit(c.uploadmemorysheet);
+    c.functionreadedit = new korvan::TextEdit(c.uploadmemorysheet);
     c.functionreadedit->setObjectName(QStringLiteral("functionreadedit"));
     c.functionreadedit->setAcceptRichText(false);
     c.functionreadedit->setLineWrapMode(QTextEdit::NoWrap);

@@ -1,5 +1,7 @@
 #include "emudesk/asm8/forms/holderedit.h"
 
+#include "shared/forms/textedits.h"
+
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -9,7 +11,7 @@ QTextEdit* makeHolderEdit(QWidget* parent, const char* name)
 {
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new QTextEdit(parent);
+    auto* edit = new korvan::TextEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setAcceptRichText(false);
     edit->setLineWrapMode(QTextEdit::NoWrap);

@@ -3,6 +3,7 @@
 #include "emudesk/asm8/forms/tpdos.h"
 #include "emudesk/asm8/forms/tphex.h"
 
+#include "shared/forms/textedits.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
@@ -40,7 +41,7 @@ Tprisc8bit::Tprisc8bit(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
-    m_programedit = new QTextEdit(splitter);
+    m_programedit = new korvan::TextEdit(splitter);
     m_programedit->setObjectName(QStringLiteral("programedit"));
     m_programedit->setAcceptRichText(false);
     m_programedit->setLineWrapMode(QTextEdit::NoWrap);

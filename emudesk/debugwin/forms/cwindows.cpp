@@ -1,6 +1,7 @@
 #include "emudesk/debugwin/forms/cwindows.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
 
 #include <QAction>
@@ -239,7 +240,7 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* split = new QSplitter(Qt::Horizontal, this);
-    m_edit = new QTextEdit(split);
+    m_edit = new korvan::TextEdit(split);
     m_edit->setObjectName(editName);
     m_edit->setAcceptRichText(false);
     m_edit->setLineWrapMode(QTextEdit::NoWrap);

@@ -6,6 +6,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -195,7 +196,7 @@ void Tpprogram::buildControls()
     m_splitter = new QSplitter(Qt::Vertical, programpanel);
     m_splitter->setObjectName(QStringLiteral("Splitter2"));
     m_splitter->setHandleWidth(3);
-    m_programedit = new QTextEdit(m_splitter);
+    m_programedit = new korvan::TextEdit(m_splitter);
     m_programedit->setObjectName(QStringLiteral("programedit"));
     m_programedit->setAcceptRichText(false);
     m_programedit->setLineWrapMode(QTextEdit::NoWrap);
@@ -228,7 +229,7 @@ void Tpprogram::buildControls()
 
     // A second editor and listing on the page that nothing shows; the
     // listing carries the find pop-up.
-    m_programxedit = new QTextEdit(m_programsheet);
+    m_programxedit = new korvan::TextEdit(m_programsheet);
     m_programxedit->setObjectName(QStringLiteral("programxedit"));
     m_programxedit->setVisible(false);
     m_debugxlistbox = new QListWidget(m_programsheet);

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/forms/icewindows.h"
 
+#include "shared/forms/textedits.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -19,7 +21,7 @@ namespace emudesk {
 namespace {
 QTextEdit* textEdit(QWidget* parent, QLayout* layout, const char* name)
 {
-    auto* e = new QTextEdit(parent);
+    auto* e = new korvan::TextEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setAcceptRichText(false);
     e->setLineWrapMode(QTextEdit::NoWrap);
@@ -156,7 +158,7 @@ Tpversionup::Tpversionup(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     auto* place = new QStackedWidget(this);
     place->setObjectName(QStringLiteral("versionupplace"));
     right->addWidget(place);
-    m_iceversionupread = new QTextEdit(place);
+    m_iceversionupread = new korvan::TextEdit(place);
     m_iceversionupread->setObjectName(QStringLiteral("iceversionupread"));
     m_iceversionupread->setAcceptRichText(false);
     m_iceversionupread->setLineWrapMode(QTextEdit::NoWrap);

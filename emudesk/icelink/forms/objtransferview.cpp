@@ -3,6 +3,7 @@
 #include "emudesk/icelink/readbackdump.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ namespace emudesk::objview {
 
 QTextEdit* textView(QWidget* parent, const QString& name, bool readonly)
 {
-    auto* e = named(new QTextEdit(parent), name);
+    auto* e = named(new korvan::TextEdit(parent), name);
     e->setAcceptRichText(false);
     e->setLineWrapMode(QTextEdit::NoWrap);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -40,7 +41,7 @@ ReadPane buildReadPane(QWidget* parent, const QString& placeName, const QString&
     ReadPane p;
     p.place = named(new QStackedWidget(parent), placeName);
     p.box = named(new QListWidget(p.place), boxName);
-    p.view = named(new QTextEdit(p.place), viewName);
+    p.view = named(new korvan::TextEdit(p.place), viewName);
     p.view->setAcceptRichText(false);
     p.view->setReadOnly(true);
     p.view->setLineWrapMode(QTextEdit::NoWrap);

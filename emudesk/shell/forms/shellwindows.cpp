@@ -3,6 +3,7 @@
 #include "emudesk/debugwin/forms/debugwindows.h"
 #include "emudesk/state/emudeskstate.h"
 
+#include "shared/forms/textedits.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -41,7 +42,7 @@ QListWidget* listBox(QWidget* parent, QLayout* layout, const char* name)
 
 QTextEdit* plainEdit(QWidget* parent, QLayout* layout, const char* name)
 {
-    auto* e = new QTextEdit(parent);
+    auto* e = new korvan::TextEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setAcceptRichText(false);
     e->setLineWrapMode(QTextEdit::NoWrap);

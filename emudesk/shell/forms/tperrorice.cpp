@@ -1,5 +1,7 @@
 #include "emudesk/shell/forms/tperrorice.h"
 
+#include "shared/forms/textedits.h"
+
 #include <QFontDatabase>
 #include <QMetaObject>
 #include <QTextCursor>
@@ -15,7 +17,7 @@ Tperrorice::Tperrorice(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Message for error or warning"));
     resize(745, 168);
     auto* layout = new QVBoxLayout(this);
-    m_errorreadedit = new QTextEdit(this);
+    m_errorreadedit = new korvan::TextEdit(this);
     m_errorreadedit->setObjectName(QStringLiteral("errorreadedit"));
     m_errorreadedit->setAcceptRichText(false);
     m_errorreadedit->setLineWrapMode(QTextEdit::NoWrap);

@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/tplistfile.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 
 #include <QFontDatabase>
@@ -35,7 +36,7 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent)
     toolbar->addWidget(m_listfindbutton);
     layout->addWidget(toolbar);
 
-    m_listfileedit = new QPlainTextEdit(this);
+    m_listfileedit = new korvan::PlainTextEdit(this);
     m_listfileedit->setObjectName(QStringLiteral("listfileedit"));
     m_listfileedit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_listfileedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

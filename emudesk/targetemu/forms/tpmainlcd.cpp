@@ -1,5 +1,6 @@
 #include "emudesk/targetemu/forms/tpmainlcd.h"
 
+#include "shared/forms/textedits.h"
 #include "shared/prompter.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::Win
     QFont listFont = m_lcdreadeditbox->font();
     listFont.setPointSize(16);
     m_lcdreadeditbox->setFont(listFont);
-    m_lcdreadedit = named(new QTextEdit(m_lcdplace), lcdctl::lcdreadedit);
+    m_lcdreadedit = named(new korvan::TextEdit(m_lcdplace), lcdctl::lcdreadedit);
     m_lcdreadedit->setAcceptRichText(false);
     m_lcdreadedit->setLineWrapMode(QTextEdit::NoWrap);
     m_lcdreadedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -3,6 +3,7 @@
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/state/rigdeskstate.h"
+#include "shared/forms/textedits.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 
@@ -345,7 +346,7 @@ Tpwatchcadx::Tpwatchcadx(ObjAndRom& model, QWidget* parent) : QWidget(parent), m
     setWindowTitle(QStringLiteral("watchcad"));
     setWindowFlag(Qt::Window);
     auto* layout = new QVBoxLayout(this);
-    tempedit = new QTextEdit(this);
+    tempedit = new korvan::TextEdit(this);
     tempedit->setObjectName(QStringLiteral("tempedit"));
     tempedit->setAcceptRichText(false);
     tempedit->setLineWrapMode(QTextEdit::NoWrap);

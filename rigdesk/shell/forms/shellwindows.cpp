@@ -4,6 +4,7 @@
 #include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/treefile.h"
@@ -29,7 +30,7 @@ namespace {
 
 QTextEdit* plainEdit(const QString& name, QWidget* parent, bool visible = true)
 {
-    auto* edit = new QTextEdit(parent);
+    auto* edit = new korvan::TextEdit(parent);
     edit->setObjectName(name);
     edit->setAcceptRichText(false);
     edit->setLineWrapMode(QTextEdit::NoWrap);

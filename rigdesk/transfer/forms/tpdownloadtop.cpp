@@ -5,6 +5,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 
 #include <algorithm>
@@ -245,7 +246,7 @@ QWidget* buildSide(const Side& side, QWidget* parent)
             auto* list = new QListWidget(stackHolder);
             w = list;
         } else {
-            auto* edit = new QTextEdit(stackHolder);
+            auto* edit = new korvan::TextEdit(stackHolder);
             edit->setAcceptRichText(false);
             edit->setLineWrapMode(QTextEdit::NoWrap);
             edit->setReadOnly(layer.readOnly);

@@ -4,6 +4,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 #include "shared/prompter.h"
 
@@ -63,7 +64,7 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
     auto* texts = new QWidget(sheet);
     auto* stack = new QStackedLayout(texts);
     stack->setStackingMode(QStackedLayout::StackOne);
-    lcdreadedit = new QTextEdit(texts);
+    lcdreadedit = new korvan::TextEdit(texts);
     lcdreadedit->setObjectName(QStringLiteral("lcdreadedit"));
     lcdreadedit->setAcceptRichText(false);
     lcdreadedit->setLineWrapMode(QTextEdit::NoWrap);

@@ -1,5 +1,6 @@
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 
+#include "shared/forms/textedits.h"
 #include "shared/selectiontree.h"
 
 #include <QFont>
@@ -20,7 +21,7 @@ namespace {
 
 QTextEdit* plainEdit(const QString& name, QWidget* parent)
 {
-    auto* e = new QTextEdit(parent);
+    auto* e = new korvan::TextEdit(parent);
     e->setObjectName(name);
     e->setAcceptRichText(false);
     e->setLineWrapMode(QTextEdit::NoWrap);
@@ -46,7 +47,7 @@ Tpramerror::Tpramerror(QWidget* parent) : QWidget(parent)
     setWindowFlag(Qt::Window);
     resize(696, 480);
     auto* layout = new QVBoxLayout(this);
-    errorreadedit = new QTextEdit(this);
+    errorreadedit = new korvan::TextEdit(this);
     errorreadedit->setObjectName(QStringLiteral("errorreadedit"));
     errorreadedit->setAcceptRichText(false);
     errorreadedit->setLineWrapMode(QTextEdit::NoWrap);

@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "rigdesk/state/forms/radiogroup.h"
+#include "shared/forms/textedits.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ namespace {
 
 QTextEdit* recordEdit(const QString& name, bool readOnly, QWidget* parent)
 {
-    auto* edit = new QTextEdit(parent);
+    auto* edit = new korvan::TextEdit(parent);
     edit->setObjectName(name);
     edit->setAcceptRichText(false);
     edit->setLineWrapMode(QTextEdit::NoWrap);

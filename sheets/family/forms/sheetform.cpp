@@ -5,6 +5,7 @@
 #include "sheets/family/forms/printersetup.h"
 #include "sheets/family/forms/sheetgrid.h"
 #include "sheets/family/forms/textfit.h"
+#include "shared/forms/textedits.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -159,7 +160,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
             [this, name = g.name](int, int column) { cellClicked(name, column); });
     }
     for (const MemoDef& d : m.layout.memos) {
-        auto* edit = new QPlainTextEdit(this);
+        auto* edit = new korvan::PlainTextEdit(this);
         edit->setObjectName(d.name);
         edit->setGeometry(d.rect);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -446,6 +447,22 @@ private slots:
         QCOMPARE(d.editor()->toPlainText(), QString());
         QCOMPARE(d.prompter.records.size(), 0);
         QVERIFY(d.editor()->document()->isModified());
+    }
+
+    void pasteWithAnEmptyClipboardChangesNothing()
+    {
+        // An X clipboard that nobody owns: data without a single format.
+        // Paste from the menu, the tool button and the keyboard keeps the
+        // program text and the IDE running.
+        Desk d;
+        d.editor()->setPlainText(QStringLiteral("keep"));
+        QApplication::clipboard()->setMimeData(new QMimeData);
+        d.select(2, 0);
+        d.trigger("menupaste");
+        d.trigger("toolpaste");
+        QTest::keyClick(d.editor(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d.editor()->toPlainText(), QStringLiteral("keep"));
+        QCOMPARE(d.prompter.records.size(), 0);
     }
 
     void fontAndColour()

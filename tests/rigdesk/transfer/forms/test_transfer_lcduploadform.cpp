@@ -168,7 +168,11 @@ private slots:
             korvan::test::WriteLimit full(0);
             a.control<QAction>("subbegin")->trigger();
             QVERIFY(waitUntil([&] { return !a.lcd().upload()->running() && a.lcd().lcdreadeditbox->count() == 48; }));
-            QVERIFY(waitUntil([&] { return a.prompter.count(QStringLiteral("box")) > 0; }));
+            // The window's own "lcd file not found" box came before: the
+            // wait is for the report of the save.
+            QVERIFY(waitUntil([&] {
+                return korvan::test::failedSaves(a.prompter, a.install.path(QStringLiteral("downloadtemp.dat"))) > 0;
+            }));
         }
         QCOMPARE(korvan::test::failedSaves(a.prompter, a.install.path(QStringLiteral("downloadtemp.dat"))), 1);
     }

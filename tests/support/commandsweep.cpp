@@ -1,0 +1,550 @@
+#include "support/commandsweep.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace korvan::test {
+
+namespace {
+
+// How long one press may take, settling included, before the sweep calls it
+// a hang and ends the test program (a debug build on a busy machine).
+constexpr int kHangSeconds = 120;
+// How long the sweep waits for the program's workers after a press before
+// it goes on (a run that waits for Stop, a transfer to a board that never
+// answers): real time, as the workers run on their own threads.
+constexpr int kBusyMs = 2000;
+// How many 20 ms steps of the program's clock a wait of the program's own
+// (an assembly, a delay) may take.
+constexpr int kWaitRounds = 3000;
+// How many Stops one settling may give.
+constexpr int kStops = 8;
+
+QString plain(const QString& caption)
+{
+    QString t = caption;
+    t.remove(QLatin1Char('&'));
+    return t.trimmed();
+}
+
+bool ownName(const QObject* o)
+{
+    const QString n = o->objectName();
+    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_")) && !n.startsWith(QLatin1String("_q_"));
+}
+
+// Ends the test program with the name of the press that did not come back.
+class Watchdog {
+public:
+    Watchdog()
+        : m_thread([this] { watch(); })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void begin(const QString& what)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_what = what.toStdString();
+        m_started = std::chrono::steady_clock::now();
+        m_armed = true;
+    }
+    void end()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_armed = false;
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_done) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(500));
+            if (m_armed && std::chrono::steady_clock::now() - m_started > std::chrono::seconds(kHangSeconds)) {
+                std::fprintf(stderr, "command sweep: %s did not come back within %d s\n", m_what.c_str(), kHangSeconds);
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    bool m_armed = false;
+    std::string m_what;
+    std::chrono::steady_clock::time_point m_started;
+    std::thread m_thread;
+};
+
+// Closes a window that opened modally (a form of the program shown with
+// exec()) or a popup menu, as a user would close it; records its name.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(QStringList& seen) : m_seen(seen)
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { closeOpen(); });
+        m_timer.start();
+    }
+    void closeOpen()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            const QString name = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
+                                                               : modal->objectName();
+            if (!m_seen.contains(name))
+                m_seen.append(name);
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    }
+
+private:
+    QStringList& m_seen;
+    QTimer m_timer;
+};
+
+struct Command {
+    QPointer<QObject> control;
+    QPointer<QWidget> window;
+    QString label;  // "window/item (caption)"
+    int group = 0;  // 0 commands, 1 Close, 2 Exit
+};
+
+QString windowName(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The nearest of the program's windows that holds the object.
+QWidget* windowOf(const QObject* o, const QSet<const QObject*>& windows)
+{
+    for (const QObject* p = o; p; p = p->parent())
+        if (windows.contains(p))
+            return const_cast<QWidget*>(static_cast<const QWidget*>(p));
+    return nullptr;
+}
+
+bool menuReachable(const QMenu* menu, int depth = 0)
+{
+    if (!menu->isEnabled() || depth > 8)
+        return false;
+    const QAction* own = menu->menuAction();
+    const QObjectList holders = own->associatedObjects();
+    if (holders.isEmpty())
+        return true;  // a popup of its own (a context menu)
+    if (!own->isEnabled() || !own->isVisible())
+        return false;
+    for (const QObject* h : holders) {
+        if (const auto* parent = qobject_cast<const QMenu*>(h)) {
+            if (menuReachable(parent, depth + 1))
+                return true;
+        } else if (const auto* w = qobject_cast<const QWidget*>(h)) {
+            if (w->isEnabled())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool actionReachable(const QAction* a)
+{
+    if (!a->isEnabled() || !a->isVisible() || a->isSeparator())
+        return false;
+    const QObjectList holders = a->associatedObjects();
+    if (holders.isEmpty())
+        return true;  // a command of its own, by its shortcut
+    for (const QObject* h : holders) {
+        if (const auto* menu = qobject_cast<const QMenu*>(h)) {
+            if (menuReachable(menu))
+                return true;
+        } else if (const auto* w = qobject_cast<const QWidget*>(h)) {
+            if (w->isEnabled())
+                return true;
+        }
+    }
+    return false;
+}
+
+// Brings the pages that hold the widget to the front, as a user clicks a tab.
+void bringPagesToFront(QWidget* w, QWidget* window)
+{
+    for (QWidget* child = w; child && child != window; child = child->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+            const int index = tabs->indexOf(child);
+            if (index >= 0 && tabs->isTabVisible(index) && tabs->isTabEnabled(index))
+                tabs->setCurrentIndex(index);
+        }
+    }
+}
+
+QWidget* frameOf(QWidget* w)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    return sub ? sub : w;
+}
+
+void showWindow(QWidget* w)
+{
+    QWidget* frame = frameOf(w);
+    if (!frame->isVisible())
+        frame->show();
+    if (!w->isVisible())
+        w->show();
+}
+
+int groupOf(const QString& caption)
+{
+    const QString t = plain(caption).toLower();
+    if (t == QLatin1String("exit"))
+        return 2;
+    if (t == QLatin1String("close"))
+        return 1;
+    return 0;
+}
+
+QList<Command> collect(const QList<QWidget*>& windows, const QStringList& first = {}, const QStringList& late = {})
+{
+    QSet<const QObject*> set;
+    for (QWidget* w : windows)
+        set.insert(w);
+    QList<Command> out;
+    QSet<const QObject*> taken;
+    for (QWidget* window : windows) {
+        for (QAction* a : window->findChildren<QAction*>()) {
+            if (taken.contains(a) || !ownName(a) || a->menu() || a->isSeparator() || windowOf(a, set) != window)
+                continue;
+            taken.insert(a);
+            out.append({a, window, windowName(window) + QLatin1Char('/') + a->objectName() + QStringLiteral(" (")
+                    + plain(a->text()) + QLatin1Char(')'), groupOf(a->text())});
+        }
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (taken.contains(b) || !ownName(b) || windowOf(b, set) != window)
+                continue;
+            if (qobject_cast<QTabBar*>(b->parentWidget()))
+                continue;  // the scroll arrows of a tab row
+            if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
+                continue;
+            if (auto* tool = qobject_cast<QToolButton*>(b); tool && tool->defaultAction())
+                continue;  // the button of an action: pressed through the action
+            taken.insert(b);
+            out.append({b, window, windowName(window) + QLatin1Char('/') + b->objectName() + QStringLiteral(" (")
+                    + plain(b->text()) + QLatin1Char(')'), groupOf(b->text())});
+        }
+    }
+    // First the commands that open the way, in their order; then the rest
+    // in window order; the late ones; Close; Exit.
+    const auto rank = [&first, &late](const Command& c) {
+        const QString name = c.control ? c.control->objectName() : QString();
+        if (first.contains(name))
+            return int(first.indexOf(name)) - int(first.size());
+        if (c.group > 0)
+            return 1 + c.group;
+        return late.contains(name) ? 1 : 0;
+    };
+    std::stable_sort(out.begin(), out.end(), [&rank](const Command& a, const Command& b) { return rank(a) < rank(b); });
+    return out;
+}
+
+void pump()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void fireTimers(SweptProgram& p)
+{
+    QList<QPointer<QTimer>> timers;
+    for (QObject* owner : p.timerOwners)
+        for (QTimer* t : owner->findChildren<QTimer*>())
+            timers.append(t);
+    for (QWidget* w : p.windows())
+        for (QTimer* t : w->findChildren<QTimer*>())
+            timers.append(t);
+    QSet<QTimer*> fired;
+    for (const QPointer<QTimer>& t : timers) {
+        // A timer's work may end another timer.
+        if (!t || fired.contains(t) || !t->isActive())
+            continue;
+        fired.insert(t);
+        // Its time has come: a single shot is spent, as when it fires.
+        if (t->isSingleShot())
+            t->stop();
+        QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
+    }
+}
+
+bool answersEvents()
+{
+    bool answered = false;
+    QObject probe;
+    QTimer::singleShot(0, &probe, [&answered] { answered = true; });
+    for (int i = 0; i < 20 && !answered; ++i)
+        pump();
+    return answered;
+}
+
+// Ctrl+V into every text edit of the windows, with nothing on the clipboard.
+QStringList pasteIntoEveryEdit(SweptProgram& p)
+{
+    QStringList failures;
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    for (QWidget* w : p.windows()) {
+        QList<QWidget*> edits;
+        for (QTextEdit* e : w->findChildren<QTextEdit*>())
+            edits.append(e);
+        for (QPlainTextEdit* e : w->findChildren<QPlainTextEdit*>())
+            edits.append(e);
+        for (QWidget* e : edits) {
+            QPointer<QWidget> guard(e);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(e, &press);
+            if (!guard)
+                continue;
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(e, &release);
+        }
+    }
+    pump();
+    if (!p.running())
+        failures << p.name + QStringLiteral(": ended after Ctrl+V into its text edits");
+    return failures;
+}
+
+} // namespace
+
+void SweepPrompter::chooseAnswer(const QString& text, Buttons buttons)
+{
+    if (!m_cancelling) {
+        // Leaving: without saving (Yes, No and Cancel ask whether to save
+        // first), and yes to the rest.
+        const bool saveFirst = (buttons & Yes) && (buttons & No) && (buttons & Cancel);
+        if ((buttons & No) && (saveFirst || text.contains(QLatin1String("saved or not"))))
+            answerButton(No);
+        return;
+    }
+    for (Button b : {Cancel, No, Abort, Ignore, Ok, Yes, Retry})
+        if (buttons & b) {
+            answerButton(b);
+            return;
+        }
+}
+
+Prompter::Button SweepPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
+{
+    chooseAnswer(text, buttons);
+    return ScriptedPrompter::messageBox(icon, caption, text, buttons);
+}
+
+Prompter::Button SweepPrompter::messageDialog(Icon icon, const QString& text, Buttons buttons)
+{
+    chooseAnswer(text, buttons);
+    return ScriptedPrompter::messageDialog(icon, text, buttons);
+}
+
+bool SweepPrompter::choosePrinter(QPrinter& printer)
+{
+    answerPrinterPdf(QDir(m_pdfFolder).filePath(QStringLiteral("print%1.pdf").arg(++m_printed)));
+    return ScriptedPrompter::choosePrinter(printer);
+}
+
+bool settleProgram(SweptProgram& p, int rounds)
+{
+    QElapsedTimer busy;
+    busy.start();
+    QElapsedTimer sinceStop;
+    int quiet = 0;
+    int waited = 0;
+    int stops = 0;
+    for (;;) {
+        pump();
+        // A run that goes on until stopped is stopped as soon as its Stop
+        // can act; one run may start another (Go starts the LCD read), so
+        // each gets its Stop in turn.
+        if (p.endless && p.stopRun && stops < kStops && (!sinceStop.isValid() || sinceStop.elapsed() > 20)
+            && p.endless()) {
+            if (p.stopRun())
+                ++stops;
+            sinceStop.start();
+        }
+        if (p.idle && !p.idle()) {
+            // Workers run on their own threads: their waits move the clock
+            // themselves; the program's timers are not hurried meanwhile.
+            if (busy.elapsed() > kBusyMs)
+                return false;
+            QThread::yieldCurrentThread();
+            continue;
+        }
+        busy.restart();
+        const bool waiting = p.waiting && p.waiting();
+        if (!waiting && quiet >= rounds)
+            return true;
+        if (waiting && ++waited > kWaitRounds)
+            return false;
+        if (p.advanceClock)
+            p.advanceClock(waiting ? 20 : 100);
+        fireTimers(p);
+        if (!waiting)
+            ++quiet;
+    }
+}
+
+SweepResult sweepCommands(SweptProgram& p, SweepPrompter& prompter)
+{
+    SweepResult result;
+    Watchdog watchdog;
+    ModalCloser closer(result.modalWindows);
+    result.failures += pasteIntoEveryEdit(p);
+    const QList<Command> commands = collect(p.windows(), p.first, p.late);
+    for (const Command& c : commands) {
+        if (!c.control || !c.window)
+            continue;
+        if (!p.running()) {
+            result.failures << p.name + QStringLiteral(": ended before ") + c.label;
+            break;
+        }
+        QWidget* window = c.window;
+        // The window as a user has it in front of him when pressing.
+        showWindow(window);
+        bool reachable = false;
+        if (auto* a = qobject_cast<QAction*>(c.control)) {
+            reachable = actionReachable(a);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(c.control)) {
+            bringPagesToFront(b, window);
+            reachable = b->isEnabled() && b->isVisibleTo(window);
+        }
+        if (!reachable) {
+            if (qEnvironmentVariableIsSet("KORVAN_SWEEP_TRACE"))
+                std::fprintf(stderr, "not reachable %s\n", qPrintable(c.label));
+            continue;
+        }
+        watchdog.begin(p.name + QStringLiteral(": ") + c.label);
+        const int asked = int(prompter.records.size());
+        if (auto* a = qobject_cast<QAction*>(c.control))
+            a->trigger();
+        else if (auto* b = qobject_cast<QAbstractButton*>(c.control))
+            b->click();
+        ++result.pressed;
+        result.commands << c.label;
+        const bool settled = settleProgram(p, 3);
+        if (!settled && p.stopWorkers) {
+            p.stopWorkers();
+            settleProgram(p, 1);
+        }
+        watchdog.end();
+        if (qEnvironmentVariableIsSet("KORVAN_SWEEP_TRACE")) {
+            QStringList asks;
+            for (int i = asked; i < prompter.records.size(); ++i)
+                asks << prompter.records.at(i).kind + QLatin1Char(':') + prompter.records.at(i).text.left(60);
+            std::fprintf(stderr, "sweep %s%s %s\n", qPrintable(c.label), settled ? "" : " (busy)",
+                qPrintable(asks.join(QStringLiteral(" | "))));
+        }
+        if (!p.running()) {
+            result.failures << p.name + QStringLiteral(": ended after ") + c.label;
+            break;
+        }
+        if (!answersEvents())
+            result.failures << p.name + QStringLiteral(": no longer answers events after ") + c.label;
+    }
+    closer.closeOpen();
+    return result;
+}
+
+QStringList exitProgram(SweptProgram& p, SweepPrompter& prompter)
+{
+    QStringList failures;
+    Watchdog watchdog;
+    QStringList modal;
+    ModalCloser closer(modal);
+    prompter.leave();
+    watchdog.begin(p.name + QStringLiteral(": the way out"));
+    if (p.stopWorkers)
+        p.stopWorkers();
+    settleProgram(p, 1);
+    const QList<QWidget*> windows = p.windows();
+    for (const Command& c : collect(windows)) {
+        if (c.group != 2 || !p.running())
+            continue;
+        if (auto* a = qobject_cast<QAction*>(c.control); a && a->isEnabled())
+            a->trigger();
+        settleProgram(p, 1);
+    }
+    if (p.running() && !windows.isEmpty()) {
+        QPointer<QWidget> main = windows.first();
+        if (main)
+            main->close();
+        settleProgram(p, 1);
+    }
+    watchdog.end();
+    if (p.running())
+        failures << p.name + QStringLiteral(": still running after Exit and the main window's close");
+    return failures;
+}
+
+SweepResult sweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
+{
+    SweepResult result = sweepCommands(p, prompter);
+    qInfo("%s: %d commands pressed, %d questions, %d printouts, modal windows: %s", qPrintable(p.name), result.pressed,
+        int(prompter.records.size()), prompter.printed(),
+        qPrintable(result.modalWindows.isEmpty() ? QStringLiteral("none") : result.modalWindows.join(QLatin1Char(' '))));
+    result.failures += exitProgram(p, prompter);
+    return result;
+}
+
+std::function<QList<QWidget*>()> fixedWindows(const QList<QWidget*>& windows)
+{
+    QList<QPointer<QWidget>> kept;
+    for (QWidget* w : windows)
+        kept.append(w);
+    return [kept] {
+        QList<QWidget*> out;
+        for (const QPointer<QWidget>& w : kept)
+            if (w)
+                out.append(w);
+        return out;
+    };
+}
+
+} // namespace korvan::test

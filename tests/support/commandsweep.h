@@ -1,0 +1,115 @@
+#pragma once
+// Presses every command of a program as a new user would: each enabled,
+// visible menu item (context menus included), tool button and push button
+// of each of its windows once, in window order, the Close items and then
+// the Exit items last. Questions are answered Cancel (or No), file dialogs
+// are cancelled and printer choices print into PDF files, so nothing waits
+// for a person. After each press the sweep lets the program's worker
+// threads end, then moves the program's manual clock on and fires its
+// timers by hand (nothing waits for a timer's real time), and checks that
+// the program still runs and still answers events; a press that does not
+// come back within a bound is reported by name and ends the test program.
+// Every text edit also gets Ctrl+V with a clipboard that holds no data.
+// With KORVAN_SWEEP_TRACE set, each press (and each command left out as not
+// reachable) is listed on stderr with what it asked.
+#include "support/scriptedprompter.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace korvan::test {
+
+// Cancel to every question (No where there is no Cancel, else the only
+// button), every file, folder, font, colour and text choice cancelled; a
+// printer choice prints into a new PDF file of the folder. After leave()
+// it answers the way out at the end: No to whether to save (a question
+// with Yes, No and Cancel, or one that says "saved or not"), OK or Yes to
+// everything else.
+class SweepPrompter : public ScriptedPrompter {
+public:
+    explicit SweepPrompter(const QString& pdfFolder) : m_pdfFolder(pdfFolder) {}
+    Button messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons) override;
+    Button messageDialog(Icon icon, const QString& text, Buttons buttons) override;
+    bool choosePrinter(QPrinter& printer) override;
+    void leave() { m_cancelling = false; }
+    int printed() const { return m_printed; }
+
+private:
+    void chooseAnswer(const QString& text, Buttons buttons);
+    QString m_pdfFolder;
+    bool m_cancelling = true;
+    int m_printed = 0;
+};
+
+// What the sweep needs of a program.
+struct SweptProgram {
+    QString name;
+    // Its windows, the main window first; asked again before each press,
+    // as commands may make windows.
+    std::function<QList<QWidget*>()> windows;
+    // Objects whose timers (QTimer children) run the program's time; the
+    // windows are searched anyway.
+    QList<QObject*> timerOwners;
+    // Moves the program's manual clock on by ms (may be empty).
+    std::function<void(int ms)> advanceClock;
+    // True when no worker of the program runs (may be empty).
+    std::function<bool()> idle;
+    // True while the program waits for its clock (an assembly that polls
+    // for its end, a delay): the sweep moves the clock on (may be empty).
+    std::function<bool()> waiting;
+    // True while the program has not ended.
+    std::function<bool()> running;
+    // True while a run goes on until the user stops it (Go, a continuous
+    // read); the sweep then stops it at once with stopRun, as a user does,
+    // before the run's updates pile up (on the manual clock a paced loop
+    // runs unpaced); stopRun is true when it could give the stop (a Stop
+    // that is not enabled yet is tried again). Both may be empty.
+    std::function<bool()> endless;
+    std::function<bool()> stopRun;
+    // Ends a worker still busy after the bound (a board that never
+    // answers): the program's own stop. May be empty.
+    std::function<void()> stopWorkers;
+    // Commands pressed before all others, in this order (what makes the
+    // rest reachable: an assembly, a download, a reset), and commands
+    // pressed after the others but before Close and Exit (what throws
+    // the program text away), by object name.
+    QStringList first;
+    QStringList late;
+};
+
+struct SweepResult {
+    int pressed = 0;           // presses made
+    QStringList commands;      // "window/item" of each, in order
+    QStringList failures;      // what went wrong, one line each
+    QStringList modalWindows;  // windows that opened modally and were closed
+};
+
+// Presses every command (the exits last, answered Cancel). The program
+// must be running when it is called.
+SweepResult sweepCommands(SweptProgram& program, SweepPrompter& prompter);
+
+// The way out after the sweep: the exits again with the answers accepted,
+// then the main window's close. The program must have ended afterwards;
+// the failures say why not.
+QStringList exitProgram(SweptProgram& program, SweepPrompter& prompter);
+
+// Both in turn: every command, then the way out; the failures of both, and
+// a line of what was done (presses, questions, printouts, modal windows) in
+// the test's log.
+SweepResult sweepAndLeave(SweptProgram& program, SweepPrompter& prompter);
+
+// Lets the program work: posted events, timers, workers, clock; false when
+// it is still busy after the bound.
+bool settleProgram(SweptProgram& program, int rounds);
+
+// The windows of a program that makes them once: those of the list that
+// still exist.
+std::function<QList<QWidget*>()> fixedWindows(const QList<QWidget*>& windows);
+
+} // namespace korvan::test
