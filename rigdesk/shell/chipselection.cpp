@@ -51,6 +51,11 @@ TreeNode* ChipSelection::optionNode(int option) const
     return m_state.selectedoptionnode ? m_state.selectedoptionnode->child(option) : nullptr;
 }
 
+void ChipSelection::pageicselectChange(SelectWindowView::Page page)
+{
+    m_ctx.select.page = page;
+}
+
 void ChipSelection::serieslistboxClick(int row)
 {
     SelectWindowView& view = m_ctx.select;

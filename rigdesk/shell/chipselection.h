@@ -18,6 +18,9 @@ public:
     // state cleared.
     void formCreate();
 
+    // The user's own click on a page tab: that page stays in front until a
+    // step of the window (a chip selection, "Select   IC") changes it.
+    void pageicselectChange(SelectWindowView::Page page);
     void serieslistboxClick(int row);
     void bodylistboxMouseDown(int row);
     // The chip selection of the chip of the last mouse press.

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -48,13 +49,21 @@ void clickRow(ListBox* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Clicks the tab of a page of the chip selection window.
+void clickTab(Tpicselecttop* w, QWidget* page)
+{
+    QTabBar* tabs = w->pageicselect->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageicselect->indexOf(page)).center());
+}
+
 // Selects a chip in the chip selection window as a user does.
 void chooseChip(RigdeskApp& app, int group, int chip)
 {
     app.pkvice->item(QStringLiteral("subselectic"))->trigger();
     QVERIFY(app.picselecttop->isVisible());
-    app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+    clickTab(app.picselecttop.get(), app.picselecttop->icitemsheet);
     clickRow(app.picselecttop->serieslistbox, group);
+    QCOMPARE(app.picselecttop->pageicselect->currentWidget(), app.picselecttop->icitemsheet);
     clickRow(app.picselecttop->bodylistbox, chip);
 }
 
@@ -405,6 +414,43 @@ private slots:
         chooseChip(app, other.first, other.second);
         QCOMPARE(w->optionGroupCount(), 2);
         QCOMPARE(w->findChildren<RadioGroup*>().size(), 3);  // two options and the clock source
+    }
+
+    void thePageTheUserChoosesStaysInFront()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        Tpicselecttop* w = app.picselecttop.get();
+        const auto kf04 = rigtest::placeOf(install, "kf04", 25);
+        chooseChip(app, kf04.first, kf04.second);
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+
+        // Back to the lists by the tab: a series click and an option click
+        // leave the lists in front, so the next body can be clicked.
+        clickTab(w, w->icitemsheet);
+        const auto kq02 = rigtest::placeOf(install, "kq02", 9);
+        clickRow(w->serieslistbox, kq02.first);
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        QVERIFY(w->bodylistbox->isVisible());
+        w->optionGroup(1)->item(0)->click();
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        clickRow(w->bodylistbox, kq02.second);
+        // The selection brings the chip's options forward.
+        QCOMPARE(app.state.selectedChipName(), QStringLiteral("kq02"));
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+
+        // "Select   IC" brings the lists forward; a page chosen with the
+        // keys stays through the window's own changes too.
+        clickTab(w, w->itemoptionsheet);
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        QTest::keyClick(w->pageicselect->tabBar(), Qt::Key_Right);
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+        emit w->clocksourcecombobox->activated(3);
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
     }
 
     void firstClickOnAnEmptyGroupIsTaken()
