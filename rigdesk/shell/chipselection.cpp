@@ -171,19 +171,16 @@ void ChipSelection::bodylistboxClick()
 
     MainMenuView& menu = m_ctx.menu;
     menu.subconfirmselectionEnabled = !isOneOf(t, {48, 49, 61});
-    if (t == 45) {
+    menu.maindownloadEnabled = !s.idWriterChip();
+    menu.mainlcdEnabled = !s.idWriterChip();
+    menu.mainhelpEnabled = !s.idWriterChip();
+    if (s.idWriterChip()) {
         view.maskKeysVisible = false;
-        menu.maindownloadEnabled = false;
-        menu.mainlcdEnabled = false;
-        menu.mainhelpEnabled = false;
         if (!view.idwriterbuttonExists) {
             view.idwriterbuttonExists = true;
             view.idwriterbuttonEnabled = true;
         }
     } else {
-        menu.maindownloadEnabled = true;
-        menu.mainlcdEnabled = true;
-        menu.mainhelpEnabled = true;
         view.maskKeysVisible = true;
         view.idwriterbuttonExists = false;
     }

@@ -186,6 +186,10 @@ struct RigdeskState {
 
     // The integer of chiptype; -1 when it is not a decimal number.
     int chipTypeValue() const;
+    // The PIR serial-ID writer's chip (type 45): its selection turns the main
+    // window's "Download", "Upload LCD " and "Help" off, and nothing that
+    // re-enables the transfer commands turns them on again for it.
+    bool idWriterChip() const { return chipTypeValue() == 45; }
     // Text of the selected chip's node, empty when none.
     QString selectedChipName() const;
 };

@@ -569,6 +569,35 @@ private slots:
         QVERIFY(app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
     }
 
+    void theIdWritersChipKeepsDownloadAndUploadLcdOff()
+    {
+        // With the download window open the selection runs Download, whose
+        // end turns the transfer commands on again; so does a stopped
+        // transfer. Neither brings the two menus back for chip type 45.
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        QVERIFY(app.pdownloadtop->isVisible());
+        const auto place = rigtest::placeOf(install, "kq01", 45);
+        chooseChip(app, place.first, place.second);
+        const auto menusOn = [&app] {
+            QStringList on;
+            for (const char* name : {"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"})
+                if (app.pkvice->item(QString::fromLatin1(name))->isEnabled())
+                    on << QString::fromLatin1(name);
+            return on;
+        };
+        QCOMPARE(menusOn(), QStringList{"subsupervisorforiceordownload"});
+        app.pdownloadtop->findChild<QPushButton*>(QStringLiteral("stopdownup"))->click();
+        QCOMPARE(menusOn(), QStringList{"subsupervisorforiceordownload"});
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        QCOMPARE(menusOn(), QStringList({"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"}));
+    }
+
     void ideStartedForTheOldChipClosesOnANewSelection()
     {
         TestInstall install;
