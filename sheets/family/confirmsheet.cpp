@@ -272,10 +272,20 @@ QString ConfirmSheet::computeChecksum(const Keys& keys)
     korvan::Prompter& p = m_program.prompter();
     SheetProgramState& s = m_program.state;
     s.sheetchecksum = 0;
-    const QString source = m_member.checksum == ChecksumKind::RomDump ? keys[QStringLiteral("romname")] : m_lastCodeFile;
+    const bool romDump = m_member.checksum == ChecksumKind::RomDump;
+    const QString source = romDump ? keys[QStringLiteral("romname")] : m_lastCodeFile;
     const QString local = korvan::localPath(source);
     s.templistbox.clear();
-    if (source.isEmpty() || !QFileInfo(local).isFile() || !korvan::readTextLines(local, s.templistbox)) {
+    if (source.isEmpty()) {
+        // The key that names the file is missing or empty: there is no path
+        // to show, so the key is named.
+        dataProblem(p, SheetProgram::selectionTreePath(),
+            QStringLiteral("the selected chip's key \"%1\" names no file")
+                .arg(romDump ? QStringLiteral("romname") : QStringLiteral("confirmletterbody")),
+            QStringLiteral("the checksum is XXXX."));
+        return QStringLiteral("XXXX");
+    }
+    if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, s.templistbox)) {
         korvan::prompts::fileNotFound(p, source);
         return QStringLiteral("XXXX");
     }
@@ -337,9 +347,7 @@ bool ConfirmSheet::fill()
     m_program.loadOptionTree();
     m_program.loadicselecttree();
     if (!s.selectedchipnode) {
-        p.messageBox(korvan::Prompter::Warning, kDataCaption,
-            SheetProgram::selectionTreePath() + QStringLiteral("\n no chip is selected.\n please confirm.\n"),
-            korvan::Prompter::Ok);
+        m_program.noChipSelected();
         return false;
     }
 

@@ -54,9 +54,7 @@ void SheetdeskShell::formShow()
 const Member* SheetdeskShell::fromSelectedChip()
 {
     if (!m_program.state.selectedchipnode) {
-        m_program.prompter().messageBox(korvan::Prompter::Warning, QStringLiteral("file not valid"),
-            SheetProgram::selectionTreePath() + QStringLiteral("\n no chip is selected.\n please confirm.\n"),
-            korvan::Prompter::Ok);
+        m_program.noChipSelected();
         return nullptr;
     }
     const SheetProgram::ChipTypeRead type = m_program.readChipType();

@@ -241,6 +241,18 @@ private slots:
         QVERIFY(d.prompter.records.size() == 1);
     }
 
+    void noSelectedChipIsToldWithTheTreesLocalPath()
+    {
+        Desk d({{kj01Chip(kj01Options(), false)}});
+        QVERIFY(d.start());
+        d.trigger("subviewandupdateconfirm");
+        QVERIFY(!d.kj01()->isVisible());
+        QCOMPARE(d.prompter.records.size(), 1);
+        QCOMPARE(d.prompter.records.first().caption, QStringLiteral("file not valid"));
+        QCOMPARE(d.prompter.records.first().text,
+            d.install.path(QStringLiteral("icselect.dat")) + QStringLiteral("\n no chip is selected.\n please confirm.\n"));
+    }
+
     void whatTheUserTypesIsPosted()
     {
         Desk d(kj01Install());
