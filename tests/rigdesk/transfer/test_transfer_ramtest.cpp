@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(rig.windows.calls, QStringList{QStringLiteral("check4bitobjsize")});
         QCOMPARE(rig.optionlists, QStringList{korvan::localPath(option)});
         QCOMPARE(rig.optiontoitem, 1);
-        QCOMPARE(rig.writer.shown().filenametext, body);
+        QCOMPARE(rig.writer.shown().filenametext, korvan::localPath(body));
         korvan::Tree saved;
         QVERIFY(saved.load(rig.install.path(QStringLiteral("icselect.dat"))));
         // The code sum: the words of every line after the first.
