@@ -258,7 +258,7 @@ struct StationRig : RamRig {
             return true;
         };
         writer.optiontoitemoption = [this] { ++optiontoitem; };
-        if (!choose(QStringLiteral("kq01"), 45) || !ram.loadimages(state.selectedchipnode))
+        if (!choose(QStringLiteral("kq01-45 id writer"), 45) || !ram.loadimages(state.selectedchipnode))
             qWarning("the ID writer chip or its images are missing");
     }
     korvan::ManualClock clock;

@@ -522,7 +522,7 @@ private slots:
         app.pkvice->show();
         Tpicselecttop* w = app.picselecttop.get();
         QVERIFY(w->clocksourceradiogroup->isHidden());
-        const auto place = rigtest::placeOf(install, "ki04", 31);
+        const auto place = rigtest::placeOf(install, "ki04-31", 31);
         chooseChip(app, place.first, place.second);
         QVERIFY(!w->clocksourceradiogroup->isHidden());
         QVERIFY(!w->clocksourcecombobox->isHidden());
@@ -537,11 +537,11 @@ private slots:
         QCOMPARE(w->resultlabel->text(), QStringLiteral("0.455M"));
         QVERIFY(app.pwarningdownload->isVisible());
         QCOMPARE(app.pwarningdownload->warningedit->toPlainText(), QStringLiteral("Clock is 455k,but fcpu=fsys/2"));
-        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock source"), QStringLiteral("1"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04-31", 31, "clock source"), QStringLiteral("1"));
         w->clocksourcecombobox->setCurrentIndex(6);
         emit w->clocksourcecombobox->activated(6);
         QCOMPARE(w->resultlabel->text(), QStringLiteral("0.303333333333333M"));
-        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock number"), QStringLiteral("6"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04-31", 31, "clock number"), QStringLiteral("6"));
     }
 
     void idWriterButtonOfType45()
@@ -551,7 +551,7 @@ private slots:
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
-        const auto place = rigtest::placeOf(install, "kq01", 45);
+        const auto place = rigtest::placeOf(install, "kq01-45 id writer", 45);
         chooseChip(app, place.first, place.second);
         chooseChip(app, place.first, place.second);
         const QList<QPushButton*> buttons = app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton"));
@@ -581,7 +581,7 @@ private slots:
         app.pkvice->show();
         app.pkvice->item(QStringLiteral("maindownload"))->trigger();
         QVERIFY(app.pdownloadtop->isVisible());
-        const auto place = rigtest::placeOf(install, "kq01", 45);
+        const auto place = rigtest::placeOf(install, "kq01-45 id writer", 45);
         chooseChip(app, place.first, place.second);
         const auto menusOn = [&app] {
             QStringList on;

@@ -80,7 +80,7 @@ struct App {
     // The station, opened by the chip selection window's run-time button.
     Tpkq01idwriter& openStation()
     {
-        choose(QStringLiteral("kq01"), 45);
+        choose(QStringLiteral("kq01-45 id writer"), 45);
         QPushButton* button = app.picselecttop->idwriterbutton;
         if (!button)
             qFatal("no ID writer button");
