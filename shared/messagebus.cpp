@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -220,6 +221,20 @@ bool MessageBus::post(const QString& caption, quint32 message, qint64 wParam, qi
 bool MessageBus::raise(const QString& caption)
 {
     return sendTo(caption, frame(RaiseFrame, 0, 0, 0));
+}
+
+QList<qint64> MessageBus::owners(const QString& caption)
+{
+    // A socket is named <caption key>-<process id>-<serial>.
+    QList<qint64> pids;
+    for (const QString& path : peerSockets(caption)) {
+        const QStringList parts = QFileInfo(path).fileName().split(QLatin1Char('-'));
+        bool ok = false;
+        const qint64 pid = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : 0;
+        if (ok && !pids.contains(pid))
+            pids.append(pid);
+    }
+    return pids;
 }
 
 } // namespace korvan

@@ -33,6 +33,22 @@ bool fileExists(const QString& windowsPath)
 
 RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(context.state) {}
 
+bool RigdeskShell::refuseSecondStart(Prompter& prompter)
+{
+    const QString caption = bus::installationCaption();
+    const QList<qint64> running = korvan::MessageBus::owners(caption);
+    if (running.isEmpty())
+        return false;
+    korvan::MessageBus::raise(caption);
+    prompter.messageBox(Prompter::Information, bus::kMainCaption,
+        QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n it is brought to "
+                       "the front; this second start ends.\n")
+            .arg(running.first())
+            .arg(QFileInfo(korvan::korvanHome()).absoluteFilePath()),
+        Prompter::Ok);
+    return true;
+}
+
 bool RigdeskShell::loadStatus()
 {
     return loadTreeFile(m_state, m_state.statustree.tree(), paths::kStatus);

@@ -77,6 +77,9 @@ inline const QString kManualFolder = QStringLiteral("c:\\Program Files\\KORVAN I
 // Window captions the programs find each other by, and the private message.
 namespace bus {
 inline const QString kMainCaption = QStringLiteral("Korvan ICE  V1.02");
+// The programmer of one installation folder: another programmer on the same
+// folder finds it by this name.
+QString installationCaption();
 inline const QString kTouchPadCaption = QStringLiteral("Touch pad");
 constexpr quint32 kTouchPadSelectMessage = 0x8750;
 constexpr qint64 kTouchPadSelectLParam = 4321;

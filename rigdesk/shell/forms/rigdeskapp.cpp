@@ -101,6 +101,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
     bus.registerCaption(bus::kMainCaption);
+    bus.registerCaption(bus::installationCaption());
 }
 
 RigdeskApp::~RigdeskApp()

@@ -26,6 +26,8 @@
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -101,6 +103,52 @@ private slots:
         QCOMPARE(app.plistfile->windowTitle(), QStringLiteral("Help file"));
         // Other programs find the main window by its caption.
         QVERIFY(korvan::MessageBus::exists(kMainCaption));
+    }
+
+    void aSecondProgrammerOnTheFolderIsRefused()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp first(prompter, launcher);
+        // The IDE runs: the status file says so.
+        rigtest::writeStatus(install, {"1", "0", "0", "1", "600", "10", "10"});
+
+        // The check a start runs: the running one comes to the front and
+        // the user is told which one it is.
+        ScriptedPrompter second;
+        QVERIFY(RigdeskShell::refuseSecondStart(second));
+        QCOMPARE(second.records.size(), 1);
+        QCOMPARE(second.records.first().caption, kMainCaption);
+        QCOMPARE(second.records.first().text,
+            QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n it is brought "
+                           "to the front; this second start ends.\n")
+                .arg(QCoreApplication::applicationPid())
+                .arg(install.home()));
+        QVERIFY(korvan::test::waitUntil([&] { return first.pkvice->isVisible(); }));
+
+        // The built program on the same folder: it ends before it touches
+        // the status file, and the first one comes to the front again.
+        first.pkvice->hide();
+        const QString program = korvan::test::programFolder() + QStringLiteral("/rigdesk");
+        QProcess process;
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        const bool raised = korvan::test::waitUntil([&] { return first.pkvice->isVisible(); }, 20000);
+        process.kill();
+        process.waitForFinished();
+        QVERIFY(raised);
+        QCOMPARE(rigtest::statusValues(install, QStringLiteral("systemstatus.dat")).value(0), QStringLiteral("1"));
+
+        // Another installation folder has a programmer of its own.
+        const QByteArray home = qgetenv("KORVAN_ICE_HOME");
+        QTemporaryDir other;
+        qputenv("KORVAN_ICE_HOME", QFile::encodeName(other.path()));
+        ScriptedPrompter third;
+        const bool refused = RigdeskShell::refuseSecondStart(third);
+        qputenv("KORVAN_ICE_HOME", home);
+        QVERIFY(!refused);
+        QVERIFY(third.records.isEmpty());
     }
 
     void menuBarItems_data()
