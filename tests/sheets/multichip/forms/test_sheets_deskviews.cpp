@@ -11,6 +11,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
 #include "../deskfixture.h"
+#include "checkrows.h"
 #include "support/testmain.h"
 
 #include <QAction>
@@ -155,6 +156,7 @@ private slots:
         QCOMPARE(f->findChild<QLabel*>(QStringLiteral("datetext"))->text(), today());
         QVERIFY(f->box(checkedBox)->isChecked());
         QVERIFY(!f->box(clearBox)->isChecked());
+        QCOMPARE(unlabelledCheckRows(*f), QStringList());
         QVERIFY(f->blockImage()->image().pixelColor(80, 32) == QColor(0, 0, 255));
         const auto rec = deskRecord(d.table(type));
         QCOMPARE(rec.value("CODEFILE"), name + QStringLiteral(".obj"));
