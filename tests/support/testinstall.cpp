@@ -119,6 +119,19 @@ QString pdfText(const QString& pdfPath)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QImage pdfPageImage(const QString& pdfPath, int dpi)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath, stem});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
 int pdfPageCount(const QString& pdfPath)
 {
     QProcess p;
