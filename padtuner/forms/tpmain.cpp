@@ -239,6 +239,10 @@ Control* Tpmain::createLabel(const ControlPlace& place)
     label->setProperty("tag", place.tag);
     setFontSize(label, place.fontSize);
     label->setGeometry(place.left, place.top, qMax(place.width, label->sizeHint().width()), place.height);
+    // Labels that share a place (options 7 and 8, 12 and 13) cover one
+    // another: the one made later stands above, as its box does, instead of
+    // both texts being drawn on each other.
+    label->setAutoFillBackground(true);
     label->setVisible(place.visible);
     auto c = std::make_shared<WidgetControl>(label);
     m_made.insert(c.get(), c);
