@@ -18,7 +18,10 @@ namespace {
 const QByteArray kMagic("KVB1");
 constexpr int kFrameSize = 4 + 1 + 4 + 8 + 8;
 enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2 };
-constexpr int kConnectWaitMs = 1000;
+// A local connection is taken, or refused, at once by a program that runs;
+// one that is neither (the program takes no connections: it hangs) is not
+// waited for longer than this.
+constexpr int kConnectWaitMs = 250;
 
 QString captionKey(const QString& caption)
 {

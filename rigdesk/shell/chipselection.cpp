@@ -528,7 +528,7 @@ QString ChipSelection::touchPadTool(const QString& chiptype)
     return QString();
 }
 
-void ChipSelection::step1buttonClick()
+QString ChipSelection::step1buttonClick()
 {
     RigdeskState& s = m_state;
     SelectWindowView& view = m_ctx.select;
@@ -537,7 +537,7 @@ void ChipSelection::step1buttonClick()
     view.step2Enabled = true;
     windows.selectWindowChanged();
     if (korvan::MessageBus::exists(bus::kTouchPadCaption))
-        return;
+        return QString();
     if (!tool.isEmpty() && !korvan::Launcher::resolveProgram(tool).isEmpty()) {
         QString error;
         if (!s.launcher.start(tool, {}, QString(), &error)) {
@@ -545,18 +545,19 @@ void ChipSelection::step1buttonClick()
                 error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
             view.step2Enabled = false;
             windows.selectWindowChanged();
-            return;
+            return QString();
         }
         if (!windows.downloadWindowVisible()) {
             windows.setDownloadWindowVisible(true);
             windows.maindownload();
             windows.setDownloadWindowVisible(false);
         }
-        return;
+        return bus::kTouchPadCaption;
     }
     korvan::prompts::fileNotFound(s.prompter, kPadtunerPath);
     view.step2Enabled = false;
     windows.selectWindowChanged();
+    return QString();
 }
 
 void ChipSelection::runOneKeyChain()

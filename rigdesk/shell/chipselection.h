@@ -29,7 +29,9 @@ public:
     // options of the chip selected at start-up; nothing is written.
     void showStartUpChipOptions();
 
-    void step1buttonClick();
+    // STEP 1; the caption of the touch-pad tool it started, whose window is
+    // still to come (empty when it started none).
+    QString step1buttonClick();
     void step2buttonClick();
     void downloadmaskoptionkeyClick();
     void downloadmaskoptionandicexilinxkeyClick();

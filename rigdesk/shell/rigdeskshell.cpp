@@ -236,25 +236,26 @@ void RigdeskShell::mainiceClick()
     saveStatus(paths::kStatusUpper);
 }
 
-void RigdeskShell::subconfirmselectionClick()
+QString RigdeskShell::subconfirmselectionClick()
 {
     TreeNode* chip = m_state.selectedchipnode;
     if (!chip)
-        return;
+        return QString();
     if (auto v = korvan::readKey(chip, QStringLiteral("confirmid")))
         m_state.chiptype = *v;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString confirmexe = korvan::keyValue(chip, QStringLiteral("confirmexe"));
     if (!confirmexe.isEmpty() && korvan::MessageBus::exists(confirmexe)) {
         korvan::MessageBus::raise(confirmexe);
-        return;
+        return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
     if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program).isEmpty()) {
         korvan::prompts::fileNotFound(m_state.prompter, program);
-        return;
+        return QString();
     }
-    startProgram(program);
+    // The sheet program's window carries the chip's confirmexe value.
+    return startProgram(program) ? confirmexe : QString();
 }
 
 void RigdeskShell::mainsimClick()

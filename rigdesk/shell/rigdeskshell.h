@@ -49,7 +49,9 @@ public:
     void subselecticClick();
 
     void mainiceClick();
-    void subconfirmselectionClick();
+    // View Confirm; the caption of the sheet program it started, whose
+    // window is still to come (empty when it started none).
+    QString subconfirmselectionClick();
     void mainsimClick();
 
     // The private message as it arrives from the bus; only message 0x8750

@@ -69,12 +69,35 @@ ConfirmSheet::~ConfirmSheet()
         m_chipTable.post(nullptr);
 }
 
+namespace {
+QString totalTablePath(const SheetProgram& program)
+{
+    return korvan::localPath(program.tablesFolder() + QStringLiteral("/confirmtotal.DB"));
+}
+
+QString chipTablePath(const Member& member, const SheetProgram& program)
+{
+    return korvan::localPath(program.tablesFolder() + QLatin1Char('/') + member.table);
+}
+} // namespace
+
+bool ConfirmSheet::tablesPresent(const Member& member, const SheetProgram& program, QString* error)
+{
+    for (const QString& path : {totalTablePath(program), chipTablePath(member, program)}) {
+        if (!QFileInfo(path).isFile()) {
+            if (error)
+                *error = ConfirmTable::notFoundText(path);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ConfirmSheet::openTables(QString* error)
 {
     m_tablesOpen = false;
-    const QString folder = m_program.tablesFolder();
-    const QString totalPath = korvan::localPath(folder + QStringLiteral("/confirmtotal.DB"));
-    const QString chipPath = korvan::localPath(folder + QLatin1Char('/') + m_member.table);
+    const QString totalPath = totalTablePath(m_program);
+    const QString chipPath = chipTablePath(m_member, m_program);
     QString e;
     if (!m_totalTable.open(totalPath, true, &e)) {
         if (error)

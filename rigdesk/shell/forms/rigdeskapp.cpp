@@ -11,6 +11,7 @@
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/versionrecord.h"
 
+#include "shared/clock.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -22,7 +23,8 @@
 namespace rigdesk {
 
 RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent)
-    : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context)
+    : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context),
+      windowwait(korvan::Clock::system())
 {
     conversionhost = std::make_unique<ShellConversionHost>(state);
     pkvice = std::make_unique<Tpkvice>(*this);
@@ -128,6 +130,15 @@ void RigdeskApp::showWindow(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void RigdeskApp::runStartCommand(const std::function<QString()>& command)
+{
+    if (windowwait.waiting())
+        return;
+    const QString caption = command();
+    if (!caption.isEmpty())
+        windowwait.start(caption);
 }
 
 void RigdeskApp::endProgram()

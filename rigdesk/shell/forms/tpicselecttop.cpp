@@ -163,7 +163,8 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
         selection.bodylistboxClick();
         resetScroll();
     });
-    connect(step1button, &QPushButton::clicked, this, [&selection] { selection.step1buttonClick(); });
+    connect(step1button, &QPushButton::clicked, this,
+        [this, &selection] { m_app.runStartCommand([&selection] { return selection.step1buttonClick(); }); });
     connect(step2button, &QPushButton::clicked, this, [&selection] { selection.step2buttonClick(); });
     connect(Button1, &QPushButton::clicked, this, [&selection] { selection.Button1Click(); });
     connect(downloadmaskoptionkey, &QPushButton::clicked, this,

@@ -21,12 +21,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -149,6 +151,61 @@ private slots:
         qputenv("KORVAN_ICE_HOME", home);
         QVERIFY(!refused);
         QVERIFY(third.records.isEmpty());
+    }
+
+    // View Confirm and STEP 1 start a program whose window takes a moment:
+    // the busy cursor shows until the window is there, and a second click
+    // meanwhile starts no second copy.
+    void aStartedProgramIsAwaitedWithABusyCursor_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("View Confirm") << "kf02" << 8 << "onesheetkf02";
+        QTest::newRow("STEP 1") << "kp01" << 40 << "Touch pad";
+    }
+
+    void aStartedProgramIsAwaitedWithABusyCursor()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        QFETCH(QString, caption);
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, chip, type));
+        // The commands look for the built programs; the recording launcher
+        // starts none.
+        const QByteArray bin = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(korvan::test::programFolder()));
+        const auto restore = qScopeGuard([&bin] { qputenv("KORVAN_BIN_DIR", bin); });
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto click = [&] {
+            if (caption == QLatin1String("Touch pad"))
+                app.picselecttop->step1button->click();
+            else
+                app.pkvice->item(QStringLiteral("subconfirmselection"))->trigger();
+        };
+        const auto busy = [] {
+            return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        };
+        QVERIFY(!app.picselecttop->step1button->isHidden() || caption != QLatin1String("Touch pad"));
+        click();
+        QVERIFY2(launcher.starts.size() == 1, qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QVERIFY(busy());
+        click();
+        QCOMPARE(launcher.starts.size(), 1);
+        QVERIFY(busy());
+        // The program shows its window.
+        korvan::MessageBus program;
+        QVERIFY(program.registerCaption(caption));
+        QVERIFY(korvan::test::waitUntil([] { return !QGuiApplication::overrideCursor(); }));
+        // A click now finds it and starts nothing.
+        click();
+        QCOMPARE(launcher.starts.size(), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
     }
 
     void menuBarItems_data()
