@@ -2,7 +2,7 @@
 // the input: its reader, expressions, statements, macros and output files.
 #include "emudesk/asm8/risc8assembler.h"
 #include "fuzzinput.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

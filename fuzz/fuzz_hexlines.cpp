@@ -1,7 +1,7 @@
 // HEX records and word lines as the transfers, the ROM builders and the
 // 8-bit back end read them: every line of the input through each parser,
 // and the whole input as a HEX file against a CAD file.
-#include "emudesk/asm4/hexrecords.h"
+#include "emudesk/asmbase/hexrecords.h"
 #include "emudesk/asm8/backend8.h"
 #include "emudesk/icelink/objlines.h"
 #include "fuzzinput.h"

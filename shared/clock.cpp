@@ -22,12 +22,4 @@ void SystemClock::sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms < 0 ? 0 : ms));
 }
 
-void ManualClock::sleepMs(int ms)
-{
-    if (ms > 0)
-        m_now.fetch_add(ms);
-    // Let other threads run, as a real sleep would.
-    std::this_thread::yield();
-}
-
 } // namespace korvan

@@ -4,8 +4,6 @@
 // real time.
 #include <QtGlobal>
 
-#include <atomic>
-
 namespace korvan {
 
 class Clock {
@@ -24,19 +22,6 @@ class SystemClock : public Clock {
 public:
     qint64 nowMs() const override;
     void sleepMs(int ms) override;
-};
-
-// Time moves only when a test advances it or a worker sleeps; a sleep moves
-// the time on by its length at once. Safe to use from several threads.
-class ManualClock : public Clock {
-public:
-    explicit ManualClock(qint64 startMs = 0) : m_now(startMs) {}
-    qint64 nowMs() const override { return m_now.load(); }
-    void sleepMs(int ms) override;
-    void advance(qint64 ms) { m_now.fetch_add(ms); }
-
-private:
-    std::atomic<qint64> m_now;
 };
 
 } // namespace korvan

@@ -67,13 +67,4 @@ bool ProcessLauncher::start(const QString& program, const QStringList& arguments
     return true;
 }
 
-bool RecordingLauncher::start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-    QString* error)
-{
-    starts.append({program, arguments, workingFolder});
-    if (!succeed && error)
-        *error = program + QStringLiteral(": program not found");
-    return succeed;
-}
-
 } // namespace korvan

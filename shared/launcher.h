@@ -32,18 +32,4 @@ public:
         QString* error) override;
 };
 
-// Records the starts and answers with a set result; for tests.
-class RecordingLauncher : public Launcher {
-public:
-    struct Start {
-        QString program;
-        QStringList arguments;
-        QString workingFolder;
-    };
-    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-        QString* error) override;
-    QList<Start> starts;
-    bool succeed = true;
-};
-
 } // namespace korvan

@@ -2,6 +2,7 @@
 
 #include "emudesk/asm4/assembler4.h"
 #include "emudesk/asm4/wordrows.h"
+#include "emudesk/asmbase/cadinfo.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -12,16 +13,6 @@ namespace emudesk::asm4 {
 namespace {
 constexpr int kBankRows = 512;          // rows of one bank (4096 words)
 constexpr int kEmbeddedFirstLine = 225; // the row of word address 0x700
-
-std::optional<int> decimalField(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    for (QChar c : text)
-        if (!c.isDigit())
-            return std::nullopt;
-    return text.toInt();
-}
 
 std::optional<int> hexField(const QString& text)
 {
@@ -44,13 +35,6 @@ QString cadProblem(const QString& path, const QString& what)
     return korvan::shownPath(path) + QStringLiteral("\n ") + what + QStringLiteral("\n please confirm.\n");
 }
 } // namespace
-
-std::optional<int> cadRomWords(const QStringList& cadLines)
-{
-    if (cadLines.size() < 5)
-        return std::nullopt;
-    return decimalField(cadLines.at(4).mid(7, 4));
-}
 
 QStringList trimlisting4bit(const QStringList& lines)
 {

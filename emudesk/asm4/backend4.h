@@ -71,8 +71,4 @@ QStringList trimlisting4bit(const QStringList& lines);
 // caller shows the out-of-ROM box).
 bool fillupperromchip71(QStringList& rows, const korvan::TreeNode* chipOptions);
 
-// The ROM size in words from the CAD information file's line 4, characters
-// 8 to 11 (decimal); nullopt when absent or not a number.
-std::optional<int> cadRomWords(const QStringList& cadLines);
-
 } // namespace emudesk::asm4

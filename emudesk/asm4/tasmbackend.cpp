@@ -1,7 +1,7 @@
 #include "emudesk/asm4/tasmbackend.h"
 
 #include "emudesk/asm4/codeoptiontexts.h"
-#include "emudesk/asm4/hexrecords.h"
+#include "emudesk/asmbase/hexrecords.h"
 
 #include "shared/hextext.h"
 #include "shared/treefile.h"

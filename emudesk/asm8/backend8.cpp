@@ -1,7 +1,7 @@
 #include "emudesk/asm8/backend8.h"
 
-#include "emudesk/asm4/backend4.h"
-#include "emudesk/asm4/hexrecords.h"
+#include "emudesk/asmbase/cadinfo.h"
+#include "emudesk/asmbase/hexrecords.h"
 
 #include "shared/hextext.h"
 

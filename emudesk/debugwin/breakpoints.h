@@ -14,7 +14,7 @@
 // Headless: QtCore and the cores below it; the windows are a BreakpointView.
 #include "emudesk/debugwin/listing.h"
 #include "emudesk/icelink/runcontrol.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include <QObject>
 #include <QString>

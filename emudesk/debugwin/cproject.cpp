@@ -1,7 +1,7 @@
 #include "emudesk/debugwin/cproject.h"
 
 #include "emudesk/debugwin/listing.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/findstep.h"
 #include "shared/hextext.h"

@@ -5,6 +5,8 @@
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 
+#include <optional>
+
 namespace emudesk {
 
 QString dumpentry(const QByteArray& reply, int pos)
@@ -65,6 +67,69 @@ CompareOutcome missing(int line, int address, int row, int column)
     return o;
 }
 
+// How one dump shows its entries: hex letters an entry (a blank before
+// each), where entry 0 of the row of an address stands (1-based), and the
+// band of that address.
+struct DumpLayout {
+    int digits;
+    int (*base)(int address);
+    Band (*band)(int address);
+};
+
+// The count values of download line k, from address a on, against the dump
+// rows, 16 entries a row; the first entry that differs, or the first row the
+// dump lacks, ends the comparison.
+template <typename ValueAt>
+std::optional<CompareOutcome> compareLine(int k, int a, int count, ValueAt valueAt, const DumpLayout& layout,
+                                          const QStringList& dump)
+{
+    int r = a / 16;
+    int c = a % 16;
+    QString row;
+    bool atHand = false;
+    int base = 0;
+    for (int m = 0; m < count; ++m) {
+        if (!atHand) {
+            if (r >= dump.size())
+                return missing(k, a, r, c);
+            row = dump.at(r);
+            base = layout.base(a);
+            atHand = true;
+        }
+        const int p = (layout.digits + 1) * c + base;
+        const QString entry = row.mid(p - 1, layout.digits);
+        if (hexfield(entry, 0, layout.digits) != valueAt(m)) {
+            CompareOutcome o;
+            o.status = CompareOutcome::Different;
+            o.located = entry.size() == layout.digits;
+            o.downloadline = k;
+            o.address = a;
+            o.row = r;
+            o.column = c;
+            o.position = p;
+            const Band band = layout.band(a);
+            o.offset = (r - band.firstrow) * band.rowlength + p + band.start;
+            o.entry = entry;
+            o.entrylength = layout.digits;
+            return o;
+        }
+        ++a;
+        ++c;
+        if (c == 16) {
+            c = 0;
+            ++r;
+            a = r * 16;
+            atHand = false;
+        }
+    }
+    return std::nullopt;
+}
+
+// 8-bit dump: two letters an entry, after a 2-, 3- or 4-digit row address.
+const DumpLayout kByteDump{2, [](int a) { return a < 0x100 ? 4 : (a < 0x1000 ? 5 : 6); }, byteBand};
+// Word dump: four letters an entry, after a 3- or 4-digit row address.
+const DumpLayout kWordDump{4, [](int a) { return a < 0x1000 ? 5 : 6; }, wordBand};
+
 CompareOutcome compareBytes(const QStringList& download, const QStringList& dump)
 {
     // Every record but the last line (the end record).
@@ -72,46 +137,9 @@ CompareOutcome compareBytes(const QStringList& download, const QStringList& dump
         const std::optional<HexRecordLine> rec = parsehexrecordline(download.at(k));
         if (!rec)
             return missing(k, 0, 0, 0);
-        int a = rec->address;
-        int r = a / 16;
-        int c = a % 16;
-        QString row;
-        bool atHand = false;
-        int base = 4;
-        for (int m = 0; m < rec->data.size(); ++m) {
-            if (!atHand) {
-                if (r >= dump.size())
-                    return missing(k, a, r, c);
-                row = dump.at(r);
-                base = a < 0x100 ? 4 : (a < 0x1000 ? 5 : 6);
-                atHand = true;
-            }
-            const int p = 3 * c + base;
-            const QString entry = row.mid(p - 1, 2);
-            if (hexfield(entry, 0, 2) != quint8(rec->data.at(m))) {
-                CompareOutcome o;
-                o.status = CompareOutcome::Different;
-                o.located = entry.size() == 2;
-                o.downloadline = k;
-                o.address = a;
-                o.row = r;
-                o.column = c;
-                o.position = p;
-                const Band band = byteBand(a);
-                o.offset = (r - band.firstrow) * band.rowlength + p + band.start;
-                o.entry = entry;
-                o.entrylength = 2;
-                return o;
-            }
-            ++a;
-            ++c;
-            if (c == 16) {
-                c = 0;
-                ++r;
-                a = r * 16;
-                atHand = false;
-            }
-        }
+        const auto byteAt = [&rec](int m) { return int(quint8(rec->data.at(m))); };
+        if (const auto o = compareLine(k, rec->address, int(rec->data.size()), byteAt, kByteDump, dump))
+            return *o;
     }
     return {};
 }
@@ -130,45 +158,9 @@ CompareOutcome compareWords(const QStringList& download, const QStringList& dump
             continue;
         if (a >= 0x1800)
             a -= 0x800;
-        int r = a / 16;
-        int c = a % 16;
-        QString row;
-        bool atHand = false;
-        int base = 5;
-        for (std::size_t n = 0; n < w->words.size(); ++n) {
-            if (!atHand) {
-                if (r >= dump.size())
-                    return missing(k, a, r, c);
-                row = dump.at(r);
-                base = a < 0x1000 ? 5 : 6;
-                atHand = true;
-            }
-            const int p = 5 * c + base;
-            const QString entry = row.mid(p - 1, 4);
-            if (hexfield(entry, 0, 4) != w->words[n]) {
-                CompareOutcome o;
-                o.status = CompareOutcome::Different;
-                o.located = entry.size() == 4;
-                o.downloadline = k;
-                o.address = a;
-                o.row = r;
-                o.column = c;
-                o.position = p;
-                const Band band = wordBand(a);
-                o.offset = (r - band.firstrow) * band.rowlength + p + band.start;
-                o.entry = entry;
-                o.entrylength = 4;
-                return o;
-            }
-            ++a;
-            ++c;
-            if (c == 16) {
-                c = 0;
-                ++r;
-                a = r * 16;
-                atHand = false;
-            }
-        }
+        const auto wordAt = [&w](int n) { return int(w->words[std::size_t(n)]); };
+        if (const auto o = compareLine(k, a, int(w->words.size()), wordAt, kWordDump, dump))
+            return *o;
     }
     return {};
 }

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <mutex>
-
 namespace emudesk {
 
 // Steps that windows of other parts of the program carry out.
@@ -144,31 +142,6 @@ public:
     virtual ~IceView() = default;
     virtual void post(const UiChanges& changes) = 0;
     void post(const UiChange& change) { post(UiChanges{change}); }
-};
-
-// Keeps every change; for tests. Safe to use from several threads.
-class RecordingIceView : public IceView {
-public:
-    void post(const UiChanges& changes) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_changes += changes;
-    }
-    using IceView::post;
-    UiChanges changes() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_changes;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_changes.clear();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    UiChanges m_changes;
 };
 
 // Instance names of the windows the ICE actions change.

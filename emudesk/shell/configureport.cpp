@@ -1,7 +1,7 @@
 #include "emudesk/shell/configureport.h"
 
 #include "link/portlink.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

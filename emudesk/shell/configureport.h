@@ -6,7 +6,7 @@
 // closed here is opened again by it. Unlike the ICE actions, every outcome is
 // told in a message, and a failed open neither fills the error window nor
 // marks the link failed.
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "emudesk/shell/embedded.h"
 
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/startup.h"
 
 #include "shared/installfolder.h"

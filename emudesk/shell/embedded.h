@@ -4,7 +4,7 @@
 // keys "embedded select" and "embedded file"; start-up reads them back, the
 // embedded select window changes them.
 #include "emudesk/shell/controlchange.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 namespace korvan {
 class Prompter;

@@ -4,8 +4,8 @@
 // to "icwinpos.dat" and "icwinposinc.dat", and key 0 of the status file set
 // back to "0" (copied to "systemstatusend.dat") so that rigdesk may start the
 // IDE again.
-#include "emudesk/shell/emudeskstate.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/emudeskstate.h"
+#include "emudesk/state/windowplaces.h"
 
 #include <QString>
 

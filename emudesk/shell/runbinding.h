@@ -2,7 +2,7 @@
 // How the run control meets the IDE's state: the flags of runstate as the
 // run-control workers see them, and the selected chip's keys an ICE action
 // reads when it starts.
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 namespace emudesk {
 

@@ -3,7 +3,7 @@
 // from a program file, the keys that Open, Save, Save As and the file drop
 // write into the selected chip, the file forms of the editor's text, the
 // bound of Replace All, and the tool-button commands that start transfers.
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "emudesk/shell/startup.h"
 
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/embedded.h"
 
 #include "shared/clock.h"
@@ -33,19 +33,6 @@ QString chipText(const EmudeskState& state)
     return state.selectedchipnode ? state.selectedchipnode->text() : QString();
 }
 } // namespace
-
-namespace startuptext {
-QString notANumber(const QString& path, const QString& key, const QString& value)
-{
-    return korvan::shownPath(path) + QStringLiteral("\n key \"") + key + QStringLiteral("\" is not a number: \"") + value
-        + QStringLiteral("\"\n please confirm.\n");
-}
-
-QString noChipSelected(const QString& path)
-{
-    return korvan::prompts::noChipSelectedText(path, QStringLiteral("please select a chip in rigdesk."));
-}
-} // namespace startuptext
 
 IceMode iceMode(const EmudeskState& state)
 {
@@ -264,11 +251,6 @@ ControlChanges cModeChanges(bool cmode)
     out.append(CC::enable(win::pmainwin, QStringLiteral("buttonreset"), cmode));
     out.append(CC::enable(win::pmainwin, QStringLiteral("menubreakclear"), cmode));
     return out;
-}
-
-QStringList defaultVersionRecord()
-{
-    return {QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF"), QStringLiteral(":00000001FF")};
 }
 
 ControlChanges readBackChanges()

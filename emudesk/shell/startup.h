@@ -5,8 +5,9 @@
 // windows for the chip). The sequence is decided here; the windows carry it
 // out through StartupView.
 #include "emudesk/shell/controlchange.h"
-#include "emudesk/shell/emudeskstate.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/emudeskstate.h"
+#include "emudesk/state/startuptext.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/prompter.h"
 
@@ -88,20 +89,9 @@ ControlChanges cModeChanges(bool cmode);
 
 // Step 8: the read-back texts emptied and the default version record.
 ControlChanges readBackChanges();
-QStringList defaultVersionRecord();
 
 // Step 26.
 ControlChanges hiddenAfterStartup();
-
-// Warning texts of the start-up.
-namespace startuptext {
-inline const QString kLoadedFileNotFound = QStringLiteral("\n loaded file not found.\n please confirm.\n");
-inline const QString kEmbeddedFileNotFound = QStringLiteral("\n embedded file not found.\n please confirm.\n");
-inline const QString kKeyValueCaption = QStringLiteral("key value error");
-inline const QString kNoChipCaption = korvan::prompts::kNoChipCaption;
-QString notANumber(const QString& path, const QString& key, const QString& value);
-QString noChipSelected(const QString& path);
-} // namespace startuptext
 
 // The whole first-show sequence.
 class Startup {

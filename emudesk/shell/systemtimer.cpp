@@ -1,7 +1,7 @@
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/shell/sourceedit.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
 #include "shared/installfolder.h"

@@ -13,7 +13,7 @@
 // Ticks are counted on a korvan::Clock: the window's timer asks for the ticks
 // that are due (one per 100 ms of clock time), so a test with a ManualClock
 // moves the timer by moving the clock. Everything runs on the UI thread.
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 //
 // Bytes are numbered 0, 1, 2 ... for the letters A, B, C ... Bits count from
 // 0, the least significant.
-#include "rigdesk/builders/lcdoptionflags.h"
+#include "rigdesk/state/lcdoptionflags.h"
 #include "rigdesk/builders/maskbuilder.h"
 
 #include <QString>

@@ -441,17 +441,6 @@ bool warnclockchange(int chipType, const TreeNode* selectedchipnode, QStringList
     return editLine(lines, 0, 10, 4, hexByte(number) + hexByte(flag));
 }
 
-emudesk::LcdOptionFacts presetlcdoptionfacts()
-{
-    emudesk::LcdOptionFacts facts;
-    const int notZero = emudesk::LcdOptionFacts::kNoChoice;
-    for (int option : {1, 8, 9})
-        facts.set(4, option, notZero);
-    facts.set(5, 1, notZero);
-    facts.set(7, 12, notZero);
-    return facts;
-}
-
 MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& state, Prompter& prompter)
 {
     MaskBuildResult result;

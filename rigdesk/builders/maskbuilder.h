@@ -22,9 +22,7 @@
 // A few chip types write the clock keys of the selected chip themselves
 // (in memory, in selectedchipnode) and then ask for the selection tree to be
 // saved through in.saveselecttree, before the mask-option file is saved.
-#include "rigdesk/builders/lcdoptionflags.h"
-
-#include "chip/lcdgraph/lcddecoders.h"
+#include "rigdesk/state/maskbuildstate.h"
 
 #include <QList>
 #include <QPair>
@@ -41,42 +39,6 @@ class TreeNode;
 } // namespace korvan
 
 namespace rigdesk {
-
-// The LCD option facts as the main window's creation leaves them: options
-// 1, 8 and 9 of chip types 4 and 61, option 1 of type 5 and option 12 of
-// type 7 read as though their choice 0 were not selected.
-emudesk::LcdOptionFacts presetlcdoptionfacts();
-
-// What the builder keeps and shares between runs.
-struct MaskBuilderState {
-    // "emulatorpath" + "\" + "mask" of the last run, as the tree holds it
-    // (Windows form); the touch-pad body load opens the same file.
-    QString maskoptionpath;
-    // Set by the chip selection window's option click for the chip types
-    // that warn about the fsys clock; the body checks it and clears it.
-    std::uint8_t clockwarnrequest = 0;
-    // Read by the LCD display window.
-    LcdOptionFlags lcd;
-    // The LCD option facts the programmer's LCD graph decodes with: a run
-    // sets those of the chip it builds, from the same options and choices
-    // (type 61 as type 4, type 48 as types 16 and 28); the facts of other
-    // chip types keep their values.
-    emudesk::LcdOptionFacts lcdfacts = presetlcdoptionfacts();
-};
-
-// What a run asks of the clock widgets of the chip selection window
-// (clocksourceradiogroup, clocksourcecombobox, resultlabel). Members left
-// unset stay as they are. The rows are set as if from code: the keys and
-// bytes that the group's click handler would write are the ones the run has
-// already written, so applying them needs no further build.
-struct ClockWidgetsChange {
-    int sourceRow = -1;            // chosen item of clocksourceradiogroup, -1: unchanged
-    int numberRow = -1;            // chosen item of clocksourcecombobox, -1: unchanged
-    QString resultText;            // caption of resultlabel, empty: unchanged
-    std::optional<bool> enabled;   // clocksourcecombobox and clocksourceradiogroup
-
-    bool operator==(const ClockWidgetsChange&) const = default;
-};
 
 struct MaskBuildInput {
     QString chiptype;                                    // the chip's "confirmid", decimal text

@@ -1,6 +1,6 @@
 #include "rigdesk/shell/bodychecks.h"
 
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"

@@ -1,7 +1,7 @@
 #include "rigdesk/shell/chipselection.h"
 
-#include "rigdesk/shell/chipkeys.h"
-#include "rigdesk/shell/maskoptionhook.h"
+#include "rigdesk/state/chipkeys.h"
+#include "rigdesk/builders/maskoptionhook.h"
 
 #include "shared/installfolder.h"
 #include "shared/launcher.h"

@@ -4,7 +4,7 @@
 // and their choices, the clock widgets, the STEP buttons and the one-key
 // mask-option commands.
 #include "rigdesk/shell/optionlayout.h"
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 
 #include <array>
 

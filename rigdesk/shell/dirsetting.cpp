@@ -1,7 +1,7 @@
 #include "rigdesk/shell/dirsetting.h"
 
-#include "rigdesk/shell/chipkeys.h"
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/chipkeys.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

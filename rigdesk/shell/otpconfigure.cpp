@@ -1,9 +1,9 @@
 #include "rigdesk/shell/otpconfigure.h"
 
-#include "rigdesk/shell/chipkeys.h"
-#include "rigdesk/shell/maskoptionhook.h"
-#include "rigdesk/shell/rigdeskstate.h"
-#include "rigdesk/shell/shellviews.h"
+#include "rigdesk/state/chipkeys.h"
+#include "rigdesk/builders/maskoptionhook.h"
+#include "rigdesk/state/rigdeskstate.h"
+#include "rigdesk/state/shellviews.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"

@@ -1,6 +1,6 @@
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/state/chipkeys.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"

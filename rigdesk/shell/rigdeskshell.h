@@ -3,7 +3,7 @@
 // show, the status file, the ICE, View Confirm and SW emulator starts, the
 // help files, the leave question and the touch-pad message with the
 // touch-pad body it brings in.
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 
 #include <optional>
 

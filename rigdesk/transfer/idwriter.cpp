@@ -1,6 +1,6 @@
 #include "rigdesk/transfer/idwriter.h"
 
-#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/state/chipkeys.h"
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/transfercontroller.h"
 

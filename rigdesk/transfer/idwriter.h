@@ -11,7 +11,7 @@
 // steps on the user-interface thread, moved on by the station's timer: each
 // step starts a RAM thread or waits for one (on its stop flag), so the
 // port, the prompts and the controls are touched from one thread only.
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/ramtest.h"
 
 #include "shared/clock.h"

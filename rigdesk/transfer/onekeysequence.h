@@ -8,7 +8,7 @@
 // starting a transfer opens the port, may show a message and locks the
 // menus of several windows, so it runs on the user-interface thread, moved
 // on by every tick of the download window's 10 ms timer.
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/downloadview.h"
 
 namespace rigdesk {

@@ -1,6 +1,6 @@
 #include "rigdesk/transfer/pagecommands.h"
 
-#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/state/chipkeys.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transfertexts.h"
 #include "shared/hextext.h"

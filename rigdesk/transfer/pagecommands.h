@@ -5,7 +5,7 @@
 // "ROM download to ICE board", "Load option file(*.opt) and put to
 // system", the hidden view chord and the hidden "Mask Code" button.
 // User-interface thread only.
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/dumplines.h"
 

@@ -2,7 +2,7 @@
 // What each read-back asks the board for and where the lines go: its
 // passes, each a run of 4096-byte blocks of one flash area turned into dump
 // lines, and the controls of the page side it fills.
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 #include "rigdesk/transfer/dumplines.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "rigdesk/transfer/transfercontroller.h"
 
-#include "rigdesk/shell/chipkeys.h"
+#include "rigdesk/state/chipkeys.h"
 #include "rigdesk/transfer/bodythreads.h"
 #include "rigdesk/transfer/circuitthreads.h"
 #include "rigdesk/transfer/erasethreads.h"

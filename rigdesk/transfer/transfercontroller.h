@@ -8,7 +8,7 @@
 //
 // It lives on the user-interface thread; the transfer threads it starts
 // report to it through queued signals.
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/onekeysequence.h"

@@ -8,7 +8,7 @@
 //
 // A thread never touches a widget: what it shows goes out as queued
 // signals to the download window's controller on the user-interface thread.
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/dumplines.h"
 #include "rigdesk/transfer/readbackplans.h"

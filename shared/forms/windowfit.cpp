@@ -1,5 +1,7 @@
 #include "shared/forms/windowfit.h"
 
+#include "shared/forms/controltext.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -42,12 +44,12 @@ namespace korvan {
 
 namespace {
 
+using namespace fit;
+
 // Controls this close (or overlapping by this little) stand side by side.
 constexpr int kTouch = 4;
 // The room kept beyond the last control of a container that grew.
 constexpr int kMaxMargin = 12;
-// What a window as wide as the screen leaves of it for its own frame.
-constexpr int kScreenRoom = 40;
 // Room around a button's text beyond the frame, and a combo box's value in
 // its field.
 constexpr int kButtonPadding = 6;
@@ -63,20 +65,6 @@ const char* const kViewWidth = "korvanFitViewWidth"; // the width the program ga
 const char* const kAsked = "korvanFitAsked";     // the size last asked for a window
 
 // --- what a control needs ----------------------------------------------------
-
-// A control that shows a text of its own, which must show whole wherever the
-// program put it.
-bool showsText(const QWidget* w)
-{
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
-        || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w);
-}
-
-// The viewport of a scrolling view: what it holds is scrolled, not cut.
-bool isViewport(const QWidget* w)
-{
-    return w->objectName() == QLatin1String("qt_scrollarea_viewport");
-}
 
 bool isStackPage(const QWidget* w)
 {
@@ -129,82 +117,6 @@ bool isFree(const QWidget* w)
 {
     const QWidget* p = w->parentWidget();
     return !w->isWindow() && isPlainContainer(p) && !inLayout(p->layout(), w);
-}
-
-QSize buttonText(const QAbstractButton* b)
-{
-    QSize text = b->fontMetrics().size(Qt::TextShowMnemonic, b->text());
-    if (!b->icon().isNull())
-        text.rwidth() += b->iconSize().width() + 4;
-    return text;
-}
-
-QStyleOptionButton buttonOption(const QAbstractButton* b)
-{
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    opt.text = b->text();
-    opt.icon = b->icon();
-    opt.iconSize = b->iconSize();
-    if (const auto* p = qobject_cast<const QPushButton*>(b)) {
-        if (p->autoDefault())
-            opt.features |= QStyleOptionButton::AutoDefaultButton;
-        if (p->isDefault())
-            opt.features |= QStyleOptionButton::DefaultButton;
-        if (p->isFlat())
-            opt.features |= QStyleOptionButton::Flat;
-    }
-    return opt;
-}
-
-// Where a push button, check box or radio button draws its text.
-QRect buttonTextRect(const QAbstractButton* b)
-{
-    const QStyleOptionButton opt = buttonOption(b);
-    QStyle::SubElement element = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox*>(b))
-        element = QStyle::SE_CheckBoxContents;
-    else if (qobject_cast<const QRadioButton*>(b))
-        element = QStyle::SE_RadioButtonContents;
-    return b->style()->subElementRect(element, &opt, b);
-}
-
-bool showsButtonText(const QAbstractButton* b)
-{
-    if (b->text().isEmpty())
-        return false;
-    if (const auto* t = qobject_cast<const QToolButton*>(b))
-        return t->toolButtonStyle() != Qt::ToolButtonIconOnly || t->icon().isNull();
-    return qobject_cast<const QPushButton*>(b) || qobject_cast<const QCheckBox*>(b)
-        || qobject_cast<const QRadioButton*>(b);
-}
-
-QRect groupTitleRect(const QGroupBox* g)
-{
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.text = g->title();
-    opt.lineWidth = 1;
-    opt.midLineWidth = 0;
-    opt.textAlignment = g->alignment();
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    if (g->isCheckable())
-        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
-    if (g->isFlat())
-        opt.features |= QStyleOptionFrame::Flat;
-    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-}
-
-// Where a combo box shows its value.
-QRect comboField(const QComboBox* c)
-{
-    QStyleOptionComboBox opt;
-    opt.initFrom(c);
-    opt.editable = c->isEditable();
-    opt.frame = c->hasFrame();
-    opt.currentText = c->currentText();
-    opt.subControls = QStyle::SC_All;
-    return c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
 }
 
 // The size at which the control shows its own text whole; invalid when it
@@ -353,18 +265,6 @@ void fitHeader(QHeaderView* h)
     }
 }
 
-// Where a control at rect shows its text: a label only the room its text
-// takes (a label larger than its text may reach past its parent unseen), any
-// other control all of it.
-QRect textBox(const QWidget* w, const QRect& rect)
-{
-    const auto* l = qobject_cast<const QLabel*>(w);
-    if (!l || l->wordWrap() || l->text().isEmpty())
-        return rect;
-    return QStyle::alignedRect(l->layoutDirection(), QStyle::visualAlignment(l->layoutDirection(), l->alignment()),
-        l->sizeHint().boundedTo(rect.size()), rect);
-}
-
 // --- the arrangement of free controls ----------------------------------------
 
 struct Free {
@@ -477,7 +377,6 @@ QSize arrange(QWidget* parent, QList<Free>& items, QSize room = {})
 
 // --- scrolling views ---------------------------------------------------------
 
-QRect availableFor(const QWidget* w);
 QMargins frameMargins(const QWidget* w);
 QSize windowRoom(const QWidget* window);
 
@@ -712,16 +611,6 @@ void fitFrame(QWidget* frame)
 
 // --- the screen --------------------------------------------------------------
 
-QRect availableFor(const QWidget* w)
-{
-    QScreen* screen = QGuiApplication::screenAt(w->geometry().center());
-    if (!screen)
-        screen = w->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
-}
-
 QMargins frameMargins(const QWidget* w)
 {
     const QRect g = w->geometry();
@@ -862,116 +751,6 @@ private:
     bool m_busy = false;
 };
 
-// --- the check ---------------------------------------------------------------
-
-QString pathOf(const QWidget* w)
-{
-    QStringList names;
-    for (const QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
-        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
-            names.prepend(p->objectName());
-    if (names.isEmpty())
-        names.append(QString::fromLatin1(w->metaObject()->className()));
-    return names.join(QLatin1Char('/'));
-}
-
-// Content that no window on this screen shows whole: it is scrolled.
-bool widerThanScreen(const QWidget* content)
-{
-    const QRect avail = availableFor(content->window());
-    return !avail.isEmpty() && content->width() > avail.width() - kScreenRoom;
-}
-
-// Whether a scrolling view that holds w shows only a part of its width.
-bool cutBySide(const QWidget* w)
-{
-    QRect r = textBox(w, w->rect());
-    const QWidget* child = w;
-    for (const QWidget* p = w->parentWidget(); p && !child->isWindow(); child = p, p = p->parentWidget()) {
-        r.translate(child->pos());
-        if (isViewport(p) && !widerThanScreen(child)) {
-            const bool left = r.left() < 0 && r.right() >= 0;
-            const bool right = r.right() > p->width() - 1 && r.left() <= p->width() - 1;
-            if (left || right)
-                return true;
-        }
-        r &= p->rect();
-        if (r.isEmpty())
-            return false;
-    }
-    return false;
-}
-
-void check(QWidget* w, QStringList& out)
-{
-    const QString path = pathOf(w);
-    auto report = [&](const char* what, const QString& text) {
-        out.append(path + QStringLiteral(": ") + QLatin1String(what) + QStringLiteral(" \"") + text
-            + QLatin1Char('"'));
-    };
-    if (const auto* l = qobject_cast<const QLabel*>(w)) {
-        if (!l->text().isEmpty()) {
-            const QSize hint = l->sizeHint();
-            const bool fits = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
-                                            : l->width() >= hint.width() && l->height() >= hint.height();
-            if (!fits)
-                report("label", l->text());
-        }
-    } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        if (showsButtonText(b)) {
-            bool fits;
-            if (qobject_cast<const QToolButton*>(b)) {
-                const QSize text = buttonText(b);
-                fits = b->width() >= text.width() + 4 && b->height() >= text.height();
-            } else {
-                const QRect r = buttonTextRect(b);
-                const QSize text = buttonText(b);
-                fits = r.width() >= text.width() && r.height() >= text.height();
-            }
-            if (!fits)
-                report(qobject_cast<const QRadioButton*>(b) ? "radio button"
-                        : qobject_cast<const QCheckBox*>(b) ? "check box"
-                                                            : "button",
-                    b->text());
-        }
-    } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
-        if (!g->title().isEmpty() && groupTitleRect(g).right() > g->rect().right())
-            report("group caption", g->title());
-    } else if (const auto* c = qobject_cast<const QComboBox*>(w)) {
-        if (!c->currentText().isEmpty()
-            && c->fontMetrics().horizontalAdvance(c->currentText()) > comboField(c).width())
-            report("value", c->currentText());
-    } else if (const auto* h = qobject_cast<const QHeaderView*>(w)) {
-        if (h->model()) {
-            for (int v = 0; v < h->count(); ++v) {
-                const int logical = h->logicalIndex(v);
-                if (h->isSectionHidden(logical))
-                    continue;
-                // A grid shows its other columns when scrolled; each
-                // column's heading must fit the column.
-                const bool last = h->stretchLastSection() && v == h->count() - 1;
-                if (h->sectionSize(logical) < h->sectionSizeHint(logical) && !last)
-                    report("heading", h->model()->headerData(logical, h->orientation()).toString());
-            }
-        }
-    }
-    // A text control partly outside the container that holds it in pixels,
-    // or cut at the side of a scrolling view.
-    QString text = w->property("text").toString();
-    if (text.isEmpty())
-        text = w->property("title").toString();
-    if (text.isEmpty())
-        text = w->property("currentText").toString();
-    if (showsText(w) && !text.isEmpty()) {
-        const QWidget* parent = w->parentWidget();
-        const bool inView = parent && isViewport(parent);
-        if (parent && !inView && !parent->rect().contains(textBox(w, w->geometry())))
-            report("outside its parent", text);
-        else if (cutBySide(w))
-            report("cut by the side of its view", text);
-    }
-}
-
 } // namespace
 
 void installWindowFitting()
@@ -1056,19 +835,6 @@ void fitLongestLine(QWidget* edit)
     if (width > window->width())
         window->resize(width, window->height());
     keepOnScreen(window);
-}
-
-QStringList cutTexts(QWidget* root)
-{
-    QStringList out;
-    if (!root)
-        return out;
-    QList<QWidget*> all = root->findChildren<QWidget*>();
-    all.prepend(root);
-    for (QWidget* w : all)
-        if (w == root || (!w->isWindow() && w->window() == root->window() && w->isVisibleTo(root)))
-            check(w, out);
-    return out;
 }
 
 } // namespace korvan

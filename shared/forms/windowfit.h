@@ -31,10 +31,4 @@ void keepOnScreen(QWidget* window);
 // its longest line shows whole, as far as the screen allows.
 void fitLongestLine(QWidget* edit);
 
-// Every text below root (root included) that does not fit its control, lies
-// partly outside its parent or is cut at the side of a scrolling panel that
-// the screen could show whole, one line each: "<path>: <what> \"text\"".
-// Only what shows when root shows counts.
-QStringList cutTexts(QWidget* root);
-
 } // namespace korvan

@@ -5,11 +5,13 @@
 #include "link/handshake.h"
 #include "link/icetexts.h"
 #include "link/icetick.h"
-#include "link/peerport.h"
+#include "support/manualclock.h"
+#include "support/peerport.h"
 #include "link/portlink.h"
+#include "support/recordingiceerrorsink.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

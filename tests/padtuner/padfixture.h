@@ -2,10 +2,10 @@
 // Configuration fixtures for the touch-pad tool's tests: tree text written
 // with one leading blank per level (turned into tabs), and a tool over a
 // MemoryView with a body loaded from such text.
-#include "padtuner/memoryview.h"
+#include "support/memoryview.h"
 #include "padtuner/touchpadtool.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "shared/findstep.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
 #include "support/testmain.h"
 

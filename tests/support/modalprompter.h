@@ -4,7 +4,7 @@
 // then answers as the scripted prompter does. What a receiver of a socket
 // message does inside such a box (the peer goes, more messages arrive) is
 // what the tests of the socket readers need.
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include <QEventLoop>
 #include <QTimer>

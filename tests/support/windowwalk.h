@@ -5,6 +5,7 @@
 // and every text that is still cut, or window that reaches past the screen,
 // reported as "<window>: <what>".
 #include "shared/forms/windowfit.h"
+#include "support/cuttexts.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // as it lives: the kernel's file-size limit refuses every byte written past
 // the given size with "File too large". Unlike a read-only folder it stops
 // every user, root included, and it fails the write itself, not the open.
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 
 #include <csignal>
 #include <sys/resource.h>

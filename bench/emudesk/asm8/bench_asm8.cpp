@@ -7,7 +7,7 @@
 // It also assembles a quarter and a half of the source, so a look at the
 // lines per second shows that the time grows linearly with the size.
 #include "emudesk/asm8/risc8assembler.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

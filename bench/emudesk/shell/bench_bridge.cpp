@@ -16,7 +16,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"

@@ -1,8 +1,7 @@
 #pragma once
 // The windows of the 8-bit RISC assembler path created at start-up: the
-// assembler's window, the holders of its messages, listing and HEX output,
-// and the ok/error message window.
-#include "emudesk/asm8/forms/tpassemblerokerror.h"
+// assembler's window and the holders of its messages, listing and HEX
+// output. (The ok/error message window is the Assembler menu's.)
 #include "emudesk/asm8/forms/tpdos.h"
 #include "emudesk/asm8/forms/tphex.h"
 #include "emudesk/asm8/forms/tplist.h"

@@ -1,7 +1,7 @@
 #include "emudesk/debugwin/forms/tppasscount.h"
 
 #include "emudesk/debugwin/breakpoints.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include "shared/prompter.h"
 

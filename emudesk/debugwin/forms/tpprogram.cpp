@@ -2,7 +2,7 @@
 
 #include "emudesk/debugwin/forms/listingfindform.h"
 #include "emudesk/debugwin/listingfind.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include "shared/clock.h"
 #include "shared/forms/finddialog.h"

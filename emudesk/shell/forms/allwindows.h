@@ -2,6 +2,7 @@
 // Every window class of emudesk, for code that reaches the windows through
 // the Emudesk object.
 #include "emudesk/asm8/forms/asm8windows.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
 #include "emudesk/debugwin/forms/cwindows.h"
 #include "emudesk/debugwin/forms/debugwindows.h"
 #include "emudesk/debugwin/forms/tppasscount.h"

@@ -5,7 +5,7 @@
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/listingfind.h"
 #include "emudesk/debugwin/stopline.h"
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/startup.h"
 

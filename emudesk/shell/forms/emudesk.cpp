@@ -2,8 +2,8 @@
 
 #include "emudesk/shell/forms/controlwrites.h"
 
-#include "emudesk/asm4/forms/assemblermenu.h"
-#include "emudesk/asm8/forms/asmerrorlocator.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/forms/asmerrorlocator.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/allwindows.h"

@@ -3,7 +3,7 @@
 // a fixed order with the main window first. The program entry and the tests
 // build the same object; the tests hand it a ScriptedPrompter and a
 // ManualClock.
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 #include "emudesk/shell/startup.h"
 #include "emudesk/sfrtables/targetimages.h"
 

@@ -6,7 +6,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/objdownloadui.h"
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"

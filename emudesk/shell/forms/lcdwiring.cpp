@@ -2,7 +2,7 @@
 
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 
 #include "shared/installfolder.h"
 

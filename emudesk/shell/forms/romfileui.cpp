@@ -1,7 +1,7 @@
 #include "emudesk/shell/forms/romfileui.h"
 
-#include "emudesk/asm8/forms/assemblercontext.h"
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/assembler/forms/assemblercontext.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 

@@ -1,7 +1,7 @@
 #include "emudesk/shell/forms/shellwindows.h"
 
 #include "emudesk/debugwin/forms/debugwindows.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include "shared/forms/treeeditbinding.h"
 #include "shared/installfolder.h"

@@ -2,7 +2,7 @@
 
 #include "link/portlink.h"
 #include "emudesk/shell/configureport.h"
-#include "emudesk/shell/emudeskstate.h"
+#include "emudesk/state/emudeskstate.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "rigdesk/builders/forms/conversionwindows.h"
 
-#include "rigdesk/shell/chipkeys.h"
-#include "rigdesk/shell/maskoptionhook.h"
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/chipkeys.h"
+#include "rigdesk/builders/maskoptionhook.h"
+#include "rigdesk/state/rigdeskstate.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 

@@ -1,7 +1,7 @@
 #include "rigdesk/shell/forms/rigdeskapp.h"
 
 #include "rigdesk/shell/forms/conversionwindows.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"

@@ -6,7 +6,7 @@
 // scripted prompter and a recording (or the real) launcher.
 #include "rigdesk/shell/chipselection.h"
 #include "rigdesk/shell/rigdeskshell.h"
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/shellcontext.h"
 
 #include "shared/forms/windowwait.h"
 #include "shared/messagebus.h"

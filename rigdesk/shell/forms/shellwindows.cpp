@@ -1,7 +1,7 @@
 #include "rigdesk/shell/forms/shellwindows.h"
 
-#include "rigdesk/shell/forms/radiogroup.h"
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/forms/radiogroup.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textview.h"

@@ -2,10 +2,10 @@
 
 #include "rigdesk/shell/downloadsetup.h"
 #include "rigdesk/shell/forms/conversionwindows.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/shellwindows.h"
-#include "rigdesk/shell/maskoptionhook.h"
+#include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"

@@ -1,7 +1,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 
-#include "rigdesk/shell/forms/radiogroup.h"
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/state/forms/radiogroup.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "shared/forms/finddialog.h"

@@ -1,7 +1,7 @@
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 
-#include "rigdesk/shell/chipkeys.h"
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/chipkeys.h"
+#include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"

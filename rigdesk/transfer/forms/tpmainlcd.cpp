@@ -1,6 +1,6 @@
 #include "rigdesk/transfer/forms/tpmainlcd.h"
 
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "shared/forms/finddialog.h"

@@ -5,7 +5,7 @@
 #include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm4/codeoptiontexts.h"
-#include "emudesk/asm4/hexrecords.h"
+#include "emudesk/asmbase/hexrecords.h"
 #include "emudesk/asm4/tasmbackend.h"
 #include "emudesk/asm4/wordrows.h"
 #include "shared/treefile.h"

@@ -2,7 +2,7 @@
 // Assembles a source written into a private folder (with any include files
 // beside it) and reads the three output files back as lines.
 #include "emudesk/asm8/risc8assembler.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/textfile.h"
 
 #include <QDir>

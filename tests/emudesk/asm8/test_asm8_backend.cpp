@@ -2,7 +2,7 @@
 // records) and of the error locator (search, the numbered lines of the three
 // listings), without windows.
 #include "emudesk/asm8/backend8.h"
-#include "emudesk/asm8/errorlocator.h"
+#include "emudesk/assembler/errorlocator.h"
 #include "support/testmain.h"
 
 #include <QtTest>

@@ -1,6 +1,7 @@
 // Instruction encodings, forward references, and the listing, message and
 // HEX files of the 8-bit RISC assembler command.
 #include "asm8fixture.h"
+#include "support/manualclock.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
 

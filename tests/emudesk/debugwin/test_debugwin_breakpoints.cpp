@@ -7,10 +7,12 @@
 #include "link/icetexts.h"
 #include "emudesk/shell/runbinding.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QSet>
 #include <QTest>

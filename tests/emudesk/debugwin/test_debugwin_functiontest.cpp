@@ -3,12 +3,13 @@
 // matrix it draws from them, the continuous read until its stop, and the
 // oversized reply that ends the read at once.
 #include "emudesk/debugwin/functiontest.h"
-#include "link/iceerrorsink.h"
+#include "support/recordingiceerrorsink.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
+#include "support/manualclock.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "emudesk/debugwin/gridcommands.h"
 #include "emudesk/debugwin/registerwindow.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -9,7 +9,7 @@
 #include "emudesk/debugwin/stopline.h"
 #include "tools/tasm/tasmcore.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -5,7 +5,7 @@
 #include "emudesk/debugwin/memorywindow.h"
 #include "emudesk/debugwin/tracewindow.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -6,7 +6,7 @@
 #include "emudesk/asm4/assembler4.h"
 #include "emudesk/asm4/wordrows.h"
 #include "emudesk/asm8/risc8assembler.h"
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "tools/tasm/tasmcore.h"

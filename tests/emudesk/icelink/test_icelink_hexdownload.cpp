@@ -4,14 +4,17 @@
 #include "emudesk/icelink/hexdownload.h"
 #include "emudesk/icelink/hexobjects.h"
 #include "emudesk/icelink/objdownload.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QDir>
 #include <QFile>

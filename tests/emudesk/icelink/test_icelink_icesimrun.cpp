@@ -3,6 +3,8 @@
 // socket, the control connection stops the target and reads the frames.
 #include "link/frames.h"
 #include "emudesk/icelink/runcontrol.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/simcontrol.h"

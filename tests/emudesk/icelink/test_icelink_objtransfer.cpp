@@ -11,7 +11,9 @@
 #include "emudesk/icelink/readbackdump.h"
 
 #include "objbodies.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
@@ -19,7 +21,7 @@
 #include "support/testmain.h"
 #include "support/writelimit.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QHash>
 #include <QtTest>

@@ -10,9 +10,12 @@
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/icelink/runcontrol.h"
 #include "shared/textfile.h"
+#include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

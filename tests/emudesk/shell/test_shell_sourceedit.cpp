@@ -1,14 +1,14 @@
 // The editing commands' rules without windows: derived names, the keys that
 // Open, Save and Save As record, the file forms of the text, the Assembler &
 // Download state, and the embedded program's keys.
-#include "emudesk/shell/chipkeys.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/embedded.h"
 #include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
 
 #include "chipfixture.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

@@ -3,10 +3,10 @@
 // recording view on a copy of the demo installation.
 #include "emudesk/shell/embedded.h"
 #include "emudesk/shell/startup.h"
-#include "emudesk/shell/windowplaces.h"
+#include "emudesk/state/windowplaces.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "chipfixture.h"
 #include "support/testinstall.h"

@@ -3,12 +3,12 @@
 // ticks, a ScriptedPrompter and a view that records what the timer asks.
 #include "emudesk/shell/exitpath.h"
 #include "emudesk/shell/systemtimer.h"
-#include "emudesk/shell/workerstops.h"
+#include "emudesk/state/workerstops.h"
 
 #include "chipfixture.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"

@@ -13,9 +13,12 @@
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/targetemu/lcdreader.h"
 #include "shared/treefile.h"
+#include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
+#include "support/recordingiceview.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 // cut and none past the screen.
 #include "padtuner/forms/tpmain.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"

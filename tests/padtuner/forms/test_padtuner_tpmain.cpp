@@ -8,7 +8,7 @@
 
 #include "padtuner/cfgtree.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
 #include "shared/messagebus.h"
 #include "shared/selectiontree.h"

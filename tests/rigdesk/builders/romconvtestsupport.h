@@ -3,7 +3,7 @@
 // trees loaded from it, one chip chosen by its place, the saves written back
 // to the copy and every call to the shell recorded.
 #include "rigdesk/builders/conversionhost.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"

@@ -4,7 +4,7 @@
 // that write the clock keys and set the clock widgets.
 #include "rigdesk/builders/maskbody.h"
 #include "rigdesk/builders/maskbuilder.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"

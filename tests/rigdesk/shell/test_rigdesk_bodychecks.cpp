@@ -7,11 +7,11 @@
 
 #include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/downloadsetup.h"
-#include "rigdesk/shell/rigdeskstate.h"
+#include "rigdesk/state/rigdeskstate.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QHash>

@@ -7,8 +7,8 @@
 #include "rigdesk/shell/chipselection.h"
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
 #include "support/testmain.h"
 

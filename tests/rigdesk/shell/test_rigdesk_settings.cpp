@@ -9,8 +9,8 @@
 #include "rigdesk/shell/otpconfigure.h"
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QDir>

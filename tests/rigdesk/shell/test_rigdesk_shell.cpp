@@ -5,8 +5,8 @@
 
 #include "rigdesk/shell/rigdeskshell.h"
 
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
 #include "support/testmain.h"
 

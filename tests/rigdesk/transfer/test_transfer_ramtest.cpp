@@ -9,7 +9,7 @@
 #include "rigdesk/transfer/threadwait.h"
 #include "support/testmain.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 

@@ -3,16 +3,16 @@
 // chosen from the installed trees, a download window without widgets, the
 // simulated boards, and the frames the board must see, written out byte by
 // byte here (never with the programs' frame builders).
-#include "rigdesk/shell/maskoptionhook.h"
-#include "rigdesk/shell/shellcontext.h"
+#include "rigdesk/builders/maskoptionhook.h"
+#include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transferworker.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include "shared/findstep.h"
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"

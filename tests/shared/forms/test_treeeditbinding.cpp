@@ -1,7 +1,7 @@
 // The tree editing popup on a tree widget: its items, the commands through
 // the menu, the widget kept in step with the tree, Move From/To across two
 // stores, and Load/Save through the file dialogs.
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/textfile.h"
 

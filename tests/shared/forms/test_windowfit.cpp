@@ -3,6 +3,7 @@
 // and rows aligned, follows texts changed later and keeps windows on the
 // screen; the check finds what is still cut.
 #include "shared/forms/windowfit.h"
+#include "support/cuttexts.h"
 
 #include "support/testmain.h"
 

@@ -1,9 +1,9 @@
 // The wait for a started program's window: the busy cursor from the start
 // until the program's caption is on the bus, or until the time allowed has
 // passed on the wait's clock.
-#include "shared/clock.h"
 #include "shared/forms/windowwait.h"
 #include "shared/messagebus.h"
+#include "support/manualclock.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 

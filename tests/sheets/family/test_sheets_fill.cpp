@@ -7,8 +7,8 @@
 #include "sheets/family/sheetprogram.h"
 
 #include "shared/installfolder.h"
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"

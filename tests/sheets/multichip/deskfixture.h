@@ -7,8 +7,8 @@
 #include "sheets/family/members.h"
 #include "sheets/family/sheetprogram.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 
 #include "sheetfixture.h"

@@ -8,8 +8,8 @@
 #include "sheets/singlechip/singlesheetshell.h"
 
 #include "shared/installfolder.h"
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 
 #include "onesheetfixture.h"
 #include "support/testmain.h"

@@ -6,6 +6,8 @@
 #include "link/portlink.h"
 #include "link/simsocketport.h"
 #include "link/simwire.h"
+#include "support/manualclock.h"
+#include "support/recordingiceerrorsink.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/simcontrol.h"

@@ -1,9 +1,10 @@
 // The 8-bit path's windows: the assembler window's command with its
 // message and HEX holders, and the ok/error window.
 #include "emudesk/asm8/forms/asm8windows.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testmain.h"
 

@@ -3,16 +3,16 @@
 // stop, the wrong-mode refusals, the close question, and the panel's
 // cells before and after its first draw.
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
-#include "link/iceerrorsink.h"
+#include "support/recordingiceerrorsink.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QDir>

@@ -8,12 +8,12 @@
 #include "emudesk/debugwin/sourcelines.h"
 #include "emudesk/shell/chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "emudesk/sfrtables/gridtable.h"
 #include "emudesk/shell/chipfixture.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"

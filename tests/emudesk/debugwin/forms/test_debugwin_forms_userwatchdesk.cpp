@@ -4,11 +4,11 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/chipfixture.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QListWidget>

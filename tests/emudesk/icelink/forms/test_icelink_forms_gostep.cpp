@@ -4,8 +4,8 @@
 // the stop line in the program window, the refusals, and the Run menu's
 // items as each command locks and gives them back. Time is a ManualClock;
 // controls are found by their object names.
-#include "emudesk/asm4/forms/assemblermenu.h"
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/clockdelay.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
@@ -15,13 +15,13 @@
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QDir>

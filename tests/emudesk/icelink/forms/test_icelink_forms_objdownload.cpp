@@ -4,8 +4,8 @@
 // the board and back and is compared, the compare selects a changed entry in
 // the read-back view, and the stop button gives the controls back. Time is a
 // ManualClock; controls are found by their object names.
-#include "emudesk/asm4/forms/assemblermenu.h"
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/clockdelay.h"
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
@@ -14,13 +14,14 @@
 
 #include "../objbodies.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QDir>

@@ -12,13 +12,14 @@
 
 #include "../../shell/chipfixture.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QLabel>

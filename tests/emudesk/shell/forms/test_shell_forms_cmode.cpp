@@ -14,15 +14,15 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,9 +6,9 @@
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
+#include "support/manualclock.h"
 #include "shared/forms/finddialog.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"

@@ -5,8 +5,8 @@
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/messagebus.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

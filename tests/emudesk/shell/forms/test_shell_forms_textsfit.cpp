@@ -6,8 +6,8 @@
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"

@@ -3,14 +3,14 @@
 // Open, Save and the Assembler. The selection is found again by its rule;
 // a chip that is gone leaves the file commands without keys to record and
 // gives the assembler's "chip not selected" warning.
-#include "emudesk/asm4/forms/assemblermenu.h"
-#include "emudesk/asm8/clockdelay.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/clockdelay.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "../chipfixture.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"

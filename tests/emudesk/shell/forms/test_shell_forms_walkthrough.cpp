@@ -5,16 +5,16 @@
 // that Go runs into, Go and Stop inside the loop, and a byte written into
 // the board's data memory that the memory window shows after the next Step.
 // Time is a ManualClock; controls are found by their object names.
-#include "emudesk/asm4/forms/assemblermenu.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/shell/forms/allwindows.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
 #include <QAction>
 #include <QLabel>

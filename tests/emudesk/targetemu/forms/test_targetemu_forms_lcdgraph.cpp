@@ -5,7 +5,7 @@
 #include "emudesk/targetemu/forms/tkeypad.h"
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
 #include "support/testmain.h"

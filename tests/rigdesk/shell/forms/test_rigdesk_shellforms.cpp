@@ -5,7 +5,7 @@
 
 #include "rigdesk/shell/forms/conversionwindows.h"
 #include "rigdesk/shell/forms/listbox.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
@@ -13,8 +13,8 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
 #include "support/modalprompter.h"
 #include "support/testmain.h"

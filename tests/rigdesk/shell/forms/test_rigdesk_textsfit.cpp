@@ -6,14 +6,15 @@
 #include "../shelltestsupport.h"
 
 #include "rigdesk/shell/forms/listbox.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
-#include "shared/launcher.h"
+#include "support/cuttexts.h"
+#include "support/recordinglauncher.h"
 #include "support/windowwalk.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/downloadsetup.h"
 #include "rigdesk/shell/forms/conversionwindows.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpkvice.h"
@@ -17,9 +17,9 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "support/testmain.h"
 
 #include <QAction>

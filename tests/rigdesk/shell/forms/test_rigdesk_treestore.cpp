@@ -10,9 +10,9 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/treeeditbinding.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/prompter.h"
 #include "shared/treeedit.h"
 #include "support/testmain.h"

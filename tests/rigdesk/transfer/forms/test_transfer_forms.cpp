@@ -3,7 +3,7 @@
 // in the warning window, a transfer started from the menu with its bar and
 // label, and the Stop button.
 #include "rigdesk/shell/forms/listbox.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
@@ -12,10 +12,10 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transferworker.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
-#include "shared/forms/scriptedprompter.h"
-#include "shared/launcher.h"
+#include "support/scriptedprompter.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"

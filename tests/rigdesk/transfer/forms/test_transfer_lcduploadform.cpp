@@ -2,7 +2,7 @@
 // ICE board: the opener's caption, choice group and ranges, a read started
 // by its button, and the "View memory" grid.
 #include "rigdesk/shell/forms/listbox.h"
-#include "rigdesk/shell/forms/radiogroup.h"
+#include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
@@ -10,11 +10,11 @@
 #include "rigdesk/transfer/forms/tplcdgraph.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
-#include "tools/boardsim/boardports.h"
+#include "support/boardports.h"
 
-#include "shared/forms/scriptedprompter.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
-#include "shared/launcher.h"
+#include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"

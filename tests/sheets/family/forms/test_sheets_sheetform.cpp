@@ -9,8 +9,8 @@
 #include "sheets/family/members.h"
 #include "sheets/family/sheetprogram.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"

@@ -12,6 +12,7 @@
 
 #include "../deskfixture.h"
 #include "checkrows.h"
+#include "support/manualclock.h"
 #include "support/testmain.h"
 
 #include <QAction>

@@ -8,9 +8,9 @@
 #include "sheets/multichip/forms/sheetdeskapp.h"
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
 #include "shared/messagebus.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"

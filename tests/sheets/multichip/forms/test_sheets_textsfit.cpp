@@ -7,8 +7,8 @@
 #include "sheets/multichip/forms/sheetdeskapp.h"
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"

@@ -13,8 +13,8 @@
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 
 #include "shared/installfolder.h"
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 

@@ -12,8 +12,8 @@
 #include "sheets/family/sheetprogram.h"
 #include "sheets/singlechip/forms/singlesheetapp.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/launcher.h"
 #include "shared/selectiontree.h"

@@ -7,8 +7,8 @@
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 #include "sheets/family/forms/tpconfirmwatch.h"
 
-#include "shared/clock.h"
-#include "shared/forms/scriptedprompter.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/windowwalk.h"
 

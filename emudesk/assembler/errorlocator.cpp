@@ -1,0 +1,108 @@
+#include "emudesk/assembler/errorlocator.h"
+
+namespace emudesk::asm8 {
+
+QString notFindWordText(const QString& word)
+{
+    return QStringLiteral("not find ") + word + QStringLiteral(" word string!");
+}
+
+int findErrorWordLine(const QStringList& listing, const QString& word, int searchline)
+{
+    const int n = int(listing.size());
+    for (int i = std::max(0, searchline + 1); i < n; ++i)
+        if (listing.at(i).contains(word, Qt::CaseSensitive))
+            return i;
+    for (int i = 0; i <= searchline && i < n; ++i)
+        if (listing.at(i).contains(word, Qt::CaseSensitive))
+            return i;
+    return -1;
+}
+
+bool checkhexletterasm8(QChar letter)
+{
+    const char16_t u = letter.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
+}
+
+bool checklistletter4bit(QChar letter)
+{
+    const char16_t u = letter.unicode();
+    return checkhexletterasm8(letter) || u == '$' || u == '-' || u == '.' || u == '#' || u == ';';
+}
+
+namespace {
+bool leadingLetters(const QString& line, int count, bool (*test)(QChar))
+{
+    if (line.size() < count)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!test(line.at(i)))
+            return false;
+    return true;
+}
+} // namespace
+
+std::optional<int> numberedLineRisc8(const QStringList& listing, int hit)
+{
+    for (int i = hit + 1; i < listing.size(); ++i) {
+        const QString& line = listing.at(i);
+        if (line.size() >= 7 && leadingLetters(line, 4, checkhexletterasm8))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> numberedLine4bit(const QStringList& listing, int hit)
+{
+    auto numbered = [&listing](int i) {
+        const QString& line = listing.at(i);
+        return line.size() >= 7 && leadingLetters(line, 5, checklistletter4bit);
+    };
+    for (int i = hit + 1; i < listing.size(); ++i)
+        if (numbered(i))
+            return i;
+    for (int i = hit - 1; i >= 0; --i)
+        if (numbered(i))
+            return i;
+    return std::nullopt;
+}
+
+TasmMapping mapasmerrortasm(const QStringList& listing, int hit)
+{
+    TasmMapping m;
+    if (hit < 0 || hit >= listing.size()) {
+        m.failureText = kWhyNotFindErrorText;
+        return m;
+    }
+    const QString& line = listing.at(hit);
+    const int at = int(line.indexOf(QLatin1String("Line")));
+    if (at < 0) {
+        if (line.mid(6, 16) == QLatin1String("Number of errors") && hit > 0)
+            m.answer = hit - 1;
+        else
+            m.failureText = line.mid(6, 16) == QLatin1String("Number of errors") ? kWhyNotFindErrorText
+                                                                                  : kWhyNotFindLineText;
+        return m;
+    }
+    const QString number = line.mid(at + 5, 4);
+    auto search = [&](int from, int step) -> std::optional<int> {
+        for (int i = from; i >= 0 && i < listing.size(); i += step) {
+            if (listing.at(i).left(4) == kErrorWordTasm)
+                continue;
+            if (listing.at(i).left(4) == number)
+                return i;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    m.answer = search(hit - 1, -1);
+    if (!m.answer)
+        m.answer = search(hit + 1, +1);
+    if (!m.answer)
+        m.failureText = kWhyNotFindErrorText;
+    return m;
+}
+
+
+} // namespace emudesk::asm8

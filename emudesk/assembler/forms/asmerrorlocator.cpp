@@ -1,0 +1,197 @@
+#include "emudesk/assembler/forms/asmerrorlocator.h"
+
+#include "emudesk/asm4/backend4.h"
+#include "emudesk/assembler/errorlocator.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
+#include "emudesk/debugwin/sourcelines.h"
+#include "emudesk/state/emudeskstate.h"
+
+#include "shared/prompter.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+namespace emudesk {
+
+using namespace asm8;
+
+AsmErrorLocator::AsmErrorLocator(AssemblerContext& context) : m_ctx(context) {}
+
+void AsmErrorLocator::run(AsmErrorSearch search)
+{
+    switch (search) {
+    case AsmErrorSearch::Tasm:
+        findasmerrortasm();
+        break;
+    case AsmErrorSearch::FourBit:
+        findasmerror4bit();
+        break;
+    case AsmErrorSearch::Risc8bit:
+        findasmerror8bitrisc();
+        break;
+    case AsmErrorSearch::Risc8bitFirst:
+        findfirstasmerror8bitrisc();
+        break;
+    }
+}
+
+QStringList AsmErrorLocator::listing() const
+{
+    return controls::lines(m_ctx.windows.pprogram, QStringLiteral("debuglistbox"));
+}
+
+QStringList AsmErrorLocator::listWindowLines() const
+{
+    return controls::lines(m_ctx.windows.plistfile, QStringLiteral("listfileedit"));
+}
+
+void AsmErrorLocator::markHit(int hit, bool keepSelected)
+{
+    QListWidget* list = m_ctx.windows.pprogram ? m_ctx.windows.pprogram->debuglistbox() : nullptr;
+    if (!list || !list->item(hit))
+        return;
+    // Selecting the line brings it into view and makes it the current one.
+    list->setCurrentRow(hit, QItemSelectionModel::NoUpdate);
+    list->item(hit)->setSelected(true);
+    list->scrollToItem(list->item(hit));
+    if (!keepSelected)
+        list->item(hit)->setSelected(false);
+}
+
+void AsmErrorLocator::okErrorLine(const QString& text)
+{
+    Tpassemblerokerror* w = m_ctx.windows.passemblerokerror;
+    if (!w)
+        return;
+    controls::showWindow(w);
+    w->showassemblermessage(text);
+}
+
+void AsmErrorLocator::enableButton()
+{
+    if (m_ctx.windows.pprogram)
+        m_ctx.windows.pprogram->findasmerrorbutton()->setEnabled(true);
+}
+
+// --- searches ----------------------------------------------------------------------
+
+void AsmErrorLocator::search8bit(bool keepSelected)
+{
+    const int hit = findErrorWordLine(listing(), kErrorWordRisc8, m_ctx.state.asmerrorsearchline);
+    if (hit < 0) {
+        okErrorLine(notFindWordText(kErrorWordRisc8));
+    } else {
+        markHit(hit, keepSelected);
+        m_ctx.state.asmerrorsearchline = hit;
+        mapasmerror8bitrisc(hit);
+        if (m_ctx.state.asmerrorunmapped == 0 && m_ctx.state.orgfound == 1 && m_ctx.windows.pprogram)
+            m_ctx.windows.pprogram->selectsourcelinewithorg(m_ctx.state.asmsourceline, m_ctx.state.orgoffset);
+    }
+    enableButton();
+}
+
+void AsmErrorLocator::findasmerror8bitrisc()
+{
+    search8bit(false);
+}
+
+void AsmErrorLocator::findfirstasmerror8bitrisc()
+{
+    search8bit(true);
+}
+
+void AsmErrorLocator::findasmerror4bit()
+{
+    const int hit = findErrorWordLine(listing(), kErrorWord4bit, m_ctx.state.asmerrorsearchline);
+    if (hit < 0) {
+        m_ctx.prompter.messageBox(korvan::Prompter::NoIcon, kFindNothingCaption, notFindWordText(kErrorWord4bit),
+                                  korvan::Prompter::Ok);
+    } else {
+        markHit(hit, false);
+        m_ctx.state.asmerrorsearchline = hit;
+        if (mapasmerror4bit(hit) && m_ctx.windows.pprogram)
+            m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
+    }
+    enableButton();
+}
+
+void AsmErrorLocator::findasmerrortasm()
+{
+    const int hit = findErrorWordLine(listing(), kErrorWordTasm, m_ctx.state.asmerrorsearchline);
+    if (hit < 0) {
+        m_ctx.prompter.messageBox(korvan::Prompter::NoIcon, kFindNothingCaption, notFindWordText(kErrorWordTasm),
+                                  korvan::Prompter::Ok);
+    } else {
+        markHit(hit, false);
+        m_ctx.state.asmerrorsearchline = hit;
+        if (mapasmerrortasm(hit) && m_ctx.windows.pprogram)
+            m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
+    }
+    enableButton();
+}
+
+// --- mapping ----------------------------------------------------------------------------
+
+void AsmErrorLocator::mapasmerror8bitrisc(int hit)
+{
+    const QStringList lines = listing();
+    const auto numbered = numberedLineRisc8(lines, hit);
+    if (!numbered) {
+        m_ctx.state.asmerrorunmapped = 1;
+        okErrorLine(kUnmappedRisc8Text);
+        return;
+    }
+    m_ctx.state.asmerrorunmapped = 0;
+    const QStringList window = listWindowLines();
+    const QStringList editor = m_ctx.windows.pprogram ? m_ctx.windows.pprogram->programeditLines() : QStringList();
+    const OrgOffset org = findorgoffset(window, int(lines.size()), editor);
+    m_ctx.state.orgfound = org.orgfound ? 1 : 0;
+    // Without an ORG line in the editor the listing numbers are taken as
+    // they stand.
+    m_ctx.state.orgoffset = org.usable() ? org.orgoffset : 0;
+    if (!org.orgfound) {
+        okErrorLine(kNoOrgFound);
+        return;
+    }
+    const auto number = listingsourcenumber(window.value(*numbered), 1);
+    if (!number) {
+        // A number field that is not decimal names no source line.
+        m_ctx.state.asmerrorunmapped = 1;
+        return;
+    }
+    m_ctx.state.asmsourceline = *number;
+}
+
+bool AsmErrorLocator::mapasmerror4bit(int hit)
+{
+    const auto numbered = numberedLine4bit(listing(), hit);
+    if (!numbered) {
+        m_ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, kWhyNotFindErrorText,
+                                  korvan::Prompter::Ok);
+        return false;
+    }
+    const auto number = listingsourcenumber(listWindowLines().value(*numbered), 2);
+    if (!number)
+        return false;
+    m_ctx.state.asmsourceline = *number;
+    return true;
+}
+
+bool AsmErrorLocator::mapasmerrortasm(int hit)
+{
+    const QStringList lines = listing();
+    const TasmMapping m = asm8::mapasmerrortasm(lines, hit);
+    if (!m.answer) {
+        m_ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, m.failureText,
+                                  korvan::Prompter::Ok);
+        return false;
+    }
+    const auto number = listingsourcenumber(lines.at(*m.answer), 1);
+    if (!number)
+        return false;
+    m_ctx.state.asmsourceline = *number;
+    return true;
+}
+
+} // namespace emudesk

@@ -1,0 +1,117 @@
+#include "emudesk/assembler/forms/backendsteps.h"
+
+#include "emudesk/asm4/backend4.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
+#include "emudesk/state/chipkeys.h"
+#include "emudesk/state/emudeskstate.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace emudesk::backendsteps {
+
+void disableRunCommands(AssemblerContext& ctx)
+{
+    ctx.state.resetdone = 0;
+    ctx.state.breakclearenabledonce = 0;
+    controls::setEnabled(ctx.windows.pmainwin,
+                         {"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop", "buttonruntostop",
+                          "menuviewfocus", "buttonviewfocus", "menubreakclear", "menubreakstatus"},
+                         false);
+}
+
+void failedBuild(AssemblerContext& ctx)
+{
+    ctx.state.assembleok = 0;
+    ctx.state.resetdone = 0;
+    ctx.state.breakclearenabledonce = 0;
+    controls::setEnabled(ctx.windows.pmainwin,
+                         {"menureset", "buttonreset", "menustop", "buttonstop", "menubreaksend", "buttonbreaksend",
+                          "menuinsert"},
+                         false);
+}
+
+void enableBreakpointCommands(AssemblerContext& ctx)
+{
+    controls::setEnabled(ctx.windows.pmainwin,
+                         {"menureset", "buttonreset", "menubreaksend", "buttonbreaksend", "menubreakclear",
+                          "menubreakstatus", "menuinsert"},
+                         true);
+}
+
+void showListing(AssemblerContext& ctx, const QStringList& lines)
+{
+    ctx.windows.pprogram->loadListing(lines);
+    controls::setLines(ctx.windows.plistfile, QStringLiteral("listfileedit"), lines);
+}
+
+void loadObject(AssemblerContext& ctx, const QStringList& lines)
+{
+    controls::setLines(ctx.windows.pobjandrom, QStringLiteral("cadsourceeditbox"), lines);
+    controls::setLines(ctx.windows.pobjdownloadform, QStringLiteral("objdownloadwrite"), lines);
+    controls::setLines(ctx.windows.pobjdownloadform, QStringLiteral("objdownloadwritebox"), lines);
+}
+
+void loadOption(AssemblerContext& ctx, const QStringList& lines)
+{
+    controls::setLines(ctx.windows.pwatchcadx, QStringLiteral("tempedit"), lines);
+    controls::setLines(ctx.windows.pobjandrom, QStringLiteral("cadmapeditbox"), lines);
+    ctx.state.optionlinecount = int(controls::lines(ctx.windows.pobjandrom, QStringLiteral("cadmapeditbox")).size());
+}
+
+void enableAfterAssembly(AssemblerContext& ctx)
+{
+    controls::setEnabled(ctx.windows.pmainwin, {"menudirforassem", "menuconfirmview", "menuobjandrom"}, true);
+    controls::setEnabled(ctx.windows.pconfigure, QStringLiteral("traceoptions"), true);
+}
+
+void setDownloadCommands(AssemblerContext& ctx, bool on)
+{
+    controls::setEnabled(ctx.windows.pmainwin, {"objdownloadbutton", "tbtnassembleranddownload"}, on);
+    controls::setEnabled(ctx.windows.pobjdownloadform, QStringLiteral("menuobjdownload"), on);
+}
+
+asm4::AssemblerChipKeys readChipKeys(AssemblerContext& ctx)
+{
+    const korvan::TreeNode* chip = ctx.state.selectedchipnode;
+    asm4::AssemblerChipKeys k;
+    k.fileload = korvan::keyValue(chip, QStringLiteral("fileload"));
+    k.optioncad = korvan::keyValue(chip, QStringLiteral("optioncad"));
+    k.filepath = korvan::keyValue(chip, QStringLiteral("filepath"));
+    k.emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
+    k.cadfile = korvan::keyValue(chip, QStringLiteral("cadfile"));
+    k.confirmid = korvan::keyValue(chip, QStringLiteral("confirmid"));
+    return k;
+}
+
+QString projectFolder(const asm4::AssemblerChipKeys& keys)
+{
+    return QDir::cleanPath(QFileInfo(korvan::localPath(keys.filepath)).absoluteFilePath());
+}
+
+void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)
+{
+    setExistingKey(ctx.state.selectedchipnode, name, value);
+    saveSelectTree(ctx.state, ctx.prompter);
+}
+
+void errorBox(AssemblerContext& ctx, const QString& text)
+{
+    ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, text, korvan::Prompter::Ok);
+}
+
+void missingFile(AssemblerContext& ctx, const QString& path)
+{
+    korvan::prompts::fileNotFound(ctx.prompter, path);
+}
+
+void writeFailed(AssemblerContext& ctx, const QString& error)
+{
+    korvan::prompts::saveFailed(ctx.prompter, error);
+}
+
+} // namespace emudesk::backendsteps

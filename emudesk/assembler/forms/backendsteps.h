@@ -1,0 +1,46 @@
+#pragma once
+// Steps that the three assembler back ends share: the run-control menus and
+// flags after an assembly, loading the listing, object and option texts into
+// their windows, and the boxes they show.
+#include "emudesk/assembler/forms/assemblercontext.h"
+
+namespace emudesk::backendsteps {
+
+// resetdone and breakpointmenusarmed to 0; Go, Step, Trace Go, View Focus,
+// "BP clear on screen and HW ICE" and "BP status" disabled.
+void disableRunCommands(AssemblerContext& ctx);
+// After a failed assembly or build: assembleok, resetdone and
+// breakpointmenusarmed 0; Reset, Stop, "BP send to ICE" and
+// "BP Insert/Delete Initial" disabled.
+void failedBuild(AssemblerContext& ctx);
+// After a successful build: Reset, "BP send to ICE", "BP clear on screen and
+// HW ICE", "BP status" and "BP Insert/Delete Initial" enabled.
+void enableBreakpointCommands(AssemblerContext& ctx);
+// The listing into the program window's listing and the List file window.
+void showListing(AssemblerContext& ctx, const QStringList& lines);
+// The object text into the ROM File window and the OBJ Download window.
+void loadObject(AssemblerContext& ctx, const QStringList& lines);
+// The option text into the hidden tempedit and the ROM File window;
+// optionlinecount follows.
+void loadOption(AssemblerContext& ctx, const QStringList& lines);
+// "Displaying Dir ", "View Confirm", "Obj and Opt to Generate Rom File" and
+// the Configure window's "Trace Options" enabled.
+void enableAfterAssembly(AssemblerContext& ctx);
+// The download commands the back ends disable while they run.
+void setDownloadCommands(AssemblerContext& ctx, bool on);
+// The selected chip's keys "fileload", "optioncad", "filepath",
+// "emulatorpath", "cadfile" and "confirmid" as they stand in the selection
+// tree now (a missing key reads empty).
+asm4::AssemblerChipKeys readChipKeys(AssemblerContext& ctx);
+// The project folder ("filepath") as an absolute local path.
+QString projectFolder(const asm4::AssemblerChipKeys& keys);
+// Sets a key of the selected chip and saves the selection tree.
+void recordKey(AssemblerContext& ctx, const QString& name, const QString& value);
+// A rule the build broke: warning box "error message ".
+void errorBox(AssemblerContext& ctx, const QString& text);
+// A file that cannot be read: the "open file not found" box.
+void missingFile(AssemblerContext& ctx, const QString& path);
+// A file that cannot be written: the save-failure box.
+void writeFailed(AssemblerContext& ctx, const QString& error);
+
+} // namespace emudesk::backendsteps

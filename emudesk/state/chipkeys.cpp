@@ -1,0 +1,47 @@
+#include "emudesk/state/chipkeys.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+
+namespace emudesk {
+
+void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value)
+{
+    if (!chip)
+        return;
+    for (int i = 0; i < chip->childCount(); ++i) {
+        korvan::TreeNode* key = chip->child(i);
+        if (key->text() != name)
+            continue;
+        if (korvan::TreeNode* v = key->firstChild())
+            v->setText(value);
+        else
+            key->addChild(value);
+    }
+}
+
+bool hasKey(const korvan::TreeNode* chip, const QString& name)
+{
+    if (!chip)
+        return false;
+    for (int i = 0; i < chip->childCount(); ++i)
+        if (chip->child(i)->text() == name)
+            return true;
+    return false;
+}
+
+QString selectTreePath()
+{
+    return korvan::installPath(QStringLiteral("icselect.dat"));
+}
+
+bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
+{
+    QString error;
+    if (state.selecttree.save(selectTreePath(), &error))
+        return true;
+    korvan::prompts::saveFailed(prompter, error);
+    return false;
+}
+
+} // namespace emudesk

@@ -1,0 +1,114 @@
+#include "rigdesk/state/chipkeys.h"
+
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+#include "shared/selectiontree.h"
+
+#include <QFileInfo>
+
+namespace rigdesk {
+
+using korvan::TreeNode;
+
+const QStringList& emudeskOwnedKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("filepath"),
+        QStringLiteral("fileload"),
+        QStringLiteral("embedded button"),
+        QStringLiteral("embedded select"),
+        QStringLiteral("embedded file"),
+        QStringLiteral("confirmletterbody"),
+        QStringLiteral("confirmletteroption"),
+    };
+    return keys;
+}
+
+void reloadselectedfilekeys(RigdeskState& state)
+{
+    const QString path = korvan::localPath(paths::kSelection);
+    if (!QFileInfo::exists(path))
+        return;
+    if (!state.updateselecttree.load(path))
+        return;
+    const korvan::SelectedChip onDisk = korvan::findSelectedChip(state.updateselecttree);
+    if (!onDisk.valid() || !state.selectedchipnode)
+        return;
+    for (const QString& key : emudeskOwnedKeys()) {
+        const std::optional<QString> value = korvan::readKey(onDisk.chipNode, key);
+        if (value)
+            setExistingKey(state.selectedchipnode, key, *value);
+    }
+}
+
+bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath)
+{
+    const QString path = korvan::localPath(windowsPath);
+    if (!QFileInfo(path).isFile() || !tree.load(path)) {
+        korvan::prompts::fileNotFound(state.prompter, windowsPath);
+        return false;
+    }
+    return true;
+}
+
+bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath)
+{
+    QString error;
+    if (tree.save(korvan::localPath(windowsPath), &error))
+        return true;
+    korvan::prompts::saveFailed(state.prompter, error);
+    return false;
+}
+
+bool saveSelectionTree(RigdeskState& state)
+{
+    return saveTreeFile(state, state.selecttree, paths::kSelection);
+}
+
+bool saveOptionTree(RigdeskState& state)
+{
+    return saveTreeFile(state, state.microtree, paths::kOptionsUpper);
+}
+
+bool setExistingKey(TreeNode* chip, const QString& name, const QString& value)
+{
+    if (!chip)
+        return false;
+    bool found = false;
+    for (int i = 0; i < chip->childCount(); ++i) {
+        TreeNode* key = chip->child(i);
+        if (key->text() != name)
+            continue;
+        found = true;
+        if (TreeNode* v = key->firstChild())
+            v->setText(value);
+        else
+            key->addChild(value);
+    }
+    return found;
+}
+
+std::optional<int> intKey(const TreeNode* chip, const QString& name)
+{
+    const std::optional<QString> text = korvan::readKey(chip, name);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const int value = text->trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QString replaceAt(const QString& text, int position, int count, const QString& with)
+{
+    QString out = text;
+    const int index = std::max(position - 1, 0);
+    if (index >= out.size())
+        return out + with;
+    out.remove(index, count);
+    out.insert(index, with);
+    return out;
+}
+
+} // namespace rigdesk

@@ -1,0 +1,39 @@
+#pragma once
+// Reading and saving the trees of the tree store, and the rule that keeps
+// what a running IDE wrote into the selection tree: before the programmer
+// changes a key it copies the IDE's keys of the selected chip from the file.
+#include "rigdesk/state/rigdeskstate.h"
+
+#include <optional>
+
+namespace rigdesk {
+
+// The keys the IDE owns in the selection tree.
+const QStringList& emudeskOwnedKeys();
+
+// Copies the IDE's keys of the selected chip on disk ("icselect.dat") into
+// selectedchipnode, in memory only. Nothing changes when the file is
+// missing, no chip of it is selected or no chip is selected in memory; a key
+// missing on either side is left alone.
+void reloadselectedfilekeys(RigdeskState& state);
+
+// Loads a tree file given in its Windows form; a missing file gives the
+// "open file not found" warning and leaves the tree as it was.
+bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath);
+// Saves a tree whole; a failed save is reported and the old file stays.
+bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
+bool saveSelectionTree(RigdeskState& state);
+bool saveOptionTree(RigdeskState& state);
+
+// Sets the value of every key of the chip with that name, as the walk over
+// the chip's keys does; false (and nothing added) when the chip has none.
+bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
+
+// Decimal value of a key; nullopt when the key is missing or not a number.
+std::optional<int> intKey(const korvan::TreeNode* chip, const QString& name);
+
+// Replaces count characters from position (counted from 1); a text shorter
+// than the position gets the new text appended.
+QString replaceAt(const QString& text, int position, int count, const QString& with);
+
+} // namespace rigdesk

@@ -1,0 +1,716 @@
+// The Assembler command on a started emudesk, for the demo's 4-bit chip
+// kf02, its table-assembler chip ki02 (the outside assembler runs as a
+// process) and its 8-bit RISC chip kw03: the files written, the keys saved,
+// the messages, the menus, and the error locator's selection in programedit.
+#include "emudesk/asm4/assembler4.h"
+#include "emudesk/asm4/codeoptiontexts.h"
+#include "emudesk/asm4/backend4.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/clockdelay.h"
+#include "emudesk/assembler/forms/asmerrorlocator.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/romfileui.h"
+
+#include "../../shell/chipfixture.h"
+
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+#include "support/writelimit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace emudesk;
+using korvan::ScriptedPrompter;
+
+namespace {
+
+const QString kErrorFound = QStringLiteral("error found\nplease modify program to assembler again\n");
+const QString kNoError = QStringLiteral("no error found \nfor program to assembler.\n");
+
+// Starts the real outside assembler and records how.
+class WatchedProcess : public asm4::AsmProcess {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString folder;
+    };
+    explicit WatchedProcess(QList<Start>* starts) : m_starts(starts) {}
+    bool start(const QString& program, const QStringList& arguments, const QString& folder, QString* error) override
+    {
+        m_starts->append({program, arguments, folder});
+        return m_real.start(program, arguments, folder, error);
+    }
+    bool finished() override { return m_real.finished(); }
+    void stop() override { m_real.stop(); }
+
+private:
+    QList<Start>* m_starts;
+    asm4::QtAsmProcess m_real;
+};
+
+// A program that never ends.
+class HangingProcess : public asm4::AsmProcess {
+public:
+    explicit HangingProcess(int* stops) : m_stops(stops) {}
+    bool start(const QString&, const QStringList&, const QString&, QString*) override { return true; }
+    bool finished() override { return m_stopped; }
+    void stop() override
+    {
+        m_stopped = true;
+        ++*m_stops;
+    }
+
+private:
+    int* m_stops;
+    bool m_stopped = false;
+};
+
+struct Bench {
+    korvan::test::TestInstall inst;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    std::unique_ptr<Emudesk> desk;
+    QString chip;
+    QString oldFolder = QDir::currentPath();
+    QList<WatchedProcess::Start> starts;
+
+    // chip: the sample folder's name; edit may change the chip's keys.
+    Bench(int chiptype, const QString& chipName, const std::function<void(korvan::TreeNode*)>& edit = {})
+        : chip(chipName)
+    {
+        // The outside assembler as run.sh installs it.
+        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
+        QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm);
+        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        // Keys the back ends must write.
+        test::selectChip(inst, chiptype, [&edit](korvan::TreeNode* node) {
+            korvan::writeKey(node, QStringLiteral("confirmletterbody"), QStringLiteral("old body"));
+            korvan::writeKey(node, QStringLiteral("confirmletteroption"), QStringLiteral("old option"));
+            if (edit)
+                edit(node);
+        });
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        prompter.clear();
+        menu().setProcessFactory([this] { return std::make_unique<WatchedProcess>(&starts); });
+    }
+    ~Bench() { QDir::setCurrent(oldFolder); }
+
+    AssemblerMenu& menu() const { return *desk->assembler; }
+    EmudeskState& state() const { return desk->state; }
+    QTextEdit* editor() const { return desk->pprogram->programedit(); }
+    void setSource(const QStringList& lines) const { editor()->setPlainText(lines.join(QLatin1Char('\n'))); }
+    // Runs a command of the main window and lets the back end finish; the
+    // clock moves on stepMs for every look of the back end's timers.
+    bool run(const char* item = "assemblermenu", int stepMs = 20)
+    {
+        desk->pmainwin->item(QLatin1String(item))->trigger();
+        return finish(stepMs);
+    }
+    // Also waits for the ROM text build that follows an error-free 4-bit
+    // assembly (it gives the Assembler and download commands back).
+    bool finish(int stepMs = 20)
+    {
+        const auto busy = [this] { return menu().busy() || desk->romfileui->building(); };
+        for (int i = 0; i < 4000 && busy(); ++i) {
+            clock.advance(stepMs);
+            QTest::qWait(2 * asm8::ClockDelay::kLookMs);
+        }
+        return !busy();
+    }
+    QString project(const QString& name) const
+    {
+        return inst.path(QStringLiteral("SAMPLES/") + chip + QLatin1Char('/') + name);
+    }
+    QString treePath(const QString& name) const
+    {
+        return QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\") + chip + QLatin1Char('\\') + name;
+    }
+    QStringList lines(const QString& path) const
+    {
+        QStringList l;
+        korvan::readTextLines(path, l);
+        return l;
+    }
+    QByteArray bytes(const QString& path) const
+    {
+        QByteArray b;
+        korvan::readFileBytes(path, b);
+        return b;
+    }
+    QString diskKey(const char* key) const
+    {
+        korvan::Tree tree;
+        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, QLatin1String(key));
+    }
+    bool enabled(const char* name) const { return desk->pmainwin->item(QLatin1String(name))->isEnabled(); }
+    bool findButtonEnabled() const
+    {
+        return desk->pprogram->findChild<QPushButton*>(QStringLiteral("findasmerrorbutton"))->isEnabled();
+    }
+    QStringList listing() const
+    {
+        QStringList out;
+        for (int i = 0; i < desk->pprogram->debuglistbox()->count(); ++i)
+            out << desk->pprogram->debuglistbox()->item(i)->text();
+        return out;
+    }
+    QStringList listWindow() const { return desk->plistfile->listfileedit()->toPlainText().split(QLatin1Char('\n')); }
+    // The editor line where the selection starts, and the selected text.
+    int selectedLine() const
+    {
+        return editor()->document()->findBlock(editor()->textCursor().selectionStart()).blockNumber();
+    }
+    QString selectedText() const { return editor()->textCursor().selectedText(); }
+    QStringList dialogs() const
+    {
+        QStringList out;
+        for (const auto& r : prompter.records)
+            if (r.kind == QLatin1String("dialog"))
+                out << r.text;
+        return out;
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const auto& r : prompter.records)
+            if (r.kind == QLatin1String("box"))
+                out << r.caption + QLatin1Char('|') + r.text;
+        return out;
+    }
+    QStringList okErrorLines() const { return desk->passemblerokerror->lines(); }
+};
+
+// The controls the command disables are all back after it.
+void verifyCommandsBack(const Bench& b)
+{
+    for (const char* name : {"assemblermenu", "objdownloadbutton", "tbtnassembleranddownload", "menuobjandrom"})
+        QVERIFY2(b.enabled(name), name);
+}
+
+} // namespace
+
+class FourBitPathTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buildWritesItsFilesAndKeys()
+    {
+        Bench b(8, QStringLiteral("kf02"));
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes(), QStringList());
+        QCOMPARE(b.dialogs(), QStringList());
+        QCOMPARE(b.menu().lastPath(), asm4::AssemblyPath::FourBit);
+
+        // Work files: TEMP.ASM only while assembling, TEMPfalse.ASM until the back end.
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMP.ASM"))));
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMPfalse.ASM"))));
+        QVERIFY(QFile::exists(b.project(QStringLiteral("a.dat"))));
+        const QStringList obj = b.lines(b.project(QStringLiteral("TEMP.OBJ")));
+        QCOMPARE(obj.size(), 1 + 2048 / 8);
+        QCOMPARE(obj.at(0), QString());
+        QCOMPARE(obj.at(1), QStringLiteral("@0000  8C01  8410  8C11  8C01  C003  C000  C000  C000"));
+        QCOMPARE(b.bytes(b.project(QStringLiteral("kf02.obj"))), b.bytes(b.project(QStringLiteral("TEMP.OBJ"))));
+        QCOMPARE(b.bytes(b.project(QStringLiteral("kf02.list"))), b.bytes(b.project(QStringLiteral("TEMP.LIST"))));
+        // The back end's full image in "cad4bitfile.rom" (1025 lines) has been
+        // replaced by the ROM build's copy of the object.
+        QCOMPARE(b.lines(b.inst.path(QStringLiteral("cad4bitfile.rom"))), obj);
+
+        // The option file: template head, 17 option texts, template tail.
+        const QStringList opt = b.lines(b.project(QStringLiteral("kf02.opt")));
+        QCOMPARE(opt.size(), 3 + 17 + 1);
+        QCOMPARE(opt.at(1), QStringLiteral("; customer:"));
+        // The demo tree marks every first choice: position 1 of a two-choice option.
+        QCOMPARE(opt.at(3), asm4::codeOptionText(asm4::CodeOptionTable::FourBit, 8, 1, 1));
+        QCOMPARE(opt.at(16), asm4::codeOptionText(asm4::CodeOptionTable::FourBit, 8, 14, 0));
+        QCOMPARE(opt.last(), QStringLiteral("OPTION END"));
+
+        QCOMPARE(b.diskKey("confirmletterbody"), b.treePath(QStringLiteral("kf02.obj")));
+        QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("kf02.opt")));
+
+        QCOMPARE(b.state().assembleok.load(), 1);
+        QCOMPARE(b.state().asmerrorlisting, Byte(0));
+        QCOMPARE(b.state().bodytype1mode.load(), 0);
+        QCOMPARE(b.state().list4bitfile, b.project(QStringLiteral("TEMP.LIST")));
+        // The listing, trimmed, without the code table.
+        QVERIFY(b.listing().contains(QStringLiteral("00004 $0001 \tLDA\t$010")));
+        QVERIFY(!b.listing().join(QString()).contains(QLatin1String("ROM code table")));
+        QVERIFY(b.listWindow().contains(QString::fromLatin1(asm4::kTotalErrorLine)));
+        QCOMPARE(b.desk->pobjandrom->cadsourceeditbox()->count(), obj.size());
+        QCOMPARE(b.desk->pwatchcadx->tempedit()->toPlainText(), opt.join(QLatin1Char('\n')));
+        QCOMPARE(b.state().optionlinecount, int(opt.size()));
+
+        // The ROM text was built and saved beside the source without a
+        // dialog: the option lines, the mask lines, the CAD lines, the object's
+        // code rows; its end gave the commands back.
+        QCOMPARE(b.prompter.count(QStringLiteral("save")), 0);
+        const QStringList romText = b.lines(b.project(QStringLiteral("kf02.rom")));
+        QCOMPARE(romText.mid(0, opt.size() - 1), opt.mid(0, opt.size() - 1));
+        QVERIFY(romText.at(opt.size() - 1).startsWith(QLatin1String("KORVAN_BYTE ")));
+        const int firstRow = int(opt.size()) + 1 + 6;
+        QCOMPARE(romText.at(firstRow), obj.at(1).mid(1));
+        QCOMPARE(romText.at(firstRow + 255), obj.at(256).mid(1));
+        QVERIFY(romText.at(firstRow + 256).startsWith(QLatin1String("CHECKSUM ")));
+        QCOMPARE(romText.mid(romText.size() - 5, 2), (QStringList{"BANK 0 END", "ROM END"}));
+        QCOMPARE(b.desk->pobjandrom->cadmapeditbox()->count(), romText.size());
+        QCOMPARE(korvan::localPath(b.diskKey("romname")), b.project(QStringLiteral("kf02.rom")));
+        QCOMPARE(b.state().romafterassembly, Byte(0));
+        verifyCommandsBack(b);
+        QVERIFY(b.enabled("menureset"));
+        QVERIFY(b.enabled("buttonreset"));
+        QVERIFY(b.enabled("menubreakclear"));
+        QVERIFY(!b.enabled("menugo"));
+        QVERIFY(!b.findButtonEnabled());
+        QCOMPARE(b.state().resetdone.load(), 0);
+        QCOMPARE(QDir::currentPath(), QDir(b.project(QString())).absolutePath());
+        QCOMPARE(b.desk->pdirsettingmain->shownDirectory(), QDir::currentPath());
+    }
+
+    void handsOverToTheRomBuild()
+    {
+        Bench b(8, QStringLiteral("kf02"));
+        // A failed assembly has no object to build from: no build, and the
+        // commands come back at once.
+        const QString source = b.editor()->toPlainText();
+        b.setSource({".ORG $000", "JMP NOWHERE", ".END"});
+        QVERIFY(b.run());
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("kf02.rom"))));
+        verifyCommandsBack(b);
+        QVERIFY(b.desk->pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit"))->isEnabled());
+        b.editor()->setPlainText(source);
+
+        int builds = 0;
+        bool generateEnabled = true;
+        b.state().hooks.startobjandrombuild = [&] {
+            ++builds;
+            QCOMPARE(b.state().romafterassembly, Byte(1));
+            QCOMPARE(b.state().romtootp, Byte(0));
+            generateEnabled = b.desk->pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit"))->isEnabled();
+        };
+        QVERIFY(b.run());
+        QCOMPARE(builds, 1);
+        QVERIFY(!generateEnabled);
+        // The build enables the commands at its end, not the back end.
+        QVERIFY(!b.enabled("assemblermenu"));
+        QVERIFY(!b.enabled("objdownloadbutton"));
+    }
+
+    void assemblerAndDownloadState()
+    {
+        Bench b(8, QStringLiteral("kf02"));
+        // State 2 is the system timer's cue for the download: hold the timer.
+        b.desk->pmainwin->systemtimer()->stop();
+        QVERIFY(b.run("tbtnassembleranddownload"));
+        QCOMPARE(b.state().assembleanddownload, 2);
+        b.state().assembleanddownload = 0;
+        b.setSource({".ORG $000", "JMP NOWHERE", ".END"});
+        QVERIFY(b.run("tbtnassembleranddownload"));
+        QCOMPARE(b.state().assembleanddownload, 0);
+    }
+
+    void errorSelectsItsSourceLine()
+    {
+        Bench b(8, QStringLiteral("kf02"));
+        const QByteArray oldObj = b.bytes(b.project(QStringLiteral("kf02.obj")));
+        b.setSource({";kf02 with an error", "\t.ORG\t$000", "START:\tNOP", "\tLDA\t$010", "LOOP:\tNOP",
+                     "\tJMP\tNOWHERE", "\t.END"});
+        QVERIFY(b.run());
+        QCOMPARE(b.dialogs(), QStringList{kErrorFound});
+        QCOMPARE(b.selectedLine(), 5);
+        QCOMPARE(b.selectedText(), QStringLiteral("\tJMP\tNOWHERE"));
+        QCOMPARE(b.state().asmsourceline, 6);
+        QVERIFY(b.listing().at(b.state().asmerrorsearchline).contains(QLatin1String("error")));
+        QVERIFY(b.findButtonEnabled());
+        QCOMPARE(b.state().asmerrorlisting, Byte(1));
+        QCOMPARE(b.state().assembleok.load(), 0);
+        QVERIFY(!b.enabled("menureset"));
+        // No object; the list copy and the option file all the same.
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMP.OBJ"))));
+        QCOMPARE(b.bytes(b.project(QStringLiteral("kf02.obj"))), oldObj);
+        QCOMPARE(b.diskKey("confirmletterbody"), QStringLiteral("old body"));
+        QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("kf02.opt")));
+        QVERIFY(QFile::exists(b.project(QStringLiteral("kf02.list"))));
+        verifyCommandsBack(b);
+
+        // "Find asm error" again: the one error line is found again.
+        b.editor()->moveCursor(QTextCursor::Start);
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.selectedLine(), 5);
+        QVERIFY(b.findButtonEnabled());
+    }
+};
+
+class OutsidePathTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buildWritesItsFilesAndKeys()
+    {
+        Bench b(1, QStringLiteral("ki02"));
+        int clears = 0;
+        b.state().hooks.clearbreakpointtable = [&clears] { ++clears; };
+        const QStringList source = b.editor()->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes(), QStringList());
+        QCOMPARE(b.dialogs(), QStringList{kNoError});
+        QCOMPARE(b.starts.size(), 1);
+        QCOMPARE(b.starts.first().program, b.project(QStringLiteral("TASM.EXE")));
+        QCOMPARE(b.starts.first().arguments, QStringList({"-01", "TEMP.ASM"}));
+        QCOMPARE(b.starts.first().folder, QDir(b.project(QString())).absolutePath());
+        for (const char* name : {"TASM.EXE", "Tasm01.tab", "Tasm02.tab"})
+            QVERIFY2(QFile::exists(b.project(QLatin1String(name))), name);
+        QCOMPARE(b.lines(b.project(QStringLiteral("TEMP.ASM"))), source);
+
+        const QStringList lst = b.lines(b.project(QStringLiteral("TEMP.LST")));
+        QCOMPARE(lst.last(), QStringLiteral("tasm: Number of errors = 0"));
+        const QStringList obj = b.lines(b.project(QStringLiteral("TEMP.OBJ")));
+        QCOMPARE(obj.last(), QStringLiteral(":00000001FF"));
+        QCOMPARE(b.bytes(b.project(QStringLiteral("ki02.obj"))), b.bytes(b.project(QStringLiteral("TEMP.OBJ"))));
+        QCOMPARE(b.bytes(b.project(QStringLiteral("ki02.lst"))), b.bytes(b.project(QStringLiteral("TEMP.LST"))));
+        // ROM.dat from the CAD file's start F000 to FFFF, 16 bytes a row.
+        const QStringList map = b.lines(b.project(QStringLiteral("ROM.dat")));
+        QCOMPARE(map.size(), 256);
+        QCOMPARE(map.first(), QStringLiteral("F000  18 FF A2 10 00 22 80 67 80 83 07 F0 00 00 00 00 "));
+        QCOMPARE(map.last(), QStringLiteral("FFF0  ") + QStringLiteral("00 ").repeated(16));
+
+        const QStringList opt = b.lines(b.project(QStringLiteral("ki02.opt")));
+        QCOMPARE(opt, QStringList({"; KI02 code option", "; customer:", "; code:",
+                                   asm4::codeOptionText(asm4::CodeOptionTable::Outside, 1, 1, 1), "OPTION END"}));
+        QCOMPARE(b.diskKey("confirmletterbody"), b.treePath(QStringLiteral("ki02.obj")));
+        QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("ki02.opt")));
+        // The object is the outside assembler's HEX text in both windows.
+        QCOMPARE(b.desk->pobjandrom->cadsourceeditbox()->count(), obj.size());
+        QCOMPARE(b.listing(), lst);
+
+        QCOMPARE(b.state().assembleok.load(), 1);
+        QCOMPARE(b.state().bodytype1mode.load(), 1);
+        QCOMPARE(b.state().risc8bitmode.load(), 0);
+        QCOMPARE(clears, 1);
+        QVERIFY(b.enabled("menureset"));
+        QVERIFY(b.enabled("buttonreset"));
+        verifyCommandsBack(b);
+    }
+
+    void tableByInstruction_data()
+    {
+        QTest::addColumn<QString>("instruction");   // empty: no key
+        QTest::addColumn<QString>("table");
+        QTest::newRow("1") << "1" << "-01";
+        QTest::newRow("2") << "2" << "-02";
+        QTest::newRow("7") << "7" << "-02";
+        QTest::newRow("missing") << "" << "-02";
+    }
+    void tableByInstruction()
+    {
+        QFETCH(QString, instruction);
+        QFETCH(QString, table);
+        Bench b(1, QStringLiteral("ki02"), [&instruction](korvan::TreeNode* chip) {
+            if (instruction.isEmpty())
+                test::removeKey(chip, QStringLiteral("instruction"));
+            else
+                korvan::writeKey(chip, QStringLiteral("instruction"), instruction);
+        });
+        QVERIFY(b.run());
+        QCOMPARE(b.starts.size(), 1);
+        QCOMPARE(b.starts.first().arguments.first(), table);
+        // Table 02 is a superset of table 01: the demo program assembles with both.
+        QCOMPARE(b.state().assembleok.load(), 1);
+    }
+
+    void errorSelectsItsSourceLine()
+    {
+        Bench b(1, QStringLiteral("ki02"));
+        // The demo ships a ki02 object for the sheets: a failed assembly
+        // must not write one.
+        QVERIFY(QFile::remove(b.project(QStringLiteral("ki02.obj"))) || !QFile::exists(b.project(QStringLiteral("ki02.obj"))));
+        b.setSource({";ki02 with an error", "\t.ORG\t$F000", "START\tLDX\t#$FF", "\tTXS", "\tLDA\tNOWHERE",
+                     "LOOP\tJMP\tLOOP", "\t.END"});
+        QVERIFY(b.run());
+        QCOMPARE(b.dialogs(), QStringList{kErrorFound});
+        QCOMPARE(b.boxes(), QStringList());
+        QCOMPARE(b.selectedLine(), 4);
+        QCOMPARE(b.selectedText(), QStringLiteral("\tLDA\tNOWHERE"));
+        QVERIFY(b.listing().at(b.state().asmerrorsearchline).startsWith(QLatin1String("tasm: Line 0005")));
+        QVERIFY(b.findButtonEnabled());
+        QCOMPARE(b.state().asmerrorlisting, Byte(1));
+        QCOMPARE(b.state().assembleok.load(), 0);
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("ROM.dat"))));
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("ki02.obj"))));
+        QVERIFY(QFile::exists(b.project(QStringLiteral("ki02.lst"))));
+        QVERIFY(QFile::exists(b.project(QStringLiteral("ki02.opt"))));
+        QCOMPARE(b.diskKey("confirmletterbody"), QStringLiteral("old body"));
+        QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("ki02.opt")));
+        verifyCommandsBack(b);
+
+        // "Find asm error" from behind the error line: the summary line
+        // leads to the line above it.
+        b.state().asmerrorsearchline = b.state().asmerrorsearchline + 1;
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.listing().at(b.state().asmerrorsearchline), QStringLiteral("tasm: Number of errors = 1"));
+        QCOMPARE(b.selectedLine(), 6);
+    }
+
+    void codeBelowTheRomStart()
+    {
+        Bench b(1, QStringLiteral("ki02"));
+        QVERIFY(QFile::remove(b.project(QStringLiteral("ki02.obj"))) || !QFile::exists(b.project(QStringLiteral("ki02.obj"))));
+        b.setSource({"\t.ORG\t$E000", "\tNOP", "\t.END"});
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes(), QStringList{asm4::kErrorMessageCaption + QLatin1Char('|') + asm4::kOutOfRomText});
+        QCOMPARE(b.dialogs(), QStringList());
+        QCOMPARE(b.state().assembleok.load(), 0);
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("ROM.dat"))));
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("ki02.obj"))));
+        QVERIFY(!b.enabled("menureset"));
+        QCOMPARE(b.state().asmerrorlisting, Byte(0));
+        verifyCommandsBack(b);
+    }
+
+    void missingChipFilesEndTheCommand_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("shown");
+        // The boxes show the local path of the file.
+        QTest::newRow("CAD information file") << "IR/KI02/ki02cad.txt" << "IR/KI02/ki02cad.txt";
+        QTest::newRow("option CAD file") << "IR/KI02/ki02optioncad.txt" << "IR/KI02/ki02optioncad.txt";
+        QTest::newRow("assembler") << "TASM.EXE" << "SAMPLES/ki02/TASM.EXE";
+    }
+    void missingChipFilesEndTheCommand()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, shown);
+        Bench b(1, QStringLiteral("ki02"));
+        QVERIFY(QFile::remove(b.inst.path(missing)));
+        b.inst.write(QStringLiteral("SAMPLES/ki02/TEMP.LST"), "old listing\r\n");
+        b.state().assembleanddownload = 1;
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes(), QStringList{QStringLiteral("open file not found|") + b.inst.path(shown)
+                                        + QStringLiteral("\n file not found.\n please confirm.\n")});
+        QCOMPARE(b.starts.size(), 0);
+        QCOMPARE(b.inst.read(QStringLiteral("SAMPLES/ki02/TEMP.LST")), QByteArray("old listing\r\n"));
+        QCOMPARE(b.state().assembleanddownload, 0);
+        verifyCommandsBack(b);
+    }
+
+    void assemblerThatNeverEnds()
+    {
+        Bench b(1, QStringLiteral("ki02"));
+        int stops = 0;
+        b.menu().setProcessFactory([&stops] { return std::make_unique<HangingProcess>(&stops); });
+        QVERIFY(b.run("assemblermenu", 500));
+        QCOMPARE(stops, 1);
+        QCOMPARE(b.boxes().size(), 1);
+        QVERIFY(b.boxes().first().startsWith(asm4::kErrorMessageCaption + QStringLiteral("|TASM.EXE did not end")));
+        QCOMPARE(b.state().assembleok.load(), 0);
+        verifyCommandsBack(b);
+    }
+};
+
+class Risc8PathTest : public QObject {
+    Q_OBJECT
+private slots:
+    void buildWritesItsFiles()
+    {
+        Bench b(67, QStringLiteral("kw03"));
+        // What the first command on an 8-bit chip empties.
+        b.desk->plistfile->listfileedit()->setPlainText(QStringLiteral("old"));
+        b.desk->pobjdownloadform->findChild<QTextEdit*>(QStringLiteral("objuploadread"))->setPlainText(QStringLiteral("old"));
+        b.desk->pversionup->iceversionwrite()->setPlainText(QStringLiteral("old record"));
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes(), QStringList());
+        QCOMPARE(b.menu().lastPath(), asm4::AssemblyPath::Risc8);
+        QCOMPARE(b.okErrorLines(), QStringList({"no error found ", "for program to assembler."}));
+        QVERIFY(b.desk->passemblerokerror->isVisible());
+        QCOMPARE(b.desk->pobjdownloadform->findChild<QTextEdit*>(QStringLiteral("objuploadread"))->toPlainText(),
+                 QString());
+        QCOMPARE(b.desk->pversionup->iceversionwrite()->toPlainText(),
+                 QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF\n:00000001FF"));
+
+        for (const char* name : {"TEMP.ASM", "TEMP.lst", "TEMP.dos", "TEMP.hex"})
+            QVERIFY2(QFile::exists(b.project(QLatin1String(name))), name);
+        const QStringList hex = b.lines(b.project(QStringLiteral("TEMP.hex")));
+        QCOMPARE(b.desk->phex->lines(), hex);
+        // The object rows: 2048 words from the CAD file, the program's words at 0.
+        const QStringList obj = b.lines(b.project(QStringLiteral("TEMP.OBJ")));
+        QCOMPARE(obj.size(), 1 + 256);
+        const QString first = hex.first();
+        QCOMPARE(first.mid(1, 6), QStringLiteral("040000"));
+        QCOMPARE(obj.at(1), QStringLiteral("@0000  ") + first.mid(9, 4) + QStringLiteral("  ") + first.mid(13, 4)
+                                + QStringLiteral("  ") + first.mid(17, 4) + QStringLiteral("  ") + first.mid(21, 4)
+                                + QStringLiteral("  0000").repeated(4));
+        QCOMPARE(b.bytes(b.project(QStringLiteral("kw03.obj"))), b.bytes(b.project(QStringLiteral("TEMP.OBJ"))));
+        QCOMPARE(b.bytes(b.project(QStringLiteral("kw03.list"))), b.bytes(b.project(QStringLiteral("TEMP.lst"))));
+        const QStringList opt = b.lines(b.project(QStringLiteral("kw03.opt")));
+        QCOMPARE(opt.size(), 3 + 5 + 1);
+        QCOMPARE(opt.at(3), asm4::codeOptionText(asm4::CodeOptionTable::Risc8, 67, 1, 1));
+        QCOMPARE(b.desk->p8bitwatch->templistbox()->count(), opt.size());
+        // The 8-bit back end leaves the selection tree alone.
+        QCOMPARE(b.diskKey("confirmletterbody"), QStringLiteral("old body"));
+        QCOMPARE(b.diskKey("confirmletteroption"), QStringLiteral("old option"));
+        // The listing without its symbol table; the List file window whole.
+        QVERIFY(!b.listing().join(QString()).contains(QLatin1String("Symbol Table:")));
+        QVERIFY(b.listWindow().join(QString()).contains(QLatin1String("Symbol Table:")));
+        QCOMPARE(b.state().list8bitfile, b.project(QStringLiteral("TEMP.lst")));
+
+        QCOMPARE(b.state().assembleok.load(), 1);
+        QCOMPARE(b.state().risc8bitmode.load(), 1);
+        QVERIFY(b.enabled("menureset"));
+        verifyCommandsBack(b);
+
+        // A later command empties nothing of the first command's list.
+        b.desk->pobjdownloadform->findChild<QTextEdit*>(QStringLiteral("objuploadread"))->setPlainText(QStringLiteral("kept"));
+        QVERIFY(b.run());
+        QCOMPARE(b.desk->pobjdownloadform->findChild<QTextEdit*>(QStringLiteral("objuploadread"))->toPlainText(),
+                 QStringLiteral("kept"));
+    }
+
+    void errorSelectsItsSourceLine()
+    {
+        Bench b(67, QStringLiteral("kw03"));
+        b.setSource({";kw03 with an error", "\torg\t0", "start:\tmovlw\t0x01", "\tmovwf\t0x20", "loop:\tincf\t0x20,",
+                     "\tgoto\tloop", "\tend"});
+        QVERIFY(b.run());
+        QCOMPARE(b.okErrorLines(), QStringList({"error found", "please modify program to assembler again"}));
+        QCOMPARE(b.selectedLine(), 4);
+        QCOMPARE(b.selectedText(), QStringLiteral("loop:\tincf\t0x20,"));
+        QCOMPARE(b.state().orgfound, Byte(1));
+        QCOMPARE(b.state().orgoffset, 0);
+        // The first error line stays selected in the listing.
+        QVERIFY(b.desk->pprogram->debuglistbox()->item(b.state().asmerrorsearchline)->isSelected());
+        QVERIFY(b.listing().at(b.state().asmerrorsearchline).startsWith(QLatin1String("Error")));
+        QVERIFY(b.findButtonEnabled());
+        QCOMPARE(b.state().asmerrorlisting, Byte(1));
+        QCOMPARE(b.state().assembleok.load(), 0);
+        QVERIFY(!b.desk->pdos->lines().isEmpty());
+        QCOMPARE(b.desk->phex->lines(), QStringList());
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMP.OBJ"))));
+        QVERIFY(QFile::exists(b.project(QStringLiteral("kw03.list"))));
+        QVERIFY(QFile::exists(b.project(QStringLiteral("kw03.opt"))));
+        QVERIFY(!b.enabled("menureset"));
+        verifyCommandsBack(b);
+
+        // "Find asm error": the message window is emptied and the one error
+        // line found again.
+        b.editor()->moveCursor(QTextCursor::Start);
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.okErrorLines(), QStringList());
+        QCOMPARE(b.selectedLine(), 4);
+        QVERIFY(!b.desk->pprogram->debuglistbox()->item(b.state().asmerrorsearchline)->isSelected());
+    }
+
+    void hexFileThatCannotBeWritten()
+    {
+        Bench b(67, QStringLiteral("kw03"));
+        QVERIFY(b.run());
+        const QStringList oldHex = b.lines(b.project(QStringLiteral("TEMP.hex")));
+        // The listing off and many data words: of the files the command
+        // writes, only the HEX file is larger than the limit.
+        QStringList source{"\topt\tnolist", "\torg\t0"};
+        for (int i = 0; i < 40; ++i)
+            source << QStringLiteral("\tdata\t1,2,3,4,5,6,7,8");
+        source << QStringLiteral("\tend");
+        b.setSource(source);
+        {
+            korvan::test::WriteLimit full(1500);
+            QVERIFY(b.run());
+        }
+        const QString hexPath = b.project(QStringLiteral("TEMP.hex"));
+        QCOMPARE(b.lines(hexPath), oldHex);
+        const QStringList ok = b.okErrorLines();
+        QCOMPARE(ok.mid(0, 2), QStringList({"error found", "please modify program to assembler again"}));
+        QVERIFY2(ok.size() >= 3, qPrintable(ok.join(QLatin1Char('|'))));
+        QVERIFY2(ok.at(2).startsWith(QStringLiteral("Can't write ") + hexPath + QStringLiteral(": ")), qPrintable(ok.at(2)));
+        QVERIFY2(!ok.at(2).endsWith(QStringLiteral("Unknown error")), qPrintable(ok.at(2)));
+        QCOMPARE(b.desk->pdos->lines().last(), ok.at(2));
+        QCOMPARE(b.desk->phex->lines(), QStringList());
+        QCOMPARE(b.state().assembleok.load(), 0);
+        verifyCommandsBack(b);
+    }
+
+    void codePastTheChipsRom()
+    {
+        Bench b(67, QStringLiteral("kw03"));
+        b.setSource({"\torg\t0x900", "\tnop", "\tend"});
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes(), QStringList{asm4::kErrorMessageCaption + QLatin1Char('|') + asm4::kOutOfRomText});
+        QCOMPARE(b.okErrorLines(), QStringList({"error found", "please modify program to assembler again"}));
+        QCOMPARE(b.state().assembleok.load(), 0);
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMP.OBJ"))));
+        QVERIFY(!b.findButtonEnabled());
+        verifyCommandsBack(b);
+    }
+};
+
+class AssemblerCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noPathForTheKeys()
+    {
+        Bench b(8, QStringLiteral("kf02"), [](korvan::TreeNode* chip) {
+            korvan::writeKey(chip, QStringLiteral("bodytype"), QStringLiteral("3"));
+        });
+        b.state().assembleanddownload = 1;
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes().size(), 1);
+        QVERIFY(b.boxes().first().startsWith(asm4::kErrorMessageCaption));
+        QCOMPARE(b.state().assembleanddownload, 0);
+        QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMP.LIST"))));
+        verifyCommandsBack(b);
+    }
+
+    void keyThatIsNotANumber()
+    {
+        Bench b(1, QStringLiteral("ki02"), [](korvan::TreeNode* chip) {
+            korvan::writeKey(chip, QStringLiteral("instruction"), QStringLiteral("one"));
+        });
+        QVERIFY(b.run());
+        QCOMPARE(b.boxes().size(), 1);
+        QVERIFY(b.boxes().first().startsWith(QStringLiteral("key value error|")));
+        QVERIFY(b.boxes().first().contains(QLatin1String("\"instruction\" is not a number: \"one\"")));
+        QCOMPARE(b.starts.size(), 0);
+        verifyCommandsBack(b);
+    }
+
+    void projectFolderThatDoesNotExist()
+    {
+        Bench b(8, QStringLiteral("kf02"), [](korvan::TreeNode* chip) {
+            korvan::writeKey(chip, QStringLiteral("filepath"), QStringLiteral("c:\\Program Files\\KORVAN ICE\\NOWHERE\\"));
+        });
+        QVERIFY(b.run());
+        QCOMPARE(b.dialogs(), QStringList{QStringLiteral("Setting  ") + b.inst.path(QStringLiteral("NOWHERE/"))
+                                              + QStringLiteral("    fail  ")});
+        // The work file cannot be saved there: reported, and nothing stays disabled.
+        QCOMPARE(b.boxes().size(), 1);
+        QVERIFY(!b.menu().busy());
+        verifyCommandsBack(b);
+    }
+
+    void missingOptionTree()
+    {
+        Bench b(8, QStringLiteral("kf02"));
+        QVERIFY(QFile::remove(b.inst.path(QStringLiteral("opticselect.dat"))));
+        QVERIFY(b.run());
+        // Reported, and the tree in memory serves.
+        QCOMPARE(b.boxes(), QStringList{QStringLiteral("open file not found|") + b.inst.path(QStringLiteral("opticselect.dat"))
+                                        + QStringLiteral("\n file not found.\n please confirm.\n")});
+        QCOMPARE(b.state().assembleok.load(), 1);
+        QVERIFY(b.state().selectedoptionnode);
+    }
+};
+
+KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, AssemblerCommandTest)
+#include "test_assembler_forms_menu.moc"

@@ -1,0 +1,22 @@
+#pragma once
+// A clock for tests: time moves only when a test advances it or a worker
+// sleeps; a sleep moves the time on by its length at once. Safe to use from
+// several threads.
+#include "shared/clock.h"
+
+#include <atomic>
+
+namespace korvan {
+
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(qint64 startMs = 0) : m_now(startMs) {}
+    qint64 nowMs() const override { return m_now.load(); }
+    void sleepMs(int ms) override;
+    void advance(qint64 ms) { m_now.fetch_add(ms); }
+
+private:
+    std::atomic<qint64> m_now;
+};
+
+} // namespace korvan

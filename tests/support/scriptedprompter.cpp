@@ -1,0 +1,121 @@
+#include "support/scriptedprompter.h"
+
+#include <QPrinter>
+
+namespace korvan {
+
+QString ScriptedPrompter::buttonName(Button b)
+{
+    switch (b) {
+    case Ok: return QStringLiteral("Ok");
+    case Cancel: return QStringLiteral("Cancel");
+    case Yes: return QStringLiteral("Yes");
+    case No: return QStringLiteral("No");
+    case Abort: return QStringLiteral("Abort");
+    case Retry: return QStringLiteral("Retry");
+    case Ignore: return QStringLiteral("Ignore");
+    default: return QStringLiteral("None");
+    }
+}
+
+Prompter::Button ScriptedPrompter::nextButton(Buttons offered)
+{
+    if (!m_buttons.isEmpty())
+        return m_buttons.dequeue();
+    for (Button b : {Ok, Yes, No, Cancel, Abort, Retry, Ignore})
+        if (offered & b)
+            return b;
+    return Ok;
+}
+
+Prompter::Button ScriptedPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
+{
+    const Button b = nextButton(buttons);
+    records.append({QStringLiteral("box"), icon, caption, text, buttons, buttonName(b)});
+    return b;
+}
+
+Prompter::Button ScriptedPrompter::messageDialog(Icon icon, const QString& text, Buttons buttons)
+{
+    const Button b = nextButton(buttons);
+    records.append({QStringLiteral("dialog"), icon, QString(), text, buttons, buttonName(b)});
+    return b;
+}
+
+QString ScriptedPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    const QString f = m_files.isEmpty() ? QString() : m_files.dequeue();
+    records.append({QStringLiteral("open"), NoIcon, caption, folder + QLatin1Char('|') + filter, NoButton, f});
+    return f;
+}
+
+QString ScriptedPrompter::saveFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    const QString f = m_files.isEmpty() ? QString() : m_files.dequeue();
+    records.append({QStringLiteral("save"), NoIcon, caption, folder + QLatin1Char('|') + filter, NoButton, f});
+    return f;
+}
+
+QString ScriptedPrompter::folderName(const QString& caption, const QString& folder)
+{
+    const QString f = m_files.isEmpty() ? QString() : m_files.dequeue();
+    records.append({QStringLiteral("folder"), NoIcon, caption, folder, NoButton, f});
+    return f;
+}
+
+QString ScriptedPrompter::inputText(const QString& caption, const QString& label, const QString& text, bool* ok)
+{
+    QPair<QString, bool> a = m_texts.isEmpty() ? qMakePair(QString(), false) : m_texts.dequeue();
+    if (ok)
+        *ok = a.second;
+    records.append({QStringLiteral("input"), NoIcon, caption, label, NoButton, a.first});
+    return a.second ? a.first : text;
+}
+
+bool ScriptedPrompter::choosePrinter(QPrinter& printer)
+{
+    const QString pdf = m_printers.isEmpty() ? QString() : m_printers.dequeue();
+    records.append({QStringLiteral("printer"), NoIcon, QString(), QString(), NoButton, pdf});
+    if (pdf.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+}
+
+bool ScriptedPrompter::chooseFont(QFont& font)
+{
+    const bool ok = !m_fonts.isEmpty();
+    if (ok)
+        font = m_fonts.dequeue();
+    records.append({QStringLiteral("font"), NoIcon, QString(), QString(), NoButton, ok ? font.family() : QString()});
+    return ok;
+}
+
+bool ScriptedPrompter::chooseColor(QColor& color)
+{
+    const bool ok = !m_colors.isEmpty();
+    if (ok)
+        color = m_colors.dequeue();
+    records.append({QStringLiteral("color"), NoIcon, QString(), QString(), NoButton, ok ? color.name() : QString()});
+    return ok;
+}
+
+QStringList ScriptedPrompter::texts() const
+{
+    QStringList out;
+    for (const Record& r : records)
+        out.append(r.text);
+    return out;
+}
+
+int ScriptedPrompter::count(const QString& kind) const
+{
+    int n = 0;
+    for (const Record& r : records)
+        if (r.kind == kind)
+            ++n;
+    return n;
+}
+
+} // namespace korvan
