@@ -1,5 +1,8 @@
 #include "support/testinstall.h"
 
+#include "shared/selectiontree.h"
+#include "shared/treefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,6 +98,25 @@ void TestInstall::write(const QString& name, const QByteArray& bytes) const
     QFile f(p);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+bool selectChipOfType(const QString& home, int chipType)
+{
+    korvan::Tree tree;
+    const QString file = home + QStringLiteral("/icselect.dat");
+    if (!tree.load(file))
+        return false;
+    bool found = false;
+    korvan::TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            korvan::TreeNode* chip = root->child(g)->child(c);
+            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(chipType);
+            found = found || mine;
+            if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
+                flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    return found && tree.save(file);
 }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)

@@ -44,6 +44,9 @@ QString sourceFolder();
 
 // Recursive copy; false when something could not be copied.
 bool copyFolder(const QString& from, const QString& to);
+// The first chip of that type (its "confirmid") becomes the selected chip of
+// the installation folder home: its flag "true", every other chip's "false".
+bool selectChipOfType(const QString& home, int chipType);
 
 // Processes events until done() is true or timeoutMs passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -17,15 +17,13 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 
 #include "support/scriptedprompter.h"
+#include "support/testinstall.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
-#include "shared/selectiontree.h"
-#include "shared/treefile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -43,37 +41,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
-// The chip of this type becomes the installation's selected chip.
-bool selectChip(const QString& home, int type)
-{
-    korvan::Tree tree;
-    const QString file = home + QStringLiteral("/icselect.dat");
-    if (!tree.load(file))
-        return false;
-    bool found = false;
-    korvan::TreeNode* root = tree.first();
-    for (int g = 0; root && g < root->childCount(); ++g)
-        for (int c = 0; c < root->child(g)->childCount(); ++c) {
-            korvan::TreeNode* chip = root->child(g)->child(c);
-            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(type);
-            found = found || mine;
-            chip->firstChild()->firstChild()->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
-        }
-    return found && tree.save(file);
-}
 
 // Processes events until done() holds; the milliseconds it took, -1 past the limit.
 qint64 until(const std::function<bool()>& done, const QElapsedTimer& since, int limitMs = 20000)
@@ -130,7 +97,7 @@ Row clickToWindow(const Case& c, const QString& home, int runs)
     Row row{QString::fromLatin1(c.name), {}, {}};
     const QString caption = QString::fromLatin1(c.caption);
     for (int run = 0; run < runs; ++run) {
-        if (!selectChip(home, c.chipType))
+        if (!korvan::test::selectChipOfType(home, c.chipType))
             break;
         korvan::ScriptedPrompter prompter;
         rigdesk::RigdeskApp app(prompter, korvan::Launcher::system());
@@ -154,7 +121,7 @@ Row clickToWindow(const Case& c, const QString& home, int runs)
 Row sheetdeskStart(const QString& home, int runs)
 {
     Row row{QStringLiteral("sheetdesk's own start (process)"), {}, {}};
-    selectChip(home, 4);
+    korvan::test::selectChipOfType(home, 4);
     for (int run = 0; run < runs; ++run) {
         QProcess p;
         QElapsedTimer t;
@@ -229,7 +196,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QTemporaryDir home;
-    if (!home.isValid() || !copyFolder(QStringLiteral(KORVAN_BENCH_DEMO_DIR), home.path())) {
+    if (!home.isValid() || !korvan::test::copyFolder(QStringLiteral(KORVAN_BENCH_DEMO_DIR), home.path())) {
         std::fprintf(stderr, "no installation\n");
         return 1;
     }
