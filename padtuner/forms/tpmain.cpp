@@ -123,6 +123,8 @@ void Tpmain::buildWindow()
     m_refpanel = new QFrame(customer);
     m_refpanel->setObjectName(QStringLiteral("refpanel"));
     static_cast<QFrame*>(m_refpanel)->setFrameShape(QFrame::Panel);
+    // The panels are painted in the colour their labels fill with.
+    m_refpanel->setAutoFillBackground(true);
     m_refpanel->setFixedHeight(235);
     customerLayout->addWidget(m_refpanel);
     connect(button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190), &QPushButton::clicked,
@@ -138,6 +140,7 @@ void Tpmain::buildWindow()
     m_optionpanel = new QFrame(customer);
     m_optionpanel->setObjectName(QStringLiteral("optionpanel"));
     static_cast<QFrame*>(m_optionpanel)->setFrameShape(QFrame::Panel);
+    m_optionpanel->setAutoFillBackground(true);
     lower->addWidget(m_optionpanel, 1);
     customerLayout->addLayout(lower, 1);
     connect(button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169), &QPushButton::clicked,
