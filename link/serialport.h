@@ -53,7 +53,7 @@ public:
     virtual bool modemStatus(quint32* status) = 0;
 
     // What the last failure was, for logs and messages; empty when none.
-    virtual QString lastError() const { return {}; }
+    virtual QString lastError() const = 0;
 };
 
 // The device a port number stands for: KORVAN_COM1 / KORVAN_COM2 /

@@ -30,6 +30,13 @@ HexDownload::HexDownload(HexDownloadHost& host, korvan::Prompter& prompter, ObjT
 {
 }
 
+QString HexDownload::hexfile() const
+{
+    // The kept path is the key's as the start-up read it (the installation
+    // folder's Windows form) or the one a load chose.
+    return korvan::localPath(m_host.hexcodefile());
+}
+
 void HexDownload::warn(const QString& caption, const QString& path)
 {
     m_prompter.messageBox(korvan::Prompter::Warning, caption, korvan::prompts::fileNotFoundText(path), korvan::Prompter::Ok);
@@ -116,7 +123,7 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
     if (m_host.cprojectok()) {
         m_host.settransform({}, {});
         m_host.showpage(false);
-        const QString hex = m_host.hexcodefile();
+        const QString hex = hexfile();
         const HexTransformFiles r = transformhexfile(hex, m_host.dataromranges());
         switch (r.status) {
         case HexTransformFiles::Done:
@@ -154,7 +161,7 @@ void HexDownload::buildhexobj()
 {
     m_host.showpage(true);
     const QStringList lines = hexobjectlines(m_host.hextransformlines());
-    save(heximportbase(m_host.hexcodefile()) + QStringLiteral(".obj"), lines);
+    save(heximportbase(hexfile()) + QStringLiteral(".obj"), lines);
     m_host.setobjectlines(lines);
 }
 
@@ -175,7 +182,7 @@ void HexDownload::buildhexopt()
         return;
     }
     const QStringList lines = hexoptionlines(templatelines, optionnode, chiptype);
-    save(heximportbase(m_host.hexcodefile()) + QStringLiteral(".opt"), lines);
+    save(heximportbase(hexfile()) + QStringLiteral(".opt"), lines);
     m_host.setoptionlines(lines);
 }
 
@@ -220,7 +227,7 @@ HexDownload::Start HexDownload::starthexupload()
     ObjJob job;
     job.thread = ObjThread::RiscUpload;
     job.chiptype = m_host.chipkey(QStringLiteral("confirmid")).value_or(QString()).trimmed().toInt();
-    job.firstpassfolder = QFileInfo(m_host.hexcodefile()).absolutePath();
+    job.firstpassfolder = QFileInfo(hexfile()).absolutePath();
     m_transfer->startthread(job);
     return Start::Started;
 }

@@ -143,6 +143,9 @@ public:
     Start starthexupload();
 
 private:
+    // The loaded HEX file as a local path; the files built beside it take
+    // its folder and base name.
+    QString hexfile() const;
     Start openport();
     void warn(const QString& caption, const QString& path);
     void save(const QString& path, const QStringList& lines);

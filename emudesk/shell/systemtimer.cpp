@@ -113,7 +113,6 @@ void SystemTimer::tick()
     // 7, 8.
     assemblerAndDownloadStep();
     userWatchStep();
-    callHook(s.hooks.systemtimerTimer);
 }
 
 bool SystemTimer::pollicselectend()

@@ -40,7 +40,7 @@ public:
     virtual void closeMainWindow() = 0;
     // A close query is under way (its question may be open): the close of a
     // deselection waits for it.
-    virtual bool closeQueryRunning() const { return false; }
+    virtual bool closeQueryRunning() const = 0;
 };
 
 // Texts of the timer.

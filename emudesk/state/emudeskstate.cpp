@@ -7,6 +7,19 @@ EmudeskState::EmudeskState()
     setStartValues();
 }
 
+QString* EmudeskState::keptcprojectpath(const QString& key)
+{
+    if (key == QLatin1String("hexcode file in c"))
+        return &hexcodefileinctext;
+    if (key == QLatin1String("list file in c"))
+        return &listfileinctext;
+    if (key == QLatin1String("text file in c"))
+        return &textfileinctext;
+    if (key == QLatin1String("program file in c"))
+        return &programfileinctext;
+    return nullptr;
+}
+
 void EmudeskState::setStartValues()
 {
     // System timer and change watches.

@@ -36,12 +36,11 @@ enum class AsmErrorSearch {
     Risc8bitFirst,  // findfirstasmerror8bitrisc: the first search after a failed 8-bit assembly
 };
 
-// Calls into subsystems that are built later. Each is empty until its
-// subsystem wires it; the shell calls them through callHook(), so an empty
-// hook does nothing.
+// Calls into subsystems that are built later. The program sets every one
+// when it wires those subsystems (and checks at start-up, in debug builds,
+// that none is left empty); the shell calls them through callHook(), so a
+// test of the shell alone may leave out what it does not reach.
 struct ShellHooks {
-    // The 100 ms system timer tick of the main window.
-    std::function<void()> systemtimerTimer;
     // Fills the register window for chiptype from the last register image.
     std::function<void()> refreshregisterwindow;
     // Loads the C project at start-up (C-language mode only).
@@ -183,6 +182,10 @@ public:
 
     // The start values that the main window's creation sets.
     void setStartValues();
+    // The kept text of one of the C project's path keys ("hexcode file in
+    // c", "list file in c", "text file in c", "program file in c"), so that a
+    // key written anew is kept anew; null for any other key.
+    QString* keptcprojectpath(const QString& key);
 
     ShellHooks hooks;
 

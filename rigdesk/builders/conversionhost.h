@@ -37,9 +37,10 @@ public:
     // Runs the chip selection of the chosen chip with the conversion lists
     // kept, then the mask-option build.
     virtual void reselectKeepingLists() = 0;
-    // The download window: caption set, the object lines on the "8 bit Body
-    // Code" page, that page made the active one.
-    virtual void putBodyCode(const QString& caption, const QStringList& lines) = 0;
+    // The download window: caption set, the object lines on the page whose
+    // download sends them ("8 bit Body Code" for an 8-bit body, else the
+    // 4-bit body page), that page made the active one.
+    virtual void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) = 0;
     // The download window's caption prefix (with the chip's name).
     virtual QString downloadCaption() const = 0;
     // `checkobjromsize`: the ROM window's object list checked against the

@@ -122,11 +122,25 @@ RomSplitResult splitRomText(const RomSplitInput& in)
                       .arg(in.cadLine2);
             return out;
         }
-        QStringList image = blankObjectImage(korvan::hextoword(baseText));
+        const int base = korvan::hextoword(baseText);
+        QStringList image = blankObjectImage(base);
         int record = 0;
         int position = 0;
         for (int li = 0; li < obj.size(); ++li) {
             const QString& line = obj[li];
+            // The code rows run from the base, 16 addresses a row: a text of
+            // another layout (a dump of part of the ROM, header lines among
+            // the rows) would put its bytes at the wrong addresses.
+            const int address = base + 16 * li;
+            if (address <= 0xFFF0 && line.left(4) != korvan::inttohex4(address)) {
+                out.error = QStringLiteral("Line %1 of the ROM text, \"%2\", is not the code row of address %3: the "
+                                           "text is not laid out as the chip's ROM from %4 on.")
+                                .arg(s + 4 + li)
+                                .arg(line)
+                                .arg(korvan::inttohex4(address))
+                                .arg(baseText);
+                return out;
+            }
             for (int j = 0; j < 16; ++j) {
                 const QString byte = line.mid(6 + 3 * j, 2);
                 if (!isHexByte(byte)) {
@@ -192,10 +206,15 @@ bool RomToOptAndObj::readLocal(const QString& path, QStringList& lines)
     return true;
 }
 
+QString RomToOptAndObj::openromdialog()
+{
+    return m_host.prompter().openFileName(
+        QStringLiteral("Open"), QString(), QStringLiteral("ROM Files(*.rom);;All Files(*.*)"));
+}
+
 void RomToOptAndObj::menuromfileClick()
 {
-    const QString path = m_host.prompter().openFileName(
-        QStringLiteral("Open"), QString(), QStringLiteral("ROM Files(*.rom);;All Files(*.*)"));
+    const QString path = openromdialog();
     if (path.isEmpty())
         return;
     QStringList lines;
@@ -209,17 +228,20 @@ void RomToOptAndObj::menuromfileClick()
     notify();
 }
 
-bool RomToOptAndObj::loadRomForDownload(const QString& path)
+QString RomToOptAndObj::loadRomForDownload()
 {
+    const QString path = openromdialog();
+    if (path.isEmpty())
+        return QString();
     QStringList lines;
     if (!readLocal(path, lines))
-        return false;
+        return QString();
     page = RomPage;
     cadromeditbox = lines;
     cadopteditbox.clear();
     cadobjeditbox.clear();
     notify();
-    return true;
+    return path;
 }
 
 bool RomToOptAndObj::loadOptionList(const QString& path)
@@ -347,6 +369,7 @@ void RomToOptAndObj::menusaveasobjClick()
 {
     korvan::Prompter& p = m_host.prompter();
     objsaveflag = false;
+    m_objsavednow = false;
     if (cadobjeditbox.isEmpty()) {
         p.showMessage(kObjListEmpty);
         return;
@@ -362,30 +385,38 @@ void RomToOptAndObj::menusaveasobjClick()
         return;
     }
     savedobjfilename = path;
+    m_objsavednow = true;
 }
 
 void RomToOptAndObj::menuobjtobodycodeClick()
 {
+    objtobodycode();
+}
+
+bool RomToOptAndObj::objtobodycode()
+{
     menusaveasobjClick();
     if (!objsaveflag)
-        return;
+        return false;
     korvan::Prompter& p = m_host.prompter();
     const int bodytype = korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")).toInt();
     m_host.reloadselectedfilekeys();
     if (savedobjfilename.isEmpty()) {
         // Nothing has been saved since the program started: nothing to put.
         p.showMessage(QStringLiteral("No OBJ file has been saved yet: save the OBJ file to put it to the system."));
-        return;
+        return false;
     }
     QStringList lines;
     if (!readLocal(savedobjfilename, lines))
-        return;
-    m_host.putBodyCode(m_host.downloadCaption() + savedobjfilename, lines);
+        return false;
+    // The object goes where the chip's body download takes it from.
+    m_host.putBodyCode(m_host.downloadCaption() + savedobjfilename, lines, bodytype == 1);
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, bodytype == 1 ? QStringLiteral("bodyload") : QStringLiteral("body4load"),
             savedobjfilename);
         m_host.saveSelectionTree();
     }
+    return m_objsavednow;
 }
 
 void RomToOptAndObj::menuoptiontoitemoptionClick()
@@ -395,33 +426,28 @@ void RomToOptAndObj::menuoptiontoitemoptionClick()
 
 void RomToOptAndObj::menugenerateandputtosystemClick()
 {
+    putRomToSystem();
+}
+
+bool RomToOptAndObj::putRomToSystem()
+{
     if (cadromeditbox.isEmpty()) {
         m_host.prompter().showMessage(kRomListEmpty);
-        return;
+        return false;
     }
     menugenerateoptandobjClick();
     // A ROM text that cannot be split puts nothing into the system.
     if (!m_lastGenerateOk)
-        return;
-    menuobjtobodycodeClick();
-    menuoptiontoitemoptionClick();
+        return false;
+    const bool body = objtobodycode();
+    const bool options = runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt);
+    return body && options;
 }
 
-} // namespace rigdesk
-
-namespace rigdesk {
-
-void RomToOptAndObj::runDownloadChain()
+void RomToOptAndObj::loadOptionFileToSystem()
 {
-    if (cadromeditbox.isEmpty()) {
-        m_host.prompter().showMessage(kRomListEmpty);
-        return;
-    }
-    menugenerateoptandobjClick();
-    if (!m_lastGenerateOk)
-        return;
-    menuobjtobodycodeClick();
-    menuoptiontoitemoptionClick();
+    puttosystemrequest = 1;
+    menuloadoptionfileClick();
 }
 
 } // namespace rigdesk

@@ -67,6 +67,9 @@ public:
     QString romfilename;     // set only by "ROM File(*.rom)"
     QString savedobjfilename;
     bool objsaveflag = false;
+    // `puttosystemrequest`: set by the download window's "Load option
+    // file(*.opt) and put to system"; the next option file loaded here is
+    // then also put into the option tree.
     quint8 puttosystemrequest = 0;
 
     // Caption the window takes when shown.
@@ -84,28 +87,42 @@ public:
     void menusaveasobjClick();
     void menuobjtobodycodeClick();
     void menuoptiontoitemoptionClick();
+    // "Generate And Put To System": putRomToSystem.
     void menugenerateandputtosystemClick();
 
-    // Loads a file into the ROM list as the download window's "ROM download
-    // to ICE board" does (the remembered ROM file name stays); false when the
-    // file is missing (reported).
-    bool loadRomForDownload(const QString& path);
+    // The download window's "ROM download to ICE board", this window's
+    // part. loadRomForDownload: this window's ROM dialog, the chosen file
+    // into the ROM list (its page in front, the option and object lists
+    // emptied; the remembered ROM file name stays); the chosen path, empty
+    // when the dialog was cancelled or the file is missing (reported).
+    QString loadRomForDownload();
+    // Then Generate OPT And OBJ, OBJ to Body Code and Option To Item Option
+    // in turn (the empty-list message when there is no ROM text; a ROM text
+    // that cannot be split puts nothing). True only when the ROM's own body
+    // and options are now the system's: its object saved now and put to the
+    // download window, its options in the option tree.
+    bool putRomToSystem();
+    // The download window's "Load option file(*.opt) and put to system": the
+    // option file command with a put to the system requested.
+    void loadOptionFileToSystem();
     // Loads an option file into the option list (the ID writer and the
     // read/write memory window do this before Option To Item Option).
     bool loadOptionList(const QString& path);
-    // After loadRomForDownload: Generate OPT And OBJ, OBJ to Body Code and
-    // Option To Item Option in turn (the empty-list message when no ROM).
-    void runDownloadChain();
 
     // Called when the lists change; the window copies them to its controls.
     std::function<void()> changed;
 
 private:
+    QString openromdialog();
+    // OBJ to Body Code; true when the object saved by this run's save
+    // dialog was put to the download window.
+    bool objtobodycode();
     void notify();
     bool readLocal(const QString& path, QStringList& lines);
     QString proposedName(const QString& extension) const;
     ConversionHost& m_host;
     bool m_lastGenerateOk = false;
+    bool m_objsavednow = false;  // the last "OBJ File" save wrote the list
 };
 
 // The option lines as the chip types 29, 31 and 32 need them: a list loaded

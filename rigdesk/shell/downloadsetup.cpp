@@ -1,7 +1,5 @@
 #include "rigdesk/shell/downloadsetup.h"
 
-#include "shared/hextext.h"
-
 namespace rigdesk {
 
 QString iceboardfile(int chiptype)
@@ -44,33 +42,6 @@ std::vector<std::pair<QString, QString>> body4captions(const QString& cpu8bit)
         {QStringLiteral("bit4writepanel"), pick("obj Download", "4 bit Download")},
         {QStringLiteral("bit4readpanel"), pick("obj Upload", "4 bit Upload")},
     };
-}
-
-QStringList memoryranges(int lcdchiptype)
-{
-    if (lcdchiptype == 10)
-        return {QStringLiteral("00 to 1FF(default)"), QStringLiteral("200 to 3FF"), QStringLiteral("1200 to 13FF"),
-            QStringLiteral("2200 to 23FF")};
-    if (lcdchiptype == 14)
-        return {QStringLiteral("00 to FF(default)"), QStringLiteral("200 to 3FF"), QStringLiteral("400 to 4FF")};
-    return {};
-}
-
-QString gridrowlabel(int row)
-{
-    return korvan::inttohex2(16 * (row - 1));
-}
-
-QString gridcolumnlabel(int column)
-{
-    return korvan::inttohex2(column - 1);
-}
-
-QString gridblankcell(int bodytype, const QString& lcdcpu8bitvalue)
-{
-    if (bodytype == 1 || lcdcpu8bitvalue == QLatin1String("true"))
-        return QStringLiteral("FF");
-    return QStringLiteral("F");
 }
 
 } // namespace rigdesk

@@ -1,8 +1,8 @@
 #pragma once
-// What the main window's Download and Upload LCD commands set up for the
-// selected chip: the ICE-board firmware of its type, the captions of the
-// download window's 4-bit commands, the memory ranges of the LCD/memory
-// upload and the labels and blank cells of the memory view grid.
+// What the main window's Download command sets up for the selected chip:
+// the ICE-board firmware of its type and the captions of the download
+// window's 4-bit commands. (What Upload LCD sets up, the memory ranges and
+// the memory view grid, is the LCD upload's: rigdesk/transfer/lcdupload.h.)
 #include <QString>
 #include <QStringList>
 
@@ -31,17 +31,5 @@ QString iceboardfile(int chiptype);
 // the given cpu8bit value: menu items, the page and the two caption panels
 // above the lists ("bit4writepanel", "bit4readpanel") by object name.
 std::vector<std::pair<QString, QString>> body4captions(const QString& cpu8bit);
-
-// The memory ranges offered for an LCD chip type; empty when the type keeps
-// the items it has.
-QStringList memoryranges(int lcdchiptype);
-
-// The memory view grid: 48 rows of 16 bytes, addresses 0 to 2FF.
-constexpr int kGridRows = 49;
-constexpr int kGridColumns = 17;
-QString gridrowlabel(int row);        // rows 1 to 48
-QString gridcolumnlabel(int column);  // columns 1 to 16
-// The text of a blank data cell: "FF" for an 8-bit body or CPU, else "F".
-QString gridblankcell(int bodytype, const QString& lcdcpu8bitvalue);
 
 } // namespace rigdesk

@@ -4,8 +4,7 @@
 // window's menu and of the chip selection window, held here so that the logic
 // runs and is tested without windows; the forms copy them onto the controls.
 // RigdeskWindows is what the logic asks of the programmer's other windows;
-// every call has a do-nothing default, so a test can leave out what it does
-// not look at.
+// the program implements every call (a test double implements them too).
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -77,68 +76,72 @@ public:
     virtual ~RigdeskWindows() = default;
 
     // The views above changed; the forms copy them onto their controls.
-    virtual void mainMenuChanged() {}
-    virtual void selectWindowChanged() {}
+    virtual void mainMenuChanged() = 0;
+    virtual void selectWindowChanged() = 0;
 
     // Commands of the main window that other parts of the programmer carry.
-    virtual void maindownload() {}    // "Download"
-    virtual void mainlcd() {}         // "Upload LCD "
-    virtual void objandopttorom() {}  // "OBJ And OPT To ROM"
-    virtual void subsupervisor() {}   // "Supervisor for ICE version or Download Borad version"
+    virtual void maindownload() = 0;    // "Download"
+    virtual void mainlcd() = 0;         // "Upload LCD "
+    virtual void objandopttorom() = 0;  // "OBJ And OPT To ROM"
+    virtual void subsupervisor() = 0;   // "Supervisor for ICE version or Download Borad version"
 
     // Download window.
-    virtual bool downloadWindowVisible() const { return false; }
-    virtual void setDownloadWindowVisible(bool) {}
-    virtual void setDownloadCaption(const QString&) {}
-    virtual void setComPortIndex(int) {}
+    virtual bool downloadWindowVisible() const = 0;
+    virtual void setDownloadWindowVisible(bool visible) = 0;
+    virtual void setDownloadCaption(const QString& caption) = 0;
+    virtual void setComPortIndex(int index) = 0;
     // The 4-bit body into bit4write / bit4writebox, page "4 Bit Body Code" active.
-    virtual void showBit4Body(const QStringList&) {}
+    virtual void showBit4Body(const QStringList& lines) = 0;
     // The mask option file into maskwriteedit, page "Mask Option" active.
-    virtual void showMaskWrite(const QStringList&) {}
-    virtual void setotpmenus() {}
-    virtual void set8bitbodymenus() {}
-    virtual void set4bitbodymenus() {}
-    virtual void downloadmask() {}  // "Mask Option Code"
-    virtual void startMaskOptionFastKeyThread() {}
-    virtual void startMaskOptionTestKeyThread() {}
+    virtual void showMaskWrite(const QStringList& lines) = 0;
+    virtual void setotpmenus() = 0;
+    virtual void set8bitbodymenus() = 0;
+    virtual void set4bitbodymenus() = 0;
+    virtual void downloadmask() = 0;  // "Mask Option Code"
+    virtual void startMaskOptionFastKeyThread() = 0;
+    virtual void startMaskOptionTestKeyThread() = 0;
 
     // The body-code checks after a body file is loaded into the download
     // window: the OTP body image of an 8-bit body, the size of a 4-bit one.
-    virtual void buildotpbodyimage() {}
-    virtual void check4bitobjsize() {}
-    // The "Rom To OPT And OBJ" window: a ROM file's lines into its ROM list
-    // (its ROM page in front), and its conversion commands.
-    virtual void showRomFile(const QStringList&) {}
-    virtual void romGenerateOptAndObj() {}    // "Generate OPT And OBJ   "
-    virtual void romObjToBodyCode() {}        // "OBJ to Body Code"
-    virtual void romOptionToItemOption() {}   // "Option To Item Option"
-    virtual void romLoadOptionFile() {}       // "Option File(*.opt)"
+    virtual void buildotpbodyimage() = 0;
+    virtual void check4bitobjsize() = 0;
+    // The "Rom To OPT And OBJ" window's part of the download window's ROM
+    // commands (the window itself stays hidden). loadRomForDownload: its ROM
+    // dialog, the chosen file into its ROM list, its option and object lists
+    // emptied; the path, empty when cancelled or missing (reported).
+    // putRomToSystem: its "Generate OPT And OBJ   ", "OBJ to Body Code" and
+    // "Option To Item Option"; true only when the ROM's own body and options
+    // are now the system's. loadOptionFileToSystem: its "Option File(*.opt)"
+    // with a put to the system requested.
+    virtual QString loadRomForDownload() = 0;
+    virtual bool putRomToSystem() = 0;
+    virtual void loadOptionFileToSystem() = 0;
 
     // Other windows.
-    virtual bool uploadLcdVisible() const { return false; }
-    virtual bool objAndRomVisible() const { return false; }
-    virtual bool supervisorVisible() const { return false; }
+    virtual bool uploadLcdVisible() const = 0;
+    virtual bool objAndRomVisible() const = 0;
+    virtual bool supervisorVisible() const = 0;
     // The "Rom To OPT And OBJ" window after a selection.
-    virtual void setRomToOptCaption(const QString&) {}
-    virtual void clearRomToOptLists() {}
+    virtual void setRomToOptCaption(const QString& caption) = 0;
+    virtual void clearRomToOptLists() = 0;
     // The ROM build's lists: tempedit, romtexteditbox, maskchecksumbox,
     // addmaskchecksumbox and cadopteditbox of pwatchcadx, cadsourceeditbox
     // (and with withMap cadmapeditbox) of pobjandrom.
-    virtual void clearRomBuildLists(bool /*withMap*/) {}
+    virtual void clearRomBuildLists(bool withMap) = 0;
     // The OTP configure window shows otplockvalue and the bits of otpburnvalue.
-    virtual void showOtpSettings(int /*otplockvalue*/, int /*otpburnvalue*/) {}
+    virtual void showOtpSettings(int otplockvalue, int otpburnvalue) = 0;
     // The OTP information file's lines on the download window's "OTP EXE" page.
-    virtual void showOtpInformation(const QStringList& /*lines*/) {}
+    virtual void showOtpInformation(const QStringList& lines) = 0;
     // The warning window: its lines cleared, one line added, shown.
-    virtual void showWarning(const QString&) {}
-    virtual void showIdWriter() {}
+    virtual void showWarning(const QString& line) = 0;
+    virtual void showIdWriter() = 0;
     // The one-key sequence the ID writer started has ended: its ENTER and
     // Clear are enabled again.
-    virtual void enableIdWriterButtons() {}
-    virtual void showOtpConfigure() {}       // "OTP Configure   "
-    virtual void showOtpTransferView() {}    // "View For OTP Transfer File "
+    virtual void enableIdWriterButtons() = 0;
+    virtual void showOtpConfigure() = 0;       // "OTP Configure   "
+    virtual void showOtpTransferView() = 0;    // "View For OTP Transfer File "
     // A mask-option build that chose the clock moves the clock widgets.
-    virtual void setClockWidgets(const ClockWidgetsChange&) {}
+    virtual void setClockWidgets(const ClockWidgetsChange& change) = 0;
 };
 
 } // namespace rigdesk

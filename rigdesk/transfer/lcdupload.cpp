@@ -133,12 +133,24 @@ void patchuploadreply(int chiptype, QByteArray& reply)
     reply.replace(0x1A0, 80, reply.mid(0x120, 80));
 }
 
-QStringList memoryrangeitems(int chiptype)
+QStringList memoryranges(int lcdchiptype)
 {
-    if (chiptype == 10)
+    if (lcdchiptype == 10)
         return {QStringLiteral("00 to 1FF(default)"), QStringLiteral("200 to 3FF"), QStringLiteral("1200 to 13FF"),
             QStringLiteral("2200 to 23FF")};
-    return {QStringLiteral("00 to FF(default)"), QStringLiteral("200 to 3FF"), QStringLiteral("400 to 4FF")};
+    if (lcdchiptype == 14)
+        return {QStringLiteral("00 to FF(default)"), QStringLiteral("200 to 3FF"), QStringLiteral("400 to 4FF")};
+    return {};
+}
+
+QString gridrowlabel(int row)
+{
+    return korvan::inttohex2(16 * (row - 1));
+}
+
+QString gridcolumnlabel(int column)
+{
+    return korvan::inttohex2(column - 1);
 }
 
 QString uploadgridcell(int byte, int bodytype, bool cpu8bit)
@@ -148,7 +160,7 @@ QString uploadgridcell(int byte, int bodytype, bool cpu8bit)
     return korvan::bytetohex(byte & 0xFF);
 }
 
-QString uploadgridblank(int bodytype, bool cpu8bit)
+QString gridblankcell(int bodytype, bool cpu8bit)
 {
     return bodytype == 1 || cpu8bit ? QStringLiteral("FF") : QStringLiteral("F");
 }
@@ -282,7 +294,7 @@ void LcdUpload::setGroupEnabled(bool enabled)
 
 void LcdUpload::resetGrid()
 {
-    const QString blank = uploadgridblank(m_chip.bodytype, m_chip.cpu8bit);
+    const QString blank = gridblankcell(m_chip.bodytype, m_chip.cpu8bit);
     edit([&blank](UploadShown& s) {
         for (auto& row : s.grid)
             row.fill(blank);

@@ -49,12 +49,19 @@ UploadReadEntry uploadreadentry(int chiptype, int dataselect, int range);
 QByteArray uploadreadpacket(const UploadReadEntry& entry);
 // The copies inside the reply of chip types 72, 79 (and 73, 74) before use.
 void patchuploadreply(int chiptype, QByteArray& reply);
-// The items of the "range select" group for a chip type.
-QStringList memoryrangeitems(int chiptype);
+// The memory ranges "Upload LCD " offers in the "range select" group for
+// an LCD chip type (10 and 14); empty when the type keeps the items the
+// group has.
+QStringList memoryranges(int lcdchiptype);
+// The memory view grid's labels: rows 1 to 48 ("00" ... "2F0"), columns 1
+// to 16 ("00" ... "0F").
+QString gridrowlabel(int row);
+QString gridcolumnlabel(int column);
 // A grid cell's text for a byte.
 QString uploadgridcell(int byte, int bodytype, bool cpu8bit);
-// The text of every data cell when the window opens.
-QString uploadgridblank(int bodytype, bool cpu8bit);
+// The text of every data cell when the window opens: "FF" for an 8-bit body
+// or CPU, else "F".
+QString gridblankcell(int bodytype, bool cpu8bit);
 
 // What the window shows, written by the read thread and the commands.
 // `lcdreadeditbox`, `lcdreadedit`, `lcdupprogress`, the control in front and

@@ -308,35 +308,23 @@ void PageCommands::viewforotptransferfileClick()
 
 void PageCommands::ROMdownloadtoICEBoardClick()
 {
-    RigdeskState& s = m_ctx.state;
-    Prompter& prompter = s.prompter;
-    const QString path = prompter.openFileName(QString(), QString(), transfertexts::romFilter);
+    RigdeskWindows& windows = m_ctx.windows;
+    const QString path = windows.loadRomForDownload();
     if (path.isEmpty())
         return;
-    QStringList lines;
-    if (!QFileInfo(path).isFile() || !korvan::readTextLines(path, lines)) {
-        korvan::prompts::fileNotFound(prompter, path);
+    m_ctx.state.romfilepath = path;
+    // Only the body and options this ROM text gave are downloaded: a ROM
+    // that is empty, cannot be split or was not put whole starts nothing.
+    if (!windows.putRomToSystem())
         return;
-    }
-    RigdeskWindows& windows = m_ctx.windows;
-    windows.showRomFile(lines);
-    s.romfilepath = path;
-    windows.clearRomToOptLists();
-    if (lines.isEmpty()) {
-        prompter.showMessage(transfertexts::emptyRom);
-    } else {
-        windows.romGenerateOptAndObj();
-        windows.romObjToBodyCode();
-        windows.romOptionToItemOption();
-    }
-    // The timer then runs "Mask Option Code" and, after it, "Download 4 bit".
+    // The timer then runs "Mask Option Code" and, after it, the body
+    // download of the chip.
     m_controller.flags().queuedchainstate.store(0);
 }
 
 void PageCommands::downloadloadoptionfileClick()
 {
-    m_controller.puttosystemrequest = 1;
-    m_ctx.windows.romLoadOptionFile();
+    m_ctx.windows.loadOptionFileToSystem();
 }
 
 void PageCommands::hiddenchord()

@@ -216,7 +216,6 @@ void TransferController::FormCreate()
     m_flags.masktickson.store(0);
     m_flags.onekeyabort.store(0);
     maskfullview = 0;
-    puttosystemrequest = 0;
 }
 
 bool TransferController::FormCloseQuery()
@@ -307,8 +306,12 @@ void TransferController::systemtimerTimer()
     case ChainCommand::MaskOptionCode:
         downloadmaskClick();
         break;
-    case ChainCommand::Download4bit:
-        download4bitClick();
+    case ChainCommand::DownloadBody:
+        // The chip's own body download: the 8-bit body's, else the 4-bit one.
+        if (keyValue(QStringLiteral("bodytype")) == 1)
+            bodycodedownloadClick();
+        else
+            download4bitClick();
         break;
     case ChainCommand::None:
         break;

@@ -68,7 +68,6 @@ public:
     // Window-wide bytes.
     quint8 downloadtestmode = 0;
     quint8 maskfullview = 0;
-    quint8 puttosystemrequest = 0;
 
     // The enabled states of the transfer controls of the download, LCD and
     // version windows, by object name; a control not listed keeps its own.

@@ -30,7 +30,7 @@ ChainCommand advancequeuedchain(std::atomic<int>& queuedchainstate)
     if (state == 0)
         return ChainCommand::MaskOptionCode;
     if (state == 2)
-        return ChainCommand::Download4bit;
+        return ChainCommand::DownloadBody;
     return ChainCommand::None;
 }
 

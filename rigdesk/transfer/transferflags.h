@@ -27,7 +27,8 @@ struct TransferFlags {
     // starters and the threads, cleared only by the timer.
     std::atomic<quint8> settledelayflag{0};
     // `queuedchainstate`: -1 idle, 0 requested, 1 "Mask Option Code"
-    // started, 2 its thread ended, 3 "Download 4 bit" started.
+    // started, 2 its thread ended, 3 the body download ("Download 8 bit"
+    // for an 8-bit body, else "Download 4 bit") started.
     std::atomic<int> queuedchainstate{-1};
     // `masktickson`: 1 while a mask option download is watched;
     // `maskheartbeat`: 1 when its first erase was not answered within 100 ticks.
@@ -64,7 +65,7 @@ struct DownloadTimerState {
 };
 
 // What job 1 of a tick asks the window to run.
-enum class ChainCommand { None, MaskOptionCode, Download4bit };
+enum class ChainCommand { None, MaskOptionCode, DownloadBody };
 
 // Job 1: the queued chain.
 ChainCommand advancequeuedchain(std::atomic<int>& queuedchainstate);

@@ -91,6 +91,18 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
     m_ctabcombobox = new QComboBox(this);
     m_ctabcombobox->setObjectName(QStringLiteral("ctabcombobox"));
     m_ctabcombobox->setEditable(true);
+    // A text typed in and ended (Enter, or the box left) that matches an
+    // item makes the box report that item as activated; such an end is
+    // bracketed here, so that only an item chosen from the list (or by the
+    // arrow keys) runs the handler. The box's own handling of the edit's
+    // signals is connected between the two halves of the bracket.
+    auto* edit = new QLineEdit(m_ctabcombobox);
+    for (auto signal : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
+        connect(edit, signal, this, [this] { m_ctabtyped = true; });
+    m_ctabcombobox->setLineEdit(edit);
+    for (auto signal : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
+        connect(edit, signal, this, [this] { m_ctabtyped = false; });
+    m_ctabcombobox->setCompleter(nullptr);
     m_ctabcombobox->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 1; i <= 12; ++i)
         m_ctabcombobox->addItem(QString::number(i));
@@ -99,9 +111,10 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
     tabRow->addWidget(m_ctabcombobox);
     tabRow->addStretch();
     layout->addLayout(tabRow);
-    // An item chosen from the list; a text typed in (nothing is inserted)
-    // chooses none.
-    connect(m_ctabcombobox, &QComboBox::activated, this, &Tpcconfigure::ctabcomboboxClick);
+    connect(m_ctabcombobox, &QComboBox::activated, this, [this](int index) {
+        if (!m_ctabtyped)
+            emit ctabcomboboxClick(index);
+    });
 
     m_standardcincludedbutton =
         checkBox(this, layout, "standardcincludedbutton", "ANSI c standard function library", false);

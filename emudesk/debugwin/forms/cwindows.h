@@ -68,6 +68,7 @@ private:
     QGroupBox* m_listfileoptions;
     std::array<QRadioButton*, 2> m_listitems{};
     QComboBox* m_ctabcombobox;
+    bool m_ctabtyped = false;  // a typed text is being ended in ctabcombobox
     QCheckBox* m_standardcincludedbutton;
     QCheckBox* m_txtdisplaywhenrunbutton;
     QCheckBox* m_prodisplaywhenrunbutton;

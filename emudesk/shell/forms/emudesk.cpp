@@ -18,6 +18,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/treeeditbinding.h"
+#include "shared/hookcheck.h"
 #include "shared/hextext.h"
 #include "shared/prompter.h"
 
@@ -60,6 +61,32 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     wireFunctionTest(*this);
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
+    checkHooks();
+}
+
+void Emudesk::checkHooks()
+{
+    const ShellHooks& h = state.hooks;
+    const ProgramWindowLinks& p = pprogram->links;
+    const LcdWindowBinding& lcd = pmainlcd->binding();
+    Breakpoints& bp = breakpoints->core();
+    korvan::requireHooks("emudesk",
+        {KORVAN_HOOK(h.refreshregisterwindow), KORVAN_HOOK(h.loadcprojectatstartup), KORVAN_HOOK(h.assemblermenuClick),
+            KORVAN_HOOK(h.menuobjdownloadClick), KORVAN_HOOK(h.stopuserwatchrefresh),
+            KORVAN_HOOK(h.showbreakpointsonscreen), KORVAN_HOOK(h.findasmerror), KORVAN_HOOK(h.showassemblermessage),
+            KORVAN_HOOK(h.clearassemblermessages), KORVAN_HOOK(h.icecstep), KORVAN_HOOK(h.refreshmemorywindow),
+            KORVAN_HOOK(h.refreshuserwatch), KORVAN_HOOK(h.filltracetable), KORVAN_HOOK(h.showstopinlist),
+            KORVAN_HOOK(h.showstopincprogram), KORVAN_HOOK(h.showstopincmodule), KORVAN_HOOK(h.lcdgraphrun),
+            KORVAN_HOOK(h.startlcdgraph), KORVAN_HOOK(h.clearcstopmarks), KORVAN_HOOK(h.cmodulesloaded),
+            KORVAN_HOOK(h.icelink), KORVAN_HOOK(h.reloadhexfile), KORVAN_HOOK(h.userwatchrefresh),
+            KORVAN_HOOK(h.startobjandrombuild), KORVAN_HOOK(h.clearbreakpointtable), KORVAN_HOOK(p.showAndRestore),
+            KORVAN_HOOK(p.showiceerror), KORVAN_HOOK(p.enableStep), KORVAN_HOOK(p.enableCModuleLineBoxes),
+            KORVAN_HOOK(p.cmodulesinuse), KORVAN_HOOK(p.togglecmode), KORVAN_HOOK(p.toggleuserwatchbutton),
+            KORVAN_HOOK(pwatch->memoryLines), KORVAN_HOOK(pwatch->lcdLines), KORVAN_HOOK(pwatch->showDebugList),
+            KORVAN_HOOK(ppasscount->storepasscount), KORVAN_HOOK(ppasscount->focuslisting),
+            KORVAN_HOOK(ppasscount->startbreaksendall), KORVAN_HOOK(bp.mapbreakpointtocline),
+            KORVAN_HOOK(bp.uncheckcbreakpoints), KORVAN_HOOK(lcd.prepare), KORVAN_HOOK(lcd.graphrun),
+            KORVAN_HOOK(lcd.showgraph), KORVAN_HOOK(lcd.closegraph), KORVAN_HOOK(lcd.speedchanged)});
 }
 
 Emudesk::~Emudesk()

@@ -217,6 +217,8 @@ private:
     void wireAssembler();
     // The breakpoints and the Break Point menu (breakpointwiring.cpp).
     void wireBreakpoints();
+    // Debug builds: every hook the wiring above sets is set.
+    void checkHooks();
 
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;

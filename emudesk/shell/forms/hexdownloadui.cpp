@@ -76,11 +76,17 @@ std::optional<QString> HexDownloadUi::chipkey(const QString& key)
 void HexDownloadUi::setchipkeys(const QList<QPair<QString, QString>>& keys)
 {
     syncflags();
-    if (!m_desk.state.selectedchipnode)
+    EmudeskState& s = m_desk.state;
+    // The kept paths follow the keys: the listing choice, the reload and the
+    // stop display read the loaded project's files.
+    for (const auto& k : keys)
+        if (QString* kept = s.keptcprojectpath(k.first))
+            *kept = k.second;
+    if (!s.selectedchipnode)
         return;
     for (const auto& k : keys)
-        korvan::writeKey(m_desk.state.selectedchipnode, k.first, k.second);
-    saveSelectTree(m_desk.state, m_desk.prompter);
+        korvan::writeKey(s.selectedchipnode, k.first, k.second);
+    saveSelectTree(s, m_desk.prompter);
 }
 
 void HexDownloadUi::enable(const QString& name, bool on)

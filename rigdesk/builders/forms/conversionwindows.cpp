@@ -22,6 +22,16 @@ namespace rigdesk {
 
 // ---- ShellConversionHost
 
+ShellConversionHost::ShellConversionHost(RigdeskState& state, std::function<void()> bodylistboxClick,
+    PutBodyCode putBodyCode, std::function<void()> checkobjromsize)
+    : m_state(state),
+      m_bodylistboxClick(std::move(bodylistboxClick)),
+      m_putBodyCode(std::move(putBodyCode)),
+      m_checkobjromsize(std::move(checkobjromsize))
+{
+    Q_ASSERT(m_bodylistboxClick && m_putBodyCode && m_checkobjromsize);
+}
+
 korvan::Prompter& ShellConversionHost::prompter()
 {
     return m_state.prompter;
@@ -91,16 +101,14 @@ void ShellConversionHost::reselectKeepingLists()
         s.pressedbodyindex = s.selectedchipnode->index();
     }
     m_state.conversionreselect = 1;
-    if (bodylistboxClick)
-        bodylistboxClick();
+    m_bodylistboxClick();
     rigdesk::buildmaskoption(m_state);
     m_state.conversionreselect = 0;
 }
 
-void ShellConversionHost::putBodyCode(const QString& caption, const QStringList& lines)
+void ShellConversionHost::putBodyCode(const QString& caption, const QStringList& lines, bool eightBit)
 {
-    if (putBodyCodeToDownload)
-        putBodyCodeToDownload(caption, lines);
+    m_putBodyCode(caption, lines, eightBit);
 }
 
 QString ShellConversionHost::downloadCaption() const
@@ -110,8 +118,7 @@ QString ShellConversionHost::downloadCaption() const
 
 void ShellConversionHost::checkobjromsize()
 {
-    if (checkobjromsizeHook)
-        checkobjromsizeHook();
+    m_checkobjromsize();
 }
 
 namespace {

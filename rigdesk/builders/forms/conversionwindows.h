@@ -23,18 +23,16 @@ namespace rigdesk {
 
 struct RigdeskState;
 
-// ConversionHost over the programmer's state.
+// ConversionHost over the programmer's state. The program gives it, at its
+// creation, what lies beyond the state: the chip selection of the chip
+// chosen in the IC select window, the download window's body page (caption
+// set, the lines on the 8-bit or the 4-bit body page, that page active) and
+// the body-code check of the ROM window's object.
 class ShellConversionHost : public ConversionHost {
 public:
-    explicit ShellConversionHost(RigdeskState& state) : m_state(state) {}
-
-    // The chip selection of the chip chosen in the IC select window.
-    std::function<void()> bodylistboxClick;
-    // The download window's "8 bit Body Code" page filled and made active,
-    // its caption set.
-    std::function<void(const QString&, const QStringList&)> putBodyCodeToDownload;
-    // The body-code check of the ROM window's object.
-    std::function<void()> checkobjromsizeHook;
+    using PutBodyCode = std::function<void(const QString& caption, const QStringList& lines, bool eightBit)>;
+    ShellConversionHost(RigdeskState& state, std::function<void()> bodylistboxClick, PutBodyCode putBodyCode,
+        std::function<void()> checkobjromsize);
 
     korvan::Prompter& prompter() override;
     korvan::TreeNode* selectedchipnode() override;
@@ -47,12 +45,15 @@ public:
     bool saveSelectionTree() override;
     bool saveOptionTree() override;
     void reselectKeepingLists() override;
-    void putBodyCode(const QString& caption, const QStringList& lines) override;
+    void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override;
     QString downloadCaption() const override;
     void checkobjromsize() override;
 
 private:
     RigdeskState& m_state;
+    std::function<void()> m_bodylistboxClick;
+    PutBodyCode m_putBodyCode;
+    std::function<void()> m_checkobjromsize;
 };
 
 class Tptransformfortest : public QMainWindow {

@@ -13,6 +13,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/treeeditbinding.h"
+#include "shared/hookcheck.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 
@@ -26,13 +27,31 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context),
       windowwait(korvan::Clock::system())
 {
-    conversionhost = std::make_unique<ShellConversionHost>(state);
+    conversionhost = std::make_unique<ShellConversionHost>(
+        state, [this] { selection.bodylistboxClick(); },
+        [this](const QString& caption, const QStringList& lines, bool eightBit) {
+            pdownloadtop->setWindowTitle(caption);
+            if (eightBit) {
+                pdownloadtop->setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
+                pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
+            } else {
+                showBit4Body(lines);
+            }
+        },
+        [this] { transfersetup->checks.checkobjromsize(); });
     pkvice = std::make_unique<Tpkvice>(*this);
-    pdownloadtop = std::make_unique<Tpdownloadtop>(context);
+    // "Form Priority Toggle" of the download and the LCD upload windows
+    // back to the normal style: the program's other windows come forward.
+    pdownloadtop = std::make_unique<Tpdownloadtop>(context, [this] {
+        raiseVisible({potpconfigure.get(), plcddisplay.get(), pmainlcd.get(), picselecttop.get(), plistfile.get(),
+            pkvice.get()});
+    });
     pwatchtop = std::make_unique<Tpwatchtop>(state);
     picselecttop = std::make_unique<Tpicselecttop>(*this);
     pdirsetting = std::make_unique<Tpdirsetting>(state);
-    pmainlcd = std::make_unique<Tpmainlcd>();
+    pmainlcd = std::make_unique<Tpmainlcd>([this] {
+        raiseVisible({potpconfigure.get(), pdownloadtop.get(), picselecttop.get(), plistfile.get(), pkvice.get()});
+    });
     plcddisplay = std::make_unique<Tplcddisplay>();
     ptestpanel = std::make_unique<Tptestpanel>();
     pfunctiontest = std::make_unique<Tpfunctiontest>();
@@ -82,28 +101,24 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
         plcddisplay->RunClick();
     };
     wiretestwindows(prompter);
-    pdownloadtop->bringOthersForward = [this] {
-        for (QWidget* w : {static_cast<QWidget*>(potpconfigure.get()), static_cast<QWidget*>(plcddisplay.get()),
-                 static_cast<QWidget*>(pmainlcd.get()), static_cast<QWidget*>(picselecttop.get()),
-                 static_cast<QWidget*>(plistfile.get()), static_cast<QWidget*>(pkvice.get())})
-            if (w->isVisible())
-                w->raise();
-    };
-
-    conversionhost->bodylistboxClick = [this] { selection.bodylistboxClick(); };
-    conversionhost->putBodyCodeToDownload = [this](const QString& caption, const QStringList& lines) {
-        pdownloadtop->setWindowTitle(caption);
-        pdownloadtop->setLines(QStringLiteral("bodywriteedit"), QStringLiteral("bodywriteeditbox"), lines);
-        pdownloadtop->showPage(QStringLiteral("bodycodesheet"));
-    };
     pobjandrom->view8bitcheck = [this] { showWindow(p8bitcheckinobjandopt.get()); };
     transfersetup = std::make_unique<TransferSetup>(*this);
-    conversionhost->checkobjromsizeHook = [this] { transfersetup->checks.checkobjromsize(); };
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
     bus.registerCaption(bus::kMainCaption);
     bus.registerCaption(bus::installationCaption());
+
+    // Every hook set above after its window was made.
+    RamTest& ram = *preadwritememory->ramtest();
+    IdWriter& writer = *pkq01idwriter->writer();
+    korvan::requireHooks("rigdesk",
+        {KORVAN_HOOK(pmainlcd->locktransfermenus), KORVAN_HOOK(pmainlcd->unlocktransfermenus),
+            KORVAN_HOOK(pmainlcd->graphrun), KORVAN_HOOK(pfunctiontest->locktransfermenus),
+            KORVAN_HOOK(pfunctiontest->unlocktransfermenus), KORVAN_HOOK(ram.locktransfermenus),
+            KORVAN_HOOK(ram.unlocktransfermenus), KORVAN_HOOK(ram.settimergo), KORVAN_HOOK(preadwritememory->chipnode),
+            KORVAN_HOOK(preadwritememory->idwriterinitialload), KORVAN_HOOK(writer.loadoptionlist),
+            KORVAN_HOOK(writer.optiontoitemoption), KORVAN_HOOK(pobjandrom->view8bitcheck)});
 }
 
 RigdeskApp::~RigdeskApp()
@@ -119,6 +134,13 @@ QList<QWidget*> RigdeskApp::windows() const
         promtooptandobj.get(), psupervisorforhw.get(), pwarningdownload.get(), pviewmemory.get(),
         pkq01idwriter.get(), preadwritememory.get(), pramerror.get(), pobjandrom.get(), pwatchcadx.get(),
         p8bitcheckinobjandopt.get()};
+}
+
+void RigdeskApp::raiseVisible(std::initializer_list<QWidget*> windows)
+{
+    for (QWidget* w : windows)
+        if (w && w->isVisible())
+            w->raise();
 }
 
 void RigdeskApp::showWindow(QWidget* window)
@@ -240,12 +262,19 @@ void RigdeskApp::subsupervisor()
     c.unlocktransfermenus();
 }
 
-void RigdeskApp::showRomFile(const QStringList& lines)
+QString RigdeskApp::loadRomForDownload()
 {
-    if (QWidget* rom = promtooptandobj->findChild<QWidget*>(QStringLiteral("romsheet")))
-        promtooptandobj->pagerom->setCurrentWidget(rom);
-    promtooptandobj->cadromeditbox->clear();
-    promtooptandobj->cadromeditbox->addItems(lines);
+    return promtooptandobj->model.loadRomForDownload();
+}
+
+bool RigdeskApp::putRomToSystem()
+{
+    return promtooptandobj->model.putRomToSystem();
+}
+
+void RigdeskApp::loadOptionFileToSystem()
+{
+    promtooptandobj->model.loadOptionFileToSystem();
 }
 
 void RigdeskApp::showOtpConfigure()

@@ -103,6 +103,8 @@ public:
     QList<QWidget*> windows() const;
     // Shows a window: shown, brought to the front, restored when minimised.
     static void showWindow(QWidget* window);
+    // Brings forward, in order, those of the windows that are shown.
+    static void raiseVisible(std::initializer_list<QWidget*> windows);
     // The main window was closed: the program ends.
     void endProgram();
     // The commands that work on the selected chip's keys ask this first: no
@@ -131,7 +133,9 @@ public:
     void startMaskOptionFastKeyThread() override;
     void startMaskOptionTestKeyThread() override;
     void subsupervisor() override;
-    void showRomFile(const QStringList& lines) override;
+    QString loadRomForDownload() override;
+    bool putRomToSystem() override;
+    void loadOptionFileToSystem() override;
     void showOtpConfigure() override;
     void showOtpTransferView() override;
     bool uploadLcdVisible() const override;

@@ -264,9 +264,10 @@ QWidget* buildSide(const Side& side, QWidget* parent)
 
 } // namespace
 
-Tpdownloadtop::Tpdownloadtop(ShellContext& context, QWidget* parent)
-    : QMainWindow(parent), m_prompter(context.state.prompter)
+Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringOthersForward, QWidget* parent)
+    : QMainWindow(parent), m_prompter(context.state.prompter), m_bringOthersForward(std::move(bringOthersForward))
 {
+    Q_ASSERT(m_bringOthersForward);
     setObjectName(QStringLiteral("pdownloadtop"));
     setWindowTitle(QStringLiteral("Download"));
     resize(753, 405 + 60);
@@ -546,8 +547,8 @@ void Tpdownloadtop::formpriorityresetClick()
     if (onTop) {
         if (isVisible())
             raise();
-    } else if (bringOthersForward) {
-        bringOthersForward();
+    } else {
+        m_bringOthersForward();
     }
 }
 

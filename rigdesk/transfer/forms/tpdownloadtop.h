@@ -35,7 +35,9 @@ struct ShellContext;
 class Tpdownloadtop : public QMainWindow, public DownloadView {
     Q_OBJECT
 public:
-    explicit Tpdownloadtop(ShellContext& context, QWidget* parent = nullptr);
+    // bringOthersForward: the windows "Form Priority Toggle" back to the
+    // normal style brings forward (the program's other windows).
+    Tpdownloadtop(ShellContext& context, std::function<void()> bringOthersForward, QWidget* parent = nullptr);
     ~Tpdownloadtop() override;
 
     TransferController& controller() { return *m_controller; }
@@ -61,9 +63,6 @@ public:
     void attachStore(QWidget* store) { m_store = store; }
     // The find dialog of a side, by object name.
     korvan::FindDialog* findDialog(const QString& name) const;
-    // "Form Priority Toggle" back to normal brings these forward.
-    std::function<void()> bringOthersForward;
-
     // DownloadView
     QStringList lines(const QString& control) const override;
     void setLines(const QString& control, const QStringList& lines) override;
@@ -102,6 +101,7 @@ private:
     Tpsupervisorforhw* m_supervisor = nullptr;
     QWidget* m_store = nullptr;
     korvan::Prompter& m_prompter;
+    std::function<void()> m_bringOthersForward;
     QHash<QString, korvan::FindDialog*> m_findDialogs;
     QHash<QString, QString> m_findEdits;  // dialog -> the text view it searches
     std::unique_ptr<TransferController> m_controller;

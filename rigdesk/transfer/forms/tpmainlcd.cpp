@@ -5,7 +5,6 @@
 
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textview.h"
-#include "shared/hextext.h"
 #include "shared/prompter.h"
 
 #include <QCloseEvent>
@@ -25,8 +24,10 @@
 
 namespace rigdesk {
 
-Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent)
+Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
+    : QMainWindow(parent), m_bringOthersForward(std::move(bringOthersForward))
 {
+    Q_ASSERT(m_bringOthersForward);
     setObjectName(QStringLiteral("pmainlcd"));
     setWindowTitle(QStringLiteral("Upload LCD/memory  for debug or demo"));
     resize(696, 480);
@@ -221,9 +222,11 @@ void Tpmainlcd::open(const Opening& chip)
     m_upload->setDataselect(lcddataselectgroup->itemIndex());
     m_upload->setGroupEnabled(lcddataselectgroup->isEnabled());
     m_upload->setRange(0);
-    if (m_range && (chip.chiptype == 10 || chip.chiptype == 14)) {
+    // A chip type without ranges of its own leaves the items as they are.
+    const QStringList ranges = memoryranges(chip.chiptype);
+    if (m_range && !ranges.isEmpty()) {
         m_memoryrange->setEnabled(true);
-        m_range->memoryselectgroup->setItems(memoryrangeitems(chip.chiptype));
+        m_range->memoryselectgroup->setItems(ranges);
         m_range->memoryselectgroup->setItemIndex(0);
     }
     if (!m_grid && m_view) {
@@ -239,9 +242,9 @@ void Tpmainlcd::open(const Opening& chip)
         m_grid->verticalHeader()->setDefaultSectionSize(20);
         m_grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("RAM")));
         for (int r = 1; r <= UploadShown::kGridRows; ++r)
-            m_grid->setItem(r, 0, new QTableWidgetItem(korvan::inttohex2((r - 1) * 16)));
+            m_grid->setItem(r, 0, new QTableWidgetItem(gridrowlabel(r)));
         for (int c = 1; c <= UploadShown::kGridColumns; ++c)
-            m_grid->setItem(0, c, new QTableWidgetItem(korvan::inttohex2(c - 1)));
+            m_grid->setItem(0, c, new QTableWidgetItem(gridcolumnlabel(c)));
         for (int r = 1; r <= UploadShown::kGridRows; ++r)
             for (int c = 1; c <= UploadShown::kGridColumns; ++c)
                 m_grid->setItem(r, c, new QTableWidgetItem);
@@ -366,8 +369,8 @@ void Tpmainlcd::formpriorityresettomainlcdClick()
             m_graph->raise();
         if (isVisible())
             raise();
-    } else if (bringOthersForward) {
-        bringOthersForward();
+    } else {
+        m_bringOthersForward();
     }
 }
 

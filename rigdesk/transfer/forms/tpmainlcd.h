@@ -34,7 +34,9 @@ class Tpviewmemory;
 class Tpmainlcd : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tpmainlcd(QWidget* parent = nullptr);
+    // bringOthersForward: the windows "Form Priority Toggle" back to the
+    // normal style brings forward (the program's other windows).
+    explicit Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent = nullptr);
     ~Tpmainlcd() override;
 
     // The port, the flags and the stop bytes of the programmer, and its
@@ -66,8 +68,6 @@ public:
     std::function<void()> locktransfermenus;
     std::function<void()> unlocktransfermenus;
     std::function<void()> graphrun;
-    // The windows "Form Priority Toggle" brings forward with the normal style.
-    std::function<void()> bringOthersForward;
 
     RadioGroup* lcddataselectgroup = nullptr;
     QTextEdit* lcdreadedit = nullptr;
@@ -89,6 +89,7 @@ private:
     void syncChoices();
 
     std::unique_ptr<LcdUpload> m_upload;
+    std::function<void()> m_bringOthersForward;
     korvan::Prompter* m_prompter = nullptr;
     Tpmemoryrangeselect* m_range = nullptr;
     Tpviewmemory* m_view = nullptr;

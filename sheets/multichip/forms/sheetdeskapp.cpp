@@ -8,6 +8,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 #include "sheets/multichip/sheetdeskshell.h"
 
+#include "shared/hookcheck.h"
 #include "shared/messagebus.h"
 
 namespace sheets {
@@ -31,6 +32,7 @@ bool SheetdeskApp::start()
     m_selection = std::make_unique<Tpconfirmselection>(*m_program);
     m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
     m_selection->sheetFor = [this](const Member* m) { return sheetFor(m); };
+    korvan::requireHooks("sheetdesk", {KORVAN_HOOK(m_selection->sheetFor)});
     for (const Member* m : programMembers(kSheetdesk)) {
         QString error;
         if (!ConfirmSheet::tablesPresent(*m, *m_program, &error)) {

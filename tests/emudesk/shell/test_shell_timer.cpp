@@ -39,6 +39,7 @@ struct RecordingView : SystemTimerView {
     bool hexButtonVisible() const override { return hexbutton; }
     void setProgramText(const QString& text) override { texts.append(text); }
     void closeMainWindow() override { ++closes; }
+    bool closeQueryRunning() const override { return false; }
 };
 
 // The place of the chip of a type in a selection tree.

@@ -65,10 +65,11 @@ public:
         return options.save(m_install.path(QStringLiteral("opticselect.dat")));
     }
     void reselectKeepingLists() override { ++reselects; }
-    void putBodyCode(const QString& caption, const QStringList& lines) override
+    void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override
     {
         bodyCaption = caption;
         bodyLines = lines;
+        bodyEightBit = eightBit;
     }
     QString downloadCaption() const override { return QStringLiteral("Korvan Download kf02"); }
     void checkobjromsize() override { ++objchecks; }
@@ -83,6 +84,7 @@ public:
     int reloads = 0, selectionSaves = 0, optionSaves = 0, reselects = 0, objchecks = 0;
     QString bodyCaption;
     QStringList bodyLines;
+    bool bodyEightBit = false;
 
 private:
     korvan::test::TestInstall& m_install;

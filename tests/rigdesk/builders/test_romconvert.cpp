@@ -417,15 +417,25 @@ private slots:
             << 2 << QStringList{"a", "b", "c", "d"}
             << QStringLiteral("The chip's option CAD file is empty: it gives no option lines to split the ROM text by.")
             << 0;
-        QStringList badByte = {"o", "x", "B", "S", "T", "c0", "c1", "ROMSTART:FFF0", "c3", "c4",
-            "FFF0  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E GG ", "CHECKSUM", "BANK 0 END", "ROM END", "1", "2",
+        QStringList badByte = {"o", "x", "B", "S", "T", "c0", "c1", "ROMSTART:FFE0", "c3", "c4",
+            "FFE0  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E GG ", "CHECKSUM", "BANK 0 END", "ROM END", "1", "2",
             "3"};
         QTest::newRow("8-bit byte not hex") << 1 << badByte << QStringLiteral("character 52") << 3;
         QStringList tooMany = badByte;
         tooMany[10].replace(51, 2, QStringLiteral("0F"));
-        tooMany.insert(11, tooMany[10]);
-        tooMany.insert(11, tooMany[10]);
+        tooMany.insert(11, QString(tooMany[10]).replace(0, 4, QStringLiteral("FFF0")));
+        tooMany.insert(12, tooMany[11]);
         QTest::newRow("8-bit more bytes than FFFF") << 1 << tooMany << QStringLiteral("more code bytes") << 3;
+        // A dump of part of the ROM, or a header line among the rows (the
+        // sheets' ROM dumps have both), is no code row of its place.
+        QStringList header = badByte;
+        header[10] = QStringLiteral("ADDR  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ");
+        QTest::newRow("8-bit header among the rows") << 1 << header
+                                                     << QStringLiteral("is not the code row of address FFE0") << 3;
+        QStringList partial = tooMany;
+        partial[10].replace(0, 4, QStringLiteral("FFF0"));
+        QTest::newRow("8-bit rows from another address") << 1 << partial
+                                                         << QStringLiteral("is not the code row of address FFE0") << 3;
     }
 
     void malformedRomTexts()
@@ -638,6 +648,8 @@ private slots:
         split.menuobjtobodycodeClick();
         QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
         QCOMPARE(host.bodyLines, readLines(host.keyPath(QStringLiteral("confirmletterbody"))));
+        // A 4-bit body goes to the page its download sends from.
+        QVERIFY(!host.bodyEightBit);
         QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("body4load")), folder + QStringLiteral("release.obj"));
         const korvan::ScriptedPrompter::Record* save = nullptr;
         for (const auto& r : host.prompts.records)

@@ -392,17 +392,6 @@ private slots:
         QFETCH(QString, file);
         QCOMPARE(iceboardfile(type), QStringLiteral("c:\\Program Files\\KORVAN ICE\\") + file);
     }
-
-    void gridLabelsAndCells()
-    {
-        QCOMPARE(gridrowlabel(1), QStringLiteral("00"));
-        QCOMPARE(gridrowlabel(2), QStringLiteral("10"));
-        QCOMPARE(gridrowlabel(48), QStringLiteral("2F0"));
-        QCOMPARE(gridcolumnlabel(16), QStringLiteral("0F"));
-        QCOMPARE(gridblankcell(2, QStringLiteral("false")), QStringLiteral("F"));
-        QCOMPARE(gridblankcell(2, QStringLiteral("true")), QStringLiteral("FF"));
-        QCOMPARE(gridblankcell(1, QStringLiteral("false")), QStringLiteral("FF"));
-    }
 };
 
 KORVAN_TEST_MAIN(BodyImageTest, BodyChecksTest, DownloadSetupTest)

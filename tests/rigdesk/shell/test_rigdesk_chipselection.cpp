@@ -2,6 +2,7 @@
 // their copy, the keys a running IDE wrote, the option groups with their
 // layout, markers and the type-17 interlock, the clock widgets and the
 // frequency texts, the STEP buttons and the one-key commands.
+#include "quietwindows.h"
 #include "shelltestsupport.h"
 
 #include "rigdesk/shell/chipselection.h"
@@ -21,7 +22,7 @@ using korvan::test::TestInstall;
 
 namespace {
 
-struct RecordingWindows : RigdeskWindows {
+struct RecordingWindows : rigtest::QuietWindows {
     QStringList calls;
     QStringList warnings;
     QString romToOptCaption;

@@ -2,6 +2,7 @@
 // windows: the keys written and saved, the OTP information file patched,
 // the mask option rebuilt on a lock change, and the folder a chip's files
 // are looked for in.
+#include "quietwindows.h"
 #include "shelltestsupport.h"
 
 #include "rigdesk/shell/chipselection.h"
@@ -22,7 +23,7 @@ using korvan::test::TestInstall;
 
 namespace {
 
-struct RecordingWindows : RigdeskWindows {
+struct RecordingWindows : rigtest::QuietWindows {
     int otplock = -1, otpburn = -1;
     QList<QStringList> otpInformation;
     void showOtpSettings(int lock, int burn) override

@@ -1,6 +1,7 @@
 // The programmer shell's logic without windows: status file at start and
 // on the ICE command, program starts, the touch-pad message and the body it
 // brings in, help files.
+#include "quietwindows.h"
 #include "shelltestsupport.h"
 
 #include "rigdesk/shell/rigdeskshell.h"
@@ -20,7 +21,7 @@ using korvan::test::TestInstall;
 namespace {
 
 // Records what the logic asked of the windows.
-struct RecordingWindows : RigdeskWindows {
+struct RecordingWindows : rigtest::QuietWindows {
     QString downloadCaption;
     QStringList bit4Body;
     QStringList maskWrite;

@@ -578,7 +578,6 @@ private:
         rig.view.captions.clear();
         rig.prompter.records.clear();
         rig.windows.calls.clear();
-        rig.windows.romLines.clear();
         rig.windows.downloadCaption.clear();
         return rig;
     }
@@ -674,47 +673,42 @@ private slots:
         QCOMPARE(rig.view.fronts, (QStringList{secondText, firstText}));
     }
 
-    void romDownloadStartsTheQueuedChainEvenWhenEmpty()
+    // "ROM download to ICE board" queues the mask and body downloads only
+    // when the ROM window has put the chosen ROM's body and options to the
+    // system; a cancelled dialog does nothing.
+    void romDownloadQueuesTheChainOnlyForAPutRom()
     {
         Rig& rig = fresh();
-        const QString empty = rig.install.path(QStringLiteral("empty.rom"));
-        QVERIFY(korvan::writeTextLines(empty, {}));
-        rig.controller.flags().queuedchainstate.store(-1);
-        rig.prompter.answerFile(empty);
-        rig.controller.pages().ROMdownloadtoICEBoardClick();
-        QCOMPARE(rig.prompter.records.first().kind, QStringLiteral("open"));
-        QVERIFY(rig.prompter.records.first().text.endsWith(QStringLiteral("ROM Files(*.rom);;All Files(*.*)")));
-        QCOMPARE(rig.prompter.last()->text, QStringLiteral("Please load source.rom,otherwise it is empity now"));
-        QCOMPARE(rig.windows.calls, (QStringList{"showRomFile", "clearRomToOptLists"}));
-        QCOMPARE(rig.controller.flags().queuedchainstate.load(), 0);
-        QCOMPARE(rig.state.romfilepath, empty);
-
         const QString rom = rig.install.path(QStringLiteral("code.rom"));
-        QVERIFY(korvan::writeTextLines(rom, {QStringLiteral("0000 1234")}));
-        rig.windows.calls.clear();
-        rig.controller.flags().queuedchainstate.store(-1);
-        rig.prompter.answerFile(rom);
-        rig.controller.pages().ROMdownloadtoICEBoardClick();
-        QCOMPARE(rig.windows.romLines, QStringList{"0000 1234"});
-        QCOMPARE(rig.windows.calls, (QStringList{"showRomFile", "clearRomToOptLists", "romGenerateOptAndObj",
-                                        "romObjToBodyCode", "romOptionToItemOption"}));
-        QCOMPARE(rig.controller.flags().queuedchainstate.load(), 0);
-
-        // A cancelled dialog does nothing.
-        rig.windows.calls.clear();
-        rig.controller.flags().queuedchainstate.store(-1);
-        rig.prompter.answerFile(QString());
-        rig.controller.pages().ROMdownloadtoICEBoardClick();
-        QVERIFY(rig.windows.calls.isEmpty());
-        QCOMPARE(rig.controller.flags().queuedchainstate.load(), -1);
+        struct Case {
+            QString file;
+            bool put;
+            QStringList calls;
+            int chain;
+        };
+        const Case cases[] = {
+            {rom, true, {"loadRomForDownload", "putRomToSystem"}, 0},
+            {rom, false, {"loadRomForDownload", "putRomToSystem"}, -1},
+            {QString(), true, {"loadRomForDownload"}, -1},
+        };
+        for (const Case& c : cases) {
+            rig.windows.calls.clear();
+            rig.state.romfilepath.clear();
+            rig.controller.flags().queuedchainstate.store(-1);
+            rig.windows.romFile = c.file;
+            rig.windows.romPut = c.put;
+            rig.controller.pages().ROMdownloadtoICEBoardClick();
+            QCOMPARE(rig.windows.calls, c.calls);
+            QCOMPARE(rig.state.romfilepath, c.file);
+            QCOMPARE(rig.controller.flags().queuedchainstate.load(), c.chain);
+        }
     }
 
     void optionFileRequestAndCloseItems()
     {
         Rig& rig = fresh();
         rig.controller.pages().downloadloadoptionfileClick();
-        QCOMPARE(rig.controller.puttosystemrequest, quint8(1));
-        QCOMPARE(rig.windows.calls, QStringList{"romLoadOptionFile"});
+        QCOMPARE(rig.windows.calls, QStringList{"loadOptionFileToSystem"});
         QVERIFY(rig.controller.pages().closeClick(QStringLiteral("otpexeupclose")));
         QVERIFY(rig.controller.pages().closeClick(QStringLiteral("otpinformationclose")));
         QCOMPARE(rig.view.tabs.value(QStringLiteral("otpexesheet"), true), false);

@@ -622,7 +622,7 @@ private slots:
         QCOMPARE(advancequeuedchain(chain), ChainCommand::None);
         QCOMPARE(chain.load(), 1);
         chain.store(2);
-        QCOMPARE(advancequeuedchain(chain), ChainCommand::Download4bit);
+        QCOMPARE(advancequeuedchain(chain), ChainCommand::DownloadBody);
         QCOMPARE(chain.load(), 3);
         QCOMPARE(advancequeuedchain(chain), ChainCommand::None);
         QCOMPARE(chain.load(), -1);

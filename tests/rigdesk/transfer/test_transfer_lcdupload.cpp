@@ -284,14 +284,20 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(QString, blank);
         QCOMPARE(rigdesk::uploadgridcell(byte, bodytype, cpu8bit), cell);
-        QCOMPARE(rigdesk::uploadgridblank(bodytype, cpu8bit), blank);
+        QCOMPARE(rigdesk::gridblankcell(bodytype, cpu8bit), blank);
     }
 
-    void rangeItems()
+    void rangeItemsAndGridLabels()
     {
-        QCOMPARE(rigdesk::memoryrangeitems(10),
+        QCOMPARE(rigdesk::memoryranges(10),
             (QStringList{"00 to 1FF(default)", "200 to 3FF", "1200 to 13FF", "2200 to 23FF"}));
-        QCOMPARE(rigdesk::memoryrangeitems(14), (QStringList{"00 to FF(default)", "200 to 3FF", "400 to 4FF"}));
+        QCOMPARE(rigdesk::memoryranges(14), (QStringList{"00 to FF(default)", "200 to 3FF", "400 to 4FF"}));
+        // Any other type keeps the items the group has.
+        QVERIFY(rigdesk::memoryranges(12).isEmpty());
+        QCOMPARE(rigdesk::gridrowlabel(1), QStringLiteral("00"));
+        QCOMPARE(rigdesk::gridrowlabel(2), QStringLiteral("10"));
+        QCOMPARE(rigdesk::gridrowlabel(48), QStringLiteral("2F0"));
+        QCOMPARE(rigdesk::gridcolumnlabel(16), QStringLiteral("0F"));
     }
 };
 

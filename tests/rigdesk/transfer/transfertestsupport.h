@@ -3,6 +3,7 @@
 // chosen from the installed trees, a download window without widgets, the
 // simulated boards, and the frames the board must see, written out byte by
 // byte here (never with the programs' frame builders).
+#include "../shell/quietwindows.h"
 #include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/downloadview.h"
@@ -77,7 +78,7 @@ struct FakeView : rigdesk::DownloadView {
 };
 
 // The shell's windows: the mask option page and the warning window.
-struct FakeWindows : rigdesk::RigdeskWindows {
+struct FakeWindows : rigtest::QuietWindows {
     FakeView* view = nullptr;
     QStringList warnings;
     int maskShown = 0;
@@ -92,7 +93,8 @@ struct FakeWindows : rigdesk::RigdeskWindows {
     bool downloadVisible = true;
     QString downloadCaption;
     QStringList calls;   // the hooks of other windows, in order
-    QStringList romLines;
+    QString romFile;     // what the ROM window's dialog gives
+    bool romPut = true;  // whether the ROM window puts the ROM to the system
     int selectChanges = 0;
     bool downloadWindowVisible() const override { return downloadVisible; }
     void setDownloadWindowVisible(bool visible) override { downloadVisible = visible; }
@@ -100,16 +102,17 @@ struct FakeWindows : rigdesk::RigdeskWindows {
     void selectWindowChanged() override { ++selectChanges; }
     void buildotpbodyimage() override { calls.append(QStringLiteral("buildotpbodyimage")); }
     void check4bitobjsize() override { calls.append(QStringLiteral("check4bitobjsize")); }
-    void showRomFile(const QStringList& lines) override
+    QString loadRomForDownload() override
     {
-        romLines = lines;
-        calls.append(QStringLiteral("showRomFile"));
+        calls.append(QStringLiteral("loadRomForDownload"));
+        return romFile;
     }
-    void clearRomToOptLists() override { calls.append(QStringLiteral("clearRomToOptLists")); }
-    void romGenerateOptAndObj() override { calls.append(QStringLiteral("romGenerateOptAndObj")); }
-    void romObjToBodyCode() override { calls.append(QStringLiteral("romObjToBodyCode")); }
-    void romOptionToItemOption() override { calls.append(QStringLiteral("romOptionToItemOption")); }
-    void romLoadOptionFile() override { calls.append(QStringLiteral("romLoadOptionFile")); }
+    bool putRomToSystem() override
+    {
+        calls.append(QStringLiteral("putRomToSystem"));
+        return romPut;
+    }
+    void loadOptionFileToSystem() override { calls.append(QStringLiteral("loadOptionFileToSystem")); }
     void showOtpConfigure() override { calls.append(QStringLiteral("showOtpConfigure")); }
     void showOtpTransferView() override { calls.append(QStringLiteral("showOtpTransferView")); }
 };

@@ -732,6 +732,106 @@ private slots:
         QVERIFY(d.desk->pchex->hexerroredit()->toPlainText().contains(QLatin1String("Warning number: 0")));
         QVERIFY(QFile::exists(d.file("blink.obj")));
     }
+
+    // The project loaded at start-up goes to the board as it is: the HEX
+    // download window's "download" transforms the kept HEX file (its path
+    // kept in the installation folder's Windows form), builds the object
+    // beside it and sends it; "upload" reads it back and "compare" finds
+    // every word.
+    void hexDownloadOfTheStartupProject()
+    {
+        CDesk d;
+        d.start();
+        d.board->setMode(BoardMode::Download);
+        d.prompter.clear();
+        QAction* download = d.desk->pchex->findChild<QAction*>(QStringLiteral("menuobjdownload"));
+        download->trigger();
+        d.settle();
+        QVERIFY2(!d.captions().contains(QStringLiteral("open file not found")), qPrintable(d.prompter.texts().join('|')));
+        QVERIFY(!d.prompter.texts().contains(QStringLiteral("the transform process has error")));
+        QVERIFY(d.desk->pchex->hexerroredit()->toPlainText().endsWith(QStringLiteral("No error")));
+        QVERIFY(QFile::exists(d.file("blink.ins")));
+        const QStringList object = d.lines("blink.obj");
+        QCOMPARE(object.size(), 513);
+        QCOMPARE(d.listLines(d.desk->pchex->objdownloadwritebox()), object);
+        QVERIFY(!hexFrames(*d.board).isEmpty());
+
+        d.desk->pchex->findChild<QAction*>(QStringLiteral("menuobjupload"))->trigger();
+        d.settle();
+        QCOMPARE(d.desk->pchex->objuploadreadbox()->count(), 384);
+        d.prompter.clear();
+        d.desk->pchex->findChild<QAction*>(QStringLiteral("menucompare"))->trigger();
+        QCOMPARE(d.prompter.texts(), QStringList{QStringLiteral("compare ok,no error found")});
+    }
+
+    // A HEX "load file" of another project: the kept list and text listing
+    // paths follow it, so the listing choice and the reload load the new
+    // project's listings (the reload compares the new text listing's age).
+    void loadedHexProjectKeepsItsListings()
+    {
+        CDesk d;
+        d.start();
+        for (const char* ext : {".hex", ".pro"})
+            QVERIFY(QFile::copy(d.file("blink") + QLatin1String(ext), d.file("other") + QLatin1String(ext)));
+        QVERIFY(korvan::writeTextLines(d.file("other.lst"), {QStringLiteral("other list line")}));
+        QVERIFY(korvan::writeTextLines(d.file("other.txt"), {QStringLiteral("other text line")}));
+        // The new text listing is newer than its HEX file, the old one older.
+        for (const auto& [name, time] : {std::pair{"other.txt", QDateTime::currentDateTime().addSecs(3600)},
+                 std::pair{"blink.txt", QDateTime(QDate(1999, 6, 1), QTime(12, 0))}}) {
+            QFile f(d.file(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+        }
+        d.prompter.answerFile(d.file("other.hex"));
+        d.desk->pchex->findChild<QAction*>(QStringLiteral("menuloadfile"))->trigger();
+        d.settle();
+        QCOMPARE(d.listLines(d.listing()), QStringList{QStringLiteral("other text line")});
+        QCOMPARE(d.state().listfileinctext, d.file("other.lst"));
+        QCOMPARE(d.state().textfileinctext, d.file("other.txt"));
+
+        Tpcconfigure* o = d.desk->pcconfigure;
+        o->listfileoption(0)->click();
+        QCOMPARE(d.listLines(d.listing()), QStringList{QStringLiteral("other list line")});
+        o->listfileoption(1)->click();
+        QCOMPARE(d.listLines(d.listing()), QStringList{QStringLiteral("other text line")});
+
+        d.desk->perrorice->clearIceErrors();
+        d.state().hooks.reloadhexfile();
+        d.settle();
+        QCOMPARE(d.listLines(d.listing()), QStringList{QStringLiteral("other text line")});
+        QVERIFY(!d.desk->perrorice->errorreadedit()->toPlainText().contains(QLatin1String("*.txt not updated")));
+    }
+
+    // Typing a width into the tab-width box, with Enter and then leaving
+    // the box, chooses nothing: the width, the tree file, the module line
+    // boxes and the breakpoints stay as they are.
+    void typingATabWidthChangesNothing()
+    {
+        CDesk d;
+        d.start();
+        Tpcconfigure* o = d.desk->pcconfigure;
+        o->show();
+        const QByteArray tree = d.inst.read(QStringLiteral("SAMPLES/chex/blinkcfilenametree.dat"));
+        const QStringList lines = d.listLines(d.cform(0)->linelist());
+        d.board->clearTranscript();
+        QComboBox* box = o->ctabcombobox();
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("5"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        d.cform(0)->linelist()->setFocus();
+        d.settle();
+        QCOMPARE(d.state().ctabwidth, 3);
+        QCOMPARE(d.inst.read(QStringLiteral("SAMPLES/chex/blinkcfilenametree.dat")), tree);
+        QCOMPARE(d.listLines(d.cform(0)->linelist()), lines);
+        QVERIFY(hexFrames(*d.board).isEmpty());
+
+        // An item chosen from the list still sets the width.
+        box->setCurrentIndex(4);
+        emit box->activated(4);
+        d.settle();
+        QCOMPARE(d.state().ctabwidth, 5);
+    }
 };
 
 KORVAN_TEST_MAIN(CModeStartupTest, CModeRunTest, CModeWindowsTest)

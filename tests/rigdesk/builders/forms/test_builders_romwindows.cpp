@@ -5,6 +5,7 @@
 // a ROM text is put to the system (download window's body page, option tree
 // on disk).
 #include "../../shell/shelltestsupport.h"
+#include "../../shell/forms/formtestsupport.h"
 
 #include "rigdesk/builders/forms/conversionwindows.h"
 #include "rigdesk/shell/bodychecks.h"
@@ -30,20 +31,8 @@ using korvan::test::TestInstall;
 
 namespace {
 
-QStringList linesOf(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-QStringList fileLines(const QString& path)
-{
-    QStringList lines;
-    korvan::readTextLines(path, lines);
-    return lines;
-}
+using rigtest::fileLines;
+using rigtest::linesOf;
 
 QAction* action(QWidget* window, const char* name)
 {
@@ -208,13 +197,14 @@ private slots:
         QCOMPARE(w->pagerom->currentWidget(), w->mapsheet);
         QCOMPARE(linesOf(w->cadobjeditbox), fileLines(p.samples + QStringLiteral("kf02.obj")));
         QCOMPARE(fileLines(p.samples + QStringLiteral("release.obj")), fileLines(p.samples + QStringLiteral("kf02.obj")));
-        // The object on the download window's body page; the mask-option
-        // build that follows the options leaves its own page in front.
+        // The object on the download window's 4-bit body page, where its
+        // download takes it from; the mask-option build that follows the
+        // options leaves its own page in front.
         Tpdownloadtop* d = app.pdownloadtop.get();
         QCOMPARE(d->windowTitle(), QStringLiteral("Korvan Download kf02") + p.samples + QStringLiteral("release.obj"));
         QCOMPARE(d->findChild<QTabWidget*>(QStringLiteral("pagedownload"))->currentWidget()->objectName(),
             QStringLiteral("masksheet"));
-        QCOMPARE(linesOf(d->findChild<QListWidget*>(QStringLiteral("bodywriteeditbox"))),
+        QCOMPARE(linesOf(d->findChild<QListWidget*>(QStringLiteral("bit4writebox"))),
             fileLines(p.samples + QStringLiteral("kf02.obj")));
         // The options in the tree and in the chip selection; the lists kept.
         QCOMPARE(kf02Option1OnDisk(p.install), 1);
@@ -225,7 +215,7 @@ private slots:
         p.prompter.answerFile(QString());
         action(w, "menuobjtobodycode")->trigger();
         QCOMPARE(d->findChild<QTabWidget*>(QStringLiteral("pagedownload"))->currentWidget()->objectName(),
-            QStringLiteral("bodycodesheet"));
+            QStringLiteral("bit4cpusheet"));
         korvan::Tree selection;
         selection.load(p.install.path(QStringLiteral("icselect.dat")));
         QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load")),

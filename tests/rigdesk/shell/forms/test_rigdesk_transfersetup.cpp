@@ -315,20 +315,28 @@ private slots:
         a.setKey("lcdexe", QStringLiteral("0"));
         a.setKey("confirmid", QString::number(type));
         a.setKey("cpu8bit", QStringLiteral("true"));
+        RadioGroup* group = a.app->pmemoryrangeselect->memoryselectgroup;
+        const QStringList before = group->items();
         a.app->transfersetup->mainlcdClick();
         Tpmainlcd& lcd = *a.app->pmainlcd;
         QCOMPARE(lcd.windowTitle(), QStringLiteral("Upload memory kf02"));
         QCOMPARE(lcd.lcddataselectgroup->itemIndex(), 1);
         QVERIFY(!lcd.lcddataselectgroup->isEnabled());
         QCOMPARE(lcd.findChild<QAction*>(QStringLiteral("mainmemoryrangeselect"))->isEnabled(), !ranges.isEmpty());
-        RadioGroup* group = a.app->pmemoryrangeselect->memoryselectgroup;
         if (!ranges.isEmpty()) {
             QCOMPARE(group->items(), ranges);
             QCOMPARE(group->itemIndex(), 0);
+        } else {
+            // A type without ranges of its own leaves the items as they are.
+            QCOMPARE(group->items(), before);
         }
-        // One grid, blanked again to the wider cells.
+        // One grid, blanked again to the wider cells, its labels from 00 to
+        // 2F0 and 00 to 0F.
         const auto grids = a.app->pviewmemory->findChildren<QTableWidget*>(QStringLiteral("memoryviewgrid"));
         QCOMPARE(grids.size(), 1);
+        QCOMPARE(grids.first()->item(0, 0)->text(), QStringLiteral("RAM"));
+        QCOMPARE(grids.first()->item(48, 0)->text(), QStringLiteral("2F0"));
+        QCOMPARE(grids.first()->item(0, 16)->text(), QStringLiteral("0F"));
         QCOMPARE(grids.first()->item(1, 1)->text(), QStringLiteral("FF"));
         QCOMPARE(grids.first()->item(48, 16)->text(), QStringLiteral("FF"));
     }

@@ -4,6 +4,7 @@
 #include "rigdesk/shell/forms/listbox.h"
 #include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
@@ -208,6 +209,61 @@ private slots:
         a.prompter.answerButton(korvan::Prompter::Yes);
         a.lcd().close();
         QVERIFY(!a.lcd().isVisible());
+    }
+
+    // "Form Priority Toggle" of the upload window and of the download
+    // window: the first makes the window stay on top, the second gives it
+    // the normal style back and brings the program's other shown windows
+    // forward, in the order of each window's list.
+    void formPriorityToggleBringsTheOthersForward()
+    {
+        App a;
+        RigdeskApp& app = a.app;
+        const auto W = [](const auto& window) { return static_cast<QWidget*>(window.get()); };
+        struct Case {
+            QWidget* window;
+            const char* item;
+            QList<QWidget*> others;  // in the order they come forward
+        };
+        const Case cases[] = {
+            {app.pmainlcd.get(), "formpriorityresettomainlcd",
+                {W(app.potpconfigure), W(app.pdownloadtop), W(app.picselecttop), W(app.plistfile), W(app.pkvice)}},
+            {app.pdownloadtop.get(), "formpriorityreset",
+                {W(app.potpconfigure), W(app.plcddisplay), W(app.pmainlcd), W(app.picselecttop), W(app.plistfile),
+                    W(app.pkvice)}},
+        };
+        for (const Case& c : cases) {
+            QList<QWidget*> shown = c.others;
+            shown << c.window;
+            for (QWidget* w : shown)
+                w->show();
+            // A window raised sends itself a z-order change.
+            QList<QWidget*> raised;
+            struct Spy : QObject {
+                QList<QWidget*>* raised;
+                bool eventFilter(QObject* o, QEvent* e) override
+                {
+                    if (e->type() == QEvent::ZOrderChange)
+                        raised->append(static_cast<QWidget*>(o));
+                    return false;
+                }
+            } spy;
+            spy.raised = &raised;
+            for (QWidget* w : c.others)
+                w->installEventFilter(&spy);
+            QAction* toggle = c.window->findChild<QAction*>(QString::fromLatin1(c.item));
+            QVERIFY(toggle);
+            toggle->trigger();
+            QVERIFY(c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            raised.clear();
+            toggle->trigger();
+            QVERIFY(!c.window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            QCOMPARE(raised, c.others);
+            for (QWidget* w : c.others)
+                w->removeEventFilter(&spy);
+            for (QWidget* w : shown)
+                w->hide();
+        }
     }
 };
 

@@ -1,0 +1,323 @@
+// The download window's ROM commands in the running programmer, on a copy of
+// the demo installation and the simulated download board: "ROM download to
+// ICE board" takes a released ROM text apart in the hidden "Rom To OPT And
+// OBJ" window, puts its body and options to the system and downloads
+// exactly those (the mask options, then the chip's body); "Load option
+// file(*.opt) and put to system" puts a chosen option file into the option
+// tree.
+#include "../../shell/shelltestsupport.h"
+#include "../../shell/forms/formtestsupport.h"
+
+#include "rigdesk/builders/forms/conversionwindows.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transferworker.h"
+
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "support/boardports.h"
+#include "support/recordinglauncher.h"
+#include "support/scriptedprompter.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace rigdesk;
+using boardsim::BoardModel;
+using boardsim::Space;
+using korvan::ScriptedPrompter;
+using korvan::test::TestInstall;
+
+namespace {
+
+using rigtest::fileLines;
+using rigtest::linesOf;
+
+// The address and data of an Intel HEX data line.
+struct HexRecord {
+    int address = 0;
+    QByteArray data;
+    bool operator==(const HexRecord& o) const { return address == o.address && data == o.data; }
+};
+
+HexRecord hexRecord(const QString& line)
+{
+    const QByteArray b = QByteArray::fromHex(line.mid(1).toLatin1());
+    return {(quint8(b.at(1)) << 8) | quint8(b.at(2)), b.mid(4, quint8(b.at(0)))};
+}
+
+// The data records of an Intel HEX text (all lines but the end record).
+QList<HexRecord> hexRecords(const QStringList& lines)
+{
+    QList<HexRecord> out;
+    for (const QString& line : lines)
+        if (line != QLatin1String(":00000001FF"))
+            out << hexRecord(line);
+    return out;
+}
+
+// The record frames of one command the board took: address and data.
+QList<HexRecord> recordFrames(const BoardModel& board, int command)
+{
+    QList<HexRecord> out;
+    for (const QByteArray& f : board.frames())
+        if (f.size() > 5 && quint8(f.at(0)) == command && f.size() == 5 + quint8(f.at(3)))
+            out << HexRecord{quint8(f.at(1)) | (quint8(f.at(2)) << 8), f.mid(5)};
+    return out;
+}
+
+// The option choices of a chip in the option tree on disk.
+QList<int> choicesOnDisk(const TestInstall& install, const QPair<int, int>& place)
+{
+    korvan::Tree options;
+    options.load(install.path(QStringLiteral("opticselect.dat")));
+    QList<int> out;
+    const korvan::TreeNode* chip = korvan::chipAt(options, place.first, place.second);
+    for (int i = 0; chip && i < chip->childCount(); ++i)
+        out << korvan::chosenChoice(chip->child(i));
+    return out;
+}
+
+struct Programmer {
+    TestInstall install;
+    QString chip;
+    int type;
+    QPair<int, int> place = rigtest::placeOf(install, chip, type);
+    bool selected = rigtest::selectChipInFile(install, chip, type);
+    ScriptedPrompter prompter;
+    korvan::RecordingLauncher launcher;
+    boardsim::InProcessBoards boards{boardsim::BoardMode::Download, boardsim::BoardKind::Download};
+    RigdeskApp app{prompter, launcher};
+
+    Programmer(const QString& name, int chipType) : chip(name), type(chipType)
+    {
+        app.pkvice->show();
+        // The window's timer is ticked by the test.
+        download().systemtimer()->stop();
+        controller().timer().settleticks = 2;
+    }
+    Tpdownloadtop& download() { return *app.pdownloadtop; }
+    TransferController& controller() { return app.pdownloadtop->controller(); }
+    Tpromtooptandobj& romwindow() { return *app.promtooptandobj; }
+    QString key(const char* name) const
+    {
+        korvan::Tree selection;
+        selection.load(install.path(QStringLiteral("icselect.dat")));
+        return korvan::keyValue(korvan::chipAt(selection, place.first, place.second), QString::fromLatin1(name));
+    }
+    // A file the chip's keys name under its data folder.
+    QString dataFile(const char* keyName) const
+    {
+        return korvan::localPath(key("emulatorpath") + QLatin1Char('\\') + key(keyName));
+    }
+    QString currentPage() { return download().pagedownload()->currentWidget()->objectName(); }
+    // Ticks the download window's timer until the queued chain is idle and
+    // every transfer has ended.
+    bool runChain()
+    {
+        return korvan::test::waitUntil(
+            [this] {
+                controller().systemtimerTimer();
+                return controller().flags().queuedchainstate.load() == -1 && !controller().workerRunning();
+            },
+            60000);
+    }
+};
+
+} // namespace
+
+class RomDownloadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void romDownloadPutsTheRomToTheSystemAndDownloadsIt_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("choices");  // the release's options
+        // ki07: an 8-bit body; kf02: a 4-bit one. Both releases were built
+        // by "OBJ And OPT To ROM" from options and code the demo's own
+        // files do not have.
+        QTest::newRow("ki07 8-bit") << "ki07" << 24 << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+        QTest::newRow("kf02 4-bit") << "kf02" << 8
+                                    << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    }
+    void romDownloadPutsTheRomToTheSystemAndDownloadsIt()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        QFETCH(QList<int>, choices);
+        Programmer p(chip, type);
+        QVERIFY(p.selected);
+        const bool eightBit = p.key("bodytype") == QLatin1String("1");
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        QVERIFY(p.download().isVisible());
+        QVERIFY(choicesOnDisk(p.install, p.place) != choices);
+        const QStringList maskBefore = fileLines(p.dataFile("mask"));
+
+        const QString samples = p.install.path(QStringLiteral("SAMPLES/") + chip + QLatin1Char('/'));
+        const QString rom = samples + chip + QStringLiteral("release.rom");
+        const QString obj = samples + chip + QStringLiteral("release.obj");
+        p.prompter.clear();
+        p.prompter.answerFile(rom);
+        p.prompter.answerFile(obj);
+        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+
+        // The ROM window (hidden) holds the ROM text and what it split it
+        // into: the option lines and the object, saved where the user said.
+        Tpromtooptandobj& w = p.romwindow();
+        QVERIFY(!w.isVisible());
+        const QStringList romLines = fileLines(rom);
+        QCOMPARE(linesOf(w.cadromeditbox), romLines);
+        const int c = int(fileLines(p.dataFile("optioncad")).size());
+        QCOMPARE(linesOf(w.cadopteditbox), romLines.mid(0, c - 1) << QString());
+        const QStringList object = fileLines(obj);
+        QVERIFY(!object.isEmpty());
+        QCOMPARE(linesOf(w.cadobjeditbox), object);
+        // The object carries the ROM's code rows: 8-bit as records from the
+        // ROM start, 4-bit as word lines.
+        const int d = int(fileLines(p.dataFile("cadfile")).size());
+        const QStringList rows = romLines.mid(c + d + 1, romLines.size() - (c + d - 2) - 9);
+        if (eightBit) {
+            QByteArray code;
+            for (const QString& row : rows)
+                code += QByteArray::fromHex(row.mid(6).toLatin1());
+            QByteArray image;
+            for (const HexRecord& r : hexRecords(object))
+                image += r.data;
+            QCOMPARE(image, code);
+            QCOMPARE(hexRecords(object).first().address, 0xF000);
+            QCOMPARE(fileLines(p.install.path(QStringLiteral("temptransform.obj"))), object);
+        } else {
+            QStringList words;
+            for (const QString& row : rows)
+                words << QLatin1Char('@') + row;
+            QCOMPARE(object, QStringList{QString()} + words);
+        }
+
+        // The body on the download window's page of the chip's body
+        // download, its key set; the options in the option tree; the
+        // mask-option file built from them on the "Mask Option" page.
+        const QString bodyBox = QString::fromLatin1(eightBit ? "bodywriteeditbox" : "bit4writebox");
+        const QStringList body = p.download().lines(bodyBox);
+        // The chip selection that follows the options builds the 8-bit
+        // OTP body image again from the new object: chip type 24 puts the
+        // low record at 03F0 first.
+        const int lowRecord = eightBit && type == 24 ? 1 : 0;
+        if (lowRecord)
+            QVERIFY(body.first().startsWith(QStringLiteral(":1003F000")));
+        QCOMPARE(body.mid(lowRecord), object);
+        QCOMPARE(p.download().windowTitle(), p.app.state.downloadcaption + obj);
+        QCOMPARE(p.key(eightBit ? "bodyload" : "body4load"), obj);
+        QCOMPARE(choicesOnDisk(p.install, p.place), choices);
+        const QStringList mask = fileLines(p.dataFile("mask"));
+        QVERIFY(mask != maskBefore);
+        QCOMPARE(p.download().lines(QStringLiteral("maskwriteedit")), mask);
+        QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
+
+        // The chain: "Mask Option Code", then the body download. The board
+        // took exactly the mask-option file's records and the object.
+        p.boards.board(1).clearTranscript();
+        QVERIFY(p.runChain());
+        const BoardModel& board = p.boards.board(1);
+        QCOMPARE(recordFrames(board, 0x06), hexRecords(mask.mid(0, mask.size() - 1)));
+        if (eightBit) {
+            QCOMPARE(recordFrames(board, 0x00), hexRecords(body));
+            QCOMPARE(recordFrames(board, 0x00).mid(lowRecord), hexRecords(object));
+            QByteArray image;
+            for (const HexRecord& r : hexRecords(object))
+                image += r.data;
+            QCOMPARE(board.peek(Space::Flash1, 0xF000, int(image.size())), image);
+        } else {
+            QByteArray low, high;
+            for (const QString& line : object.mid(1))
+                for (int k = 0; k < 8; ++k) {
+                    high += QByteArray::fromHex(line.mid(7 + 6 * k, 2).toLatin1());
+                    low += QByteArray::fromHex(line.mid(9 + 6 * k, 2).toLatin1());
+                }
+            QCOMPARE(board.peek(Space::Flash1, 0, int(low.size())), low);
+            QCOMPARE(board.peek(Space::Flash2, 0, int(high.size())), high);
+        }
+    }
+
+    // A ROM text that is not laid out as the chip's ROM (the demo's ki07.rom
+    // is a dump of its last 256 bytes for the confirmation sheet) is refused
+    // with the line named: nothing is put to the system, nothing downloaded.
+    void romOfAnotherLayoutStartsNothing()
+    {
+        Programmer p(QStringLiteral("ki07"), 24);
+        QVERIFY(p.selected);
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QStringList body = p.download().lines(QStringLiteral("bodywriteeditbox"));
+        const QList<int> choices = choicesOnDisk(p.install, p.place);
+        const QString rom = p.install.path(QStringLiteral("SAMPLES/ki07/ki07.rom"));
+        p.prompter.clear();
+        p.prompter.answerFile(rom);
+        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        QCOMPARE(linesOf(p.romwindow().cadromeditbox), fileLines(rom));
+        QCOMPARE(p.prompter.last()->caption, QStringLiteral("ROM text error"));
+        QVERIFY2(p.prompter.last()->text.contains(QStringLiteral("is not the code row of address F000")),
+            qPrintable(p.prompter.last()->text));
+        QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
+        QCOMPARE(p.download().lines(QStringLiteral("bodywriteeditbox")), body);
+        QCOMPARE(choicesOnDisk(p.install, p.place), choices);
+        QCOMPARE(p.controller().flags().queuedchainstate.load(), -1);
+
+        // An empty ROM file: the message, and no download either.
+        const QString empty = p.install.path(QStringLiteral("SAMPLES/ki07/empty.rom"));
+        QVERIFY(korvan::writeTextLines(empty, {}));
+        p.prompter.answerFile(empty);
+        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        QCOMPARE(p.prompter.last()->text, QStringLiteral("Please load source.rom,otherwise it is empity now"));
+        QCOMPARE(p.controller().flags().queuedchainstate.load(), -1);
+        QCOMPARE(p.app.state.romfilepath, empty);
+    }
+
+    // "Load option file(*.opt) and put to system": the ROM window's option
+    // dialog, the file into its option list and the options into the tree
+    // (the chip selection shows them); a cancelled dialog leaves the request
+    // for the ROM window's own "Option File(*.opt)".
+    void loadOptionFileAndPutToSystem()
+    {
+        Programmer p(QStringLiteral("kf02"), 8);
+        QVERIFY(p.selected);
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        QStringList opt = fileLines(p.dataFile("optioncad"));
+        opt[3] = QStringLiteral("OPTION1 0 RC on");
+        const QString file = p.install.path(QStringLiteral("SAMPLES/kf02/choice.opt"));
+        QVERIFY(korvan::writeTextLines(file, opt));
+        QAction* item = p.download().menuItem(QStringLiteral("downloadloadoptionfile"));
+        QCOMPARE(item->text(), QStringLiteral("Load option file(*.opt) and put to system"));
+
+        p.prompter.clear();
+        p.prompter.answerFile(file);
+        item->trigger();
+        QCOMPARE(p.prompter.records.first().kind, QStringLiteral("open"));
+        QVERIFY(p.prompter.records.first().text.endsWith(QStringLiteral("OPT Files(*.opt);;All Files(*.*)")));
+        QCOMPARE(linesOf(p.romwindow().cadopteditbox), opt);
+        QCOMPARE(choicesOnDisk(p.install, p.place).value(0), 1);
+        QCOMPARE(p.app.context.select.groups.at(0).choice, 1);
+        QCOMPARE(p.romwindow().model.puttosystemrequest, quint8(0));
+
+        // Cancelled: nothing changes; the request waits for the next load.
+        opt[3] = QStringLiteral("OPTION1 1 RC on");
+        QVERIFY(korvan::writeTextLines(file, opt));
+        p.prompter.answerFile(QString());
+        item->trigger();
+        QCOMPARE(choicesOnDisk(p.install, p.place).value(0), 1);
+        QCOMPARE(p.romwindow().model.puttosystemrequest, quint8(1));
+        p.prompter.answerFile(file);
+        p.romwindow().findChild<QAction*>(QStringLiteral("menuloadoptionfile"))->trigger();
+        QCOMPARE(choicesOnDisk(p.install, p.place).value(0), 0);
+        QCOMPARE(p.romwindow().model.puttosystemrequest, quint8(0));
+    }
+};
+
+KORVAN_TEST_MAIN(RomDownloadTest)
+#include "test_transfer_romdownload.moc"
