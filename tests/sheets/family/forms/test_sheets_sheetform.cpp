@@ -62,6 +62,24 @@ Member singleChipRow()
     m.boxes.append({QStringLiteral("autobbox"), QStringLiteral("auto B"), true, -1, -1, 3});
     return m;
 }
+
+// The single-chip row's sheet form with its printer choice, shown (the show
+// runs the fill).
+struct ShownForm {
+    Env e;
+    const Member m = singleChipRow();
+    ConfirmSheet sheet{m, e.program};
+    PrinterSetupDialog printers{e.prompter};
+    std::unique_ptr<SheetForm> form;
+    ShownForm()
+    {
+        if (!sheet.openTables(nullptr))
+            return;
+        form = std::make_unique<SheetForm>(sheet);
+        form->setPrinterSetup(&printers);
+        form->show();
+    }
+};
 } // namespace
 
 class SheetFormTest : public QObject {
@@ -69,14 +87,11 @@ class SheetFormTest : public QObject {
 private slots:
     void printPopup()
     {
-        Env e;
-        const Member m = singleChipRow();
-        ConfirmSheet sheet(m, e.program);
-        QVERIFY(sheet.openTables(nullptr));
-        PrinterSetupDialog printers(e.prompter);
-        SheetForm form(sheet);
-        form.setPrinterSetup(&printers);
-        form.show();   // the show runs the fill
+        ShownForm shown;
+        QVERIFY(shown.form);
+        Env& e = shown.e;
+        ConfirmSheet& sheet = shown.sheet;
+        SheetForm& form = *shown.form;
         QCOMPARE(form.findChild<SheetGrid*>(QStringLiteral("checksumgrid"))->cellText(QStringLiteral("CHECKSUM")),
             QStringLiteral("0518"));
         QAction* print = form.findChild<QAction*>(QStringLiteral("printpopmenu"));
@@ -118,14 +133,10 @@ private slots:
     // four sides of each box are drawn lines.
     void printedSignatureBoxesHaveTheirFourSides()
     {
-        Env e;
-        const Member m = singleChipRow();
-        ConfirmSheet sheet(m, e.program);
-        QVERIFY(sheet.openTables(nullptr));
-        PrinterSetupDialog printers(e.prompter);
-        SheetForm form(sheet);
-        form.setPrinterSetup(&printers);
-        form.show();
+        ShownForm shown;
+        QVERIFY(shown.form);
+        Env& e = shown.e;
+        SheetForm& form = *shown.form;
         const QString pdf = e.install.path(QStringLiteral("boxes.pdf"));
         e.prompter.answerPrinterPdf(pdf);
         form.printPopup()->actions().first()->trigger();
