@@ -212,6 +212,16 @@ void TouchpadTool::encoderefreshtime(const QString& data, int v)
     storeandpatch(writefield(data, 8, st.refreshtimeword, 2));
 }
 
+void TouchpadTool::showtimebox(const QString& box)
+{
+    // The time boxes belong to the enhanced view; in the default view a
+    // refresh or hold reset turned on leaves its time box where the hiding
+    // passes put it (a save commits every option and would otherwise bring
+    // both forth, the hold reset time over the hold reset box).
+    if (st.enhancemode == 1)
+        setVisibleWithLabel(box, true);
+}
+
 void TouchpadTool::encoderefreshtype(const QString& data, int v)
 {
     const QString timebox = QStringLiteral("refreshtimebox");
@@ -224,7 +234,7 @@ void TouchpadTool::encoderefreshtype(const QString& data, int v)
         setVisibleWithLabel(timebox, false);
         return;
     }
-    setVisibleWithLabel(timebox, true);
+    showtimebox(timebox);
     const int w = st.refreshtimeword;
     if (w / 8 > (st.refreshtimemark * st.refreshtimestep) / 10) {
         message(QStringLiteral("the default.cfg set the refresh time larger than the refresh time mark  "));
@@ -254,7 +264,7 @@ void TouchpadTool::encodeinputholdreset(const QString& data, int v)
         setVisibleWithLabel(timebox, false);
         return;
     }
-    setVisibleWithLabel(timebox, true);
+    showtimebox(timebox);
     if (st.holdresettimeword / 8 > st.holdresettimemark * st.holdresettimestep)
         message(QStringLiteral(
             "the default.cfg set the input hold reset time larger than the input hold reset time mark  "));

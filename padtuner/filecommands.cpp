@@ -279,7 +279,14 @@ void TouchpadTool::savefilecfgClick()
         return;
     }
     notifyprogrammer();
+    usercfgsaved();
+}
+
+void TouchpadTool::usercfgsaved()
+{
     st.usercfgactive = 1;
+    if (Control* b = ctl(QStringLiteral("enhancemodebutton")))
+        b->setEnabled(true);
 }
 
 void TouchpadTool::saveasfilecfgClick()
@@ -291,7 +298,8 @@ void TouchpadTool::saveasfilecfgClick()
         st.saveok = 0;
         return;
     }
-    QString chosen = m_prompter.saveFileName(QString(), cfgfolder(), kCfgFilter);
+    // The dialog starts on the configuration in use, its name filled in.
+    QString chosen = m_prompter.saveFileName(QString(), st.currentcfgpath, kCfgFilter);
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix().isEmpty())
@@ -320,7 +328,7 @@ void TouchpadTool::saveasfilecfgClick()
     if (Control* file = ctl(QStringLiteral("filetext")))
         file->setCaption(st.currentcfgpath);
     maketransformobjpath();
-    st.usercfgactive = 1;
+    usercfgsaved();
     notifyprogrammer();
 }
 

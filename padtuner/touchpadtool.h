@@ -232,6 +232,12 @@ private:
     void registerControl(Control* c);
     void setVisibleIf(const QString& name, bool on);
     void setVisibleWithLabel(const QString& box, bool on);
+    // A time box (refresh, hold reset) and its label shown by its encoder:
+    // only while the enhanced view is on.
+    void showtimebox(const QString& box);
+    // A save wrote a configuration of the user's: it is the one in use, and
+    // the enhance mode button, enabled while one is, is enabled.
+    void usercfgsaved();
     // Runs the steps of a view pass whose conditions hold.
     void runpass(const ViewPass& pass);
     // The output type's effects on the window; encoding also applies the

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -19,7 +20,10 @@ namespace {
 const QByteArray kMagic("KVB1");
 constexpr int kFrameSize = 4 + 1 + 4 + 8 + 8;
 enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2 };
-constexpr int kConnectWaitMs = 1000;
+// A local connection is taken, or refused, at once by a program that runs;
+// one that is neither (the program takes no connections: it hangs) is not
+// waited for longer than this.
+constexpr int kConnectWaitMs = 250;
 
 QString captionKey(const QString& caption)
 {
@@ -240,6 +244,20 @@ bool MessageBus::post(const QString& caption, quint32 message, qint64 wParam, qi
 bool MessageBus::raise(const QString& caption)
 {
     return sendTo(caption, frame(RaiseFrame, 0, 0, 0));
+}
+
+QList<qint64> MessageBus::owners(const QString& caption)
+{
+    // A socket is named <caption key>-<process id>-<serial>.
+    QList<qint64> pids;
+    for (const QString& path : peerSockets(caption)) {
+        const QStringList parts = QFileInfo(path).fileName().split(QLatin1Char('-'));
+        bool ok = false;
+        const qint64 pid = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : 0;
+        if (ok && !pids.contains(pid))
+            pids.append(pid);
+    }
+    return pids;
 }
 
 } // namespace korvan

@@ -46,6 +46,8 @@ public:
     static bool post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
     // Asks the program that registered caption to come to the front.
     static bool raise(const QString& caption);
+    // The process ids of the running programs that registered caption.
+    static QList<qint64> owners(const QString& caption);
 
 signals:
     void messageReceived(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);

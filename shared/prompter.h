@@ -32,7 +32,9 @@ public:
     virtual Button messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons) = 0;
     // The class library's message dialog: a caption of its kind, a text.
     virtual Button messageDialog(Icon icon, const QString& text, Buttons buttons) = 0;
-    // File and folder choices; an empty text means the user cancelled.
+    // File and folder choices; an empty text means the user cancelled. A
+    // save choice given a file's path for its folder starts on that file,
+    // its name filled in.
     virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
     virtual QString folderName(const QString& caption, const QString& folder) = 0;

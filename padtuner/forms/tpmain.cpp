@@ -124,6 +124,8 @@ void Tpmain::buildWindow()
     m_refpanel = new QFrame(customer);
     m_refpanel->setObjectName(QStringLiteral("refpanel"));
     static_cast<QFrame*>(m_refpanel)->setFrameShape(QFrame::Panel);
+    // The panels are painted in the colour their labels fill with.
+    m_refpanel->setAutoFillBackground(true);
     m_refpanel->setFixedHeight(235);
     customerLayout->addWidget(m_refpanel);
     connect(button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190), &QPushButton::clicked,
@@ -139,6 +141,7 @@ void Tpmain::buildWindow()
     m_optionpanel = new QFrame(customer);
     m_optionpanel->setObjectName(QStringLiteral("optionpanel"));
     static_cast<QFrame*>(m_optionpanel)->setFrameShape(QFrame::Panel);
+    m_optionpanel->setAutoFillBackground(true);
     lower->addWidget(m_optionpanel, 1);
     customerLayout->addLayout(lower, 1);
     connect(button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169), &QPushButton::clicked,
@@ -240,6 +243,10 @@ Control* Tpmain::createLabel(const ControlPlace& place)
     label->setProperty("tag", place.tag);
     setFontSize(label, place.fontSize);
     label->setGeometry(place.left, place.top, qMax(place.width, label->sizeHint().width()), place.height);
+    // Labels that share a place (options 7 and 8, 12 and 13) cover one
+    // another: the one made later stands above, as its box does, instead of
+    // both texts being drawn on each other.
+    label->setAutoFillBackground(true);
     label->setVisible(place.visible);
     auto c = std::make_shared<WidgetControl>(label);
     m_made.insert(c.get(), c);

@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     // The program ends when its main window closes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
+        if (rigdesk::RigdeskShell::refuseSecondStart(korvan::QtPrompter::instance()))
+            return 0;
         rigdesk::RigdeskApp rig(korvan::QtPrompter::instance(), korvan::Launcher::system());
         QObject::connect(&rig, &rigdesk::RigdeskApp::programEnded, &app, &QApplication::quit);
         rig.pkvice->show();

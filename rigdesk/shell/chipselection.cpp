@@ -51,6 +51,11 @@ TreeNode* ChipSelection::optionNode(int option) const
     return m_state.selectedoptionnode ? m_state.selectedoptionnode->child(option) : nullptr;
 }
 
+void ChipSelection::pageicselectChange(SelectWindowView::Page page)
+{
+    m_ctx.select.page = page;
+}
+
 void ChipSelection::serieslistboxClick(int row)
 {
     SelectWindowView& view = m_ctx.select;
@@ -166,19 +171,16 @@ void ChipSelection::bodylistboxClick()
 
     MainMenuView& menu = m_ctx.menu;
     menu.subconfirmselectionEnabled = !isOneOf(t, {48, 49, 61});
-    if (t == 45) {
+    menu.maindownloadEnabled = !s.idWriterChip();
+    menu.mainlcdEnabled = !s.idWriterChip();
+    menu.mainhelpEnabled = !s.idWriterChip();
+    if (s.idWriterChip()) {
         view.maskKeysVisible = false;
-        menu.maindownloadEnabled = false;
-        menu.mainlcdEnabled = false;
-        menu.mainhelpEnabled = false;
         if (!view.idwriterbuttonExists) {
             view.idwriterbuttonExists = true;
             view.idwriterbuttonEnabled = true;
         }
     } else {
-        menu.maindownloadEnabled = true;
-        menu.mainlcdEnabled = true;
-        menu.mainhelpEnabled = true;
         view.maskKeysVisible = true;
         view.idwriterbuttonExists = false;
     }
@@ -526,7 +528,7 @@ QString ChipSelection::touchPadTool(const QString& chiptype)
     return QString();
 }
 
-void ChipSelection::step1buttonClick()
+QString ChipSelection::step1buttonClick()
 {
     RigdeskState& s = m_state;
     SelectWindowView& view = m_ctx.select;
@@ -535,7 +537,7 @@ void ChipSelection::step1buttonClick()
     view.step2Enabled = true;
     windows.selectWindowChanged();
     if (korvan::MessageBus::exists(bus::kTouchPadCaption))
-        return;
+        return QString();
     if (!tool.isEmpty() && !korvan::Launcher::resolveProgram(tool).isEmpty()) {
         QString error;
         if (!s.launcher.start(tool, {}, QString(), &error)) {
@@ -543,18 +545,19 @@ void ChipSelection::step1buttonClick()
                 error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
             view.step2Enabled = false;
             windows.selectWindowChanged();
-            return;
+            return QString();
         }
         if (!windows.downloadWindowVisible()) {
             windows.setDownloadWindowVisible(true);
             windows.maindownload();
             windows.setDownloadWindowVisible(false);
         }
-        return;
+        return bus::kTouchPadCaption;
     }
     korvan::prompts::fileNotFound(s.prompter, kPadtunerPath);
     view.step2Enabled = false;
     windows.selectWindowChanged();
+    return QString();
 }
 
 void ChipSelection::runOneKeyChain()

@@ -18,6 +18,9 @@ public:
     // state cleared.
     void formCreate();
 
+    // The user's own click on a page tab: that page stays in front until a
+    // step of the window (a chip selection, "Select   IC") changes it.
+    void pageicselectChange(SelectWindowView::Page page);
     void serieslistboxClick(int row);
     void bodylistboxMouseDown(int row);
     // The chip selection of the chip of the last mouse press.
@@ -26,7 +29,9 @@ public:
     // options of the chip selected at start-up; nothing is written.
     void showStartUpChipOptions();
 
-    void step1buttonClick();
+    // STEP 1; the caption of the touch-pad tool it started, whose window is
+    // still to come (empty when it started none).
+    QString step1buttonClick();
     void step2buttonClick();
     void downloadmaskoptionkeyClick();
     void downloadmaskoptionandicexilinxkeyClick();

@@ -33,6 +33,22 @@ bool fileExists(const QString& windowsPath)
 
 RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(context.state) {}
 
+bool RigdeskShell::refuseSecondStart(Prompter& prompter)
+{
+    const QString caption = bus::installationCaption();
+    const QList<qint64> running = korvan::MessageBus::owners(caption);
+    if (running.isEmpty())
+        return false;
+    korvan::MessageBus::raise(caption);
+    prompter.messageBox(Prompter::Information, bus::kMainCaption,
+        QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n it is brought to "
+                       "the front; this second start ends.\n")
+            .arg(running.first())
+            .arg(QFileInfo(korvan::korvanHome()).absoluteFilePath()),
+        Prompter::Ok);
+    return true;
+}
+
 bool RigdeskShell::loadStatus()
 {
     return loadTreeFile(m_state, m_state.statustree.tree(), paths::kStatus);
@@ -220,25 +236,26 @@ void RigdeskShell::mainiceClick()
     saveStatus(paths::kStatusUpper);
 }
 
-void RigdeskShell::subconfirmselectionClick()
+QString RigdeskShell::subconfirmselectionClick()
 {
     TreeNode* chip = m_state.selectedchipnode;
     if (!chip)
-        return;
+        return QString();
     if (auto v = korvan::readKey(chip, QStringLiteral("confirmid")))
         m_state.chiptype = *v;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString confirmexe = korvan::keyValue(chip, QStringLiteral("confirmexe"));
     if (!confirmexe.isEmpty() && korvan::MessageBus::exists(confirmexe)) {
         korvan::MessageBus::raise(confirmexe);
-        return;
+        return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
     if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program).isEmpty()) {
         korvan::prompts::fileNotFound(m_state.prompter, program);
-        return;
+        return QString();
     }
-    startProgram(program);
+    // The sheet program's window carries the chip's confirmexe value.
+    return startProgram(program) ? confirmexe : QString();
 }
 
 void RigdeskShell::mainsimClick()

@@ -13,6 +13,13 @@ class RigdeskShell {
 public:
     explicit RigdeskShell(ShellContext& context);
 
+    // Before a programmer starts: when another one already runs on this
+    // installation folder, it is asked to come to the front, the user is
+    // told which one it is, and true comes back (the start ends there). A
+    // second programmer would reset the status file's ICE key under the
+    // first and open a second IDE on the same chip, board and files.
+    static bool refuseSecondStart(korvan::Prompter& prompter);
+
     struct Geometry {
         std::optional<int> width;
         std::optional<int> top;
@@ -42,7 +49,9 @@ public:
     void subselecticClick();
 
     void mainiceClick();
-    void subconfirmselectionClick();
+    // View Confirm; the caption of the sheet program it started, whose
+    // window is still to come (empty when it started none).
+    QString subconfirmselectionClick();
     void mainsimClick();
 
     // The private message as it arrives from the bus; only message 0x8750

@@ -77,6 +77,9 @@ inline const QString kManualFolder = QStringLiteral("c:\\Program Files\\KORVAN I
 // Window captions the programs find each other by, and the private message.
 namespace bus {
 inline const QString kMainCaption = QStringLiteral("Korvan ICE  V1.02");
+// The programmer of one installation folder: another programmer on the same
+// folder finds it by this name.
+QString installationCaption();
 inline const QString kTouchPadCaption = QStringLiteral("Touch pad");
 constexpr quint32 kTouchPadSelectMessage = 0x8750;
 constexpr qint64 kTouchPadSelectLParam = 4321;
@@ -186,6 +189,10 @@ struct RigdeskState {
 
     // The integer of chiptype; -1 when it is not a decimal number.
     int chipTypeValue() const;
+    // The PIR serial-ID writer's chip (type 45): its selection turns the main
+    // window's "Download", "Upload LCD " and "Help" off, and nothing that
+    // re-enables the transfer commands turns them on again for it.
+    bool idWriterChip() const { return chipTypeValue() == 45; }
     // Text of the selected chip's node, empty when none.
     QString selectedChipName() const;
 };

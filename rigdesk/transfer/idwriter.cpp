@@ -247,7 +247,7 @@ void IdWriter::loadbody(const QString& path)
     RigdeskState& s = m_ctx.state;
     QStringList lines;
     korvan::readTextLines(korvan::localPath(path), lines);
-    m_ctx.windows.setDownloadCaption(s.downloadcaption + path);
+    m_ctx.windows.setDownloadCaption(s.downloadcaption + korvan::shownPath(path));
     m_download.setLines(QStringLiteral("bit4write"), lines);
     m_download.setLines(QStringLiteral("bit4writebox"), lines);
 }
@@ -265,7 +265,7 @@ bool IdWriter::loadoption(const QString& path)
 void IdWriter::initialload(const QString& body, const QString& option)
 {
     RigdeskState& s = m_ctx.state;
-    m_shown.filenametext = body;
+    m_shown.filenametext = korvan::shownPath(body);
     notify();
     if (!QFileInfo(korvan::localPath(body)).isFile()) {
         korvan::prompts::fileNotFound(s.prompter, body);
@@ -299,7 +299,7 @@ void IdWriter::kq01idwritermenuopenobjClick()
     if (!loadoption(option))
         return;
     loadbody(body);
-    m_shown.filenametext = body;
+    m_shown.filenametext = korvan::shownPath(body);
     notify();
     reloadselectedfilekeys(s);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);

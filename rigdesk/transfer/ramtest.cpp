@@ -116,7 +116,7 @@ bool RamTest::loadimages(const korvan::TreeNode* chip)
         QStringList lines;
         if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, lines)) {
             m_prompter.messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-                path + ramtexts::ramFileNotFound, korvan::Prompter::Ok);
+                korvan::shownPath(path) + ramtexts::ramFileNotFound, korvan::Prompter::Ok);
             return false;
         }
         setImage(i + 1, lines);

@@ -376,7 +376,7 @@ void TransferController::unlocktransfermenus()
                    "downloadmask", "uploadmask"}),
         true);
     MainMenuView& menu = m_ctx.menu;
-    menu.maindownloadEnabled = true;
+    menu.maindownloadEnabled = !s.idWriterChip();
     applyMenus(names({"subbegin", "subcontinuously", "rungobutton", "runoncebutton"}), true);
     applyMenus(names({"comparecircuitxilinxcode", "comparecircuitxilinxicecode", "testtogglebutton"}), true);
     if (s.xilinxselectvalue == QLatin1String("false"))
@@ -390,7 +390,7 @@ void TransferController::unlocktransfermenus()
     applyMenus(names({"subdownloadiceversion", "subdownloaddownloadboardversion", "subuploadiceversion",
                    "subuploaddownloadboardversion"}),
         true);
-    menu.mainlcdEnabled = true;
+    menu.mainlcdEnabled = !s.idWriterChip();
     menu.subsupervisorforiceordownloadEnabled = true;
     select.maskKeyEnabled = true;
     select.step2Enabled = true;

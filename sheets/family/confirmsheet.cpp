@@ -69,12 +69,35 @@ ConfirmSheet::~ConfirmSheet()
         m_chipTable.post(nullptr);
 }
 
+namespace {
+QString totalTablePath(const SheetProgram& program)
+{
+    return korvan::localPath(program.tablesFolder() + QStringLiteral("/confirmtotal.DB"));
+}
+
+QString chipTablePath(const Member& member, const SheetProgram& program)
+{
+    return korvan::localPath(program.tablesFolder() + QLatin1Char('/') + member.table);
+}
+} // namespace
+
+bool ConfirmSheet::tablesPresent(const Member& member, const SheetProgram& program, QString* error)
+{
+    for (const QString& path : {totalTablePath(program), chipTablePath(member, program)}) {
+        if (!QFileInfo(path).isFile()) {
+            if (error)
+                *error = ConfirmTable::notFoundText(path);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ConfirmSheet::openTables(QString* error)
 {
     m_tablesOpen = false;
-    const QString folder = m_program.tablesFolder();
-    const QString totalPath = korvan::localPath(folder + QStringLiteral("/confirmtotal.DB"));
-    const QString chipPath = korvan::localPath(folder + QLatin1Char('/') + m_member.table);
+    const QString totalPath = totalTablePath(m_program);
+    const QString chipPath = chipTablePath(m_member, m_program);
     QString e;
     if (!m_totalTable.open(totalPath, true, &e)) {
         if (error)
@@ -272,10 +295,20 @@ QString ConfirmSheet::computeChecksum(const Keys& keys)
     korvan::Prompter& p = m_program.prompter();
     SheetProgramState& s = m_program.state;
     s.sheetchecksum = 0;
-    const QString source = m_member.checksum == ChecksumKind::RomDump ? keys[QStringLiteral("romname")] : m_lastCodeFile;
+    const bool romDump = m_member.checksum == ChecksumKind::RomDump;
+    const QString source = romDump ? keys[QStringLiteral("romname")] : m_lastCodeFile;
     const QString local = korvan::localPath(source);
     s.templistbox.clear();
-    if (source.isEmpty() || !QFileInfo(local).isFile() || !korvan::readTextLines(local, s.templistbox)) {
+    if (source.isEmpty()) {
+        // The key that names the file is missing or empty: there is no path
+        // to show, so the key is named.
+        dataProblem(p, SheetProgram::selectionTreePath(),
+            QStringLiteral("the selected chip's key \"%1\" names no file")
+                .arg(romDump ? QStringLiteral("romname") : QStringLiteral("confirmletterbody")),
+            QStringLiteral("the checksum is XXXX."));
+        return QStringLiteral("XXXX");
+    }
+    if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, s.templistbox)) {
         korvan::prompts::fileNotFound(p, source);
         return QStringLiteral("XXXX");
     }
@@ -337,9 +370,7 @@ bool ConfirmSheet::fill()
     m_program.loadOptionTree();
     m_program.loadicselecttree();
     if (!s.selectedchipnode) {
-        p.messageBox(korvan::Prompter::Warning, kDataCaption,
-            SheetProgram::selectionTreePath() + QStringLiteral("\n no chip is selected.\n please confirm.\n"),
-            korvan::Prompter::Ok);
+        m_program.noChipSelected();
         return false;
     }
 

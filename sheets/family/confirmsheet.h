@@ -34,6 +34,9 @@ public:
     // message naming the table when one is missing or lacks fields; a
     // missing table is never created.
     bool openTables(QString* error);
+    // Whether both tables of the member are in the program's table folder;
+    // false with the message openTables gives for a missing one.
+    static bool tablesPresent(const Member& member, const SheetProgram& program, QString* error);
     bool tablesOpen() const { return m_tablesOpen; }
     ConfirmTable& chipTable() { return m_chipTable; }
     ConfirmTable& totalTable() { return m_totalTable; }

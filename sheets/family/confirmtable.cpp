@@ -40,13 +40,18 @@ QString ConfirmTable::quoted(const QString& identifier) const
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+QString ConfirmTable::notFoundText(const QString& path)
+{
+    return path + QStringLiteral("\n table not found.");
+}
+
 bool ConfirmTable::open(const QString& path, bool readOnly, QString* error)
 {
     close();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
         if (error)
-            *error = path + QStringLiteral("\n table not found.");
+            *error = notFoundText(path);
         return false;
     }
     m_path = path;

@@ -26,6 +26,8 @@ public:
     // False with a message naming the file when it is missing, not a table
     // file, or has no record-number column.
     bool open(const QString& path, bool readOnly, QString* error = nullptr);
+    // The message of a table file that is not there.
+    static QString notFoundText(const QString& path);
     void close();
     bool isOpen() const { return m_open; }
     QString path() const { return m_path; }

@@ -23,6 +23,13 @@ QDate SheetProgram::today() const
     return m_today ? m_today() : QDate::currentDate();
 }
 
+void SheetProgram::noChipSelected() const
+{
+    m_prompter.messageBox(korvan::Prompter::Warning, QStringLiteral("file not valid"),
+        korvan::shownPath(selectionTreePath()) + QStringLiteral("\n no chip is selected.\n please confirm.\n"),
+        korvan::Prompter::Ok);
+}
+
 QString SheetProgram::optionTreePath()
 {
     return QStringLiteral("c:\\Program Files\\KORVAN ICE\\opticselect.dat");

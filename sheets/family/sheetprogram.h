@@ -76,6 +76,8 @@ public:
     ChipTypeRead readChipType() const;
     // The application's exception box (a conversion error ends a command).
     void showException(const QString& text) const;
+    // The warning that no chip of the selection tree reads "true".
+    void noChipSelected() const;
 
     // The installation folder's Windows-form paths of the two trees, as the
     // messages name them.

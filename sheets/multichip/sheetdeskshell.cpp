@@ -8,20 +8,6 @@
 
 namespace sheets {
 
-QStringList sheetdeskCreationOrder()
-{
-    return {
-        QStringLiteral("pconfirmselection"), QStringLiteral("pconfirmkz01"), QStringLiteral("pconfirmwatch"),
-        QStringLiteral("pconfirmkw02icenew"), QStringLiteral("pconfirmkn01"), QStringLiteral("pconfirmkm01"),
-        QStringLiteral("pconfirmkf02"), QStringLiteral("pconfirmki90"), QStringLiteral("pconfirmks02"),
-        QStringLiteral("pconfirmkq02"), QStringLiteral("pconfirmkx02"), QStringLiteral("pconfirmki03a"),
-        QStringLiteral("pconfirmki03b"), QStringLiteral("pconfirmki04"), QStringLiteral("pconfirmkq01"),
-        QStringLiteral("pconfirmkw01"), QStringLiteral("pconfirmkj01"), QStringLiteral("pconfirmkx03"),
-        QStringLiteral("pconfirmkf01"), QStringLiteral("pconfirmkm02"), QStringLiteral("pconfirmka05"),
-        QStringLiteral("pconfirmkx01"),
-    };
-}
-
 QStringList sheetdeskHideOrder()
 {
     return {
@@ -54,9 +40,7 @@ void SheetdeskShell::formShow()
 const Member* SheetdeskShell::fromSelectedChip()
 {
     if (!m_program.state.selectedchipnode) {
-        m_program.prompter().messageBox(korvan::Prompter::Warning, QStringLiteral("file not valid"),
-            SheetProgram::selectionTreePath() + QStringLiteral("\n no chip is selected.\n please confirm.\n"),
-            korvan::Prompter::Ok);
+        m_program.noChipSelected();
         return nullptr;
     }
     const SheetProgram::ChipTypeRead type = m_program.readChipType();

@@ -1,6 +1,6 @@
 #pragma once
 // The multi-chip sheet program's shell, headless: the order in which it
-// creates and hides its forms, the folder of its tables, and the two menu
+// hides its forms, the folder of its tables, and the two menu
 // commands' choice of the sheet to show from the selected chip's type.
 #include <QString>
 #include <QStringList>
@@ -12,10 +12,6 @@ struct Member;
 
 inline const QString kSheetdesk = QStringLiteral("sheetdesk");
 
-// Object names in creation order: the selection form first (the main
-// form), then the sheets with the holder form `pconfirmwatch` after the
-// first of them.
-QStringList sheetdeskCreationOrder();
 // The order in which the selection form's show hides the sheets.
 QStringList sheetdeskHideOrder();
 // The program's tables ("confirmtotal.DB" and the chip tables): the folder

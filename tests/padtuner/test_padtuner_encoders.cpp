@@ -183,7 +183,15 @@ private slots:
         s.f.tool.encodeoption(0, section, kData, 6);
         QCOMPARE(s.value(section), QStringLiteral("@01B9  1800"));
         QCOMPARE(s.f.text(QStringLiteral("refreshtimebox")), QStringLiteral("3.0sec"));
+        // The time box belongs to the enhanced view: it shows there only.
+        QVERIFY(!s.f.visible(QStringLiteral("refreshtimebox")));
+        s.f.tool.enhancemodebuttonClick();
+        s.f.tool.encodeoption(2, section, kData, 6);
+        QVERIFY(!s.f.visible(QStringLiteral("refreshtimebox")));
+        s.f.tool.encodeoption(0, section, kData, 6);
+        QCOMPARE(s.value(section), QStringLiteral("@01B9  1800"));
         QVERIFY(s.f.visible(QStringLiteral("refreshtimebox")));
+        QVERIFY(s.f.visible(QStringLiteral("refreshtimeboxlabel")));
         // Timed refresh sets bit 1 of the digit.
         s.f.tool.encodeoption(1, section, kData, 6);
         QCOMPARE(s.value(section), QStringLiteral("@01B9  1802"));
@@ -214,6 +222,14 @@ private slots:
         s.f.tool.encodeoption(0, section, kData, 8);
         QCOMPARE(s.value(section), QStringLiteral("@01BB  00F0"));
         QCOMPARE(s.f.text(QStringLiteral("inputholdresettimebox")), QStringLiteral("30sec"));
+        // In the default view it stays hidden under the hold reset box's
+        // place; the enhanced view shows it.
+        QVERIFY(!s.f.visible(QStringLiteral("inputholdresettimebox")));
+        s.f.tool.enhancemodebuttonClick();
+        s.f.tool.encodeoption(1, section, kData, 8);
+        QVERIFY(!s.f.visible(QStringLiteral("inputholdresettimebox")));
+        s.f.tool.encodeoption(0, section, kData, 8);
+        QCOMPARE(s.value(section), QStringLiteral("@01BB  00F0"));
         QVERIFY(s.f.visible(QStringLiteral("inputholdresettimebox")));
     }
 

@@ -1,5 +1,8 @@
 #include "support/testinstall.h"
 
+#include "shared/selectiontree.h"
+#include "shared/treefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,6 +140,25 @@ void TestInstall::write(const QString& name, const QByteArray& bytes) const
         f.write(bytes);
 }
 
+bool selectChipOfType(const QString& home, int chipType)
+{
+    korvan::Tree tree;
+    const QString file = home + QStringLiteral("/icselect.dat");
+    if (!tree.load(file))
+        return false;
+    bool found = false;
+    korvan::TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            korvan::TreeNode* chip = root->child(g)->child(c);
+            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(chipType);
+            found = found || mine;
+            if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
+                flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
+        }
+    return found && tree.save(file);
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer t;
@@ -157,6 +179,19 @@ QString pdfText(const QString& pdfPath)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QImage pdfPageImage(const QString& pdfPath, int dpi)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
+                                            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                            QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath, stem});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
 
 int pdfPageCount(const QString& pdfPath)

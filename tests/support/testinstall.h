@@ -1,6 +1,7 @@
 #pragma once
 // Test fixtures: a private copy of the demo installation folder, a private
 // message-bus folder, and small helpers the tests of every folder use.
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +44,9 @@ QString sourceFolder();
 
 // Recursive copy; false when something could not be copied.
 bool copyFolder(const QString& from, const QString& to);
+// The first chip of that type (its "confirmid") becomes the selected chip of
+// the installation folder home: its flag "true", every other chip's "false".
+bool selectChipOfType(const QString& home, int chipType);
 
 // Processes events until done() is true or timeoutMs passes; returns done().
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
@@ -51,5 +55,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 QString pdfText(const QString& pdfPath);
 // Number of pages of a PDF file (pdfinfo); -1 when it cannot be read.
 int pdfPageCount(const QString& pdfPath);
+// The first page of a PDF file drawn at dpi dots per inch (pdftoppm), in
+// grey levels; a null image when it cannot be read.
+QImage pdfPageImage(const QString& pdfPath, int dpi);
 
 } // namespace korvan::test

@@ -191,10 +191,11 @@ def lvr(number):
 
 class Chip:
     def __init__(self, group, chip_type, name, body, options, sheet="", *, lcd=False, f83=False, touch=False,
-                 folder=None, selected=False, keys=None):
+                 folder=None, selected=False, keys=None, text=None):
         self.group = group
         self.type = chip_type
-        self.name = name
+        self.name = name              # the chip's name in its file names (<name>.asm, <name>mask.hex, ...)
+        self.text = text or name      # the body's name in the trees: the body lists show it, no two alike
         self.body = body
         self.options = options
         self.sheet = sheet            # confirmation-sheet program: window title and file name without ".exe"
@@ -214,7 +215,7 @@ CHIPS = [
     C(0, 11, "ki03a", T8, own_slots([1]), "sheetdesk"),
     C(0, 12, "ki03b", T8, own_slots([1]), "sheetdesk", keys=SUB_BODY),
     C(0, 19, "ki04", T8, own_slots([1, 2, 3, 4, 5, 6, 7, 8, 9]), "sheetdesk", folder="KI04B"),
-    C(0, 31, "ki04", T8, own_slots([1, 2, 3, 4, 5, 6, 7, 8, 9, 11]), "onesheetki04",
+    C(0, 31, "ki04", T8, own_slots([1, 2, 3, 4, 5, 6, 7, 8, 9, 11]), "onesheetki04", text="ki04-31",
       keys={"clock select": "true"}),
     C(0, 32, "ki04d", T8, own_slots([1, 2, 3, 4, 5, 6, 7, 8, 9, 11]), "onesheetki04d",
       keys={"clock select": "true"}),
@@ -234,7 +235,7 @@ CHIPS = [
     # group 2: KM SERIES (places 0-1 fixed)
     C(2, 4, "km01", B4, TABLE, "sheetdesk", lcd=True),
     C(2, 16, "km02", B4, TABLE, "onesheetkm02l", lcd=True),
-    C(2, 28, "km02", B4, TABLE, "onesheetkm02", lcd=True, folder="KM02-28"),
+    C(2, 28, "km02", B4, TABLE, "onesheetkm02", lcd=True, folder="KM02-28", text="km02-28"),
     C(2, 48, "kc48", B4, TABLE),
     C(2, 61, "km01l", B4, same_as(4), "onesheetkm01l"),
 
@@ -258,7 +259,7 @@ CHIPS = [
     # group 6: PIR SERIES (places 0-1 fixed)
     C(6, 17, "kq01", B4, TABLE, "onesheetkq01"),
     C(6, 9, "kq02", B4, TABLE, "onesheetkq02"),
-    C(6, 45, "kq01", B4, same_as(17), folder="KQ01-45", keys=ID_WRITER_KEYS),
+    C(6, 45, "kq01", B4, same_as(17), folder="KQ01-45", keys=ID_WRITER_KEYS, text="kq01-45 id writer"),
 
     # group 7: KX SERIES (places 0-2 fixed)
     C(7, 13, "kx01", B4, TABLE, "onesheetkx01", lcd=True),
@@ -450,7 +451,7 @@ def selection_tree():
     for (series, _), chips in zip(GROUPS, chips_by_group()):
         nodes.append((1, series))
         for chip in chips:
-            nodes.append((2, chip.name))
+            nodes.append((2, chip.text))
             for key, value in chip_keys(chip):
                 nodes.append((3, key))
                 nodes.append((4, value))
@@ -471,7 +472,7 @@ def option_tree():
     for (series, _), chips in zip(GROUPS, chips_by_group()):
         nodes.append((1, series))
         for chip in chips:
-            nodes.append((2, chip.name))
+            nodes.append((2, chip.text))
             for k, choices in enumerate(chip.options.build(chip.type), start=1):
                 nodes.append((3, option_caption(k, choices)))
                 for i, choice in enumerate(choices):
@@ -537,7 +538,7 @@ def chip_table_text():
             options = chip.options.build(chip.type)
             counts = ",".join(str(len(o)) for o in options) or "none"
             lines.append("| %d/%d | %s | %d | %s%s | %s | %s | %d (%s) | %s | %s\\%s |" % (
-                g, c, GROUPS[g][0], chip.type, chip.name, " (selected)" if chip.selected else "",
+                g, c, GROUPS[g][0], chip.type, chip.text, " (selected)" if chip.selected else "",
                 BODY_WORDS[chip.body], "yes" if chip.lcd else "", len(options), counts, chip.sheet or "",
                 GROUPS[g][1], chip.folder))
     lines += ["", TABLE_END]
@@ -649,6 +650,10 @@ def check(out):
         need(len(sg.children) == len(og.children), "group %d chip counts differ" % g)
         for c, (sc, oc) in enumerate(zip(sg.children, og.children)):
             need(sc.text == oc.text, "chip %d/%d name differs" % (g, c))
+        # A user picks a body by its name: no two bodies of a series alike.
+        names = [sc.text for sc in sg.children]
+        need(len(set(names)) == len(names), "group %d has bodies of the same name: %s" %
+             (g, sorted({n for n in names if names.count(n) > 1})))
 
     # Keys: every key has exactly one child, same order for every chip, exactly one chip selected.
     types = {}

@@ -7,11 +7,12 @@ Tables (SQLite files named as the tables, one table each, named as the file with
 the sheets plus the record-number column RECNO that gives the record order):
     confirmtotal.DB                 label records of the single-chip sheet programs, record k = chip type k (1..93)
     sheetdesk/confirmtotal.DB       the same labels for the multi-chip sheet program, which keeps its tables apart
-    sheetdesk/confirmakj01.DB       the kj01 sheet's chip table (87 fields), one record with only NUMBER set
-    sheetdesk/confirma*.DB          the chip tables of the other sheetdesk members (DESK_SHEETS), each with one
-                                    record with only NUMBER set; the ki03a table keeps its own field order
+    sheetdesk/confirmakj01.DB       the kj01 sheet's chip table (87 fields), one record (shipped_record: NUMBER and
+                                    the check rows 6 to 9, which no label copy fills)
+    sheetdesk/confirma*.DB          the chip tables of the other sheetdesk members (DESK_SHEETS), each with that
+                                    one record; the ki03a table keeps its own field order
     confirm*.DB                     the chip tables of the single-chip sheet programs (SINGLE_SHEETS), each with
-                                    one record with only NUMBER set
+                                    that one record
 
 Fixture files of the chips whose sheets exist (read by the sheets' checksums):
     SAMPLES/kj01/kj01.obj           word-line object: line 0 empty, then "@" + address + eight words a line
@@ -128,11 +129,26 @@ CHECK_LABELS = [
     "Checksum agrees with the released ROM text",
     "Engineering samples tested",
     "Customer approval received",
-    "Remarks",
-    "Remarks",
-    "Remarks",
-    "Remarks",
+    "Mask option file released",
+    "Test program released",
+    "Package and bonding confirmed",
+    "Marking confirmed",
 ]
+
+# The label copies of the sheets copy the first five check labels only; the rows after them show what the chip
+# table was shipped with. Every chip table's one record holds those rows' labels and values.
+SHIPPED_CHECK_ROWS = range(6, 10)
+
+
+def shipped_record(fields):
+    """The one record a chip table is shipped with: its number and the check rows that no label copy fills."""
+    names = {name for name, _ in fields}
+    record = {"NUMBER": "0001"}
+    for n in SHIPPED_CHECK_ROWS:
+        if "CHECK%dID" % n in names:
+            record["CHECK%dID" % n] = CHECK_LABELS[n - 1]
+            record["CHECK%d" % n] = "OK"
+    return record
 
 
 def chip_names():
@@ -390,7 +406,7 @@ def write_desk_sheets(out):
     written = {}
     for chip_type, (table, fields, kind) in DESK_SHEETS.items():
         columns = ki03a_fields() if table == "confirmaki03a.DB" else chip_table_fields(fields)
-        write_table(os.path.join(out, "sheetdesk", table), columns, [{"NUMBER": "0001"}])
+        write_table(os.path.join(out, "sheetdesk", table), columns, [shipped_record(columns)])
         chip = chip_of_type(chip_type)
         path = os.path.join(out, "SAMPLES", chip.folder.lower(), chip.name + ".obj")
         single = SINGLE_SHEETS.get(chip.name)
@@ -404,11 +420,18 @@ def write_desk_sheets(out):
             write_text(path, code_file(chip.name, kind))
 
 
+# The chips whose object is their sample program as the assembler made it (the walk-through downloads kf02's):
+# the sheet sums that object, and no fixture is written in its place.
+ASSEMBLED_SAMPLES = {"kf02"}
+
+
 def write_single_sheets(out):
     for name, (table, fields, kind, add_file) in SINGLE_SHEETS.items():
         data, samples, options = chip_folders(name)
-        write_table(os.path.join(out, table), chip_table_fields(fields), [{"NUMBER": "0001"}])
-        if kind == "objwords":
+        write_table(os.path.join(out, table), chip_table_fields(fields), [shipped_record(chip_table_fields(fields))])
+        if name in ASSEMBLED_SAMPLES:
+            pass
+        elif kind == "objwords":
             write_text(os.path.join(out, samples, name + ".obj"), word_object(name, 24))
         elif kind == "hexbytes":
             write_text(os.path.join(out, samples, name + ".obj"), hex_object(name, 12))
@@ -555,7 +578,7 @@ def write_group23_sheets(out):
     chips = set()
     for _, chip_type, table, fields, kind in GROUP23_SHEETS:
         if table not in tables:
-            write_table(os.path.join(out, table), chip_table_fields(fields), [{"NUMBER": "0001"}])
+            write_table(os.path.join(out, table), chip_table_fields(fields), [shipped_record(chip_table_fields(fields))])
             tables.add(table)
         if chip_type in chips:
             continue
@@ -634,7 +657,7 @@ def add_second_group_labels():
 
 def write_second_group_sheets(out):
     for table, fields in SECOND_GROUP_TABLES.items():
-        write_table(os.path.join(out, table), chip_table_fields(fields), [{"NUMBER": "0001"}])
+        write_table(os.path.join(out, table), chip_table_fields(fields), [shipped_record(chip_table_fields(fields))])
     for name, (kind, mask) in SECOND_GROUP_CHIPS.items():
         data, samples, options = chip_folders(name)
         if kind == "objwords":
@@ -659,7 +682,8 @@ def main(argv):
     total = chip_table_fields(97)
     write_table(os.path.join(out, "confirmtotal.DB"), total, labels)
     write_table(os.path.join(out, "sheetdesk", "confirmtotal.DB"), total, labels)
-    write_table(os.path.join(out, "sheetdesk", "confirmakj01.DB"), chip_table_fields(87), [{"NUMBER": "0001"}])
+    write_table(os.path.join(out, "sheetdesk", "confirmakj01.DB"), chip_table_fields(87),
+                [shipped_record(chip_table_fields(87))])
     write_text(os.path.join(out, "SAMPLES", "kj01", "kj01.obj"), kj01_object())
     write_text(os.path.join(out, "STD LCD", "KJ01", "kj01mask.hex"), kj01_mask())
     write_single_sheets(out)

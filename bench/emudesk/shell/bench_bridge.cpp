@@ -18,16 +18,14 @@
 
 #include "shared/clock.h"
 #include "support/scriptedprompter.h"
+#include "support/testinstall.h"
 #include "shared/forms/windowfit.h"
-#include "shared/selectiontree.h"
-#include "shared/treefile.h"
 #include "tools/boardsim/simcontrol.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -42,41 +40,6 @@
 using namespace emudesk;
 
 namespace {
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else if (!QFile::copy(path, target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The chip of this type becomes the selected one of the installation.
-bool selectChip(const QString& home, int type)
-{
-    korvan::Tree tree;
-    const QString file = home + QStringLiteral("/icselect.dat");
-    if (!tree.load(file))
-        return false;
-    bool found = false;
-    korvan::TreeNode* root = tree.first();
-    for (int g = 0; root && g < root->childCount(); ++g)
-        for (int c = 0; c < root->child(g)->childCount(); ++c) {
-            korvan::TreeNode* chip = root->child(g)->child(c);
-            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(type);
-            found = found || mine;
-            chip->firstChild()->firstChild()->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
-        }
-    return found && tree.save(file);
-}
 
 // Lets the program run until its workers have ended and every window change
 // they posted is shown.
@@ -122,7 +85,8 @@ int child(const QString& demo, const QString& icesim)
     korvan::installWindowFitting();
     for (const Command& c : kCommands) {
         QTemporaryDir home;
-        if (!home.isValid() || !copyFolder(demo, home.path()) || !selectChip(home.path(), c.chipType)) {
+        if (!home.isValid() || !korvan::test::copyFolder(demo, home.path())
+            || !korvan::test::selectChipOfType(home.path(), c.chipType)) {
             std::fprintf(stderr, "no installation for %s\n", c.name);
             return 1;
         }

@@ -11,6 +11,7 @@
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/versionrecord.h"
 
+#include "shared/clock.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/hookcheck.h"
 #include "shared/prompter.h"
@@ -23,7 +24,8 @@
 namespace rigdesk {
 
 RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent)
-    : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context)
+    : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context),
+      windowwait(korvan::Clock::system())
 {
     conversionhost = std::make_unique<ShellConversionHost>(
         state, [this] { selection.bodylistboxClick(); },
@@ -104,8 +106,10 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
-    if (bus.checkFolder(prompter))
+    if (bus.checkFolder(prompter)) {
         bus.registerCaption(bus::kMainCaption);
+        bus.registerCaption(bus::installationCaption());
+    }
 
     // Every hook set above after its window was made.
     RamTest& ram = *preadwritememory->ramtest();
@@ -150,6 +154,15 @@ void RigdeskApp::showWindow(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void RigdeskApp::runStartCommand(const std::function<QString()>& command)
+{
+    if (windowwait.waiting())
+        return;
+    const QString caption = command();
+    if (!caption.isEmpty())
+        windowwait.start(caption);
 }
 
 void RigdeskApp::endProgram()

@@ -8,10 +8,12 @@
 #include "rigdesk/shell/rigdeskshell.h"
 #include "rigdesk/state/shellcontext.h"
 
+#include "shared/forms/windowwait.h"
 #include "shared/messagebus.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace korvan {
@@ -87,6 +89,15 @@ public:
     std::unique_ptr<Tpobjandrom> pobjandrom;
     std::unique_ptr<Tpwatchcadx> pwatchcadx;
     std::unique_ptr<Tp8bitcheckinobjandopt> p8bitcheckinobjandopt;
+
+    // The wait for the window of a program that View Confirm or STEP 1
+    // started, with its busy cursor.
+    korvan::WindowWait windowwait;
+    // Runs a command that may start a program, which returns the caption of
+    // the program's window to come (empty when it started none). While a
+    // window is awaited the command is not run again: a second click would
+    // start a second copy of the program.
+    void runStartCommand(const std::function<QString()>& command);
 
     // The 24 windows in creation order.
     QList<QWidget*> windows() const;

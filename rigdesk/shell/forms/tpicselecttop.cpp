@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -147,6 +148,14 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
     connect(priority, &QAction::triggered, this, &Tpicselecttop::formpriorityresettoicselectClick);
 
     ChipSelection& selection = m_app.selection;
+    // A page the user brings forward (tab click or keys); the pages sync()
+    // brings forward come from the view already.
+    connect(pageicselect, &QTabWidget::currentChanged, this, [this, &selection](int index) {
+        if (m_syncing || index < 0)
+            return;
+        selection.pageicselectChange(pageicselect->widget(index) == itemoptionsheet ? SelectWindowView::ItemOptionPage
+                                                                                     : SelectWindowView::IcItemPage);
+    });
     connect(serieslistbox, &ListBox::clicked, this,
         [this, &selection] { selection.serieslistboxClick(serieslistbox->currentRow()); });
     connect(bodylistbox, &ListBox::mouseDown, this, [&selection](int row) { selection.bodylistboxMouseDown(row); });
@@ -154,7 +163,8 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
         selection.bodylistboxClick();
         resetScroll();
     });
-    connect(step1button, &QPushButton::clicked, this, [&selection] { selection.step1buttonClick(); });
+    connect(step1button, &QPushButton::clicked, this,
+        [this, &selection] { m_app.runStartCommand([&selection] { return selection.step1buttonClick(); }); });
     connect(step2button, &QPushButton::clicked, this, [&selection] { selection.step2buttonClick(); });
     connect(Button1, &QPushButton::clicked, this, [&selection] { selection.Button1Click(); });
     connect(downloadmaskoptionkey, &QPushButton::clicked, this,
@@ -203,6 +213,7 @@ void Tpicselecttop::rebuildOptionGroups()
 void Tpicselecttop::sync()
 {
     const SelectWindowView& view = m_app.context.select;
+    const QScopedValueRollback<bool> syncing(m_syncing, true);
     if (!view.caption.isEmpty())
         setWindowTitle(view.caption);
     setItemsIfChanged(serieslistbox, view.seriesItems);

@@ -61,6 +61,7 @@ private:
     RigdeskApp& m_app;
     std::vector<RadioGroup*> m_optiongroups;
     int m_groupsGeneration = -1;
+    bool m_syncing = false;
 };
 
 } // namespace rigdesk

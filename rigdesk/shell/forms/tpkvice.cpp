@@ -203,7 +203,7 @@ void Tpkvice::subwindowClick()
 
 void Tpkvice::subconfirmselectionClick()
 {
-    m_app.shell.subconfirmselectionClick();
+    m_app.runStartCommand([this] { return m_app.shell.subconfirmselectionClick(); });
 }
 
 void Tpkvice::objandopttoromClick()

@@ -164,7 +164,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         edit->setObjectName(d.name);
         edit->setGeometry(d.rect);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit->setFrameShape(QFrame::Box);
+        drawSheetFrame(edit);
         edit->viewport()->installEventFilter(this);
         edit->viewport()->setProperty("memo", d.name);
         connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field = d.field] {
@@ -207,6 +207,12 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         QAction* print = m_printpop->addAction(QStringLiteral("Print"));
         print->setObjectName(QStringLiteral("printpopmenu"));
         connect(print, &QAction::triggered, this, &SheetForm::printpopmenuClick);
+        // A right click anywhere on the sheet opens it: on a cell, in a
+        // signature box or in a cell being typed into, where the controls
+        // would show their own text menus.
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w != m_printpop)
+                w->installEventFilter(this);
     }
 
     connect(&sheet.chipTable(), &ConfirmTable::changed, this, &SheetForm::refreshRecord);
@@ -388,13 +394,25 @@ bool SheetForm::eventFilter(QObject* watched, QEvent* event)
     // customersigeditClick, korvansigeditClick: edit and post.
     if (event->type() == QEvent::MouseButtonPress && watched->property("memo").isValid())
         m_sheet.editAndPost();
+    if (m_printpop) {
+        if (event->type() == QEvent::ContextMenu) {
+            m_printpop->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        // The editor of a cell is made when typing starts.
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && child != m_printpop)
+                child->installEventFilter(this);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void SheetForm::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_printpop)
-        m_printpop->exec(event->globalPos());
+        m_printpop->popup(event->globalPos());
     else
         QWidget::contextMenuEvent(event);
 }

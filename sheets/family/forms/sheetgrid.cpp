@@ -13,6 +13,23 @@ namespace sheets {
 namespace {
 const QColor kHeadingColour(180, 180, 180);   // the system's active-border colour
 
+// Paints its frame's border in place of the frame's own painting.
+class SheetFrame : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* frame = qobject_cast<QFrame*>(watched);
+        if (event->type() != QEvent::Paint || !frame)
+            return false;
+        QPainter p(frame);
+        p.setPen(QPen(frame->palette().color(QPalette::Dark), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(frame->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        return true;
+    }
+};
+
 // Draws a cell's text whole: set smaller, or wrapped, where it is longer
 // than its cell, instead of cut with an ellipsis.
 class FitTextDelegate : public QStyledItemDelegate {
@@ -43,6 +60,14 @@ public:
 };
 } // namespace
 
+void drawSheetFrame(QFrame* frame)
+{
+    // The contents stand one pixel inside the border, the border's width.
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    frame->installEventFilter(new SheetFrame(frame));
+}
+
 SheetGrid::SheetGrid(const GridDef& def, ConfirmTable& table, QWidget* parent)
     : QTableWidget(1, int(def.fields.size()), parent)
     , m_def(def)
@@ -54,8 +79,7 @@ SheetGrid::SheetGrid(const GridDef& def, ConfirmTable& table, QWidget* parent)
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::Box);
-    setLineWidth(1);
+    drawSheetFrame(this);
     setShowGrid(true);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(def.editable.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);

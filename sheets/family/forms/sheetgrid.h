@@ -11,6 +11,13 @@ namespace sheets {
 
 class ConfirmTable;
 
+// Draws a one-line box frame (a grid's, a signature box's) inside the
+// frame's own rectangle, in the style's dark line colour, so that the printed
+// page shows the four sides the screen shows. The style's sunken box draws
+// its right and bottom lines light over dark, which a page's finer pixels
+// turn into hairlines under the frame's contents.
+void drawSheetFrame(QFrame* frame);
+
 class SheetGrid : public QTableWidget {
     Q_OBJECT
 public:

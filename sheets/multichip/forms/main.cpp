@@ -16,6 +16,6 @@ int main(int argc, char** argv)
     if (!sheetdesk.start())
         return 0;
     QObject::connect(sheetdesk.selection(), &sheets::Tpconfirmselection::closed, &app, &QApplication::quit);
-    sheetdesk.selection()->show();
+    sheetdesk.show();
     return app.exec();
 }

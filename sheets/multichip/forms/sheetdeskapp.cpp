@@ -8,6 +8,9 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 #include "sheets/multichip/sheetdeskshell.h"
 
+#include "shared/hookcheck.h"
+#include "shared/messagebus.h"
+
 namespace sheets {
 
 SheetdeskApp::SheetdeskApp(korvan::Prompter& prompter, korvan::Clock& clock)
@@ -24,40 +27,63 @@ SheetdeskApp::~SheetdeskApp()
 
 bool SheetdeskApp::start()
 {
-    QList<const Member*> members = programMembers(kSheetdesk);
-    auto createSheet = [this](const Member* m) -> bool {
-        auto sheet = std::make_unique<ConfirmSheet>(*m, *m_program);
+    // The selection form is the main form, the holder form follows the
+    // first sheet in the program's order; the sheets come when chosen.
+    m_selection = std::make_unique<Tpconfirmselection>(*m_program);
+    m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
+    m_selection->sheetFor = [this](const Member* m) { return sheetFor(m); };
+    korvan::requireHooks("sheetdesk", {KORVAN_HOOK(m_selection->sheetFor)});
+    for (const Member* m : programMembers(kSheetdesk)) {
         QString error;
-        if (!sheet->openTables(&error)) {
+        if (!ConfirmSheet::tablesPresent(*m, *m_program, &error)) {
             m_program->showException(error);
             return false;
         }
-        auto form = std::make_unique<SheetForm>(*sheet);
-        form->setPrinterSetup(m_selection->programprintersetupdialog());
-        m_selection->addSheet(m, form.get());
-        m_sheets.push_back(std::move(sheet));
-        m_forms.push_back(std::move(form));
-        return true;
-    };
-    for (const QString& name : sheetdeskCreationOrder()) {
-        if (name == QLatin1String("pconfirmselection")) {
-            m_selection = std::make_unique<Tpconfirmselection>(*m_program);
-        } else if (name == QLatin1String("pconfirmwatch")) {
-            m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
-        } else {
-            for (int i = 0; i < members.size(); ++i) {
-                if (members.at(i)->objectName() == name) {
-                    if (!createSheet(members.takeAt(i)))
-                        return false;
-                    break;
-                }
-            }
-        }
     }
-    for (const Member* m : members)   // members outside the listed order come last
-        if (!createSheet(m))
-            return false;
     return true;
+}
+
+void SheetdeskApp::show()
+{
+    if (!m_bus) {
+        m_bus = std::make_unique<korvan::MessageBus>();
+        // A second copy of the program finds the name taken; it still runs.
+        m_bus->registerCaption(kSheetdesk);
+        QObject::connect(m_bus.get(), &korvan::MessageBus::raiseRequested, m_selection.get(), [this] { raise(); });
+    }
+    m_selection->show();
+}
+
+void SheetdeskApp::raise()
+{
+    for (const auto& f : m_forms) {
+        if (f->windowState() & Qt::WindowMinimized)
+            f->setWindowState(f->windowState() & ~Qt::WindowMinimized);
+        if (f->isVisible())
+            f->raise();
+    }
+    m_selection->raise();
+    m_selection->activateWindow();
+}
+
+SheetForm* SheetdeskApp::sheetFor(const Member* member)
+{
+    if (!member)
+        return nullptr;
+    if (SheetForm* f = sheet(member->objectName()))
+        return f;
+    auto sheet = std::make_unique<ConfirmSheet>(*member, *m_program);
+    QString error;
+    if (!sheet->openTables(&error)) {
+        m_program->showException(error);
+        return nullptr;
+    }
+    auto form = std::make_unique<SheetForm>(*sheet);
+    form->setPrinterSetup(m_selection->programprintersetupdialog());
+    m_selection->addSheet(member, form.get());
+    m_sheets.push_back(std::move(sheet));
+    m_forms.push_back(std::move(form));
+    return m_forms.back().get();
 }
 
 SheetForm* SheetdeskApp::sheet(const QString& objectName) const

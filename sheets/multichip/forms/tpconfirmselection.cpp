@@ -58,7 +58,7 @@ void Tpconfirmselection::closeEvent(QCloseEvent* event)
 void Tpconfirmselection::FormShow()
 {
     m_shell->formShow();
-    // Every sheet starts hidden, in the program's order.
+    // Every sheet built starts hidden, in the program's order.
     for (const QString& name : sheetdeskHideOrder())
         for (SheetForm* f : std::as_const(m_order))
             if (f->objectName() == name)
@@ -70,6 +70,8 @@ void Tpconfirmselection::FormShow()
 SheetForm* Tpconfirmselection::showSheet(const Member* member)
 {
     SheetForm* form = m_sheets.value(member);
+    if (!form && sheetFor)
+        form = sheetFor(member);
     if (!form)
         return nullptr;
     if (form->isVisible()) {

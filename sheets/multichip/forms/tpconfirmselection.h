@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 
 namespace sheets {
@@ -24,6 +26,9 @@ public:
 
     // The sheets the commands show, by member, and their hide order.
     void addSheet(const Member* member, SheetForm* form);
+    // The sheet form of a member that is not built yet; set by the program,
+    // which builds it on the first command that shows it.
+    std::function<SheetForm*(const Member*)> sheetFor;
 
     PrinterSetupDialog* programprintersetupdialog() const { return m_printerSetup; }
 

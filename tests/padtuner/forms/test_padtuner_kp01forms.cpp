@@ -131,6 +131,74 @@ private slots:
             install.path(QStringLiteral("defaultkp01.obj")));
     }
 
+    // A save of the default configuration under a name of the user's: the
+    // dialog starts on the file in use; the default view stays as it was
+    // (the commit turns the refresh and the hold reset on, whose time boxes
+    // belong to the enhanced view); the user's configuration is in use, so
+    // the enhance mode button works.
+    void aSaveKeepsTheDefaultView()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        auto* enhance = w.findChild<QPushButton*>(QStringLiteral("enhancemodebutton"));
+        QVERIFY(!enhance->isEnabled());
+        const QStringList timeControls = {QStringLiteral("refreshtimebox"), QStringLiteral("refreshtimeboxlabel"),
+            QStringLiteral("inputholdresettimebox"), QStringLiteral("inputholdresettimeboxlabel")};
+        const auto shown = [&w](const QStringList& names) {
+            QStringList out;
+            for (const QString& n : names)
+                if (QWidget* c = w.findChild<QWidget*>(n); c && !c->isHidden())
+                    out << n;
+            return out;
+        };
+        QCOMPARE(shown(timeControls), QStringList());
+
+        prompter.answerFile(install.path(QStringLiteral("mine.cfg")));
+        w.findChild<QAction*>(QStringLiteral("saveasfilecfg"))->trigger();
+        QCOMPARE(w.tool().st.saveok, 1);
+        QCOMPARE(prompter.records.last().kind, QStringLiteral("save"));
+        QVERIFY2(prompter.records.last().text.startsWith(install.path(QStringLiteral("default.cfg")) + QLatin1Char('|')),
+            qPrintable(prompter.records.last().text));
+        QCOMPARE(shown(timeControls), QStringList());
+        QVERIFY(enhance->isEnabled());
+
+        // Save as again: the dialog starts on the saved configuration.
+        w.findChild<QAction*>(QStringLiteral("saveasfilecfg"))->trigger();
+        QVERIFY(prompter.records.last().text.startsWith(install.path(QStringLiteral("mine.cfg")) + QLatin1Char('|')));
+
+        // The enhanced view shows them, and a save there keeps them.
+        enhance->click();
+        QCOMPARE(shown(timeControls), timeControls);
+        w.findChild<QAction*>(QStringLiteral("savefilecfg"))->trigger();
+        QCOMPARE(w.tool().st.saveok, 1);
+        QCOMPARE(shown(timeControls), timeControls);
+    }
+
+    // Key-stuck release and its time share a place: the label made later
+    // stands above the other, as its box does, and is not drawn on it.
+    void labelsOfOnePlaceCoverEachOther()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        prompter.answerFile(install.path(QStringLiteral("mine.cfg")));
+        w.findChild<QAction*>(QStringLiteral("saveasfilecfg"))->trigger();
+        w.findChild<QPushButton*>(QStringLiteral("enhancemodebutton"))->click();
+        auto* release = w.findChild<QLabel*>(QStringLiteral("inputholdresetboxlabel"));
+        auto* time = w.findChild<QLabel*>(QStringLiteral("inputholdresettimeboxlabel"));
+        QVERIFY(!release->isHidden() && !time->isHidden());
+        QCOMPARE(release->pos(), time->pos());
+        QWidget* panel = release->parentWidget();
+        QVERIFY(panel->children().indexOf(release) > panel->children().indexOf(time));
+        // On the panel the upper label looks as it does alone.
+        const QImage onPanel = panel->grab(release->geometry()).toImage();
+        const QImage alone = release->grab().toImage();
+        QCOMPARE(onPanel.convertToFormat(QImage::Format_RGB32), alone.convertToFormat(QImage::Format_RGB32));
+    }
+
     void anOutputTypePickedSwitchesTheObject()
     {
         TestInstall install;

@@ -204,7 +204,7 @@ private slots:
         QTest::addColumn<bool>("idwriter");
         QTest::newRow("kc48") << "kc48" << 48 << false << true << true << false;
         QTest::newRow("km01l") << "km01l" << 61 << false << true << true << false;
-        QTest::newRow("kq01 id writer") << "kq01" << 45 << true << false << false << true;
+        QTest::newRow("kq01 id writer") << "kq01-45 id writer" << 45 << true << false << false << true;
         QTest::newRow("kf01") << "kf01" << 18 << true << true << true << false;
     }
 
@@ -494,7 +494,7 @@ private slots:
     {
         TestInstall install;
         Selection s;
-        s.choose(install, "ki04", 31);
+        s.choose(install, "ki04-31", 31);
         QVERIFY(s.clock().hoscVisible);
         QVERIFY(s.clock().hoscEnabled);
         QCOMPARE(s.clock().sourceCaption, QStringLiteral("clock source HOSC"));
@@ -509,10 +509,10 @@ private slots:
         s.selection.clocksourceradiogroupClick(1);
         QCOMPARE(s.clock().resultText, QStringLiteral("0.455M"));
         QCOMPARE(s.windows.warnings, QStringList{"Clock is 455k,but fcpu=fsys/2"});
-        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock source"), QStringLiteral("1"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04-31", 31, "clock source"), QStringLiteral("1"));
         s.selection.clocksourcecomboboxClick(0);
         QCOMPARE(s.clock().resultText, QStringLiteral("3.64M"));
-        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock number"), QStringLiteral("0"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04-31", 31, "clock number"), QStringLiteral("0"));
         QCOMPARE(s.windows.warnings.size(), 1);  // option 0's first choice is marked, not the second
         s.selection.radiogrouparrayClick(0, 1);
         // The click asks the mask-option build for its clock warning; the
@@ -521,7 +521,7 @@ private slots:
         s.selection.clocksourcecomboboxClick(0);
         QCOMPARE(s.windows.warnings.last(), QStringLiteral("Clock is 3.64M,but fcpu=fsys"));
         // The end copy follows only the next selection.
-        s.choose(install, "ki04", 31);
+        s.choose(install, "ki04-31", 31);
         QCOMPARE(install.read("icselectend.dat"), install.read("icselect.dat"));
         QCOMPARE(s.clock().sourceRow, 1);
         QCOMPARE(s.clock().resultText, QStringLiteral("3.64M"));
@@ -531,7 +531,7 @@ private slots:
     {
         TestInstall install;
         Selection s;
-        s.choose(install, "ki04", 31);
+        s.choose(install, "ki04-31", 31);
         QVERIFY(s.clock().hoscVisible);
         s.choose(install, "kq02", 9);
         QVERIFY(!s.clock().hoscVisible);

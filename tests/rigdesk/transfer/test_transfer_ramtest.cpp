@@ -309,7 +309,7 @@ struct StationRig : RamRig {
             return true;
         };
         writer.optiontoitemoption = [this] { ++optiontoitem; };
-        if (!choose(QStringLiteral("kq01"), 45) || !ram.loadimages(state.selectedchipnode))
+        if (!choose(QStringLiteral("kq01-45 id writer"), 45) || !ram.loadimages(state.selectedchipnode))
             qWarning("the ID writer chip or its images are missing");
     }
     korvan::ManualClock clock;
@@ -396,7 +396,7 @@ private slots:
         QCOMPARE(rig.windows.calls, QStringList{QStringLiteral("check4bitobjsize")});
         QCOMPARE(rig.optionlists, QStringList{korvan::localPath(option)});
         QCOMPARE(rig.optiontoitem, 1);
-        QCOMPARE(rig.writer.shown().filenametext, body);
+        QCOMPARE(rig.writer.shown().filenametext, korvan::localPath(body));
         korvan::Tree saved;
         QVERIFY(saved.load(rig.install.path(QStringLiteral("icselect.dat"))));
         // The code sum: the words of every line after the first.

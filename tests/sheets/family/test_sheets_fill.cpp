@@ -115,6 +115,9 @@ private slots:
         writeTrees(f.install, {{plainChip("a", 3)}, {plainChip("b", 4), plainChip("c", 5), kj01Chip(options)}});
         f.code(objectText({eight("0001"), eight("0100")}));
 
+        // The check label past i = 5 as the table was shipped.
+        setField(f.table(), QStringLiteral("CHECK6ID"), QStringLiteral("shipped row 6"));
+
         ConfirmSheet sheet(kj01Member(), f.program);
         QString error;
         QVERIFY2(sheet.openTables(&error), qPrintable(error));
@@ -141,7 +144,7 @@ private slots:
         QCOMPARE(rec.value("OPTION20ID"), QStringLiteral("input SIP filter"));
         QCOMPARE(rec.value("CHECK8"), QStringLiteral("OK"));
         QCOMPARE(rec.value("CHECK5ID"), QStringLiteral("Customer approval received"));
-        QVERIFY(rec.value("CHECK6ID").isEmpty());   // beyond i = 5: not copied
+        QCOMPARE(rec.value("CHECK6ID"), QStringLiteral("shipped row 6"));   // beyond i = 5: not copied
         QCOMPARE(rec.value("COMPANY1"), QStringLiteral("KORVAN MICROELECTRONICS"));
 
         QCOMPARE(sheet.box("pb0box"), true);

@@ -180,21 +180,7 @@ struct DeskRun {
 // chip of that type.
 inline bool selectChipOfType(const korvan::test::TestInstall& install, int chipType)
 {
-    korvan::Tree tree;
-    if (!tree.load(install.path(QStringLiteral("icselect.dat"))))
-        return false;
-    bool found = false;
-    const korvan::TreeNode* root = tree.first();
-    for (int g = 0; root && g < root->childCount(); ++g) {
-        for (int c = 0; c < root->child(g)->childCount(); ++c) {
-            korvan::TreeNode* chip = root->child(g)->child(c);
-            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(chipType);
-            found = found || mine;
-            if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
-                flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
-        }
-    }
-    return found && tree.save(install.path(QStringLiteral("icselect.dat")));
+    return korvan::test::selectChipOfType(install.home(), chipType);
 }
 
 // The first record of a table file, read apart from the code under test.

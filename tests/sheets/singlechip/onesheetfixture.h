@@ -23,22 +23,7 @@ namespace sheets::test {
 // other chip's "false".
 inline bool selectDemoChip(const korvan::test::TestInstall& install, int chipType)
 {
-    korvan::Tree tree;
-    if (!tree.load(install.path(QStringLiteral("icselect.dat"))))
-        return false;
-    bool found = false;
-    const korvan::TreeNode* root = tree.first();
-    for (int g = 0; root && g < root->childCount(); ++g) {
-        const korvan::TreeNode* group = root->child(g);
-        for (int c = 0; c < group->childCount(); ++c) {
-            korvan::TreeNode* chip = group->child(c);
-            const bool mine = !found && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(chipType);
-            found = found || mine;
-            if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
-                flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
-        }
-    }
-    return found && tree.save(install.path(QStringLiteral("icselect.dat")));
+    return korvan::test::selectChipOfType(install.home(), chipType);
 }
 
 // The value of a key of the demo chip of that type.

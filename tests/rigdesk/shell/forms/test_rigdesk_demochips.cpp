@@ -236,6 +236,37 @@ private slots:
         QCOMPARE(korvan::chipAt(options, kp01.first, kp01.second)->child(0)->text(), QStringLiteral("OPTION4"));
     }
 
+    void everySeriesNamesItsBodiesApart()
+    {
+        // The user picks a body by its name in the selection window's list.
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        ListBox* series = app.picselecttop->serieslistbox;
+        ListBox* bodies = app.picselecttop->bodylistbox;
+        QStringList twice;
+        QStringList all;
+        for (int g = 0; g < series->count(); ++g) {
+            clickRow(series, g);
+            QStringList names;
+            for (int c = 0; c < bodies->count(); ++c)
+                names << bodies->item(c)->text();
+            for (const QString& n : std::as_const(names)) {
+                const QString entry = series->item(g)->text() + QStringLiteral(": ") + n;
+                if (names.count(n) > 1 && !twice.contains(entry))
+                    twice << entry;
+            }
+            all += names;
+        }
+        QCOMPARE(all.size(), 94);
+        QVERIFY2(twice.isEmpty(), qPrintable(twice.join(QStringLiteral(", "))));
+        for (const char* n : {"ki04", "ki04-31", "km02", "km02-28", "kq01", "kq01-45 id writer"})
+            QVERIFY2(all.contains(QString::fromLatin1(n)), n);
+    }
+
     void choosingEveryChipShowsNoBox()
     {
         TestInstall install;

@@ -21,12 +21,17 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -50,13 +55,21 @@ void clickRow(ListBox* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Clicks the tab of a page of the chip selection window.
+void clickTab(Tpicselecttop* w, QWidget* page)
+{
+    QTabBar* tabs = w->pageicselect->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageicselect->indexOf(page)).center());
+}
+
 // Selects a chip in the chip selection window as a user does.
 void chooseChip(RigdeskApp& app, int group, int chip)
 {
     app.pkvice->item(QStringLiteral("subselectic"))->trigger();
     QVERIFY(app.picselecttop->isVisible());
-    app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
+    clickTab(app.picselecttop.get(), app.picselecttop->icitemsheet);
     clickRow(app.picselecttop->serieslistbox, group);
+    QCOMPARE(app.picselecttop->pageicselect->currentWidget(), app.picselecttop->icitemsheet);
     clickRow(app.picselecttop->bodylistbox, chip);
 }
 
@@ -94,6 +107,107 @@ private slots:
         QCOMPARE(app.plistfile->windowTitle(), QStringLiteral("Help file"));
         // Other programs find the main window by its caption.
         QVERIFY(korvan::MessageBus::exists(kMainCaption));
+    }
+
+    void aSecondProgrammerOnTheFolderIsRefused()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp first(prompter, launcher);
+        // The IDE runs: the status file says so.
+        rigtest::writeStatus(install, {"1", "0", "0", "1", "600", "10", "10"});
+
+        // The check a start runs: the running one comes to the front and
+        // the user is told which one it is.
+        ScriptedPrompter second;
+        QVERIFY(RigdeskShell::refuseSecondStart(second));
+        QCOMPARE(second.records.size(), 1);
+        QCOMPARE(second.records.first().caption, kMainCaption);
+        QCOMPARE(second.records.first().text,
+            QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n it is brought "
+                           "to the front; this second start ends.\n")
+                .arg(QCoreApplication::applicationPid())
+                .arg(install.home()));
+        QVERIFY(korvan::test::waitUntil([&] { return first.pkvice->isVisible(); }));
+
+        // The built program on the same folder: it ends before it touches
+        // the status file, and the first one comes to the front again.
+        first.pkvice->hide();
+        const QString program = korvan::test::programFolder() + QStringLiteral("/rigdesk");
+        QProcess process;
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        const bool raised = korvan::test::waitUntil([&] { return first.pkvice->isVisible(); }, 20000);
+        process.kill();
+        process.waitForFinished();
+        QVERIFY(raised);
+        QCOMPARE(rigtest::statusValues(install, QStringLiteral("systemstatus.dat")).value(0), QStringLiteral("1"));
+
+        // Another installation folder has a programmer of its own.
+        const QByteArray home = qgetenv("KORVAN_ICE_HOME");
+        QTemporaryDir other;
+        qputenv("KORVAN_ICE_HOME", QFile::encodeName(other.path()));
+        ScriptedPrompter third;
+        const bool refused = RigdeskShell::refuseSecondStart(third);
+        qputenv("KORVAN_ICE_HOME", home);
+        QVERIFY(!refused);
+        QVERIFY(third.records.isEmpty());
+    }
+
+    // View Confirm and STEP 1 start a program whose window takes a moment:
+    // the busy cursor shows until the window is there, and a second click
+    // meanwhile starts no second copy.
+    void aStartedProgramIsAwaitedWithABusyCursor_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("View Confirm") << "kf02" << 8 << "onesheetkf02";
+        QTest::newRow("STEP 1") << "kp01" << 40 << "Touch pad";
+    }
+
+    void aStartedProgramIsAwaitedWithABusyCursor()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        QFETCH(QString, caption);
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, chip, type));
+        // The commands look for the built programs; the recording launcher
+        // starts none.
+        const QByteArray bin = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(korvan::test::programFolder()));
+        const auto restore = qScopeGuard([&bin] { qputenv("KORVAN_BIN_DIR", bin); });
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto click = [&] {
+            if (caption == QLatin1String("Touch pad"))
+                app.picselecttop->step1button->click();
+            else
+                app.pkvice->item(QStringLiteral("subconfirmselection"))->trigger();
+        };
+        const auto busy = [] {
+            return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        };
+        QVERIFY(!app.picselecttop->step1button->isHidden() || caption != QLatin1String("Touch pad"));
+        click();
+        QVERIFY2(launcher.starts.size() == 1, qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        QVERIFY(busy());
+        click();
+        QCOMPARE(launcher.starts.size(), 1);
+        QVERIFY(busy());
+        // The program shows its window.
+        korvan::MessageBus program;
+        QVERIFY(program.registerCaption(caption));
+        QVERIFY(korvan::test::waitUntil([] { return !QGuiApplication::overrideCursor(); }));
+        // A click now finds it and starts nothing.
+        click();
+        QCOMPARE(launcher.starts.size(), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
     }
 
     void menuBarItems_data()
@@ -456,6 +570,43 @@ private slots:
         QVERIFY(!korvan::MessageBus::exists(kMainCaption));
     }
 
+    void thePageTheUserChoosesStaysInFront()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        Tpicselecttop* w = app.picselecttop.get();
+        const auto kf04 = rigtest::placeOf(install, "kf04", 25);
+        chooseChip(app, kf04.first, kf04.second);
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+
+        // Back to the lists by the tab: a series click and an option click
+        // leave the lists in front, so the next body can be clicked.
+        clickTab(w, w->icitemsheet);
+        const auto kq02 = rigtest::placeOf(install, "kq02", 9);
+        clickRow(w->serieslistbox, kq02.first);
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        QVERIFY(w->bodylistbox->isVisible());
+        w->optionGroup(1)->item(0)->click();
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        clickRow(w->bodylistbox, kq02.second);
+        // The selection brings the chip's options forward.
+        QCOMPARE(app.state.selectedChipName(), QStringLiteral("kq02"));
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+
+        // "Select   IC" brings the lists forward; a page chosen with the
+        // keys stays through the window's own changes too.
+        clickTab(w, w->itemoptionsheet);
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        QTest::keyClick(w->pageicselect->tabBar(), Qt::Key_Right);
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+        emit w->clocksourcecombobox->activated(3);
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+    }
+
     void firstClickOnAnEmptyGroupIsTaken()
     {
         TestInstall install;
@@ -525,7 +676,7 @@ private slots:
         app.pkvice->show();
         Tpicselecttop* w = app.picselecttop.get();
         QVERIFY(w->clocksourceradiogroup->isHidden());
-        const auto place = rigtest::placeOf(install, "ki04", 31);
+        const auto place = rigtest::placeOf(install, "ki04-31", 31);
         chooseChip(app, place.first, place.second);
         QVERIFY(!w->clocksourceradiogroup->isHidden());
         QVERIFY(!w->clocksourcecombobox->isHidden());
@@ -540,11 +691,11 @@ private slots:
         QCOMPARE(w->resultlabel->text(), QStringLiteral("0.455M"));
         QVERIFY(app.pwarningdownload->isVisible());
         QCOMPARE(app.pwarningdownload->warningedit->toPlainText(), QStringLiteral("Clock is 455k,but fcpu=fsys/2"));
-        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock source"), QStringLiteral("1"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04-31", 31, "clock source"), QStringLiteral("1"));
         w->clocksourcecombobox->setCurrentIndex(6);
         emit w->clocksourcecombobox->activated(6);
         QCOMPARE(w->resultlabel->text(), QStringLiteral("0.303333333333333M"));
-        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04", 31, "clock number"), QStringLiteral("6"));
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "ki04-31", 31, "clock number"), QStringLiteral("6"));
     }
 
     void idWriterButtonOfType45()
@@ -554,7 +705,7 @@ private slots:
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
-        const auto place = rigtest::placeOf(install, "kq01", 45);
+        const auto place = rigtest::placeOf(install, "kq01-45 id writer", 45);
         chooseChip(app, place.first, place.second);
         chooseChip(app, place.first, place.second);
         const QList<QPushButton*> buttons = app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton"));
@@ -570,6 +721,35 @@ private slots:
         chooseChip(app, other.first, other.second);
         QVERIFY(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).isEmpty());
         QVERIFY(app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
+    }
+
+    void theIdWritersChipKeepsDownloadAndUploadLcdOff()
+    {
+        // With the download window open the selection runs Download, whose
+        // end turns the transfer commands on again; so does a stopped
+        // transfer. Neither brings the two menus back for chip type 45.
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        QVERIFY(app.pdownloadtop->isVisible());
+        const auto place = rigtest::placeOf(install, "kq01-45 id writer", 45);
+        chooseChip(app, place.first, place.second);
+        const auto menusOn = [&app] {
+            QStringList on;
+            for (const char* name : {"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"})
+                if (app.pkvice->item(QString::fromLatin1(name))->isEnabled())
+                    on << QString::fromLatin1(name);
+            return on;
+        };
+        QCOMPARE(menusOn(), QStringList{"subsupervisorforiceordownload"});
+        app.pdownloadtop->findChild<QPushButton*>(QStringLiteral("stopdownup"))->click();
+        QCOMPARE(menusOn(), QStringList{"subsupervisorforiceordownload"});
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, other.first, other.second);
+        QCOMPARE(menusOn(), QStringList({"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"}));
     }
 
     void ideStartedForTheOldChipClosesOnANewSelection()

@@ -151,7 +151,7 @@ private slots:
         korvan::writeTextLines(a.install.path(QStringLiteral("IR/KI04/ki04mask.hex")),
             {QStringLiteral(":0400000004000000F8"), QStringLiteral(":100100000006010000FFFFFFFFFFFFFFFFFFFFFF00"),
                 QStringLiteral(":00000001FF")});
-        chooseChip(a.app, a.install, QStringLiteral("ki04"), 31);
+        chooseChip(a.app, a.install, QStringLiteral("ki04-31"), 31);
         a.app.picselecttop->findChild<RadioGroup*>(QStringLiteral("clocksourceradiogroup"))->item(1)->click();
         a.app.pwarningdownload->warningedit->clear();
         a.app.pwarningdownload->hide();

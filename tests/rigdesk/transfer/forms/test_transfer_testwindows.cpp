@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,7 +86,7 @@ struct App {
     // The station, opened by the chip selection window's run-time button.
     Tpkq01idwriter& openStation()
     {
-        choose(QStringLiteral("kq01"), 45);
+        choose(QStringLiteral("kq01-45 id writer"), 45);
         QPushButton* button = app.picselecttop->idwriterbutton;
         if (!button)
             qFatal("no ID writer button");
@@ -162,6 +163,17 @@ QByteArray counting(int length, int seed)
 class TestWindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    // A RAM image the chip's keys name but the installation lacks: the
+    // warning names its local path, one separator between folder and file.
+    void missingRamImageIsNamedByItsLocalPath()
+    {
+        App a(boardsim::BoardMode::Otp);
+        QVERIFY(QFile::remove(a.install.path(QStringLiteral("PIR/KQ01-45/kq01ramid.hex"))));
+        a.openStation();
+        QVERIFY(a.prompter.texts().contains(
+            a.install.path(QStringLiteral("PIR/KQ01-45/kq01ramid.hex")) + QStringLiteral("\n ram write file not found.\n please confirm.\n")));
+    }
+
     // The station from the chip selection: the RAM test window's first
     // show loads the images and the station's files; ENTER writes and
     // polls; STOP ends; the close gives the button back.
@@ -174,10 +186,12 @@ private slots:
         QVERIFY(a.app.preadwritememory->firstshowdone());
         QVERIFY(!a.app.preadwritememory->isVisible());
 
-        const QString body = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kq01-45\\kq01.obj");
+        // The station and the download window show the body's local path.
+        const QString body = a.install.path(QStringLiteral("SAMPLES/kq01-45/kq01.obj"));
         QCOMPARE(a.control<QLabel>(&station, "filenametextinpiridwriter")->text(), body);
+        QVERIFY2(a.app.pdownloadtop->windowTitle().endsWith(body), qPrintable(a.app.pdownloadtop->windowTitle()));
         QStringList obj;
-        QVERIFY(korvan::readTextLines(korvan::localPath(body), obj));
+        QVERIFY(korvan::readTextLines(body, obj));
         QCOMPARE(a.app.pdownloadtop->lines(QStringLiteral("bit4writebox")), obj);
         QVERIFY(a.control<QLabel>(&station, "checksuminpiridwriter")->text().startsWith(QStringLiteral("checksum: ")));
         QTextEdit* idimage = a.app.preadwritememory->memorywriteedits[0];

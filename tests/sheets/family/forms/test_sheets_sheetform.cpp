@@ -17,11 +17,17 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -56,6 +62,24 @@ Member singleChipRow()
     m.boxes.append({QStringLiteral("autobbox"), QStringLiteral("auto B"), true, -1, -1, 3});
     return m;
 }
+
+// The single-chip row's sheet form with its printer choice, shown (the show
+// runs the fill).
+struct ShownForm {
+    Env e;
+    const Member m = singleChipRow();
+    ConfirmSheet sheet{m, e.program};
+    PrinterSetupDialog printers{e.prompter};
+    std::unique_ptr<SheetForm> form;
+    ShownForm()
+    {
+        if (!sheet.openTables(nullptr))
+            return;
+        form = std::make_unique<SheetForm>(sheet);
+        form->setPrinterSetup(&printers);
+        form->show();
+    }
+};
 } // namespace
 
 class SheetFormTest : public QObject {
@@ -63,20 +87,36 @@ class SheetFormTest : public QObject {
 private slots:
     void printPopup()
     {
-        Env e;
-        const Member m = singleChipRow();
-        ConfirmSheet sheet(m, e.program);
-        QVERIFY(sheet.openTables(nullptr));
-        PrinterSetupDialog printers(e.prompter);
-        SheetForm form(sheet);
-        form.setPrinterSetup(&printers);
-        form.show();   // the show runs the fill
+        ShownForm shown;
+        QVERIFY(shown.form);
+        Env& e = shown.e;
+        ConfirmSheet& sheet = shown.sheet;
+        SheetForm& form = *shown.form;
         QCOMPARE(form.findChild<SheetGrid*>(QStringLiteral("checksumgrid"))->cellText(QStringLiteral("CHECKSUM")),
             QStringLiteral("0518"));
         QAction* print = form.findChild<QAction*>(QStringLiteral("printpopmenu"));
         QVERIFY(print);
         QCOMPARE(print->text(), QStringLiteral("Print"));
         QCOMPARE(form.printPopup()->objectName(), QStringLiteral("printpop"));
+
+        // A right click anywhere on the sheet opens it: the background, a
+        // cell, a signature box, a cell being typed into.
+        auto* customer = form.findChild<SheetGrid*>(QStringLiteral("customergrid"));
+        const int column = int(customer->def().fields.indexOf(QStringLiteral("CUSTOMER")));
+        customer->editItem(customer->item(0, column));
+        QLineEdit* typing = customer->viewport()->findChild<QLineEdit*>();
+        QVERIFY(typing && typing->isVisible());
+        const QList<QWidget*> places = {&form, customer->viewport(), typing,
+            form.findChild<QPlainTextEdit*>(QStringLiteral("customersigedit"))->viewport(),
+            form.findChild<QPlainTextEdit*>(QStringLiteral("korvansigedit"))->viewport()};
+        for (QWidget* place : places) {
+            const QPoint at(place->width() / 2, place->height() / 2);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, place->mapToGlobal(at));
+            QApplication::sendEvent(place, &click);
+            QVERIFY2(form.printPopup()->isVisible(), qPrintable(place->objectName() + QLatin1Char(' ')
+                                                           + QString::fromLatin1(place->metaObject()->className())));
+            form.printPopup()->hide();
+        }
 
         // Cancel prints nothing and does not fill again.
         print->trigger();
@@ -87,6 +127,61 @@ private slots:
         QCOMPARE(korvan::test::pdfPageCount(pdf), 1);
         QVERIFY(korvan::test::pdfText(pdf).contains(QLatin1String("0518")));
         QCOMPARE(sheet.blockDraws(), 1);
+    }
+
+    // The printed page shows the signature boxes as the screen does: all
+    // four sides of each box are drawn lines.
+    void printedSignatureBoxesHaveTheirFourSides()
+    {
+        ShownForm shown;
+        QVERIFY(shown.form);
+        Env& e = shown.e;
+        SheetForm& form = *shown.form;
+        const QString pdf = e.install.path(QStringLiteral("boxes.pdf"));
+        e.prompter.answerPrinterPdf(pdf);
+        form.printPopup()->actions().first()->trigger();
+        const int dpi = 100;
+        const QImage page = korvan::test::pdfPageImage(pdf, dpi);
+        QVERIFY(!page.isNull());
+        const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+
+        // Where a point of the form lands on the page: the form fills the
+        // printable width or height from the printable area's corner.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Inch);
+        const qreal inchPerPixel = std::min(area.width() / form.width(), area.height() / form.height());
+        const auto onPage = [&](qreal x, qreal y) {
+            return QPoint(int((area.left() + x * inchPerPixel) * dpi), int((area.top() + y * inchPerPixel) * dpi));
+        };
+        // The share of a side's points with a dark mark within two dots.
+        const auto drawnShare = [](const QImage& image, QPoint from, QPoint to) {
+            int drawn = 0;
+            const int steps = 40;
+            for (int i = 0; i < steps; ++i) {
+                const QPoint at = from + (to - from) * (0.1 + 0.8 * i / steps);
+                int darkest = 255;
+                for (int dx = -2; dx <= 2; ++dx)
+                    for (int dy = -2; dy <= 2; ++dy)
+                        if (image.valid(at.x() + dx, at.y() + dy))
+                            darkest = std::min(darkest, qGray(image.pixel(at.x() + dx, at.y() + dy)));
+                drawn += darkest < 200;
+            }
+            return double(drawn) / steps;
+        };
+        for (const char* name : {"customersigedit", "korvansigedit"}) {
+            const QRect box = form.findChild<QPlainTextEdit*>(QString::fromLatin1(name))->geometry();
+            const QList<QPair<QPoint, QPoint>> sides = {{box.topLeft(), box.bottomLeft()},
+                {box.topRight(), box.bottomRight()}, {box.topLeft(), box.topRight()},
+                {box.bottomLeft(), box.bottomRight()}};
+            for (const auto& [a, b] : sides) {
+                const QString where = QStringLiteral("%1 side (%2,%3)-(%4,%5)")
+                                          .arg(QString::fromLatin1(name)).arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
+                QVERIFY2(drawnShare(screen, a, b) > 0.9, qPrintable(QStringLiteral("screen: ") + where));
+                QVERIFY2(drawnShare(page, onPage(a.x() + 0.5, a.y() + 0.5), onPage(b.x() + 0.5, b.y() + 0.5)) > 0.9,
+                    qPrintable(QStringLiteral("page: ") + where));
+            }
+        }
     }
 
     void boxesWithoutPlacesSitOnTheirRow()

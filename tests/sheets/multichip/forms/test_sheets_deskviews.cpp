@@ -11,6 +11,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
 #include "../deskfixture.h"
+#include "checkrows.h"
 #include "support/manualclock.h"
 #include "support/testmain.h"
 
@@ -58,7 +59,7 @@ struct DemoDesk {
         if (!app->start())
             return false;
         app->program().setToday([] { return kToday; });
-        app->selection()->show();
+        app->show();
         QCoreApplication::processEvents();
         return true;
     }
@@ -66,9 +67,10 @@ struct DemoDesk {
     {
         app->selection()->findChild<QAction*>(QString::fromLatin1(action))->trigger();
     }
+    // The member's sheet form, built when it is not yet.
     SheetForm* form(int chipType) const
     {
-        return app->sheet(findMemberForChipType(QStringLiteral("sheetdesk"), chipType)->objectName());
+        return app->sheetFor(findMemberForChipType(QStringLiteral("sheetdesk"), chipType));
     }
     QString cell(int chipType, const char* grid, const char* field) const
     {
@@ -142,8 +144,10 @@ private slots:
         d.trigger("subviewandupdateconfirm");
         SheetForm* f = d.form(type);
         QVERIFY(f->isVisible());
-        for (const Member* m : programMembers(QStringLiteral("sheetdesk")))
-            QCOMPARE(d.app->sheet(m->objectName())->isVisible(), m->chipType == type);
+        for (const Member* m : programMembers(QStringLiteral("sheetdesk"))) {
+            const SheetForm* built = d.app->sheet(m->objectName());
+            QCOMPARE(built && built->isVisible(), m->chipType == type);
+        }
         QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('\n'))));
 
         QCOMPARE(d.cell(type, "codefilegrid", "CODEFILE"), name + QStringLiteral(".obj"));
@@ -156,6 +160,7 @@ private slots:
         QCOMPARE(f->findChild<QLabel*>(QStringLiteral("datetext"))->text(), today());
         QVERIFY(f->box(checkedBox)->isChecked());
         QVERIFY(!f->box(clearBox)->isChecked());
+        QCOMPARE(unlabelledCheckRows(*f), QStringList());
         QVERIFY(f->blockImage()->image().pixelColor(80, 32) == QColor(0, 0, 255));
         const auto rec = deskRecord(d.table(type));
         QCOMPARE(rec.value("CODEFILE"), name + QStringLiteral(".obj"));
@@ -265,6 +270,7 @@ private slots:
         DemoDesk& d = PerTestFunction<DemoDesk>::get();
         QVERIFY(d.start(type));
         // CHECK6ID is no label the copy writes: what the table holds stays.
+        QVERIFY(d.form(type));
         ConfirmSheet* sheet = d.app->confirmSheet(findMemberForChipType(QStringLiteral("sheetdesk"), type)->objectName());
         sheet->chipTable().first();
         sheet->chipTable().setValue(QStringLiteral("CHECK6ID"), QStringLiteral("Release notes read"));

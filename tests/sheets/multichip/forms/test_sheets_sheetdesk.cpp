@@ -8,6 +8,7 @@
 #include "sheets/multichip/forms/sheetdeskapp.h"
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
+#include "shared/messagebus.h"
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 
@@ -16,6 +17,7 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -74,7 +76,7 @@ struct Desk {
         if (!app->start())
             return false;
         app->program().setToday([] { return QDate(2024, 3, 9); });
-        app->selection()->show();
+        app->show();
         return true;
     }
     void setCode(const QByteArray& text) const { install.write(QStringLiteral("work/release7.obj"), text); }
@@ -113,13 +115,39 @@ private slots:
         QCOMPARE(s->findChild<QAction*>(QStringLiteral("subprintconfirm"))->text(),
             QStringLiteral("Print Confirm after view and update confirm"));
         QVERIFY(s->findChild<QObject*>(QStringLiteral("programprintersetupdialog")));
-        QVERIFY(!d.kj01()->isVisible());
-        QCOMPARE(d.kj01()->windowTitle(), QStringLiteral("pconfirmkj01"));
-        QCOMPARE(d.kj01()->property("formClass").toString(), QStringLiteral("Tpconfirmkj01"));
-        QCOMPARE(d.kj01()->size(), QSize(984, 737));
         QCOMPARE(d.app->watch()->windowTitle(), QStringLiteral("pconfirmwatch"));
         QVERIFY(!d.app->watch()->isVisible());
         QVERIFY(d.prompter.records.isEmpty());
+        // The programmer finds it by its name.
+        QVERIFY(korvan::MessageBus::exists(QStringLiteral("sheetdesk")));
+
+        // No sheet is built before it is chosen; the command that shows one
+        // builds that one alone.
+        const auto sheetsBuilt = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<SheetForm*>(w) != nullptr;
+            return n;
+        };
+        QVERIFY(!d.kj01());
+        QCOMPARE(sheetsBuilt(), 0);
+        d.trigger("subviewandupdateconfirm");
+        QVERIFY(d.kj01());
+        QVERIFY(d.kj01()->isVisible());
+        QCOMPARE(d.kj01()->windowTitle(), QStringLiteral("pconfirmkj01"));
+        QCOMPARE(d.kj01()->property("formClass").toString(), QStringLiteral("Tpconfirmkj01"));
+        QCOMPARE(d.kj01()->size(), QSize(984, 737));
+        QCOMPARE(sheetsBuilt(), 1);
+    }
+
+    void theProgrammerBringsItForward()
+    {
+        Desk d(kj01Install());
+        QVERIFY(d.start());
+        d.trigger("subviewandupdateconfirm");
+        d.kj01()->showMinimized();
+        QVERIFY(korvan::MessageBus::raise(QStringLiteral("sheetdesk")));
+        QVERIFY(korvan::test::waitUntil([&] { return !(d.kj01()->windowState() & Qt::WindowMinimized); }));
     }
 
     void viewFillsTheKj01Sheet()
@@ -231,7 +259,7 @@ private slots:
         Desk d({{chip}});
         QVERIFY(d.start());
         d.trigger("subviewandupdateconfirm");
-        QVERIFY(!d.kj01()->isVisible());
+        QVERIFY(!d.kj01());   // no sheet shown, none built
         QCOMPARE(d.app->program().state.chiptype, 20);
         const QString pdf = d.install.path(QStringLiteral("none.pdf"));
         d.prompter.answerPrinterPdf(pdf);
@@ -239,6 +267,18 @@ private slots:
         QCOMPARE(d.prompter.count(QStringLiteral("printer")), 1);
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(d.prompter.records.size() == 1);
+    }
+
+    void noSelectedChipIsToldWithTheTreesLocalPath()
+    {
+        Desk d({{kj01Chip(kj01Options(), false)}});
+        QVERIFY(d.start());
+        d.trigger("subviewandupdateconfirm");
+        QVERIFY(!d.kj01());
+        QCOMPARE(d.prompter.records.size(), 1);
+        QCOMPARE(d.prompter.records.first().caption, QStringLiteral("file not valid"));
+        QCOMPARE(d.prompter.records.first().text,
+            d.install.path(QStringLiteral("icselect.dat")) + QStringLiteral("\n no chip is selected.\n please confirm.\n"));
     }
 
     void whatTheUserTypesIsPosted()

@@ -3,6 +3,7 @@
 // form, the holder form and every member's sheet shown in turn, with no
 // label, button, radio button, check box, group caption or heading cut and
 // none past the screen.
+#include "sheets/family/members.h"
 #include "sheets/multichip/forms/sheetdeskapp.h"
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
@@ -26,7 +27,10 @@ private slots:
         korvan::ManualClock clock;
         sheets::SheetdeskApp app(prompter, clock);
         QVERIFY(app.start());
-        app.selection()->show();
+        app.show();
+        // Every member's sheet, built as its command would build it.
+        for (const sheets::Member* m : sheets::programMembers(QStringLiteral("sheetdesk")))
+            QVERIFY(app.sheetFor(m));
         korvan::test::settle();
         QList<QWidget*> windows;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -262,6 +262,42 @@ private slots:
         QCOMPARE(unknown.prompter.records.size(), 1);
     }
 
+    // A chip whose key for the code file (or the ROM text) is empty: the
+    // warning names the key, since there is no path to show.
+    void aKeyThatNamesNoFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("ROM text") << "onesheetkz01" << 7 << "romname";
+        QTest::newRow("code file") << "onesheetkd01" << 35 << "confirmletterbody";
+    }
+
+    void aKeyThatNamesNoFileIsNamed()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, type);
+        QFETCH(QString, key);
+        Program p(program, type);
+        korvan::Tree tree;
+        QVERIFY(tree.load(p.install.path(QStringLiteral("icselect.dat"))));
+        korvan::TreeNode* root = tree.first();
+        for (int g = 0; g < root->childCount(); ++g)
+            for (int c = 0; c < root->child(g)->childCount(); ++c)
+                if (korvan::keyValue(root->child(g)->child(c), QStringLiteral("confirmid")) == QString::number(type))
+                    korvan::writeKey(root->child(g)->child(c), key, QString());
+        QVERIFY(tree.save(p.install.path(QStringLiteral("icselect.dat"))));
+        QVERIFY(p.start());
+        p.app->show();
+        QCOMPARE(p.cell(QStringLiteral("checksumgrid"), QStringLiteral("CHECKSUM")), QStringLiteral("XXXX"));
+        const QStringList boxes = p.boxTexts();
+        QVERIFY2(boxes.contains(QStringLiteral("file not valid|") + p.install.path(QStringLiteral("icselect.dat"))
+                     + QStringLiteral("\n the selected chip's key \"%1\" names no file.\n the checksum is XXXX.\n please confirm.\n").arg(key)),
+            qPrintable(boxes.join(QLatin1Char('#'))));
+        for (const QString& b : boxes)
+            QVERIFY2(!b.startsWith(QStringLiteral("open file not found|\n")), qPrintable(b));
+    }
+
     void userEntriesArePostedAndKept()
     {
         Program p(QStringLiteral("onesheetkf02"), 8);

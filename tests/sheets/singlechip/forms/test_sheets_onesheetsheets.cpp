@@ -19,6 +19,7 @@
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
 
+#include "checkrows.h"
 #include "onesheetfixture.h"
 #include "support/testmain.h"
 
@@ -203,6 +204,8 @@ private slots:
         for (const QString& b : cleared)
             QVERIFY2(p.sheet()->box(b) && !p.sheet()->box(b)->isChecked(), qPrintable(b));
         QCOMPARE(p.sheet()->findChildren<QCheckBox*>().size(), m->boxes.size());
+        // Every check row the sheet shows reads with its label.
+        QCOMPARE(unlabelledCheckRows(*p.sheet()), QStringList());
 
         // The chip table's first record, the only one.
         int records = 0;
