@@ -63,9 +63,8 @@ Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget*
             if (caption == kTouchpadCaption)
                 m_tool.dispatch(message, wParam, lParam);
         });
-    QString error;
-    if (m_bus.checkFolder(prompter) && !m_bus.registerCaption(kTouchpadCaption, &error))
-        qWarning("%s: %s", qPrintable(profile.program), qPrintable(error));
+    // The caption goes on the bus at the first show (showEvent).
+    m_busUsable = m_bus.checkFolder(prompter);
 }
 
 Tpmain::~Tpmain()
@@ -303,6 +302,15 @@ void Tpmain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     m_tool.formShow();
+    // The caption goes on the bus once the first show's work is done and the
+    // window is up: the programmer that started the tool waits for it with
+    // a busy cursor, and finds the tool by it afterwards.
+    if (m_busUsable && !m_busRegistered) {
+        m_busRegistered = true;
+        QString error;
+        if (!m_bus.registerCaption(kTouchpadCaption, &error))
+            qWarning("%s: %s", qPrintable(m_tool.profile().program), qPrintable(error));
+    }
 }
 
 void Tpmain::closeEvent(QCloseEvent* event)

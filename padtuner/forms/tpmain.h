@@ -62,6 +62,8 @@ private:
 
     TouchpadTool m_tool;
     korvan::MessageBus m_bus;
+    bool m_busUsable = false;       // the bus folder is private
+    bool m_busRegistered = false;   // the caption is on the bus
     Tpwatch* m_watch = nullptr;
     QTabWidget* m_pages = nullptr;
     QWidget* m_refpanel = nullptr;

@@ -21,7 +21,9 @@ int main(int argc, char** argv)
             return 0;
         rigdesk::RigdeskApp rig(korvan::QtPrompter::instance(), korvan::Launcher::system());
         QObject::connect(&rig, &rigdesk::RigdeskApp::programEnded, &app, &QApplication::quit);
-        rig.pkvice->show();
+        // Up in front with the keyboard, as a desktop gives it to the window
+        // of a program just started (also where no window manager does).
+        rigdesk::RigdeskApp::showWindow(rig.pkvice.get());
         return app.exec();
     } catch (const std::exception& e) {
         korvan::QtPrompter::instance().messageBox(korvan::Prompter::Critical, QStringLiteral("rigdesk"),

@@ -32,6 +32,8 @@ Prompter::Button ScriptedPrompter::messageBox(Icon icon, const QString& caption,
 {
     const Button b = nextButton(buttons);
     records.append({QStringLiteral("box"), icon, caption, text, buttons, buttonName(b)});
+    if (whileAsking)
+        whileAsking(records.last());
     return b;
 }
 
@@ -39,6 +41,8 @@ Prompter::Button ScriptedPrompter::messageDialog(Icon icon, const QString& text,
 {
     const Button b = nextButton(buttons);
     records.append({QStringLiteral("dialog"), icon, QString(), text, buttons, buttonName(b)});
+    if (whileAsking)
+        whileAsking(records.last());
     return b;
 }
 

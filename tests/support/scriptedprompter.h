@@ -11,6 +11,8 @@
 #include <QQueue>
 #include <QStringList>
 
+#include <functional>
+
 namespace korvan {
 
 class ScriptedPrompter : public Prompter {
@@ -42,6 +44,10 @@ public:
     void answerPrinterPdf(const QString& pdfPath) { m_printers.enqueue(pdfPath); }
     void answerFont(const QFont& f) { m_fonts.enqueue(f); }
     void answerColor(const QColor& c) { m_colors.enqueue(c); }
+
+    // Runs as each message box or dialog comes up, before it is answered:
+    // a test looks there at what the program has done by that moment.
+    std::function<void(const Record&)> whileAsking;
 
     // What was asked.
     QList<Record> records;

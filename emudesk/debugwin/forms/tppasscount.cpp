@@ -5,6 +5,7 @@
 
 #include "shared/prompter.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -101,6 +102,15 @@ void Tppasscount::passcountChange(int slot)
         m_prompter.messageBox(korvan::Prompter::NoIcon, e.caption, e.text, korvan::Prompter::Ok);
     if (storepasscount)
         storepasscount(slot, e.passcount);
+}
+
+void Tppasscount::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Tppasscount::passcountselectokClick()

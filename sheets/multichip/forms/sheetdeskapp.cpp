@@ -45,13 +45,17 @@ bool SheetdeskApp::start()
 
 void SheetdeskApp::show()
 {
-    if (!m_bus) {
+    const bool first = !m_bus;
+    if (first) {
         m_bus = std::make_unique<korvan::MessageBus>();
-        // A second copy of the program finds the name taken; it still runs.
-        m_bus->registerCaption(kSheetdesk);
         QObject::connect(m_bus.get(), &korvan::MessageBus::raiseRequested, m_selection.get(), [this] { raise(); });
     }
     m_selection->show();
+    // The name goes on the bus once the selection form is up: the programmer
+    // that started the program waits for it with a busy cursor. A second
+    // copy of the program finds the name taken; it still runs.
+    if (first)
+        m_bus->registerCaption(kSheetdesk);
 }
 
 void SheetdeskApp::raise()

@@ -69,14 +69,17 @@ void SingleSheetApp::show()
 {
     if (!m_form)
         return;
-    if (!m_bus) {
+    const bool first = !m_bus;
+    if (first) {
         m_bus = std::make_unique<korvan::MessageBus>();
-        // A second copy of the program finds the name taken; it still runs.
-        if (m_bus->checkFolder(m_program->prompter()))
-            m_bus->registerCaption(m_name);
         QObject::connect(m_bus.get(), &korvan::MessageBus::raiseRequested, m_form.get(), [this] { raiseSheet(); });
     }
     m_form->show();
+    // The name goes on the bus once the sheet is filled and up: the
+    // programmer that started the program waits for it with a busy cursor.
+    // A second copy of the program finds the name taken; it still runs.
+    if (first && m_bus->checkFolder(m_program->prompter()))
+        m_bus->registerCaption(m_name);
 }
 
 void SingleSheetApp::raiseSheet()

@@ -39,8 +39,8 @@ public:
     // start: the error is shown as the application's exception and false
     // comes back.
     bool start();
-    // Registers the program's name on the bus and shows the sheet, whose
-    // show fills it.
+    // Shows the sheet, whose show fills it, then registers the program's
+    // name on the bus.
     void show();
 
     QString programName() const { return m_name; }

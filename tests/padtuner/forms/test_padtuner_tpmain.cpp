@@ -213,6 +213,26 @@ private slots:
         QCOMPARE(w.findChild<QListWidget*>(QStringLiteral("serieslistbox"))->item(0)->text(), QStringLiteral("KP04IIC"));
     }
 
+    // The programmer's busy cursor after STEP 1 lasts until the tool's
+    // caption is on the bus: it comes once the first show's work is done
+    // (here the missing protected-name list's box), not as the window is
+    // made.
+    void theCaptionReachesTheBusOnceTheFirstShowIsDone()
+    {
+        TestInstall install;
+        QFile::remove(install.path(QStringLiteral("defaultnotoverwrite.dat")));
+        ScriptedPrompter prompter;
+        QList<bool> onBusWhileShowing;
+        prompter.whileAsking = [&](const ScriptedPrompter::Record&) {
+            onBusWhileShowing << korvan::MessageBus::exists(QStringLiteral("Touch pad"));
+        };
+        Tpmain w(BuildProfile::kp04spi(), prompter);
+        QVERIFY(!korvan::MessageBus::exists(QStringLiteral("Touch pad")));
+        w.show();
+        QCOMPARE(onBusWhileShowing, QList<bool>{false});
+        QVERIFY(korvan::MessageBus::exists(QStringLiteral("Touch pad")));
+    }
+
     void theProgrammersMessageClosesAfterTheQuestion()
     {
         TestInstall install;

@@ -38,6 +38,11 @@ struct Desk {
     {
         desk = std::make_unique<Emudesk>(prompter, clock);
         desk->pmainwin->show();
+        // The start's own reads run first: a Reset pressed while they run
+        // is not taken, and the once-a-second timer would start more.
+        QVERIFY(desk->pmainwin->startupDone());
+        desk->pmainwin->systemtimer()->stop();
+        QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }, 20000));
         korvan::test::settle();
     }
     // Reset on the board, and the stop it shows.

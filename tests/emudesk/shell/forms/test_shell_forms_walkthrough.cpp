@@ -7,6 +7,7 @@
 // Time is a ManualClock; controls are found by their object names.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/debugwin/forms/tppasscount.h"
 #include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/shell/forms/allwindows.h"
 
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
@@ -180,6 +182,16 @@ private slots:
         d.clickLine(jump);
         QCOMPARE(d.board->breakpoint(0).address, quint16(4));
         QCOMPARE(d.desk->pprogram->findChild<QLabel*>(QStringLiteral("breakpointonicevalue"))->text(), QStringLiteral("0004"));
+        // "BP Pass Count" shows the slot; Esc closes the window and the
+        // keyboard is back in the IDE, where F7 is Go.
+        d.item("menupasscount")->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->ppasscount));
+        QCOMPARE(d.desk->ppasscount->address(0)->text(), QStringLiteral("0004"));
+        QCOMPARE(d.desk->ppasscount->passcount(0)->text(), QStringLiteral("1"));
+        QTest::keyClick(d.desk->ppasscount->passcount(0), Qt::Key_Escape);
+        QVERIFY(!d.desk->ppasscount->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
+        QCOMPARE(d.desk->ppasscount->passcount(0)->text(), QStringLiteral("1"));
         d.item("menugo")->trigger();
         d.settle();
         QVERIFY(!d.board->targetRunning());

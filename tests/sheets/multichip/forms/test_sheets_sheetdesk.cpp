@@ -140,6 +140,22 @@ private slots:
         QCOMPARE(sheetsBuilt(), 1);
     }
 
+    // The programmer's busy cursor lasts until sheetdesk's name is on the
+    // bus: the name comes once the selection form is up, after its show's
+    // work (here the missing option tree's box).
+    void theNameReachesTheBusOnceTheSelectionFormIsUp()
+    {
+        Desk d(kj01Install());
+        QFile::remove(d.install.path(QStringLiteral("opticselect.dat")));
+        QList<bool> onBusWhileShowing;
+        d.prompter.whileAsking = [&](const korvan::ScriptedPrompter::Record&) {
+            onBusWhileShowing << korvan::MessageBus::exists(QStringLiteral("sheetdesk"));
+        };
+        QVERIFY(d.start());
+        QCOMPARE(onBusWhileShowing, QList<bool>{false});
+        QVERIFY(korvan::MessageBus::exists(QStringLiteral("sheetdesk")));
+    }
+
     void theProgrammerBringsItForward()
     {
         Desk d(kj01Install());

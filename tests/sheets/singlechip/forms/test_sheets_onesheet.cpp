@@ -339,6 +339,25 @@ private slots:
         QVERIFY(!korvan::MessageBus::exists(QStringLiteral("onesheetkf02")));
     }
 
+    // The programmer's busy cursor lasts until the program's name is on the
+    // bus: the name comes once the sheet is filled and up, not before the
+    // fill (here a missing code file's box during the fill).
+    void theNameReachesTheBusOnceTheSheetIsFilled()
+    {
+        Program p(QStringLiteral("onesheetkf02"), 8);
+        QFile::remove(p.install.path(QStringLiteral("SAMPLES/kf02/kf02.obj")));
+        QList<bool> onBusWhileFilling;
+        p.prompter.whileAsking = [&](const korvan::ScriptedPrompter::Record&) {
+            onBusWhileFilling << korvan::MessageBus::exists(QStringLiteral("onesheetkf02"));
+        };
+        QVERIFY(p.start());
+        QVERIFY(!korvan::MessageBus::exists(QStringLiteral("onesheetkf02")));
+        p.app->show();
+        QCOMPARE(onBusWhileFilling, QList<bool>{false});
+        QCOMPARE(p.cell(QStringLiteral("checksumgrid"), QStringLiteral("CHECKSUM")), QStringLiteral("XXXX"));
+        QVERIFY(korvan::MessageBus::exists(QStringLiteral("onesheetkf02")));
+    }
+
     void raisedNotRefilled()
     {
         Program p(QStringLiteral("onesheetkf02"), 8);
