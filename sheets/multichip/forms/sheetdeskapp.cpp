@@ -53,8 +53,9 @@ void SheetdeskApp::show()
     m_selection->show();
     // The name goes on the bus once the selection form is up: the programmer
     // that started the program waits for it with a busy cursor. A second
-    // copy of the program finds the name taken; it still runs.
-    if (first)
+    // copy of the program finds the name taken; it still runs. A bus
+    // folder others can reach is told once, and the program runs without it.
+    if (first && m_bus->checkFolder(m_program->prompter()))
         m_bus->registerCaption(kSheetdesk);
 }
 

@@ -420,6 +420,28 @@ private slots:
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadbodycode")));
     }
 
+    // The board dies under a read-back: the lost port is told once, the
+    // blocks that came are shown, and the bar stays at the last block read
+    // (never its maximum).
+    void boardLostMidReadBack()
+    {
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
+        boardsim::Faults faults;
+        faults.dieAfter = 3;
+        rig.board().setFaults(faults);
+        QVERIFY(rig.controller.command(QStringLiteral("uploadbodycode")));
+        QVERIFY(rig.runToEnd(TransferThread::bodyupthread));
+        QVERIFY(rig.board().dead());
+        QCOMPARE(readFrames(rig).size(), 3);
+        QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::portLost});
+        QCOMPARE(rig.prompter.last()->caption, transfertexts::portLostCaption);
+        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyupprogress")), (QList<int>{5, 30, 35}));
+        QCOMPARE(rig.view.lists.value(QStringLiteral("bodyreadedit")).size(), 2 * 256);
+        QVERIFY(!rig.controller.link().boardcomopen(1));
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadbodycode")));
+    }
+
     void oversizedReplyLeavesTheTransferForStop()
     {
         Rig rig;

@@ -28,6 +28,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sys/stat.h>
+
 using namespace sheets;
 using namespace sheets::test;
 using korvan::test::TestInstall;
@@ -154,6 +156,26 @@ private slots:
         QVERIFY(d.start());
         QCOMPARE(onBusWhileShowing, QList<bool>{false});
         QVERIFY(korvan::MessageBus::exists(QStringLiteral("sheetdesk")));
+    }
+
+    // A bus folder that is not private: the selection form shows without
+    // the bus, and sheetdesk says so once, naming the folder and the way out.
+    void aBusFolderOthersCanReachIsToldOnce()
+    {
+        Desk d(kj01Install());
+        const QByteArray folder = QFile::encodeName(d.install.busFolder());
+        ::chmod(folder.constData(), 0755);
+        QVERIFY(d.start());
+        d.app->show();
+        ::chmod(folder.constData(), 0700);
+        QStringList told;
+        for (const auto& r : d.prompter.records)
+            if (r.text.contains(QStringLiteral("KORVAN_BUS_DIR")))
+                told << r.caption + QLatin1Char('|') + r.text;
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().startsWith(QStringLiteral("message folder|") + d.install.busFolder()));
+        QVERIFY(d.app->selection()->isVisible());
+        QVERIFY(!korvan::MessageBus::exists(QStringLiteral("sheetdesk")));
     }
 
     void theProgrammerBringsItForward()
