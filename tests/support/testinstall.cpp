@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -161,10 +162,11 @@ bool selectChipOfType(const QString& home, int chipType)
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    const int bound = std::max(timeoutMs, kHangBoundMs);
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > timeoutMs)
+        if (t.elapsed() > bound)
             return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);

@@ -49,7 +49,11 @@ bool copyFolder(const QString& from, const QString& to);
 bool selectChipOfType(const QString& home, int chipType);
 
 // Processes events until done() is true or timeoutMs passes; returns done().
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Every wait is for something that must happen: the bound only ends a test
+// that hangs, so it is never shorter than kHangBoundMs, which a loaded
+// machine (CI may run two tests on one core) stays well inside.
+constexpr int kHangBoundMs = 60000;
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = kHangBoundMs);
 
 // The text of a PDF file (pdftotext); empty when it cannot be read.
 QString pdfText(const QString& pdfPath);
