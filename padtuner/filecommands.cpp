@@ -8,6 +8,7 @@
 #include "padtuner/touchpadtool.h"
 
 #include "shared/messagebus.h"
+#include "shared/prompter.h"
 #include "shared/textfile.h"
 
 #include <QDir>
@@ -299,11 +300,10 @@ void TouchpadTool::saveasfilecfgClick()
         return;
     }
     // The dialog starts on the configuration in use, its name filled in.
-    QString chosen = m_prompter.saveFileName(QString(), st.currentcfgpath, kCfgFilter);
+    const QString chosen = korvan::prompts::saveFileNameWithExtension(
+        m_prompter, QString(), st.currentcfgpath, kCfgFilter, QStringLiteral("cfg"));
     if (chosen.isEmpty())
         return;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".cfg");   // the dialog's default extension
     st.candidatecfgpath = chosen;
     isprotectedcfgname();
     if (st.protectedcfg == 1) {

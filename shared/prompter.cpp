@@ -3,6 +3,8 @@
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
 
+#include <QFileInfo>
+
 namespace korvan::prompts {
 
 QString fileNotFoundText(const QString& path)
@@ -38,6 +40,18 @@ Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel)
 void saveFailed(Prompter& p, const QString& error)
 {
     p.messageBox(Prompter::Critical, QStringLiteral("file not saved"), error, Prompter::Ok);
+}
+
+QString saveFileNameWithExtension(Prompter& p, const QString& caption, const QString& startPath,
+    const QString& filter, const QString& extension)
+{
+    const QString typed = p.saveFileName(caption, startPath, filter);
+    const QString name = withDefaultExtension(typed, extension);
+    if (name == typed || !QFileInfo::exists(localPath(name)))
+        return name;
+    const auto answer = p.messageBox(Prompter::Question, QStringLiteral("Confirm Save As"),
+        shownPath(name) + QStringLiteral(" already exists.\nDo you want to replace it?"), Prompter::Yes | Prompter::No);
+    return answer == Prompter::Yes ? name : QString();
 }
 
 QString noChipSelectedText(const QString& selectionTreePath, const QString& remedy)

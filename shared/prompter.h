@@ -64,6 +64,13 @@ bool continueWithoutSaving(Prompter& p);
 Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel);
 // A file that could not be written: an error box naming the file and why.
 void saveFailed(Prompter& p, const QString& error);
+// A save dialog whose name, typed without an extension, gets the dialog's
+// default one (without its dot, "rom"). The dialog asked about replacing
+// only the name as typed, so a file that is there under the extended name
+// is replaced only after a Yes to "... already exists. Do you want to
+// replace it?"; empty for a cancelled dialog or a No.
+QString saveFileNameWithExtension(Prompter& p, const QString& caption, const QString& startPath,
+    const QString& filter, const QString& extension);
 // No chip is selected (none of the selection tree reads "true", or the one
 // that did is gone): the selection tree's path + "\n no chip is selected.\n "
 // + what to do + "\n", in a warning box "chip not selected".

@@ -118,8 +118,8 @@ void Tpreadmemory::savememorybuttonClick()
         return;
     // The dialog must come up in front of this window.
     setStayOnTop(false);
-    const QString path = korvan::withDefaultExtension(
-        m_binding.prompter->saveFileName(QString(), QString(), ramsavedialogFilter()), ramsavedialogDefaultExt());
+    const QString path = korvan::prompts::saveFileNameWithExtension(
+        *m_binding.prompter, QString(), QString(), ramsavedialogFilter(), ramsavedialogDefaultExt());
     if (!path.isEmpty()) {
         QString error;
         if (!korvan::writeTextLines(path, objview::itemsOf(m_memoryreadeditbox), &error))

@@ -239,9 +239,8 @@ void RomFileUi::save(const RomTextJob& job)
         // Written whole, then put in place of the old file.
         name = autoromname(job.sourcepath);
     } else {
-        name = korvan::withDefaultExtension(
-            m_desk.prompter.saveFileName(QString(), dialogStartPath(s, job.romname), romtexts::saveFilter),
-            romtexts::saveDefaultExt);
+        name = korvan::prompts::saveFileNameWithExtension(m_desk.prompter, QString(),
+            dialogStartPath(s, job.romname), romtexts::saveFilter, romtexts::saveDefaultExt);
         if (name.isEmpty())
             return;
     }

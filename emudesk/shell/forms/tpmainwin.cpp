@@ -477,9 +477,8 @@ void Tpmainwin::menusaveClick()
 
 void Tpmainwin::menusaveasClick()
 {
-    const QString path = korvan::withDefaultExtension(
-        m_desk.prompter.saveFileName(QStringLiteral("Save As"), programDialogStart(), programDialogFilter()),
-        programDialogDefaultExt());
+    const QString path = korvan::prompts::saveFileNameWithExtension(m_desk.prompter, QStringLiteral("Save As"),
+        programDialogStart(), programDialogFilter(), programDialogDefaultExt());
     if (path.isEmpty())
         return;
     EmudeskState& s = m_desk.state;

@@ -265,6 +265,22 @@ private slots:
         QVERIFY(korvan::readTextLines(project + "/typed.rom", saved));
         QCOMPARE(saved, built);
         QCOMPARE(korvan::keyValue(d.chip(), "romname"), project + "/typed.rom");
+
+        // The dialog asked about "typed" only: the file that is there under
+        // the extended name is replaced only after a Yes.
+        QVERIFY(korvan::writeTextLines(project + "/typed.rom", {"mine"}));
+        d.prompter.answerFile(project + "/typed");
+        d.prompter.answerButton(korvan::Prompter::No);
+        d.generate();
+        QCOMPARE(d.prompter.last()->caption, QStringLiteral("Confirm Save As"));
+        QCOMPARE(d.prompter.last()->text, project + "/typed.rom already exists.\nDo you want to replace it?");
+        QVERIFY(korvan::readTextLines(project + "/typed.rom", saved));
+        QCOMPARE(saved, QStringList{"mine"});
+        d.prompter.answerFile(project + "/typed");
+        d.prompter.answerButton(korvan::Prompter::Yes);
+        d.generate();
+        QVERIFY(korvan::readTextLines(project + "/typed.rom", saved));
+        QCOMPARE(saved, built);
     }
 
     // After an assembly (the back end's start): no dialog, the ROM text goes
