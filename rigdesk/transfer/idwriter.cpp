@@ -517,7 +517,10 @@ void IdWriter::tick()
     const bool writing = m_ram.memorywritethreadstop.load() == 0;
     const bool reading = m_ram.memoryupthreadstop.load() == 0;
     if (m_closed && m_step != Step::Idle) {
-        if (writing || reading)
+        // Closing set the stop flags, which also read as "not running": the
+        // run ends only once the transfer's thread has itself ended (its end
+        // steps close the port), so the menus it unlocks find the port free.
+        if (writing || reading || !m_ram.waitidle(0))
             return;
         m_closed = false;
         if (m_step == Step::ClearRead || m_step == Step::ClearWrite)
