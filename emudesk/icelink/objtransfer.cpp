@@ -106,7 +106,7 @@ QString versionTemplateBad(const QString& line)
 
 QString downloadCutShort(int address)
 {
-    return QStringLiteral("the download was cut short at address %1: nothing from there on was written")
+    return QStringLiteral("the download was cut short at address %1: the program on the board is not whole, download it again")
         .arg(korvan::inttohex4(address));
 }
 

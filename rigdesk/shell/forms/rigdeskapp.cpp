@@ -120,7 +120,8 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
             KORVAN_HOOK(pfunctiontest->unlocktransfermenus), KORVAN_HOOK(ram.locktransfermenus),
             KORVAN_HOOK(ram.unlocktransfermenus), KORVAN_HOOK(ram.settimergo), KORVAN_HOOK(preadwritememory->chipnode),
             KORVAN_HOOK(preadwritememory->idwriterinitialload), KORVAN_HOOK(writer.loadoptionlist),
-            KORVAN_HOOK(writer.optiontoitemoption), KORVAN_HOOK(pobjandrom->view8bitcheck)});
+            KORVAN_HOOK(writer.optiontoitemoption), KORVAN_HOOK(pobjandrom->view8bitcheck),
+            KORVAN_HOOK(pmainlcd->upload()->showiceerror), KORVAN_HOOK(pfunctiontest->upload()->showiceerror)});
 }
 
 RigdeskApp::~RigdeskApp()
