@@ -1,5 +1,7 @@
 #include "emudesk/state/windowplaces.h"
 
+#include <algorithm>
+
 namespace emudesk {
 
 namespace {
@@ -138,6 +140,19 @@ bool storeCWindowPlace(korvan::Tree& tree, int i, int code, const WindowGeometry
             window->addChild(texts[k]);
     }
     return true;
+}
+
+QRect placeClearOf(const QRect& window, const QRect& keep, const QRect& screen, int gap, int minHeight)
+{
+    if (!window.isValid() || !keep.isValid() || !window.intersects(keep))
+        return window;
+    QRect placed = window;
+    placed.moveTop(keep.bottom() + 1 + gap);
+    if (screen.isValid() && placed.bottom() > screen.bottom())
+        placed.setBottom(screen.bottom());
+    if (placed.height() < std::min(minHeight, window.height()))
+        return window;
+    return placed;
 }
 
 } // namespace emudesk

@@ -9,6 +9,7 @@
 #include "shared/treefile.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -86,5 +87,15 @@ void storeMdiWindowPlace(QStringList& lines, int mdiWindow, int code, const Wind
 // does not keep, or a tree without the list node, is left as it is. Returns
 // whether the window was written.
 bool storeCWindowPlace(korvan::Tree& tree, int i, int code, const WindowGeometry& geometry);
+
+// --- a window's first opening ------------------------------------------------
+
+// Where a window opens so that it leaves `keep` (the buttons it would hide)
+// in sight, all in screen coordinates: a window that covers part of `keep`
+// goes down to just below it (gap pixels apart), its left and width kept,
+// and is made shorter where the screen's bottom would cut it, down to
+// minHeight. A window that covers nothing of `keep`, or that would be
+// shorter than minHeight below it, keeps its place.
+QRect placeClearOf(const QRect& window, const QRect& keep, const QRect& screen, int gap = 4, int minHeight = 120);
 
 } // namespace emudesk

@@ -8,12 +8,37 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 
 namespace korvan {
 
 namespace {
 QWidget* activeParent() { return QApplication::activeWindow(); }
+
+// Every box hands the keyboard back, when it closes, to the window that had
+// it. A desktop's window manager would do so for a box it knows to belong
+// to that window; without one (or with one that gives the keyboard to
+// whichever window is under the pointer) the keyboard would go nowhere and
+// the program's keys, F5 or F6, with it.
+class KeyboardBack {
+public:
+    KeyboardBack() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+    ~KeyboardBack()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        if (m_focus && m_focus->window() == m_window && m_focus->isVisible())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        m_window->activateWindow();
+    }
+    KeyboardBack(const KeyboardBack&) = delete;
+    KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
 
 QMessageBox::StandardButtons toQt(Prompter::Buttons b)
 {
@@ -69,44 +94,52 @@ QString dialogCaption(Prompter::Icon i)
 
 Prompter::Button QtPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
 {
+    const KeyboardBack back;
     QMessageBox box(toQtIcon(icon), caption, text, toQt(buttons), activeParent());
     return fromQt(box.exec());
 }
 
 Prompter::Button QtPrompter::messageDialog(Icon icon, const QString& text, Buttons buttons)
 {
+    const KeyboardBack back;
     QMessageBox box(toQtIcon(icon), dialogCaption(icon), text, toQt(buttons), activeParent());
     return fromQt(box.exec());
 }
 
 QString QtPrompter::openFileName(const QString& caption, const QString& folder, const QString& filter)
 {
+    const KeyboardBack back;
     return QFileDialog::getOpenFileName(activeParent(), caption, localPath(folder), filter);
 }
 
 QString QtPrompter::saveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
+    const KeyboardBack back;
     return QFileDialog::getSaveFileName(activeParent(), caption, localPath(folder), filter);
 }
 
 QString QtPrompter::folderName(const QString& caption, const QString& folder)
 {
+    const KeyboardBack back;
     return QFileDialog::getExistingDirectory(activeParent(), caption, localPath(folder));
 }
 
 QString QtPrompter::inputText(const QString& caption, const QString& label, const QString& text, bool* ok)
 {
+    const KeyboardBack back;
     return QInputDialog::getText(activeParent(), caption, label, QLineEdit::Normal, text, ok);
 }
 
 bool QtPrompter::choosePrinter(QPrinter& printer)
 {
+    const KeyboardBack back;
     QPrintDialog dialog(&printer, activeParent());
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtPrompter::chooseFont(QFont& font)
 {
+    const KeyboardBack back;
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, activeParent());
     if (ok)
@@ -116,6 +149,7 @@ bool QtPrompter::chooseFont(QFont& font)
 
 bool QtPrompter::chooseColor(QColor& color)
 {
+    const KeyboardBack back;
     const QColor chosen = QColorDialog::getColor(color, activeParent());
     if (!chosen.isValid())
         return false;

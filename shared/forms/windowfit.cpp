@@ -818,6 +818,19 @@ void fitWindow(QWidget* window)
         keepOnScreen(window);
 }
 
+void showThenHideOffScreen(QWidget* window)
+{
+    // A window system may hand the keyboard to any window shown, even one
+    // hidden at once, and show it for a moment.
+    if (!window || window->isVisible())
+        return;
+    const bool offscreen = window->testAttribute(Qt::WA_DontShowOnScreen);
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    window->show();
+    window->hide();
+    window->setAttribute(Qt::WA_DontShowOnScreen, offscreen);
+}
+
 void keepOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow() || window->isMaximized() || window->isMinimized() || window->isFullScreen())

@@ -20,6 +20,12 @@ namespace korvan {
 // and a control that is shown later or whose text changes is fitted again.
 void installWindowFitting();
 
+// A window's first show and hide, given to windows that are only to be
+// made ready: it is laid out (and fitted) at its size without reaching the
+// screen, so nothing flashes and the keyboard stays with the window that
+// has it. A window that is visible is left as it is.
+void showThenHideOffScreen(QWidget* window);
+
 // Fits a window (or an MDI child frame) and everything in it.
 void fitWindow(QWidget* window);
 

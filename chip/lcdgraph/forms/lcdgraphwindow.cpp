@@ -174,6 +174,19 @@ LcdGraphWindow::LcdGraphWindow(LcdGraphVariant variant, const LcdGraphLayout& la
     // selection common 0 / segment 0, two-plane form.
     drawGrid(false);
     showSelection(1, 1);
+    showRunState();
+}
+
+void LcdGraphWindow::showRunState()
+{
+    // While the graph follows the chip's LCD RAM the map's commands and the
+    // editor's modes do nothing: their buttons say so by being disabled,
+    // and Stop is the one that acts.
+    const bool run = running();
+    for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        b->setEnabled(b->objectName() == QLatin1String("Stop") ? run : !run);
+    m_common->setEnabled(!run);
+    m_segment->setEnabled(!run);
 }
 
 LcdGraphWindow::~LcdGraphWindow() = default;
@@ -370,6 +383,7 @@ void LcdGraphWindow::startlcdgraph()
         return;
     m_timer->start();
     m_core.startRun();
+    showRunState();
 }
 
 void LcdGraphWindow::StopClick()
@@ -378,6 +392,7 @@ void LcdGraphWindow::StopClick()
         return;
     m_timer->stop();
     m_core.stopRun();
+    showRunState();
 }
 
 void LcdGraphWindow::Timer1Timer()

@@ -110,6 +110,8 @@ private:
     void showSelection(int common, int segment);
     void selectionChanged();
     bool running() const { return m_core.lcdgraphstate == LcdMode::Running; }
+    // The buttons and the selection boxes enabled as the run state allows.
+    void showRunState();
     int lcdexe() const { return m_binding.lcdexevalue ? m_binding.lcdexevalue() : 0; }
     void rememberMapPath(const QString& path);
 

@@ -14,6 +14,7 @@
 #include "emudesk/state/emudeskstate.h"
 #include "emudesk/state/startuptext.h"
 
+#include "shared/forms/windowfit.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -143,12 +144,10 @@ void AssemblerMenu::assemblermenuClick()
         controls::clear(w.perrorice, QStringLiteral("errorreadedit"));
         controls::clear(w.pversionup, QStringLiteral("iceversionupread"));
         controls::clear(w.pversionup, QStringLiteral("iceversionupreadeditbox"));
-        for (QWidget* window : {w.pversionup, w.perrorice}) {
-            if (window && !window->isVisible()) {
-                window->show();
-                window->hide();
-            }
-        }
+        // Made ready without reaching the screen: the error window comes up
+        // with a message only, and the keyboard stays where it is.
+        for (QWidget* window : {w.pversionup, w.perrorice})
+            korvan::showThenHideOffScreen(window);
     }
 
     // The option tree as the programmer last saved it, and the chip's place

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -243,6 +244,11 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     m_edit = new korvan::TextEdit(split);
     m_edit->setObjectName(editName);
     m_edit->setAcceptRichText(false);
+    // The module's text is shown as the program was built from it: read,
+    // searched and copied here, never changed (a key typed while the stop
+    // line is selected would replace that line on screen).
+    m_edit->setReadOnly(true);
+    m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_edit->setLineWrapMode(QTextEdit::NoWrap);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -262,6 +268,7 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     layout->addWidget(split);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { emit lineboxClick(m_list->row(item)); });
+    m_list->installEventFilter(this);
 
     m_finddialog = new korvan::FindDialog(this, false);
     m_finddialog->setObjectName(findName);
@@ -282,6 +289,24 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     m_timergo = new QTimer(this);
     m_timergo->setObjectName(QStringLiteral("timergo"));
     m_timergo->setInterval(100);
+}
+
+bool CModuleWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Space on the current line is the keyboard's click on its check box:
+    // the check turns as under the mouse and the click's handler runs, so a
+    // breakpoint goes on a C line without the mouse.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QListWidgetItem* item = m_list->currentItem();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && item
+            && item->flags().testFlag(Qt::ItemIsUserCheckable)) {
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            emit lineboxClick(m_list->row(item));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CModuleWindow::setLines(const QStringList& lines)

@@ -139,13 +139,16 @@ public:
 
 signals:
     // The line box clicked on line `line` (its check already changed when
-    // the click was on the check box).
+    // the click was on the check box, or by Space on the current line).
     void lineboxClick(int line);
     // "Find" of the editor's pop-up menu, and its find dialog's Find Next.
     void menufindcricheditfindpopClick();
     void finddialogFind();
     // "copy" of the pop-up menu.
     void menucopycricheditfindpopClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_index;

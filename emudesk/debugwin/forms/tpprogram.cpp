@@ -108,6 +108,11 @@ QKeySequence Tpprogram::userwatchchord()
     return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W);
 }
 
+QKeySequence Tpprogram::csinglestepkey()
+{
+    return QKeySequence(Qt::Key_F9);
+}
+
 Tpprogram::Tpprogram(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock, QWidget* parent)
     : QWidget(parent), m_state(state), m_prompter(prompter), m_clock(clock)
 {
@@ -164,7 +169,20 @@ void Tpprogram::buildControls()
     moduleincbutton->setVisible(false);
     m_csinglestep = button(this, buttons, "csinglestep", "");
     m_csinglestep->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    m_csinglestep->setToolTip(
+        QStringLiteral("C line step (%1)").arg(csinglestepkey().toString(QKeySequence::NativeText)));
     buttons->addStretch();
+    // The button's key: it clicks the button while the button is there to
+    // click (C mode, enabled), from whichever window has the keyboard.
+    m_csinglestepaction = new QAction(QStringLiteral("C line step"), this);
+    m_csinglestepaction->setObjectName(QStringLiteral("csinglestepkey"));
+    m_csinglestepaction->setShortcut(csinglestepkey());
+    m_csinglestepaction->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(m_csinglestepaction);
+    connect(m_csinglestepaction, &QAction::triggered, this, [this] {
+        if (m_csinglestep->isVisibleTo(this) && m_csinglestep->isEnabled())
+            m_csinglestep->click();
+    });
 
     connect(m_findformbutton, &QPushButton::clicked, this, &Tpprogram::menufindindebugfindpopClick);
     connect(m_finderrorformbutton, &QPushButton::clicked, this, &Tpprogram::menufinderrorindebugfindpopClick);
@@ -259,6 +277,14 @@ void Tpprogram::buildControls()
     m_stopflashtimer->setSingleShot(true);
     connect(m_stopflashtimer, &QTimer::timeout, this, &Tpprogram::stopflashtimerTimer);
 
+    // The note that stands in an emptied listing's place; it goes with the
+    // first line loaded.
+    m_listingnote = new QLabel(m_debuglistbox->viewport());
+    m_listingnote->setObjectName(QStringLiteral("listingnote"));
+    m_listingnote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_listingnote->setVisible(false);
+    connect(m_debuglistbox->model(), &QAbstractItemModel::rowsInserted, m_listingnote, &QWidget::hide);
+
     // Whatever fills the listing box, listing() reads it afresh.
     QAbstractItemModel* model = m_debuglistbox->model();
     const auto dirty = [this] { m_listingdirty = true; };
@@ -275,6 +301,17 @@ void Tpprogram::buildControls()
     m_programedit->installEventFilter(this);
     m_debuglistbox->viewport()->installEventFilter(this);
     m_debuglistbox->installEventFilter(this);
+}
+
+QRect Tpprogram::buttonsOnScreen() const
+{
+    QRect row;
+    if (!isVisible())
+        return row;
+    for (const QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        if (b->isVisibleTo(this))
+            row |= QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    return row;
 }
 
 void Tpprogram::setEditorHeight(int height)
@@ -350,6 +387,20 @@ void Tpprogram::loadListing(const QStringList& lines)
     const ListingModel model(lines);
     m_debuglistbox->clear();
     m_debuglistbox->addItems(model.lines());
+}
+
+void Tpprogram::clearListing(const QString& note)
+{
+    m_debuglistbox->clear();
+    m_listingnote->setText(note);
+    m_listingnote->adjustSize();
+    m_listingnote->move(6, 4);
+    m_listingnote->setVisible(!note.isEmpty());
+}
+
+QString Tpprogram::listingNote() const
+{
+    return m_listingnote->isVisibleTo(m_debuglistbox->viewport()) ? m_listingnote->text() : QString();
 }
 
 bool Tpprogram::loadListingFile(const QString& path, QString* error)

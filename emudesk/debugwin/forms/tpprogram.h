@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -79,6 +80,10 @@ public:
     // The key chord in the editor that shows or hides the user watch's
     // continuous-refresh button.
     static QKeySequence userwatchchord();
+    // The C single step's key; the action that holds it acts in every
+    // window of the program once the program adds it to its main window.
+    static QKeySequence csinglestepkey();
+    QAction* csinglestepaction() const { return m_csinglestepaction; }
 
     QTextEdit* programedit() const { return m_programedit; }
     QListWidget* debuglistbox() const { return m_debuglistbox; }
@@ -91,6 +96,11 @@ public:
     QPushButton* csinglestep() const { return m_csinglestep; }
     QTimer* timergo() const { return m_timergo; }
     QTimer* stopflashtimer() const { return m_stopflashtimer; }
+
+    // The row of buttons (Find ... the C single step) on the screen: what a
+    // window opening over the program window must leave in sight. Empty
+    // while the window is not shown.
+    QRect buttonsOnScreen() const;
 
     // Height of the editor above the listing.
     void setEditorHeight(int height);
@@ -106,6 +116,12 @@ public:
     const ListingModel& listing() const;
     // Shows the lines in the listing box, whole (line ends dropped).
     void loadListing(const QStringList& lines);
+    // Empties the listing box and says in its place why (the listing of a
+    // program no longer shown must not take breakpoints); the note goes
+    // when a listing is loaded. listingNote() is the note shown, if any.
+    void clearListing(const QString& note);
+    QString listingNote() const;
+    static QString assembleToSeeListing() { return QStringLiteral("assemble to see the listing"); }
     // Loads a list file into the listing box; false with a message naming the
     // file (and the listing unchanged) when it cannot be read.
     bool loadListingFile(const QString& path, QString* error = nullptr);
@@ -207,6 +223,8 @@ private:
     QPushButton* m_clanguagebutton = nullptr;
     QPushButton* m_hexcodeincbutton = nullptr;
     QPushButton* m_csinglestep = nullptr;
+    QAction* m_csinglestepaction = nullptr;
+    QLabel* m_listingnote = nullptr;
     QMenu* m_popupempty = nullptr;
     QMenu* m_debugfindpop = nullptr;
     QTimer* m_timergo = nullptr;

@@ -15,9 +15,11 @@
 #include "emudesk/shell/forms/functiontestwiring.h"
 #include "emudesk/shell/forms/userwatchwiring.h"
 #include "emudesk/shell/startup.h"
+#include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
 #include "shared/forms/treeeditbinding.h"
+#include "shared/forms/windowfit.h"
 #include "shared/hookcheck.h"
 #include "shared/hextext.h"
 #include "shared/prompter.h"
@@ -112,8 +114,32 @@ void Emudesk::registerForm(QWidget* form)
         form->installEventFilter(this);
 }
 
+void Emudesk::placeOnFirstOpening(QWidget* cformwindow)
+{
+    // A module window opens where its saved place puts it, but never over
+    // the program window's buttons: the C single step among them must stay
+    // within reach of the mouse (it has its key as well). Moved before it
+    // is mapped, it does not flash at the old place.
+    if (m_placedcforms.contains(cformwindow))
+        return;
+    m_placedcforms.insert(cformwindow);
+    // A window its saved place maximises or minimises stays as saved.
+    if (cformwindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QRect keep = pprogram->buttonsOnScreen();
+    const QScreen* screen = cformwindow->screen();
+    const QRect frame = cformwindow->frameGeometry();
+    const QRect placed = placeClearOf(frame, keep, screen ? screen->availableGeometry() : QRect());
+    if (placed == frame)
+        return;
+    cformwindow->move(placed.topLeft());
+    cformwindow->resize(cformwindow->width(), cformwindow->height() - (frame.height() - placed.height()));
+}
+
 bool Emudesk::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && qobject_cast<CModuleWindow*>(watched))
+        placeOnFirstOpening(static_cast<QWidget*>(watched));
     // As a desktop hands the keyboard to the window that owns the one that
     // closed (the OBJ Download window at the end of its transfer, a window
     // the user closed): without a window manager the keyboard would go
@@ -186,8 +212,9 @@ void Emudesk::createWindows()
     preadmemory = make(new Tpreadmemory(owner));
     pfunctiontest = make(new Tpfunctiontest(owner));
     ptestpanel = make(new Tptestpanel(owner));
+    // The error window comes up with its first message, not at the start:
+    // an empty window would only stand behind the main window.
     perrorice = make(new Tperrorice(owner));
-    perrorice->show();
     pversionup = make(new Tpversionup(owner));
     ppasscount = make(new Tppasscount(state, prompter, owner));
     pobjdownloadform = make(new Tpobjdownloadform(owner));
@@ -345,18 +372,9 @@ void Emudesk::apply(const ControlChanges& changes)
 void Emudesk::showThenHide(const QStringList& names)
 {
     // The windows go through their first show without reaching the screen:
-    // nothing flashes, and the keyboard stays where it was (a window system
-    // may hand it to any window shown, even one hidden at once).
-    for (const QString& name : names) {
-        QWidget* w = frameOf(form(name));
-        if (w && !w->isVisible()) {
-            const bool offscreen = w->testAttribute(Qt::WA_DontShowOnScreen);
-            w->setAttribute(Qt::WA_DontShowOnScreen, true);
-            w->show();
-            w->hide();
-            w->setAttribute(Qt::WA_DontShowOnScreen, offscreen);
-        }
-    }
+    // nothing flashes, and the keyboard stays where it was.
+    for (const QString& name : names)
+        korvan::showThenHideOffScreen(frameOf(form(name)));
 }
 
 void Emudesk::showMainWindow()
@@ -372,10 +390,9 @@ void Emudesk::maximiseMainWindow()
     if (const QScreen* screen = pmainwin->screen())
         pmainwin->setGeometry(screen->availableGeometry());
     pmainwin->showMaximized();
-    // In front of the windows made before it is shown (the error window,
-    // which is visible from the start; they come up when they have
-    // something to show), and with the keyboard, as a desktop gives it to
-    // the window of a program just started.
+    // In front of any window shown before it (the others come up when they
+    // have something to show), and with the keyboard, as a desktop gives it
+    // to the window of a program just started.
     pmainwin->raise();
     pmainwin->activateWindow();
 }

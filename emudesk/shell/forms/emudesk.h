@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -210,6 +211,9 @@ protected:
 
 private:
     void registerForm(QWidget* form);
+    // A C module window's first show in this run: placed clear of the
+    // program window's buttons.
+    void placeOnFirstOpening(QWidget* cformwindow);
     void addMdiChild(QWidget* form);
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
@@ -228,6 +232,7 @@ private:
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;
     QString m_busCaption;
+    QSet<QWidget*> m_placedcforms;
 };
 
 } // namespace emudesk

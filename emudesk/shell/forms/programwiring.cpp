@@ -33,6 +33,9 @@ void Emudesk::wireProgramWindow()
                 w->linelist()->setEnabled(enabled);
     };
     links.toggleuserwatchbutton = [this] { puserwatch->togglerunbutton(); };
+    // The C single step's key works whether the program window is shown or
+    // not, as the run keys do.
+    pmainwin->addAction(pprogram->csinglestepaction());
 }
 
 } // namespace emudesk

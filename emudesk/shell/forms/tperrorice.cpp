@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QMetaObject>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QThread>
@@ -73,9 +74,13 @@ void Tperrorice::takeReports()
     // it without taking the keyboard from the window the user works in.
     if (!appended)
         return;
-    m_errorreadedit->moveCursor(QTextCursor::End);
-    m_errorreadedit->ensureCursorVisible();
     bringUp();
+    // The newest line in view from its first column: the caret at the end of
+    // a long line would scroll every line's start out of sight.
+    m_errorreadedit->moveCursor(QTextCursor::End);
+    m_errorreadedit->moveCursor(QTextCursor::StartOfBlock);
+    m_errorreadedit->ensureCursorVisible();
+    m_errorreadedit->horizontalScrollBar()->setValue(m_errorreadedit->horizontalScrollBar()->minimum());
 }
 
 void Tperrorice::bringUp()

@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -106,6 +107,16 @@ QAction* Tpmainwin::addTool(const char* name, const QString& hint)
     return a;
 }
 
+void Tpmainwin::runKey(QAction* action, const QKeySequence& key)
+{
+    // The run keys act from every window of the IDE, not only from the main
+    // window: a stop hands the keyboard to the module window of its C line,
+    // and the next F6 must step from there. A modal box still takes them
+    // (the key waits for the box to close).
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+}
+
 void Tpmainwin::buildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("menumain"));
@@ -160,11 +171,11 @@ void Tpmainwin::buildMenus()
     addItem(bp, "menubreakstatus", QStringLiteral("BP status"));
 
     QMenu* run = addMenu("menurun", QStringLiteral("Run           "));
-    addItem(run, "menugo", QStringLiteral("Go"))->setShortcut(Qt::Key_F7);
-    addItem(run, "menustepinto", QStringLiteral("Step "))->setShortcut(Qt::Key_F6);
+    runKey(addItem(run, "menugo", QStringLiteral("Go")), Qt::Key_F7);
+    runKey(addItem(run, "menustepinto", QStringLiteral("Step ")), Qt::Key_F6);
     addItem(run, "menuruntostop", QStringLiteral("Trace Go"));
-    addItem(run, "menureset", QStringLiteral("Reset"))->setShortcut(Qt::Key_F5);
-    addItem(run, "menustop", QStringLiteral("Stop"))->setShortcut(Qt::Key_F8);
+    runKey(addItem(run, "menureset", QStringLiteral("Reset")), Qt::Key_F5);
+    runKey(addItem(run, "menustop", QStringLiteral("Stop")), Qt::Key_F8);
     addItem(run, "menuviewfocus", QStringLiteral("View Focus"));
     addItem(run, "menuupdatebreakpointonscreen", QStringLiteral("update asm breakpoint on screen"));
 
@@ -180,7 +191,7 @@ void Tpmainwin::buildMenus()
     addItem(configure, "subtest", QStringLiteral("Test"), false);
 
     QMenu* confirm = addMenu("menuconfirm", QStringLiteral("Obj and Rom File  "));
-    addItem(confirm, "objdownloadshortkey", QStringLiteral("OBJ download"))->setShortcut(Qt::Key_F1);
+    runKey(addItem(confirm, "objdownloadshortkey", QStringLiteral("OBJ download")), Qt::Key_F1);
     addItem(confirm, "menuobjandrom", QStringLiteral("Obj and Opt to Generate Rom File"));
     addItem(confirm, "menuconfirmview", QStringLiteral("View Confirm"), false);
     addItem(confirm, "menuconfirmprint", QStringLiteral("Print Confirm"), false);
@@ -365,6 +376,9 @@ void Tpmainwin::loadProgram(const QString& path, const QByteArray& bytes)
 {
     EmudeskState& s = m_desk.state;
     m_desk.setProgramText(programTextFromBytes(bytes));
+    // The listing below belonged to the program shown before: a click on one
+    // of its lines would set a breakpoint in that program.
+    m_desk.pprogram->clearListing(Tpprogram::assembleToSeeListing());
     s.programfilepath = path;
     s.asmfilepath = path;
     s.programfilestamp = korvan::fileStamp(korvan::localPath(path));

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class QKeySequence;
 class QMdiArea;
 class QMenu;
 class QPushButton;
@@ -124,6 +125,8 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
     QMenu* addMenu(const char* name, const QString& caption);
     QAction* addTool(const char* name, const QString& hint);
+    // A run command's key, taken in every window of the program.
+    static void runKey(QAction* action, const QKeySequence& key);
     void buildMenus();
     void buildToolBar();
 

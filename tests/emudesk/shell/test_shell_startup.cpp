@@ -153,6 +153,34 @@ private slots:
         QVERIFY(!cWindowListNode(shortTree));
         QVERIFY(!cWindowPlace(shortTree, 0).valid);
     }
+
+    // A window opening over a row of buttons goes down to just below it,
+    // made shorter where the screen ends; one that covers nothing, or that
+    // would be too short below the row, keeps its place.
+    void placeClearOfButtons_data()
+    {
+        // The row of buttons covers y 110 to 139; the screen is 1366 wide.
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("over the row") << QRect(20, 40, 420, 300) << 800 << QRect(20, 144, 420, 300);
+        QTest::newRow("on its last pixel") << QRect(20, 139, 420, 300) << 800 << QRect(20, 144, 420, 300);
+        QTest::newRow("below it already") << QRect(20, 140, 420, 300) << 800 << QRect(20, 140, 420, 300);
+        QTest::newRow("beside it") << QRect(500, 40, 420, 300) << 800 << QRect(500, 40, 420, 300);
+        QTest::newRow("cut by the screen's bottom") << QRect(20, 100, 420, 600) << 600 << QRect(20, 144, 420, 456);
+        QTest::newRow("too short below it") << QRect(20, 100, 420, 600) << 200 << QRect(20, 100, 420, 600);
+    }
+    void placeClearOfButtons()
+    {
+        QFETCH(QRect, window);
+        QFETCH(int, screenHeight);
+        QFETCH(QRect, placed);
+        const QRect row(0, 110, 500, 30);
+        const QRect screen(0, 0, 1366, screenHeight);
+        QCOMPARE(placeClearOf(window, row, screen), placed);
+        // Nothing to keep in sight (the program window not shown).
+        QCOMPARE(placeClearOf(window, QRect(), screen), window);
+    }
 };
 
 class ChipKeysTest : public QObject {

@@ -14,6 +14,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
 
+#include "support/keyboard.h"
 #include "support/manualclock.h"
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
@@ -165,6 +166,25 @@ struct CDesk {
     }
     // The text selected in module window k's editor.
     QString selected(int k) const { return cform(k)->sourceedit()->textCursor().selectedText(); }
+    // A key pressed where the keyboard is, and what it started run to its
+    // end (not Go's, which runs until the target stops); false when no
+    // window has the keyboard.
+    bool pressKey(Qt::Key key)
+    {
+        if (!korvan::test::pressKey(key))
+            return false;
+        if (key != Qt::Key_F7)
+            settle();
+        return true;
+    }
+    // The board's frames equal to frame (hex text).
+    int frames(const char* frame) const
+    {
+        int n = 0;
+        for (const QString& f : hexFrames(*board))
+            n += f == QLatin1String(frame);
+        return n;
+    }
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
@@ -834,5 +854,175 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(CModeStartupTest, CModeRunTest, CModeWindowsTest)
+
+// The C mode by keyboard: the run keys and the C step's key from every
+// window that can hold the keyboard, the module windows' read-only sources
+// and their places clear of the program window's buttons.
+class CModeKeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each stop gives the keyboard to the module window of its C line;
+    // from there, and from every other window of the IDE, F5 to F8 reach the
+    // board.
+    void runKeysFromEveryWindow()
+    {
+        CDesk d;
+        d.start();
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F5));
+        QCOMPARE(d.state().resetdone.load(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(d.cform(0)));
+        QCOMPARE(QApplication::activeWindow(), d.cform(0));
+
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F6));
+        QCOMPARE(d.frames("28 55 55 01 00"), 1);
+        QCOMPARE(d.state().stopprogramcounter.load(), 1);
+
+        // Go and Stop from the module window.
+        QVERIFY(QTest::qWaitForWindowActive(d.cform(0)));
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F7));
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        QVERIFY(d.pressKey(Qt::Key_F8));
+        QVERIFY(korvan::test::waitUntil([&d] { return !d.board->targetRunning() && d.item("menugo")->isEnabled(); }));
+        d.settle();
+        QCOMPARE(d.frames("A8 55 55 01 00"), 1);
+        QCOMPARE(d.frames("58 55 55 01 00"), 1);
+
+        // Step (F6) from each window that can hold the keyboard.
+        Emudesk& e = *d.desk;
+        const std::pair<const char*, QWidget*> windows[] = {{"c program", e.pcprogram}, {"c file", e.pcmodule},
+            {"c option", e.pcconfigure}, {"led.c", e.pcform2}, {"program", e.pprogram}, {"register", e.pregister},
+            {"memory", e.pmemory}, {"trace", e.ptrace}, {"user watch", e.puserwatch}, {"watch", e.pwatch},
+            {"pass count", e.ppasscount}};
+        for (const auto& [name, w] : windows) {
+            d.desk->showAndRestore(w);
+            QVERIFY2(QTest::qWaitForWindowActive(w->window()), name);
+            d.board->clearTranscript();
+            QVERIFY2(d.pressKey(Qt::Key_F6), name);
+            QVERIFY2(d.frames("28 55 55 01 00") == 1, name);
+        }
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+    }
+
+    // The README's C steps by keyboard: Reset (F5), to main.c's line box
+    // (Tab), down to led_step(); and Space for its breakpoint, Go (F7) into
+    // it, then the C step (F9).
+    void cProjectByKeyboard()
+    {
+        CDesk d;
+        d.start();
+        QVERIFY(d.pressKey(Qt::Key_F5));
+        QCOMPARE(d.state().resetdone.load(), 1);
+        QVERIFY(QTest::qWaitForWindowActive(d.cform(0)));
+        QListWidget* lines = d.cform(0)->linelist();
+        QCOMPARE(lines->currentRow(), 3); // void main(void)
+        QVERIFY(d.pressKey(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), lines);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(d.pressKey(Qt::Key_Down));
+        QCOMPARE(lines->currentItem()->text().trimmed(), QStringLiteral("led_step();"));
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_Space));
+        QCOMPARE(hexFrames(*d.board), QStringList({"08 02 00 00 00"}));
+        for (int i = 0; i < 5; ++i)
+            d.desk->cmodeui->cformtimergoTimer(0);
+        QVERIFY(d.cform(0)->lineChecked(7));
+        QCOMPARE(d.board->breakpoint(0).address, quint16(0x0002));
+
+        QVERIFY(d.pressKey(Qt::Key_F7));
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        QVERIFY(d.board->hitBreakpoint(0));
+        d.settle();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.item("menugo")->isEnabled(); }));
+        d.settle();
+        QCOMPARE(d.state().stopprogramcounter.load(), 0x0002);
+        QCOMPARE(lines->currentRow(), 7);
+
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F9));
+        QCOMPARE(d.frames("28 55 55 01 00"), 1);
+        QCOMPARE(lines->currentRow(), 8); // delay(10);
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+    }
+
+    // Keys typed into a module window's source change nothing: the shown
+    // source stays the file's (tabs expanded), the stop line still selected.
+    void moduleSourceIsReadOnly()
+    {
+        CDesk d;
+        d.start();
+        d.reset();
+        CModuleWindow* w = d.cform(0);
+        const QStringList source = d.lines("main.c");
+        const QString file = expandctabs(source, 3).join(QLatin1Char('\n'));
+        QCOMPARE(w->sourceedit()->toPlainText(), file);
+        QCOMPARE(d.selected(0), QStringLiteral("void main(void)"));
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        w->activateWindow();
+        w->sourceedit()->setFocus();
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Z, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Space})
+            QTest::keyClick(w->sourceedit(), key);
+        QTest::keyClicks(w->sourceedit(), QStringLiteral("step = 0;"));
+        QTest::keyClick(w->sourceedit(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w->sourceedit(), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(w->sourceedit()->toPlainText(), file);
+        QCOMPARE(d.lines("main.c"), source);
+
+        // The stop line can still be copied.
+        korvan::setCrlfSelection(w->sourceedit(), 0, 0);
+        d.reset();
+        QCOMPARE(d.selected(0), QStringLiteral("void main(void)"));
+        QTest::keyClick(w->sourceedit(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("void main(void)"));
+    }
+
+    // The module windows open clear of the program window's buttons, and the
+    // C single step has its key, told in its tool tip: from the module
+    // window that has the keyboard F9 steps by C line, into delay() and on.
+    void cStepByKeyAndModuleWindowsClearOfTheButtons()
+    {
+        CDesk d;
+        d.start();
+        QPushButton* step = d.desk->pprogram->csinglestep();
+        QVERIFY(step->toolTip().contains(QLatin1String("F9")));
+        const auto buttonOnScreen = [&] { return QRect(step->mapToGlobal(QPoint(0, 0)), step->size()); };
+        QVERIFY(d.cform(0)->isVisible());
+        QVERIFY(!d.cform(0)->frameGeometry().intersects(d.desk->pprogram->buttonsOnScreen()));
+
+        QVERIFY(d.pressKey(Qt::Key_F5));
+        QVERIFY(step->isVisible() && step->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(d.cform(0)));
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F9));
+        QCOMPARE(d.frames("28 55 55 01 00"), 1);
+        QCOMPARE(d.cform(0)->linelist()->currentRow(), 5); // led_init();
+
+        // On by C line until the stop falls into delay.c: its window opens
+        // clear of the buttons too, with the keyboard, and F9 steps on.
+        int presses = 0;
+        while (!d.cform(2)->isVisible() && presses++ < 60)
+            QVERIFY(d.pressKey(Qt::Key_F9));
+        QVERIFY(d.cform(2)->isVisible());
+        QVERIFY(!d.cform(2)->frameGeometry().intersects(buttonOnScreen()));
+        QVERIFY(!d.cform(2)->frameGeometry().intersects(d.desk->pprogram->buttonsOnScreen()));
+        QVERIFY(QTest::qWaitForWindowActive(d.cform(2)));
+        const int pc = d.state().stopprogramcounter.load();
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F9));
+        QVERIFY(d.frames("28 55 55 01 00") >= 1);
+        QVERIFY(d.state().stopprogramcounter.load() != pc);
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+
+        // Outside C mode the key does nothing.
+        d.desk->pprogram->clanguagebutton()->click();
+        d.settle();
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F9));
+        QVERIFY(d.board->frames().isEmpty());
+    }
+};
+
+KORVAN_TEST_MAIN(CModeStartupTest, CModeRunTest, CModeWindowsTest, CModeKeyboardTest)
 #include "test_shell_forms_cmode.moc"

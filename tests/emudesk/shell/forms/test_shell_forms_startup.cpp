@@ -108,8 +108,8 @@ private slots:
             QCOMPARE(w->windowTitle(), QString::fromLatin1(table[i].caption));
             QCOMPARE(d.desk->form(w->objectName()), w);
         }
-        // MDI children and the error window are visible from creation, the
-        // rest hidden.
+        // MDI children are visible from creation, the rest hidden: the error
+        // window too, until a message comes.
         const QStringList mdi = {"ptrace", "pmemory", "pprogram", "pregister", "puserwatch"};
         QCOMPARE(d.desk->pmainwin->mdiArea()->subWindowList().size(), 5);
         for (QWidget* w : windows) {
@@ -117,7 +117,7 @@ private slots:
                 continue;
             const bool isMdi = mdi.contains(w->objectName());
             QCOMPARE(qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr, isMdi);
-            QCOMPARE(!d.desk->frameOf(w)->isHidden(), isMdi || w->objectName() == QLatin1String("perrorice"));
+            QCOMPARE(!d.desk->frameOf(w)->isHidden(), isMdi);
         }
     }
 

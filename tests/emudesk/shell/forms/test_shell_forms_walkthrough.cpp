@@ -11,6 +11,12 @@
 #include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/shell/forms/allwindows.h"
 
+#include "emudesk/icelink/objtransfer.h"
+#include "emudesk/shell/forms/tperrorice.h"
+
+#include "link/icetexts.h"
+#include "shared/forms/qtprompter.h"
+#include "support/keyboard.h"
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
@@ -22,8 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 using namespace emudesk;
 using boardsim::BoardMode;
@@ -31,6 +41,21 @@ using boardsim::Space;
 using korvan::ScriptedPrompter;
 
 namespace {
+
+// Calls back at every show of the windows it watches.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(std::function<void(QWidget*)> shown) : m_shown(std::move(shown)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            m_shown(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QWidget*)> m_shown;
+};
 
 struct Desk {
     Desk() : boards(BoardMode::Normal), board(boards.shared(1)) {}
@@ -120,6 +145,15 @@ struct Desk {
     QString memory(int row, int column) const
     {
         return desk->pmemory->memorygrid()->model()->index(row, column + 1).data().toString();
+    }
+    // A key pressed where the keyboard is; false when no window has it.
+    bool pressKey(Qt::Key key) { return korvan::test::pressKey(key); }
+    int framesStartingWith(const char* head) const
+    {
+        int n = 0;
+        for (const QByteArray& f : board->frames())
+            n += boardsim::BoardModel::hex(f).startsWith(QLatin1String(head));
+        return n;
     }
 
     korvan::test::TestInstall inst;
@@ -234,6 +268,143 @@ private slots:
         d.step();
         QCOMPARE(d.memory(1, 0), QStringLiteral("05"));
         QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+    }
+
+    // The keyboard after a box: F1 with the board's switch still on normal
+    // gives the download's refusal in a box; once it is answered (Enter, as
+    // a user does) the main window has the keyboard again, with no window
+    // manager to give it back, and F1, F5 and F6 reach the board.
+    void keysReachTheBoardAfterABox()
+    {
+        korvan::QtPrompter boxes;
+        Desk d;
+        d.desk = std::make_unique<Emudesk>(boxes, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QVERIFY(d.assemble());
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
+
+        QString boxText;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxText = box->text();
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start(1);
+        QVERIFY(d.pressKey(Qt::Key_F1));
+        QCOMPARE(boxText, icetexts::switchToDownloadMode);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        d.board->setMode(BoardMode::Download);
+        d.board->clearTranscript();
+        QVERIFY2(d.pressKey(Qt::Key_F1), "no window has the keyboard after the box");
+        d.settle();
+        d.board->setMode(BoardMode::Normal);
+        QVERIFY(d.board->frames().size() > 2);
+
+        d.board->clearTranscript();
+        QVERIFY(d.pressKey(Qt::Key_F5));
+        d.settle();
+        QCOMPARE(d.desk->state.resetdone.load(), 1);
+        QVERIFY(d.pressKey(Qt::Key_F6));
+        d.settle();
+        QCOMPARE(d.framesStartingWith("28 55 55 01 00"), 1);
+        QCOMPARE(d.programCounter(), QStringLiteral("0001"));
+    }
+
+    // Another source opened over an assembled one: the old listing goes,
+    // its place says how to see the new one, and a click where the old lines
+    // stood sets no breakpoint; the next assembly shows the new listing.
+    void anotherSourceDropsTheOldListing_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("File > Open") << false;
+        QTest::newRow("dropped on the window") << true;
+    }
+    void anotherSourceDropsTheOldListing()
+    {
+        QFETCH(bool, dropped);
+        Desk d;
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.assemble());
+        const int jump = d.line(QStringLiteral("JMP LOOP"));
+        QVERIFY(jump > 0);
+        QVERIFY(d.desk->pprogram->listingNote().isEmpty());
+        QListWidget* l = d.listing();
+        l->scrollToItem(l->item(jump));
+        const QPoint wasJump = l->visualItemRect(l->item(jump)).center();
+
+        const QString other = d.inst.path(QStringLiteral("SAMPLES/kf02/other.asm"));
+        d.inst.write(QStringLiteral("SAMPLES/kf02/other.asm"), ";another program\r\n\t.ORG\t$000\r\nSTART:\tNOP\r\n\tNOP\r\nLOOP:\tNOP\r\n\tJMP\tLOOP\r\n\t.END\r\n");
+        if (dropped) {
+            d.desk->pmainwin->filedropped({other});
+        } else {
+            d.prompter.answerFile(other);
+            d.item("menuopen")->trigger();
+        }
+        QCOMPARE(d.desk->state.programfilepath, other);
+        QCOMPARE(d.listing()->count(), 0);
+        QCOMPARE(d.desk->pprogram->listingNote(), QStringLiteral("assemble to see the listing"));
+        QVERIFY(d.desk->pprogram->findChild<QLabel*>(QStringLiteral("listingnote"))->isVisible());
+
+        // A click where JMP LOOP was, and Space on the listing.
+        d.board->clearTranscript();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, wasJump);
+        l->setFocus();
+        QTest::keyClick(l, Qt::Key_Space);
+        d.endClick();
+        QVERIFY(d.board->frames().isEmpty());
+        for (const BreakpointSlot& slot : d.desk->state.breakpointtable)
+            QCOMPARE(slot.used, Byte(0));
+        QVERIFY2(d.prompter.count(QStringLiteral("box")) == 0, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+        QVERIFY2(d.prompter.count(QStringLiteral("dialog")) == 0, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+
+        QVERIFY(d.assemble());
+        QVERIFY(d.listing()->count() > 0);
+        QVERIFY(d.desk->pprogram->listingNote().isEmpty());
+        QVERIFY(!d.desk->pprogram->findChild<QLabel*>(QStringLiteral("listingnote"))->isVisible());
+        QCOMPARE(d.line(QStringLiteral("JMP LOOP")), d.line(QStringLiteral("LOOP: NOP")) + 1);
+    }
+
+    // The error window stays away at the start and comes with the first
+    // message: the board lost during the OBJ download. It shows the message
+    // from its first column, though its last line is wider than the window.
+    void errorWindowComesWithItsMessageFromItsFirstColumn()
+    {
+        Desk d;
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        QVERIFY(!d.desk->perrorice->isVisible());
+        // Shows that reach the screen (a first show made off the screen, to
+        // lay the window out, does not).
+        int mapped = 0;
+        ShowWatch watch([&mapped](QWidget* w) { mapped += !w->testAttribute(Qt::WA_DontShowOnScreen); });
+        d.desk->perrorice->installEventFilter(&watch);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QVERIFY(d.assemble());
+        QCOMPARE(mapped, 0);
+        QVERIFY(!d.desk->perrorice->isVisible());
+
+        d.board->setMode(BoardMode::Download);
+        boardsim::Faults f;
+        f.dieAfter = 4;
+        d.board->setFaults(f);
+        d.item("objdownloadshortkey")->trigger();
+        d.settle();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.desk->perrorice->isVisible(); }));
+        const QStringList lines = d.desk->perrorice->lines();
+        QVERIFY2(lines.size() > 2 && lines.first().startsWith(QLatin1String("rs232 Connect Fail!"))
+                && lines.last().startsWith(QLatin1String("the download was cut short")),
+            qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(mapped, 1);
+        QScrollBar* sideways = d.desk->perrorice->errorreadedit()->horizontalScrollBar();
+        QVERIFY(sideways->maximum() > 0);
+        QCOMPARE(sideways->value(), 0);
     }
 };
 

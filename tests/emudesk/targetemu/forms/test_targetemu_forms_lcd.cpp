@@ -6,6 +6,7 @@
 // controls are found by their object names.
 #include "../lcdtestsupport.h"
 
+#include "chip/lcdgraph/forms/lcdgraphwindow.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
 #include "emudesk/shell/chipfixture.h"
@@ -22,6 +23,7 @@
 #include "support/boardports.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -370,6 +372,44 @@ private slots:
         // "LCD Graph" of the window shows the graph too.
         d.lcd()->viewlcddisplay()->trigger();
         QVERIFY(d.desk->plcddisplay->isVisible());
+    }
+
+    // After a Reset the LCD graph follows the chip's LCD RAM: "ICE  LCD"
+    // shows it running, its map commands and editor modes disabled (they do
+    // nothing while it runs) and Stop enabled; Stop gives them back.
+    void graphShowsThatItRuns()
+    {
+        Desk d;
+        d.start();
+        d.assembled();
+        d.reset();
+        d.item("menulcd")->trigger();
+        LcdGraphWindow* graph = d.desk->plcddisplay;
+        QVERIFY(graph->isVisible());
+        QVERIFY(graph->timer()->isActive());
+        const auto button = [graph](const char* name) {
+            return graph->findChild<QPushButton*>(QLatin1String(name));
+        };
+        const char* idleOnly[] = {"Load", "Ldlcd", "Save", "Clear", "Draw", "Fill", "Block", "Probe", "Run"};
+        for (const char* name : idleOnly)
+            QVERIFY2(!button(name)->isEnabled(), name);
+        QVERIFY(button("Stop")->isEnabled());
+        QVERIFY(!graph->findChild<QComboBox*>(QStringLiteral("Common"))->isEnabled());
+        QTest::mouseClick(button("Ldlcd"), Qt::LeftButton);
+        QVERIFY(d.prompter.records.isEmpty());
+
+        QTest::mouseClick(button("Stop"), Qt::LeftButton);
+        QVERIFY(!graph->timer()->isActive());
+        for (const char* name : idleOnly)
+            QVERIFY2(button(name)->isEnabled(), name);
+        QVERIFY(!button("Stop")->isEnabled());
+        QVERIFY(graph->findChild<QComboBox*>(QStringLiteral("Common"))->isEnabled());
+        QTest::mouseClick(button("Ldlcd"), Qt::LeftButton);
+        QCOMPARE(d.prompter.count(QStringLiteral("open")), 1);
+
+        QTest::mouseClick(button("Run"), Qt::LeftButton);
+        QVERIFY(graph->timer()->isActive());
+        QVERIFY(!button("Load")->isEnabled() && button("Stop")->isEnabled());
     }
 
     // The LCD graph keeps the map's path in the selection tree; when that
