@@ -311,6 +311,10 @@ QRect Tpprogram::buttonsOnScreen() const
     for (const QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
         if (b->isVisibleTo(this))
             row |= QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    // On to the window's right edge: the C single step shows at the row's
+    // end only after a Reset.
+    if (row.isValid())
+        row.setRight(std::max(row.right(), mapToGlobal(QPoint(width() - 1, 0)).x()));
     return row;
 }
 

@@ -97,9 +97,9 @@ public:
     QTimer* timergo() const { return m_timergo; }
     QTimer* stopflashtimer() const { return m_stopflashtimer; }
 
-    // The row of buttons (Find ... the C single step) on the screen: what a
-    // window opening over the program window must leave in sight. Empty
-    // while the window is not shown.
+    // The row of buttons (Find ... the C single step) on the screen, to the
+    // window's right edge: what a window opening over the program window
+    // must leave in sight. Empty while the window is not shown.
     QRect buttonsOnScreen() const;
 
     // Height of the editor above the listing.
