@@ -74,6 +74,10 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
         result.fileBoxes.append(Risc8FileBox{QString::fromLatin1(caption), boxText});
         const QByteArray path = korvan::pathBytes(file.fileName());
         const QByteArray reason = (link ? korvan::kThroughLink : file.errorString()).toLocal8Bit();
+        // The diagnostic line is cut short; the ok/error window names the
+        // link whole.
+        if (link)
+            result.writeErrors.append(korvan::linkRefusal(file.fileName()));
         fatal(format("Can't create %s file '%s': %s", what, path.constData(), reason.constData()));
     };
     create(listFile, m_listingOpen, "list file create error", "\n can not create list file \n ", "listing");
