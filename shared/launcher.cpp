@@ -15,8 +15,10 @@ QString Launcher::programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
-QString Launcher::resolveProgram(const QString& name)
+QString Launcher::resolveProgram(const QString& name, QString* refused)
 {
+    if (refused)
+        refused->clear();
     QString base = fileNamePart(name.trimmed());
     if (base.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
         base.chop(4);
@@ -33,9 +35,15 @@ QString Launcher::resolveProgram(const QString& name)
     }
     const QString local = localPath(name);
     QFileInfo fi(local);
-    if (fi.isFile() && fi.isExecutable())
-        return local;
-    return QString();
+    if (!fi.isFile() || !fi.isExecutable())
+        return QString();
+    if (!isInsideInstallFolder(local)) {
+        if (refused)
+            *refused = local + QStringLiteral(": not started: only the suite's programs and the programs inside the "
+                                              "installation folder ") + korvanHome() + QStringLiteral(" are started");
+        return QString();
+    }
+    return local;
 }
 
 Launcher& Launcher::system()
@@ -47,10 +55,11 @@ Launcher& Launcher::system()
 bool ProcessLauncher::start(const QString& program, const QStringList& arguments, const QString& workingFolder,
     QString* error)
 {
-    const QString path = resolveProgram(program);
+    QString refused;
+    const QString path = resolveProgram(program, &refused);
     if (path.isEmpty()) {
         if (error)
-            *error = program + QStringLiteral(": program not found");
+            *error = refused.isEmpty() ? program + QStringLiteral(": program not found") : refused;
         return false;
     }
     QProcess process;

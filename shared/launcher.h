@@ -19,8 +19,11 @@ public:
     // A program named as the Windows programs named it ("emudesk.exe",
     // "c:\Program Files\KORVAN ICE\TOUCH PAD\KP01\padtuner.exe", "onesheetkf02"):
     // the suite's built program of that name when there is one, otherwise
-    // the local path of the name given. Empty when neither exists.
-    static QString resolveProgram(const QString& name);
+    // the local path of the name given when it is a program inside the
+    // installation folder. Names come from tree files, so a program
+    // elsewhere is never started: empty, and refused (when given) says so,
+    // naming its local path. Empty, with refused empty, when neither exists.
+    static QString resolveProgram(const QString& name, QString* refused = nullptr);
 
     // The launcher the programs use.
     static Launcher& system();

@@ -174,13 +174,29 @@ bool readTextLines(const QString& path, QStringList& lines, QString* error)
     return true;
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error)
+QString linkRefusal(const QString& path)
 {
-    return saveFileAtomic(path, joinLinesCrlf(lines), error);
+    if (!QFileInfo(path).isSymLink())
+        return QString();
+    return path + QStringLiteral(": ") + kThroughLink;
 }
 
-bool saveFileAtomic(const QString& path, const QByteArray& data, QString* error)
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error, Links links)
 {
+    return saveFileAtomic(path, joinLinesCrlf(lines), error, links);
+}
+
+bool saveFileAtomic(const QString& path, const QByteArray& data, QString* error, Links links)
+{
+    // The save replaces the file a link points at, wherever that is.
+    if (links == Links::Refuse) {
+        const QString refused = linkRefusal(path);
+        if (!refused.isEmpty()) {
+            if (error)
+                *error = refused;
+            return false;
+        }
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
@@ -225,12 +241,12 @@ bool commitSaveFile(QSaveFile& file, QString* error)
     return true;
 }
 
-bool copyFileOverwrite(const QString& from, const QString& to, QString* error)
+bool copyFileOverwrite(const QString& from, const QString& to, QString* error, Links links)
 {
     QByteArray data;
     if (!readFileBytes(from, data, error))
         return false;
-    return saveFileAtomic(to, data, error);
+    return saveFileAtomic(to, data, error, links);
 }
 
 QString fileStamp(const QString& path)

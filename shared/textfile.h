@@ -63,17 +63,30 @@ private:
 // Convenience: read a text file as lines (false when missing/unreadable).
 // The file is read a block at a time, so only the lines are held whole.
 bool readTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
-// Write lines with CR LF, whole and atomically.
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
-bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Whether a save may go through a symbolic link. A file that a data file or
+// a project folder names is saved with Refuse: a link there may point at any
+// file of the user's, which the save would overwrite.
+enum class Links { Follow, Refuse };
+// Why a save with Links::Refuse does not write path: "path: " and
+// kThroughLink, naming the symbolic link; empty when path is not a link.
+QString linkRefusal(const QString& path);
+inline const QString kThroughLink = QStringLiteral("it is a symbolic link, and nothing is written through a link");
+
+// Write lines with CR LF, whole and atomically.
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
+    Links links = Links::Follow);
+
+bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+    Links links = Links::Follow);
 // Ends a save written through an open QSaveFile: true only when every byte
 // reached the temporary file and it replaced the old one. On failure the old
 // file is kept and the message names the file and why.
 bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // The system's file copy, overwriting: the target is replaced whole.
-bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr);
+bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr,
+    Links links = Links::Follow);
 
 // A file's last-write time as decimal text; empty when the file is missing.
 // Compared between polls to notice that another program changed the file.

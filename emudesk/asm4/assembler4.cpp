@@ -1057,6 +1057,13 @@ Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths)
         failed.fileError = QStringLiteral("%1: %2").arg(paths.tempasmpath, tempAsm.errorString());
         return failed;
     }
+    // Both sit in the project folder, where nothing is written through a
+    // symbolic link; a link is left as it is.
+    for (const QString& path : {paths.asmlistpath, paths.asmworkfilepath}) {
+        failed.fileError = korvan::linkRefusal(path);
+        if (!failed.fileError.isEmpty())
+            return failed;
+    }
     // The listing first: a back end must never find the listing of an
     // earlier assembly after this one failed to write its own.
     if (!startEmpty(paths.asmlistpath, &failed.fileError) || !startEmpty(paths.asmworkfilepath, &failed.fileError))

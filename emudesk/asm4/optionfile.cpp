@@ -51,8 +51,10 @@ bool writeOptionFile(const QString& optionFilePath, const QString& templatePath,
     QStringList templateLines;
     if (!korvan::readTextLines(templatePath, templateLines, error))
         return false;
+    // The option file sits in the project folder: never written through a
+    // link there.
     return korvan::writeTextLines(optionFilePath, optionFileLines(templateLines, chipOptions, chiptype, table),
-                                  error);
+                                  error, korvan::Links::Refuse);
 }
 
 QString programOutputPath(const QString& projectFolder, const QString& programFile, const QString& extension)

@@ -31,8 +31,8 @@ QStringList optionFileLines(const QStringList& templateLines, const korvan::Tree
 
 // Reads the template, builds the lines and saves them whole (CR LF) over the
 // option file. False with a message naming the file when the template cannot
-// be read or the option file cannot be written; the option file is then left
-// as it was.
+// be read or the option file cannot be written (or is a symbolic link, which
+// is never written through); the option file is then left as it was.
 bool writeOptionFile(const QString& optionFilePath, const QString& templatePath,
                      const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table,
                      QString* error = nullptr);

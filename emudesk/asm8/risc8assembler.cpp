@@ -62,15 +62,22 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
     QSaveFile dosFile(result.dosPath);
     QSaveFile hexFile(result.hexPath);
     QString boxText;
+    // The files sit in the project folder, where nothing is written through
+    // a symbolic link: a link is refused as a file that cannot be created.
     auto create = [&](QSaveFile& file, bool& open, const char* caption, const char* text, const char* what) {
-        if (file.open(QIODevice::WriteOnly)) {
+        const bool link = !korvan::linkRefusal(file.fileName()).isEmpty();
+        if (!link && file.open(QIODevice::WriteOnly)) {
             open = true;
             return;
         }
         boxText += QString::fromLatin1(text);
         result.fileBoxes.append(Risc8FileBox{QString::fromLatin1(caption), boxText});
         const QByteArray path = korvan::pathBytes(file.fileName());
-        const QByteArray reason = file.errorString().toLocal8Bit();
+        const QByteArray reason = (link ? korvan::kThroughLink : file.errorString()).toLocal8Bit();
+        // The diagnostic line is cut short; the ok/error window names the
+        // link whole.
+        if (link)
+            result.writeErrors.append(korvan::linkRefusal(file.fileName()));
         fatal(format("Can't create %s file '%s': %s", what, path.constData(), reason.constData()));
     };
     create(listFile, m_listingOpen, "list file create error", "\n can not create list file \n ", "listing");

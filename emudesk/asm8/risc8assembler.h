@@ -115,8 +115,9 @@ struct Risc8AssemblyResult {
     QString listPath;
     QString dosPath;
     QString hexPath;
-    // Output files that could not be written at the end (disk full, …):
-    // the file's path and the reason. Such an assembly counts as failed.
+    // Output files that could not be written at the end (disk full, …) or
+    // were symbolic links: the file's path and the reason. Such an assembly
+    // counts as failed.
     QStringList writeErrors;
 
     QStringList messageLines;   // the lines of the message window, in order

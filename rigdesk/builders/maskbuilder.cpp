@@ -8,6 +8,7 @@
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -54,6 +55,44 @@ void reportOutside(Prompter& p, const QString& path)
     p.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
         korvan::shownPath(path) + QStringLiteral("\n is outside the installation folder ") + korvan::korvanHome()
             + QStringLiteral(".\n the file is left unchanged.\n please check the chip's emulatorpath.\n"),
+        Prompter::Ok);
+}
+
+// The confirmation option file, named by "confirmletteroption": the
+// project's option file, which the user may keep anywhere, so it is not
+// confined to the installation folder. The build writes there only an
+// option file: a regular (or new) file named ".opt", never through a
+// symbolic link (the copy refuses one). A relative path is taken from the
+// installation folder, and a path in that folder's form stays inside it.
+// False, with why, when the build must not write at local.
+bool confirmationTarget(const QString& key, QString& local, QString& why)
+{
+    const QString path = key.trimmed();
+    local = korvan::localPath(path);
+    const bool relative = QDir::isRelativePath(local);
+    if (relative)
+        local = korvan::localPath(korvan::korvanHome() + QLatin1Char('/') + path);
+    if (korvan::extensionPart(local).compare(QLatin1String(".opt"), Qt::CaseInsensitive) != 0) {
+        why = QStringLiteral("it is not an option file (.opt)");
+        return false;
+    }
+    if ((relative || korvan::isInstallFolderPath(path)) && !korvan::isInsideInstallFolder(local)) {
+        why = QStringLiteral("it is outside the installation folder ") + korvan::korvanHome();
+        return false;
+    }
+    const QFileInfo info(local);
+    if (!info.isSymLink() && info.exists() && !info.isFile()) {
+        why = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    return true;
+}
+
+void reportConfirmationRefused(Prompter& p, const QString& local, const QString& why)
+{
+    p.messageBox(Prompter::Warning, QStringLiteral("option file"),
+        local + QStringLiteral("\n is not written: ") + why
+            + QStringLiteral(".\n the file is left unchanged.\n please check the chip's confirmletteroption.\n"),
         Prompter::Ok);
 }
 
@@ -418,10 +457,16 @@ struct BodyRun {
             korvan::prompts::saveFailed(prompter, error);
             return;
         }
-        // A failed copy leaves the confirmation option file as it was and
-        // reports nothing.
-        if (!confirmPath.isEmpty() && confirmPath != cadPath)
-            korvan::copyFileOverwrite(local, korvan::localPath(confirmPath));
+        // A failed or refused copy leaves the confirmation option file as it
+        // was, and says so.
+        if (confirmPath.isEmpty() || confirmPath == cadPath)
+            return;
+        QString target;
+        QString why;
+        if (!confirmationTarget(confirmPath, target, why))
+            reportConfirmationRefused(prompter, target, why);
+        else if (!korvan::copyFileOverwrite(local, target, &error, korvan::Links::Refuse))
+            korvan::prompts::saveFailed(prompter, error);
     }
 
     bool run()

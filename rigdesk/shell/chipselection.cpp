@@ -183,6 +183,7 @@ void ChipSelection::bodylistboxClick()
     } else {
         view.maskKeysVisible = true;
         view.idwriterbuttonExists = false;
+        windows.closeIdWriter();
     }
     menu.mainiceEnabled = !isOneOf(t, {48, 49, 61});
     windows.mainMenuChanged();

@@ -210,9 +210,14 @@ bool RigdeskShell::startProgram(const QString& windowsPath)
     QString error;
     if (m_state.launcher.start(windowsPath, {}, QString(), &error))
         return true;
+    notStarted(error);
+    return false;
+}
+
+void RigdeskShell::notStarted(const QString& error)
+{
     m_state.prompter.messageBox(Prompter::Warning, kStartFailedCaption,
         error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
-    return false;
 }
 
 void RigdeskShell::mainiceClick()
@@ -250,8 +255,12 @@ QString RigdeskShell::subconfirmselectionClick()
         return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
-    if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program).isEmpty()) {
-        korvan::prompts::fileNotFound(m_state.prompter, program);
+    QString refused;
+    if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program, &refused).isEmpty()) {
+        if (refused.isEmpty())
+            korvan::prompts::fileNotFound(m_state.prompter, program);
+        else
+            notStarted(refused);
         return QString();
     }
     // The sheet program's window carries the chip's confirmexe value.

@@ -84,6 +84,8 @@ private:
     bool saveStatus(const QString& windowsPath);
     bool readDefaultConfiguration(const QString& windowsPath);
     bool startProgram(const QString& windowsPath);
+    // The "program start failed" box with the launcher's reason.
+    void notStarted(const QString& error);
     void applySelectedChipButtons();
 
     ShellContext& m_ctx;

@@ -138,6 +138,10 @@ public:
     // The one-key sequence the ID writer started has ended: its ENTER and
     // Clear are enabled again.
     virtual void enableIdWriterButtons() = 0;
+    // A chip without the ID writer was selected: the ID writer station and
+    // the RAM test window close (their images are the old chip's), and a RAM
+    // transfer under way ends after its frame.
+    virtual void closeIdWriter() = 0;
     virtual void showOtpConfigure() = 0;       // "OTP Configure   "
     virtual void showOtpTransferView() = 0;    // "View For OTP Transfer File "
     // A mask-option build that chose the clock moves the clock widgets.

@@ -107,11 +107,45 @@ void RamTest::setImage(int mode, const QStringList& lines)
     post();
 }
 
+namespace {
+
+// The image file of key i of the chip, in the Windows form.
+QString imagepath(const korvan::TreeNode* chip, int i)
+{
+    return korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
+        + korvan::keyValue(chip, QString::fromLatin1(kImageKeys[i]));
+}
+
+// Which chip and files a load is for: the chip's series and name and the
+// three image paths.
+QString imagesource(const korvan::TreeNode* chip)
+{
+    if (!chip)
+        return QStringLiteral("\n");
+    QStringList parts{chip->parent() ? chip->parent()->text() : QString(), chip->text()};
+    for (int i = 0; i < 3; ++i)
+        parts.append(imagepath(chip, i));
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+bool RamTest::imagesfor(const korvan::TreeNode* chip) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_imagesource.isEmpty() && m_imagesource == imagesource(chip);
+}
+
 bool RamTest::loadimages(const korvan::TreeNode* chip)
 {
-    const QString folder = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_imagesource = imagesource(chip);
+    }
+    for (int mode = 1; mode <= 3; ++mode)
+        setImage(mode, QStringList{QString(), QString()});
     for (int i = 0; i < 3; ++i) {
-        const QString path = folder + QLatin1Char('\\') + korvan::keyValue(chip, QString::fromLatin1(kImageKeys[i]));
+        const QString path = imagepath(chip, i);
         const QString local = korvan::localPath(path);
         QStringList lines;
         if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, lines)) {

@@ -89,11 +89,16 @@ public:
     // `memorywriteedit3`); the window copies its edits in before a write.
     QStringList image(int mode) const;
     void setImage(int mode, const QStringList& lines);
-    // The first show's load: the images from the files named by the chip's
-    // keys (`emulatorpath` + "\" + the key's value), in the order 1, 2, 3;
-    // a missing file is reported and ends the load. True when all three
+    // The load of a chip's images: the files named by the chip's keys
+    // (`emulatorpath` + "\" + the key's value), in the order 1, 2, 3; a
+    // missing file is reported and ends the load. The images of the chip
+    // loaded before are dropped first (an image not loaded holds two empty
+    // lines), so no write sends another chip's image. True when all three
     // were loaded.
     bool loadimages(const korvan::TreeNode* chip);
+    // The images were loaded (or their load was tried) for this chip and
+    // its image files as its keys name them now.
+    bool imagesfor(const korvan::TreeNode* chip) const;
 
     enum class Start { Started, Busy, LinkFailed, WrongMode };
     // `startramread` and `startramwrite`: the port, the mode probe, the
@@ -167,6 +172,7 @@ private:
     mutable std::mutex m_mutex;
     RamShown m_shown;
     std::array<QStringList, 3> m_images;
+    QString m_imagesource;   // the chip and files the images came from; empty before the first load
     QString m_ramerrortext;
     std::vector<std::unique_ptr<QThread>> m_threads;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 
@@ -192,6 +193,47 @@ private slots:
         QVERIFY(!launcher.start(QStringLiteral("nothing.exe"), {}, QString(), &error));
         QVERIFY(error.contains(QStringLiteral("nothing.exe")));
         qputenv("KORVAN_BIN_DIR", oldBin);
+    }
+
+    // A program that a tree names runs when it is the suite's or lies
+    // inside the installation folder; one elsewhere (also reached by ".."
+    // or through a link inside the folder) is refused, naming its path.
+    void launcherStartsNoProgramOutsideTheInstallation()
+    {
+        test::TestInstall install(false);
+        const QString out = QFileInfo(install.home()).absolutePath() + QStringLiteral("/outside");
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QDir().mkpath(install.path(QStringLiteral("TOOLS"))));
+        const auto program = [](const QString& path) {
+            QFile exe(path);
+            QVERIFY(exe.open(QIODevice::WriteOnly));
+            exe.write("#!/bin/sh\n");
+            exe.close();
+            QVERIFY(exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner));
+        };
+        program(install.path(QStringLiteral("TOOLS/tool.exe")));
+        program(out + QStringLiteral("/tool.exe"));
+        QVERIFY(QFile::link(out + QStringLiteral("/tool.exe"), install.path(QStringLiteral("TOOLS/link.exe"))));
+        QCOMPARE(Launcher::resolveProgram(QStringLiteral(R"(c:\Program Files\KORVAN ICE\TOOLS\tool.exe)")),
+            install.path(QStringLiteral("TOOLS/tool.exe")));
+        const QList<QPair<QString, QString>> refused = {
+            {out + QStringLiteral("/tool.exe"), out + QStringLiteral("/tool.exe")},
+            {QStringLiteral(R"(c:\Program Files\KORVAN ICE\..\outside\tool.exe)"),
+                install.home() + QStringLiteral("/../outside/tool.exe")},
+            {QStringLiteral(R"(c:\Program Files\KORVAN ICE\TOOLS\link.exe)"), install.path(QStringLiteral("TOOLS/link.exe"))},
+        };
+        for (const auto& [name, local] : refused) {
+            QString why;
+            QCOMPARE(Launcher::resolveProgram(name, &why), QString());
+            QVERIFY2(why.startsWith(local + QStringLiteral(": not started")), qPrintable(why));
+            ProcessLauncher launcher;
+            QString error;
+            QVERIFY(!launcher.start(name, {}, QString(), &error));
+            QCOMPARE(error, why);
+        }
+        QString why;
+        QCOMPARE(Launcher::resolveProgram(QStringLiteral("nothing.exe"), &why), QString());
+        QVERIFY(why.isEmpty());
     }
 };
 

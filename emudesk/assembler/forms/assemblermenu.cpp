@@ -119,7 +119,7 @@ bool AssemblerMenu::saveSource(const QString& path)
     const QString text = edit ? edit->toPlainText() : QString();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     QString error;
-    if (!korvan::writeTextLines(path, lines, &error)) {
+    if (!korvan::writeTextLines(path, lines, &error, korvan::Links::Refuse)) {
         writeFailed(m_ctx, error);
         return false;
     }
@@ -233,7 +233,7 @@ void AssemblerMenu::runOutside(const asm4::AssemblerKeyRead& keys)
             earlyExit();
             return;
         }
-        if (!korvan::copyFileOverwrite(from, inFolder(name), &error)
+        if (!korvan::copyFileOverwrite(from, inFolder(name), &error, korvan::Links::Refuse)
             || !QFile::setPermissions(inFolder(name), QFile::permissions(from))) {
             if (error.isEmpty())
                 error = inFolder(name) + QStringLiteral(": its permissions could not be set");
@@ -289,7 +289,8 @@ void AssemblerMenu::runFourBit(const asm4::AssemblerKeyRead& keys)
         return;
     }
     QString error;
-    if (!korvan::copyFileOverwrite(m_asmstate.tempfalseasmpath, m_asmstate.tempasmpath, &error)) {
+    if (!korvan::copyFileOverwrite(m_asmstate.tempfalseasmpath, m_asmstate.tempasmpath, &error,
+            korvan::Links::Refuse)) {
         writeFailed(m_ctx, error);
         QFile::remove(m_asmstate.tempfalseasmpath);
         earlyExit();

@@ -112,7 +112,8 @@ void FourBitBackEnd::listingSeen()
         if (!r.problem.isEmpty() && in.cadLines)
             errorBox(m_ctx, r.problem);
         bool built = r.built();
-        if (built && !korvan::writeTextLines(folder + QLatin1Char('/') + asm4::kTempObj, r.objectLines, &error)) {
+        if (built && !korvan::writeTextLines(folder + QLatin1Char('/') + asm4::kTempObj, r.objectLines, &error,
+                                           korvan::Links::Refuse)) {
             writeFailed(m_ctx, error);
             built = false;
         }
@@ -134,7 +135,7 @@ void FourBitBackEnd::listingSeen()
     const QString name = asm4::programName(keys.fileload);
     if (s.assembleok == 1) {
         const QString objPath = folder + QLatin1Char('/') + name + QStringLiteral(".obj");
-        if (!korvan::copyFileOverwrite(folder + QLatin1Char('/') + asm4::kTempObj, objPath, &error))
+        if (!korvan::copyFileOverwrite(folder + QLatin1Char('/') + asm4::kTempObj, objPath, &error, korvan::Links::Refuse))
             writeFailed(m_ctx, error);
         QStringList obj;
         korvan::readTextLines(objPath, obj);
@@ -146,7 +147,8 @@ void FourBitBackEnd::listingSeen()
     } else if (s.assembleanddownload == 1) {
         s.assembleanddownload = 0;
     }
-    if (!korvan::copyFileOverwrite(a.asmlistpath, folder + QLatin1Char('/') + name + QStringLiteral(".list"), &error))
+    if (!korvan::copyFileOverwrite(a.asmlistpath, folder + QLatin1Char('/') + name + QStringLiteral(".list"), &error,
+                                   korvan::Links::Refuse))
         writeFailed(m_ctx, error);
 
     const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);
@@ -156,7 +158,8 @@ void FourBitBackEnd::listingSeen()
     } else {
         s.templistbox = asm4::optionFileLines(templateLines, s.selectedoptionnode, s.chiptype,
                                               asm4::CodeOptionTable::FourBit);
-        if (!korvan::writeTextLines(folder + QLatin1Char('/') + name + QStringLiteral(".opt"), s.templistbox, &error)) {
+        if (!korvan::writeTextLines(folder + QLatin1Char('/') + name + QStringLiteral(".opt"), s.templistbox, &error,
+                                    korvan::Links::Refuse)) {
             writeFailed(m_ctx, error);
         } else {
             recordKey(m_ctx, QStringLiteral("confirmletteroption"),

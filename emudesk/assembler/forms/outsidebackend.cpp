@@ -106,7 +106,8 @@ bool TasmBackEnd::successBranch(const asm4::AssemblerChipKeys& keys)
     }
     s.mapeditbox = map.rows;
     QString error;
-    if (!korvan::writeTextLines(projectFolder(keys) + QLatin1Char('/') + asm4::kRomDat, map.rows, &error)) {
+    if (!korvan::writeTextLines(projectFolder(keys) + QLatin1Char('/') + asm4::kRomDat, map.rows, &error,
+                                korvan::Links::Refuse)) {
         writeFailed(m_ctx, error);
         return false;
     }
@@ -161,7 +162,7 @@ void TasmBackEnd::listingSeen()
     QString error;
     if (s.assembleok == 1) {
         const QString objPath = folder + QLatin1Char('/') + name + QStringLiteral(".obj");
-        if (!korvan::copyFileOverwrite(a.tempobjpath, objPath, &error))
+        if (!korvan::copyFileOverwrite(a.tempobjpath, objPath, &error, korvan::Links::Refuse))
             writeFailed(m_ctx, error);
         QStringList obj;
         korvan::readTextLines(objPath, obj);
@@ -169,7 +170,8 @@ void TasmBackEnd::listingSeen()
         recordKey(m_ctx, QStringLiteral("confirmletterbody"),
                   asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
     }
-    if (!korvan::copyFileOverwrite(a.asmworkfilepath, folder + QLatin1Char('/') + name + QStringLiteral(".lst"), &error))
+    if (!korvan::copyFileOverwrite(a.asmworkfilepath, folder + QLatin1Char('/') + name + QStringLiteral(".lst"), &error,
+                                   korvan::Links::Refuse))
         writeFailed(m_ctx, error);
 
     const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);
@@ -178,7 +180,8 @@ void TasmBackEnd::listingSeen()
         missingFile(m_ctx, templatePath);
     } else {
         s.templistbox = asm4::tasmOptionFileLines(templateLines, s.selectedoptionnode, s.chiptype);
-        if (!korvan::writeTextLines(folder + QLatin1Char('/') + name + QStringLiteral(".opt"), s.templistbox, &error)) {
+        if (!korvan::writeTextLines(folder + QLatin1Char('/') + name + QStringLiteral(".opt"), s.templistbox, &error,
+                                    korvan::Links::Refuse)) {
             writeFailed(m_ctx, error);
         } else {
             recordKey(m_ctx, QStringLiteral("confirmletteroption"),

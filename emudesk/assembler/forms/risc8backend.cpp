@@ -73,7 +73,7 @@ bool Risc8BackEnd::buildObject()
     m_ctx.asmstate.objedit = rows.rows;
     const QString tempObj = projectFolder(keys) + QLatin1Char('/') + asm4::kTempObj;
     QString error;
-    if (!korvan::writeTextLines(tempObj, rows.rows, &error)) {
+    if (!korvan::writeTextLines(tempObj, rows.rows, &error, korvan::Links::Refuse)) {
         writeFailed(m_ctx, error);
         return false;
     }
@@ -142,13 +142,13 @@ void Risc8BackEnd::listingSeen()
     const QString optPath = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".opt"));
     QString error;
     if (s.assembleok == 1) {
-        if (!korvan::copyFileOverwrite(folder + QLatin1Char('/') + asm4::kTempObj, objPath, &error))
+        if (!korvan::copyFileOverwrite(folder + QLatin1Char('/') + asm4::kTempObj, objPath, &error, korvan::Links::Refuse))
             writeFailed(m_ctx, error);
         QStringList obj;
         korvan::readTextLines(objPath, obj);
         loadObject(m_ctx, obj);
     }
-    if (!korvan::copyFileOverwrite(a.asmlistpath, listCopy, &error))
+    if (!korvan::copyFileOverwrite(a.asmlistpath, listCopy, &error, korvan::Links::Refuse))
         writeFailed(m_ctx, error);
 
     const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);
@@ -159,7 +159,7 @@ void Risc8BackEnd::listingSeen()
         const QStringList option =
             asm4::optionFileLines(templateLines, s.selectedoptionnode, chiptype, asm4::CodeOptionTable::Risc8);
         controls::setLines(m_ctx.windows.p8bitwatch, QStringLiteral("templistbox"), option);
-        if (!korvan::writeTextLines(optPath, option, &error))
+        if (!korvan::writeTextLines(optPath, option, &error, korvan::Links::Refuse))
             writeFailed(m_ctx, error);
         else
             loadOption(m_ctx, option);

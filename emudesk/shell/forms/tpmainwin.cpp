@@ -7,6 +7,7 @@
 #include "emudesk/shell/startup.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/printjob.h"
 #include "shared/forms/textview.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -521,7 +522,10 @@ void Tpmainwin::menuprintClick()
     if (!m_desk.prompter.choosePrinter(printer))
         return;
     printer.setDocName(m_desk.state.programfilepath);
-    m_desk.pprogram->programedit()->document()->print(&printer);
+    korvan::printWhole(printer, m_desk.prompter, [this](QPrinter& p) {
+        m_desk.pprogram->programedit()->document()->print(&p);
+        return true;
+    });
 }
 
 void Tpmainwin::menuexitClick()

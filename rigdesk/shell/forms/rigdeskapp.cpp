@@ -450,4 +450,13 @@ void RigdeskApp::enableIdWriterButtons()
     pkq01idwriter->writer()->sequenceended();
 }
 
+void RigdeskApp::closeIdWriter()
+{
+    // The station's close ends its run and stops the RAM transfers.
+    if (pkq01idwriter->isVisible())
+        pkq01idwriter->close();
+    preadwritememory->ramtest()->memorystopbuttonClick();
+    preadwritememory->hide();
+}
+
 } // namespace rigdesk

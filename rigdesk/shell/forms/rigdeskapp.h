@@ -150,6 +150,7 @@ public:
     void setClockWidgets(const ClockWidgetsChange& change) override;
     void showIdWriter() override;
     void enableIdWriterButtons() override;
+    void closeIdWriter() override;
 
 signals:
     void programEnded();

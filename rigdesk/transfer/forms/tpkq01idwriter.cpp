@@ -1,4 +1,5 @@
 #include "rigdesk/transfer/forms/tpkq01idwriter.h"
+#include "rigdesk/transfer/forms/tpreadwritememory.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -111,7 +112,7 @@ Tpkq01idwriter::Tpkq01idwriter(QWidget* parent) : QMainWindow(parent)
 Tpkq01idwriter::~Tpkq01idwriter() = default;
 
 void Tpkq01idwriter::attach(ShellContext& context, TransferController& controller, DownloadView& download,
-    RamTest& ram, QWidget* readwritememory)
+    RamTest& ram, Tpreadwritememory* readwritememory)
 {
     m_readwritememory = readwritememory;
     m_writer = std::make_unique<IdWriter>(context, controller, download, ram);
@@ -119,8 +120,16 @@ void Tpkq01idwriter::attach(ShellContext& context, TransferController& controlle
     connect(w, &IdWriter::changed, this, &Tpkq01idwriter::refresh);
     connect(m_openobj, &QAction::triggered, w, &IdWriter::kq01idwritermenuopenobjClick);
     connect(m_download, &QAction::triggered, w, &IdWriter::downloadobjmaskoptionandotpexeClick);
-    connect(enterbutton, &QPushButton::clicked, w, &IdWriter::enterbuttonClick);
-    connect(clearbutton, &QPushButton::clicked, w, &IdWriter::clearbuttonClick);
+    // ENTER and Clear write the RAM test's images: those of the chip
+    // selected now.
+    connect(enterbutton, &QPushButton::clicked, w, [this, w] {
+        if (prepareimages())
+            w->enterbuttonClick();
+    });
+    connect(clearbutton, &QPushButton::clicked, w, [this, w] {
+        if (prepareimages())
+            w->clearbuttonClick();
+    });
     connect(kq01idwriterstopbutton, &QPushButton::clicked, w, &IdWriter::kq01idwriterstopbuttonClick);
     connect(enable1checkbox, &QCheckBox::clicked, w, &IdWriter::enable1checkboxClick);
     connect(enable2checkbox, &QCheckBox::clicked, w, &IdWriter::enable2checkboxClick);
@@ -165,6 +174,11 @@ void Tpkq01idwriter::refresh()
     m_download->setEnabled(s.inputsEnabled);
 }
 
+bool Tpkq01idwriter::prepareimages()
+{
+    return !m_readwritememory || m_readwritememory->prepare();
+}
+
 void Tpkq01idwriter::menureadwritememoryClick()
 {
     if (!m_readwritememory)
@@ -173,17 +187,20 @@ void Tpkq01idwriter::menureadwritememoryClick()
         m_readwritememory->showNormal();
     m_readwritememory->show();
     m_readwritememory->raise();
+    // Shown already, it has not run its show's set-up again.
+    prepareimages();
 }
 
 void Tpkq01idwriter::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The RAM test window's first show loads the images and the station's
-    // files.
+    // The RAM test window's show loads the images and the station's files
+    // for the chip selected now.
     if (m_readwritememory && !m_readwritememory->isVisible()) {
         m_readwritememory->show();
         m_readwritememory->hide();
     }
+    prepareimages();
 }
 
 void Tpkq01idwriter::closeEvent(QCloseEvent* event)

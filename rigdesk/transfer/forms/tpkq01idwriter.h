@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace rigdesk {
 
+class Tpreadwritememory;
+
 class Tpkq01idwriter : public QMainWindow {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
     // The station on the programmer's state, download window and RAM test;
     // the RAM test window that its show prepares and its menu item shows.
     void attach(ShellContext& context, TransferController& controller, DownloadView& download, RamTest& ram,
-        QWidget* readwritememory);
+        Tpreadwritememory* readwritememory);
     IdWriter* writer() const { return m_writer.get(); }
 
     QLineEdit* firstid1codeedit = nullptr;
@@ -45,9 +47,11 @@ protected:
 
 private:
     void refresh();
+    // The RAM test's images are the selected chip's (loaded now if not).
+    bool prepareimages();
 
     std::unique_ptr<IdWriter> m_writer;
-    QWidget* m_readwritememory = nullptr;
+    Tpreadwritememory* m_readwritememory = nullptr;
     QAction* m_openobj = nullptr;
     QAction* m_download = nullptr;
     QLabel* m_presentid1 = nullptr;

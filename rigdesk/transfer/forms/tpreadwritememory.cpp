@@ -139,15 +139,15 @@ Tpreadwritememory::Tpreadwritememory(QWidget* parent) : QWidget(parent)
         e->setPlainText(QStringLiteral("\n"));
 
     connect(b[0], &QPushButton::clicked, this, [this] {
-        if (m_ram)
+        if (prepare())
             m_ram->writememorybuttonClick();
     });
     connect(b[1], &QPushButton::clicked, this, [this] {
-        if (m_ram)
+        if (prepare())
             m_ram->writememory2buttonClick();
     });
     connect(b[2], &QPushButton::clicked, this, [this] {
-        if (m_ram)
+        if (prepare())
             m_ram->writememory3buttonClick();
     });
     connect(b[3], &QPushButton::clicked, this, [this] {
@@ -230,19 +230,32 @@ void Tpreadwritememory::showEvent(QShowEvent* event)
 
 void Tpreadwritememory::FormShow()
 {
-    if (m_firstshow != 0 || !m_ram)
-        return;
+    prepare();
+}
+
+bool Tpreadwritememory::prepare()
+{
+    if (!m_ram)
+        return false;
+    // The images belong to the chip they were loaded for: another chip
+    // selected since then gets its own, so the ID writer never writes one
+    // chip's image for another (a chip whose files are missing leaves the
+    // images empty, and nothing is written).
+    const korvan::TreeNode* chip = chipnode ? chipnode() : nullptr;
+    if (m_ram->imagesfor(chip))
+        return true;
     m_firstshow = 1;
     if (m_errors) {
         m_errors->show();
         m_errors->hide();
     }
     m_ram->clearerrors();
-    const korvan::TreeNode* chip = chipnode ? chipnode() : nullptr;
-    if (m_ram->loadimages(chip) && idwriterinitialload)
+    const bool loaded = m_ram->loadimages(chip);
+    if (loaded && idwriterinitialload)
         idwriterinitialload(korvan::keyValue(chip, QStringLiteral("body4loadforpiridwriter")),
             korvan::keyValue(chip, QStringLiteral("optionloadforpiridwriter")));
     refresh();
+    return loaded;
 }
 
 } // namespace rigdesk

@@ -1,5 +1,6 @@
 #include "sheets/family/forms/printersetup.h"
 
+#include "shared/forms/printjob.h"
 #include "shared/prompter.h"
 
 #include <QPageLayout>
@@ -24,6 +25,11 @@ PrinterSetupDialog::~PrinterSetupDialog() = default;
 bool PrinterSetupDialog::execute()
 {
     return m_prompter.choosePrinter(*m_printer);
+}
+
+bool PrinterSetupDialog::print(QWidget& form)
+{
+    return korvan::printWhole(*m_printer, m_prompter, [&form](QPrinter& printer) { return printForm(form, printer); });
 }
 
 bool printForm(QWidget& form, QPrinter& printer)

@@ -25,6 +25,10 @@ public:
     // printer becomes the program's printer.
     bool execute();
     QPrinter& printer() { return *m_printer; }
+    // Prints the form (printForm) on the program's printer. A print that
+    // failed is told (a print to a file that could not be written whole
+    // leaves no empty file): false.
+    bool print(QWidget& form);
 
 private:
     korvan::Prompter& m_prompter;

@@ -421,7 +421,7 @@ void SheetForm::printpopmenuClick()
 {
     if (!m_printerSetup || !m_printerSetup->execute())
         return;
-    printForm(*this, m_printerSetup->printer());
+    m_printerSetup->print(*this);
 }
 
 } // namespace sheets

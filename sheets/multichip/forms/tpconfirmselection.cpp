@@ -98,7 +98,7 @@ void Tpconfirmselection::subprintconfirmClick()
     if (!m)
         return;
     if (SheetForm* form = showSheet(m))
-        printForm(*form, m_printerSetup->printer());
+        m_printerSetup->print(*form);
 }
 
 } // namespace sheets

@@ -13,6 +13,7 @@
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QtTest>
 
@@ -1352,6 +1353,87 @@ private slots:
         QCOMPARE(rig.cadLines().value(6), QStringLiteral("OPTION4 0 LVR(2.0V~3.5V) disable"));
         QCOMPARE(QDir(rig.folder()).entryList(QDir::Files).size(), 2);
         QVERIFY(!QFile::exists(rig.confirmFile()));
+        QVERIFY(rig.prompter.records.isEmpty());
+    }
+
+    // The confirmation option file is the project's, which may be kept
+    // anywhere: the build copies the option CAD file there only when it is
+    // an option file (".opt", a regular or new file, not a link). A path in
+    // the installation folder's form, or a relative one (taken from the
+    // installation folder), stays inside that folder. A refused file stays
+    // byte for byte, and a box names it.
+    void confirmationFileIsOnlyAnOptionFile_data()
+    {
+        QTest::addColumn<QString>("confirm");   // {out}: a folder outside the installation
+        QTest::addColumn<QString>("victim");    // the file that must stay as it is
+        QTest::addColumn<QString>("named");     // the path the box names
+        QTest::addColumn<QString>("why");
+        QTest::newRow("absolute, not .opt") << "{out}/notes.txt" << "{out}/notes.txt" << "{out}/notes.txt"
+                                            << "it is not an option file (.opt)";
+        QTest::newRow("installation form leaving it")
+            << R"(c:\Program Files\KORVAN ICE\..\outside\x.opt)" << "{out}/x.opt" << "{home}/../outside/x.opt"
+            << "it is outside the installation folder";
+        QTest::newRow("relative leaving it") << R"(..\outside\x.opt)" << "{out}/x.opt" << "{home}/../outside/x.opt"
+                                             << "it is outside the installation folder";
+        QTest::newRow("link") << "{out}/link.opt" << "{out}/notes.txt" << "{out}/link.opt"
+                              << "it is a symbolic link, and nothing is written through a link";
+        QTest::newRow("link in the installation folder")
+            << R"(c:\Program Files\KORVAN ICE\SAMPLES\user\link.opt)" << "{out}/notes.txt"
+            << "{home}/SAMPLES/user/link.opt" << "it is outside the installation folder";
+        QTest::newRow("a folder") << "{out}/folder.opt" << "{out}/folder.opt/inside.txt" << "{out}/folder.opt"
+                                  << "it is not a regular file";
+    }
+    void confirmationFileIsOnlyAnOptionFile()
+    {
+        QFETCH(QString, confirm);
+        QFETCH(QString, victim);
+        QFETCH(QString, named);
+        QFETCH(QString, why);
+        CadRig rig(40);
+        const QString out = QFileInfo(rig.install.home()).absolutePath() + QStringLiteral("/outside");
+        QVERIFY(QDir().mkpath(out + QStringLiteral("/folder.opt")));
+        const auto place = [&](QString t) {
+            return t.replace(QStringLiteral("{out}"), out).replace(QStringLiteral("{home}"), rig.install.home());
+        };
+        const QByteArray kept("#!/bin/sh\necho customer file\n");
+        for (const char* name : {"/notes.txt", "/x.opt", "/folder.opt/inside.txt"})
+            QVERIFY(korvan::saveFileAtomic(out + QLatin1String(name), kept));
+        QVERIFY(QFile::link(out + QStringLiteral("/notes.txt"), out + QStringLiteral("/link.opt")));
+        QVERIFY(QFile::link(out + QStringLiteral("/notes.txt"), rig.confirmFolder() + QStringLiteral("/link.opt")));
+        rig.key(QStringLiteral("confirmletteroption"), place(confirm));
+        rig.items(QStringLiteral("1/2"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(rig.cadLines().value(6), QStringLiteral("OPTION4 0 LVR(2.0V~3.5V) disable"));
+        QCOMPARE(readAll(place(victim)), kept);
+        QVERIFY(QFileInfo(out + QStringLiteral("/link.opt")).isSymLink());
+        QCOMPARE(rig.prompter.records.size(), 1);
+        QVERIFY2(rig.prompter.last()->text.startsWith(place(named)), qPrintable(rig.prompter.last()->text));
+        QVERIFY2(rig.prompter.last()->text.contains(why), qPrintable(rig.prompter.last()->text));
+    }
+
+    // An option file where the project is kept, wherever that is, is
+    // written; a relative one is the installation folder's, not the working
+    // folder's.
+    void confirmationFileWhereTheProjectIs()
+    {
+        CadRig rig(40);
+        const QString out = QFileInfo(rig.install.home()).absolutePath() + QStringLiteral("/project");
+        QVERIFY(QDir().mkpath(out + QStringLiteral("/SAMPLES/user")));
+        rig.key(QStringLiteral("confirmletteroption"), out + QStringLiteral("/demo.opt"));
+        rig.items(QStringLiteral("1/2"));
+        QVERIFY(rig.build().saved);
+        QCOMPARE(readAll(out + QStringLiteral("/demo.opt")), readAll(rig.cadFile()));
+
+        const QByteArray kept("working folder's file\r\n");
+        QVERIFY(korvan::saveFileAtomic(out + QStringLiteral("/SAMPLES/user/user.opt"), kept));
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(out));
+        rig.key(QStringLiteral("confirmletteroption"), QStringLiteral(R"(SAMPLES\user\user.opt)"));
+        const bool saved = rig.build().saved;
+        QDir::setCurrent(working);
+        QVERIFY(saved);
+        QCOMPARE(readAll(out + QStringLiteral("/SAMPLES/user/user.opt")), kept);
+        QCOMPARE(readAll(rig.confirmFile()), readAll(rig.cadFile()));
         QVERIFY(rig.prompter.records.isEmpty());
     }
 

@@ -41,6 +41,7 @@ struct QuietWindows : rigdesk::RigdeskWindows {
     void showWarning(const QString&) override {}
     void showIdWriter() override {}
     void enableIdWriterButtons() override {}
+    void closeIdWriter() override {}
     void showOtpConfigure() override {}
     void showOtpTransferView() override {}
     void setClockWidgets(const rigdesk::ClockWidgetsChange&) override {}

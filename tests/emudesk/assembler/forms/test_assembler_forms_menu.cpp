@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -756,5 +757,47 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, AssemblerCommandTest)
+// A project folder whose file names are symbolic links to files elsewhere:
+// the command never writes through them. The file outside stays byte for
+// byte, the link stays a link, and a message names it.
+class ProjectLinksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nothingIsWrittenThroughALink_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"TASM.EXE", "Tasm01.tab", "TEMP.ASM", "ki02.lst", "ki02.obj", "ki02.opt", "ROM.dat"})
+            QTest::addRow("ki02 %s", name) << 1 << "ki02" << name;
+        for (const char* name : {"TEMP.LIST", "a.dat", "TEMP.OBJ", "kf02.list", "kf02.obj", "kf02.opt"})
+            QTest::addRow("kf02 %s", name) << 8 << "kf02" << name;
+        for (const char* name : {"TEMP.lst", "TEMP.hex", "TEMP.OBJ", "kw03.list", "kw03.obj", "kw03.opt"})
+            QTest::addRow("kw03 %s", name) << 67 << "kw03" << name;
+    }
+    void nothingIsWrittenThroughALink()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, chip);
+        QFETCH(QString, name);
+        Bench b(chiptype, chip);
+        const QString outside = QFileInfo(b.inst.home()).absolutePath() + QStringLiteral("/outside.sh");
+        const QByteArray kept("#!/bin/sh\necho not the assembler\n");
+        QVERIFY(korvan::saveFileAtomic(outside, kept));
+        const QString link = b.project(name);
+        QFile::remove(link);
+        QVERIFY(QFile::link(outside, link));
+        QVERIFY(b.run());
+        QCOMPARE(b.bytes(outside), kept);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QStringList said = b.prompter.texts() + b.okErrorLines() + b.desk->pdos->lines();
+        bool named = false;
+        for (const QString& text : std::as_const(said))
+            named = named || (text.contains(link) && text.contains(korvan::kThroughLink));
+        QVERIFY2(named, qPrintable(said.join(QStringLiteral("\n----\n"))));
+        verifyCommandsBack(b);
+    }
+};
+
+KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, AssemblerCommandTest, ProjectLinksTest)
 #include "test_assembler_forms_menu.moc"

@@ -14,6 +14,7 @@
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -369,6 +370,24 @@ private slots:
         // Cancelled: nothing printed.
         d.trigger("menuprint");
         QCOMPARE(d.prompter.count(QStringLiteral("printer")), 2);
+        // A full disk: a box names the file, which keeps what it held.
+        const QByteArray before = d.inst.read(QStringLiteral("print.pdf"));
+        {
+            korvan::test::WriteLimit full(1024);
+            QVERIFY(full.isSet());
+            d.prompter.answerPrinterPdf(pdf);
+            d.trigger("menuprint");
+        }
+        QCOMPARE(korvan::test::failedSaves(d.prompter, pdf), 1);
+        QCOMPARE(d.inst.read(QStringLiteral("print.pdf")), before);
+        const QString fresh = d.inst.path(QStringLiteral("fresh.pdf"));
+        {
+            korvan::test::WriteLimit full(1024);
+            d.prompter.answerPrinterPdf(fresh);
+            d.trigger("menuprint");
+        }
+        QCOMPARE(korvan::test::failedSaves(d.prompter, fresh), 1);
+        QVERIFY(!QFile::exists(fresh));
     }
 };
 

@@ -15,12 +15,15 @@
 
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
+#include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "support/modalprompter.h"
 #include "support/testmain.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -253,6 +256,51 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->text(), caption);
         QCOMPARE(item->isVisible(), visible);
+    }
+
+    // View Confirm starts the suite's sheet program of the chip's
+    // "confirmexe", or a program inside the installation folder; a tree's
+    // path that names a program elsewhere starts nothing, and the box names
+    // that program's local path.
+    void viewConfirmStartsNoProgramOutsideTheInstallation_data()
+    {
+        QTest::addColumn<QString>("emulatorpath");   // {out}: a folder outside the installation
+        QTest::addColumn<QString>("named");
+        QTest::newRow("absolute") << "{out}" << "{out}/evilsheet.exe";
+        QTest::newRow("installation form leaving it") << R"(c:\Program Files\KORVAN ICE\..\outside)"
+                                                      << "{home}/../outside/evilsheet.exe";
+        QTest::newRow("link in the installation folder") << R"(c:\Program Files\KORVAN ICE\KFX\KF02)"
+                                                         << "{home}/KFX/KF02/evilsheet.exe";
+    }
+    void viewConfirmStartsNoProgramOutsideTheInstallation()
+    {
+        QFETCH(QString, emulatorpath);
+        QFETCH(QString, named);
+        TestInstall install;
+        const QString out = QFileInfo(install.home()).absolutePath() + QStringLiteral("/outside");
+        const auto place = [&](QString t) {
+            return t.replace(QStringLiteral("{out}"), out).replace(QStringLiteral("{home}"), install.home());
+        };
+        QVERIFY(QDir().mkpath(out));
+        const QString program = out + QStringLiteral("/evilsheet.exe");
+        const QString marker = out + QStringLiteral("/ran");
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        QVERIFY(QFile::link(program, install.path(QStringLiteral("KFX/KF02/evilsheet.exe"))));
+        QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "confirmexe", "evilsheet"));
+        QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, "emulatorpath", place(emulatorpath)));
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("subconfirmselection"))->trigger();
+        QVERIFY(prompter.last());
+        QCOMPARE(prompter.last()->caption, QStringLiteral("program start failed"));
+        QVERIFY2(prompter.last()->text.startsWith(place(named) + QStringLiteral(": not started")),
+            qPrintable(prompter.last()->text));
+        QVERIFY(!QFile::exists(marker));
     }
 
     void startResetsStatusAndShowsTheComPort()

@@ -311,6 +311,87 @@ private slots:
         QVERIFY(station.enterbutton->isEnabled());
     }
 
+    // The RAM test window shown first with kf02 selected (whose keys name
+    // no image files) does not hold the station to kf02: with kq01-45
+    // selected the station loads that chip's images, and ENTER writes the
+    // ID image and polls.
+    void stationRunsAfterTheRamTestWasShownForAnotherChip()
+    {
+        App a(boardsim::BoardMode::Otp);
+        QCOMPARE(a.app.state.selectedChipName(), QStringLiteral("kf02"));
+        a.app.preadwritememory->show();
+        QVERIFY(a.prompter.last() && a.prompter.last()->text.endsWith(ramtexts::ramFileNotFound));
+        QVERIFY(a.prompter.last()->text.contains(QStringLiteral("KF02")));
+
+        Tpkq01idwriter& station = a.openStation();
+        QCOMPARE(a.app.preadwritememory->memorywriteedits[0]->toPlainText().split(QLatin1Char('\n')).value(2),
+            QStringLiteral(":0100A000015E"));
+        station.enterbutton->click();
+        QVERIFY(a.until([&] { return station.idoktext->text() == QLatin1String(" pass"); }));
+        for (const QString& text : a.prompter.texts())
+            QVERIFY2(!text.contains(QStringLiteral("must start with five records")), qPrintable(text));
+        // The status image, then the ID image's records: ID 1 and ID 2 low
+        // bytes at 68, high bytes at 88, the lock byte at A0.
+        const QList<QByteArray> frames = a.board().frames();
+        QVERIFY(frames.contains(QByteArray::fromHex("10A3000300000000")));
+        QVERIFY(frames.contains(QByteArray::fromHex("1068000800") + QByteArray::fromHex("0000000000000000")));
+        QVERIFY(frames.contains(QByteArray::fromHex("10A000010001")));
+        QCOMPARE(a.board().peek(boardsim::Space::Ram, 0x88, 8), QByteArray::fromHex("0000008000000080"));
+        station.kq01idwriterstopbutton->click();
+        QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
+    }
+
+    // Selecting a chip without the ID writer closes the station (ending its
+    // run) and the RAM test window: neither writes kq01-45's images for the
+    // new chip. Shown again, the RAM test holds the new chip's images (none
+    // here, so its writes send nothing); back on kq01-45 the station loads
+    // its own again.
+    void chipChangeAwayFromTheIdWriter()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        IdWriter& writer = *a.app.pkq01idwriter->writer();
+        a.control<QAction>(&station, "menureadwritememory")->trigger();
+        Tpreadwritememory& ram = *a.app.preadwritememory;
+        QVERIFY(ram.isVisible());
+        station.enterbutton->click();
+        QVERIFY(a.until([&] { return station.idoktext->text() == QLatin1String(" pass"); }));
+
+        a.choose(QStringLiteral("kf02"), 8);
+        QCOMPARE(a.app.state.selectedChipName(), QStringLiteral("kf02"));
+        QVERIFY(!station.isVisible());
+        QVERIFY(!ram.isVisible());
+        QVERIFY(a.until([&] { return !writer.running() && !ram.ramtest()->busy(); }));
+        const int frames = int(a.board().frames().size());
+        for (int i = 0; i < 10; ++i) {
+            a.clock.advance(IdWriter::kPauseMs);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(int(a.board().frames().size()), frames);
+
+        const int boxes = a.prompter.count(QStringLiteral("box"));
+        ram.show();
+        QCOMPARE(a.prompter.count(QStringLiteral("box")), boxes + 1);
+        QVERIFY(a.prompter.last()->text.endsWith(ramtexts::ramFileNotFound));
+        for (QTextEdit* image : ram.memorywriteedits)
+            QCOMPARE(image->toPlainText(), QStringLiteral("\n"));
+        for (const char* name : {"writememorybutton", "writememory2button", "writememory3button"}) {
+            QPushButton* button = a.control<QPushButton>(&ram, name);
+            QVERIFY(a.until([&] { return !ram.ramtest()->busy() && button->isEnabled(); }));
+            button->click();
+            QVERIFY(a.until([&] { return !ram.ramtest()->busy(); }));
+        }
+        QCOMPARE(int(a.board().frames().size()), frames);
+        QVERIFY(a.until([&] {
+            return a.app.pramerror->errorreadedit->toPlainText().contains(QStringLiteral("is not a record"));
+        }));
+        ram.hide();
+
+        a.openStation();
+        QCOMPARE(ram.memorywriteedits[2]->toPlainText().left(9), QStringLiteral(":0300A300"));
+        QVERIFY(station.isVisible());
+    }
+
     // The board dies under a RAM write started by its button: the error
     // window comes up saying the port was lost, the bar stays where the
     // write stopped, and the buttons come back.

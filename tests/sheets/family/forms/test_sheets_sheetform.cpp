@@ -15,11 +15,13 @@
 #include "sheetfixture.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +129,36 @@ private slots:
         QCOMPARE(korvan::test::pdfPageCount(pdf), 1);
         QVERIFY(korvan::test::pdfText(pdf).contains(QLatin1String("0518")));
         QCOMPARE(sheet.blockDraws(), 1);
+    }
+
+    // A print to a PDF file on a full disk is a failure: a box names the
+    // file, and no empty file is left; a file printed before stays as it was.
+    void printOnAFullDisk()
+    {
+        ShownForm shown;
+        QVERIFY(shown.form);
+        Env& e = shown.e;
+        QAction* print = shown.form->findChild<QAction*>(QStringLiteral("printpopmenu"));
+        const QString pdf = e.install.path(QStringLiteral("full.pdf"));
+        const QString kept = e.install.path(QStringLiteral("kept.pdf"));
+        e.prompter.answerPrinterPdf(kept);
+        print->trigger();
+        const QByteArray before = e.install.read(QStringLiteral("kept.pdf"));
+        QVERIFY(before.size() > 4096);
+        {
+            korvan::test::WriteLimit full(2048);
+            QVERIFY(full.isSet());
+            e.prompter.answerPrinterPdf(pdf);
+            print->trigger();
+            e.prompter.answerPrinterPdf(kept);
+            print->trigger();
+        }
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(korvan::test::failedSaves(e.prompter, pdf), 1);
+        QCOMPARE(e.install.read(QStringLiteral("kept.pdf")), before);
+        QCOMPARE(korvan::test::failedSaves(e.prompter, kept), 1);
+        QCOMPARE(QDir(e.install.home()).entryList({QStringLiteral("*.pdf*")}, QDir::Files),
+            QStringList{QStringLiteral("kept.pdf")});
     }
 
     // The printed page shows the signature boxes as the screen does: all
