@@ -72,6 +72,17 @@ struct Desk {
         board->clearTranscript();
         form = desk->pobjdownloadform;
     }
+    // The kf02 sample, assembled, on the window's download side.
+    QStringList loadsample()
+    {
+        QString why;
+        const QStringList object = objtest::asm4Body(&why);
+        if (object.isEmpty())
+            qWarning("%s", qPrintable(why));
+        else
+            form->loadobject(object);
+        return object;
+    }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     EmudeskState& state() const { return desk->state; }
     RunControl& rc() const { return *desk->state.runcontrol; }
@@ -162,10 +173,8 @@ private slots:
     {
         Desk d;
         d.start();
-        QString why;
-        const QStringList object = objtest::asm4Body(&why);
-        QVERIFY2(!object.isEmpty(), qPrintable(why));
-        d.form->loadobject(object);
+        const QStringList object = d.loadsample();
+        QVERIFY(!object.isEmpty());
         QCOMPARE(d.form->objdownloadwritebox()->count(), object.size());
         QCOMPARE(d.state().bodytype1mode.load(), 0);
         d.state().assembleanddownload = 2;
@@ -354,10 +363,8 @@ private slots:
     {
         Desk d;
         d.start();
-        QString why;
-        const QStringList object = objtest::asm4Body(&why);
-        QVERIFY2(!object.isEmpty(), qPrintable(why));
-        d.form->loadobject(object);
+        const QStringList object = d.loadsample();
+        QVERIFY(!object.isEmpty());
         d.item("objdownloadshortkey")->trigger();
         d.settle();
         QCOMPARE(d.form->objdownloadprogress()->value(), 100);
