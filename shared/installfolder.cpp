@@ -147,4 +147,25 @@ QString withDefaultExtension(const QString& path, const QString& extension)
     return path + QLatin1Char('.') + extension;
 }
 
+QString dialogFolder(const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString local = localPath(folder);
+        if (!local.isEmpty() && QFileInfo(local).isDir())
+            return QDir::cleanPath(local);
+    }
+    return korvanHome();
+}
+
+QString dialogStartPath(const QString& folder, const QString& name)
+{
+    if (name.isEmpty())
+        return folder;
+    if (!folderPart(name).isEmpty())
+        return name;
+    return folder + QLatin1Char('/') + name;
+}
+
 } // namespace korvan

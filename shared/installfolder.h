@@ -44,4 +44,14 @@ QStringList pathComponents(const QString& path); // non-empty parts
 // the dialog's default one (extension without its dot, "rom").
 QString withDefaultExtension(const QString& path, const QString& extension);
 
+// Where the programs' file dialogs open: the first of the given folders
+// (Windows-form or local paths; empty ones are skipped) that exists, else
+// the installation folder; never the folder the program was started from.
+// The callers pass the folders of the files the user works on (the loaded
+// program, the selected chip's sample keys).
+QString dialogFolder(const QStringList& folders);
+// The path a dialog starts on: the folder, or a proposed name in it (a
+// name that carries a folder of its own keeps it).
+QString dialogStartPath(const QString& folder, const QString& name = QString());
+
 } // namespace korvan

@@ -311,9 +311,12 @@ namespace {
 
 constexpr int kProgressMax = 100;
 
+// A count on a bar: the counts may reach the maximum a step before the
+// transfer's end (16 blocks of 5 from 30), so a count stops one short of
+// it; only the end of a stage that went through fills the bar.
 int clampProgress(int v)
 {
-    return qBound(0, v, kProgressMax);
+    return qBound(0, v, kProgressMax - 1);
 }
 
 // One transfer thread: its job, its stop request and its window.
@@ -343,6 +346,7 @@ private:
     void post(const UiChanges& c) { m_ice.view.post(c); }
     void post(const UiChange& c) { m_ice.view.post(c); }
     UiChange progress(const QString& bar, int v) const { return UiChange::setValue(m_window, bar, clampProgress(v)); }
+    UiChange fullbar(const QString& bar) const { return UiChange::setValue(m_window, bar, kProgressMax); }
 
     void lcdhandover();
     Step fail(ObjEnd why);
@@ -620,12 +624,13 @@ void Transfer::downloadwords()
     post(progress(objctl::objdownloadprogress, 5));
     if (erase(sectorerasepacket(Flash::First, 0)) == Step::Failed)
         return;
-    // Phase 1: the low bytes into the first flash.
-    if (!wordphase(lines, recordcommand(Flash::First, 0), false, 0))
+    // Phase 1: the low bytes into the first flash. After a stop nothing
+    // more is sent and the bar stays where the stop left it.
+    if (!wordphase(lines, recordcommand(Flash::First, 0), false, 0) || stopped())
         return;
-    post({progress(objctl::objdownloadprogress, kProgressMax), progress(objctl::objdownloadprogress, 5)});
+    post({fullbar(objctl::objdownloadprogress), progress(objctl::objdownloadprogress, 5)});
     // Phase 2: the high bytes into the upper half of the first flash.
-    if (!wordphase(lines, recordcommand(Flash::First, 0), true, 0x80))
+    if (!wordphase(lines, recordcommand(Flash::First, 0), true, 0x80) || stopped())
         return;
     post(progress(objctl::objdownloadprogress, 5));
     m_at = lines.isEmpty() ? 0 : lines.first().address;
@@ -702,7 +707,8 @@ void Transfer::uploadwords()
             progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
     }
     if (stopped() || readany) {
-        post(progress(objctl::objuploadprogress, kProgressMax));
+        if (!stopped())
+            post(fullbar(objctl::objuploadprogress));
         savedump(QDir(m_job.firstpassfolder.isEmpty() ? QDir::currentPath() : m_job.firstpassfolder)
                      .filePath(QStringLiteral("downloadtemp.dat")),
             m_rows);
@@ -710,7 +716,10 @@ void Transfer::uploadwords()
 
     // Second pass: the high bytes from the second flash, put before each low byte.
     rows = 0;
-    post({progress(objctl::objuploadprogress, 5), UiChange::front(m_window, list)});
+    if (stopped())
+        post(UiChange::front(m_window, list));
+    else
+        post({progress(objctl::objuploadprogress, 5), UiChange::front(m_window, list)});
     for (int b = 0; b < 2 && !stopped(); ++b) {
         QByteArray reply;
         const Step s = read(flashblockpacket(flashreadop(Flash::Second, 0), b), DownloadHandshakeForm::Write, true, &reply);
@@ -759,7 +768,11 @@ void Transfer::savefile(const QString& path, const QStringList& rows)
 void Transfer::endsteps()
 {
     const ObjThread t = m_job.thread;
-    post(progress(isdownload(t) ? objctl::objdownloadprogress : objctl::objuploadprogress, kProgressMax));
+    // Only a transfer that went through fills its bar: after a lost port,
+    // a fault or a stop the bar stays where the transfer ended, so it never
+    // reads as a download or read-back that is whole.
+    if (m_end == ObjEnd::Ended && !stopped())
+        post(fullbar(isdownload(t) ? objctl::objdownloadprogress : objctl::objuploadprogress));
     m_ice.link.closeiceport();
     post(endobjtransfercontrols(t, m_ice.flags.resetdone.load() == 1, m_ice.flags.assembleok.load() == 1));
     post(lcdruncontrols(true) + lcdrunstopcontrols(true));

@@ -6,9 +6,6 @@
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace emudesk {
 
 QString programFileName(const QString& path)
@@ -139,23 +136,13 @@ bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText)
 
 QString projectFolder(const EmudeskState& state)
 {
-    for (const QString& path : {state.programfilepath, state.asmfilepath}) {
-        if (path.isEmpty())
-            continue;
-        const QString folder = korvan::localPath(korvan::folderPart(path));
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
-            return QDir::cleanPath(folder);
-    }
-    return korvan::korvanHome();
+    return korvan::dialogFolder(
+        {korvan::folderPart(state.programfilepath), korvan::folderPart(state.asmfilepath)});
 }
 
 QString dialogStartPath(const EmudeskState& state, const QString& name)
 {
-    if (name.isEmpty())
-        return projectFolder(state);
-    if (!korvan::folderPart(name).isEmpty())
-        return name;
-    return projectFolder(state) + QLatin1Char('/') + name;
+    return korvan::dialogStartPath(projectFolder(state), name);
 }
 
 int countOccurrences(const QString& text, const QString& what, bool matchCase)

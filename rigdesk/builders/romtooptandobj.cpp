@@ -1,6 +1,7 @@
 #include "rigdesk/builders/romtooptandobj.h"
 
 #include "rigdesk/builders/conversionhost.h"
+#include "rigdesk/state/chipkeys.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -206,10 +207,15 @@ bool RomToOptAndObj::readLocal(const QString& path, QStringList& lines)
     return true;
 }
 
+QString RomToOptAndObj::dialogfolder()
+{
+    return chipdialogfolder(m_host.selectedchipnode());
+}
+
 QString RomToOptAndObj::openromdialog()
 {
     return m_host.prompter().openFileName(
-        QStringLiteral("Open"), QString(), QStringLiteral("ROM Files(*.rom);;All Files(*.*)"));
+        QStringLiteral("Open"), dialogfolder(), QStringLiteral("ROM Files(*.rom);;All Files(*.*)"));
 }
 
 void RomToOptAndObj::menuromfileClick()
@@ -223,6 +229,7 @@ void RomToOptAndObj::menuromfileClick()
     page = RomPage;
     cadromeditbox = lines;
     romfilename = path;
+    m_romshown = path;
     cadopteditbox.clear();
     cadobjeditbox.clear();
     notify();
@@ -238,6 +245,7 @@ QString RomToOptAndObj::loadRomForDownload()
         return QString();
     page = RomPage;
     cadromeditbox = lines;
+    m_romshown = path;
     cadopteditbox.clear();
     cadobjeditbox.clear();
     notify();
@@ -259,7 +267,7 @@ bool RomToOptAndObj::loadOptionList(const QString& path)
 void RomToOptAndObj::menuloadoptionfileClick()
 {
     const QString path = m_host.prompter().openFileName(
-        QStringLiteral("Open"), QString(), QStringLiteral("OPT Files(*.opt);;All Files(*.*)"));
+        QStringLiteral("Open"), dialogfolder(), QStringLiteral("OPT Files(*.opt);;All Files(*.*)"));
     if (path.isEmpty() || !loadOptionList(path))
         return;
     if (puttosystemrequest) {
@@ -271,7 +279,7 @@ void RomToOptAndObj::menuloadoptionfileClick()
 void RomToOptAndObj::menuloadobjfileClick()
 {
     const QString path = m_host.prompter().openFileName(
-        QStringLiteral("Open"), QString(), QStringLiteral("OBJ Files(*.obj);;All Files(*.*)"));
+        QStringLiteral("Open"), dialogfolder(), QStringLiteral("OBJ Files(*.obj);;All Files(*.*)"));
     if (path.isEmpty())
         return;
     QStringList lines;
@@ -342,11 +350,11 @@ void RomToOptAndObj::menugenerateoptandobjClick()
     notify();
 }
 
-QString RomToOptAndObj::proposedName(const QString& extension) const
+QString RomToOptAndObj::proposedName(const QString& extension)
 {
-    if (romfilename.isEmpty())
-        return QString();
-    return romfilename.left(romfilename.size() - 4) + extension;
+    if (m_romshown.isEmpty())
+        return dialogfolder();
+    return m_romshown.left(m_romshown.size() - 4) + extension;
 }
 
 void RomToOptAndObj::menusaveasoptClick()

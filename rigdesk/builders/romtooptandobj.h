@@ -119,8 +119,16 @@ private:
     bool objtobodycode();
     void notify();
     bool readLocal(const QString& path, QStringList& lines);
-    QString proposedName(const QString& extension) const;
+    // Where this window's dialogs open: the selected chip's sample folder.
+    QString dialogfolder();
+    // What the save dialogs propose: the ROM text's name with the
+    // extension (".opt", ".obj") in the ROM's folder; without a ROM text,
+    // the dialog folder alone.
+    QString proposedName(const QString& extension);
     ConversionHost& m_host;
+    // The ROM file whose text the ROM list holds, however it was loaded
+    // (the remembered ROM file name is only that of "ROM File(*.rom)").
+    QString m_romshown;
     bool m_lastGenerateOk = false;
     bool m_objsavednow = false;  // the last "OBJ File" save wrote the list
 };

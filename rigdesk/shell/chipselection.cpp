@@ -157,6 +157,8 @@ void ChipSelection::bodylistboxClick()
         windows.set8bitbodymenus();
     else
         windows.set4bitbodymenus();
+    // The bars told of the chip before; the new one has transferred nothing.
+    windows.resetDownloadProgress();
 
     view.caption = QStringLiteral("Korvan IC Select ") + chip->text() + QStringLiteral("   the SW release date is 2025/04/25");
     s.touchpadmessagecount = 0;

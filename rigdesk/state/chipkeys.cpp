@@ -88,6 +88,14 @@ bool setExistingKey(TreeNode* chip, const QString& name, const QString& value)
     return found;
 }
 
+QString chipdialogfolder(const TreeNode* chip)
+{
+    if (!chip)
+        return korvan::dialogFolder({});
+    return korvan::dialogFolder({korvan::keyValue(chip, QStringLiteral("filepath")),
+        korvan::folderPart(korvan::keyValue(chip, QStringLiteral("fileload")))});
+}
+
 std::optional<int> intKey(const TreeNode* chip, const QString& name)
 {
     const std::optional<QString> text = korvan::readKey(chip, name);

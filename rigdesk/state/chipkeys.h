@@ -29,6 +29,11 @@ bool saveOptionTree(RigdeskState& state);
 // the chip's keys does; false (and nothing added) when the chip has none.
 bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
 
+// Where the programmer's file dialogs open for a chip: the folder of its
+// program file keys (filepath, else the folder of fileload: the chip's
+// sample folder), else the installation folder, as the IDE's dialogs do.
+QString chipdialogfolder(const korvan::TreeNode* chip);
+
 // Decimal value of a key; nullopt when the key is missing or not a number.
 std::optional<int> intKey(const korvan::TreeNode* chip, const QString& name);
 

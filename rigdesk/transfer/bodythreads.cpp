@@ -43,7 +43,7 @@ void Cpu4Thread::execute()
         return;
     }
     const int low = sendrecords(m_input.plan.lowBytes, counter);
-    if (stopped() || low > 0)
+    if (low > 0)
         showProgress(kMaximum);
     counter = 5;
     showProgress(counter);

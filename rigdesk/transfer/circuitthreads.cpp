@@ -34,7 +34,7 @@ void CircuitThread::execute()
             counter = 6;
     }
     const int firmware = sendrecords(m_input.plan.firmware, counter, [](int c) { return c * 3; });
-    if (stopped() || firmware > 0)
+    if (firmware > 0)
         showProgress(kMaximum);
 
     // The circuit areas, each erased after its own settle delay.

@@ -6,7 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace rigdesk {
+
+// Where a bar with the given maximum stands for a value a transfer gave it.
+// A value below 0 is the maximum, which a transfer gives only once it went
+// through; a count that reaches the maximum before then (the bars count
+// blocks or records from a start of 5 and may get there a step early)
+// stands one short of it, so a full bar always means a finished transfer.
+inline int progressposition(int value, int maximum)
+{
+    return value < 0 ? maximum : std::clamp(value, 0, std::max(0, maximum - 1));
+}
 
 class DownloadView {
 public:
@@ -44,7 +56,8 @@ public:
     virtual void showPage(const QString& page) = 0;
     virtual void setTabVisible(const QString& page, bool visible) = 0;
 
-    // A progress bar (value < 0: its maximum) and a label.
+    // A progress bar (value < 0: its maximum; see progressposition) and a
+    // label.
     virtual void setProgress(const QString& bar, int value) = 0;
     virtual void setLabel(const QString& label, const QString& text) = 0;
 

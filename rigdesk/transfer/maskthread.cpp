@@ -65,7 +65,7 @@ void MaskThread::execute()
     if (!erase(0x20, 0x23, true))
         return;
     const int low = sendrecords(plan.hiddenLow, counter);
-    if (stopped() || low > 0)
+    if (low > 0)
         showProgress(kMaximum);
 
     counter = 5;

@@ -30,7 +30,7 @@ void OtpExeThread::execute()
     int informationSent = 0;
     if (erase(0xA0, 0xA7, true)) {
         const int program = sendrecords(m_input.program, counter);
-        if (stopped() || program > 0)
+        if (program > 0)
             showProgress(kMaximum);
         counter = 5;
         showProgress(counter);
@@ -41,7 +41,7 @@ void OtpExeThread::execute()
         setLastLoopSent(informationSent);
         return;
     }
-    if (stopped() || informationSent > 0)
+    if (informationSent > 0)
         showProgress(kMaximum);
 
     // The read-back: after a stop it reads nothing, but its sides are

@@ -224,7 +224,8 @@ void PageCommands::loadbody(bool fourBit)
 {
     RigdeskState& s = m_ctx.state;
     Prompter& prompter = s.prompter;
-    const QString path = prompter.openFileName(QString(), QString(), transfertexts::objFilter);
+    const QString path =
+        prompter.openFileName(QString(), chipdialogfolder(s.selectedchipnode), transfertexts::objFilter);
     if (path.isEmpty())
         return;
     QStringList lines;

@@ -27,6 +27,8 @@ using T = TransferThread;
 namespace {
 
 const QString kDownloadTemp = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
+// What an address label shows before a transfer has written it.
+const QString kStartLabel = QStringLiteral("0H");
 
 QStringList names(std::initializer_list<const char*> list)
 {
@@ -134,6 +136,59 @@ const std::vector<std::pair<QString, TransferThread>>& transferstopitems()
         {QStringLiteral("otpexeupstop"), T::otpexeupthread},
     };
     return items;
+}
+
+QList<ProgressSide> progresssides(TransferThread thread)
+{
+    const auto side = [](const char* bar, const char* label) {
+        return ProgressSide{QString::fromLatin1(bar), QString::fromLatin1(label)};
+    };
+    switch (thread) {
+    case T::serialcircuit:
+        return {side("circuitprogress", "xilinxlabel")};
+    case T::serialcircuitup:
+        return {side("circuitupprogress", "xilinxuplabel")};
+    case T::bodythread:
+        return {side("bodyprogress", "bodylabel")};
+    case T::bodyupthread:
+        return {side("bodyupprogress", "bodyuplabel")};
+    case T::cpu4thread:
+        return {side("cpu4progress", "cpu4label")};
+    case T::cpu4upthread:
+    case T::cpu4upforotpthread:
+        return {side("cpu4upprogress", "cpu4uplabel")};
+    case T::serial2circuit:
+        return {side("circuit2progress", "xilinx2label")};
+    case T::serial2circuitup:
+        return {side("circuit2upprogress", "xilinx2uplabel")};
+    case T::maskthread:
+        return {side("maskprogress", "masklabel")};
+    case T::maskupthread:
+        return {side("maskupprogress", "maskuplabel")};
+    case T::otpexethread:
+        return {side("otpexeprogress", "otpexelabel")};
+    case T::otpexeupthread:
+        return {side("otpexeupprogress", "otpexeuplabel")};
+    case T::otpexeallthread:
+        return {side("otpexeprogress", "otpexelabel"), side("otpexeupprogress", "otpexeuplabel")};
+    case T::otpbodyupthread:
+        return {side("otpinformationprogress", "otpinformationlabel"), side("otpbodyupprogress", "otpbodyuplabel")};
+    default:
+        return {};
+    }
+}
+
+const QList<ProgressSide>& downloadprogresssides()
+{
+    static const QList<ProgressSide> sides = [] {
+        QList<ProgressSide> out;
+        for (T t : {T::bodythread, T::bodyupthread, T::cpu4thread, T::cpu4upthread, T::maskthread, T::maskupthread,
+                 T::serialcircuit, T::serialcircuitup, T::serial2circuit, T::serial2circuitup, T::otpexeallthread,
+                 T::otpbodyupthread})
+            out += progresssides(t);
+        return out;
+    }();
+    return sides;
 }
 
 const QStringList& transfermenuitems()
@@ -477,6 +532,24 @@ void TransferController::disabletestmenus()
 
 // ---- transfer commands ------------------------------------------------------
 
+void TransferController::resetsides(const QList<ProgressSide>& sides)
+{
+    for (const ProgressSide& side : sides) {
+        m_view.setProgress(side.bar, 0);
+        m_view.setLabel(side.label, kStartLabel);
+    }
+}
+
+void TransferController::resetprogress(TransferThread kind)
+{
+    resetsides(progresssides(kind));
+}
+
+void TransferController::resetallprogress()
+{
+    resetsides(downloadprogresssides());
+}
+
 bool TransferController::command(const QString& item)
 {
     const TransferCommand* c = transfercommand(item);
@@ -649,6 +722,10 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
         if (!c.page.isEmpty())
             m_view.showPage(c.page);
     }
+    // Whatever this command comes to, the bars no longer tell of an
+    // earlier transfer (a refused one would otherwise show the last
+    // transfer's full bar as its own).
+    resetprogress(c.thread);
     // 2. An empty write list.
     if (!o.chained && !c.writeList.isEmpty() && m_view.lines(c.writeList).isEmpty()) {
         prompter.showMessage(c.writeList == QLatin1String("bit4writebox") ? transfertexts::emptyBody4

@@ -50,6 +50,15 @@ const std::vector<TransferCommand>& versioncommands();
 const TransferCommand* transfercommand(const QString& item);
 const TransferCommand* transfercommand(TransferThread thread);
 const std::vector<std::pair<QString, TransferThread>>& transferstopitems();
+// A page side's progress bar and the address label beside it.
+struct ProgressSide {
+    QString bar;
+    QString label;
+};
+// The sides of the download window a transfer of the class shows its
+// progress on (none for the erase threads), and every side of the window.
+QList<ProgressSide> progresssides(TransferThread thread);
+const QList<ProgressSide>& downloadprogresssides();
 const QStringList& transfermenuitems();
 const QStringList& transfertestmenuitems();
 
@@ -129,6 +138,13 @@ public:
     void startMaskOptionTestKeyThread();
     OneKeySequence& sequence() { return m_sequence; }
 
+    // Bars back to 0 and their address labels to "0H": the sides of a
+    // transfer that is about to go to the board, or every side of the
+    // window once another chip is selected. A bar never shows what a
+    // transfer of another time, or of another chip, reached.
+    void resetprogress(TransferThread kind);
+    void resetallprogress();
+
     // The page commands (Check Blank, Compare, file loads ...).
     PageCommands& pages() { return m_pages; }
 
@@ -168,6 +184,7 @@ private:
     void onVersionLineRead(const QString& line);
     void onMessage(const QString& caption, const QString& text);
     void applyMenus(const QStringList& names, bool enabled);
+    void resetsides(const QList<ProgressSide>& sides);
     int keyValue(const QString& key) const;
     QStringList maskidlines() const;
 

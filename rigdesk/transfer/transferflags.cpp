@@ -15,6 +15,12 @@ void TransferFlags::advancequeuedchainfromthread()
     }
 }
 
+void TransferFlags::endchains()
+{
+    queuedchainstate.store(-1);
+    onekeyabort.store(1);
+}
+
 ChainCommand advancequeuedchain(std::atomic<int>& queuedchainstate)
 {
     int state = queuedchainstate.load();

@@ -49,6 +49,10 @@ struct TransferFlags {
     // `queuedchainstate` + 1 when it is 0 or more (the end of the mask and
     // 4-bit downloads).
     void advancequeuedchainfromthread();
+    // A transfer lost its port: nothing that was to follow it runs (the
+    // queued chain goes idle, a one-key sequence ends as on the stop
+    // button), since the next transfer would only fail to open the port.
+    void endchains();
 };
 
 // The user-interface side of the download window's timer.

@@ -38,9 +38,10 @@ bool TransferWorker::endedearly() const
 
 void TransferWorker::setBar(const QString& bar, int value)
 {
-    // Once the transfer has failed its bars stay where it stopped: a bar
-    // that runs on, or fills, would read as a transfer that went through.
-    if (!bar.isEmpty() && !endedearly())
+    // Once the transfer has failed or was stopped its bars stay where it
+    // stopped: a bar that runs on, or fills, would read as a transfer that
+    // went through.
+    if (!bar.isEmpty() && !endedearly() && !stopped())
         emit progressChanged(bar, value);
 }
 
@@ -52,11 +53,16 @@ void TransferWorker::showProgress(int value)
 void TransferWorker::run()
 {
     execute();
-    // The end steps, on every path.
-    if (stopped() || m_lastLoopSent > 0)
+    // The end steps, on every path. Only a transfer that went through
+    // fills its bar (setBar leaves it after a stop or a loss).
+    if (m_lastLoopSent > 0)
         showProgress(kMaximum);
-    if (m_lost.load())
+    if (m_lost.load()) {
         emit messageRaised(transfertexts::portLostCaption, transfertexts::portLost);
+        // The lost-port box is the one word on it: no chained transfer
+        // goes on to try the port again.
+        m_context.flags.endchains();
+    }
     m_context.link.closeboardport();
     emit endStepsRun(int(m_kind));
     m_context.stopflag.store(1);
@@ -206,13 +212,18 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
             emit linesAppended(pass.target, made);
         }
         ++done;
+        // The count may reach the bar's maximum before the last block (16
+        // blocks of 5 from 30): the bar shows it one short of full, which
+        // only the pass's end gives it.
         showProgress(pass.wideBar && done > 32 ? 4 * (5 + done) : 5 * (5 + done));
     }
-    showProgress(kMaximum);
+    whole = whole && !stopped() && !abandoned();
+    if (whole)
+        showProgress(kMaximum);
     if (!pass.frontAtEnd.isEmpty())
         emit layerFront(pass.frontAtEnd);
-    setLastLoopSent(1);
-    return whole && !stopped() && !abandoned();
+    setLastLoopSent(whole ? 1 : 0);
+    return whole;
 }
 
 TransferWorker::VersionReadResult TransferWorker::readversion()

@@ -2,9 +2,9 @@
 // What every transfer thread of the programmer shares: one thread object
 // per request (never reused), the stop byte it polls, the erase-settle-
 // handshake step, the record loop with its bar and address label, the
-// board version read, and the end steps that every path runs (bar to its
-// maximum, port closed, menus unlocked on the user-interface thread, stop
-// byte back to 1).
+// board version read, and the end steps that every path runs (the bar to
+// its maximum when the transfer went through, port closed, menus unlocked
+// on the user-interface thread, stop byte back to 1).
 //
 // A thread never touches a widget: what it shows goes out as queued
 // signals to the download window's controller on the user-interface thread.
@@ -80,8 +80,8 @@ protected:
     TransferFlags& flags() { return m_context.flags; }
 
     // The bar and label of the page; the end steps set the bar to its
-    // maximum when the transfer was stopped or the last record loop sent.
-    // After the port was lost or the thread abandoned, no bar moves again.
+    // maximum when the last record loop sent. After a stop, a lost port or
+    // an abandoned thread no bar moves again: it stays where it stopped.
     void setPageBar(const QString& bar, const QString& label);
     void showProgress(int value);
     void setBar(const QString& bar, int value);

@@ -231,6 +231,11 @@ void RigdeskApp::set4bitbodymenus()
     pdownloadtop->controller().set4bitbodymenus();
 }
 
+void RigdeskApp::resetDownloadProgress()
+{
+    pdownloadtop->controller().resetallprogress();
+}
+
 void RigdeskApp::downloadmask()
 {
     pdownloadtop->controller().downloadmaskClick();

@@ -129,6 +129,7 @@ public:
     void setotpmenus() override;
     void set8bitbodymenus() override;
     void set4bitbodymenus() override;
+    void resetDownloadProgress() override;
     void downloadmask() override;
     void startMaskOptionFastKeyThread() override;
     void startMaskOptionTestKeyThread() override;

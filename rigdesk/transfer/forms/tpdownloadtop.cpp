@@ -710,7 +710,7 @@ void Tpdownloadtop::appendLines(const QString& control, const QStringList& lines
 void Tpdownloadtop::setProgress(const QString& bar, int value)
 {
     if (auto* p = find<QProgressBar>(bar))
-        p->setValue(value < 0 ? p->maximum() : std::min(value, p->maximum()));
+        p->setValue(progressposition(value, p->maximum()));
 }
 
 void Tpdownloadtop::setLabel(const QString& label, const QString& text)

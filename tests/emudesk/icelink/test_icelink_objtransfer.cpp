@@ -931,7 +931,7 @@ private slots:
     }
 
     // A stop during the settle delay ends the wait at once; no further
-    // packet is written and the end steps run.
+    // packet is written and the end steps run. The bar stays at its start.
     void stopDuringSettleDelay()
     {
         FrozenClock frozen;
@@ -946,13 +946,14 @@ private slots:
         r.transfer.sopbuttonforobjdownloadClick();
         QVERIFY(r.idle());
         QCOMPARE(r.board->frames().size(), 1);
-        QCOMPARE(r.view.value(icewin::pobjdownloadform, objctl::objdownloadprogress), 100);
+        QCOMPARE(r.view.value(icewin::pobjdownloadform, objctl::objdownloadprogress), 5);
         QCOMPARE(r.view.enabled(icewin::pmainwin, QStringLiteral("assemblermenu")), std::optional<bool>(true));
         QVERIFY(!r.board->hostConnected());
     }
 
     // A stop during the first pass of a word read-back skips the second
     // pass: no high-byte read is sent, and the end steps still save the dump.
+    // Nothing was read: the bar stays at its start.
     void stoppedReadBack()
     {
         FrozenClock frozen;
@@ -967,7 +968,7 @@ private slots:
         QCOMPARE(r.board->frames().size(), 1);
         QCOMPARE(r.framesStarting(0xC0), 0);
         QCOMPARE(r.dump(), QStringList());
-        QCOMPARE(r.view.value(icewin::pobjdownloadform, objctl::objuploadprogress), 100);
+        QCOMPARE(r.view.value(icewin::pobjdownloadform, objctl::objuploadprogress), 5);
         QVERIFY(QFile::exists(r.inst.path(QStringLiteral("downloadtemp.dat"))));
         QCOMPARE(r.transfer.state().obj4bituploadstop.load(), 1);
     }
@@ -1024,6 +1025,8 @@ private slots:
             address = line->address;
         }
         QCOMPARE(r.errors.entries(), (QStringList{icetexts::connectFail, objtexts::downloadCutShort(address)}));
+        // The bar stays where the download was cut short.
+        QVERIFY(r.view.value(icewin::pobjdownloadform, objctl::objdownloadprogress) < 100);
         QCOMPARE(r.view.enabled(icewin::pobjdownloadform, objctl::menuobjdownload), std::optional<bool>(true));
         QCOMPARE(r.transfer.state().objdownloadstop.load(), 1);
         QCOMPARE(r.transfer.state().obj4bitdownloadstop.load(), 1);

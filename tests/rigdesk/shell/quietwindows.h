@@ -22,6 +22,7 @@ struct QuietWindows : rigdesk::RigdeskWindows {
     void setotpmenus() override {}
     void set8bitbodymenus() override {}
     void set4bitbodymenus() override {}
+    void resetDownloadProgress() override {}
     void downloadmask() override {}
     void startMaskOptionFastKeyThread() override {}
     void startMaskOptionTestKeyThread() override {}

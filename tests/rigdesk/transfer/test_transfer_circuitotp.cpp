@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash1, 7, 0x0010, 16), ramp(0x20));
         QCOMPARE(flash(rig, Space::Flash1, 4, 0x0000, 32), ramp(0x40, 32));
         QCOMPARE(rig.view.labels.value(QStringLiteral("xilinxlabel")),
-            (QStringList{"00H", "10H", "10H", "20H"}));
-        QCOMPARE(rig.view.progress.value(QStringLiteral("circuitprogress")).first(), 18);
+            (QStringList{"0H", "00H", "10H", "10H", "20H"}));
+        QCOMPARE(rig.view.progress.value(QStringLiteral("circuitprogress")).mid(0, 2), (QList<int>{0, 18}));
         QCOMPARE(rig.view.progress.value(QStringLiteral("circuitprogress")).last(), -1);
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("bodycodedownload")));
@@ -224,7 +224,8 @@ private slots:
         // The version window's stop only sets the bytes; the thread's end steps do the rest.
         rig.controller.stopdownoruploadClick();
         QVERIFY(rig.runToEnd(TransferThread::boardversiondownload));
-        QCOMPARE(rig.view.progress.value(QStringLiteral("downloadboardversionprogress")).last(), -1);
+        // Only the erase went out: the bar stays at its start.
+        QCOMPARE(rig.view.progress.value(QStringLiteral("downloadboardversionprogress")), QList<int>{5});
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("subdownloaddownloadboardversion")));
         QCOMPARE(rig.board().frames().size(), 1);

@@ -88,10 +88,11 @@ private slots:
             QStringList{transfertexts::circuitVersionText(QStringLiteral("01"))});
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("download board xilinx has new version message "));
 
-        // The bar starts at 5, moves by records / 10 and ends at its maximum;
-        // the label follows the records' address pages.
-        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{5, 0, 0, 0, -1}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0000H", "0000H", "0100H"}));
+        // The command sets the bar back to 0 and the label to 0H; the bar
+        // starts at 5, moves by records / 10 and ends at its maximum; the
+        // label follows the records' address pages.
+        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5, 0, 0, 0, -1}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0000H", "0000H", "0100H"}));
 
         // The end steps: port closed, menus back, stop byte 1.
         QVERIFY(!rig.controller.link().boardcomopen(1));
@@ -208,18 +209,18 @@ private slots:
 
     // The board dies under a body download: the lost port is told once,
     // and the bar keeps the last value the transfer gave it (never its
-    // maximum, never a later phase's start).
+    // maximum, never a later phase's start; the command first set it to 0).
     void boardLostMidDownload_data()
     {
         QTest::addColumn<bool>("fourBit");
         QTest::addColumn<int>("dieAfter");
         QTest::addColumn<QList<int>>("bar");
         // 8-bit: erase, version read, erase, rewrite, then the records.
-        QTest::newRow("8-bit, second record") << false << 6 << QList<int>{5, 0};
-        QTest::newRow("8-bit, version read") << false << 2 << QList<int>{5};
+        QTest::newRow("8-bit, second record") << false << 6 << QList<int>{0, 5, 0};
+        QTest::newRow("8-bit, version read") << false << 2 << QList<int>{0, 5};
         // 4-bit: the second low-byte record; the high bytes never start.
-        QTest::newRow("4-bit, low bytes") << true << 6 << QList<int>{5, 0};
-        QTest::newRow("4-bit, second flash erase") << true << 9 << QList<int>{5, 0, 0, -1, 5, 0, 0, 5};
+        QTest::newRow("4-bit, low bytes") << true << 6 << QList<int>{0, 5, 0};
+        QTest::newRow("4-bit, second flash erase") << true << 9 << QList<int>{0, 5, 0, 0, -1, 5, 0, 0, 5};
     }
     void boardLostMidDownload()
     {
@@ -350,7 +351,8 @@ private slots:
         const QString page0 = mask.at(0).mid(3, 2) + QStringLiteral("00H");
         const QString page1 = mask.at(1).mid(3, 2) + QStringLiteral("00H");
         QCOMPARE(rig.view.labels.value(QStringLiteral("masklabel")),
-            (QStringList{page0, page1, "0100H", "1800H", "0100H", "1800H", page0, page1, "0000H", "0100H", "1800H"}));
+            (QStringList{"0H", page0, page1, "0100H", "1800H", "0100H", "1800H", page0, page1, "0000H", "0100H",
+                "1800H"}));
         QCOMPARE(rig.view.progress.value(QStringLiteral("maskprogress")).last(), -1);
         QCOMPARE(rig.controller.flags().masktickson.load(), quint8(0));
         QCOMPARE(rig.controller.flags().maskheartbeat.load(), quint8(0));
@@ -457,7 +459,9 @@ private slots:
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("bodycodedownload")));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("closecom")));
-        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")).last(), -1);
+        // Only the erase packet went out: the bar stays where the stop left
+        // it, at the start, and never fills.
+        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5}));
         QCOMPARE(rig.controller.flags().onekeyabort.load(), quint8(1));
     }
 

@@ -197,11 +197,12 @@ private slots:
         QCOMPARE(onDisk, lines);
 
         const QStringList labels = rig.view.labels.value(QStringLiteral("bodyuplabel"));
-        QCOMPARE(labels.first(), QStringLiteral("10H"));
-        QCOMPARE(labels.at(255), QStringLiteral("1000H"));
+        QCOMPARE(labels.first(), QStringLiteral("0H"));
+        QCOMPARE(labels.at(1), QStringLiteral("10H"));
+        QCOMPARE(labels.at(256), QStringLiteral("1000H"));
         QCOMPARE(labels.last(), QStringLiteral("10000H"));
         const QList<int> bar = rig.view.progress.value(QStringLiteral("bodyupprogress"));
-        QCOMPARE(bar.mid(0, 3), (QList<int>{5, 30, 35}));
+        QCOMPARE(bar.mid(0, 4), (QList<int>{0, 5, 30, 35}));
         QCOMPARE(bar.last(), -1);
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadbodycode")));
@@ -436,7 +437,7 @@ private slots:
         QCOMPARE(readFrames(rig).size(), 3);
         QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::portLost});
         QCOMPARE(rig.prompter.last()->caption, transfertexts::portLostCaption);
-        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyupprogress")), (QList<int>{5, 30, 35}));
+        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyupprogress")), (QList<int>{0, 5, 30, 35}));
         QCOMPARE(rig.view.lists.value(QStringLiteral("bodyreadedit")).size(), 2 * 256);
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadbodycode")));

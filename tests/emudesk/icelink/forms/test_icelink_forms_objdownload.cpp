@@ -6,6 +6,7 @@
 // ManualClock; controls are found by their object names.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/assembler/clockdelay.h"
+#include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
@@ -70,6 +71,17 @@ struct Desk {
         QVERIFY(desk->pmainwin->startupDone());
         board->clearTranscript();
         form = desk->pobjdownloadform;
+    }
+    // The kf02 sample, assembled, on the window's download side.
+    QStringList loadsample()
+    {
+        QString why;
+        const QStringList object = objtest::asm4Body(&why);
+        if (object.isEmpty())
+            qWarning("%s", qPrintable(why));
+        else
+            form->loadobject(object);
+        return object;
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     EmudeskState& state() const { return desk->state; }
@@ -161,10 +173,8 @@ private slots:
     {
         Desk d;
         d.start();
-        QString why;
-        const QStringList object = objtest::asm4Body(&why);
-        QVERIFY2(!object.isEmpty(), qPrintable(why));
-        d.form->loadobject(object);
+        const QStringList object = d.loadsample();
+        QVERIFY(!object.isEmpty());
         QCOMPARE(d.form->objdownloadwritebox()->count(), object.size());
         QCOMPARE(d.state().bodytype1mode.load(), 0);
         d.state().assembleanddownload = 2;
@@ -343,6 +353,40 @@ private slots:
         QVERIFY(d.item("assemblermenu")->isEnabled());
         QCOMPARE(d.board->frames().size(), 1);
         QVERIFY(!d.board->hostConnected());
+    }
+
+    // The board dies in the second phase of a word-line download (F1, the
+    // kf02 sample): the error window says where the download was cut
+    // short, and the bar, full once for the first phase, ends below its
+    // maximum. A download that goes through fills it.
+    void boardLostInTheSecondPhase()
+    {
+        Desk d;
+        d.start();
+        const QStringList object = d.loadsample();
+        QVERIFY(!object.isEmpty());
+        d.item("objdownloadshortkey")->trigger();
+        d.settle();
+        QCOMPARE(d.form->objdownloadprogress()->value(), 100);
+
+        // The version record was checked by the first download: this one
+        // sends the erase, the low bytes, and dies at the 20th high byte.
+        const int lines = int(object.size()) - 1;
+        Faults f;
+        f.dieAfter = 1 + lines + 20;
+        d.board->clearTranscript();
+        d.board->setFaults(f);
+        d.item("objdownloadshortkey")->trigger();
+        d.settle();
+        QVERIFY(d.board->dead());
+        QCOMPARE(int(d.board->frames().size()), f.dieAfter);
+        const std::optional<WordLine> cut = parsewordline(object.value(20));
+        QVERIFY(cut);
+        const QString errors = d.desk->perrorice->lines().join(QLatin1Char('\n'));
+        QVERIFY2(errors.contains(objtexts::downloadCutShort(cut->address)), qPrintable(errors));
+        const int bar = d.form->objdownloadprogress()->value();
+        QVERIFY2(bar < 100, qPrintable(QString::number(bar)));
+        QVERIFY(d.form->menuobjdownload()->isEnabled());
     }
 };
 

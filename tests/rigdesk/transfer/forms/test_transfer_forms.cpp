@@ -11,6 +11,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transfertexts.h"
 #include "rigdesk/transfer/transferworker.h"
 #include "support/boardports.h"
 
@@ -92,6 +93,31 @@ struct App {
     Tpdownloadtop& window() { return *app.pdownloadtop; }
     TransferController& controller() { return app.pdownloadtop->controller(); }
     QAction* item(const char* name) { return window().menuItem(QString::fromLatin1(name)); }
+};
+
+// kf02 chosen and a small 4-bit body on the "4 Bit Body Code" page.
+struct Bit4Page {
+    Bit4Page()
+    {
+        chooseChip(a.app, a.install, QStringLiteral("kf02"), 8);
+        a.controller().timer().settleticks = 2;
+        a.app.showBit4Body({QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
+            QStringLiteral("@0700  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")});
+        bar = a.window().findChild<QProgressBar*>(QStringLiteral("cpu4progress"));
+        label = a.window().findChild<QLabel*>(QStringLiteral("cpu4label"));
+    }
+    // "Download 4 bit" from the menu, until its end.
+    bool download()
+    {
+        a.prompter.clear();
+        a.item("download4bit")->trigger();
+        return waitUntil([this] { return a.item("download4bit")->isEnabled() && !a.controller().workerRunning(); },
+            10000);
+    }
+    App a;
+    QProgressBar* bar = nullptr;
+    QLabel* label = nullptr;
 };
 
 } // namespace
@@ -209,11 +235,88 @@ private slots:
         QVERIFY(a.controller().workerRunning());
         QTest::mouseClick(a.window().findChild<QPushButton*>(QStringLiteral("stopdownup")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return a.item("downloadmask")->isEnabled(); }));
+        // Only the erase frame went out: the bar stays at its start.
         auto* bar = a.window().findChild<QProgressBar*>(QStringLiteral("maskprogress"));
-        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bar->value(), 5);
         QVERIFY(!a.controller().link().boardcomopen(1));
         QVERIFY(a.controller().waitForWorkers(5000));
         QCOMPARE(a.boards.board(1).frames().size(), 1);
+    }
+
+    // A bar tells only of the transfer that runs: a refused transfer, and
+    // one that loses the board before any body frame, show nothing of the
+    // download before them.
+    void barsOfALaterTransferStartFromZero()
+    {
+        Bit4Page p;
+        QVERIFY(p.download());
+        QCOMPARE(p.bar->value(), p.bar->maximum());
+        QCOMPARE(p.label->text(), QStringLiteral("0700H"));
+
+        // Refused: the board's switch is on normal.
+        p.a.boards.board(1).setMode(boardsim::BoardMode::Normal);
+        QVERIFY(p.download());
+        QCOMPARE(p.a.prompter.texts(),
+            QStringList{QStringLiteral("Please switch to download mode,and repush the button again")});
+        QCOMPARE(p.bar->value(), 0);
+        QCOMPARE(p.label->text(), QStringLiteral("0H"));
+
+        // The board is lost at the first erase: the bar shows the start.
+        p.a.boards.board(1).setMode(boardsim::BoardMode::Download);
+        QVERIFY(p.download());
+        QCOMPARE(p.bar->value(), p.bar->maximum());
+        boardsim::Faults faults;
+        faults.dieAfter = 1;
+        p.a.boards.board(1).setFaults(faults);
+        QVERIFY(p.download());
+        QCOMPARE(p.a.prompter.texts(), QStringList{transfertexts::portLost});
+        QCOMPARE(p.bar->value(), 5);
+        QCOMPARE(p.label->text(), QStringLiteral("0H"));
+    }
+
+    // A chip selection sets every bar of the window back to 0: kf02's full
+    // 4-bit bar is not kf01's, nor kp01's.
+    void chipSelectionSetsEveryBarBackToZero()
+    {
+        Bit4Page p;
+        QVERIFY(p.download());
+        QCOMPARE(p.bar->value(), p.bar->maximum());
+        for (const auto& [chip, type] : {std::pair{"kf01", 18}, std::pair{"kp01", 40}}) {
+            chooseChip(p.a.app, p.a.install, QString::fromLatin1(chip), type);
+            for (QProgressBar* b : p.a.window().findChildren<QProgressBar*>())
+                QVERIFY2(b->value() == 0, qPrintable(QString::fromLatin1(chip) + QLatin1Char(' ') + b->objectName()));
+            QCOMPARE(p.label->text(), QStringLiteral("0H"));
+        }
+        QCOMPARE(p.a.window().pagedownload()->currentWidget()->objectName(), QStringLiteral("bit4cpusheet"));
+    }
+
+    // The 8-bit read-back (ki02: 16 blocks) that loses the board at its
+    // last block: the lost port is told in one box, the bar stays below its
+    // maximum; a read-back that goes through fills it.
+    void readBackLosingTheBoardAtItsLastBlock()
+    {
+        App a;
+        chooseChip(a.app, a.install, QStringLiteral("ki02"), 1);
+        auto* bar = a.window().findChild<QProgressBar*>(QStringLiteral("bodyupprogress"));
+        const auto readback = [&] {
+            a.prompter.clear();
+            a.item("uploadbodycode")->trigger();
+            return waitUntil(
+                [&] { return a.item("uploadbodycode")->isEnabled() && !a.controller().workerRunning(); }, 20000);
+        };
+        QVERIFY(readback());
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(a.prompter.records.isEmpty());
+
+        boardsim::Faults faults;
+        faults.dieAfter = 16;
+        a.boards.board(1).setFaults(faults);
+        QVERIFY(readback());
+        QVERIFY(a.boards.board(1).dead());
+        QCOMPARE(a.prompter.texts(), QStringList{transfertexts::portLost});
+        QVERIFY2(bar->value() < bar->maximum(), qPrintable(QString::number(bar->value())));
+        QCOMPARE(a.window().findChild<QLabel*>(QStringLiteral("bodyuplabel"))->text(), QStringLiteral("F000H"));
+        QCOMPARE(a.window().richEdit(QStringLiteral("bodyreadedit"))->document()->blockCount(), 15 * 256);
     }
 
     void versionWindowWritesAndReadsTheRecord()

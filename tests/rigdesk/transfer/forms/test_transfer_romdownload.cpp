@@ -13,6 +13,7 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transfertexts.h"
 #include "rigdesk/transfer/transferworker.h"
 
 #include "shared/installfolder.h"
@@ -25,6 +26,7 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -277,6 +279,84 @@ private slots:
         QCOMPARE(p.prompter.last()->text, QStringLiteral("Please load source.rom,otherwise it is empity now"));
         QCOMPARE(p.controller().flags().queuedchainstate.load(), -1);
         QCOMPARE(p.app.state.romfilepath, empty);
+    }
+
+    // The board dies under the chain's mask option download: the lost port
+    // is told in one box, and the chain's body download does not follow to
+    // fail at the port with the text of a port that cannot be opened.
+    void boardLostUnderTheChainIsToldInOneBox()
+    {
+        Programmer p(QStringLiteral("kf02"), 8);
+        QVERIFY(p.selected);
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QString samples = p.install.path(QStringLiteral("SAMPLES/kf02/"));
+        p.prompter.answerFile(samples + QStringLiteral("kf02release.rom"));
+        p.prompter.answerFile(samples + QStringLiteral("kf02release.obj"));
+        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
+
+        // The board's version record was read by an earlier mask download;
+        // this one sends its erase and its first record, and the board dies.
+        p.controller().flags().versioncheck(VersionCheckClass::maskthread).store(1);
+        boardsim::Faults faults;
+        faults.dieAfter = 2;
+        p.boards.board(1).setFaults(faults);
+        p.boards.board(1).clearTranscript();
+        p.prompter.clear();
+        QVERIFY(p.runChain());
+        QVERIFY(p.boards.board(1).dead());
+        QCOMPARE(p.boards.board(1).frames().size(), 2);
+        QCOMPARE(p.prompter.texts(), QStringList{transfertexts::portLost});
+        QCOMPARE(p.prompter.last()->caption, transfertexts::portLostCaption);
+        QCOMPARE(p.controller().worker(TransferThread::cpu4thread), nullptr);
+        QVERIFY(p.download().menuItem(QStringLiteral("download4bit"))->isEnabled());
+    }
+
+    // The ROM download's dialogs open where the chip's files are: the Open
+    // dialog in the chip's sample folder, the object's save dialog ("Save
+    // As") on the ROM's name with ".obj"; the body file loads open there
+    // too, and in the installation folder when the chip has no sample
+    // folder.
+    void dialogsOpenInTheChipsSampleFolder()
+    {
+        Programmer p(QStringLiteral("kf02"), 8);
+        QVERIFY(p.selected);
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QString samples = QDir::cleanPath(p.install.path(QStringLiteral("SAMPLES/kf02")));
+        const QString rom = samples + QStringLiteral("/kf02release.rom");
+        const QString obj = samples + QStringLiteral("/kf02release.obj");
+        p.prompter.clear();
+        p.prompter.answerFile(rom);
+        p.prompter.answerFile(obj);
+        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        QCOMPARE(p.prompter.count(QStringLiteral("open")), 1);
+        QCOMPARE(p.prompter.count(QStringLiteral("save")), 1);
+        const auto& open = p.prompter.records.at(0);
+        QCOMPARE(open.kind, QStringLiteral("open"));
+        QCOMPARE(open.caption, QStringLiteral("Open"));
+        QCOMPARE(open.text, samples + QStringLiteral("|ROM Files(*.rom);;All Files(*.*)"));
+        const auto save = std::find_if(p.prompter.records.cbegin(), p.prompter.records.cend(),
+            [](const ScriptedPrompter::Record& r) { return r.kind == QLatin1String("save"); });
+        QCOMPARE(save->caption, QStringLiteral("Save As"));
+        QCOMPARE(save->text, obj + QStringLiteral("|OBJ File(*.obj);;All Files(*.*)"));
+        QCOMPARE(p.key("body4load"), obj);
+
+        // "Load 4 bit File (*.obj)".
+        QAction* load = p.download().menuItem(QStringLiteral("load4bitfile"));
+        QVERIFY(load->isEnabled());
+        p.prompter.clear();
+        p.prompter.answerFile(QString());
+        load->trigger();
+        QCOMPARE(p.prompter.records.size(), 1);
+        QCOMPARE(p.prompter.last()->kind, QStringLiteral("open"));
+        QVERIFY(p.prompter.last()->text.startsWith(samples + QLatin1Char('|')));
+
+        // No sample folder: the installation folder, never the current one.
+        QVERIFY(QDir(samples).removeRecursively());
+        p.prompter.clear();
+        p.prompter.answerFile(QString());
+        load->trigger();
+        QVERIFY(p.prompter.last()->text.startsWith(QDir::cleanPath(p.install.home()) + QLatin1Char('|')));
     }
 
     // "Load option file(*.opt) and put to system": the ROM window's option
