@@ -95,16 +95,18 @@ duration() {
 # prints how long each took. Returns the status of TESTS, or that of BUILD
 # when the build failed (the tests are then not run).
 build_and_test() {
-  local build=$1 tests=$2 start status=0 build_seconds
+  # Named apart from the callers' own variables: bash's locals are seen by
+  # the commands this runs, so a local "build" would hide test.sh's folder.
+  local build_cmd=$1 tests_cmd=$2 start status=0 build_seconds
   start=$SECONDS
-  "$build" || status=$?
+  "$build_cmd" || status=$?
   build_seconds=$((SECONDS - start))
   if [ "$status" -ne 0 ]; then
     echo "Build time: $(duration "$build_seconds") (the build failed)"
     return "$status"
   fi
   start=$SECONDS
-  "$tests" || status=$?
+  "$tests_cmd" || status=$?
   echo "Build time: $(duration "$build_seconds")"
   echo "Test time: $(duration $((SECONDS - start)))"
   return "$status"

@@ -108,6 +108,15 @@ status=$?
 check '[ "$status" -eq 3 ]' "a failed build's status is returned: $status"
 check '! grep -q "the tests ran" "$work/out9"' "no test runs after a failed build"
 check 'grep -qx "Build time: 0 s (the build failed)" "$work/out9"' "the failed build's time is printed"
+# The commands see the caller's own variables: test.sh's build folder is
+# named "build", and a local of that name would hide it.
+build=the-callers-folder
+tests=the-callers-tests
+build_sees_folder() { [ "$build" = the-callers-folder ]; }
+tests_see_theirs() { [ "$tests" = the-callers-tests ]; }
+build_and_test build_sees_folder tests_see_theirs > "$work/out10"
+status=$?
+check '[ "$status" -eq 0 ]' "the build and test commands see the caller's variables: $(cat "$work/out10")"
 check '[ "$(duration 59)" = "59 s" ] && [ "$(duration 1207)" = "20 min 7 s" ]' "durations read in minutes and seconds"
 
 if [ "$failures" -ne 0 ]; then
