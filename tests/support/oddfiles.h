@@ -23,9 +23,10 @@
 namespace korvan::test {
 
 // A named pipe put in the place of a file. A reader that blocks in its open
-// would hang the test for ever: after the hang bound a watchdog opens the
-// pipe for writing and closes it again, which lets such a reader go on with
-// an empty file, and fired() then tells the test that the reader waited.
+// would hang the test for ever: after the hang bound a watchdog lets every
+// reader that waits there go on with an empty file (it opens the pipe for
+// writing and closes it again, until the test ends), and fired() then tells
+// the test that a reader waited.
 class FifoInPlace {
 public:
     explicit FifoInPlace(const QString& path) : m_path(QFile::encodeName(path))
@@ -34,12 +35,14 @@ public:
         m_made = ::mkfifo(m_path.constData(), 0600) == 0;
         m_watchdog = std::thread([this] {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_cv.wait_for(lock, std::chrono::milliseconds(kHangBoundMs), [this] { return m_released; }))
-                return;
-            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                m_fired = true;
-                ::close(fd);
+            auto wait = std::chrono::milliseconds(kHangBoundMs);
+            while (!m_cv.wait_for(lock, wait, [this] { return m_released; })) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_fired = true;
+                    ::close(fd);
+                }
+                wait = std::chrono::milliseconds(50);
             }
         });
     }
