@@ -1,5 +1,6 @@
 #include "shared/messagebus.h"
 
+#include "shared/installfolder.h"
 #include "shared/prompter.h"
 
 #include <QCryptographicHash>
@@ -229,6 +230,18 @@ void MessageBus::deliverPending()
             return;  // a receiver ended the program's bus
     }
     m_delivering = false;
+}
+
+QString MessageBus::installationCaption(const QString& program)
+{
+    const QFileInfo home(korvanHome());
+    const QString folder = home.exists() ? home.canonicalFilePath() : home.absoluteFilePath();
+    return program + QStringLiteral(" on ") + folder;
+}
+
+QString MessageBus::ideCaption()
+{
+    return installationCaption(QStringLiteral("emudesk"));
 }
 
 bool MessageBus::exists(const QString& caption)

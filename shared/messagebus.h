@@ -40,6 +40,15 @@ public:
     void unregisterAll();
     QStringList captions() const { return m_servers.keys(); }
 
+    // The name under which a program is found on one installation folder:
+    // program + " on " + the folder (KORVAN_ICE_HOME), so one folder reached
+    // by two spellings (a link, a trailing separator) is one installation and
+    // another folder has programs of its own.
+    static QString installationCaption(const QString& program);
+    // The IDE of this installation folder: emudesk registers it as it
+    // starts, and the programmer asks for it before it starts an IDE.
+    static QString ideCaption();
+
     // Whether a running program has registered caption (FindWindow).
     static bool exists(const QString& caption);
     // Posts to one program that registered caption; false when none has.

@@ -11,15 +11,36 @@ QString fileNotFoundText(const QString& path)
 {
     // A loop of links or a folder that may not be entered is told as the
     // system tells it, not as a missing file.
-    const QString reason = unreachableReason(localPath(path));
+    const QString local = localPath(path);
+    const QString reason = unreachableReason(local);
     if (!reason.isEmpty())
         return shownPath(path) + QStringLiteral("\n ") + reason + QStringLiteral(".\n please confirm.\n");
+    // Nor is a named pipe or a folder in a file's place: it is told what it is.
+    const QString kind = notRegularReason(local);
+    if (!kind.isEmpty())
+        return shownPath(path) + QStringLiteral("\n is ") + kind + QStringLiteral(".\n please confirm.\n");
     return shownPath(path) + QStringLiteral("\n file not found.\n please confirm.\n");
 }
 
 void fileNotFound(Prompter& p, const QString& path)
 {
     p.messageBox(Prompter::Warning, kFileNotFoundCaption, fileNotFoundText(path), Prompter::Ok);
+}
+
+void fileNotRead(Prompter& p, const QString& path, const QString& error)
+{
+    const QString local = localPath(path);
+    const QString prefix = local + QStringLiteral(": ");
+    const QString reason = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+    // Missing, out of reach or no regular file: the box of a missing file,
+    // which names each of them.
+    QFileInfo info(local);
+    if (reason.isEmpty() || !info.exists() || !info.isFile()) {
+        fileNotFound(p, path);
+        return;
+    }
+    p.messageBox(Prompter::Warning, kFileNotReadCaption,
+        shownPath(path) + QStringLiteral("\n ") + reason + QStringLiteral(".\n please confirm.\n"), Prompter::Ok);
 }
 
 bool continueWithoutSaving(Prompter& p)

@@ -57,6 +57,13 @@ namespace prompts {
 void fileNotFound(Prompter& p, const QString& path);
 QString fileNotFoundText(const QString& path);
 inline const QString kFileNotFoundCaption = QStringLiteral("open file not found");
+// A file that a load refused, with the error of the load ("<local path>:
+// <reason>"): a missing file, one out of reach and one that is no regular
+// file get the box above; a file that is there but holds what cannot be
+// read (a tree nested beyond any tree file) gets a warning box "file not
+// read" with the path and the reason.
+void fileNotRead(Prompter& p, const QString& path, const QString& error);
+inline const QString kFileNotReadCaption = QStringLiteral("file not read");
 inline const QString kConfirmCaption = QStringLiteral("confirm ");
 // "not be saved!continue or not" with OK and Cancel; true for OK.
 bool continueWithoutSaving(Prompter& p);

@@ -1,5 +1,8 @@
 #include "shared/selectiontree.h"
 
+#include "shared/installfolder.h"
+#include "shared/prompter.h"
+
 namespace korvan {
 
 TreeNode* keyValueNode(const TreeNode* chip, const QString& name)
@@ -85,6 +88,20 @@ SelectedChip findSelectedChip(const Tree& selection, const Tree* options)
         }
     }
     return result;
+}
+
+QString noChipText(const Tree& selection, const QString& path, const QString& remedy)
+{
+    const TreeNode* root = selection.first();
+    for (int g = 0; root && g < root->childCount(); ++g)
+        if (root->child(g)->childCount() > 0)
+            return prompts::noChipSelectedText(path, remedy);
+    return shownPath(path) + QStringLiteral("\n holds no chip: it is not a selection tree.\n please confirm.\n");
+}
+
+void tellNoChip(Prompter& p, const Tree& selection, const QString& path, const QString& remedy)
+{
+    p.messageBox(Prompter::Warning, prompts::kNoChipCaption, noChipText(selection, path, remedy), Prompter::Ok);
 }
 
 int chosenChoice(const TreeNode* option)

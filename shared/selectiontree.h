@@ -8,6 +8,8 @@
 
 namespace korvan {
 
+class Prompter;
+
 // The value of a chip's key: the first child of the LAST key node whose text
 // equals name exactly. nullopt when there is no such key (or it has no value
 // node), so the caller keeps its previous value.
@@ -40,6 +42,14 @@ struct SelectedChip {
 // when none does; optionNode is nullptr when the option tree has no chip at
 // that position.
 SelectedChip findSelectedChip(const Tree& selection, const Tree* options = nullptr);
+
+// What the user is told when a selection tree as read selects no chip: the
+// file's path and what is wrong, either that it holds no chip at all (it is
+// not a selection tree: one long line, bytes that are no text) or that none
+// of its chips reads "true" (with remedy, what the user may do about it).
+QString noChipText(const Tree& selection, const QString& path, const QString& remedy);
+// The same in a warning box "chip not selected".
+void tellNoChip(Prompter& p, const Tree& selection, const QString& path, const QString& remedy);
 
 // Option trees: the choice index that carries a marker (a child), -1 for none.
 int chosenChoice(const TreeNode* option);

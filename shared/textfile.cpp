@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -25,21 +27,71 @@ QString unreachableReason(const QString& path)
 }
 
 namespace {
+QString kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe (FIFO), not a regular file");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device, not a regular file");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket, not a regular file");
+    return QStringLiteral("not a regular file");
+}
+} // namespace
+
+QString notRegularReason(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return kindOf(st.st_mode);
+}
+
+namespace {
 
 bool openForReading(QFile& f, const QString& path, QString* error)
 {
-    if (!f.exists()) {
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = path + QStringLiteral(": ") + reason;
+        return false;
+    };
+    // Opened without waiting, then looked at: only a regular file is read.
+    // A named pipe put in a file's place would otherwise hold the open (and
+    // the program) until some writer came.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
         // A name that is there but leads nowhere (a loop of links, a folder
         // that may not be entered) is no missing file: its reason is told.
-        const QString reason = unreachableReason(path);
-        if (error)
-            *error = path + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("file not found") : reason);
-        return false;
+        if (why == ENOENT || why == ENOTDIR)
+            return fail(QStringLiteral("file not found"));
+        const QString kind = notRegularReason(path);  // a socket refuses the open
+        return fail(kind.isEmpty() ? QString::fromLocal8Bit(std::strerror(why)) : kind);
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = path + QStringLiteral(": ") + f.errorString();
-        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(why)));
+    }
+    const QString kind = kindOf(st.st_mode);
+    if (!kind.isEmpty()) {
+        ::close(fd);
+        return fail(kind);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(f.errorString());
     }
     return true;
 }

@@ -13,14 +13,21 @@ class QSaveFile;
 
 namespace korvan {
 
-// Whole file; false with a message naming the file when it is missing or
-// cannot be read.
+// Whole file; false with a message naming the file when it is missing, is no
+// regular file or cannot be read.
 bool readFileBytes(const QString& path, QByteArray& out, QString* error = nullptr);
 
 // Why a local path that names something cannot be reached, as the system
 // says it ("Too many levels of symbolic links", "Permission denied"); empty
 // when the path is reachable or simply not there.
 QString unreachableReason(const QString& path);
+
+// What a local path names when it is there but is no regular file, as a
+// message says it ("a named pipe (FIFO), not a regular file", "a folder, not a
+// file"); empty for a regular file and for a path that is not there. The
+// readers below refuse such a path: a named pipe would hold the reader in its
+// open until a writer came, a device would never end.
+QString notRegularReason(const QString& path);
 
 // 8-bit text and the paths in it. Text read one character a byte writes
 // back the same bytes. A text that holds a character beyond one byte (a path

@@ -165,19 +165,51 @@ int Tree::nodeCount() const
     return n;
 }
 
-void Tree::fromBytes(const QByteArray& bytes)
+namespace {
+
+// The depth a line gives: its leading tabs and blanks.
+int leadingBlanks(const QString& line)
 {
+    int depth = 0;
+    while (depth < line.size() && (line.at(depth) == QLatin1Char('\t') || line.at(depth) == QLatin1Char(' ')))
+        ++depth;
+    return depth;
+}
+
+// How deep the tree of the text nests, by the rule fromBytes() builds it
+// with; stops counting past limit.
+int nesting(const QStringList& lines, int limit)
+{
+    int deepest = 0;
+    int lastDepth = -1;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        const int depth = leadingBlanks(line);
+        lastDepth = lastDepth < 0 ? 0 : (depth > lastDepth ? lastDepth + 1 : depth);
+        deepest = std::max(deepest, lastDepth);
+        if (deepest > limit)
+            break;
+    }
+    return deepest;
+}
+
+} // namespace
+
+bool Tree::fromBytes(const QByteArray& bytes)
+{
+    const QStringList lines = splitLines(bytes);
+    if (nesting(lines, kMaxDepth) > kMaxDepth)
+        return false;
     clear();
     TreeNode* last = nullptr;   // the node of the line before
     int lastDepth = -1;
-    for (const QString& latin1Line : splitLines(bytes)) {
+    for (const QString& latin1Line : lines) {
         // splitLines holds one character a byte: the line's own bytes.
         const QByteArray line = latin1Line.toLatin1();
         if (line.isEmpty())
             continue;
-        int depth = 0;
-        while (depth < line.size() && (line.at(depth) == '\t' || line.at(depth) == ' '))
-            ++depth;
+        const int depth = leadingBlanks(latin1Line);
         TreeNode* node = nullptr;
         if (!last) {
             node = m_root.addChild(QString());
@@ -200,6 +232,7 @@ void Tree::fromBytes(const QByteArray& bytes)
         node->setTextBytes(line.mid(depth));
         last = node;
     }
+    return true;
 }
 
 QByteArray Tree::toBytes() const
@@ -218,7 +251,11 @@ bool Tree::load(const QString& path, QString* error)
     QByteArray bytes;
     if (!readFileBytes(path, bytes, error))
         return false;
-    fromBytes(bytes);
+    if (!fromBytes(bytes)) {
+        if (error)
+            *error = path + QStringLiteral(": nested more than %1 levels deep: it is not a tree file").arg(kMaxDepth);
+        return false;
+    }
     return true;
 }
 

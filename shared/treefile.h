@@ -118,14 +118,21 @@ public:
     // Every node in tree order.
     int nodeCount() const;
 
+    // The deepest nesting a tree file may have. The suite's trees go six
+    // levels deep; a text nested far deeper is no tree file (and would take
+    // every walk of the tree as deep), so it is refused.
+    static constexpr int kMaxDepth = 64;
+
     // Parse the file text. A line deeper than one level below the line
     // before it is taken as a child of that line; empty lines are skipped; a
-    // line of only tabs or blanks is a node with empty text.
-    void fromBytes(const QByteArray& bytes);
+    // line of only tabs or blanks is a node with empty text. A text that
+    // nests deeper than kMaxDepth leaves the tree as it was and gives false.
+    bool fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 
-    // Load replaces the whole tree; on failure (missing or unreadable file)
-    // the tree is left as it was and error says why.
+    // Load replaces the whole tree; on failure (missing file, no regular
+    // file, unreadable, nested too deep) the tree is left as it was and error
+    // says why ("<path>: <reason>").
     bool load(const QString& path, QString* error = nullptr);
     // Written whole to a temporary file and renamed over the old one; on
     // failure the old file is untouched.

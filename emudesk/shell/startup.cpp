@@ -299,18 +299,20 @@ void Startup::warn(const QString& path, const QString& tail)
 void Startup::loadOptionTree()
 {
     const QString path = korvan::installPath(QStringLiteral("opticselect.dat"));
-    if (!m_state.microtree.load(path)) {
+    QString error;
+    if (!m_state.microtree.load(path, &error)) {
         m_state.microtree.clear();
-        korvan::prompts::fileNotFound(m_prompter, path);
+        korvan::prompts::fileNotRead(m_prompter, path, error);
     }
 }
 
 void Startup::loadStatusTree()
 {
     const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
-    if (!m_state.statustree.load(path)) {
+    QString error;
+    if (!m_state.statustree.load(path, &error)) {
         m_state.statustree.tree().clear();
-        korvan::prompts::fileNotFound(m_prompter, path);
+        korvan::prompts::fileNotRead(m_prompter, path, error);
         return;
     }
     const QString text = m_state.statustree.value(korvan::StatusFile::ComPort);
@@ -336,9 +338,10 @@ void Startup::loadWindowPositions()
 void Startup::restoreCWindowPositions()
 {
     const QString path = korvan::installPath(QStringLiteral("icwinposinc.dat"));
-    if (!m_state.cwindowpositiontree.load(path)) {
+    QString error;
+    if (!m_state.cwindowpositiontree.load(path, &error)) {
         m_state.cwindowpositiontree.clear();
-        korvan::prompts::fileNotFound(m_prompter, path);
+        korvan::prompts::fileNotRead(m_prompter, path, error);
         return;
     }
     for (int i = 0; i < kCWindowCount; ++i) {
@@ -361,10 +364,11 @@ void Startup::restoreMdiWindows()
 void Startup::loadSelectionTree()
 {
     const QString path = selectTreePath();
-    m_selectionLoaded = m_state.selecttree.load(path);
+    QString error;
+    m_selectionLoaded = m_state.selecttree.load(path, &error);
     if (!m_selectionLoaded) {
         m_state.selecttree.clear();
-        korvan::prompts::fileNotFound(m_prompter, path);
+        korvan::prompts::fileNotRead(m_prompter, path, error);
     }
 }
 
@@ -409,9 +413,12 @@ void Startup::run()
     loadSelectionTree();
     m_clock.sleepMs(18);
     findselectedchip(m_state);
-    if (m_selectionLoaded && !m_state.selectedchipnode)
-        m_prompter.messageBox(korvan::Prompter::Warning, startuptext::kNoChipCaption,
-            startuptext::noChipSelected(selectTreePath()), korvan::Prompter::Ok);
+    if (!m_state.selectedchipnode) {
+        // No chip type is made up: none of the per-chip tables matches.
+        m_state.chiptype = -1;
+        if (m_selectionLoaded)
+            korvan::tellNoChip(m_prompter, m_state.selecttree, selectTreePath(), startuptext::kNoChipRemedy);
+    }
     m_state.maincaption = QStringLiteral("Korvan ICE ") + chipText(m_state) + QStringLiteral(" V2.0 ");
     m_view.setMainCaption(m_state.maincaption);
     m_state.touchprogramontext = QStringLiteral("false");
@@ -422,8 +429,14 @@ void Startup::run()
         m_prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
             startuptext::notANumber(selectTreePath(), key, value), korvan::Prompter::Ok);
 
-    // 16-17
-    loadProgramFile();
+    // 16-17. Without a chip no program file is named: the box above has
+    // said what is wrong, and a second one about an empty path would not.
+    if (m_state.selectedchipnode) {
+        loadProgramFile();
+    } else {
+        m_state.programfilepath.clear();
+        m_state.programfileloaded = 0;
+    }
     ControlChanges changes;
     changes << ControlChange::setLines(win::pwatchcadx, QStringLiteral("tempedit"), {})
             << ControlChange::setLines(win::pobjandrom, QStringLiteral("cadsourceeditbox"), {});

@@ -8,7 +8,10 @@
 #include "shared/prompter.h"
 #include "shared/textfile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -123,24 +126,39 @@ void SystemTimer::tick()
     userWatchStep();
 }
 
+bool WatchedCopy::due(const QString& from, const QString& to)
+{
+    // The stamp and size, and the file's identity: the programs save whole
+    // files by renaming a new file over the old, so a save within the stamp's
+    // resolution that keeps the size still shows.
+    struct stat st;
+    QString seen;
+    if (::stat(QFile::encodeName(from).constData(), &st) == 0)
+        seen = korvan::fileStamp(from) + QStringLiteral("/%1/%2/%3").arg(st.st_size).arg(st.st_dev).arg(st.st_ino);
+    if (m_settled && seen == m_seen && QFileInfo::exists(to))
+        return false;
+    m_seen = seen;
+    return true;
+}
+
 bool SystemTimer::pollicselectend()
 {
     const QString end = korvan::installPath(QStringLiteral("icselectend.dat"));
     const QString check = korvan::installPath(QStringLiteral("icselectcheck.dat"));
     // rigdesk rewrites the file only when a chip is chosen; an idle IDE
-    // copies and parses it (a large tree is large) only when its stamp or
-    // size moved since the last copy, and while the copy is still there.
-    const QFileInfo info(end);
-    const QString seen = korvan::fileStamp(end) + QLatin1Char('/') + QString::number(info.exists() ? info.size() : -1);
-    if (!m_endCopied || seen != m_endSeen || !QFileInfo::exists(check)) {
-        m_endSeen = seen;
+    // copies and parses it (a large tree is large) only when it changed.
+    if (m_selectionCopy.due(end, check)) {
         // A missing source leaves the last copy in place. rigdesk saves
         // whole files, and the copy is written whole too, so the copy is
         // never half a file.
         korvan::copyFileOverwrite(end, check);
-        m_endCopied = m_state.updateselecttree.load(check);
-        if (!m_endCopied)
-            korvan::prompts::fileNotFound(m_prompter, check);
+        QString error;
+        const bool loaded = m_state.updateselecttree.load(check, &error);
+        if (!loaded)
+            korvan::prompts::fileNotRead(m_prompter, check, error);
+        // A copy that is there but cannot be read is told once, until the
+        // selection changes again; a missing copy every second.
+        m_selectionCopy.settle(loaded || QFileInfo::exists(check));
     }
     return watchedChipDeselected(m_state.updateselecttree, m_state.selectedgroupindex, m_state.selectedchipindex);
 }
@@ -149,15 +167,20 @@ void SystemTimer::pollstatus()
 {
     const QString status = korvan::installPath(QStringLiteral("systemstatus.dat"));
     const QString copy = korvan::installPath(QStringLiteral("systemstatus2.dat"));
-    korvan::copyFileOverwrite(status, copy);
-    if (!QFileInfo(copy).isFile()) {
-        korvan::prompts::fileNotFound(m_prompter, status);
-    } else {
-        korvan::StatusFile loaded;
-        // A copy whose key 3 is not a number is no change: the tree and the
-        // port stay as last loaded.
-        if (loaded.load(copy) && decimalValue(loaded.value(korvan::StatusFile::ComPort)))
-            m_state.statustree.tree().copyFrom(loaded.tree());
+    // rigdesk writes the status file on its ICE command and its port
+    // choice; between those an idle IDE writes nothing.
+    if (m_statusCopy.due(status, copy)) {
+        korvan::copyFileOverwrite(status, copy);
+        if (!QFileInfo(copy).isFile()) {
+            korvan::prompts::fileNotFound(m_prompter, status);
+        } else {
+            korvan::StatusFile loaded;
+            // A copy whose key 3 is not a number is no change: the tree and
+            // the port stay as last loaded.
+            if (loaded.load(copy) && decimalValue(loaded.value(korvan::StatusFile::ComPort)))
+                m_state.statustree.tree().copyFrom(loaded.tree());
+        }
+        m_statusCopy.settle(QFileInfo(copy).isFile());
     }
     if (const auto port = decimalValue(m_state.statustree.value(korvan::StatusFile::ComPort)))
         m_state.icelink.comport = *port;

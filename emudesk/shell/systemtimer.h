@@ -60,6 +60,24 @@ const korvan::TreeNode* watchedChip(const korvan::Tree& tree, int group, int chi
 // else, is still taken as selected: a copy that does not parse is no change.
 bool watchedChipDeselected(const korvan::Tree& tree, int group, int chip);
 
+// A private copy of a file that another program writes, which the IDE polls:
+// the copy is made again only when the file's stamp or size moved since the
+// last copy (or another file took its name), or when the copy is gone. An idle IDE so writes nothing (each
+// copy is a whole-file save with its sync) and parses nothing again.
+class WatchedCopy {
+public:
+    // Whether the copy is due now: the file changed since the last copy that
+    // settled, or the copy is gone, or the last one did not settle.
+    bool due(const QString& from, const QString& to);
+    // The copy made now is done with (read, or told about): the next one is
+    // due only on a change. False: it is due again at the next poll.
+    void settle(bool done) { m_settled = done; }
+
+private:
+    QString m_seen;          // the file's stamp, size and identity at the last copy
+    bool m_settled = false;
+};
+
 class SystemTimer {
 public:
     static constexpr int kIntervalMs = 100;
@@ -87,8 +105,8 @@ public:
     // copy (or the copy is gone). Returns whether the watched chip now reads
     // "false".
     bool pollicselectend();
-    // Copies "systemstatus.dat" to "systemstatus2.dat", loads it into
-    // statustree and takes the COM port from key 3.
+    // Copies "systemstatus.dat" to "systemstatus2.dat" and loads it into
+    // statustree, on the same terms; takes the COM port from key 3.
     void pollstatus();
 
 private:
@@ -107,8 +125,8 @@ private:
     qint64 m_lastTickMs = 0;
     QString m_newprogramstamp;
     QString m_newhexstamp;
-    QString m_endSeen;        // "icselectend.dat"'s stamp and size at the last copy
-    bool m_endCopied = false; // that copy was loaded
+    WatchedCopy m_selectionCopy;  // "icselectend.dat" to "icselectcheck.dat"
+    WatchedCopy m_statusCopy;     // "systemstatus.dat" to "systemstatus2.dat"
 };
 
 } // namespace emudesk

@@ -15,7 +15,7 @@ QString notANumber(const QString& path, const QString& key, const QString& value
 
 QString noChipSelected(const QString& path)
 {
-    return korvan::prompts::noChipSelectedText(path, QStringLiteral("please select a chip in rigdesk."));
+    return korvan::prompts::noChipSelectedText(path, kNoChipRemedy);
 }
 } // namespace startuptext
 

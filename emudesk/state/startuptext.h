@@ -16,6 +16,7 @@ inline const QString kKeyValueCaption = QStringLiteral("key value error");
 inline const QString kNoChipCaption = korvan::prompts::kNoChipCaption;
 QString notANumber(const QString& path, const QString& key, const QString& value);
 QString noChipSelected(const QString& path);
+inline const QString kNoChipRemedy = QStringLiteral("please select a chip in rigdesk.");
 } // namespace startuptext
 
 // The version record the read-back texts start with.

@@ -92,10 +92,15 @@ void RigdeskShell::formShow()
     RigdeskState& s = m_state;
 
     loadTreeFile(s, s.microtree, paths::kOptions);
-    if (loadTreeFile(s, s.selecttree, paths::kSelection))
+    const bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection);
+    if (selectionLoaded)
         s.updateselecttree.copyFrom(s.selecttree);
 
     findselectedchip();
+    // A tree without a selected chip may be a fresh one: the user selects a
+    // chip in Select IC. It is told once, with what is wrong with the file.
+    if (selectionLoaded && !s.selectedchipnode)
+        korvan::tellNoChip(s.prompter, s.selecttree, paths::kSelection, kSelectChipRemedy);
 
     bool ok = false;
     const int port = s.statustree.value(korvan::StatusFile::ComPort).trimmed().toInt(&ok);
@@ -133,6 +138,9 @@ void RigdeskShell::findselectedchip()
             view.seriesItems.append(root->child(i)->text());
 
     const korvan::SelectedChip selected = korvan::findSelectedChip(s.selecttree, &s.microtree);
+    // No chip, no chip type: none is made up for the per-chip tables.
+    if (!selected.valid())
+        s.chiptype.clear();
     s.selectedseriesindex = selected.group;
     s.selectedchipindex = selected.chip;
     s.selectedchipnode = selected.chipNode;
@@ -220,25 +228,49 @@ void RigdeskShell::notStarted(const QString& error)
         error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
 }
 
-void RigdeskShell::mainiceClick()
+QString RigdeskShell::mainiceClick()
 {
     // Without the status file the open ICE window cannot be recorded.
     if (!loadStatus())
-        return;
-    if (m_state.statustree.value(korvan::StatusFile::IceOpen) != QLatin1String("0")) {
+        return QString();
+    korvan::StatusFile& status = m_state.statustree;
+    const bool recordedOpen = status.value(korvan::StatusFile::IceOpen) != QLatin1String("0");
+    // The key alone cannot be trusted: an IDE that was killed or lost its
+    // power leaves it at "1" for ever, and a restart of the programmer sets
+    // it to "0" under an IDE that still runs. Where the message bus works it
+    // knows whether an IDE of this installation folder runs.
+    const QString ide = korvan::MessageBus::ideCaption();
+    const bool busUsable = !korvan::MessageBus::busFolder().isEmpty();
+    if (busUsable) {
+        if (korvan::MessageBus::exists(ide)) {
+            // One IDE per board: the running one comes forward.
+            korvan::MessageBus::raise(ide);
+            if (recordedOpen) {
+                m_state.prompter.showMessage(kIceRefusal);
+            } else {
+                status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
+                saveStatus(paths::kStatusUpper);
+            }
+            return QString();
+        }
+        // None runs: a "1" left behind by an IDE that ended without its
+        // close is stale, and a new IDE is started below.
+    } else if (recordedOpen) {
         m_state.prompter.showMessage(kIceRefusal);
-        return;
+        return QString();
     }
     if (korvan::Launcher::resolveProgram(paths::kEmudesk).isEmpty()) {
         korvan::prompts::fileNotFound(m_state.prompter, paths::kEmudesk);
-        return;
+        return QString();
     }
     // Key 0 is only set once the IDE runs: a failed start must not lock the
     // ICE command until the next start of the programmer.
     if (!startProgram(paths::kEmudesk))
-        return;
-    m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
+        return QString();
+    status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
     saveStatus(paths::kStatusUpper);
+    // Its window is awaited only where it can be seen coming.
+    return busUsable ? ide : QString();
 }
 
 QString RigdeskShell::subconfirmselectionClick()

@@ -9,6 +9,9 @@
 
 namespace rigdesk {
 
+// What the user may do when no chip is selected.
+inline const QString kSelectChipRemedy = QStringLiteral("please select a chip in Select IC.");
+
 class RigdeskShell {
 public:
     explicit RigdeskShell(ShellContext& context);
@@ -48,7 +51,12 @@ public:
     // its rows and caption. The window itself is shown by the form.
     void subselecticClick();
 
-    void mainiceClick();
+    // ICE: the IDE of this installation folder. One that runs (the message
+    // bus knows it) comes forward, with the refusal when the status file
+    // records it open; none running, a new one is started, whatever the
+    // status file's key says. The caption of the IDE it started, whose
+    // window is still to come (empty when it started none).
+    QString mainiceClick();
     // View Confirm; the caption of the sheet program it started, whose
     // window is still to come (empty when it started none).
     QString subconfirmselectionClick();

@@ -43,9 +43,11 @@ void reloadselectedfilekeys(RigdeskState& state)
 
 bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath)
 {
-    const QString path = korvan::localPath(windowsPath);
-    if (!QFileInfo(path).isFile() || !tree.load(path)) {
-        korvan::prompts::fileNotFound(state.prompter, windowsPath);
+    // Only a regular file is read (a named pipe in its place would hold the
+    // programmer in the open); the box says what is wrong with the file.
+    QString error;
+    if (!tree.load(korvan::localPath(windowsPath), &error)) {
+        korvan::prompts::fileNotRead(state.prompter, windowsPath, error);
         return false;
     }
     return true;

@@ -1,18 +1,12 @@
 #include "rigdesk/state/rigdeskstate.h"
 
-#include "shared/installfolder.h"
-
-#include <QFileInfo>
+#include "shared/messagebus.h"
 
 namespace rigdesk {
 
 QString bus::installationCaption()
 {
-    // One folder reached by two spellings (a link, a trailing separator) is
-    // still one installation.
-    const QFileInfo home(korvan::korvanHome());
-    const QString folder = home.exists() ? home.canonicalFilePath() : home.absoluteFilePath();
-    return kMainCaption + QStringLiteral(" on ") + folder;
+    return korvan::MessageBus::installationCaption(kMainCaption);
 }
 
 RigdeskState::RigdeskState(korvan::Prompter& p, korvan::Launcher& l) : prompter(p), launcher(l)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 
 #include <sys/stat.h>
@@ -170,6 +171,30 @@ private slots:
         ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
         QVERIFY(bus.checkFolder(prompter));
         QCOMPARE(prompter.records.size(), 1);
+    }
+
+    // A program of one installation folder is found under the folder's
+    // name: the same folder by another spelling is the same installation,
+    // another folder has programs of its own.
+    void programsOfAnInstallationFolderAreFoundByIt()
+    {
+        test::TestInstall install(false);
+        const QString ide = MessageBus::ideCaption();
+        QCOMPARE(ide, QStringLiteral("emudesk on ") + QFileInfo(install.home()).canonicalFilePath());
+        MessageBus running;
+        QVERIFY(running.registerCaption(ide));
+        const QString link = install.path(QStringLiteral("../home-link"));
+        QVERIFY(QFile::link(install.home(), link));
+        const QByteArray home = qgetenv("KORVAN_ICE_HOME");
+        qputenv("KORVAN_ICE_HOME", QFile::encodeName(link + QLatin1Char('/')));
+        const bool sameFound = MessageBus::exists(MessageBus::ideCaption());
+        QTemporaryDir other;
+        qputenv("KORVAN_ICE_HOME", QFile::encodeName(other.path()));
+        const bool otherFound = MessageBus::exists(MessageBus::ideCaption());
+        qputenv("KORVAN_ICE_HOME", home);
+        QVERIFY(sameFound);
+        QVERIFY(!otherFound);
+        QCOMPARE(MessageBus::owners(ide), QList<qint64>({QCoreApplication::applicationPid()}));
     }
 
     void launcherResolvesSuitePrograms()

@@ -1,6 +1,9 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/treefile.h"
+#include "support/oddfiles.h"
+#include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +204,70 @@ private slots:
         QCOMPARE(error, none + QStringLiteral(": file not found"));
         QCOMPARE(unreachableReason(none), QString());
         QCOMPARE(prompts::fileNotFoundText(none), none + QStringLiteral("\n file not found.\n please confirm.\n"));
+    }
+
+    // Only a regular file is read, at once: a named pipe in a file's place
+    // would hold the reader in its open until a writer came (a program
+    // started on it hung for ever), a device would never end. Each is told
+    // for what it is.
+    void whatIsNoRegularFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << "fifo" << "a named pipe (FIFO), not a regular file";
+        QTest::newRow("character device") << "/dev/null" << "a character device, not a regular file";
+        QTest::newRow("folder") << "folder" << "a folder, not a file";
+    }
+
+    void whatIsNoRegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        test::TestInstall install(false);
+        const QString name = install.path(QStringLiteral("icselect.dat"));
+        std::unique_ptr<test::FifoInPlace> fifo;
+        if (kind == QLatin1String("fifo")) {
+            fifo = std::make_unique<test::FifoInPlace>(name);
+            QVERIFY(fifo->made());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(name));
+        } else {
+            QVERIFY(QFile::link(kind, name));
+        }
+        QByteArray bytes;
+        QStringList lines;
+        Tree tree;
+        tree.addTop(QStringLiteral("kept"));
+        QString error;
+        QVERIFY(!readFileBytes(name, bytes, &error));
+        QCOMPARE(error, name + QStringLiteral(": ") + reason);
+        error.clear();
+        QVERIFY(!readTextLines(name, lines, &error));
+        QCOMPARE(error, name + QStringLiteral(": ") + reason);
+        error.clear();
+        QVERIFY(!tree.load(name, &error));
+        QCOMPARE(error, name + QStringLiteral(": ") + reason);
+        QCOMPARE(tree.first()->text(), QStringLiteral("kept"));
+        QVERIFY(!copyFileOverwrite(name, install.path(QStringLiteral("icselectcheck.dat")), &error));
+        QVERIFY(!QFile::exists(install.path(QStringLiteral("icselectcheck.dat"))));
+        QCOMPARE(notRegularReason(name), reason);
+        const QString text = name + QStringLiteral("\n is ") + reason + QStringLiteral(".\n please confirm.\n");
+        QCOMPARE(prompts::fileNotFoundText(QStringLiteral("c:\\Program Files\\KORVAN ICE\\icselect.dat")), text);
+        // The box of a refused load names the file and what it is.
+        ScriptedPrompter prompter;
+        prompts::fileNotRead(prompter, QStringLiteral("c:\\Program Files\\Korvan ICE\\icselect.dat"), error);
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.last()->caption, QStringLiteral("open file not found"));
+        QCOMPARE(prompter.last()->text, text);
+        if (fifo)
+            QVERIFY(!fifo->fired());
+        // A regular file, and a link to one, is read as before.
+        QVERIFY(saveFileAtomic(install.path(QStringLiteral("real.dat")), "root\r\n"));
+        QVERIFY(QFile::link(install.path(QStringLiteral("real.dat")), install.path(QStringLiteral("link.dat"))));
+        QVERIFY(readFileBytes(install.path(QStringLiteral("link.dat")), bytes));
+        QCOMPARE(bytes, QByteArray("root\r\n"));
+        QCOMPARE(notRegularReason(install.path(QStringLiteral("link.dat"))), QString());
+        QCOMPARE(notRegularReason(install.path(QStringLiteral("none.dat"))), QString());
     }
 
     void copyAndStamp()

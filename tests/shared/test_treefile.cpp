@@ -211,6 +211,52 @@ private slots:
         QCOMPARE(t.first()->text(), QStringLiteral("keep"));
     }
 
+    // A text that nests deeper than any tree file is refused before a node
+    // is made: every walk of such a tree (its copies, its windows, its end)
+    // would go as deep. Nesting counts the levels the lines make, not their
+    // blanks: deep indents under a shallow tree make only one level each.
+    void aTreeNestedBeyondATreeFileIsRefused()
+    {
+        const auto nested = [](int levels) {
+            QByteArray text;
+            for (int i = 0; i < levels; ++i)
+                text += QByteArray(i, '\t') + "n" + QByteArray::number(i) + "\r\n";
+            return text;
+        };
+        Tree t;
+        QVERIFY(t.fromBytes(nested(Tree::kMaxDepth + 1)));
+        const TreeNode* deepest = t.first();
+        while (deepest->firstChild())
+            deepest = deepest->firstChild();
+        QCOMPARE(deepest->depth(), Tree::kMaxDepth);
+        QCOMPARE(deepest->text(), QStringLiteral("n%1").arg(Tree::kMaxDepth));
+
+        t.fromBytes("keep\r\n");
+        for (int levels : {Tree::kMaxDepth + 2, 5000}) {
+            QVERIFY(!t.fromBytes(nested(levels)));
+            QCOMPARE(t.nodeCount(), 1);
+            QCOMPARE(t.first()->text(), QStringLiteral("keep"));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icselect.dat"));
+        QVERIFY(saveFileAtomic(path, nested(5000)));
+        QString error;
+        QVERIFY(!t.load(path, &error));
+        QCOMPARE(error, path + QStringLiteral(": nested more than 64 levels deep: it is not a tree file"));
+        QCOMPARE(t.first()->text(), QStringLiteral("keep"));
+
+        // Lines indented far deeper than the line before each go one level.
+        QByteArray wide = "root\r\n";
+        for (int i = 0; i < 20; ++i)
+            wide += QByteArray(1000, '\t') + "x\r\n";
+        QVERIFY(t.fromBytes(wide));
+        QCOMPARE(t.nodeCount(), 21);
+        // One line of a megabyte is one node.
+        QVERIFY(t.fromBytes(QByteArray(1 << 20, 'x')));
+        QCOMPARE(t.nodeCount(), 1);
+        QCOMPARE(t.first()->text().size(), 1 << 20);
+    }
+
     void failedSaveLeavesOldFile()
     {
         QTemporaryDir dir;
@@ -270,6 +316,34 @@ private slots:
         QCOMPARE(readKey(chipAt(sel, 0, 1), QStringLiteral("select")), std::nullopt);
         Tree empty;
         QVERIFY(!findSelectedChip(empty, nullptr).valid());
+    }
+
+    // A selection tree that selects no chip is told for what is wrong with
+    // it: no chip at all (it is no selection tree), or none reading "true".
+    void noChipIsToldWithWhatIsWrong_data()
+    {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<QString>("told");
+        const QString notATree = QStringLiteral("\n holds no chip: it is not a selection tree.\n please confirm.\n");
+        const QString noneTrue = QStringLiteral("\n no chip is selected.\n please select one.\n");
+        QTest::newRow("empty file") << QByteArray() << notATree;
+        QTest::newRow("one long line") << QByteArray(4096, 'x') << notATree;
+        QTest::newRow("groups without chips") << QByteArray("r\r\n\tg1\r\n\tg2\r\n") << notATree;
+        QTest::newRow("no chip reads true")
+            << QByteArray("r\r\n\tg\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\tTrue\r\n") << noneTrue;
+        QTest::newRow("a chip without keys") << QByteArray("r\r\n\tg\r\n\t\tc\r\n") << noneTrue;
+    }
+
+    void noChipIsToldWithWhatIsWrong()
+    {
+        QFETCH(QByteArray, tree);
+        QFETCH(QString, told);
+        test::TestInstall install(false);
+        Tree sel;
+        sel.fromBytes(tree);
+        QVERIFY(!findSelectedChip(sel).valid());
+        const QString path = QStringLiteral("c:\\Program Files\\Korvan ICE\\icselect.dat");
+        QCOMPARE(noChipText(sel, path, QStringLiteral("please select one.")), install.path(QStringLiteral("icselect.dat")) + told);
     }
 
     void writeKeySetsEveryDuplicateAndAddsMissingKeys()

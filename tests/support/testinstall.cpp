@@ -174,6 +174,21 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+WriteCount writesSoFar()
+{
+    WriteCount count;
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return count;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            count.bytes = line.mid(6).trimmed().toLongLong();
+        else if (line.startsWith("syscw:"))
+            count.calls = line.mid(6).trimmed().toLongLong();
+    }
+    return count;
+}
+
 QString pdfText(const QString& pdfPath)
 {
     QProcess p;

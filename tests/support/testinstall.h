@@ -55,6 +55,16 @@ bool selectChipOfType(const QString& home, int chipType);
 constexpr int kHangBoundMs = 60000;
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = kHangBoundMs);
 
+// What this process has handed to write calls so far, wherever they went
+// (/proc/self/io "wchar" and "syscw"); -1 each when it cannot be read. A
+// file written whole, or a copy made, shows here whatever file system it
+// lies on.
+struct WriteCount {
+    qint64 bytes = -1;
+    qint64 calls = -1;
+};
+WriteCount writesSoFar();
+
 // The text of a PDF file (pdftotext); empty when it cannot be read.
 QString pdfText(const QString& pdfPath);
 // Number of pages of a PDF file (pdfinfo); -1 when it cannot be read.

@@ -68,6 +68,13 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     wireFunctionTest(*this);
     connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
+    // The IDE of this installation folder, findable from before its window
+    // shows (and the start-up's boxes with it): the programmer's ICE command
+    // then brings it forward rather than start a second IDE on the same
+    // chip, board port and source, and knows that an IDE recorded open in
+    // the status file still runs.
+    if (bus.checkFolder(prompter))
+        bus.registerCaption(korvan::MessageBus::ideCaption());
     checkHooks();
 }
 
@@ -568,7 +575,8 @@ void Emudesk::loadCProject()
 
 void Emudesk::updateCaptionOnBus(const QString& caption)
 {
-    // Other programs find emudesk by its caption.
+    // Other programs find emudesk by its caption (and the programmer by the
+    // name of the installation folder, which stays).
     if (!m_busCaption.isEmpty())
         bus.unregisterCaption(m_busCaption);
     m_busCaption.clear();

@@ -365,7 +365,7 @@ bool RigdeskApp::chipSelected()
 {
     if (state.selectedchipnode)
         return true;
-    korvan::prompts::noChipSelected(state.prompter, paths::kSelection, QStringLiteral("please select a chip in Select IC."));
+    korvan::prompts::noChipSelected(state.prompter, paths::kSelection, kSelectChipRemedy);
     return false;
 }
 

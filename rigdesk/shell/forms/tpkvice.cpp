@@ -186,7 +186,9 @@ void Tpkvice::mainlcdClick()
 
 void Tpkvice::mainiceClick()
 {
-    m_app.shell.mainiceClick();
+    // While the started IDE is still on its way a second click starts no
+    // second IDE.
+    m_app.runStartCommand([this] { return m_app.shell.mainiceClick(); });
 }
 
 void Tpkvice::subwindowClick()

@@ -9,6 +9,7 @@
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "chipfixture.h"
+#include "support/oddfiles.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -389,10 +390,9 @@ private slots:
         RecordingView view;
         Startup(state, prompter, clock, view).run();
 
-        // Without the selection tree no chip is read, so the program path is
-        // empty and its warning follows.
-        const int expectedCount = file == QLatin1String("icselect.dat") ? 2 : 1;
-        QCOMPARE(prompter.count(QStringLiteral("box")), expectedCount);
+        // Without the selection tree no chip is read and no program file is
+        // named: the one box says what is wrong.
+        QCOMPARE(prompter.count(QStringLiteral("box")), 1);
         const auto& r = prompter.records.first();
         QCOMPARE(r.caption, QStringLiteral("open file not found"));
         QCOMPARE(r.icon, korvan::Prompter::Warning);
@@ -412,7 +412,8 @@ private slots:
         if (file == QLatin1String("icselect.dat")) {
             QVERIFY(!state.selectedchipnode);
             QCOMPARE(state.maincaption, QStringLiteral("Korvan ICE  V2.0 "));
-            QCOMPARE(prompter.records.at(1).text, startuptext::kLoadedFileNotFound);
+            QCOMPARE(state.chiptype, -1);
+            QVERIFY(!view.programTextSet);
         }
         if (file.startsWith(QLatin1String("SAMPLES"))) {
             QVERIFY(state.programfilepath.isEmpty());
@@ -450,22 +451,90 @@ private slots:
         QCOMPARE(view.last(win::pmainwin, QStringLiteral("menulcd"), ControlChange::Enabled)->flag, false);
     }
 
+    // A selection tree that selects no chip is told once, with the file and
+    // what is wrong with it; no chip type is made up (none of the per-chip
+    // tables matches) and no program file is looked for.
+    void noChipSelected_data()
+    {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<int>("kind");
+        QFile demo(korvan::test::demoFolder() + QStringLiteral("/icselect.dat"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        const QByteArray demoTree = demo.readAll();
+        for (const korvan::test::OddTree& odd : korvan::test::oddSelectionTrees(demoTree))
+            QTest::newRow(odd.name) << odd.bytes << int(odd.kind);
+        QByteArray capitalTrue = demoTree;
+        capitalTrue.replace("\t\t\t\ttrue\r\n", "\t\t\t\tTrue\r\n");
+        QTest::newRow("a chip reads True") << capitalTrue << int(korvan::test::OddTree::NoChipTrue);
+    }
+
     void noChipSelected()
     {
+        QFETCH(QByteArray, tree);
+        QFETCH(int, kind);
         korvan::test::TestInstall inst;
-        QVERIFY(emudesk::test::selectChip(inst, 8, [](TreeNode* chip) { chip->firstChild()->firstChild()->setText(QStringLiteral("True")); }));
+        inst.write(QStringLiteral("icselect.dat"), tree);
         EmudeskState state;
         ScriptedPrompter prompter;
         korvan::ManualClock clock;
         RecordingView view;
         Startup(state, prompter, clock, view).run();
-        QCOMPARE(prompter.records.at(0).caption, startuptext::kNoChipCaption);
-        QCOMPARE(prompter.records.at(0).text, startuptext::noChipSelected(inst.path(QStringLiteral("icselect.dat"))));
-        QCOMPARE(prompter.records.at(1).text, startuptext::kLoadedFileNotFound);
+        QCOMPARE(prompter.records.size(), 1);
+        const QString path = inst.path(QStringLiteral("icselect.dat"));
+        const QString text = prompter.records.at(0).text;
+        const QString holdsNoChip = path + QStringLiteral("\n holds no chip: it is not a selection tree.\n please confirm.\n");
+        const QString noneTrue = startuptext::noChipSelected(path);
+        switch (kind) {
+        case korvan::test::OddTree::HoldsNoChip:
+            QCOMPARE(text, holdsNoChip);
+            break;
+        case korvan::test::OddTree::NoChipTrue:
+            QCOMPARE(text, noneTrue);
+            break;
+        case korvan::test::OddTree::TooDeep:
+            QCOMPARE(prompter.records.at(0).caption, QStringLiteral("file not read"));
+            QCOMPARE(text, path + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
+            break;
+        default:
+            QVERIFY2(text == holdsNoChip || text == noneTrue, qPrintable(text));
+        }
+        if (kind != korvan::test::OddTree::TooDeep)
+            QCOMPARE(prompter.records.at(0).caption, startuptext::kNoChipCaption);
         QCOMPARE(state.selectedgroupindex, -1);
         QCOMPARE(state.selectedchipindex, -1);
         QVERIFY(!state.selectedchipnode);
+        QCOMPARE(state.chiptype, -1);
         QCOMPARE(state.maincaption, QStringLiteral("Korvan ICE  V2.0 "));
+        QVERIFY(state.programfilepath.isEmpty());
+        QVERIFY(!view.programTextSet);
+        QCOMPARE(state.cbuttonready, Byte(1));
+    }
+
+    // A state file that is a named pipe: the start-up goes on at once (it
+    // waited in the open for ever), and the box names the file and what it
+    // is, as for a missing file.
+    void aNamedPipeInAStateFilesPlace_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* f : {"opticselect.dat", "systemstatus.dat", "icwinpos.dat", "icwinposinc.dat", "icselect.dat"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+
+    void aNamedPipeInAStateFilesPlace()
+    {
+        QFETCH(QString, file);
+        korvan::test::TestInstall inst;
+        korvan::test::FifoInPlace fifo(inst.path(file));
+        QVERIFY(fifo.made());
+        EmudeskState state;
+        ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        RecordingView view;
+        Startup(state, prompter, clock, view).run();
+        QVERIFY(!fifo.fired());
+        QCOMPARE(prompter.texts(),
+            QStringList{inst.path(file) + QStringLiteral("\n is a named pipe (FIFO), not a regular file.\n please confirm.\n")});
+        QCOMPARE(prompter.records.at(0).caption, QStringLiteral("open file not found"));
         QCOMPARE(state.cbuttonready, Byte(1));
     }
 

@@ -338,6 +338,64 @@ private slots:
         QVERIFY(t.prompter.records.isEmpty());
     }
 
+    // An idle IDE writes nothing: while neither the status file nor the
+    // selection's copy changes, thirty seconds of the timer make not one
+    // write call (each copy was a whole-file save with its sync, every two
+    // seconds). A change of the status file is copied within two seconds,
+    // and a copy that went is made again.
+    void anIdleTimerWritesNothing()
+    {
+        Timer t;
+        t.ticks(20);
+        const QString copy = t.inst.path(QStringLiteral("systemstatus2.dat"));
+        QCOMPARE(t.inst.read(QStringLiteral("systemstatus2.dat")), t.inst.read(QStringLiteral("systemstatus.dat")));
+        const QString stamp = korvan::fileStamp(copy);
+        const korvan::test::WriteCount before = korvan::test::writesSoFar();
+        QVERIFY(before.bytes >= 0 && before.calls >= 0);
+        t.ticks(300);
+        const korvan::test::WriteCount after = korvan::test::writesSoFar();
+        QCOMPARE(after.bytes - before.bytes, qint64(0));
+        QCOMPARE(after.calls - before.calls, qint64(0));
+        QCOMPARE(korvan::fileStamp(copy), stamp);
+        QVERIFY(t.prompter.records.isEmpty());
+
+        // rigdesk's port choice: the same size, at once after the last save.
+        t.writeStatusPort(QStringLiteral("2"));
+        t.ticks(20);
+        QCOMPARE(t.inst.read(QStringLiteral("systemstatus2.dat")), t.inst.read(QStringLiteral("systemstatus.dat")));
+        QCOMPARE(t.state.icelink.comport, 2);
+        t.writeStatusPort(QStringLiteral("1"));
+        t.ticks(20);
+        QCOMPARE(t.state.icelink.comport, 1);
+        QVERIFY(QFile::remove(copy));
+        t.ticks(20);
+        QCOMPARE(t.inst.read(QStringLiteral("systemstatus2.dat")), t.inst.read(QStringLiteral("systemstatus.dat")));
+        QVERIFY(t.prompter.records.isEmpty());
+    }
+
+    // A copy that is there but cannot be read as a tree is told once, not
+    // every second, until the selection changes again.
+    void anUnreadableSelectionCopyIsToldOnce()
+    {
+        Timer t;
+        QByteArray deep;
+        for (int i = 0; i < 100; ++i)
+            deep += QByteArray(i, '\t') + "n\r\n";
+        QVERIFY(korvan::saveFileAtomic(t.inst.path(QStringLiteral("icselectend.dat")), deep));
+        t.ticks(50);
+        QCOMPARE(t.prompter.records.size(), 1);
+        QCOMPARE(t.prompter.last()->caption, QStringLiteral("file not read"));
+        QCOMPARE(t.prompter.last()->text,
+            t.inst.path(QStringLiteral("icselectcheck.dat"))
+                + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
+        QCOMPARE(t.view.closes, 0);
+        t.selectElsewhere(8, 9);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("emudesk closes")));
+        t.ticks(10);
+        QCOMPARE(t.prompter.records.size(), 1);
+        QCOMPARE(t.view.closes, 1);
+    }
+
     void missingStatusFiles()
     {
         Timer t;

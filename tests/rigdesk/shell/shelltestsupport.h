@@ -4,6 +4,7 @@
 // shell starts.
 #include "support/testinstall.h"
 
+#include "shared/messagebus.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
@@ -188,6 +189,20 @@ inline QList<qint64> programProcesses(const QString& programPath, const QString&
             out.append(pid);
     }
     return out;
+}
+
+// The process of the IDE that the programmer started: it is on the bus under
+// the installation folder, and the programmer's wait for it has ended. 0
+// when none came within the hang bound.
+template <typename App>
+inline qint64 ideProcess(App& app)
+{
+    QList<qint64> owners;
+    korvan::test::waitUntil([&] {
+        owners = korvan::MessageBus::owners(korvan::MessageBus::ideCaption());
+        return owners.size() == 1 && !app.windowwait.waiting();
+    });
+    return owners.size() == 1 ? owners.first() : 0;
 }
 
 // Ends the processes this test started, by their ids.

@@ -13,6 +13,8 @@
 
 #include <QSignalSpy>
 
+#include <sys/stat.h>
+
 using namespace rigdesk;
 using korvan::Prompter;
 using korvan::ScriptedPrompter;
@@ -108,26 +110,66 @@ private slots:
         QCOMPARE(install.read("systemstatusend.dat"), endCopy);
     }
 
-    void iceCommandStartsOnlyWhenNoIceWindowIsRecorded()
+    // The ICE command asks the message bus whether an IDE of this
+    // installation folder runs, rather than trust the status file's key: a
+    // killed IDE leaves it at "1", a restart of the programmer sets it to
+    // "0" under a running IDE. A running IDE comes forward (with the refusal
+    // when the key records it open) and no second one starts; none running,
+    // a new one starts. Without a usable bus only the key tells.
+    void iceCommandFollowsTheRunningIde_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("ideRuns");
+        QTest::addColumn<bool>("busUsable");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("refuses");
+        QTest::newRow("no IDE, none recorded") << "0" << false << true << true << false;
+        QTest::newRow("no IDE, one recorded (it was killed)") << "1" << false << true << true << false;
+        QTest::newRow("an IDE, recorded") << "1" << true << true << false << true;
+        QTest::newRow("an IDE, not recorded (programmer restarted)") << "0" << true << true << false << false;
+        QTest::newRow("no bus, one recorded") << "1" << false << false << false << true;
+        QTest::newRow("no bus, none recorded") << "0" << false << false << true << false;
+    }
+
+    void iceCommandFollowsTheRunningIde()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, ideRuns);
+        QFETCH(bool, busUsable);
+        QFETCH(bool, starts);
+        QFETCH(bool, refuses);
         TestInstall install;
         Shell s;
         s.start();
-        // Another start of the IDE recorded in the file: refused.
-        rigtest::writeStatus(install, {"1", "0", "0", "1", "600", "10", "10"});
-        s.shell.mainiceClick();
-        QVERIFY(s.launcher.starts.isEmpty());
-        QCOMPARE(s.prompter.count("dialog"), 1);
-        QCOMPARE(s.prompter.last()->text,
-            QStringLiteral(
-                "The original ICE window must be closed now,then the ICE window for new body can be selected "));
+        // A stand-in for the IDE on the bus, under its installation folder.
+        korvan::MessageBus ide;
+        QSignalSpy raised(&ide, &korvan::MessageBus::raiseRequested);
+        if (ideRuns)
+            QVERIFY(ide.registerCaption(korvan::MessageBus::ideCaption()));
+        if (!busUsable)
+            ::chmod(QFile::encodeName(install.busFolder()).constData(), 0755);
+        rigtest::writeStatus(install, {key, "0", "0", "1", "600", "10", "10"});
+        const QString awaited = s.shell.mainiceClick();
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
 
-        rigtest::writeStatus(install, {"0", "0", "0", "1", "600", "10", "10"});
-        s.shell.mainiceClick();
-        QCOMPARE(s.launcher.starts.size(), 1);
-        QCOMPARE(s.launcher.starts.at(0).program, QStringLiteral("c:\\Program Files\\Korvan ICE\\emudesk.exe"));
-        QVERIFY(s.launcher.starts.at(0).arguments.isEmpty());
+        QCOMPARE(s.launcher.starts.size(), starts ? 1 : 0);
+        QCOMPARE(awaited, starts && busUsable ? korvan::MessageBus::ideCaption() : QString());
+        if (starts)
+            QCOMPARE(s.launcher.starts.at(0).program, QStringLiteral("c:\\Program Files\\Korvan ICE\\emudesk.exe"));
+        if (refuses) {
+            QCOMPARE(s.prompter.texts(),
+                QStringList{QStringLiteral(
+                    "The original ICE window must be closed now,then the ICE window for new body can be selected ")});
+            QCOMPARE(s.prompter.count("dialog"), 1);
+        } else {
+            QVERIFY2(s.prompter.records.isEmpty(), qPrintable(s.prompter.texts().join(QLatin1Char('|'))));
+        }
+        // The key reads "1" whenever an IDE runs or was started.
         QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+        if (ideRuns)
+            QVERIFY(korvan::test::waitUntil([&] { return raised.size() == 1; }));
+        else
+            QCOMPARE(raised.size(), 0);
     }
 
     void failedIceStartIsReportedAndLeavesTheCommandOpen()

@@ -6,8 +6,10 @@
 #include "../chipfixture.h"
 
 #include "support/manualclock.h"
+#include "support/oddfiles.h"
 #include "support/scriptedprompter.h"
 #include "shared/messagebus.h"
+#include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -482,6 +484,71 @@ private slots:
         QVERIFY(e.pcform2->windowState() & Qt::WindowMinimized);
         QVERIFY(!(e.pcform3->windowState() & Qt::WindowMaximized));
         QVERIFY(!e.pcform1->isVisible());
+    }
+
+    // The IDE is on the bus under its installation folder from its start,
+    // and comes forward when asked by that name: the programmer's ICE
+    // command finds it there.
+    void theIdeIsFoundByItsInstallationFolder()
+    {
+        Desk d;
+        d.create();
+        const QString ide = korvan::MessageBus::ideCaption();
+        QCOMPARE(korvan::MessageBus::owners(ide), QList<qint64>{QCoreApplication::applicationPid()});
+        d.start();
+        d.desk->pmainwin->setWindowTitle(QStringLiteral("Korvan ICE another caption"));
+        QVERIFY(korvan::MessageBus::exists(ide));
+        d.desk->pmainwin->hide();
+        QVERIFY(korvan::MessageBus::raise(ide));
+        QVERIFY(korvan::test::waitUntil([&] { return d.desk->pmainwin->isVisible(); }));
+        d.desk.reset();
+        QVERIFY(!korvan::MessageBus::exists(ide));
+    }
+
+    // A named pipe in the selection tree's place: the IDE came up with no
+    // window and no message, held in the open for ever. Now it starts with
+    // one box naming the file and what it is, and no chip type.
+    void aNamedPipeForTheSelectionTreeIsToldAtStart()
+    {
+        Desk d;
+        korvan::test::FifoInPlace fifo(d.inst.path(QStringLiteral("icselect.dat")));
+        QVERIFY(fifo.made());
+        d.start();
+        QVERIFY(!fifo.fired());
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QCOMPARE(d.prompter.texts(),
+            QStringList{d.inst.path(QStringLiteral("icselect.dat"))
+                + QStringLiteral("\n is a named pipe (FIFO), not a regular file.\n please confirm.\n")});
+        QCOMPARE(d.desk->state.chiptype, -1);
+        QVERIFY(d.desk->pmainwin->isVisible());
+    }
+
+    // An idle IDE writes nothing: thirty seconds of its system timer on the
+    // clock, with no file of the folder changing, make not one write call.
+    // It rewrote "systemstatus.dat"'s copy, synced, every two seconds.
+    void anIdleIdeWritesNothing()
+    {
+        Desk d;
+        d.start();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        const auto tick = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                d.clock.advance(100);
+                d.desk->pmainwin->systemtimerTimer();
+                QCoreApplication::processEvents();
+            }
+        };
+        tick(20);  // the first copies
+        const QString copy = d.inst.path(QStringLiteral("systemstatus2.dat"));
+        QCOMPARE(d.inst.read(QStringLiteral("systemstatus2.dat")), d.inst.read(QStringLiteral("systemstatus.dat")));
+        const QString stamp = korvan::fileStamp(copy);
+        const korvan::test::WriteCount before = korvan::test::writesSoFar();
+        QVERIFY(before.bytes >= 0);
+        tick(300);
+        QCOMPARE(korvan::test::writesSoFar().bytes - before.bytes, qint64(0));
+        QCOMPARE(korvan::fileStamp(copy), stamp);
+        QCOMPARE(d.prompter.texts(), QStringList());
+        QCOMPARE(d.desk->state.deselectclose, Byte(0));
     }
 };
 

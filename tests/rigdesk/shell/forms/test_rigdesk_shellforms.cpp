@@ -18,6 +18,7 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "support/modalprompter.h"
+#include "support/oddfiles.h"
 #include "support/testmain.h"
 
 #include <QAction>
@@ -420,32 +421,173 @@ private slots:
         QVERIFY(app.plistfile->listfileedit->toPlainText().startsWith(QStringLiteral("Application Connector Pin")));
     }
 
-    void iceCommandStartsTheIde()
+    // ICE starts the real IDE program through the real launcher. An IDE
+    // that ends without its close (here killed) leaves the status file's key
+    // at "1": the next ICE finds no IDE of the folder on the bus and starts a
+    // new one, where it used to refuse until the programmer was restarted.
+    // An IDE that runs is refused and brought forward, as before.
+    void iceAfterTheIdeWasKilledStartsANewOne()
     {
         TestInstall install;
         const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
-        if (!QFileInfo(emudesk).isExecutable())
-            QSKIP("the emudesk program is not built");
+        QVERIFY2(QFileInfo(emudesk).isExecutable(), qPrintable(emudesk));
         ScriptedPrompter prompter;
         RigdeskApp app(prompter, korvan::Launcher::system());
+        const auto cleanup = qScopeGuard([&] { rigtest::endProcesses(rigtest::programProcesses(emudesk, install.home())); });
         app.pkvice->show();
+        const QString ide = korvan::MessageBus::ideCaption();
+
         app.pkvice->item(QStringLiteral("mainice"))->trigger();
         QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
         QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
-        QList<qint64> pids;
-        QVERIFY(korvan::test::waitUntil([&] {
-            pids = rigtest::programProcesses(emudesk, install.home());
-            return !pids.isEmpty();
-        }));
-        QCOMPARE(pids.size(), 1);
+        const qint64 first = rigtest::ideProcess(app);
+        QVERIFY(first > 0);
+        QCOMPARE(rigtest::programProcesses(emudesk, install.home()), QList<qint64>{first});
 
-        // A second ICE command while that window is recorded open refuses.
+        // While it runs: refused, and no second IDE.
         app.pkvice->item(QStringLiteral("mainice"))->trigger();
-        QCOMPARE(prompter.last()->text,
-            QStringLiteral(
-                "The original ICE window must be closed now,then the ICE window for new body can be selected "));
-        rigtest::endProcesses(pids);
-        QVERIFY(korvan::test::waitUntil([&] { return rigtest::programProcesses(emudesk, install.home()).isEmpty(); }));
+        QCOMPARE(prompter.texts(),
+            QStringList{QStringLiteral(
+                "The original ICE window must be closed now,then the ICE window for new body can be selected ")});
+        QVERIFY(!app.windowwait.waiting());
+
+        // Killed: it cannot set the key back.
+        QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+        QVERIFY(korvan::test::waitUntil([&] {
+            return rigtest::programProcesses(emudesk, install.home()).isEmpty() && !korvan::MessageBus::exists(ide);
+        }));
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+        const qint64 second = rigtest::ideProcess(app);
+        QVERIFY(second > 0 && second != first);
+        QCOMPARE(rigtest::programProcesses(emudesk, install.home()), QList<qint64>{second});
+    }
+
+    // Command > Exit leaves the IDE running; the programmer started again on
+    // the same folder resets the status file's key to "0", and its ICE then
+    // started a second IDE on the same chip, board port and source. Now it
+    // finds the running one on the bus and starts none.
+    void oneIdePerBoardAfterTheProgrammerRestarts()
+    {
+        TestInstall install;
+        const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
+        QVERIFY2(QFileInfo(emudesk).isExecutable(), qPrintable(emudesk));
+        // The real launcher, counted.
+        struct CountingLauncher : korvan::Launcher {
+            int starts = 0;
+            bool start(const QString& program, const QStringList& arguments, const QString& folder,
+                QString* error) override
+            {
+                ++starts;
+                return korvan::Launcher::system().start(program, arguments, folder, error);
+            }
+        } launcher;
+        const auto cleanup = qScopeGuard([&] { rigtest::endProcesses(rigtest::programProcesses(emudesk, install.home())); });
+        ScriptedPrompter prompter;
+        auto first = std::make_unique<RigdeskApp>(prompter, launcher);
+        first->pkvice->show();
+        first->pkvice->item(QStringLiteral("mainice"))->trigger();
+        QCOMPARE(launcher.starts, 1);
+        const qint64 running = rigtest::ideProcess(*first);
+        QVERIFY(running > 0);
+
+        // Command > Exit, Yes.
+        QSignalSpy ended(first.get(), &RigdeskApp::programEnded);
+        prompter.answerButton(Prompter::Yes);
+        first->pkvice->item(QStringLiteral("subexit"))->trigger();
+        QCOMPARE(ended.size(), 1);
+        first.reset();
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+
+        ScriptedPrompter again;
+        RigdeskApp second(again, launcher);
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("0"));
+        second.pkvice->show();
+        second.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QCOMPARE(launcher.starts, 1);
+        QVERIFY(!second.windowwait.waiting());
+        QVERIFY2(again.records.isEmpty(), qPrintable(again.texts().join(QLatin1Char('|'))));
+        // The key is set right for the IDE that runs.
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+        QCOMPARE(rigtest::programProcesses(emudesk, install.home()), QList<qint64>{running});
+        QCOMPARE(korvan::MessageBus::owners(korvan::MessageBus::ideCaption()), QList<qint64>{running});
+    }
+
+    // A selection tree that selects no chip is told once as the programmer
+    // starts, with the file and what is wrong with it (it started silently
+    // and ran on with the chip type "3" read from nowhere). It runs on with
+    // no chip type; a tree whose chips all read "false" is one a user may
+    // mend in Select IC. A named pipe in the tree's place is told as such.
+    void aSelectionTreeThatSelectsNoChipIsToldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<int>("kind");
+        QFile demo(korvan::test::demoFolder() + QStringLiteral("/icselect.dat"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        for (const korvan::test::OddTree& odd : korvan::test::oddSelectionTrees(demo.readAll()))
+            QTest::newRow(odd.name) << odd.bytes << int(odd.kind);
+        QTest::newRow("named pipe") << QByteArray() << -1;
+    }
+
+    void aSelectionTreeThatSelectsNoChipIsToldOnce()
+    {
+        QFETCH(QByteArray, tree);
+        QFETCH(int, kind);
+        using korvan::test::OddTree;
+        TestInstall install;
+        const QString path = install.path(QStringLiteral("icselect.dat"));
+        std::unique_ptr<korvan::test::FifoInPlace> fifo;
+        if (kind < 0)
+            fifo = std::make_unique<korvan::test::FifoInPlace>(path);
+        else
+            install.write(QStringLiteral("icselect.dat"), tree);
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        QVERIFY(!fifo || !fifo->fired());
+        QCOMPARE(prompter.records.size(), 1);
+        const korvan::ScriptedPrompter::Record& told = prompter.records.first();
+        const QString holdsNoChip = path + QStringLiteral("\n holds no chip: it is not a selection tree.\n please confirm.\n");
+        const QString noneTrue = path + QStringLiteral("\n no chip is selected.\n please select a chip in Select IC.\n");
+        switch (kind) {
+        case -1:
+            QCOMPARE(told.caption, QStringLiteral("open file not found"));
+            QCOMPARE(told.text, path + QStringLiteral("\n is a named pipe (FIFO), not a regular file.\n please confirm.\n"));
+            break;
+        case OddTree::TooDeep:
+            QCOMPARE(told.caption, QStringLiteral("file not read"));
+            QCOMPARE(told.text, path + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
+            break;
+        case OddTree::HoldsNoChip:
+            QCOMPARE(told.text, holdsNoChip);
+            break;
+        case OddTree::NoChipTrue:
+            QCOMPARE(told.text, noneTrue);
+            break;
+        default:
+            QVERIFY2(told.text == holdsNoChip || told.text == noneTrue, qPrintable(told.text));
+        }
+        if (kind >= 0 && kind != OddTree::TooDeep)
+            QCOMPARE(told.caption, QStringLiteral("chip not selected"));
+        QVERIFY(!app.state.selectedchipnode);
+        QCOMPARE(app.state.chipTypeValue(), -1);
+        // Showing the window again tells nothing new.
+        app.pkvice->hide();
+        app.pkvice->show();
+        QCOMPARE(prompter.records.size(), 1);
+
+        if (kind == OddTree::NoChipTrue) {
+            // The user selects kf02 in Select IC: its chip type, no box.
+            const QPair<int, int> kf02 = rigtest::placeOf(install, QStringLiteral("kf02"), 8);
+            chooseChip(app, kf02.first, kf02.second);
+            QCOMPARE(app.state.chiptype, QStringLiteral("8"));
+            QVERIFY(app.state.selectedchipnode);
+            QCOMPARE(prompter.records.size(), 1);
+        }
     }
 
     void touchPadToolMessageReloadsItsConfiguration()
@@ -815,16 +957,12 @@ private slots:
             pids = rigtest::programProcesses(emudesk, install.home());
             return !pids.isEmpty();
         }));
-        // The IDE's start-up ends with its windows on the bus; a build that
-        // never gets there cannot follow the selection either.
-        const QString pidMark = QStringLiteral("-%1-").arg(pids.first());
-        const bool registered = korvan::test::waitUntil(
-            [&] {
-                const QStringList sockets = QDir(install.busFolder()).entryList(QDir::System | QDir::Files);
-                return std::any_of(sockets.begin(), sockets.end(), [&](const QString& s) { return s.contains(pidMark); });
-            },
-            3000);
-        if (!registered) {
+        // The IDE's start-up ends with its caption, the chip's and the
+        // program's, on the bus; a build that never gets there cannot follow
+        // the selection either.
+        const QString caption = QStringLiteral("Korvan ICE kf02 V2.0 [")
+            + install.path(QStringLiteral("SAMPLES/kf02/kf02.asm")) + QLatin1Char(']');
+        if (!korvan::test::waitUntil([&] { return korvan::MessageBus::exists(caption); })) {
             rigtest::endProcesses(pids);
             QFAIL("the started emudesk did not register its caption on the message bus");
         }

@@ -1,0 +1,109 @@
+#pragma once
+// State files that are not what they seem, as a user may find them in an
+// installation folder: a named pipe in a file's place, and selection trees
+// that select no chip (one long line, random bytes, nesting far beyond a
+// tree file, no chip marked "true").
+#include "support/testinstall.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvan::test {
+
+// A named pipe put in the place of a file. A reader that blocks in its open
+// would hang the test for ever: after the hang bound a watchdog lets every
+// reader that waits there go on with an empty file (it opens the pipe for
+// writing and closes it again, until the test ends), and fired() then tells
+// the test that a reader waited.
+class FifoInPlace {
+public:
+    explicit FifoInPlace(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        QFile::remove(path);
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_watchdog = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            auto wait = std::chrono::milliseconds(kHangBoundMs);
+            while (!m_cv.wait_for(lock, wait, [this] { return m_released; })) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_fired = true;
+                    ::close(fd);
+                }
+                wait = std::chrono::milliseconds(50);
+            }
+        });
+    }
+    ~FifoInPlace()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_released = true;
+        }
+        m_cv.notify_all();
+        m_watchdog.join();
+    }
+    FifoInPlace(const FifoInPlace&) = delete;
+    FifoInPlace& operator=(const FifoInPlace&) = delete;
+
+    bool made() const { return m_made; }
+    // A reader was found waiting in the pipe's open.
+    bool fired() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_fired;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_released = false;
+    bool m_fired = false;
+    std::thread m_watchdog;
+};
+
+// Selection trees that select no chip, by what is wrong with them: the file
+// holds no chip at all, it nests deeper than any tree file, its chips all
+// read "false", or (random bytes) either of the first and the third.
+struct OddTree {
+    const char* name;
+    QByteArray bytes;
+    enum Kind { HoldsNoChip, TooDeep, NoChipTrue, Either } kind;
+};
+
+// levels: how deep the deep one nests (each line one tab deeper, so the file
+// grows with the square of it).
+inline QList<OddTree> oddSelectionTrees(const QByteArray& demoTree, int levels = 2000)
+{
+    QList<OddTree> out;
+    out.append({"one line of 1 MB", QByteArray(1 << 20, 'x'), OddTree::HoldsNoChip});
+    QByteArray random(64 * 1024, '\0');
+    QRandomGenerator generator(47);
+    for (char& c : random)
+        c = char(generator.bounded(256));
+    out.append({"random bytes", random, OddTree::Either});
+    QByteArray deep;
+    for (int i = 0; i < levels; ++i)
+        deep += QByteArray(i, '\t') + "level" + QByteArray::number(i) + "\r\n";
+    out.append({"deeply nested", deep, OddTree::TooDeep});
+    QByteArray none = demoTree;
+    none.replace("\t\t\t\ttrue\r\n", "\t\t\t\tfalse\r\n");
+    out.append({"no chip reads true", none, OddTree::NoChipTrue});
+    return out;
+}
+
+} // namespace korvan::test
