@@ -23,33 +23,26 @@ import sys
 sys.dont_write_bytecode = True
 
 from chipfiles import BYTES_TABLE, FILL_4BIT, FILL_4BIT_83FF, cad_of, local, rom_of, word_rows  # noqa: E402
-from make_trees import B4, CHIPS, T8, chip_keys, write_atomic  # noqa: E402
-from sheetdb import Numbers, seed_of  # noqa: E402
+from make_trees import B4, T8, chip_keys, write_atomic  # noqa: E402
+from sheetdb import Numbers, chip_of_type, seed_of  # noqa: E402
 
 
 class Release:
-    def __init__(self, name, choices, mask_bytes):
-        self.name = name
+    def __init__(self, chip_type, choices, mask_bytes):
+        self.chip = chip_of_type(chip_type)
         self.choices = choices          # per option, the index of the chosen choice in the option tree
         self.mask_bytes = mask_bytes    # KORVAN_BYTE: the mask build's eight option bytes for these choices
 
 
 RELEASES = [
-    # RTC instead of RC, and the 64 kHz RC clock.
-    Release("kf02", [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0], "F8FFFFFFF1C5FFE2"),
-    # PB0 as a CMOS output, and the system clock FSYS.
-    Release("ki07", [1, 0, 0, 0, 0, 0, 0, 0, 1, 0], "0006FF3A6BD8AB89"),
+    # kf02: RTC instead of RC, and the 64 kHz RC clock.
+    Release(8, [1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0], "F8FFFFFFF1C5FFE2"),
+    # ki07: PB0 as a CMOS output, and the system clock FSYS.
+    Release(24, [1, 0, 0, 0, 0, 0, 0, 0, 1, 0], "0006FF3A6BD8AB89"),
 ]
 
 # Rows of release code of the 4-bit release (eight words a row).
 CODE_ROWS_4BIT = 32
-
-
-def chip_named(name):
-    for chip in CHIPS:
-        if chip.name == name:
-            return chip
-    raise SystemExit("no chip %s in the demo trees" % name)
 
 
 def option_lines(chip, choices):
@@ -93,7 +86,7 @@ def code_8bit(out, chip):
 
 
 def release_rom(out, release):
-    chip = chip_named(release.name)
+    chip = release.chip
     header = ["; %s code option" % chip.name.upper(), "; customer:", "; code:"]
     mask = bytes.fromhex(release.mask_bytes)
     mask_sum = sum(mask)
@@ -120,7 +113,8 @@ def main(argv):
         print(__doc__)
         return 2
     for release in RELEASES:
-        path = os.path.join(out, "SAMPLES", release.name, release.name + "release.rom")
+        name = release.chip.name
+        path = os.path.join(out, "SAMPLES", name, name + "release.rom")
         lines = release_rom(out, release)
         write_atomic(path, b"".join(line.encode("latin-1") + b"\r\n" for line in lines))
         print(os.path.relpath(path, out))

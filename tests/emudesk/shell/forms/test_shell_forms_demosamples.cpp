@@ -9,11 +9,11 @@
 // file and the start address the chip needs.
 // Time is a ManualClock; controls are found by their object names.
 #include "emudesk/asm4/backend4.h"
-#include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
 
 #include "../chipfixture.h"
+#include "deskrun.h"
 
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
@@ -101,20 +101,9 @@ struct Desk {
     void settle()
     {
         QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }));
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        emudesk::test::handlePostedEvents();
     }
-    bool assemble()
-    {
-        item("assemblermenu")->trigger();
-        for (int i = 0; i < 4000 && desk->assembler->busy(); ++i) {
-            clock.advance(20);
-            QTest::qWait(2);
-        }
-        return !desk->assembler->busy() && desk->state.assembleok == 1;
-    }
+    bool assemble() { return emudesk::test::assembleByMenu(*desk, clock); }
     // F1 with the switch on download.
     void download()
     {
