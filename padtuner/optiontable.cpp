@@ -5,6 +5,10 @@ namespace padtuner {
 namespace {
 QString s(const char* t) { return QString::fromLatin1(t); }
 
+// The count compensation column stands clear of the heading "direct mode
+// output " of the column before it (at 388), which runs past 536.
+constexpr int kCountCompensationLeft = 572;
+
 OptionControls single(int n, const char* box, int width, int left, int top, const char* caption, int labelLeft,
     int labelTop)
 {
@@ -65,7 +69,7 @@ const QList<OptionControls>& kp04OptionControls()
         c.boxes = {s("channelresistancebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), 536, 46}};
+        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), kCountCompensationLeft, 46}};
         c.columns = {s("channelresistanceboxeach8")};
         t << c;
 
@@ -94,7 +98,9 @@ const QList<OptionControls>& kp04OptionControls()
         t << c;
 
         t << single(12, "inputholdresetbox", 128, 373, 33, "key-stuck release ", 373, 6);
-        t << single(13, "inputholdresettimebox", 78, 373, 33, "key-stuck release time ", 373, 6);
+        // Shown with the release (both in the enhanced view): beside it, in
+        // the column that this build's enhanced view leaves free, not over it.
+        t << single(13, "inputholdresettimebox", 78, 553, 88, "key-stuck release time ", 553, 61);
 
         c = single(14, "sleepcountvaluebox", 78, 373, 147, "reference de-bounce times ", 373, 120);
         c.showAfterBuild = true;
@@ -130,7 +136,7 @@ const QList<ColumnSpec>& kp04Columns()
         {s("pressondebounceboxeach8"), 1, 228, 70},
         {s("pressoffdebounceboxeach8"), 1, 298, 70},
         {s("directmodeoutputboxeach8"), 11, 388, 128},
-        {s("channelresistanceboxeach8"), 4, 536, 70},
+        {s("channelresistanceboxeach8"), 4, kCountCompensationLeft, 70},
     };
     return columns;
 }
@@ -348,7 +354,7 @@ const QList<OptionControls>& kp01OptionControls()
         c.boxes = {s("channelresistancebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), 536, 46}};
+        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), kCountCompensationLeft, 46}};
         c.columns = {s("channelresistanceboxeach8")};
         t << c;
 
@@ -374,7 +380,9 @@ const QList<OptionControls>& kp01OptionControls()
         t << c;
 
         t << single(12, "inputholdresetbox", 128, 373, 33, "key-stuck release ", 373, 6);
-        t << single(13, "inputholdresettimebox", 78, 373, 33, "key-stuck release time ", 373, 6);
+        // Shown with the release (both in the enhanced view): in the free
+        // place at the foot of its column, not over it.
+        t << single(13, "inputholdresettimebox", 78, 373, 200, "key-stuck release time ", 373, 176);
         t << single(14, "sleepcountvaluebox", 78, 553, 88, "sleep count compensation ", 553, 61);
         t << single(15, "sleepcountoffsetbox", 78, 553, 147, "wake up noise limit ", 553, 120);
         t << single(16, "keysuppressionbox", 78, 8, 200, "key suppression ", 8, 176);

@@ -150,6 +150,7 @@ std::optional<QStringList> ObjTransfer::buildotptransferfile()
     if (!base)
         return refuse(objtexts::noOtpBase(cadpath, subbody, motherrom));
 
+    const objtexts::OtpBaseSource source{cadpath, subbody, motherrom};
     const QStringList object = m_host.objdownloadwritebox();
     const OtpTransferImage image = buildotptransferimage(chip.chiptype, *base, object);
     IceView& view = m_rc.view();
@@ -159,9 +160,9 @@ std::optional<QStringList> ObjTransfer::buildotptransferfile()
     case OtpTransferImage::Built:
         break;
     case OtpTransferImage::BaseOutOfArea:
-        return refuse(objtexts::otpBaseOutOfArea(*base));
+        return refuse(objtexts::otpBaseOutOfArea(source, *base));
     case OtpTransferImage::BaseNotAligned:
-        return refuse(objtexts::otpBaseNotAligned(*base));
+        return refuse(objtexts::otpBaseNotAligned(source, *base));
     case OtpTransferImage::NoObject:
         m_prompter.showMessage(objtexts::otpObjEmpty);
         return std::nullopt;
@@ -170,7 +171,7 @@ std::optional<QStringList> ObjTransfer::buildotptransferfile()
     case OtpTransferImage::ObjectOutside:
         return refuse(objtexts::objectOutsideOtp(image.line, image.first, image.last, *base));
     case OtpTransferImage::NoRecord1152:
-        return refuse(objtexts::noRecord1152(*base));
+        return refuse(objtexts::noRecord1152(source, *base));
     }
 
     view.post(UiChange::setLines(objwin::pemudesk8bitforotp, otpctl::body8bitotplistbox, image.lines));

@@ -40,22 +40,37 @@ QString noOtpBase(const QString& cadpath, bool subbody, const QString& motherrom
             .arg(motherrom);
     return QStringLiteral("The OTP start address is not found: line 3 of\n%1\nmust hold four hex digits at "
                           "characters 10 to 13.\n please confirm.\n")
-        .arg(cadpath);
+        .arg(korvan::shownPath(cadpath));
 }
 
-QString otpBaseOutOfArea(int base)
+namespace {
+
+// A start address the OTP image cannot be built from: where it was read
+// (the CAD information file as a local path, or the sub-body chip's key),
+// what is wrong with it and what start address the chip needs.
+QString badOtpBase(const OtpBaseSource& source, int base, const QString& fault, const QString& needed)
 {
-    return QStringLiteral("The OTP start address %1H leaves no OTP area below FFF0H.\n please confirm the cad "
-                          "information file.\n")
-        .arg(korvan::inttohex4(base));
+    const QString where = source.subbody ? QStringLiteral("the chip's key motherrom (\"%1\")").arg(source.motherrom)
+                                         : korvan::shownPath(source.cadpath);
+    return QStringLiteral("%1\n The OTP start address %2H %3: this chip needs a start address %4.\n please confirm "
+                          "the %5.\n")
+        .arg(where, korvan::inttohex4(base), fault, needed,
+            source.subbody ? QStringLiteral("key motherrom") : QStringLiteral("cad information file"));
 }
 
-QString otpBaseNotAligned(int base)
+} // namespace
+
+QString otpBaseOutOfArea(const OtpBaseSource& source, int base)
 {
-    return QStringLiteral("The OTP start address %1H is not a multiple of 8: the OTP transfer file cannot hold the "
-                          "last bytes of the area at their own addresses.\n please confirm the cad information "
-                          "file.\n")
-        .arg(korvan::inttohex4(base));
+    return badOtpBase(source, base, QStringLiteral("leaves no OTP area below FFF0H"), QStringLiteral("below FFF0H"));
+}
+
+QString otpBaseNotAligned(const OtpBaseSource& source, int base)
+{
+    return badOtpBase(source, base,
+        QStringLiteral("is not a multiple of 8 (the OTP transfer file cannot hold the last bytes of the area at "
+                       "their own addresses)"),
+        QStringLiteral("that is a multiple of 8"));
 }
 
 QString objectOutsideOtp(int line, int first, int last, int base)
@@ -67,11 +82,9 @@ QString objectOutsideOtp(int line, int first, int last, int base)
             korvan::inttohex4(base));
 }
 
-QString noRecord1152(int base)
+QString noRecord1152(const OtpBaseSource& source, int base)
 {
-    return QStringLiteral("The OTP start address %1H leaves no record to copy to 03F0H (the area must start below "
-                          "93F0H for this chip).\n please confirm the cad information file.\n")
-        .arg(korvan::inttohex4(base));
+    return badOtpBase(source, base, QStringLiteral("leaves no record to copy to 03F0H"), QStringLiteral("below 93F0H"));
 }
 
 QString oversizedReply(int queued, int cap)

@@ -103,10 +103,19 @@ inline const QString refusalCaption = QStringLiteral("error message");
 QString badWordLine(int line, const QString& text);
 QString badObjectLine(int line, const QString& text);
 QString noOtpBase(const QString& cadpath, bool subbody, const QString& motherrom);
-QString otpBaseOutOfArea(int base);
-QString otpBaseNotAligned(int base);
+// Where the OTP start address was read: the CAD information file (its path
+// as the keys give it) or, for a sub-body chip, the key motherrom.
+struct OtpBaseSource {
+    QString cadpath;
+    bool subbody = false;
+    QString motherrom;
+};
+// A start address the OTP image cannot be built from: each names where it
+// was read and the start address the chip needs.
+QString otpBaseOutOfArea(const OtpBaseSource& source, int base);
+QString otpBaseNotAligned(const OtpBaseSource& source, int base);
 QString objectOutsideOtp(int line, int first, int last, int base);
-QString noRecord1152(int base);
+QString noRecord1152(const OtpBaseSource& source, int base);
 QString oversizedReply(int queued, int cap);
 QString versionReplyShort(int bytes);
 QString versionKeyBad(const QString& value);

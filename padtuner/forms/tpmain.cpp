@@ -4,6 +4,7 @@
 #include "padtuner/forms/widgetcontrols.h"
 #include "padtuner/optiontable.h"
 #include "shared/forms/textedits.h"
+#include "shared/forms/windowfit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -154,13 +155,24 @@ void Tpmain::buildWindow()
     // The object page: the source object and the transform object.
     auto* obj = new QWidget;
     obj->setObjectName(kObjSheet);
+    // Panels close around their views, as the halves of the page.
     auto* objLayout = new QHBoxLayout(obj);
+    objLayout->setContentsMargins(2, 2, 2, 2);
+    objLayout->setSpacing(2);
+    const auto panelLayout = [](QGroupBox* panel) {
+        auto* l = new QVBoxLayout(panel);
+        l->setContentsMargins(2, 2, 2, 2);
+        return l;
+    };
     auto* sourcePanel = new QGroupBox(obj);
     sourcePanel->setObjectName(QStringLiteral("sourceobjpanel"));
-    (new QVBoxLayout(sourcePanel))->addWidget(m_objedit = objectView(kObjEdit, sourcePanel));
+    panelLayout(sourcePanel)->addWidget(m_objedit = objectView(kObjEdit, sourcePanel));
     auto* insertPanel = new QGroupBox(obj);
     insertPanel->setObjectName(QStringLiteral("insertobjpanel"));
-    (new QVBoxLayout(insertPanel))->addWidget(m_insertobjedit = objectView(kInsertObjEdit, insertPanel));
+    panelLayout(insertPanel)->addWidget(m_insertobjedit = objectView(kInsertObjEdit, insertPanel));
+    // Each view shows a whole word line: the address and eight words.
+    for (QPlainTextEdit* e : {m_objedit, m_insertobjedit})
+        korvan::fitWidthToLine(e, QStringLiteral("@0000") + QStringLiteral("  0000").repeated(8));
     objLayout->addWidget(sourcePanel);
     objLayout->addWidget(insertPanel);
     m_pages->addTab(obj, QStringLiteral("obj  sheet   "));
@@ -242,9 +254,9 @@ Control* Tpmain::createLabel(const ControlPlace& place)
     label->setProperty("tag", place.tag);
     setFontSize(label, place.fontSize);
     label->setGeometry(place.left, place.top, qMax(place.width, label->sizeHint().width()), place.height);
-    // Labels that share a place (options 7 and 8, 12 and 13) cover one
-    // another: the one made later stands above, as its box does, instead of
-    // both texts being drawn on each other.
+    // Labels that share a place (options 7 and 8) cover one another: the
+    // one made later stands above, as its box does, instead of both texts
+    // being drawn on each other.
     label->setAutoFillBackground(true);
     label->setVisible(place.visible);
     auto c = std::make_shared<WidgetControl>(label);

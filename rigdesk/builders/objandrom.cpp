@@ -69,6 +69,8 @@ void ObjAndRom::clearLists(bool withMap)
     addmaskchecksumbox.clear();
     cadopteditbox.clear();
     cadsourceeditbox.clear();
+    // The title names the object the list holds: an emptied list names none.
+    panel3Caption = kPanel3Caption;
     if (withMap)
         cadmapeditbox.clear();
     emit changed();
@@ -98,7 +100,7 @@ void ObjAndRom::objandopttoromClick()
             QStringList objLines;
             if (readIfThere(korvan::localPath(body), objLines)) {
                 cadsourceeditbox = objLines;
-                panel3Caption = body;
+                panel3Caption = korvan::shownPath(body);
             } else {
                 boxNotFound(p, QStringLiteral("open file for *.obj not found"), body);
             }

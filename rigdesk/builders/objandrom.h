@@ -21,6 +21,8 @@ QString customerOptionFile(int chipType);
 
 inline const QString kOptTextEmpty = QStringLiteral("Please load source.opt,otherwise it is empity now");
 inline const QString kObjTextEmpty = QStringLiteral("Please load source.obj,otherwise it is empity now");
+// The design-time title of the object list.
+inline const QString kPanel3Caption = QStringLiteral("source.obj");
 inline const QString kCad4bitPath = QStringLiteral("c:\\Program Files\\KORVAN ICE\\cad4bitfile.rom");
 
 class ObjAndRom : public QObject {
@@ -32,7 +34,7 @@ public:
     // pobjandrom
     QStringList cadsourceeditbox;
     QStringList cadmapeditbox;
-    QString panel3Caption = QStringLiteral("source.obj");
+    QString panel3Caption = kPanel3Caption;
     bool menufileEnabled = true;
     bool menuoptionfileEnabled = true;
     bool menucodefileEnabled = true;

@@ -588,8 +588,13 @@ void ChipSelection::step2buttonClick()
         runOneKeyChain();
         return;
     }
+    // The chip's own tool, where the program starts it from.
+    QString tool = touchPadTool(s.chiptype);
+    if (tool.isEmpty())
+        tool = kPadtunerPath;
+    const QString found = korvan::Launcher::resolveProgram(tool);
     s.prompter.messageBox(Prompter::Warning, QStringLiteral("remind of saving *.cfg in padtuner.exe "),
-        QStringLiteral(" in c:\\Program Files\\Korvan ICE\\padtuner.exe,")
+        QStringLiteral(" in ") + (found.isEmpty() ? korvan::shownPath(tool) : found) + QStringLiteral(",")
             + QStringLiteral("\n saving *.cfg must be done once before download \n please confirm.\n"),
         Prompter::Ok);
 }

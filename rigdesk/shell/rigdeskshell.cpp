@@ -22,6 +22,9 @@ namespace {
 const QString kIceRefusal = QStringLiteral(
     "The original ICE window must be closed now,then the ICE window for new body can be selected ");
 const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
+// The question in the box itself too: a window manager that shows no
+// caption would leave the box without one.
+const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
 const QString kStartFailedCaption = QStringLiteral("program start failed");
 
 bool fileExists(const QString& windowsPath)
@@ -191,7 +194,7 @@ void RigdeskShell::formClose(int width, int top, int left)
 bool RigdeskShell::formCloseQuery()
 {
     const Prompter::Button answer = m_state.prompter.messageBox(
-        Prompter::Question, kLeaveCaption, QString(), Prompter::Yes | Prompter::No);
+        Prompter::Question, kLeaveCaption, kLeaveQuestion, Prompter::Yes | Prompter::No);
     if (answer != Prompter::Yes)
         return false;
     // Threads are never stopped from outside: every running transfer is

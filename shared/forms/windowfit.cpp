@@ -896,6 +896,28 @@ void fitLongestLine(QWidget* edit)
     keepOnScreen(window);
 }
 
+void fitWidthToLine(QWidget* view, const QString& line)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(view);
+    if (!area)
+        return;
+    int margin = 0;
+    if (auto* t = qobject_cast<QTextEdit*>(view))
+        margin = int(t->document()->documentMargin());
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(view))
+        margin = int(p->document()->documentMargin());
+    const QFontMetrics fm(view->font());
+    // The line, the document's margins and room for the text cursor; the
+    // frame and the vertical scroll bar around the viewport.
+    const int text = fm.size(Qt::TextExpandTabs, line).width() + 2 * margin + 2;
+    const int scrollBar = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+        ? 0
+        : area->verticalScrollBar()->sizeHint().width();
+    const int width = text + 2 * area->frameWidth() + scrollBar;
+    if (width > area->minimumWidth())
+        area->setMinimumWidth(width);
+}
+
 void keepLinesWhole(QListView* list)
 {
     if (!list || list->property(kLinesWhole).toBool())

@@ -39,6 +39,13 @@ void keepOnScreen(QWidget* window);
 // The window must be shown (its controls have their real widths).
 void fitLongestLine(QWidget* edit);
 
+// Gives a text edit that does not wrap its lines, or a list, at least the
+// width that shows the line whole beside its vertical scroll bar: a pane of
+// rows of one form (a memory dump, an object's word lines) then shows whole
+// rows, and the window that holds it opens wide enough. Pass the widest row
+// the pane can hold.
+void fitWidthToLine(QWidget* view, const QString& line);
+
 // From now on the window of the list widens, as far as the screen allows,
 // whenever the list's longest line would be cut: when the window is shown
 // and when its lines change while it is shown. For lists whose lines are

@@ -260,7 +260,8 @@ Member kf02()
 }
 
 // ki02, chip type 1 (form `Tpconfirmki90`): the oscillator frequency, set
-// before the keys are read; the version and the date shown twice.
+// before the keys are read. Its footer (the form version and the date) is
+// the family's, shown and printed once.
 Member ki02()
 {
     Member m = deskMember("ki90", "Tpconfirmki90", "confirm ki02", 1, "confirmaki02.DB", 61, {1, 8, 5},
@@ -279,11 +280,6 @@ Member ki02()
     for (GridDef& g : m.layout.grids)
         if (g.name == QLatin1String("customergrid"))
             g.editable.append(QStringLiteral("DATE"));
-    // DBText2 and DBText1 repeat the version and the date one line lower.
-    const TextDef version = m.layout.texts.at(2), date = m.layout.texts.at(3);
-    m.layout.texts.append({QStringLiteral("DBText2"), version.field, version.rect.translated(0, 22), 16, false});
-    m.layout.texts.append({QStringLiteral("DBText1"), date.field, date.rect.translated(0, 22), 16, false});
-    m.layout.size.rheight() += 22;
     return m;
 }
 

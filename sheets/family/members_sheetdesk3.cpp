@@ -103,9 +103,8 @@ Member ki03b()
     l.grids.append(checkGrid(s("check9grid"), 9, 472, 456, {}, 473, 33));
     l.grids.append(signatureHeadings(8, 488, 937, 33, 465));
     l.memos = signatureEdits(QRect(8, 520, 465, 113), QRect(472, 520, 473, 113));
+    // The footer (the form version and the date) once, as on every sheet.
     l.texts = texts(QPoint(200, 40), QPoint(256, 88), QRect(8, 614, 121, 25), QRect(848, 606, 97, 33));
-    l.texts.append({s("DBText1"), s("VERSION"), QRect(8, 632, kVersionWidth, 25), 16, false});
-    l.texts.append({s("DBText2"), s("BOTTOMDATE"), QRect(848 + 97 - kDateWidth, 632, kDateWidth, 33), 16, false});
     return m;
 }
 

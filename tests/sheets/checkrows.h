@@ -1,7 +1,8 @@
 #pragma once
-// The check list of a shown sheet as the user reads it: a row that shows a
-// value ("OK") beside an empty label is a row the installation shipped
-// without its text.
+// The check list of a shown sheet as the user reads it: a check row with an
+// empty label is a row the installation shipped without its text (its
+// result is left for the person who signs the sheet, so only the label
+// tells what the row checks).
 #include "sheets/family/forms/sheetform.h"
 #include "sheets/family/forms/sheetgrid.h"
 
@@ -10,7 +11,7 @@
 
 namespace sheets::test {
 
-// "<grid> row n" for every grid that shows check row n's value but an empty label.
+// "<grid> row n" for every grid that shows check row n's value beside an empty label.
 inline QStringList unlabelledCheckRows(const SheetForm& form)
 {
     static const QRegularExpression label(QStringLiteral("^CHECK(\\d+)ID$"));
@@ -21,8 +22,7 @@ inline QStringList unlabelledCheckRows(const SheetForm& form)
             if (!m.hasMatch())
                 continue;
             const QString value = QStringLiteral("CHECK") + m.captured(1);
-            if (g->def().fields.contains(value) && !g->cellText(value).trimmed().isEmpty()
-                && g->cellText(field).trimmed().isEmpty())
+            if (g->def().fields.contains(value) && g->cellText(field).trimmed().isEmpty())
                 rows << g->objectName() + QStringLiteral(" row ") + m.captured(1);
         }
     }

@@ -8,9 +8,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QWidget>
+#include <QAbstractScrollArea>
+#include <QFontMetrics>
 
 namespace korvan {
 
@@ -138,6 +143,63 @@ QStringList cutTexts(QWidget* root)
     for (QWidget* w : all)
         if (w == root || (!w->isWindow() && w->window() == root->window() && w->isVisibleTo(root)))
             check(w, out);
+    return out;
+}
+
+QStringList cutLines(QWidget* view)
+{
+    QStringList out;
+    auto* area = qobject_cast<QAbstractScrollArea*>(view);
+    if (!area)
+        return out;
+    QStringList lines;
+    int margin = 0;
+    if (const auto* t = qobject_cast<const QTextEdit*>(view)) {
+        lines = t->toPlainText().split(QLatin1Char('\n'));
+        margin = int(t->document()->documentMargin());
+    } else if (const auto* p = qobject_cast<const QPlainTextEdit*>(view)) {
+        lines = p->toPlainText().split(QLatin1Char('\n'));
+        margin = int(p->document()->documentMargin());
+    } else if (const auto* l = qobject_cast<const QListWidget*>(view)) {
+        for (int i = 0; i < l->count(); ++i)
+            lines.append(l->item(i)->text());
+        margin = l->spacing() + 2;
+    }
+    const QFontMetrics fm(view->font());
+    const int room = area->viewport()->width();
+    for (const QString& line : lines)
+        if (fm.size(Qt::TextExpandTabs, line).width() + 2 * margin > room)
+            out.append(pathOf(view) + QStringLiteral(": line \"") + line + QLatin1Char('"'));
+    return out;
+}
+
+QStringList coveredTexts(QWidget* root)
+{
+    QStringList out;
+    if (!root)
+        return out;
+    QList<QWidget*> parents = root->findChildren<QWidget*>();
+    parents.prepend(root);
+    for (QWidget* parent : parents) {
+        if (parent != root && !parent->isVisibleTo(root))
+            continue;
+        // The parent's shown children in drawing order (later on top).
+        QList<QWidget*> shown;
+        for (QObject* o : parent->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w->isVisibleTo(parent))
+                shown.append(w);
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j) {
+                QWidget* below = shown[i];
+                QWidget* above = shown[j];
+                if (!showsText(below) && !showsText(above))
+                    continue;
+                const QRect a = showsText(below) ? textBox(below, below->geometry()) : below->geometry();
+                const QRect b = showsText(above) ? textBox(above, above->geometry()) : above->geometry();
+                if (a.intersects(b))
+                    out.append(pathOf(below) + QStringLiteral(" under ") + pathOf(above));
+            }
+    }
     return out;
 }
 

@@ -12,4 +12,14 @@ namespace korvan {
 // Only what shows when root shows counts.
 QStringList cutTexts(QWidget* root);
 
+// Every line of a text edit that does not wrap its lines (or every item of
+// a list) that its viewport does not show whole without scrolling, one
+// line each: "<path>: line \"text\"".
+QStringList cutLines(QWidget* view);
+
+// Every pair of shown controls below root, one of them showing a text,
+// that lie over each other (the later one, drawn on top, hides part of the
+// other): "<path> under <path>".
+QStringList coveredTexts(QWidget* root);
+
 } // namespace korvan

@@ -13,7 +13,8 @@ chip's name, <data> its data folder, <samples> its folder under SAMPLES):
     <samples>/<name>.obj        confirmletterbody, bodyload or body4load: that program assembled, in the object form
                                 of the chip's core (word lines over the whole ROM, or Intel HEX)
     <samples>/<name>.opt        confirmletteroption: the option file of the chip's marked (first) choices
-    <data>/<name>cad.txt        cadfile: the ROM range of the chip's core (ROM_OF_BODY)
+    <data>/<name>cad.txt        cadfile: the ROM range of the chip's core (ROM_OF_BODY, or ROM_OF_TYPE for a chip
+                                type whose ROM differs)
     <data>/<name>optioncad.txt  optioncad: the option template, one line per option; the touch-pad chips' template
                                 holds the LVR line where the programmer writes it (line 6 of kp01, line 9 of kp04)
     <data>/<name>mask.hex       mask: a mask option file with a 16-byte option record
@@ -44,6 +45,12 @@ ROM_OF_BODY = {
     T8: (0xF000, 0xFFFF, "4096 BYTES"),
 }
 BODY_TEXT = {B4: "4BIT", R8: "8BIT RISC", T8: "8BIT TABLE"}
+
+# Chip types whose ROM is not their core's. ki07 (type 24) copies data record 1152 of its OTP image (24 bytes a
+# record from the ROM start) to 03F0, so its ROM must start below 93F0: a 32 KB ROM from 8000.
+ROM_OF_TYPE = {
+    24: (0x8000, 0xFFFF, "32768 BYTES"),
+}
 
 # The touch-pad chips: the line of the option template that carries the LVR option and its option number.
 TOUCH_LVR = {40: (6, 4), 42: (9, 7), 49: (9, 7), 53: (9, 7), 54: (9, 7)}
@@ -150,8 +157,13 @@ def hex_records(base, data):
     return lines + [":00000001FF"]
 
 
+def rom_of(chip):
+    """(first address, last address, size text) of the chip's ROM as its CAD file gives it."""
+    return ROM_OF_TYPE.get(chip.type, ROM_OF_BODY[chip.body])
+
+
 def rom_words(chip):
-    first, last, _ = ROM_OF_BODY[chip.body]
+    first, last, _ = rom_of(chip)
     return last - first + 1
 
 
@@ -173,7 +185,7 @@ def object_of(chip):
 
 
 def cad_of(chip):
-    first, last, size = ROM_OF_BODY[chip.body]
+    first, last, size = rom_of(chip)
     return [
         "%s CAD INFORMATION" % chip.name.upper(),
         "BODY     %s" % BODY_TEXT[chip.body],

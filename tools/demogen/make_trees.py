@@ -227,7 +227,8 @@ CHIPS = [
     C(0, 36, "ki01v", B4, same_as(29), "onesheetki01v"),
     C(0, 39, "ki01w", B4, same_as(29), "onesheetki01w"),
     C(0, 64, "ki05", B4, TABLE, "onesheetki05", lcd=True, f83=True),
-    C(0, 71, "ki09", B4, TABLE, "onesheetki09"),
+    # ki09's upper 1K must read as blank ($83FF) for its first ROM choice ("1K"): its ROM is filled with $83FF.
+    C(0, 71, "ki09", B4, TABLE, "onesheetki09", f83=True),
 
     # group 1: CAMERA SERIES
     C(1, 7, "kz01", T8, TABLE, "onesheetkz01", lcd=True),

@@ -120,9 +120,6 @@ OPTION_LABELS.update({
     22: ["PC1 or buzzer", "buzzer clock", "oscillator"],
 })
 
-# The live check rows of the kx02 sheet (chip type 10) show "True" as a tick and anything else as a cross.
-LIVE_CHECKS = {10: ["True", "True", "True", "True", "False"]}
-
 CHECK_LABELS = [
     "Code run and verified on the ICE board",
     "Options agree with the option file",
@@ -135,8 +132,12 @@ CHECK_LABELS = [
     "Marking confirmed",
 ]
 
+# A check row's result is left empty: the person who signs the sheet fills it in (the live rows of the kx02 sheet
+# show a cross for it until clicked). Nothing in the demo asserts a check that nobody made.
+CHECK_RESULT = ""
+
 # The label copies of the sheets copy the first five check labels only; the rows after them show what the chip
-# table was shipped with. Every chip table's one record holds those rows' labels and values.
+# table was shipped with. Every chip table's one record holds those rows' labels and (empty) results.
 SHIPPED_CHECK_ROWS = range(6, 10)
 
 
@@ -147,7 +148,7 @@ def shipped_record(fields):
     for n in SHIPPED_CHECK_ROWS:
         if "CHECK%dID" % n in names:
             record["CHECK%dID" % n] = CHECK_LABELS[n - 1]
-            record["CHECK%d" % n] = "OK"
+            record["CHECK%d" % n] = CHECK_RESULT
     return record
 
 
@@ -190,9 +191,7 @@ def label_record(chip_type, name):
         r["OPTION%dID" % n] = labels[n - 1] if n <= len(labels) else "Option %d" % n
     for n in range(1, 10):
         r["CHECK%dID" % n] = CHECK_LABELS[n - 1]
-        r["CHECK%d" % n] = "OK"
-    for n, value in enumerate(LIVE_CHECKS.get(chip_type, []), start=1):
-        r["CHECK%d" % n] = value
+        r["CHECK%d" % n] = CHECK_RESULT
     return r
 
 
@@ -341,12 +340,13 @@ def hex_object(name, records):
     return lines + [":00000001FF"]
 
 
-def rom_text(name, option_count, start):
-    """A ROM text as the ROM builds write it: the option lines, header lines with the start address on line
-    k + 9 (from its tenth character), and from line k + 12 one row of 16 bytes per 16 addresses up to FFFF."""
+def rom_text(name, options, start):
+    """A ROM text as the ROM builds write it: the option lines (the texts of the chip's marked choices, as its
+    option tree holds them), header lines with the start address on line k + 9 (from its tenth character), and
+    from line k + 12 one row of 16 bytes per 16 addresses up to FFFF."""
     rnd = Numbers(seed_of(name))
-    lines = ["OPTION"]
-    lines += ["OPTION%-3d 1" % (n + 1) for n in range(option_count)]
+    option_count = len(options)
+    lines = ["OPTION"] + list(options)
     lines.append("OPTION END")
     while len(lines) < option_count + 9:
         lines.append("")
@@ -381,13 +381,18 @@ def mask_add_file(name):
     return word_object(name + "add", 8)
 
 
+def marked_options(chip):
+    """The option lines of a chip's marked choices: the first choice of every option of its option tree."""
+    return [choices[0] for choices in chip.options.build(chip.type)]
+
+
 def chip_folders(name):
-    """(data folder, samples folder, option count) of a chip; the folders as local paths under the installation
-    folder."""
+    """(data folder, samples folder, marked option lines) of a chip; the folders as local paths under the
+    installation folder."""
     for chip in CHIPS:
         if chip.name == name:
             return (os.path.join(GROUPS[chip.group][1], chip.folder), os.path.join("SAMPLES", chip.folder.lower()),
-                    len(chip.options.build(chip.type)))
+                    marked_options(chip))
     raise SystemExit("no chip %s in the demo trees" % name)
 
 
@@ -559,11 +564,11 @@ assert not set(GROUP23_OPTION_LABELS) & set(OPTION_LABELS)
 OPTION_LABELS.update(GROUP23_OPTION_LABELS)
 
 
-def rom_text_longer_header(name, option_count, start):
+def rom_text_longer_header(name, options, start):
     """A ROM text whose start address stands one line further on (line k + 10) and whose code rows begin at
     line k + 13."""
-    lines = rom_text(name, option_count, start)
-    return lines[:option_count + 9] + [""] + lines[option_count + 9:]
+    lines = rom_text(name, options, start)
+    return lines[:len(options) + 9] + [""] + lines[len(options) + 9:]
 
 
 # Chips whose sheets the multi-chip program shows as well: their files are made from the chip's name alone, as every
@@ -587,7 +592,7 @@ def write_group23_sheets(out):
         name = chip.name
         data = os.path.join(GROUPS[chip.group][1], chip.folder)
         samples = os.path.join("SAMPLES", chip.folder.lower())
-        options = len(chip.options.build(chip.type))
+        options = marked_options(chip)
         seed = name if chip_type in SHARED_WITH_SHEETDESK else "%s/%d" % (name, chip_type)
         if kind == "objwords":
             write_text(os.path.join(out, samples, name + ".obj"), word_object(seed, 24))

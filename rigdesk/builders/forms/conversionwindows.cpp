@@ -289,7 +289,7 @@ Tpobjandrom::Tpobjandrom(ConversionHost& host, QWidget* parent) : QMainWindow(pa
     map->setObjectName(QStringLiteral("mapsheet"));
     auto* left = new QWidget(map);
     auto* leftLayout = new QVBoxLayout(left);
-    Panel3 = new QLabel(QStringLiteral("source.obj"), left);
+    Panel3 = new QLabel(kPanel3Caption, left);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     cadsourceeditbox = list(QStringLiteral("cadsourceeditbox"), left);
     leftLayout->addWidget(Panel3);

@@ -1,10 +1,12 @@
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 
 #include "shared/forms/textedits.h"
+#include "shared/forms/windowfit.h"
 #include "shared/selectiontree.h"
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -36,6 +38,21 @@ QTextEdit* plainEdit(const QString& name, QWidget* parent)
 QStringList editLines(const QTextEdit* edit)
 {
     return edit->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The widest row an edit of this font can hold, count characters of the
+// widest hex digit (or the "X" of a byte that did not arrive) in the form
+// that spaces out every group of size digits.
+QString widestRow(const QWidget* edit, const QString& form)
+{
+    const QFontMetrics fm(edit->font());
+    QChar widest = QLatin1Char('0');
+    for (const QChar c : QStringLiteral("0123456789ABCDEFX"))
+        if (fm.horizontalAdvance(c) > fm.horizontalAdvance(widest))
+            widest = c;
+    QString row = form;
+    row.replace(QLatin1Char('#'), widest);
+    return row;
 }
 
 } // namespace
@@ -122,6 +139,12 @@ Tpreadwritememory::Tpreadwritememory(QWidget* parent) : QWidget(parent)
     splitter->addWidget(side(splitter, 0, QStringLiteral("readmemoryprogress"), QStringLiteral("readmemoryuplabel"),
         memoryreadedit));
     editLayout->addWidget(splitter);
+    // Each side shows whole rows: an image record (":" and 42 hex digits)
+    // and a dump row (its address and sixteen bytes, each with a blank).
+    splitter->setChildrenCollapsible(false);
+    const QString record = QStringLiteral(":") + QStringLiteral("#").repeated(42);
+    korvan::fitWidthToLine(memorywriteedits[0], widestRow(memorywriteedits[0], record));
+    korvan::fitWidthToLine(memoryreadedit, widestRow(memoryreadedit, QStringLiteral("## ").repeated(17)));
     memoryreadwritepage->addTab(editsheet, QStringLiteral("edit"));
     for (int mode = 2; mode <= 3; ++mode) {
         auto* sheet = new QWidget;

@@ -4,14 +4,20 @@
 // with no label, button, radio button, check box, group caption or heading
 // cut and none past the screen.
 #include "padtuner/forms/tpmain.h"
+#include "padtuner/forms/tpwatch.h"
 
 #include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace padtuner;
@@ -45,6 +51,71 @@ private slots:
         QVERIFY(windows.contains(&w));
         const QStringList cut = korvan::test::lookAtAll(windows);
         QVERIFY(korvan::test::allWhole(cut));
+    }
+
+    // The enhanced view with the key-stuck release on: every control it
+    // shows stands apart from the others, so each can be reached and each
+    // label read whole; the key-stuck release time has a place of its own.
+    // (kp01 enters the view once the user's configuration is saved, the
+    // kp04 builds after their key chord.)
+    void enhancedViewShowsEveryControlApart_data()
+    {
+        QTest::addColumn<QString>("build");
+        QTest::newRow("kp01") << QStringLiteral("kp01");
+        QTest::newRow("kp04 SPI") << QStringLiteral("kp04spi");
+    }
+    void enhancedViewShowsEveryControlApart()
+    {
+        QFETCH(QString, build);
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        const bool kp01 = build == QLatin1String("kp01");
+        Tpmain w(kp01 ? BuildProfile::kp01() : BuildProfile::kp04spi(), prompter);
+        w.show();
+        korvan::test::settle();
+        if (kp01) {
+            prompter.answerFile(install.path(QStringLiteral("mine.cfg")));
+            w.findChild<QAction*>(QStringLiteral("saveasfilecfg"))->trigger();
+        } else {
+            auto* box = w.findChild<QComboBox*>(QStringLiteral("keysuppressionbox"));
+            QTest::keyClick(box->lineEdit(), Qt::Key_K, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+            w.watch()->hide();
+        }
+        w.findChild<QPushButton*>(QStringLiteral("enhancemodebutton"))->click();
+        korvan::test::settle();
+        auto* release = w.findChild<QComboBox*>(QStringLiteral("inputholdresetbox"));
+        auto* time = w.findChild<QComboBox*>(QStringLiteral("inputholdresettimebox"));
+        QCOMPARE(release->currentText(), QStringLiteral("enable"));
+        QVERIFY(release->isVisibleTo(&w) && time->isVisibleTo(&w));
+        QVERIFY(!release->geometry().intersects(time->geometry()));
+        // A click on either box reaches it: it is the control on top there.
+        for (QComboBox* box : {release, time}) {
+            QWidget* top = w.childAt(box->mapTo(&w, box->rect().center()));
+            QVERIFY2(top == box || box->isAncestorOf(top), qPrintable(box->objectName()));
+        }
+        QStringList covered;
+        for (const char* panel : {"refpanel", "optionpanel"})
+            covered += korvan::coveredTexts(w.findChild<QWidget*>(QString::fromLatin1(panel)));
+        QVERIFY(korvan::test::allWhole(covered));
+        QVERIFY(korvan::test::allWhole(korvan::test::lookAt(&w)));
+    }
+
+    // The object page shows whole word lines: the address and all eight
+    // words, in the source object and in the transform object.
+    void kp01ObjectPageShowsWholeWordLines()
+    {
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        auto* pages = w.findChild<QTabWidget*>(QStringLiteral("displaypage"));
+        pages->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("objsheet")));
+        korvan::test::settle();
+        for (const char* name : {"objedit", "insertobjedit"}) {
+            auto* edit = w.findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+            QVERIFY(edit->toPlainText().count(QLatin1Char('\n')) > 100);
+            QVERIFY(korvan::test::allWhole(korvan::cutLines(edit)));
+        }
     }
 };
 

@@ -792,7 +792,7 @@ private slots:
         }
         if (body) {
             QCOMPARE(builder.cadsourceeditbox, (QStringList{"", "@0000  0001"}));
-            QCOMPARE(builder.panel3Caption, korvan::keyValue(host.chip, QStringLiteral("confirmletterbody")));
+            QCOMPARE(builder.panel3Caption, korvan::shownPath(korvan::keyValue(host.chip, QStringLiteral("confirmletterbody"))));
         }
         if (patched) {
             QCOMPARE(builder.cadmapeditbox[9].mid(16, 1), QStringLiteral("5"));

@@ -285,9 +285,11 @@ private slots:
         s.windows.calls.clear();
         s.selection.step2buttonClick();
         QCOMPARE(s.prompter.last()->caption, QStringLiteral("remind of saving *.cfg in padtuner.exe "));
+        // kp04's tool is not built: the box names it where the programmer
+        // would start it from, as a local path.
         QCOMPARE(s.prompter.last()->text,
-            QStringLiteral(" in c:\\Program Files\\Korvan ICE\\padtuner.exe,\n saving *.cfg must be done once before "
-                           "download \n please confirm.\n"));
+            QStringLiteral(" in ") + install.path(QStringLiteral("padtunerkp04.exe"))
+                + QStringLiteral(",\n saving *.cfg must be done once before download \n please confirm.\n"));
         QVERIFY(s.windows.calls.isEmpty());
 
         s.state.touchpadmessagecount = 1;

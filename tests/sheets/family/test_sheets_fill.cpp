@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(rec.value("TITLE"), QStringLiteral("kj01 code release"));
         QCOMPARE(rec.value("OPTION1ID"), QStringLiteral("PB0 or SEG8"));
         QCOMPARE(rec.value("OPTION20ID"), QStringLiteral("input SIP filter"));
-        QCOMPARE(rec.value("CHECK8"), QStringLiteral("OK"));
+        QCOMPARE(rec.value("CHECK8"), QString());   // the demo leaves every result to the signer
         QCOMPARE(rec.value("CHECK5ID"), QStringLiteral("Customer approval received"));
         QCOMPARE(rec.value("CHECK6ID"), QStringLiteral("shipped row 6"));   // beyond i = 5: not copied
         QCOMPARE(rec.value("COMPANY1"), QStringLiteral("KORVAN MICROELECTRONICS"));
@@ -177,7 +177,7 @@ private slots:
         const auto rec = firstRecord(f.table());
         QCOMPARE(rec.value("CUSTOMER"), QStringLiteral("Acme Toys"));
         QCOMPARE(rec.value("PROJECT"), QStringLiteral("Talking bear"));
-        QCOMPARE(rec.value("CHECK1"), QStringLiteral("OK"));     // check values 1..v come back from the template
+        QCOMPARE(rec.value("CHECK1"), QString());   // check values 1..v come back from the (empty) template
         QCOMPARE(rec.value("CHECK9"), QStringLiteral("kept"));   // beyond v
     }
 

@@ -758,12 +758,13 @@ private slots:
         writeDeskTrees(r.install, {0, {}, 10, std::nullopt});
         QVERIFY(r.open());
         QVERIFY(r.sheet->fill());
-        QCOMPARE(deskRecord(r.table()).value("CHECK5"), QStringLiteral("False"));   // the demo's template record
+        // The demo's template record leaves every result empty.
+        QCOMPARE(deskRecord(r.table()).value("CHECK5"), QString());
+        QCOMPARE(deskRecord(r.table()).value("CHECK1"), QString());
+        QVERIFY(r.sheet->toggleLiveCheck(1));
         QCOMPARE(deskRecord(r.table()).value("CHECK1"), QStringLiteral("True"));
         QVERIFY(r.sheet->toggleLiveCheck(1));
         QCOMPARE(deskRecord(r.table()).value("CHECK1"), QStringLiteral("False"));
-        QVERIFY(r.sheet->toggleLiveCheck(1));
-        QCOMPARE(deskRecord(r.table()).value("CHECK1"), QStringLiteral("True"));
         QVERIFY(r.sheet->toggleLiveCheck(5));
         QCOMPARE(deskRecord(r.table()).value("CHECK5"), QStringLiteral("True"));
         for (const char* v : {"", "true", "x"}) {
@@ -776,7 +777,7 @@ private slots:
         QVERIFY(!r.sheet->toggleLiveCheck(6));   // not a live row
         QVERIFY(!r.sheet->toggleLiveCheck(0));
         QVERIFY(r.sheet->fill());
-        QCOMPARE(deskRecord(r.table()).value("CHECK5"), QStringLiteral("False"));
+        QCOMPARE(deskRecord(r.table()).value("CHECK5"), QString());
 
         // No other member has live rows.
         DeskRun other(13);
@@ -785,7 +786,7 @@ private slots:
         QVERIFY(other.open());
         QVERIFY(other.sheet->fill());
         QVERIFY(!other.sheet->toggleLiveCheck(1));
-        QCOMPARE(deskRecord(other.table()).value("CHECK1"), QStringLiteral("OK"));
+        QCOMPARE(deskRecord(other.table()).value("CHECK1"), QString());
     }
 };
 

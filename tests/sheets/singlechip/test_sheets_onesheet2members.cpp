@@ -765,11 +765,13 @@ private slots:
         r.sheet->chipTable().setValue(QStringLiteral("KORVANSIG"), QStringLiteral("J. Tan"));
         r.sheet->chipTable().setValue(QStringLiteral("OPTION1"), QStringLiteral("typed"));
         r.sheet->chipTable().setValue(notCopied, QStringLiteral("stale"));
+        r.sheet->chipTable().setValue(lastOption, QStringLiteral("stale"));
         QVERIFY(r.sheet->chipTable().post());
         r.sheet->fill();
         const auto rec = r.record();
         QCOMPARE(rec.value("TITLE"), title);
-        QVERIFY(!rec.value(lastOption).isEmpty());
+        // Written from the template (a check value there is empty).
+        QVERIFY(rec.value(lastOption) != QLatin1String("stale"));
         QCOMPARE(rec.value(notCopied), QStringLiteral("stale"));
         QCOMPARE(rec.value("CUSTOMER"), QStringLiteral("Acme Toys"));
         QCOMPARE(rec.value("KORVANSIG"), QStringLiteral("J. Tan"));

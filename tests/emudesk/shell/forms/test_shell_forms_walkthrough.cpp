@@ -11,6 +11,7 @@
 #include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/shell/forms/allwindows.h"
 
+#include "deskrun.h"
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/shell/forms/tperrorice.h"
 
@@ -74,20 +75,9 @@ struct Desk {
                 && desk->state.breaksendfinished.load() == 1;
         }, 20000));
         // What the workers posted last, and what that posts in turn.
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
+        emudesk::test::handlePostedEvents();
     }
-    bool assemble()
-    {
-        item("assemblermenu")->trigger();
-        for (int i = 0; i < 4000 && desk->assembler->busy(); ++i) {
-            clock.advance(20);
-            QTest::qWait(2);
-        }
-        return !desk->assembler->busy() && desk->state.assembleok == 1;
-    }
+    bool assemble() { return emudesk::test::assembleByMenu(*desk, clock); }
     QString programCounter() const
     {
         return desk->pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext"))->text();

@@ -15,6 +15,7 @@
 
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
+#include "shared/forms/qtprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "support/modalprompter.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QLocalSocket>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
 #include <QScopeGuard>
@@ -38,6 +40,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
+#include <QApplication>
 
 #include <sys/stat.h>
 
@@ -341,7 +345,7 @@ private slots:
         prompter.answerButton(Prompter::No);
         app.pkvice->item(QStringLiteral("subexit"))->trigger();
         QCOMPARE(prompter.last()->caption, QStringLiteral("confirm for leaving ICE "));
-        QCOMPARE(prompter.last()->text, QString());
+        QCOMPARE(prompter.last()->text, QStringLiteral("Do you want to leave Korvan ICE?"));
         QCOMPARE(prompter.last()->buttons, Prompter::Yes | Prompter::No);
         QVERIFY(app.pkvice->isVisible());
         QCOMPARE(ended.size(), 0);
@@ -354,6 +358,86 @@ private slots:
         QCOMPARE(rigtest::statusValues(install, "systemstatus.dat"),
             QStringList({"0", "0", "0", "1", "480", "66", "55"}));
         QCOMPARE(install.read("systemstatusend.dat"), endCopy);
+    }
+
+    // Command > Exit as the user sees it: the real box carries the question
+    // in its text, not only in its caption; No keeps the program.
+    void exitAsksInTheBoxText()
+    {
+        TestInstall install;
+        korvan::QtPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        QSignalSpy ended(&app, &RigdeskApp::programEnded);
+        app.pkvice->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.pkvice.get()));
+        QString caption, text;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(korvan::test::waitUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            caption = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        app.pkvice->item(QStringLiteral("subexit"))->trigger();
+        QCOMPARE(caption, QStringLiteral("confirm for leaving ICE "));
+        QCOMPARE(text, QStringLiteral("Do you want to leave Korvan ICE?"));
+        QVERIFY(app.pkvice->isVisible());
+        QCOMPARE(ended.size(), 0);
+    }
+
+    // The touch-pad object in "OBJ And OPT To ROM" is titled with its local
+    // path, and the title goes with the chip: after kf02 is chosen the
+    // emptied object list is "source.obj" again.
+    void objAndOptToRomTitlesTheChosenChipsObject()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        const auto kp04 = rigtest::placeOf(install, "kp04", 42);
+        chooseChip(app, kp04.first, kp04.second);
+        app.pkvice->item(QStringLiteral("objandopttorom"))->trigger();
+        QVERIFY(app.pobjandrom->isVisible());
+        QCOMPARE(app.pobjandrom->Panel3->text(), install.path(QStringLiteral("SAMPLES/kp04/kp04.obj")));
+        QVERIFY(app.pobjandrom->cadsourceeditbox->count() > 0);
+
+        const auto kf02 = rigtest::placeOf(install, "kf02", 8);
+        chooseChip(app, kf02.first, kf02.second);
+        QCOMPARE(app.state.chiptype, QStringLiteral("8"));
+        QCOMPARE(app.pobjandrom->cadsourceeditbox->count(), 0);
+        QCOMPARE(app.pobjandrom->Panel3->text(), QStringLiteral("source.obj"));
+    }
+
+    // STEP 2 before the tool has saved: the reminder names the chip's tool
+    // where the programmer starts it from, a local path.
+    void step2RemindsOfTheToolByItsLocalPath()
+    {
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
+        const QByteArray bin = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(korvan::test::programFolder()));
+        const auto restore = qScopeGuard([&bin] { qputenv("KORVAN_BIN_DIR", bin); });
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        // STEP 1 starts the tool (recorded, not run); its window comes up.
+        app.picselecttop->step1button->click();
+        QCOMPARE(launcher.starts.size(), 1);
+        korvan::MessageBus tool;
+        QVERIFY(tool.registerCaption(QStringLiteral("Touch pad")));
+        QVERIFY(korvan::test::waitUntil([] { return !QGuiApplication::overrideCursor(); }));
+        QVERIFY(app.picselecttop->step2button->isEnabled());
+
+        prompter.clear();
+        app.picselecttop->step2button->click();
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.last()->caption, QStringLiteral("remind of saving *.cfg in padtuner.exe "));
+        QCOMPARE(prompter.last()->text,
+            QStringLiteral(" in ") + korvan::test::programFolder() + QStringLiteral("/padtuner,")
+                + QStringLiteral("\n saving *.cfg must be done once before download \n please confirm.\n"));
     }
 
     void secondShowKeepsTheStartUpLists()

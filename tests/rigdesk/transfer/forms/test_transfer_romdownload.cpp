@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QDir>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -194,7 +195,8 @@ private slots:
             for (const HexRecord& r : hexRecords(object))
                 image += r.data;
             QCOMPARE(image, code);
-            QCOMPARE(hexRecords(object).first().address, 0xF000);
+            // From the start of the chip's ROM (its CAD file's third line).
+            QCOMPARE(hexRecords(object).first().address, fileLines(p.dataFile("cadfile")).value(2).mid(9).toInt(nullptr, 16));
             QCOMPARE(fileLines(p.install.path(QStringLiteral("temptransform.obj"))), object);
         } else {
             QStringList words;
@@ -220,6 +222,11 @@ private slots:
         QCOMPARE(choicesOnDisk(p.install, p.place), choices);
         const QStringList mask = fileLines(p.dataFile("mask"));
         QVERIFY(mask != maskBefore);
+        // The release's mask-option bytes are what the mask build gives for
+        // its options.
+        const QStringList korvanByte = romLines.filter(QRegularExpression(QStringLiteral("^KORVAN_BYTE ")));
+        QCOMPARE(korvanByte.size(), 1);
+        QCOMPARE(mask.value(1).mid(9, 16), korvanByte.first().mid(12));
         QCOMPARE(p.download().lines(QStringLiteral("maskwriteedit")), mask);
         QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
 
@@ -235,7 +242,7 @@ private slots:
             QByteArray image;
             for (const HexRecord& r : hexRecords(object))
                 image += r.data;
-            QCOMPARE(board.peek(Space::Flash1, 0xF000, int(image.size())), image);
+            QCOMPARE(board.peek(Space::Flash1, quint32(hexRecords(object).first().address), int(image.size())), image);
         } else {
             QByteArray low, high;
             for (const QString& line : object.mid(1))
@@ -264,7 +271,7 @@ private slots:
         p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
         QCOMPARE(linesOf(p.romwindow().cadromeditbox), fileLines(rom));
         QCOMPARE(p.prompter.last()->caption, QStringLiteral("ROM text error"));
-        QVERIFY2(p.prompter.last()->text.contains(QStringLiteral("is not the code row of address F000")),
+        QVERIFY2(p.prompter.last()->text.contains(QStringLiteral("is not the code row of address 8000")),
             qPrintable(p.prompter.last()->text));
         QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
         QCOMPARE(p.download().lines(QStringLiteral("bodywriteeditbox")), body);

@@ -11,6 +11,7 @@
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transfertexts.h"
 #include "support/boardports.h"
+#include "support/cuttexts.h"
 #include "support/peerport.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
@@ -243,6 +244,13 @@ private slots:
         QVERIFY(lines.first().startsWith(QStringLiteral("00 ") + korvan::inttohex2(quint8(data[0]))));
         QVERIFY(lines.last().startsWith(QStringLiteral("F0 ")));
         QVERIFY(a.until([&] { return a.control<QLabel>(&ram, "readmemoryuplabel")->text() == QLatin1String("100H"); }));
+        // Beside the image, the dump shows its rows whole: all sixteen bytes
+        // of each, the last one (its ID byte at 8C) too.
+        QCOMPARE(korvan::cutLines(ram.memoryreadedit), QStringList());
+        QCOMPARE(korvan::cutLines(ram.memorywriteedits[0]), QStringList());
+        // (Once the layout has taken the labels' new texts.)
+        QVERIFY2(a.until([&] { return korvan::cutTexts(&ram).isEmpty(); }),
+            qPrintable(korvan::cutTexts(&ram).join(QLatin1Char('\n'))));
 
         // The station's poll reads the checksum back flipped.
         boardsim::Faults f;

@@ -1,7 +1,7 @@
 // `sheetdesk` over the demo installation, headless: the View command fills
 // the sheet of each member's chip type and writes its table's first record,
 // Print gives one page with the sheet's texts; kx02's live check rows, the
-// rows that repeat CHECK6 and the texts shown twice.
+// rows that repeat CHECK6; every sheet's footer shown and printed once.
 #include "sheets/family/confirmsheet.h"
 #include "sheets/family/forms/sheetform.h"
 #include "sheets/family/forms/sheetgrid.h"
@@ -173,6 +173,13 @@ private slots:
         d.trigger("subprintconfirm");
         QCOMPARE(korvan::test::pdfPageCount(pdf), 1);
         const QString text = korvan::test::pdfText(pdf);
+        // The footer once, on the sheet and on paper.
+        const QString version = QStringLiteral("Form CR-2 rev 3");
+        int shown = 0;
+        for (const QLabel* l : f->findChildren<QLabel*>())
+            shown += l->isVisibleTo(f) && l->text() == version ? 1 : 0;
+        QCOMPARE(shown, 1);
+        QCOMPARE(text.count(version), 1);
         for (const QString& expected : {name + QStringLiteral(" code release"), name + QStringLiteral(".obj"),
                  name + QStringLiteral(".opt"), checksum, firstOption, QStringLiteral("KORVAN MICROELECTRONICS"),
                  QStringLiteral("CODE OPTION CONFIRMATION"), QStringLiteral("Customer approval received"),
@@ -210,7 +217,8 @@ private slots:
         QVERIFY(d.start(10));
         d.trigger("subviewandupdateconfirm");
         SheetForm* f = d.form(10);
-        // The demo's template: rows 1 to 4 "True", row 5 "False".
+        // The demo's template leaves every check for the signer: each live
+        // row shows the cross of an empty value.
         auto pictureIn = [f](int row) {
             SheetGrid* g = f->grid(QStringLiteral("check%1grid").arg(row));
             const QRect cell = g->visualItemRect(g->item(0, 1));
@@ -222,31 +230,32 @@ private slots:
                 return QStringLiteral("cross");
             return QStringLiteral("neither");
         };
-        for (int row = 1; row <= 4; ++row)
-            QCOMPARE(pictureIn(row), QStringLiteral("tick"));
-        QCOMPARE(pictureIn(5), QStringLiteral("cross"));
-        // The text "True" is not shown beside the picture; row 6 shows its text.
-        QCOMPARE(d.cell(10, "check6grid", "CHECK6"), QStringLiteral("OK"));
+        for (int row = 1; row <= 5; ++row)
+            QCOMPARE(pictureIn(row), QStringLiteral("cross"));
+        QCOMPARE(d.cell(10, "check6grid", "CHECK6"), QString());
 
         // A click on the value toggles and posts; one on the label does nothing.
         SheetGrid* g5 = f->grid(QStringLiteral("check5grid"));
         emit g5->cellClicked(0, 0);
-        QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QStringLiteral("False"));
+        QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QString());
         emit g5->cellClicked(0, 1);
         QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QStringLiteral("True"));
         QCOMPARE(pictureIn(5), QStringLiteral("tick"));
+        emit g5->cellClicked(0, 1);
+        QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QStringLiteral("False"));
+        QCOMPARE(pictureIn(5), QStringLiteral("cross"));
         emit f->grid(QStringLiteral("check1grid"))->cellClicked(0, 1);
-        QCOMPARE(deskRecord(d.table(10)).value("CHECK1"), QStringLiteral("False"));
-        QCOMPARE(pictureIn(1), QStringLiteral("cross"));
+        QCOMPARE(deskRecord(d.table(10)).value("CHECK1"), QStringLiteral("True"));
+        QCOMPARE(pictureIn(1), QStringLiteral("tick"));
         // Row 6 is no live row.
         emit f->grid(QStringLiteral("check6grid"))->cellClicked(0, 1);
-        QCOMPARE(deskRecord(d.table(10)).value("CHECK6"), QStringLiteral("OK"));
+        QCOMPARE(deskRecord(d.table(10)).value("CHECK6"), QString());
 
         // The next View shows the template's values again.
         d.trigger("subviewandupdateconfirm");
-        QCOMPARE(pictureIn(1), QStringLiteral("tick"));
+        QCOMPARE(pictureIn(1), QStringLiteral("cross"));
         QCOMPARE(pictureIn(5), QStringLiteral("cross"));
-        QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QStringLiteral("False"));
+        QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QString());
     }
 
     // The rows that show CHECK6 again: each shows the same label and value,
@@ -279,7 +288,7 @@ private slots:
         SheetForm* f = d.form(type);
         for (const QString& g : grids) {
             QCOMPARE(f->grid(g)->cellText(QStringLiteral("CHECK6ID")), QStringLiteral("Release notes read"));
-            QCOMPARE(f->grid(g)->cellText(QStringLiteral("CHECK6")), QStringLiteral("OK"));
+            QCOMPARE(f->grid(g)->cellText(QStringLiteral("CHECK6")), QString());
             QVERIFY(f->grid(g)->item(0, 1)->flags() & Qt::ItemIsEditable);
             QVERIFY(!(f->grid(g)->item(0, 0)->flags() & Qt::ItemIsEditable));
         }
@@ -298,10 +307,8 @@ private slots:
         DemoDesk d;
         QVERIFY(d.start(1));
         d.trigger("subviewandupdateconfirm");
-        // ki02: the version and the date shown twice; the date typed over.
+        // ki02: the date typed over.
         SheetForm* ki02 = d.form(1);
-        QCOMPARE(ki02->findChild<QLabel*>(QStringLiteral("DBText2"))->text(), QStringLiteral("Form CR-2 rev 3"));
-        QCOMPARE(ki02->findChild<QLabel*>(QStringLiteral("DBText1"))->text(), today());
         QVERIFY(ki02->grid(QStringLiteral("customergrid"))->item(0, 3)->flags() & Qt::ItemIsEditable);
         QCOMPARE(ki02->size(), findMemberForChipType(QStringLiteral("sheetdesk"), 1)->layout.size);
 

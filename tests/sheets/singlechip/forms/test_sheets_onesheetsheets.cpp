@@ -307,14 +307,14 @@ private slots:
                         editable << g->objectName() + QLatin1Char('/') + g->item(r, c)->text();
         QStringList expected = {QStringLiteral("customergrid/"), QStringLiteral("projectgrid/")};
         for (const QString& g : check6Grids)
-            expected << g + QStringLiteral("/OK");
+            expected << g + QStringLiteral("/");   // the result left for the signer
         editable.sort();
         expected.sort();
         QCOMPARE(editable, expected);
         if (program == QLatin1String("onesheetkh01")) {
             QCOMPARE(p.cell(QStringLiteral("DBGrid2"), QStringLiteral("CHECK7ID")),
                 firstRecord(p.install.path(QStringLiteral("confirmaka02.DB"))).value("CHECK7ID"));
-            QCOMPARE(p.cell(QStringLiteral("DBGrid3"), QStringLiteral("CHECK8")), QStringLiteral("OK"));
+            QCOMPARE(p.cell(QStringLiteral("DBGrid3"), QStringLiteral("CHECK8")), QString());
         }
     }
 

@@ -1,0 +1,255 @@
+// Every chip of the demo installation whose sample program the IDE opens
+// (all but the three for which the programmer switches "ICE" off):
+// a whole emudesk on a copy of the demo with that chip selected assembles
+// the sample with the Assembler menu, and F1 with the simulated board in
+// download mode puts the object on the board (the C chip sends its C
+// project's HEX file from the HEX download window). The fixed-option and
+// touch-pad chips assemble with their OBJ download switched off. A CAD file
+// whose OTP start the chip cannot use is refused with a box that names the
+// file and the start address the chip needs.
+// Time is a ManualClock; controls are found by their object names.
+#include "emudesk/asm4/backend4.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/objdownloadui.h"
+
+#include "../chipfixture.h"
+#include "deskrun.h"
+
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+#include "support/boardports.h"
+#include "support/manualclock.h"
+#include "support/scriptedprompter.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
+using namespace emudesk;
+using boardsim::BoardMode;
+using boardsim::Space;
+using korvan::ScriptedPrompter;
+using korvan::TreeNode;
+
+namespace {
+
+QString key(const TreeNode* chip, const char* name)
+{
+    return korvan::keyValue(chip, QString::fromLatin1(name));
+}
+
+// A path of the selection tree inside the source tree's demo folder.
+QString inDemo(const QString& windowsPath)
+{
+    const QString prefix = QStringLiteral("c:\\Program Files\\KORVAN ICE\\");
+    if (!windowsPath.startsWith(prefix, Qt::CaseInsensitive))
+        return QString();
+    return QDir(korvan::test::demoFolder()).filePath(windowsPath.mid(prefix.size()).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+QStringList items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+// The chips whose IDE commands the start-up switches off: the fixed-option
+// chips and the touch-pad chips.
+bool ideSwitchedOff(const TreeNode* chip)
+{
+    const int type = key(chip, "confirmid").toInt();
+    return type == 19 || type == 36 || type == 38 || type == 39 || type == 40
+        || key(chip, "touchprogramon") == QLatin1String("true");
+}
+
+// One emudesk on a private copy of the demo with the chip of the type
+// selected, COM1 wired to a board in normal mode.
+struct Desk {
+    explicit Desk(int type) : boards(BoardMode::Normal), board(boards.shared(1))
+    {
+        selected = emudesk::test::selectChip(inst, type);
+        // As the programmer leaves it after a selection.
+        QFile::remove(inst.path(QStringLiteral("icselectend.dat")));
+        QFile::copy(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+        // The outside assembler, where the installation keeps it.
+        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
+        QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm);
+        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    }
+    ~Desk()
+    {
+        if (desk) {
+            desk->state.runcontrol->abandonruns();
+            settle();
+        }
+        QDir::setCurrent(folder);
+    }
+    void start()
+    {
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        QVERIFY(desk->pmainwin->startupDone());
+    }
+    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
+    void settle()
+    {
+        QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }));
+        emudesk::test::handlePostedEvents();
+    }
+    bool assemble() { return emudesk::test::assembleByMenu(*desk, clock); }
+    // F1 with the switch on download.
+    void download()
+    {
+        board->clearTranscript();
+        board->setMode(BoardMode::Download);
+        item("objdownloadshortkey")->trigger();
+        settle();
+        board->setMode(BoardMode::Normal);
+    }
+    QString boxes() const { return prompter.texts().join(QLatin1Char('|')); }
+
+    const QString folder = QDir::currentPath();
+    korvan::test::TestInstall inst;
+    bool selected = false;
+    ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    std::shared_ptr<boardsim::BoardModel> board;
+    std::unique_ptr<Emudesk> desk;
+};
+
+// Where the board's flash differs from the object: the first word or byte
+// that is not there, or empty when the whole object is.
+QString objectMissing(const boardsim::BoardModel& board, const QStringList& object)
+{
+    for (const QString& line : object) {
+        if (line.startsWith(QLatin1Char('@'))) {
+            // A word line: eight words from the address, the low bytes in
+            // the first flash and the high bytes in the second.
+            const int address = line.mid(1, 4).toInt(nullptr, 16);
+            for (int k = 0; k < 8; ++k) {
+                const int word = line.mid(7 + 6 * k, 4).toInt(nullptr, 16);
+                if (quint8(board.peek(Space::Flash1, quint32(address + k), 1).at(0)) != (word & 0xFF)
+                    || quint8(board.peek(Space::Flash2, quint32(address + k), 1).at(0)) != (word >> 8))
+                    return QStringLiteral("word %1 of %2").arg(k).arg(line);
+            }
+        } else if (line.startsWith(QLatin1Char(':')) && line.mid(7, 2) == QLatin1String("00")) {
+            const int count = line.mid(1, 2).toInt(nullptr, 16);
+            const int address = line.mid(3, 4).toInt(nullptr, 16);
+            if (board.peek(Space::Flash1, quint32(address), count) != QByteArray::fromHex(line.mid(9, 2 * count).toLatin1()))
+                return line;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+class DemoSamplesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everySampleAssemblesAndDownloads_data()
+    {
+        QTest::addColumn<int>("type");
+        korvan::Tree tree;
+        QVERIFY(tree.load(QDir(korvan::test::demoFolder()).filePath(QStringLiteral("icselect.dat"))));
+        int chips = 0;
+        for (int g = 0; g < tree.first()->childCount(); ++g)
+            for (int c = 0; c < tree.first()->child(g)->childCount(); ++c) {
+                const TreeNode* chip = tree.first()->child(g)->child(c);
+                if (!QFileInfo(inDemo(key(chip, "fileload"))).isFile())
+                    continue;
+                // The programmer opens no IDE for these chips (its "ICE" is
+                // switched off for them).
+                const int type = key(chip, "confirmid").toInt();
+                if (type == 48 || type == 49 || type == 61)
+                    continue;
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2 %3 (type %4)")
+                                  .arg(g)
+                                  .arg(c)
+                                  .arg(chip->text(), key(chip, "confirmid"))))
+                    << key(chip, "confirmid").toInt();
+                ++chips;
+            }
+        QVERIFY(chips > 90);
+    }
+    void everySampleAssemblesAndDownloads()
+    {
+        QFETCH(int, type);
+        Desk d(type);
+        QVERIFY(d.selected);
+        d.start();
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
+        korvan::Tree selection;
+        QVERIFY(selection.load(d.inst.path(QStringLiteral("icselect.dat"))));
+        const TreeNode* chip = emudesk::test::chipOfType(selection, type);
+
+        QStringList object;
+        if (key(chip, "clanguage button") == QLatin1String("true")) {
+            // The C chip opens its C project, whose HEX file the HEX
+            // download window sends ("download", board in download mode).
+            QVERIFY(!d.item("assemblermenu")->isEnabled());
+            d.board->clearTranscript();
+            d.board->setMode(BoardMode::Download);
+            d.desk->pchex->findChild<QAction*>(QStringLiteral("menuobjdownload"))->trigger();
+            d.settle();
+            d.board->setMode(BoardMode::Normal);
+            object = items(d.desk->pchex->findChild<QListWidget*>(QStringLiteral("objdownloadwritebox")));
+        } else {
+            QVERIFY2(d.assemble(), qPrintable(d.boxes()));
+            // The table assembler's path says it found no error.
+            for (const auto& box : d.prompter.records)
+                QVERIFY2(box.text == asm4::kNoErrorText, qPrintable(d.boxes()));
+            d.prompter.clear();
+            object = items(d.desk->pobjdownloadform->objdownloadwritebox());
+            if (ideSwitchedOff(chip)) {
+                // The fixed-option and touch-pad chips are downloaded by the
+                // programmer: the IDE's "OBJ download" stays off.
+                QVERIFY(!d.item("objdownloadshortkey")->isEnabled());
+                QVERIFY(object.size() > 1);
+                return;
+            }
+            QVERIFY(d.item("objdownloadshortkey")->isEnabled());
+            d.download();
+        }
+        QVERIFY(object.size() > 1);
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
+        QVERIFY(!d.board->frames().isEmpty());
+        const QString missing = objectMissing(*d.board, object);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not on the board: ") + missing));
+    }
+
+    // ki07 with the start of the ROM its CAD file had before: the OTP image
+    // has no record 1152 to copy to 03F0. The box names the CAD file as a
+    // local path and the start address the chip needs; nothing is sent.
+    void otpStartTheChipCannotUseIsNamed()
+    {
+        Desk d(24);
+        QVERIFY(d.selected);
+        const QString cad = d.inst.path(QStringLiteral("IR/KI07/ki07cad.txt"));
+        QStringList lines;
+        QVERIFY(korvan::readTextLines(cad, lines));
+        lines[2] = QStringLiteral("ROMSTART:F000");
+        QVERIFY(korvan::writeTextLines(cad, lines));
+        d.start();
+        QVERIFY(d.assemble());
+        d.prompter.clear();
+        d.download();
+        QCOMPARE(d.prompter.records.size(), 1);
+        QCOMPARE(d.prompter.last()->caption, QStringLiteral("error message"));
+        QCOMPARE(d.prompter.last()->text,
+            cad + QStringLiteral("\n The OTP start address F000H leaves no record to copy to 03F0H: this chip needs a "
+                                 "start address below 93F0H.\n please confirm the cad information file.\n"));
+        QVERIFY(d.board->frames().isEmpty());
+    }
+};
+
+KORVAN_TEST_MAIN(DemoSamplesTest)
+#include "test_shell_forms_demosamples.moc"
