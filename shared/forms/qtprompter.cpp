@@ -95,7 +95,10 @@ QString dialogCaption(Prompter::Icon i)
 Prompter::Button QtPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
 {
     const KeyboardBack back;
-    QMessageBox box(toQtIcon(icon), caption, text, toQt(buttons), activeParent());
+    // A box that asks only in its caption ("confirm for leaving download")
+    // would be a bare Yes/No where no caption is drawn: the caption is then
+    // its text as well.
+    QMessageBox box(toQtIcon(icon), caption, text.isEmpty() ? caption : text, toQt(buttons), activeParent());
     return fromQt(box.exec());
 }
 

@@ -386,6 +386,42 @@ private slots:
         QCOMPARE(ended.size(), 0);
     }
 
+    // Closing the download window or the LCD window asks in its caption
+    // only ("confirm for leaving download"); the real box shows that
+    // question as its text as well, so it reads where no caption is drawn.
+    void questionsInTheCaptionAreShownAsText()
+    {
+        TestInstall install;
+        korvan::QtPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.pkvice.get()));
+        const QList<std::pair<QWidget*, QString>> windows = {
+            {app.pdownloadtop.get(), QStringLiteral("confirm for leaving download")},
+            {app.pmainlcd.get(), QString()},
+        };
+        for (const auto& [window, expected] : windows) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QString caption, text;
+            QTimer::singleShot(0, [&] {
+                QVERIFY(korvan::test::waitUntil(
+                    [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                caption = box->windowTitle();
+                text = box->text();
+                box->button(QMessageBox::No)->click();
+            });
+            window->close();
+            QVERIFY2(!caption.isEmpty(), qPrintable(window->objectName()));
+            if (!expected.isEmpty())
+                QCOMPARE(caption, expected);
+            QCOMPARE(text, caption);
+            QVERIFY(window->isVisible());
+        }
+    }
+
     // The touch-pad object in "OBJ And OPT To ROM" is titled with its local
     // path, and the title goes with the chip: after kf02 is chosen the
     // emptied object list is "source.obj" again.
