@@ -2,6 +2,7 @@
 
 #include "rigdesk/builders/conversionhost.h"
 #include "rigdesk/builders/optiontoitem.h"
+#include "rigdesk/state/chipkeys.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -17,15 +18,6 @@ namespace {
 bool readIfThere(const QString& path, QStringList& lines)
 {
     return !path.isEmpty() && QFileInfo(path).isFile() && korvan::readTextLines(path, lines);
-}
-
-QString replaceAt(const QString& text, int position, int count, const QString& with)
-{
-    if (text.size() < position - 1)
-        return text + with;
-    QString out = text;
-    out.replace(position - 1, count, with);
-    return out;
 }
 
 void boxNotFound(korvan::Prompter& p, const QString& caption, const QString& path)
@@ -134,7 +126,8 @@ void ObjAndRom::menuoptionfileClick()
     korvan::Prompter& p = m_host.prompter();
     const int t = m_host.chiptype().toInt();
     const QString path =
-        p.openFileName(QStringLiteral("Open"), QString(), QStringLiteral("OPT Files(*.opt);;All Files(*.*)"));
+        p.openFileName(QStringLiteral("Open"), chipdialogfolder(m_host.selectedchipnode()),
+            QStringLiteral("OPT Files(*.opt);;All Files(*.*)"));
     if (path.isEmpty())
         return;
     QStringList lines;
@@ -164,7 +157,8 @@ void ObjAndRom::menucodefileClick()
 {
     korvan::Prompter& p = m_host.prompter();
     const QString path =
-        p.openFileName(QStringLiteral("Open"), QString(), QStringLiteral("OBJ Files(*.obj);;All Files(*.*)"));
+        p.openFileName(QStringLiteral("Open"), chipdialogfolder(m_host.selectedchipnode()),
+            QStringLiteral("OBJ Files(*.obj);;All Files(*.*)"));
     if (path.isEmpty())
         return;
     menugenerate8bitEnabled = true;
@@ -266,7 +260,7 @@ void ObjAndRom::onBuilt()
         cadmapeditbox = m_last.rom;
         emit changed();
         QString path = p.saveFileName(QStringLiteral("Save As"),
-            m_romname.isEmpty() ? QString() : korvan::localPath(m_romname),
+            m_romname.isEmpty() ? chipdialogfolder(m_host.selectedchipnode()) : korvan::localPath(m_romname),
             QStringLiteral("ROM Files(*.rom);;All Files(*.*);;OTP Files(*.otp)"));
         if (!path.isEmpty()) {
             if (QFileInfo(path).suffix().isEmpty())

@@ -287,7 +287,7 @@ void IdWriter::kq01idwritermenuopenobjClick()
 {
     RigdeskState& s = m_ctx.state;
     const QString body =
-        s.prompter.openFileName(QString(), QString(), QStringLiteral("OBJ Files(*.obj);;All Files(*.*)"));
+        s.prompter.openFileName(QString(), chipdialogfolder(s.selectedchipnode), QStringLiteral("OBJ Files(*.obj);;All Files(*.*)"));
     if (body.isEmpty())
         return;
     if (!QFileInfo(korvan::localPath(body)).isFile()) {

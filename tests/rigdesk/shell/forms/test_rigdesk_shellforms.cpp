@@ -444,6 +444,18 @@ private slots:
         QCOMPARE(app.state.chiptype, QStringLiteral("8"));
         QCOMPARE(app.pobjandrom->cadsourceeditbox->count(), 0);
         QCOMPARE(app.pobjandrom->Panel3->text(), QStringLiteral("source.obj"));
+
+        // Its option and code dialogs open in the chosen chip's sample folder.
+        const QString samples = QDir::cleanPath(install.path(QStringLiteral("SAMPLES/kf02")));
+        for (QAction* load : {app.pobjandrom->menuoptionfile, app.pobjandrom->menucodefile}) {
+            QVERIFY(load->isEnabled());
+            prompter.clear();
+            prompter.answerFile(QString());
+            load->trigger();
+            QCOMPARE(prompter.records.size(), 1);
+            QCOMPARE(prompter.last()->kind, QStringLiteral("open"));
+            QVERIFY2(prompter.last()->text.startsWith(samples + QLatin1Char('|')), qPrintable(prompter.last()->text));
+        }
     }
 
     // STEP 2 before the tool has saved: the reminder names the chip's tool
