@@ -55,7 +55,6 @@ AssemblerMenu::~AssemblerMenu() = default;
 void AssemblerMenu::backEndEnded()
 {
     m_busy = false;
-    emit assemblyFinished();
 }
 
 void AssemblerMenu::earlyExit()
@@ -69,7 +68,6 @@ void AssemblerMenu::earlyExit()
     if (s.assembleanddownload == 1)
         s.assembleanddownload = 0;
     m_busy = false;
-    emit assemblyFinished();
 }
 
 void AssemblerMenu::clearAtFirstUse(bool cpu8bit)

@@ -447,7 +447,7 @@ private slots:
 
         IceContext ctx = r.ctx();
         QVERIFY(waitlcdidle(ctx, 1));
-        QVERIFY(r.reader.waitidle(5000));
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
         r.verifyIdle();
         const int frames = r.board->frames().size();
         for (const QString& f : hexFrames(*r.board))
@@ -483,7 +483,7 @@ private slots:
         // The single read of a run thread after a stop.
         r.board->poke(Space::Lcd, 0xA0, pattern(32, 42));
         QVERIFY(r.reader.readlcd(chipOf(8), {}));
-        QVERIFY(r.reader.waitidle(5000));
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
         r.verifyIdle();
         QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), pattern(32, 42), false));
         QVERIFY(interleaving(r.board->transcript()).isEmpty());
@@ -502,7 +502,7 @@ private slots:
         QCOMPARE(r.reader.subcontinuouslyClick(chipOf(8)), LcdStart::Started);
         QVERIFY(korvan::test::waitUntil([&r] { return r.board->frames().size() >= 2; }));
         r.reader.subendClick();
-        QVERIFY(r.reader.waitidle(5000));
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
         r.verifyIdle();
         QVERIFY(interleaving(r.board->transcript()).isEmpty());
 
