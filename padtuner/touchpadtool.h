@@ -251,8 +251,6 @@ private:
     void message(const QString& text);
     bool isShown(int n) const;
     QString labelCaption(const OptionControls& c, const LabelSpec& l, bool rebuild) const;
-    void loadTextOption(const OptionSource& src);
-    void loadMarkOption(const OptionSource& src);
     void decodeData(int option, const QString& data);
     // One key's byte of a per-key data line into a box: the byte at column
     // offset + 6 k, tested against mark.

@@ -15,14 +15,9 @@ QStringList unsetHooks(std::initializer_list<HookState> hooks)
 
 void requireHooks(const char* owner, std::initializer_list<HookState> hooks)
 {
-#ifndef NDEBUG
     const QStringList unset = unsetHooks(hooks);
     if (!unset.isEmpty())
         qFatal("%s: hooks left unset at start-up: %s", owner, qPrintable(unset.join(QStringLiteral(", "))));
-#else
-    Q_UNUSED(owner);
-    Q_UNUSED(hooks);
-#endif
 }
 
 } // namespace korvan

@@ -1,9 +1,10 @@
 #pragma once
-// The hooks (std::function members) that a program's windows and workers
-// call and that the program sets once the objects they reach exist. At the
-// end of its start-up the program names every such hook it sets; in debug
-// builds one left unset stops the program there, naming it, instead of
-// leaving a command that silently does nothing. Release builds check nothing.
+// The hooks (std::function members and setters) that a program's windows and
+// workers call and that the program sets once the objects they reach exist.
+// At the end of its start-up the program names every such hook it sets; one
+// left unset stops the program there, in every build, naming it, instead of
+// leaving a command that silently does nothing. The check costs a few tests
+// of empty functions.
 //
 //     korvan::requireHooks("rigdesk", {KORVAN_HOOK(pmainlcd->graphrun), KORVAN_HOOK(...)});
 #include <QStringList>
@@ -20,7 +21,7 @@ struct HookState {
 // The names of the hooks that are not set, in the order given.
 QStringList unsetHooks(std::initializer_list<HookState> hooks);
 
-// Debug builds: a fatal error naming the owner and its unset hooks.
+// A fatal error naming the owner and its unset hooks; nothing when all are set.
 void requireHooks(const char* owner, std::initializer_list<HookState> hooks);
 
 } // namespace korvan

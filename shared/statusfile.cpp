@@ -10,11 +10,16 @@ QString StatusFile::value(int key) const
     return v ? v->text() : QString();
 }
 
-int StatusFile::intValue(int key, int fallback) const
+std::optional<int> StatusFile::decimalValue(int key) const
 {
     bool ok = false;
     const int v = value(key).trimmed().toInt(&ok, 10);
-    return ok ? v : fallback;
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+int StatusFile::intValue(int key, int fallback) const
+{
+    return decimalValue(key).value_or(fallback);
 }
 
 void StatusFile::setValue(int key, const QString& value)
@@ -33,9 +38,9 @@ void StatusFile::setValue(int key, const QString& value)
         k->addChild(value);
 }
 
-int StatusFile::comPort() const
+std::optional<int> StatusFile::comPort() const
 {
-    return intValue(ComPort, 1) == 2 ? 2 : 1;
+    return decimalValue(ComPort);
 }
 
 } // namespace korvan

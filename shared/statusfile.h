@@ -4,6 +4,8 @@
 // 3 COM port, 4..6 width, top and left of the programmer's window.
 #include "shared/treefile.h"
 
+#include <optional>
+
 namespace korvan {
 
 class StatusFile {
@@ -21,13 +23,17 @@ public:
     // Creates the missing structure (root, key nodes, value) as needed.
     void setValue(int key, const QString& value);
 
-    // Key 3 as port 1 or 2; anything else counts as COM1.
-    int comPort() const;
+    // Key 3 read as a decimal number: the port number as written ("3" is
+    // COM3); nothing when the key is missing or not a decimal number.
+    std::optional<int> comPort() const;
 
     Tree& tree() { return m_tree; }
     const Tree& tree() const { return m_tree; }
 
 private:
+    // Decimal value; nothing when missing or not a decimal integer.
+    std::optional<int> decimalValue(int key) const;
+
     Tree m_tree;
 };
 

@@ -1,5 +1,7 @@
 #include "emudesk/asm4/optionfile.h"
 
+#include "emudesk/asm4/tasmbackend.h"
+
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -30,6 +32,8 @@ int optionChoicePosition(const korvan::TreeNode* option)
 QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
                             int chiptype, CodeOptionTable table)
 {
+    if (table == CodeOptionTable::Outside)
+        return tasmOptionFileLines(templateLines, chipOptions, chiptype);
     QStringList lines = templateLines;
     const int options = chipOptions ? chipOptions->childCount() : 0;
     for (int i = 0; i < options; ++i)
@@ -45,16 +49,20 @@ QStringList optionFileLines(const QStringList& templateLines, const korvan::Tree
     return lines;
 }
 
-bool writeOptionFile(const QString& optionFilePath, const QString& templatePath,
-                     const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table, QString* error)
+OptionFileWrite writeOptionFile(const QString& optionFilePath, const QString& templatePath,
+                                const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table,
+                                QStringList* lines, QString* error)
 {
     QStringList templateLines;
     if (!korvan::readTextLines(templatePath, templateLines, error))
-        return false;
+        return OptionFileWrite::TemplateUnread;
+    const QStringList built = optionFileLines(templateLines, chipOptions, chiptype, table);
+    if (lines)
+        *lines = built;
     // The option file sits in the project folder: never written through a
     // link there.
-    return korvan::writeTextLines(optionFilePath, optionFileLines(templateLines, chipOptions, chiptype, table),
-                                  error, korvan::Links::Refuse);
+    return korvan::writeTextLines(optionFilePath, built, error, korvan::Links::Refuse) ? OptionFileWrite::Written
+                                                               : OptionFileWrite::NotWritten;
 }
 
 QString programOutputPath(const QString& projectFolder, const QString& programFile, const QString& extension)

@@ -25,17 +25,27 @@ int optionChoicePosition(const korvan::TreeNode* option);
 // (N = the options of chipOptions, the chip's node in the option tree; none
 // when it is null), then for option k (from 0) with a position p the text of
 // (chiptype, k + 1, p) inserted at line k + 3. A deletion past the end of a
-// short template does nothing and an insert past the end appends.
+// short template does nothing and an insert past the end appends. The
+// outside table assembler's file has rules of its own (tasmOptionFileLines),
+// which the Outside table follows.
 QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
                             int chiptype, CodeOptionTable table);
 
-// Reads the template, builds the lines and saves them whole (CR LF) over the
-// option file. False with a message naming the file when the template cannot
-// be read or the option file cannot be written (or is a symbolic link, which
-// is never written through); the option file is then left as it was.
-bool writeOptionFile(const QString& optionFilePath, const QString& templatePath,
-                     const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table,
-                     QString* error = nullptr);
+// What became of an option file's write.
+enum class OptionFileWrite {
+    Written,
+    TemplateUnread, // the template could not be read: nothing was built
+    NotWritten,     // the lines were built, the file could not be written
+};
+
+// Reads the template, builds the lines (handed to *lines once the template
+// has been read, whether or not the write succeeds) and saves them whole
+// (CR LF) over the option file. Unless Written the option file is left as it
+// was; NotWritten comes with a message naming the file, also when the option
+// file is a symbolic link, which is never written through.
+OptionFileWrite writeOptionFile(const QString& optionFilePath, const QString& templatePath,
+                                const korvan::TreeNode* chipOptions, int chiptype, CodeOptionTable table,
+                                QStringList* lines = nullptr, QString* error = nullptr);
 
 // <folder>/<name><extension>, name being the file-name part of the program
 // file (the "fileload" key, either separator) less its last four characters:

@@ -1,7 +1,5 @@
 #include "emudesk/asm4/wordrows.h"
 
-#include "shared/textfile.h"
-
 namespace emudesk::asm4 {
 
 namespace {
@@ -99,38 +97,6 @@ QStringList imageRows(const std::vector<std::uint16_t>& image, std::uint16_t fil
         rows.append(wordRow(int(r * kWordsPerRow), words));
     }
     return rows;
-}
-
-QStringList wordLineFileLines(const QStringList& rows)
-{
-    QStringList lines;
-    lines.reserve(rows.size() + 1);
-    lines.append(QString());
-    lines.append(rows);
-    return lines;
-}
-
-bool writeWordLineFile(const QString& path, const QStringList& rows, QString* error)
-{
-    return korvan::writeTextLines(path, wordLineFileLines(rows), error);
-}
-
-bool readWordLineFile(const QString& path, QStringList& rows, QString* error)
-{
-    QStringList lines;
-    if (!korvan::readTextLines(path, lines, error))
-        return false;
-    QStringList out;
-    for (int i = 1; i < lines.size(); ++i) {
-        if (!isWordRow(lines.at(i))) {
-            if (error)
-                *error = QStringLiteral("%1: line %2 is not a word line").arg(path).arg(i + 1);
-            return false;
-        }
-        out.append(lines.at(i));
-    }
-    rows = out;
-    return true;
 }
 
 } // namespace emudesk::asm4

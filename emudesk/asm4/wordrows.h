@@ -34,13 +34,4 @@ QString setRowAddress(const QString& row, int address);
 // completed with fillWord.
 QStringList imageRows(const std::vector<std::uint16_t>& image, std::uint16_t fillWord = 0xC000);
 
-// The lines of a word-line file: an empty line 0, then the rows.
-QStringList wordLineFileLines(const QStringList& rows);
-// Writes a word-line file (empty line 0, the rows, CR LF after each line),
-// whole and atomically; false with a message naming the file on failure.
-bool writeWordLineFile(const QString& path, const QStringList& rows, QString* error = nullptr);
-// Reads a word-line file back: the rows after line 0. False when the file
-// cannot be read or a row is not a word line (error names file and line).
-bool readWordLineFile(const QString& path, QStringList& rows, QString* error = nullptr);
-
 } // namespace emudesk::asm4

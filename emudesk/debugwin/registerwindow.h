@@ -40,6 +40,8 @@ public:
     // Told the stop program counter on the UI thread after each refresh
     // (the program window shows it too).
     void setStopProgramCounterSink(std::function<void(int)> sink) { m_sink = std::move(sink); }
+    const std::function<RegisterRefreshInput()>& refreshSource() const { return m_source; }
+    const std::function<void(int)>& stopProgramCounterSink() const { return m_sink; }
 
     // The refresh after a stop; returns the stop program counter at once.
     int refreshregisterwindow();

@@ -1,7 +1,6 @@
 #include "emudesk/shell/configureport.h"
 
 #include "link/portlink.h"
-#include "emudesk/state/windowplaces.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -70,7 +69,7 @@ void opencomClick(EmudeskState& state, PortLink& link, korvan::Prompter& prompte
     if (!state.statustree.load(path))
         korvan::prompts::fileNotFound(prompter, path);
     // A key 3 that is not a number leaves the port as it was.
-    if (const auto port = decimalValue(state.statustree.value(korvan::StatusFile::ComPort)))
+    if (const auto port = state.statustree.comPort())
         state.icelink.comport = *port;
     const int n = testPortOf(state.icelink.comport);
     // Any number but 1 counts as port 2 in the flags and texts, while the

@@ -315,12 +315,12 @@ void Startup::loadStatusTree()
         korvan::prompts::fileNotRead(m_prompter, path, error);
         return;
     }
-    const QString text = m_state.statustree.value(korvan::StatusFile::ComPort);
-    if (const auto port = decimalValue(text))
+    if (const auto port = m_state.statustree.comPort())
         m_state.icelink.comport = *port;
     else
         m_prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
-            startuptext::notANumber(path, QStringLiteral("3"), text), korvan::Prompter::Ok);
+            startuptext::notANumber(path, QStringLiteral("3"), m_state.statustree.value(korvan::StatusFile::ComPort)),
+            korvan::Prompter::Ok);
 }
 
 void Startup::loadWindowPositions()

@@ -1,7 +1,6 @@
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/shell/sourceedit.h"
-#include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
 #include "shared/installfolder.h"
@@ -177,12 +176,12 @@ void SystemTimer::pollstatus()
             korvan::StatusFile loaded;
             // A copy whose key 3 is not a number is no change: the tree and
             // the port stay as last loaded.
-            if (loaded.load(copy) && decimalValue(loaded.value(korvan::StatusFile::ComPort)))
+            if (loaded.load(copy) && loaded.comPort())
                 m_state.statustree.tree().copyFrom(loaded.tree());
         }
         m_statusCopy.settle(QFileInfo(copy).isFile());
     }
-    if (const auto port = decimalValue(m_state.statustree.value(korvan::StatusFile::ComPort)))
+    if (const auto port = m_state.statustree.comPort())
         m_state.icelink.comport = *port;
 }
 

@@ -37,7 +37,7 @@ enum class AsmErrorSearch {
 };
 
 // Calls into subsystems that are built later. The program sets every one
-// when it wires those subsystems (and checks at start-up, in debug builds,
+// when it wires those subsystems (and checks at start-up, in every build,
 // that none is left empty); the shell calls them through callHook(), so a
 // test of the shell alone may leave out what it does not reach.
 struct ShellHooks {

@@ -149,6 +149,12 @@ void LcdReader::setMessageSink(std::function<void(const QString&)> sink)
     m_sink = std::move(sink);
 }
 
+std::function<void(const QString&)> LcdReader::messageSink() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sink;
+}
+
 void LcdReader::message(const QString& text)
 {
     std::function<void(const QString&)> sink;

@@ -99,6 +99,7 @@ public:
     // Where the starters' mode message goes (the program shows it with its
     // message dialog on the UI thread). Set before any read starts.
     void setMessageSink(std::function<void(const QString&)> sink);
+    std::function<void(const QString&)> messageSink() const;
 
     // Waits (real time) until no worker of this reader runs.
     bool waitidle(int timeoutMs);

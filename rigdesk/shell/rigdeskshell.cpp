@@ -105,10 +105,10 @@ void RigdeskShell::formShow()
     if (selectionLoaded && !s.selectedchipnode)
         korvan::tellNoChip(s.prompter, s.selecttree, paths::kSelection, kSelectChipRemedy);
 
-    bool ok = false;
-    const int port = s.statustree.value(korvan::StatusFile::ComPort).trimmed().toInt(&ok);
-    if (ok && (port == 1 || port == 2))
-        m_ctx.windows.setComPortIndex(port - 1);
+    // The download window offers COM1 and COM2 only: another number leaves
+    // its choice as it is.
+    if (const auto port = s.statustree.comPort(); port && (*port == 1 || *port == 2))
+        m_ctx.windows.setComPortIndex(*port - 1);
 
     if (TreeNode* chip = s.selectedchipnode) {
         if (auto v = intKey(chip, QStringLiteral("otplock")))

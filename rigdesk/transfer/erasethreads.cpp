@@ -10,21 +10,21 @@ QByteArray erasepacket(TransferThread kind)
     using T = TransferThread;
     switch (kind) {
     case T::eraseflash1thread:
-        return emudesk::flashcommandpacket(0x20, 0x20, 0x5555, 0x10);
+        return emudesk::chiperasepacket(emudesk::Flash::First);
     case T::eraseflash2thread:
-        return emudesk::flashcommandpacket(0xA0, 0xA0, 0x5555, 0x10);
+        return emudesk::chiperasepacket(emudesk::Flash::Second);
     case T::erasebodythread:
-        return emudesk::flashcommandpacket(0x20, 0x20, 0x0000, 0x30);
+        return emudesk::sectorerasepacket(emudesk::Flash::First, 0);
     case T::erase4bitthread:
-        return emudesk::flashcommandpacket(0xA0, 0xA0, 0x0000, 0x30);
+        return emudesk::sectorerasepacket(emudesk::Flash::Second, 0);
     case T::erasemaskthread:
-        return emudesk::flashcommandpacket(0x20, 0x26, 0x0000, 0x30);
+        return emudesk::sectorerasepacket(emudesk::Flash::First, 6);
     case T::erasexilinx1:
-        return emudesk::flashcommandpacket(0x20, 0x24, 0x0000, 0x30);
+        return emudesk::sectorerasepacket(emudesk::Flash::First, 4);
     case T::erasexilinx2thread:
-        return emudesk::flashcommandpacket(0x20, 0x25, 0x0000, 0x30);
+        return emudesk::sectorerasepacket(emudesk::Flash::First, 5);
     case T::eraseotpthread:
-        return emudesk::flashcommandpacket(0x20, 0x27, 0x0000, 0x30);
+        return emudesk::sectorerasepacket(emudesk::Flash::First, 7);
     default:
         return {};
     }

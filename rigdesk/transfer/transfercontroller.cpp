@@ -857,7 +857,6 @@ void TransferController::onEndSteps(int kind)
         unlocktransfermenus();
     if (thread == T::maskthread)
         m_ctx.state.fastkeyrequest = 0;
-    emit transferEnded(thread);
     if (thread == T::otpexeallthread && m_otpCompareDue) {
         // The compare runs with the port closed and the menus free.
         m_otpCompareDue = false;

@@ -163,10 +163,6 @@ public:
     // Waits (processing nothing) until every thread object has ended.
     bool waitForWorkers(int timeoutMs);
 
-signals:
-    // A transfer's end steps ran and the menus are unlocked.
-    void transferEnded(rigdesk::TransferThread kind);
-
 private:
     // How a command is started: by its menu item, or by a one-key sequence
     // (no page, no empty-list test, the port closed on the wrong mode).

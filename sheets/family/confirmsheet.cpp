@@ -443,7 +443,6 @@ bool ConfirmSheet::fill()
     // 10: the option boxes.
     if (m_member.boxStep == BoxStep::Last)
         setOptionBoxes();
-    emit filled();
     return true;
 }
 

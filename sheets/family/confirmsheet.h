@@ -72,7 +72,6 @@ public:
 signals:
     void boxesChanged();
     void blockImageDrawn();
-    void filled();
     // The ki09 mask adder changed the loaded mask lines: the holder form is
     // to be shown (not modal) with what it holds.
     void watchFormRequested();

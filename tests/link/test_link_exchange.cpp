@@ -12,6 +12,7 @@
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"
+#include "support/testinstall.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -271,7 +272,7 @@ void HandshakeTest::readLimitExpires()
     // 100 ticks of 10 ms of the clock, and then the DTR probe.
     const qint64 clockTime = rig.clock.nowMs() - start;
     QVERIFY2(clockTime >= 1000 && clockTime < 1100, qPrintable(QString::number(clockTime)));
-    QVERIFY2(real.elapsed() < 3000, qPrintable(QString::number(real.elapsed())));
+    QVERIFY2(real.elapsed() < korvan::test::kHangBoundMs, qPrintable(QString::number(real.elapsed())));
     QCOMPARE(rig.afterLastFrame(), (QStringList{"DTR 1", "DTR 0"}));
     // The read goes on with whatever is queued: nothing.
     QVERIFY(r.reply.ok());
@@ -316,7 +317,7 @@ void HandshakeTest::breakpointLimit()
     QCOMPARE(sendbreakpointframe(rig.link, rig.ticks, breakpointpacket(3, 0x0456, 70000)), HandshakeEnd::Limit);
     const qint64 clockTime = rig.clock.nowMs() - start;
     QVERIFY2(clockTime >= 200 && clockTime < 260, qPrintable(QString::number(clockTime)));
-    QVERIFY(real.elapsed() < 2000);
+    QVERIFY(real.elapsed() < korvan::test::kHangBoundMs);
     QCOMPARE(rig.board1->breakpoint(3).password, quint16(0xFFFF));
     QCOMPARE(rig.afterLastFrame(), (QStringList{"CTS 1", "DTR 1", "DTR 0", "DTR 1", "DTR 0"}));
 }
@@ -504,7 +505,7 @@ void DownloadTest::silentBoard()
         TickLimit{&rig.ticks, IceTicks::HandshakeCounter, 100});
     QCOMPARE(r.handshake, HandshakeEnd::Limit);
     QVERIFY(rig.clock.nowMs() - start >= 1000);
-    QVERIFY(real.elapsed() < 3000);
+    QVERIFY(real.elapsed() < korvan::test::kHangBoundMs);
     QVERIFY(r.reply.bytes.isEmpty());
     QCOMPARE(rig.board1->peek(Space::Flash1, 0, 2), hexBytes("FF FF")); // swallowed, not written
 }

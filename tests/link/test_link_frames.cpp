@@ -9,6 +9,7 @@
 #include "link/ttyport.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
+#include "support/testinstall.h"
 
 #include <QtTest>
 
@@ -29,13 +30,13 @@ QByteArray hexBytes(const char* text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-// Reads count bytes from a file descriptor, waiting at most a second.
+// Reads count bytes from a file descriptor, bounded only against a hang.
 QByteArray readSome(int fd, int count)
 {
     QByteArray got;
     QElapsedTimer timer;
     timer.start();
-    while (got.size() < count && timer.elapsed() < 1000) {
+    while (got.size() < count && timer.elapsed() < korvan::test::kHangBoundMs) {
         char buffer[256];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0)

@@ -402,7 +402,7 @@ private slots:
         f.close();
         StatusFile s;
         QVERIFY(s.load(path));
-        QCOMPARE(s.comPort(), 2);
+        QCOMPARE(s.comPort(), std::optional<int>(2));
         QCOMPARE(s.intValue(StatusFile::Width, 0), 300);
         for (int k = 0; k < 3; ++k)
             s.setValue(k, QStringLiteral("0"));
@@ -419,11 +419,35 @@ private slots:
     {
         StatusFile s;
         s.tree().fromBytes("status\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\tx\r\n");
-        QCOMPARE(s.comPort(), 1);
+        // No port at all: the programs keep the one they have.
+        QCOMPARE(s.comPort(), std::optional<int>());
         QCOMPARE(s.intValue(StatusFile::Left, -7), -7);
         s.setValue(StatusFile::Left, QStringLiteral("5"));
         QCOMPARE(s.value(StatusFile::Left), QStringLiteral("5"));
         QCOMPARE(s.value(StatusFile::Width), QString());
+    }
+
+    // Key 3 is the port's number as written: "3" is COM3 (the IDE's port
+    // test opens it), never a quiet COM1.
+    void comPortAsWritten_data()
+    {
+        QTest::addColumn<QString>("key3");
+        QTest::addColumn<int>("port"); // 0: no port
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("2") << "2" << 2;
+        QTest::newRow("3") << "3" << 3;
+        QTest::newRow("blanks") << " 2 " << 2;
+        QTest::newRow("COM2") << "COM2" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void comPortAsWritten()
+    {
+        QFETCH(QString, key3);
+        QFETCH(int, port);
+        StatusFile s;
+        s.setValue(StatusFile::ComPort, key3);
+        QCOMPARE(s.comPort().value_or(0), port);
+        QCOMPARE(s.comPort().has_value(), port != 0);
     }
 };
 

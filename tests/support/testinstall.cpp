@@ -193,7 +193,7 @@ QString pdfText(const QString& pdfPath)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(kHangBoundMs) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -206,7 +206,7 @@ QImage pdfPageImage(const QString& pdfPath, int dpi)
     p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi),
                                             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                             QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath, stem});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(kHangBoundMs) || p.exitCode() != 0)
         return QImage();
     return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
@@ -215,7 +215,7 @@ int pdfPageCount(const QString& pdfPath)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdfPath});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(kHangBoundMs) || p.exitCode() != 0)
         return -1;
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& l : lines)

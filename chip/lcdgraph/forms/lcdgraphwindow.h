@@ -79,6 +79,7 @@ public:
     ~LcdGraphWindow() override;
 
     void bind(const LcdGraphBinding& binding) { m_binding = binding; }
+    const LcdGraphBinding& binding() const { return m_binding; }
 
     // The commands.
     void LoadClick();

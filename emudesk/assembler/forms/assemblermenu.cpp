@@ -56,7 +56,6 @@ AssemblerMenu::~AssemblerMenu() = default;
 void AssemblerMenu::backEndEnded()
 {
     m_busy = false;
-    emit assemblyFinished();
 }
 
 void AssemblerMenu::earlyExit()
@@ -70,7 +69,6 @@ void AssemblerMenu::earlyExit()
     if (s.assembleanddownload == 1)
         s.assembleanddownload = 0;
     m_busy = false;
-    emit assemblyFinished();
 }
 
 void AssemblerMenu::clearAtFirstUse(bool cpu8bit)

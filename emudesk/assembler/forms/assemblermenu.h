@@ -46,10 +46,6 @@ public:
     // How the outside assembler is started (tests may watch or replace it).
     void setProcessFactory(asm4::AsmProcessFactory factory) { m_processFactory = std::move(factory); }
 
-signals:
-    // The command or its back end has ended.
-    void assemblyFinished();
-
 private:
     void clearAtFirstUse(bool cpu8bit);
     void setWorkingFolder(const QString& filepath);

@@ -1,6 +1,7 @@
 #include "emudesk/assembler/forms/backendsteps.h"
 
 #include "emudesk/asm4/backend4.h"
+#include "emudesk/asm4/optionfile.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/state/emudeskstate.h"
@@ -102,6 +103,28 @@ void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)
 void errorBox(AssemblerContext& ctx, const QString& text)
 {
     ctx.prompter.messageBox(korvan::Prompter::Warning, asm4::kErrorMessageCaption, text, korvan::Prompter::Ok);
+}
+
+void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys& keys, const QString& name,
+                            asm4::CodeOptionTable table)
+{
+    EmudeskState& s = ctx.state;
+    const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);
+    const QString file = name + QStringLiteral(".opt");
+    QString error;
+    switch (asm4::writeOptionFile(projectFolder(keys) + QLatin1Char('/') + file, korvan::localPath(templatePath),
+                                  s.selectedoptionnode, s.chiptype, table, &s.templistbox, &error)) {
+    case asm4::OptionFileWrite::TemplateUnread:
+        missingFile(ctx, templatePath);
+        break;
+    case asm4::OptionFileWrite::NotWritten:
+        writeFailed(ctx, error);
+        break;
+    case asm4::OptionFileWrite::Written:
+        recordKey(ctx, QStringLiteral("confirmletteroption"), asm4::joinTreePath(keys.filepath, file));
+        loadOption(ctx, s.templistbox);
+        break;
+    }
 }
 
 void missingFile(AssemblerContext& ctx, const QString& path)

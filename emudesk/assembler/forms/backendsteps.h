@@ -2,6 +2,7 @@
 // Steps that the three assembler back ends share: the run-control menus and
 // flags after an assembly, loading the listing, object and option texts into
 // their windows, and the boxes they show.
+#include "emudesk/asm4/codeoptiontexts.h"
 #include "emudesk/assembler/forms/assemblercontext.h"
 
 namespace emudesk::backendsteps {
@@ -36,6 +37,14 @@ asm4::AssemblerChipKeys readChipKeys(AssemblerContext& ctx);
 QString projectFolder(const asm4::AssemblerChipKeys& keys);
 // Sets a key of the selected chip and saves the selection tree.
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value);
+// The program's option file "<name>.opt" in the project folder, built by
+// the table's rules from the chip's template ("emulatorpath", "optioncad")
+// and the selected chip's options. Its lines go to templistbox; once the
+// file is written it is recorded in "confirmletteroption" and its text
+// loaded. A template that cannot be read or a file that cannot be written is
+// reported, and the option file is left as it was.
+void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys& keys, const QString& name,
+                            asm4::CodeOptionTable table);
 // A rule the build broke: warning box "error message ".
 void errorBox(AssemblerContext& ctx, const QString& text);
 // A file that cannot be read: the "open file not found" box.

@@ -151,22 +151,7 @@ void FourBitBackEnd::listingSeen()
                                    korvan::Links::Refuse))
         writeFailed(m_ctx, error);
 
-    const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);
-    QStringList templateLines;
-    if (!korvan::readTextLines(korvan::localPath(templatePath), templateLines)) {
-        missingFile(m_ctx, templatePath);
-    } else {
-        s.templistbox = asm4::optionFileLines(templateLines, s.selectedoptionnode, s.chiptype,
-                                              asm4::CodeOptionTable::FourBit);
-        if (!korvan::writeTextLines(folder + QLatin1Char('/') + name + QStringLiteral(".opt"), s.templistbox, &error,
-                                    korvan::Links::Refuse)) {
-            writeFailed(m_ctx, error);
-        } else {
-            recordKey(m_ctx, QStringLiteral("confirmletteroption"),
-                      asm4::joinTreePath(keys.filepath, name + QStringLiteral(".opt")));
-            loadOption(m_ctx, s.templistbox);
-        }
-    }
+    writeProgramOptionFile(m_ctx, keys, name, asm4::CodeOptionTable::FourBit);
     controls::setEnabled(m_ctx.windows.pmainwin, {"menudirforassem", "menuconfirmview", "menuobjandrom"}, true);
     QFile::remove(a.tempfalseasmpath);
     controls::setEnabled(m_ctx.windows.pconfigure, QStringLiteral("traceoptions"), true);

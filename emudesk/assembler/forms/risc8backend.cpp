@@ -152,14 +152,14 @@ void Risc8BackEnd::listingSeen()
         writeFailed(m_ctx, error);
 
     const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);
-    QStringList templateLines;
-    if (!korvan::readTextLines(korvan::localPath(templatePath), templateLines)) {
+    QStringList option;
+    const asm4::OptionFileWrite written = asm4::writeOptionFile(optPath, korvan::localPath(templatePath),
+        s.selectedoptionnode, chiptype, asm4::CodeOptionTable::Risc8, &option, &error);
+    if (written == asm4::OptionFileWrite::TemplateUnread) {
         missingFile(m_ctx, templatePath);
     } else {
-        const QStringList option =
-            asm4::optionFileLines(templateLines, s.selectedoptionnode, chiptype, asm4::CodeOptionTable::Risc8);
         controls::setLines(m_ctx.windows.p8bitwatch, QStringLiteral("templistbox"), option);
-        if (!korvan::writeTextLines(optPath, option, &error, korvan::Links::Refuse))
+        if (written == asm4::OptionFileWrite::NotWritten)
             writeFailed(m_ctx, error);
         else
             loadOption(m_ctx, option);

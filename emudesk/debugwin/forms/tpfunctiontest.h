@@ -42,6 +42,7 @@ public:
     ~Tpfunctiontest() override;
 
     void bind(const FunctionTestLinks& links, Tptestpanel* panel);
+    const FunctionTestLinks& links() const { return m_links; }
     FunctionTestState& state() { return m_state; }
     bool reading() const { return m_running.load(); }
     QTimer* functiontimergo() const { return m_timer; }

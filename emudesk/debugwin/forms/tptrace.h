@@ -55,6 +55,7 @@ public:
     // How the buffer is read and how Save heads its file (the ICE mode of the
     // selected chip); the 8-bit body until one is set.
     void setModeSource(std::function<TraceMode()> source) { m_modeSource = std::move(source); }
+    const std::function<TraceMode()>& modeSource() const { return m_modeSource; }
     TraceMode mode() const { return m_modeSource ? m_modeSource() : TraceMode::Body8bit; }
 
     // See TraceWindow::filltracetable (the mode from the mode source).

@@ -30,6 +30,7 @@ public:
     explicit Tpuserwatch(QWidget* parent = nullptr);
 
     void bind(const UserWatchLinks& links) { m_links = links; }
+    const UserWatchLinks& links() const { return m_links; }
     // The select window whose ">>", "<<" and filter this window serves.
     void setSelectWindow(Tpuserwatchselect* select);
     // `userwatchrefreshon` lives where the continuous refresh is counted.

@@ -24,6 +24,7 @@ public:
     explicit Tpreaddebug(QWidget* parent = nullptr);
 
     void bind(const IceBinding& binding) { m_binding = binding; }
+    const IceBinding& binding() const { return m_binding; }
 
     QListWidget* debugreadeditbox() const { return m_debugreadeditbox; }
     QTextEdit* debugreadedit() const { return m_debugreadedit; }

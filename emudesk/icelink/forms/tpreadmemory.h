@@ -24,6 +24,7 @@ public:
     explicit Tpreadmemory(QWidget* parent = nullptr);
 
     void bind(const IceBinding& binding) { m_binding = binding; }
+    const IceBinding& binding() const { return m_binding; }
 
     // The save dialog's filter and default extension.
     static QString ramsavedialogFilter() { return QStringLiteral("Text Files(*.txt);;All Files(*.*)"); }

@@ -80,27 +80,45 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
 
 void Emudesk::checkHooks()
 {
-    const ShellHooks& h = state.hooks;
-    const ProgramWindowLinks& p = pprogram->links;
+    const ShellHooks& hooks = state.hooks;
+    const ProgramWindowLinks& program = pprogram->links;
     const LcdWindowBinding& lcd = pmainlcd->binding();
+    const LcdGraphBinding& graph = plcddisplay->binding();
+    const FunctionTestLinks& functiontest = pfunctiontest->links();
+    const UserWatchLinks& userwatch = puserwatch->links();
+    const RegisterWindow& registers = pregister->window();
     Breakpoints& bp = breakpoints->core();
+    const std::function<void(const QString&)> lcdreaderMessageSink = lcdreader ? lcdreader->messageSink() : nullptr;
     korvan::requireHooks("emudesk",
-        {KORVAN_HOOK(h.refreshregisterwindow), KORVAN_HOOK(h.loadcprojectatstartup), KORVAN_HOOK(h.assemblermenuClick),
-            KORVAN_HOOK(h.menuobjdownloadClick), KORVAN_HOOK(h.stopuserwatchrefresh),
-            KORVAN_HOOK(h.showbreakpointsonscreen), KORVAN_HOOK(h.findasmerror), KORVAN_HOOK(h.showassemblermessage),
-            KORVAN_HOOK(h.clearassemblermessages), KORVAN_HOOK(h.icecstep), KORVAN_HOOK(h.refreshmemorywindow),
-            KORVAN_HOOK(h.refreshuserwatch), KORVAN_HOOK(h.filltracetable), KORVAN_HOOK(h.showstopinlist),
-            KORVAN_HOOK(h.showstopincprogram), KORVAN_HOOK(h.showstopincmodule), KORVAN_HOOK(h.lcdgraphrun),
-            KORVAN_HOOK(h.startlcdgraph), KORVAN_HOOK(h.clearcstopmarks), KORVAN_HOOK(h.cmodulesloaded),
-            KORVAN_HOOK(h.icelink), KORVAN_HOOK(h.reloadhexfile), KORVAN_HOOK(h.userwatchrefresh),
-            KORVAN_HOOK(h.startobjandrombuild), KORVAN_HOOK(h.clearbreakpointtable), KORVAN_HOOK(p.showAndRestore),
-            KORVAN_HOOK(p.showiceerror), KORVAN_HOOK(p.enableStep), KORVAN_HOOK(p.enableCModuleLineBoxes),
-            KORVAN_HOOK(p.cmodulesinuse), KORVAN_HOOK(p.togglecmode), KORVAN_HOOK(p.toggleuserwatchbutton),
+        {KORVAN_HOOK(hooks.refreshregisterwindow), KORVAN_HOOK(hooks.loadcprojectatstartup),
+            KORVAN_HOOK(hooks.assemblermenuClick), KORVAN_HOOK(hooks.menuobjdownloadClick),
+            KORVAN_HOOK(hooks.stopuserwatchrefresh), KORVAN_HOOK(hooks.showbreakpointsonscreen),
+            KORVAN_HOOK(hooks.findasmerror), KORVAN_HOOK(hooks.showassemblermessage),
+            KORVAN_HOOK(hooks.clearassemblermessages), KORVAN_HOOK(hooks.icecstep),
+            KORVAN_HOOK(hooks.refreshmemorywindow), KORVAN_HOOK(hooks.refreshuserwatch),
+            KORVAN_HOOK(hooks.filltracetable), KORVAN_HOOK(hooks.showstopinlist),
+            KORVAN_HOOK(hooks.showstopincprogram), KORVAN_HOOK(hooks.showstopincmodule),
+            KORVAN_HOOK(hooks.lcdgraphrun), KORVAN_HOOK(hooks.startlcdgraph), KORVAN_HOOK(hooks.clearcstopmarks),
+            KORVAN_HOOK(hooks.cmodulesloaded), KORVAN_HOOK(hooks.icelink), KORVAN_HOOK(hooks.reloadhexfile),
+            KORVAN_HOOK(hooks.userwatchrefresh), KORVAN_HOOK(hooks.startobjandrombuild),
+            KORVAN_HOOK(hooks.clearbreakpointtable), KORVAN_HOOK(program.showAndRestore),
+            KORVAN_HOOK(program.showiceerror), KORVAN_HOOK(program.enableStep),
+            KORVAN_HOOK(program.enableCModuleLineBoxes), KORVAN_HOOK(program.cmodulesinuse),
+            KORVAN_HOOK(program.togglecmode), KORVAN_HOOK(program.toggleuserwatchbutton),
             KORVAN_HOOK(pwatch->memoryLines), KORVAN_HOOK(pwatch->lcdLines), KORVAN_HOOK(pwatch->showDebugList),
-            KORVAN_HOOK(ppasscount->storepasscount), KORVAN_HOOK(ppasscount->focuslisting),
-            KORVAN_HOOK(ppasscount->startbreaksendall), KORVAN_HOOK(bp.mapbreakpointtocline),
-            KORVAN_HOOK(bp.uncheckcbreakpoints), KORVAN_HOOK(lcd.prepare), KORVAN_HOOK(lcd.graphrun),
-            KORVAN_HOOK(lcd.showgraph), KORVAN_HOOK(lcd.closegraph), KORVAN_HOOK(lcd.speedchanged)});
+            KORVAN_HOOK(pwatch->selectBinding()->onTreeLabel), KORVAN_HOOK(ppasscount->storepasscount),
+            KORVAN_HOOK(ppasscount->focuslisting), KORVAN_HOOK(ppasscount->startbreaksendall),
+            KORVAN_HOOK(bp.mapbreakpointtocline), KORVAN_HOOK(bp.uncheckcbreakpoints), KORVAN_HOOK(lcd.prepare),
+            KORVAN_HOOK(lcd.graphrun), KORVAN_HOOK(lcd.showgraph), KORVAN_HOOK(lcd.closegraph),
+            KORVAN_HOOK(lcd.speedchanged), KORVAN_HOOK(lcdreaderMessageSink), KORVAN_HOOK(graph.chipNode),
+            KORVAN_HOOK(graph.saveSelection), KORVAN_HOOK(graph.lcdexevalue), KORVAN_HOOK(graph.chiptype),
+            KORVAN_HOOK(graph.chipKeysRead), KORVAN_HOOK(graph.loadOptions), KORVAN_HOOK(graph.optionNode),
+            KORVAN_HOOK(functiontest.link), KORVAN_HOOK(functiontest.ticks), KORVAN_HOOK(functiontest.enablelcdrun),
+            KORVAN_HOOK(functiontest.disablelcdrun), KORVAN_HOOK(userwatch.programLines),
+            KORVAN_HOOK(userwatch.memoryimage), KORVAN_HOOK(userwatch.registerimage),
+            KORVAN_HOOK(preaddebug->binding().prepare), KORVAN_HOOK(preadmemory->binding().prepare),
+            KORVAN_HOOK(registers.refreshSource()), KORVAN_HOOK(registers.stopProgramCounterSink()),
+            KORVAN_HOOK(ptrace->modeSource())});
 }
 
 Emudesk::~Emudesk()

@@ -204,6 +204,10 @@ public:
     // A control of a window by object name, not looking into other windows.
     QObject* control(QWidget* form, const QString& name) const;
 
+    // Every hook the wiring sets is set; one that is not stops the program,
+    // naming it (the constructor's last step, in every build).
+    void checkHooks();
+
 protected:
     // A window that had the keyboard and goes away hands it back to the
     // main window.
@@ -226,9 +230,6 @@ private:
     void wireAssembler();
     // The breakpoints and the Break Point menu (breakpointwiring.cpp).
     void wireBreakpoints();
-    // Debug builds: every hook the wiring above sets is set.
-    void checkHooks();
-
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;
     QString m_busCaption;

@@ -226,7 +226,6 @@ void RomFileUi::endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& r
     controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), true);
     s.romafterassembly = 0;
     m_building = false;
-    emit buildended();
 }
 
 void RomFileUi::save(const RomTextJob& job)

@@ -37,10 +37,6 @@ public:
     void subuploadiceordownloadversionClick();
     VersionRead* versionread() const { return m_version.get(); }
 
-signals:
-    // The build's end steps have run (the generate item is enabled again).
-    void buildended();
-
 private:
     void endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& result);
     void save(const RomTextJob& job);

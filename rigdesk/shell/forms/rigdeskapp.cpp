@@ -111,9 +111,16 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
         bus.registerCaption(bus::installationCaption());
     }
 
-    // Every hook set above after its window was made.
+    checkHooks();
+}
+
+void RigdeskApp::checkHooks()
+{
     RamTest& ram = *preadwritememory->ramtest();
     IdWriter& writer = *pkq01idwriter->writer();
+    LcdUpload& lcdupload = *pmainlcd->upload();
+    FunctionUpload& functionupload = *pfunctiontest->upload();
+    const emudesk::LcdGraphBinding& graph = plcddisplay->binding();
     korvan::requireHooks("rigdesk",
         {KORVAN_HOOK(pmainlcd->locktransfermenus), KORVAN_HOOK(pmainlcd->unlocktransfermenus),
             KORVAN_HOOK(pmainlcd->graphrun), KORVAN_HOOK(pfunctiontest->locktransfermenus),
@@ -121,7 +128,14 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
             KORVAN_HOOK(ram.unlocktransfermenus), KORVAN_HOOK(ram.settimergo), KORVAN_HOOK(preadwritememory->chipnode),
             KORVAN_HOOK(preadwritememory->idwriterinitialload), KORVAN_HOOK(writer.loadoptionlist),
             KORVAN_HOOK(writer.optiontoitemoption), KORVAN_HOOK(pobjandrom->view8bitcheck),
-            KORVAN_HOOK(pmainlcd->upload()->showiceerror), KORVAN_HOOK(pfunctiontest->upload()->showiceerror)});
+            KORVAN_HOOK(lcdupload.locktransfermenus), KORVAN_HOOK(lcdupload.unlocktransfermenus),
+            KORVAN_HOOK(lcdupload.graphrun), KORVAN_HOOK(lcdupload.showiceerror),
+            KORVAN_HOOK(functionupload.locktransfermenus), KORVAN_HOOK(functionupload.unlocktransfermenus),
+            KORVAN_HOOK(functionupload.testpanelrun), KORVAN_HOOK(functionupload.testtimeroff),
+            KORVAN_HOOK(functionupload.showiceerror), KORVAN_HOOK(graph.chipNode), KORVAN_HOOK(graph.saveSelection),
+            KORVAN_HOOK(graph.lcdexevalue), KORVAN_HOOK(graph.chiptype),
+            KORVAN_HOOK(pwatchtop->selectBinding->onTreeLabel), KORVAN_HOOK(pwatchtop->microBinding->onTreeLabel),
+            KORVAN_HOOK(promtooptandobj->model.changed)});
 }
 
 RigdeskApp::~RigdeskApp()

@@ -101,6 +101,9 @@ public:
 
     // The 24 windows in creation order.
     QList<QWidget*> windows() const;
+    // Every hook the wiring sets is set; one that is not stops the program,
+    // naming it (the constructor's last step, in every build).
+    void checkHooks();
     // Shows a window: shown, brought to the front, restored when minimised.
     static void showWindow(QWidget* window);
     // Brings forward, in order, those of the windows that are shown.

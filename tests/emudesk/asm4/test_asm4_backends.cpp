@@ -5,6 +5,7 @@
 #include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm4/codeoptiontexts.h"
+#include "emudesk/asm4/optionfile.h"
 #include "emudesk/asmbase/hexrecords.h"
 #include "emudesk/asm4/tasmbackend.h"
 #include "emudesk/asm4/wordrows.h"
@@ -261,6 +262,8 @@ private slots:
         addOption(chip, 5, {0});   // no line
         const QStringList lines = tasmOptionFileLines(kTemplate, chip, 23);
         QCOMPARE(lines, QStringList({"HEAD 0", "HEAD 1", "HEAD 2", outside(23, 1, 1), outside(23, 2, 2), "TAIL"}));
+        // The option file writer of the outside path builds these lines.
+        QCOMPARE(optionFileLines(kTemplate, chip, 23, CodeOptionTable::Outside), lines);
     }
 
     void fourChoiceOptions_data()

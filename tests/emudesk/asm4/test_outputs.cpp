@@ -7,6 +7,7 @@
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QFile>
 #include <QSet>
@@ -66,27 +67,19 @@ private slots:
         QVERIFY(!isWordRow(QString(row).replace(12, 1, QLatin1Char('x'))));
     }
 
-    void wordLineFileHasAnEmptyFirstLine()
+    void imageRowsCoverTheImage()
     {
-        QTemporaryDir dir;
         std::vector<std::uint16_t> image(8192, 0x83FF);
         image[3] = 0x1234;
         const QStringList rows = imageRows(image);
         QCOMPARE(rows.size(), 1024);
+        QCOMPARE(rows.first(), QStringLiteral("@0000  83FF  83FF  83FF  1234  83FF  83FF  83FF  83FF"));
         QCOMPARE(rows.last().left(5), QStringLiteral("@1FF8"));
-        const QString path = dir.filePath(QStringLiteral("cad4bitfile.rom"));
-        QVERIFY(writeWordLineFile(path, rows));
-        const QByteArray bytes = readAll(path);
-        QVERIFY(bytes.startsWith("\r\n@0000  83FF  83FF  83FF  1234  83FF"));
-        QVERIFY(bytes.endsWith("83FF\r\n"));
-        QCOMPARE(bytes.size(), 2 + 1024 * (53 + 2));
-        QStringList back;
-        QVERIFY(readWordLineFile(path, back));
-        QCOMPARE(back, rows);
-        writeFile(path, "\r\n@0000  83FF\r\n");
-        QString error;
-        QVERIFY(!readWordLineFile(path, back, &error));
-        QVERIFY(error.contains(path));
+        for (const QString& row : rows)
+            QVERIFY2(isWordRow(row), qPrintable(row));
+        // A short last row is completed with the fill word.
+        QCOMPARE(imageRows({0x0001, 0x0002}, 0x3FFF),
+                 QStringList{QStringLiteral("@0000  0001  0002  3FFF  3FFF  3FFF  3FFF  3FFF  3FFF")});
     }
 };
 
@@ -265,12 +258,29 @@ private slots:
         QCOMPARE(optionPath, dir.filePath(QStringLiteral("demo.opt")));
         writeFile(optionPath, "an older option file that is longer than the new one\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
         QString error;
-        QVERIFY2(writeOptionFile(optionPath, templatePath, chip, 9, CodeOptionTable::FourBit, &error),
-                 qPrintable(error));
+        QStringList lines;
+        QCOMPARE(writeOptionFile(optionPath, templatePath, chip, 9, CodeOptionTable::FourBit, &lines, &error),
+                 OptionFileWrite::Written);
         QCOMPARE(readAll(optionPath), QByteArray("OPTION\r\nkq02\r\nheader 2\r\n"
                                                  "OPTION1 1 VDD type 5V\r\n"
                                                  "OPTION2 0 OSC one pin RC\r\n"
                                                  "OPTION END\r\n"));
+        QCOMPARE(lines, QStringList({"OPTION", "kq02", "header 2", "OPTION1 1 VDD type 5V", "OPTION2 0 OSC one pin RC",
+                                     "OPTION END"}));
+
+        // A file that cannot be written (a full disk): the lines are built
+        // all the same, the message names the file, the old file stays.
+        const QByteArray before = readAll(optionPath);
+        lines.clear();
+        {
+            korvan::test::WriteLimit full(0);
+            QVERIFY(full.isSet());
+            QCOMPARE(writeOptionFile(optionPath, templatePath, chip, 4, CodeOptionTable::FourBit, &lines, &error),
+                     OptionFileWrite::NotWritten);
+        }
+        QVERIFY2(error.contains(optionPath), qPrintable(error));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(readAll(optionPath), before);
     }
 
     void templateAndTableEdges()
@@ -303,10 +313,13 @@ private slots:
         writeFile(optionPath, "old\r\n");
         korvan::Tree tree;
         QString error;
-        QVERIFY(!writeOptionFile(optionPath, dir.filePath(QStringLiteral("none.opt")), tree.addTop(QStringLiteral("c")),
-                                 4, CodeOptionTable::FourBit, &error));
+        QStringList lines{QStringLiteral("kept")};
+        QCOMPARE(writeOptionFile(optionPath, dir.filePath(QStringLiteral("none.opt")), tree.addTop(QStringLiteral("c")),
+                                 4, CodeOptionTable::FourBit, &lines, &error),
+                 OptionFileWrite::TemplateUnread);
         QVERIFY(error.contains(QStringLiteral("none.opt")));
         QCOMPARE(readAll(optionPath), QByteArray("old\r\n"));
+        QCOMPARE(lines, QStringList{QStringLiteral("kept")});
     }
 };
 

@@ -351,7 +351,7 @@ private slots:
         int pc = -1;
         QThread* worker = QThread::create([&] { pc = w.refreshregisterwindow(); });
         worker->start();
-        QVERIFY(worker->wait(5000));
+        QVERIFY(worker->wait(korvan::test::kHangBoundMs));
         delete worker;
         QCOMPARE(pc, 0x234);
         QCOMPARE(w.registertable().value(8, QStringLiteral("NAME")), QStringLiteral("0"));

@@ -207,7 +207,7 @@ private slots:
         image[0x7A] = 0x3C;
         QThread* worker = QThread::create([&] { w.refreshmemorywindow(image, 73); });
         worker->start();
-        QVERIFY(worker->wait(5000));
+        QVERIFY(worker->wait(korvan::test::kHangBoundMs));
         delete worker;
         QCOMPARE(image[0x17A], 0x3C);
         QVERIFY(korvan::test::waitUntil([&] { return w.memorytable().value(0x17, QStringLiteral("A")) == QLatin1String("3C"); }));

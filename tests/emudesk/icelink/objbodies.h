@@ -20,6 +20,12 @@
 
 namespace objtest {
 
+// Rows as the lines of an object file: an empty line 0, then the rows.
+inline QStringList wordLines(const QStringList& rows)
+{
+    return QStringList{QString()} + rows;
+}
+
 inline QStringList demoLines(const QString& relative)
 {
     QStringList lines;
@@ -61,7 +67,7 @@ inline QStringList asm4Body(QString* error = nullptr)
             *error = r.listingLines.join(QLatin1Char('\n'));
         return {};
     }
-    return emudesk::asm4::wordLineFileLines(r.codeTable);
+    return wordLines(r.codeTable);
 }
 
 // The kw03 demo program through the 8-bit RISC assembler (in a folder of
@@ -87,7 +93,7 @@ inline QStringList riscBody(const QString& folder, QString* error = nullptr)
         if (r.programImage[i] != 0xFFFFF)
             words[i] = std::uint16_t(r.programImage[i] & 0xFFFF);
     }
-    return emudesk::asm4::wordLineFileLines(emudesk::asm4::imageRows(words, 0x3FFF));
+    return wordLines(emudesk::asm4::imageRows(words, 0x3FFF));
 }
 
 // The words of word lines (line 0 skipped), by word address.

@@ -4,6 +4,7 @@
 #include "emudesk/icelink/hexdownload.h"
 #include "emudesk/icelink/hexobjects.h"
 #include "emudesk/icelink/objdownload.h"
+#include "boardwords.h"
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
@@ -360,10 +361,15 @@ private slots:
         r.write(r.file("main.hex"), kHex);
         r.host.hexpath = r.file("main.hex");
         QCOMPARE(r.hex.menuobjdownloadClick(), HexDownload::Start::Started);
-        QVERIFY(r.rc.workers().waitidle(20000));
+        QVERIFY(r.rc.workers().waitidle(korvan::test::kHangBoundMs));
         QVERIFY(r.prompter.records.isEmpty());
-        QVERIFY(!r.boards.board().frames().isEmpty());
         QCOMPARE(r.transfer.state().hexdownloadstop.load(), 1);
+        // The board holds the HEX file's words: its record at byte address 8
+        // (20A3, 2805) as the transform shapes them, at words 4 and 5; the
+        // rest of the object's 4096 words 0000.
+        const QStringList sent = objtest::boardWordRows(r.boards.board(), 0x1000);
+        QCOMPARE(sent, objtest::wordRows(0x1000, {{4, 0x08A3}, {5, 0x1805}}));
+        QCOMPARE(sent, r.host.objectlines.mid(1));
         // Locked before the thread, enabled by its end steps.
         bool locked = false;
         for (const UiChange& c : r.view.changes())

@@ -40,16 +40,16 @@ public:
         m_process.setProgram(korvan::test::programFolder() + QStringLiteral("/icesim"));
         m_process.setArguments({QStringLiteral("--socket"), m_socket});
         m_process.start();
-        m_ready = m_process.waitForStarted(5000) && waitForLine("icesim ready");
+        m_ready = m_process.waitForStarted(korvan::test::kHangBoundMs) && waitForLine("icesim ready");
         qputenv("KORVAN_COM1", ("sim:" + m_socket).toLocal8Bit());
     }
     ~Icesim()
     {
         qunsetenv("KORVAN_COM1");
         m_process.terminate();
-        if (!m_process.waitForFinished(5000))
+        if (!m_process.waitForFinished(korvan::test::kHangBoundMs))
             m_process.kill();
-        m_process.waitForFinished(5000);
+        m_process.waitForFinished(korvan::test::kHangBoundMs);
     }
     bool ready() const { return m_ready; }
     QString value(const QString& command)
@@ -65,7 +65,7 @@ private:
         QElapsedTimer timer;
         timer.start();
         QByteArray out;
-        while (timer.elapsed() < 5000 && m_process.state() != QProcess::NotRunning) {
+        while (timer.elapsed() < korvan::test::kHangBoundMs && m_process.state() != QProcess::NotRunning) {
             if (m_process.waitForReadyRead(100))
                 out += m_process.readAllStandardOutput();
             if (out.contains(text))

@@ -230,7 +230,7 @@ struct Rig {
             QByteArrayLiteral("ki02 cad information\r\nROM 4K\r\nOTPSTART=") + base.toLatin1() + "\r\nEND\r\n");
     }
     void object(const QStringList& lines) { view.setLines(icewin::pobjdownloadform, objctl::objdownloadwritebox, lines); }
-    bool idle() { return rc.workers().waitidle(20000); }
+    bool idle() { return rc.workers().waitidle(korvan::test::kHangBoundMs); }
     QStringList dump() const { return view.lines(icewin::pobjdownloadform, objctl::objuploadreadbox); }
     QStringList otp() const { return view.lines(objwin::pemudesk8bitforotp, otpctl::otpdownloadwritebox); }
     int framesStarting(quint8 op) const

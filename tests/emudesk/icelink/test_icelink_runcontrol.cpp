@@ -16,6 +16,7 @@
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"
+#include "support/testinstall.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -88,7 +89,7 @@ struct Rig {
         QVERIFY(board->targetRunning());
         board->clearTranscript();
     }
-    bool idle() { return rc.workers().waitidle(5000); }
+    bool idle() { return rc.workers().waitidle(korvan::test::kHangBoundMs); }
 
     korvan::ManualClock clock;
     boardsim::InProcessBoards boards;

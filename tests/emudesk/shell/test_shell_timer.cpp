@@ -327,6 +327,10 @@ private slots:
         QCOMPARE(t.state.icelink.comport, 2);
         QCOMPARE(t.inst.read(QStringLiteral("systemstatus2.dat")), t.inst.read(QStringLiteral("systemstatus.dat")));
         QCOMPARE(t.state.statustree.value(korvan::StatusFile::ComPort), QStringLiteral("2"));
+        // The number as written: "3" is COM3.
+        t.writeStatusPort(QStringLiteral("3"));
+        t.ticks(20);
+        QCOMPARE(t.state.icelink.comport, 3);
         t.writeStatusPort(QStringLiteral("1"));
         t.ticks(20);
         QCOMPARE(t.state.icelink.comport, 1);

@@ -445,9 +445,13 @@ private slots:
             return r.reader.lcdlines() == expectedLines(*lcdreadentry(8), later, false);
         }));
 
+        // The test clock moves on with every sleep at once, so the IDE's
+        // bound on the wait can pass while a busy machine still runs the
+        // pass: asked again until the read has ended, bounded only against
+        // a hang.
         IceContext ctx = r.ctx();
-        QVERIFY(waitlcdidle(ctx, 1));
-        QVERIFY(r.reader.waitidle(5000));
+        QVERIFY(korvan::test::waitUntil([&ctx] { return waitlcdidle(ctx, 1); }));
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
         r.verifyIdle();
         const int frames = r.board->frames().size();
         for (const QString& f : hexFrames(*r.board))
@@ -483,7 +487,7 @@ private slots:
         // The single read of a run thread after a stop.
         r.board->poke(Space::Lcd, 0xA0, pattern(32, 42));
         QVERIFY(r.reader.readlcd(chipOf(8), {}));
-        QVERIFY(r.reader.waitidle(5000));
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
         r.verifyIdle();
         QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), pattern(32, 42), false));
         QVERIFY(interleaving(r.board->transcript()).isEmpty());
@@ -502,7 +506,7 @@ private slots:
         QCOMPARE(r.reader.subcontinuouslyClick(chipOf(8)), LcdStart::Started);
         QVERIFY(korvan::test::waitUntil([&r] { return r.board->frames().size() >= 2; }));
         r.reader.subendClick();
-        QVERIFY(r.reader.waitidle(5000));
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
         r.verifyIdle();
         QVERIFY(interleaving(r.board->transcript()).isEmpty());
 

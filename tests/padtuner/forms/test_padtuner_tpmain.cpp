@@ -494,12 +494,12 @@ private slots:
         programmer.setProgram(rigdesk);
         programmer.setWorkingDirectory(install.home());
         programmer.start();
-        QVERIFY2(programmer.waitForStarted(5000), qPrintable(programmer.errorString()));
+        QVERIFY2(programmer.waitForStarted(korvan::test::kHangBoundMs), qPrintable(programmer.errorString()));
         const bool listening =
             waitUntil([] { return korvan::MessageBus::exists(QStringLiteral("Korvan ICE  V1.02")); }, 5000);
         if (!listening) {
             programmer.kill();
-            programmer.waitForFinished(5000);
+            programmer.waitForFinished(korvan::test::kHangBoundMs);
             QFAIL("the built rigdesk did not register \"Korvan ICE  V1.02\" on the message bus");
         }
 
@@ -527,7 +527,7 @@ private slots:
             },
             10000);
         programmer.kill();
-        programmer.waitForFinished(5000);
+        programmer.waitForFinished(korvan::test::kHangBoundMs);
         QVERIFY2(reread, qPrintable(body + QLatin1Char(' ') + function));
     }
 
@@ -546,14 +546,14 @@ private slots:
         tool.setProgram(korvan::test::programFolder() + QLatin1Char('/') + program);
         tool.setWorkingDirectory(install.home());
         tool.start();
-        QVERIFY2(tool.waitForStarted(5000), qPrintable(tool.errorString()));
+        QVERIFY2(tool.waitForStarted(korvan::test::kHangBoundMs), qPrintable(tool.errorString()));
         QVERIFY(waitUntil([] { return korvan::MessageBus::exists(QStringLiteral("Touch pad")); }, 10000));
         // wParam 42 leaves the tool running without a question.
         QVERIFY(post(42));
         QVERIFY(!tool.waitForFinished(300));
         QVERIFY(korvan::MessageBus::exists(QStringLiteral("Touch pad")));
         tool.kill();
-        tool.waitForFinished(5000);
+        tool.waitForFinished(korvan::test::kHangBoundMs);
         QVERIFY(!korvan::MessageBus::exists(QStringLiteral("Touch pad")));
         // The program made no scratch file in its folder.
         QVERIFY(!QFile::exists(install.path(QStringLiteral("temp.obj"))));

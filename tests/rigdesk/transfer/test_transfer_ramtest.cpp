@@ -13,6 +13,7 @@
 #include "support/manualclock.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
+#include "support/testinstall.h"
 
 #include <QTest>
 
@@ -286,7 +287,7 @@ private slots:
         }));
         for (auto& t : threads)
             t->start();
-        QVERIFY(threads[0]->wait(5000));
+        QVERIFY(threads[0]->wait(korvan::test::kHangBoundMs));
         QThread* const running = threads[1].get();
         rigdesk::dropendedthreads(threads);
         QCOMPARE(threads.size(), std::size_t(1));

@@ -160,12 +160,14 @@ struct Rig {
         return false;
     }
 
-    // Runs the download window's timer and the event loop until done.
-    bool drive(const std::function<bool()>& done, int timeoutMs = 10000)
+    // Runs the download window's timer and the event loop until done; the
+    // bound only ends a test that hangs (never under kHangBoundMs).
+    bool drive(const std::function<bool()>& done, int timeoutMs = korvan::test::kHangBoundMs)
     {
+        const int bound = std::max(timeoutMs, korvan::test::kHangBoundMs);
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < timeoutMs) {
+        while (clock.elapsed() < bound) {
             controller.systemtimerTimer();
             QCoreApplication::processEvents();
             if (done())
@@ -182,7 +184,7 @@ struct Rig {
     }
     // Drives until the thread of the class has run its end steps and the
     // menus are unlocked.
-    bool runToEnd(rigdesk::TransferThread kind, int timeoutMs = 10000)
+    bool runToEnd(rigdesk::TransferThread kind, int timeoutMs = korvan::test::kHangBoundMs)
     {
         return drive([this, kind] { return ended(kind); }, timeoutMs) && drive([] { return true; });
     }

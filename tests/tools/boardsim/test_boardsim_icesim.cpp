@@ -45,7 +45,7 @@ public:
         m_process.setArguments(QStringList{QStringLiteral("--socket"), m_socket} + extra);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
-        m_ready = m_process.waitForStarted(5000) && waitForLine("icesim ready");
+        m_ready = m_process.waitForStarted(korvan::test::kHangBoundMs) && waitForLine("icesim ready");
         qputenv("KORVAN_COM1", ("sim:" + m_socket).toLocal8Bit());
     }
     ~Icesim()
@@ -53,9 +53,9 @@ public:
         qunsetenv("KORVAN_COM1");
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
-            if (!m_process.waitForFinished(5000))
+            if (!m_process.waitForFinished(korvan::test::kHangBoundMs))
                 m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(korvan::test::kHangBoundMs);
         }
     }
 
@@ -75,7 +75,7 @@ private:
         QElapsedTimer timer;
         timer.start();
         QByteArray out;
-        while (timer.elapsed() < 5000) {
+        while (timer.elapsed() < korvan::test::kHangBoundMs) {
             if (m_process.waitForReadyRead(100))
                 out += m_process.readAllStandardOutput();
             if (out.contains(text))
@@ -172,7 +172,7 @@ void IcesimTest::faultsInNoRealTime()
     const ReadExchange silent = normalread(link, ticks, memorypacket(2), receivecap::large);
     QCOMPARE(silent.handshake, HandshakeEnd::Limit);
     QVERIFY(clock.nowMs() - start >= 1000);
-    QVERIFY2(real.elapsed() < 5000, qPrintable(QString::number(real.elapsed())));
+    QVERIFY2(real.elapsed() < korvan::test::kHangBoundMs, qPrintable(QString::number(real.elapsed())));
     QVERIFY(silent.reply.bytes.isEmpty());
 
     // A stuck answer line: the breakpoint's 20 ticks.
@@ -219,7 +219,7 @@ void IcesimTest::targetStopsAtBreakpoint()
     QElapsedTimer real;
     real.start();
     bool stopped = false;
-    while (!stopped && real.elapsed() < 5000) {
+    while (!stopped && real.elapsed() < korvan::test::kHangBoundMs) {
         QVERIFY(link.readmodemstatus());
         stopped = link.modemstatus() & ModemRlsd;
         clock.sleepMs(1);
@@ -287,13 +287,13 @@ void IcesimTest::endsWithItsParent()
 {
     QProcess parent;
     parent.start(QStringLiteral("sleep"), {QStringLiteral("30")});
-    QVERIFY(parent.waitForStarted(5000));
+    QVERIFY(parent.waitForStarted(korvan::test::kHangBoundMs));
     Icesim sim(QStringList{QStringLiteral("--parent-pid"), QString::number(parent.processId())});
     QVERIFY(sim.ready());
     QVERIFY(QFileInfo::exists(sim.socket()));
     parent.kill();
-    parent.waitForFinished(5000);
-    QVERIFY(sim.process().waitForFinished(5000));
+    parent.waitForFinished(korvan::test::kHangBoundMs);
+    QVERIFY(sim.process().waitForFinished(korvan::test::kHangBoundMs));
     QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
     QVERIFY(!QFileInfo::exists(sim.socket())); // cleaned up on the way out
 }
@@ -316,7 +316,7 @@ void IcesimTest::wireOrder()
     QList<simwire::Message> messages;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000 && (messages.isEmpty() || messages.last().type != simwire::Sync)) {
+    while (timer.elapsed() < korvan::test::kHangBoundMs && (messages.isEmpty() || messages.last().type != simwire::Sync)) {
         if (socket.waitForReadyRead(100))
             buffer += socket.readAll();
         simwire::Message m;
@@ -348,11 +348,11 @@ void IcesimTest::boardVanishes()
     link.ensureiceport();
     QVERIFY(link.com1connected());
     sim.process().kill();
-    sim.process().waitForFinished(5000);
+    sim.process().waitForFinished(korvan::test::kHangBoundMs);
     QElapsedTimer real;
     real.start();
     QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace()), HandshakeEnd::PortLost);
-    QVERIFY(real.elapsed() < 5000);
+    QVERIFY(real.elapsed() < korvan::test::kHangBoundMs);
     link.closeiceport();
     link.ensureiceport();
     QVERIFY(link.takeLinkfailed());
@@ -397,9 +397,9 @@ IcesimRun runIcesim(const QString& folder, const QStringList& arguments)
     p.setWorkingDirectory(folder);
     p.start(korvan::test::programFolder() + QStringLiteral("/icesim"), arguments);
     IcesimRun r;
-    if (!p.waitForFinished(10000)) {
+    if (!p.waitForFinished(korvan::test::kHangBoundMs)) {
         p.kill();
-        p.waitForFinished(5000);
+        p.waitForFinished(korvan::test::kHangBoundMs);
         return r;
     }
     r.exitCode = p.exitCode();
@@ -450,11 +450,11 @@ void IcesimTest::socketPathIsCheckedAndMayBeRelative()
     board.setProgram(korvan::test::programFolder() + QStringLiteral("/icesim"));
     board.setArguments({QStringLiteral("--socket"), QStringLiteral("sim/board.sock")});
     board.start();
-    QVERIFY(board.waitForStarted(5000));
+    QVERIFY(board.waitForStarted(korvan::test::kHangBoundMs));
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
-    while (!out.contains('\n') && timer.elapsed() < 10000 && board.state() == QProcess::Running)
+    while (!out.contains('\n') && timer.elapsed() < korvan::test::kHangBoundMs && board.state() == QProcess::Running)
         if (board.waitForReadyRead(100))
             out += board.readAllStandardOutput();
     QCOMPARE(out, QByteArray("icesim ready ") + socket.toLocal8Bit() + "\n");
@@ -470,7 +470,7 @@ void IcesimTest::socketPathIsCheckedAndMayBeRelative()
     QCOMPARE(boardsim::SimControl(socket).command(QStringLiteral("mode download")), QStringLiteral("ok"));
 
     board.terminate();
-    QVERIFY(board.waitForFinished(5000));
+    QVERIFY(board.waitForFinished(korvan::test::kHangBoundMs));
     QVERIFY(!QFileInfo::exists(socket));
 }
 

@@ -179,7 +179,7 @@ private slots:
         p.setWorkingDirectory(dir.path());
         // The IDE passes the parameters as one text with blanks around the name.
         p.start(dir.filePath(QStringLiteral("TASM.EXE")), {QStringLiteral("-02  TEMP.ASM ")});
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(korvan::test::kHangBoundMs));
         QCOMPARE(p.exitCode(), 0);
         QStringList lst, obj;
         QVERIFY(korvan::readTextLines(dir.filePath(QStringLiteral("TEMP.LST")), lst));
@@ -193,7 +193,7 @@ private slots:
         QProcess q;
         q.setWorkingDirectory(dir.path());
         q.start(dir.filePath(QStringLiteral("TASM.EXE")), {QStringLiteral("-01"), QStringLiteral("TEMP.ASM")});
-        QVERIFY(q.waitForFinished(10000));
+        QVERIFY(q.waitForFinished(korvan::test::kHangBoundMs));
         QCOMPARE(q.exitCode(), 2);
     }
 };

@@ -4,6 +4,7 @@
 // files and sends the words, and the compare that selects the differing
 // entry. Controls are found by their object names.
 #include "emudesk/icelink/objtransfer.h"
+#include "../boardwords.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "shared/forms/finddialog.h"
@@ -152,7 +153,8 @@ private slots:
         QCOMPARE(d.find<QTextEdit>("hextransform")->toPlainText(), QStringLiteral(":04000800A3080518D0\n:00000001FF"));
         QVERIFY(d.find<QTextEdit>("hexerroredit")->toPlainText().endsWith(QStringLiteral("No error")));
         QCOMPARE(d.find<QListWidget>("objdownloadwritebox")->count(), 513);
-        QVERIFY(!d.boards.board().frames().isEmpty());
+        // The board holds the HEX file's words as the transform shaped them.
+        QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000), obj.mid(1));
         QVERIFY(QFile::exists(d.file("main.ins")));
         QVERIFY(QFile::exists(d.file("main.tra")));
         // The end steps give the window's commands back.
@@ -196,7 +198,10 @@ private slots:
         QCOMPARE(korvan::test::failedSaves(d.prompter, d.file("main.obj")), 1);
         QVERIFY(!QFile::exists(d.file("main.obj")));
         QCOMPARE(d.find<QListWidget>("objdownloadwritebox")->count(), 513);
-        QVERIFY(!d.boards.board().frames().isEmpty());
+        // The download went from the lines in memory: the board holds the
+        // HEX file's words all the same.
+        QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000),
+                 objtest::wordRows(0x1000, {{4, 0x08A3}, {5, 0x1805}}));
     }
 
     void compareSelectsTheEntry()

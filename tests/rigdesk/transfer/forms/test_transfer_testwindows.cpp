@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(a.control<QProgressBar>(&ram, "writememoryprogress3")->value(), 100);
         QVERIFY(!read->isEnabled());
         peer->release();
-        QVERIFY(ram.ramtest()->waitidle(5000));
+        QVERIFY(ram.ramtest()->waitidle(korvan::test::kHangBoundMs));
         QVERIFY(!ram.ramtest()->busy());
         QCoreApplication::processEvents();
         QVERIFY(read->isEnabled());
