@@ -96,6 +96,9 @@ struct Desk {
         desk = std::make_unique<Emudesk>(prompter, clock);
         desk->pmainwin->show();
         QVERIFY(desk->pmainwin->startupDone());
+        // What the start-up began on the board (the C project's) ends
+        // before a command of the test needs the port.
+        settle();
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     void settle()

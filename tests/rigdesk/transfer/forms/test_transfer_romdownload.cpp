@@ -125,12 +125,16 @@ struct Programmer {
     // every transfer has ended.
     bool runChain()
     {
-        return korvan::test::waitUntil(
+        const bool ended = korvan::test::waitUntil(
             [this] {
                 controller().systemtimerTimer();
                 return controller().flags().queuedchainstate.load() == -1 && !controller().workerRunning();
             },
             60000);
+        // A worker posts its boxes and end steps before its thread ends:
+        // delivered here, before the test looks at them.
+        QCoreApplication::processEvents();
+        return ended;
     }
 };
 
