@@ -87,11 +87,14 @@ function(korvan_program target)
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
 endfunction()
 
-# korvan_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s])
+# korvan_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [SHARDS n])
 # One test program, run headless by CTest. The environment points at the demo
 # installation folder and the built programs; each test makes its own copies.
+# SHARDS n runs the program as n tests, <name>_0 .. <name>_<n-1>, each given
+# KORVAN_TEST_SHARD=k/n: a long table of rows that takes it into account
+# (korvan::test::inShard) is spread over the cores CTest has.
 function(korvan_test name)
-  cmake_parse_arguments(K "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 300)
   endif()
@@ -105,8 +108,17 @@ function(korvan_test name)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${K_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVAN_DEMO_DIR=${PROJECT_SOURCE_DIR}/demo;KORVAN_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;KORVAN_DEMO_DIR=${PROJECT_SOURCE_DIR}/demo;KORVAN_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(K_SHARDS)
+    math(EXPR last "${K_SHARDS} - 1")
+    foreach(k RANGE ${last})
+      add_test(NAME ${name}_${k} COMMAND ${name})
+      set_tests_properties(${name}_${k} PROPERTIES
+        TIMEOUT ${K_TIMEOUT}
+        ENVIRONMENT "${env};KORVAN_TEST_SHARD=${k}/${K_SHARDS}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")
+  endif()
 endfunction()

@@ -160,6 +160,18 @@ bool selectChipOfType(const QString& home, int chipType)
     return found && tree.save(file);
 }
 
+bool inShard(int row)
+{
+    const QStringList shard = qEnvironmentVariable("KORVAN_TEST_SHARD").split(QLatin1Char('/'));
+    bool kOk = false;
+    bool nOk = false;
+    const int k = shard.value(0).toInt(&kOk);
+    const int n = shard.value(1).toInt(&nOk);
+    if (shard.size() != 2 || !kOk || !nOk || n < 1 || k < 0 || k >= n)
+        return true;
+    return row % n == k;
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const int bound = std::max(timeoutMs, kHangBoundMs);

@@ -55,6 +55,11 @@ bool selectChipOfType(const QString& home, int chipType);
 constexpr int kHangBoundMs = 60000;
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = kHangBoundMs);
 
+// Whether row (counted from 0) of a long table belongs to this run: every row
+// when the run is not one of several shards, else the rows k, k + n, ... of
+// shard k of n (KORVAN_TEST_SHARD="k/n", set by korvan_test's SHARDS).
+bool inShard(int row);
+
 // What this process has handed to write calls so far, wherever they went
 // (/proc/self/io "wchar" and "syscw"); -1 each when it cannot be read. A
 // file written whole, or a copy made, shows here whatever file system it

@@ -174,12 +174,13 @@ private slots:
                 const int type = key(chip, "confirmid").toInt();
                 if (type == 48 || type == 49 || type == 61)
                     continue;
+                if (!korvan::test::inShard(chips++))
+                    continue;
                 QTest::newRow(qPrintable(QStringLiteral("%1/%2 %3 (type %4)")
                                   .arg(g)
                                   .arg(c)
                                   .arg(chip->text(), key(chip, "confirmid"))))
                     << key(chip, "confirmid").toInt();
-                ++chips;
             }
         QVERIFY(chips > 90);
     }
