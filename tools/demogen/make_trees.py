@@ -560,6 +560,16 @@ def update_chip_table(path):
     return True
 
 
+def out_argument(argv):
+    """The folder a generator writes: the repository's demo/, or the one
+    named by "--out FOLDER"; None for any other arguments."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.normpath(os.path.join(here, "..", "..", "demo"))
+    if argv[:1] == ["--out"] and len(argv) == 2:
+        return argv[1]
+    return None if argv else out
+
+
 def write_atomic(path, data):
     tmp = path + ".tmp"
     with open(tmp, "wb") as f:

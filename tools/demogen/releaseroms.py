@@ -23,7 +23,7 @@ import sys
 sys.dont_write_bytecode = True
 
 from chipfiles import BYTES_TABLE, FILL_4BIT, FILL_4BIT_83FF, cad_of, local, rom_of, word_rows  # noqa: E402
-from make_trees import B4, T8, chip_keys, write_atomic  # noqa: E402
+from make_trees import B4, T8, chip_keys, out_argument, write_atomic  # noqa: E402
 from sheetdb import Numbers, chip_of_type, seed_of  # noqa: E402
 
 
@@ -105,11 +105,8 @@ def release_rom(out, release):
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.normpath(os.path.join(here, "..", "..", "demo"))
-    if argv[:1] == ["--out"] and len(argv) == 2:
-        out = argv[1]
-    elif argv:
+    out = out_argument(argv)
+    if out is None:
         print(__doc__)
         return 2
     for release in RELEASES:

@@ -32,7 +32,7 @@ import sys
 
 sys.dont_write_bytecode = True
 
-from make_trees import CHIPS, GROUPS, intel_hex_line  # noqa: E402
+from make_trees import CHIPS, GROUPS, intel_hex_line, out_argument  # noqa: E402
 
 RECNO = "RECNO"
 
@@ -674,11 +674,8 @@ def write_second_group_sheets(out):
 
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.normpath(os.path.join(here, "..", "..", "demo"))
-    if argv[:1] == ["--out"] and len(argv) == 2:
-        out = argv[1]
-    elif argv:
+    out = out_argument(argv)
+    if out is None:
         print(__doc__)
         return 2
     names = chip_names()
