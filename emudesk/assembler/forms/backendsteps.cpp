@@ -9,6 +9,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,18 @@ void loadObject(AssemblerContext& ctx, const QStringList& lines)
     controls::setLines(ctx.windows.pobjandrom, QStringLiteral("cadsourceeditbox"), lines);
     controls::setLines(ctx.windows.pobjdownloadform, QStringLiteral("objdownloadwrite"), lines);
     controls::setLines(ctx.windows.pobjdownloadform, QStringLiteral("objdownloadwritebox"), lines);
+}
+
+bool saveProgramObject(AssemblerContext& ctx, const QString& builtPath, const QString& objPath)
+{
+    QString error;
+    const bool written = korvan::copyFileOverwrite(builtPath, objPath, &error, korvan::Links::Refuse);
+    if (!written)
+        writeFailed(ctx, error);
+    QStringList obj;
+    korvan::readTextLines(written ? objPath : builtPath, obj);
+    loadObject(ctx, obj);
+    return written;
 }
 
 void loadOption(AssemblerContext& ctx, const QStringList& lines)

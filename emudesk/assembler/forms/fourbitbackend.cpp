@@ -135,13 +135,9 @@ void FourBitBackEnd::listingSeen()
     const QString name = asm4::programName(keys.fileload);
     if (s.assembleok == 1) {
         const QString objPath = folder + QLatin1Char('/') + name + QStringLiteral(".obj");
-        if (!korvan::copyFileOverwrite(folder + QLatin1Char('/') + asm4::kTempObj, objPath, &error, korvan::Links::Refuse))
-            writeFailed(m_ctx, error);
-        QStringList obj;
-        korvan::readTextLines(objPath, obj);
-        loadObject(m_ctx, obj);
-        recordKey(m_ctx, QStringLiteral("confirmletterbody"),
-                  asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
+        if (saveProgramObject(m_ctx, folder + QLatin1Char('/') + asm4::kTempObj, objPath))
+            recordKey(m_ctx, QStringLiteral("confirmletterbody"),
+                      asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
         if (s.assembleanddownload == 1)
             s.assembleanddownload = 2;
     } else if (s.assembleanddownload == 1) {

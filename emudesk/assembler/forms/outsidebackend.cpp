@@ -162,13 +162,9 @@ void TasmBackEnd::listingSeen()
     QString error;
     if (s.assembleok == 1) {
         const QString objPath = folder + QLatin1Char('/') + name + QStringLiteral(".obj");
-        if (!korvan::copyFileOverwrite(a.tempobjpath, objPath, &error, korvan::Links::Refuse))
-            writeFailed(m_ctx, error);
-        QStringList obj;
-        korvan::readTextLines(objPath, obj);
-        loadObject(m_ctx, obj);
-        recordKey(m_ctx, QStringLiteral("confirmletterbody"),
-                  asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
+        if (saveProgramObject(m_ctx, a.tempobjpath, objPath))
+            recordKey(m_ctx, QStringLiteral("confirmletterbody"),
+                      asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
     }
     if (!korvan::copyFileOverwrite(a.asmworkfilepath, folder + QLatin1Char('/') + name + QStringLiteral(".lst"), &error,
                                    korvan::Links::Refuse))

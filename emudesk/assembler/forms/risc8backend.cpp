@@ -142,11 +142,7 @@ void Risc8BackEnd::listingSeen()
     const QString optPath = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".opt"));
     QString error;
     if (s.assembleok == 1) {
-        if (!korvan::copyFileOverwrite(folder + QLatin1Char('/') + asm4::kTempObj, objPath, &error, korvan::Links::Refuse))
-            writeFailed(m_ctx, error);
-        QStringList obj;
-        korvan::readTextLines(objPath, obj);
-        loadObject(m_ctx, obj);
+        saveProgramObject(m_ctx, folder + QLatin1Char('/') + asm4::kTempObj, objPath);
     }
     if (!korvan::copyFileOverwrite(a.asmlistpath, listCopy, &error, korvan::Links::Refuse))
         writeFailed(m_ctx, error);

@@ -796,6 +796,24 @@ private slots:
             named = named || (text.contains(link) && text.contains(korvan::kThroughLink));
         QVERIFY2(named, qPrintable(said.join(QStringLiteral("\n----\n"))));
         verifyCommandsBack(b);
+        if (name.endsWith(QLatin1String(".obj"))) {
+            // The object windows hold what was assembled, as after a run
+            // with no link, never the text of the file the link names.
+            Bench plain(chiptype, chip);
+            QVERIFY(plain.run());
+            QVERIFY(objectShown(plain).size() > 1);
+            QCOMPARE(objectShown(b), objectShown(plain));
+        }
+    }
+
+private:
+    static QStringList objectShown(const Bench& b)
+    {
+        QStringList lines;
+        const QListWidget* box = b.desk->pobjdownloadform->objdownloadwritebox();
+        for (int i = 0; i < box->count(); ++i)
+            lines << box->item(i)->text();
+        return lines;
     }
 };
 
