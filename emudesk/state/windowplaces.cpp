@@ -155,4 +155,34 @@ QRect placeClearOf(const QRect& window, const QRect& keep, const QRect& screen, 
     return placed;
 }
 
+std::optional<QRect> ModuleWindowOpening::clearOf(const Report& r)
+{
+    const QRect placed = placeClearOf(r.frame, r.keep, r.screen);
+    if (placed == r.frame)
+        return std::nullopt;
+    return placed;
+}
+
+std::optional<QRect> ModuleWindowOpening::shown(const Report& r)
+{
+    m_opening = true;
+    return clearOf(r);
+}
+
+std::optional<QRect> ModuleWindowOpening::moved(const Report& r)
+{
+    if (!m_opening)
+        return std::nullopt;
+    // A frame apart from the window itself: the window manager has framed
+    // and placed it, and its next moves are the user's.
+    if (r.frame != r.client)
+        m_opening = false;
+    return clearOf(r);
+}
+
+std::optional<QRect> ModuleWindowOpening::buttonsMoved(const Report& r)
+{
+    return clearOf(r);
+}
+
 } // namespace emudesk

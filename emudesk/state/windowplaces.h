@@ -98,4 +98,39 @@ bool storeCWindowPlace(korvan::Tree& tree, int i, int code, const WindowGeometry
 // shorter than minHeight below it, keeps its place.
 QRect placeClearOf(const QRect& window, const QRect& keep, const QRect& screen, int gap = 4, int minHeight = 120);
 
+// A C module window kept clear of the program window's buttons while it
+// opens. Where a window manager frames the windows, the places it gives come
+// after the show: the module window gets its title bar and the main window
+// (and the buttons in it) moves down by its own. So the place is worked out
+// again from each report the window system gives until the window manager
+// has framed the module window, and whenever the buttons move (the main
+// window placed or moved, the program window moved in it). Moves of the
+// module window after its opening are the user's and are left alone.
+//
+// Each call returns the frame rectangle the window is to take (its left
+// kept; shorter where the screen's bottom would cut it), or nothing when it
+// stays where it is.
+class ModuleWindowOpening {
+public:
+    // What the window system reports, all in screen coordinates.
+    struct Report {
+        QRect frame;   // the module window with its frame
+        QRect client;  // the module window without its frame
+        QRect keep;    // the program window's buttons (invalid when not shown)
+        QRect screen;  // the available geometry of the window's screen
+    };
+    // The window is shown: its opening begins.
+    std::optional<QRect> shown(const Report& r);
+    // The window moved or changed its size (the window manager framing or
+    // placing it, or the program's own move).
+    std::optional<QRect> moved(const Report& r);
+    // The buttons moved while the window is shown.
+    std::optional<QRect> buttonsMoved(const Report& r);
+    bool opening() const { return m_opening; }
+
+private:
+    static std::optional<QRect> clearOf(const Report& r);
+    bool m_opening = false;
+};
+
 } // namespace emudesk

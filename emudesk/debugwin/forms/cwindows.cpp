@@ -30,6 +30,10 @@ namespace emudesk {
 namespace {
 
 constexpr Qt::WindowFlags kOnTop = Qt::Window | Qt::WindowStaysOnTopHint;
+// A module window stays above the IDE's main window as its transient (its
+// parent), never above other programs: "always on top" would keep it over
+// the programmer's windows too and take the clicks meant for them.
+constexpr Qt::WindowFlags kModuleWindow = Qt::Window;
 
 QFont fixedFont(const QString& family, int pixels)
 {
@@ -234,7 +238,7 @@ Tpcmodule::Tpcmodule(QWidget* parent) : QMainWindow(parent, kOnTop)
 
 CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption, const QString& listName,
     const QString& editName, const QString& findName)
-    : QWidget(parent, kOnTop), m_index(index)
+    : QWidget(parent, kModuleWindow), m_index(index)
 {
     setObjectName(QStringLiteral("pcform%1").arg(index + 1));
     setWindowTitle(caption);

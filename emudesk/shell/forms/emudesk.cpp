@@ -8,6 +8,7 @@
 #include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
+#include "emudesk/shell/forms/modulewindowplaces.h"
 #include "emudesk/shell/forms/objdownloadui.h"
 #include "emudesk/shell/forms/hexdownloadui.h"
 #include "emudesk/shell/forms/romfileui.h"
@@ -47,6 +48,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     : QObject(parent), prompter(prompterIn), clock(clockIn)
 {
     createWindows();
+    moduleplaces = std::make_unique<ModuleWindowPlaces>(pmainwin, pprogram, frameOf(pprogram),
+        QList<QWidget*>{pcform1, pcform2, pcform3, pcform4, pcform5, pcform6, pcform7, pcform8});
     wireRegisterWindow();
     wireMemoryAndTraceWindows();
     runcontrolui = std::make_unique<RunControlUi>(*this);
@@ -128,6 +131,7 @@ Emudesk::~Emudesk()
         state.runcontrol->shutdown();
     romfileui.reset();
     bus.unregisterAll();
+    moduleplaces.reset();
     delete pmainwin;
 }
 
@@ -139,32 +143,8 @@ void Emudesk::registerForm(QWidget* form)
         form->installEventFilter(this);
 }
 
-void Emudesk::placeOnFirstOpening(QWidget* cformwindow)
-{
-    // A module window opens where its saved place puts it, but never over
-    // the program window's buttons: the C single step among them must stay
-    // within reach of the mouse (it has its key as well). Moved before it
-    // is mapped, it does not flash at the old place.
-    if (m_placedcforms.contains(cformwindow))
-        return;
-    m_placedcforms.insert(cformwindow);
-    // A window its saved place maximises or minimises stays as saved.
-    if (cformwindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        return;
-    const QRect keep = pprogram->buttonsOnScreen();
-    const QScreen* screen = cformwindow->screen();
-    const QRect frame = cformwindow->frameGeometry();
-    const QRect placed = placeClearOf(frame, keep, screen ? screen->availableGeometry() : QRect());
-    if (placed == frame)
-        return;
-    cformwindow->move(placed.topLeft());
-    cformwindow->resize(cformwindow->width(), cformwindow->height() - (frame.height() - placed.height()));
-}
-
 bool Emudesk::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && qobject_cast<CModuleWindow*>(watched))
-        placeOnFirstOpening(static_cast<QWidget*>(watched));
     // As a desktop hands the keyboard to the window that owns the one that
     // closed (the OBJ Download window at the end of its transfer, a window
     // the user closed): without a window manager the keyboard would go

@@ -80,6 +80,7 @@ class AssemblerMenu;
 class BreakpointsUi;
 class RomFileUi;
 class CModeUi;
+class ModuleWindowPlaces;
 
 class Emudesk : public QObject, public StartupView {
     Q_OBJECT
@@ -168,6 +169,10 @@ public:
     // line and breakpoints on C lines.
     std::unique_ptr<CModeUi> cmodeui;
 
+    // The module windows' places: clear of the program window's buttons
+    // once the window manager has placed the windows.
+    std::unique_ptr<ModuleWindowPlaces> moduleplaces;
+
     // Every window in creation order, and one by its instance name.
     const QList<QWidget*>& windows() const { return m_windows; }
     QWidget* form(const QString& instance) const { return m_byName.value(instance); }
@@ -215,9 +220,6 @@ protected:
 
 private:
     void registerForm(QWidget* form);
-    // A C module window's first show in this run: placed clear of the
-    // program window's buttons.
-    void placeOnFirstOpening(QWidget* cformwindow);
     void addMdiChild(QWidget* form);
     void createWindows();
     void updateCaptionOnBus(const QString& caption);
@@ -233,7 +235,6 @@ private:
     QList<QWidget*> m_windows;
     QHash<QString, QWidget*> m_byName;
     QString m_busCaption;
-    QSet<QWidget*> m_placedcforms;
 };
 
 } // namespace emudesk

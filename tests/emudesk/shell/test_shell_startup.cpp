@@ -182,6 +182,88 @@ private slots:
         // Nothing to keep in sight (the program window not shown).
         QCOMPARE(placeClearOf(window, QRect(), screen), window);
     }
+
+    // A module window's opening as a window manager gives the geometries:
+    // at the show nothing is framed yet; then the main window gets its title
+    // bar (the buttons go down with it) and the module window gets its frame,
+    // which the window manager either hangs below the place asked for or
+    // puts around the window where it stands (its top edge going up). At
+    // every step the module window ends clear of the buttons; once framed,
+    // its own moves are the user's, while a move of the buttons still places
+    // it again.
+    void moduleWindowOpeningUnderAWindowManager_data()
+    {
+        QTest::addColumn<bool>("frameGrowsUp");
+        QTest::newRow("frame hung below the place asked for") << false;
+        QTest::newRow("frame put around the window") << true;
+    }
+    void moduleWindowOpeningUnderAWindowManager()
+    {
+        QFETCH(bool, frameGrowsUp);
+        const QRect screen(0, 0, 1366, 800);
+        const int title = 23; // the window manager's title bar (and a 1-pixel border)
+        QRect keep(0, 110, 500, 30);
+        // The module window as the window system reports it.
+        QRect frame(20, 40, 420, 300);
+        QRect client = frame;
+        auto report = [&] { return ModuleWindowOpening::Report{frame, client, keep, screen}; };
+        // A place the window is moved to: its frame's corner (the client
+        // follows inside the frame it has).
+        auto moveTo = [&](const std::optional<QRect>& placed) {
+            QVERIFY(placed.has_value());
+            const QPoint by = placed->topLeft() - frame.topLeft();
+            frame = *placed;
+            client = QRect(client.topLeft() + by, QSize(client.width(), placed->height() - (frame.height() - client.height())));
+        };
+        ModuleWindowOpening opening;
+
+        // Shown over the buttons, not framed yet: below them.
+        moveTo(opening.shown(report()));
+        QCOMPARE(frame.top(), 144);
+        QVERIFY(opening.opening());
+        // Its own move comes back unframed: nothing more.
+        QVERIFY(!opening.moved(report()));
+
+        // The main window framed: the buttons go down by its title bar.
+        keep.translate(0, title + 1);
+        QVERIFY(frame.intersects(keep));
+        moveTo(opening.buttonsMoved(report()));
+        QCOMPARE(frame.top(), keep.bottom() + 1 + 4);
+
+        // The module window framed.
+        if (frameGrowsUp) {
+            frame = QRect(client.left() - 1, client.top() - title - 1, client.width() + 2, client.height() + title + 2);
+        } else {
+            frame = QRect(frame.topLeft(), QSize(client.width() + 2, client.height() + title + 2));
+            client = QRect(frame.left() + 1, frame.top() + title + 1, client.width(), client.height());
+        }
+        const std::optional<QRect> framed = opening.moved(report());
+        QCOMPARE(framed.has_value(), frameGrowsUp);
+        if (framed)
+            moveTo(framed);
+        QVERIFY(!frame.intersects(keep));
+        QVERIFY(!opening.opening());
+
+        // The user drags it over the buttons: it stays where it is put.
+        frame.moveTop(100);
+        client.moveTop(100 + title + 1);
+        QVERIFY(!opening.moved(report()));
+        // The user moves the main window: the buttons are kept in sight.
+        keep.translate(0, 60);
+        moveTo(opening.buttonsMoved(report()));
+        QCOMPARE(frame.top(), keep.bottom() + 1 + 4);
+        QCOMPARE(client.top(), frame.top() + title + 1);
+        // A window beside the buttons is left alone.
+        frame.moveLeft(600);
+        QVERIFY(!opening.buttonsMoved(report()));
+
+        // Shown again later: a new opening.
+        frame.moveTo(20, 40);
+        client.moveTo(21, 40 + title + 1);
+        moveTo(opening.shown(report()));
+        QVERIFY(opening.opening());
+        QVERIFY(!frame.intersects(keep));
+    }
 };
 
 class ChipKeysTest : public QObject {
@@ -305,9 +387,12 @@ private slots:
             names << c.control;
         }
         QCOMPARE(names.contains(QStringLiteral("menuview")), !touchPad);
-        for (const char* n : {"assemblermenu", "objdownloadshortkey", "menufile", "menuedit", "menubreakpoint",
-                 "menurun", "menuwindow", "menuconfigure"})
+        // The File menu (its Exit the way out) is never switched off.
+        QCOMPARE(names.contains(QStringLiteral("menufile")), !touchPad);
+        for (const char* n : {"assemblermenu", "menuedit", "menubreakpoint", "menurun", "menuwindow", "menuconfigure"})
             QVERIFY(names.contains(QLatin1String(n)));
+        // "OBJ download" follows the tool button, not the chip.
+        QVERIFY(!names.contains(QStringLiteral("objdownloadshortkey")));
     }
 };
 

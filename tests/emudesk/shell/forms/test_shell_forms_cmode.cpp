@@ -41,6 +41,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 using namespace emudesk;
 using boardsim::BoardMode;
@@ -978,9 +979,11 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("void main(void)"));
     }
 
-    // The module windows open clear of the program window's buttons, and the
-    // C single step has its key, told in its tool tip: from the module
-    // window that has the keyboard F9 steps by C line, into delay() and on.
+    // The module windows open clear of the program window's buttons (and go
+    // clear of them again when the buttons move), above the IDE's own
+    // windows only, and the C single step has its key, told in its tool tip:
+    // from the module window that has the keyboard F9 steps by C line, into
+    // delay() and on.
     void cStepByKeyAndModuleWindowsClearOfTheButtons()
     {
         CDesk d;
@@ -990,6 +993,22 @@ private slots:
         const auto buttonOnScreen = [&] { return QRect(step->mapToGlobal(QPoint(0, 0)), step->size()); };
         QVERIFY(d.cform(0)->isVisible());
         QVERIFY(!d.cform(0)->frameGeometry().intersects(d.desk->pprogram->buttonsOnScreen()));
+        // Above the IDE's main window as its transient, not above every
+        // other program's windows.
+        QVERIFY(!(d.cform(0)->windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(d.cform(0)->windowHandle()->transientParent(), d.desk->pmainwin->windowHandle());
+
+        // The program window moved down under the module window: the
+        // buttons stay in sight, the module window goes below them again.
+        QWidget* programFrame = d.desk->frameOf(d.desk->pprogram);
+        const QRect keep = d.desk->pprogram->buttonsOnScreen();
+        const int down = d.cform(0)->frameGeometry().top() + 20 - keep.top();
+        programFrame->move(programFrame->pos() + QPoint(0, down));
+        QCoreApplication::processEvents();
+        QCOMPARE(d.desk->pprogram->buttonsOnScreen().top(), keep.top() + down);
+        QVERIFY(!d.cform(0)->frameGeometry().intersects(d.desk->pprogram->buttonsOnScreen()));
+        programFrame->move(programFrame->pos() - QPoint(0, down));
+        QCoreApplication::processEvents();
 
         QVERIFY(d.pressKey(Qt::Key_F5));
         QVERIFY(step->isVisible() && step->isEnabled());

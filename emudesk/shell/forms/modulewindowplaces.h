@@ -1,0 +1,41 @@
+#pragma once
+// Where the C module windows open: clear of the program window's buttons
+// (the C single step among them must stay within reach of the mouse), after
+// the window manager has framed and placed the windows, and again when the
+// buttons move. The module windows stay above the IDE's main window as its
+// transients, not above other programs' windows.
+#include "emudesk/state/windowplaces.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace emudesk {
+
+class Tpprogram;
+
+class ModuleWindowPlaces : public QObject {
+public:
+    // mainWindow holds the program window (an MDI child: its frame is
+    // programFrame); moduleWindows are the eight module windows.
+    ModuleWindowPlaces(QWidget* mainWindow, Tpprogram* program, QWidget* programFrame,
+        const QList<QWidget*>& moduleWindows, QObject* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ModuleWindowOpening::Report report(QWidget* window) const;
+    void apply(QWidget* window, const std::optional<QRect>& frame);
+    void buttonsMoved();
+
+    QPointer<QWidget> m_main;
+    QPointer<Tpprogram> m_program;
+    QPointer<QWidget> m_programFrame;
+    QHash<QWidget*, ModuleWindowOpening> m_windows;
+    bool m_moving = false;
+};
+
+} // namespace emudesk
