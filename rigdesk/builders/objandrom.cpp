@@ -135,6 +135,10 @@ void ObjAndRom::menuoptionfileClick()
         korvan::prompts::fileNotFound(p, path);
         return;
     }
+    // An option file the chip's option tree cannot take becomes neither the
+    // chip's option file nor the option text of the next ROM.
+    if (!optionListReady(m_host, lines, OptionListSource::RomBuild))
+        return;
     m_host.reloadselectedfilekeys();
     tempedit = lines;
     cadopteditbox = lines;

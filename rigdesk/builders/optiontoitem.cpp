@@ -125,7 +125,24 @@ int binaryDigitsIndex(int value, int maxDigits)
     return binaryValue(value, maxDigits).value_or(value);
 }
 
-OptionToItemResult optiontoitemoption(const QStringList& list, int t, TreeNode* optionNode, OptionListSource source)
+namespace {
+
+// The four characters of an option line's value field: after "OPTION", the
+// item number and one blank ("OPTION4 01 buzzer 2khz"), one place further
+// from item 10 on and for chip type 42. A line without an item number,
+// "OPTION" and a blank ("OPTION 1 CLOCK3.64M SELECT", the form the option
+// tree gives chip type 1's only option), has its value right after them.
+QString valueField(const QString& line, int item, int chipType)
+{
+    if (line.size() > 6 && line.at(6) == QLatin1Char(' '))
+        return line.mid(7, 4);
+    return line.mid(item >= 9 || chipType == 42 ? 9 : 8, 4);
+}
+
+// Reads the whole list into one plan per item; nothing is changed. The
+// error names the first line that cannot be read.
+OptionToItemResult readOptionList(
+    const QStringList& list, int t, TreeNode* optionNode, OptionListSource source, std::vector<ItemPlan>& plans)
 {
     OptionToItemResult result;
     if (!optionNode)
@@ -134,14 +151,13 @@ OptionToItemResult optiontoitemoption(const QStringList& list, int t, TreeNode* 
     const int n = optionNode->childCount();
     const bool pairedTail = isOneOf(t, {19, 31, 32, 38, 55});
     Reader r{list, {}};
-    std::vector<ItemPlan> plans;
 
     for (int i = 0; i < n; ++i) {
         const int lineIndex = t == 40 ? i + 6 : t == 42 ? i + 19 : i + 3;
         const QString* own = r.line(lineIndex);
         if (!own)
             break;
-        QString value = own->mid(i >= 9 || t == 42 ? 9 : 8, 4);
+        QString value = valueField(*own, i, t);
         int valueLine = lineIndex;
         if (pairedTail && (i == n - 2 || i == n - 1)) {
             const QString* next = r.line(i + 4);
@@ -214,10 +230,24 @@ OptionToItemResult optiontoitemoption(const QStringList& list, int t, TreeNode* 
             break;
         plans.push_back(plan);
     }
-    if (!r.error.isEmpty()) {
-        result.error = r.error;
+    result.error = r.error;
+    return result;
+}
+
+} // namespace
+
+OptionToItemResult checkOptionList(const QStringList& list, int chipType, TreeNode* optionNode, OptionListSource source)
+{
+    std::vector<ItemPlan> plans;
+    return readOptionList(list, chipType, optionNode, source, plans);
+}
+
+OptionToItemResult optiontoitemoption(const QStringList& list, int t, TreeNode* optionNode, OptionListSource source)
+{
+    std::vector<ItemPlan> plans;
+    OptionToItemResult result = readOptionList(list, t, optionNode, source, plans);
+    if (!result.ok())
         return result;
-    }
 
     // Every line read: now move the markers.
     for (const ItemPlan& plan : plans) {
@@ -249,7 +279,7 @@ OptionToItemResult optiontoitemoption(const QStringList& list, int t, TreeNode* 
     return result;
 }
 
-bool runOptionToItemOption(ConversionHost& host, const QStringList& list, OptionListSource source)
+bool optionListReady(ConversionHost& host, const QStringList& list, OptionListSource source)
 {
     korvan::Prompter& p = host.prompter();
     if (list.isEmpty()) {
@@ -260,12 +290,20 @@ bool runOptionToItemOption(ConversionHost& host, const QStringList& list, Option
         p.showMessage(kPortTransferRunning);
         return false;
     }
-    const OptionToItemResult r =
-        optiontoitemoption(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
+    const OptionToItemResult r = checkOptionList(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
     if (!r.ok()) {
-        p.messageBox(korvan::Prompter::Warning, QStringLiteral("option file error"), r.error, korvan::Prompter::Ok);
+        p.messageBox(korvan::Prompter::Warning, kOptionFileErrorCaption, r.error, korvan::Prompter::Ok);
         return false;
     }
+    return true;
+}
+
+bool runOptionToItemOption(ConversionHost& host, const QStringList& list, OptionListSource source)
+{
+    if (!optionListReady(host, list, source))
+        return false;
+    // Read whole above: the markers move as the list says.
+    optiontoitemoption(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
     if (!host.saveOptionTree())
         return false;
     if (source == OptionListSource::RomToOpt)

@@ -6,9 +6,9 @@
 //     OptionToItemResult r = optiontoitemoption(lines, 8, optionNode, OptionListSource::RomToOpt);
 //     if (!r.ok()) show r.error;   // nothing was changed
 //
-// Option line: "OPTION" + item number + blank + value digits + blank + text;
-// lines 0 to 2 are a header, the option lines follow in item order, then
-// "OPTION END".
+// Option line: "OPTION" + item number + blank + value digits + blank + text,
+// or without the item number ("OPTION 1 CLOCK3.64M SELECT"); lines 0 to 2
+// are a header, the option lines follow in item order, then "OPTION END".
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +35,19 @@ struct OptionToItemResult {
 // whole list is read and checked before any marker moves.
 OptionToItemResult optiontoitemoption(const QStringList& list, int chipType, korvan::TreeNode* optionNode,
     OptionListSource source);
+// Only the reading: what optiontoitemoption would refuse, nothing changed.
+OptionToItemResult checkOptionList(const QStringList& list, int chipType, korvan::TreeNode* optionNode,
+    OptionListSource source);
 
 // The choice index of a decimal reading of binary digits: "0","1","10","11",
 // ... to 0, 1, 2, 3 ...; a value that is not made of at most maxDigits
 // binary digits keeps its number.
 int binaryDigitsIndex(int value, int maxDigits);
+
+// Whether the command would take the list now: the empty-list message, the
+// transfer check and the reading, each refusal shown; nothing is changed. A
+// command that saves or changes anything before the markers move asks first.
+bool optionListReady(ConversionHost& host, const QStringList& list, OptionListSource source);
 
 // The whole command on the user interface thread: the empty-list message,
 // the transfer check, the markers, "opticselect.dat" saved; for the ROM-to-OPT
@@ -48,6 +56,7 @@ int binaryDigitsIndex(int value, int maxDigits);
 bool runOptionToItemOption(ConversionHost& host, const QStringList& list, OptionListSource source);
 
 inline const QString kOptionListEmpty = QStringLiteral("Please generate source.opt,otherwise it is empity now");
+inline const QString kOptionFileErrorCaption = QStringLiteral("option file error");
 inline const QString kPortTransferRunning = QStringLiteral(
     "The rs232 must be closed now no matter what download or upload is in progress,then new mask option can be "
     "updated");

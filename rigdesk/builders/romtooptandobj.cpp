@@ -293,11 +293,17 @@ void RomToOptAndObj::menuloadobjfileClick()
 void RomToOptAndObj::menugenerateoptandobjClick()
 {
     m_lastGenerateOk = false;
-    korvan::Prompter& p = m_host.prompter();
     if (cadromeditbox.isEmpty()) {
-        p.showMessage(kRomListEmpty);
+        m_host.prompter().showMessage(kRomListEmpty);
         return;
     }
+    if (const std::optional<RomSplitResult> r = splitShownRom())
+        takeSplit(*r);
+}
+
+std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
+{
+    korvan::Prompter& p = m_host.prompter();
     const korvan::TreeNode* chip = m_host.selectedchipnode();
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString confirmid = korvan::keyValue(chip, QStringLiteral("confirmid"));
@@ -330,24 +336,30 @@ void RomToOptAndObj::menugenerateoptandobjClick()
     in.cadInfoLines = int(cadInfo.size());
     in.cadLine2 = cadInfo.value(2);
 
-    const RomSplitResult r = splitRomText(in);
+    RomSplitResult r = splitRomText(in);
     if (!r.ok()) {
         p.messageBox(korvan::Prompter::Warning, QStringLiteral("ROM text error"), r.error, korvan::Prompter::Ok);
         notify();
-        return;
+        return std::nullopt;
     }
+    return r;
+}
+
+bool RomToOptAndObj::takeSplit(const RomSplitResult& r)
+{
     if (r.objectImage) {
         QString error;
         if (!korvan::writeTextLines(korvan::localPath(kTempTransformPath), r.object, &error)) {
-            korvan::prompts::saveFailed(p, error);
+            korvan::prompts::saveFailed(m_host.prompter(), error);
             notify();
-            return;
+            return false;
         }
     }
     cadopteditbox = r.options;
     cadobjeditbox = r.object;
     m_lastGenerateOk = true;
     notify();
+    return true;
 }
 
 QString RomToOptAndObj::proposedName(const QString& extension)
@@ -439,13 +451,17 @@ void RomToOptAndObj::menugenerateandputtosystemClick()
 
 bool RomToOptAndObj::putRomToSystem()
 {
+    m_lastGenerateOk = false;
     if (cadromeditbox.isEmpty()) {
         m_host.prompter().showMessage(kRomListEmpty);
         return false;
     }
-    menugenerateoptandobjClick();
-    // A ROM text that cannot be split puts nothing into the system.
-    if (!m_lastGenerateOk)
+    // The whole ROM text is read before anything is saved or changed: one
+    // that cannot be split, or whose options the chip's option tree cannot
+    // take, leaves the object files, the download window's body and the
+    // option tree as they were.
+    const std::optional<RomSplitResult> split = splitShownRom();
+    if (!split || !optionListReady(m_host, split->options, OptionListSource::RomToOpt) || !takeSplit(*split))
         return false;
     const bool body = objtobodycode();
     const bool options = runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt);

@@ -114,6 +114,12 @@ public:
 
 private:
     QString openromdialog();
+    // Generate OPT And OBJ in two halves: the split of the ROM list (the
+    // CAD files read, a refusal shown; nothing changed), then the split
+    // taken into the option and object lists (the 8-bit image written to
+    // "temptransform.obj" first).
+    std::optional<RomSplitResult> splitShownRom();
+    bool takeSplit(const RomSplitResult& r);
     // OBJ to Body Code; true when the object saved by this run's save
     // dialog was put to the download window.
     bool objtobodycode();

@@ -72,6 +72,14 @@ private slots:
             << optionList({"1", "1", "1", "1", "1", "1", "1", "1", "1", "0"}) << 0
             << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 
+        // Chip type 1's option lines carry no item number, as its option
+        // tree and its option file give them.
+        const QStringList noNumber = {"h", "h", "h", "OPTION 0 CLOCK455K SELECT", "OPTION END"};
+        QTest::newRow("no item number: 0 is the second") << 1 << QList<int>{2} << noNumber << 0 << QList<int>{1};
+        QTest::newRow("no item number, ROM build: 1 is the first")
+            << 1 << QList<int>{2} << QStringList{"h", "h", "h", "OPTION 1 CLOCK3.64M SELECT", "OPTION END"} << 1
+            << QList<int>{0};
+
         // Chip type 2: the second digit at character 9 of the next line.
         QStringList type2 = {"h", "h", "h", "OPTION1 1 clock", "OPTION2 1 clock bit", "OPTION END"};
         QTest::newRow("type 2: 1 and next 1 is the second") << 2 << QList<int>{3} << type2 << 0 << QList<int>{1};
@@ -155,6 +163,10 @@ private slots:
         QFETCH(QString, named);
         // The last bad item comes after a good one: nothing may move at all.
         Options o({2, 2});
+        // The reading alone tells the same refusal, before anything else is
+        // done with the list.
+        QCOMPARE(checkOptionList(list, 8, o.chip, OptionListSource::RomToOpt).error,
+            optiontoitemoption(list, 8, o.chip, OptionListSource::RomToOpt).error);
         const OptionToItemResult r = optiontoitemoption(list, 8, o.chip, OptionListSource::RomToOpt);
         QVERIFY(!r.ok());
         QVERIFY2(r.error.contains(named), qPrintable(r.error));

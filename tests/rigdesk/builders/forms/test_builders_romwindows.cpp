@@ -8,6 +8,7 @@
 #include "../../shell/forms/formtestsupport.h"
 
 #include "rigdesk/builders/forms/conversionwindows.h"
+#include "rigdesk/builders/optiontoitem.h"
 #include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
@@ -220,6 +221,33 @@ private slots:
         selection.load(p.install.path(QStringLiteral("icselect.dat")));
         QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load")),
             p.samples + QStringLiteral("release.obj"));
+    }
+
+    // An option file whose values the option tree cannot take is refused
+    // before it becomes anything: the chip's option file, the window's
+    // option text (the next ROM's) and the option tree stay as they were.
+    void unreadableOptionFileChangesNothing()
+    {
+        Programmer p;
+        RigdeskApp& app = p.app;
+        app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        Tpobjandrom* w = app.pobjandrom.get();
+        QStringList opt = fileLines(p.install.path(QStringLiteral("KFX/KF02/kf02optioncad.txt")));
+        opt[3] = QStringLiteral("OPTION1 x RC on");
+        const QString bad = p.samples + QStringLiteral("unreadable.opt");
+        QVERIFY(korvan::writeTextLines(bad, opt));
+        const QString key = korvan::keyValue(app.state.selectedchipnode, QStringLiteral("confirmletteroption"));
+        const QStringList shown = linesOf(w->cadmapeditbox);
+        const QByteArray selection = p.install.read(QStringLiteral("icselect.dat"));
+
+        p.prompter.answerFile(bad);
+        action(w, "menuoptionfile")->trigger();
+        QCOMPARE(p.prompter.last()->caption, kOptionFileErrorCaption);
+        QVERIFY2(p.prompter.last()->text.contains(QStringLiteral("Line 4")), qPrintable(p.prompter.last()->text));
+        QCOMPARE(korvan::keyValue(app.state.selectedchipnode, QStringLiteral("confirmletteroption")), key);
+        QCOMPARE(p.install.read(QStringLiteral("icselect.dat")), selection);
+        QCOMPARE(linesOf(w->cadmapeditbox), shown);
+        QCOMPARE(kf02Option1OnDisk(p.install), 0);
     }
 
     void transferRunningRefusesTheOptions()

@@ -9,6 +9,7 @@
 #include "../../shell/forms/formtestsupport.h"
 
 #include "rigdesk/builders/forms/conversionwindows.h"
+#include "rigdesk/builders/optiontoitem.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -85,6 +87,16 @@ QList<int> choicesOnDisk(const TestInstall& install, const QPair<int, int>& plac
     const korvan::TreeNode* chip = korvan::chipAt(options, place.first, place.second);
     for (int i = 0; chip && i < chip->childCount(); ++i)
         out << korvan::chosenChoice(chip->child(i));
+    return out;
+}
+
+// The texts of the message boxes shown (not of the file dialogs).
+QStringList boxes(const ScriptedPrompter& prompter)
+{
+    QStringList out;
+    for (const ScriptedPrompter::Record& r : prompter.records)
+        if (r.kind == QLatin1String("box") || r.kind == QLatin1String("dialog"))
+            out << r.text;
     return out;
 }
 
@@ -290,6 +302,109 @@ private slots:
         QCOMPARE(p.prompter.last()->text, QStringLiteral("Please load source.rom,otherwise it is empity now"));
         QCOMPARE(p.controller().flags().queuedchainstate.load(), -1);
         QCOMPARE(p.app.state.romfilepath, empty);
+    }
+
+    // ki02's option tree gives its only option without an item number
+    // ("OPTION 1 CLOCK3.64M SELECT"), and so do its option file and the ROM
+    // text "OBJ And OPT To ROM" builds from one: such an option file goes
+    // into the option tree, and such a ROM goes to the board from "ROM
+    // download to ICE board", its option and its body.
+    void chipsOwnOptionTextsAreRead()
+    {
+        Programmer p(QStringLiteral("ki02"), 1);
+        QVERIFY(p.selected);
+        QCOMPARE(choicesOnDisk(p.install, p.place), QList<int>{0});
+        const QString samples = p.install.path(QStringLiteral("SAMPLES/ki02/"));
+        QStringList opt = fileLines(samples + QStringLiteral("ki02.opt"));
+        QCOMPARE(opt.value(3), QStringLiteral("OPTION 1 CLOCK3.64M SELECT"));
+        opt[3] = QStringLiteral("OPTION 0 CLOCK455K SELECT");
+        const QString slow = samples + QStringLiteral("clock455k.opt");
+        QVERIFY(korvan::writeTextLines(slow, opt));
+
+        // "OBJ And OPT To ROM": the option file (the other clock), the
+        // sample's object, the ROM text.
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        QWidget* w = p.app.pobjandrom.get();
+        auto item = [w](const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); };
+        p.prompter.clear();
+        p.prompter.answerFile(slow);
+        item("menuoptionfile")->trigger();
+        QCOMPARE(boxes(p.prompter).join(QLatin1Char('|')), QString());
+        QCOMPARE(choicesOnDisk(p.install, p.place), QList<int>{1});
+        p.prompter.answerFile(samples + QStringLiteral("ki02.obj"));
+        item("menucodefile")->trigger();
+        const QString rom = samples + QStringLiteral("clock455k.rom");
+        p.prompter.answerFile(rom);
+        item("menugenerate8bit")->trigger();
+        QVERIFY(korvan::test::waitUntil([&] { return item("menugenerate8bit")->isEnabled(); }, 10000));
+        QVERIFY(fileLines(rom).contains(QStringLiteral("OPTION 0 CLOCK455K SELECT")));
+        QCOMPARE(boxes(p.prompter).join(QLatin1Char('|')), QString());
+
+        // The sample's own option file back in the tree: 3.64M again.
+        p.prompter.answerFile(samples + QStringLiteral("ki02.opt"));
+        item("menuoptionfile")->trigger();
+        QCOMPARE(choicesOnDisk(p.install, p.place), QList<int>{0});
+
+        // The ROM to the board: its clock into the option tree, its body and
+        // the mask options built from them downloaded.
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QString obj = samples + QStringLiteral("clock455k.obj");
+        p.prompter.clear();
+        p.prompter.answerFile(rom);
+        p.prompter.answerFile(obj);
+        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        QCOMPARE(boxes(p.prompter).join(QLatin1Char('|')), QString());
+        QCOMPARE(choicesOnDisk(p.install, p.place), QList<int>{1});
+        QCOMPARE(p.key("bodyload"), obj);
+        QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
+        p.boards.board(1).clearTranscript();
+        QVERIFY(p.runChain());
+        // (The board's version records are told in boxes of their own.)
+        const QStringList mask = fileLines(p.dataFile("mask"));
+        const BoardModel& board = p.boards.board(1);
+        QCOMPARE(recordFrames(board, 0x06), hexRecords(mask.mid(0, mask.size() - 1)));
+        QCOMPARE(recordFrames(board, 0x00), hexRecords(p.download().lines(QStringLiteral("bodywriteeditbox"))));
+        const QList<HexRecord> object = hexRecords(fileLines(obj));
+        QVERIFY(!object.isEmpty());
+        QCOMPARE(board.peek(Space::Flash1, quint32(object.first().address), int(object.first().data.size())),
+            object.first().data);
+    }
+
+    // A ROM text whose options the chip's option tree cannot take is refused
+    // before anything is saved or changed: no object saved, no transfer
+    // image written, the body page and the option tree as they were, and
+    // nothing downloaded.
+    void romWithUnreadableOptionsChangesNothing()
+    {
+        Programmer p(QStringLiteral("ki07"), 24);
+        QVERIFY(p.selected);
+        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QStringList body = p.download().lines(QStringLiteral("bodywriteeditbox"));
+        const QList<int> choices = choicesOnDisk(p.install, p.place);
+        const QString samples = p.install.path(QStringLiteral("SAMPLES/ki07/"));
+        QStringList lines = fileLines(samples + QStringLiteral("ki07release.rom"));
+        int at = 0;
+        while (at < lines.size() && !lines.at(at).startsWith(QLatin1String("OPTION2 ")))
+            ++at;
+        QVERIFY(at < lines.size());
+        lines[at].replace(8, 1, QLatin1Char('x'));
+        const QString rom = samples + QStringLiteral("unreadable.rom");
+        QVERIFY(korvan::writeTextLines(rom, lines));
+        const QString transform = p.install.path(QStringLiteral("temptransform.obj"));
+        const QStringList transformWas = fileLines(transform);
+
+        p.prompter.clear();
+        p.prompter.answerFile(rom);
+        p.prompter.answerFile(samples + QStringLiteral("unreadable.obj"));
+        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        QCOMPARE(p.prompter.last()->caption, kOptionFileErrorCaption);
+        QVERIFY2(p.prompter.last()->text.contains(lines.at(at)), qPrintable(p.prompter.last()->text));
+        QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
+        QVERIFY(!QFileInfo::exists(samples + QStringLiteral("unreadable.obj")));
+        QCOMPARE(fileLines(transform), transformWas);
+        QCOMPARE(p.download().lines(QStringLiteral("bodywriteeditbox")), body);
+        QCOMPARE(choicesOnDisk(p.install, p.place), choices);
+        QCOMPARE(p.controller().flags().queuedchainstate.load(), -1);
     }
 
     // The board dies under the chain's mask option download: the lost port
