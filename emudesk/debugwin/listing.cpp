@@ -26,6 +26,15 @@ bool fieldAt(const QString& line, int first, QString& out)
     return korvan::isUpperHexText(out);
 }
 
+// The outside assembler's code bytes follow the address (blanks between),
+// two hex letters a byte: a line with an address and no code (".ORG $F000",
+// a label alone, an equate) holds no instruction a stop could be on.
+bool holdsOutsideAssemblerCode(const QString& line)
+{
+    const QString field = line.mid(11, 11).trimmed();
+    return field.size() >= 2 && korvan::isUpperHexText(field.left(2)) && (field.size() == 2 || field.at(2) == QLatin1Char(' '));
+}
+
 } // namespace
 
 ListingKind bodyListingKind(const QString& bodytype, const QString& cpu8bit)
@@ -82,6 +91,11 @@ QString listingaddresstext(const QString& line, ListingKind kind, ListingFieldUs
         return kNoListingAddress;
     QString code;
     if (columns.code != 0 && !fieldAt(line, columns.code, code))
+        return kNoListingAddress;
+    // A stop is shown on the instruction at its address, not on a directive
+    // line above it that carries the same address (the sample's ".ORG" line
+    // holds the address of its first instruction).
+    if (kind == ListingKind::OutsideAssembler && use == ListingFieldUse::StopLine && !holdsOutsideAssemblerCode(line))
         return kNoListingAddress;
     return address;
 }

@@ -47,7 +47,8 @@ ListingColumns listingColumns(ListingKind kind, ListingFieldUse use);
 
 // The address field of a listing line: four upper-case hex letters, or
 // "----" when the kind has no field, the line is too short, a letter of the
-// field is not 0-9/A-F, or a tested code field fails the same test.
+// field is not 0-9/A-F, or a tested code field fails the same test. For a
+// stop, an outside assembler's line must hold code bytes after its address.
 QString listingaddresstext(const QString& line, ListingKind kind, ListingFieldUse use);
 
 inline const QString kNoListingAddress = QStringLiteral("----");

@@ -2,6 +2,8 @@
 
 #include "tools/boardsim/namedvalues.h"
 
+#include <algorithm>
+
 namespace boardsim {
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 constexpr quint32 kCts = 0x10;
 constexpr quint32 kDsr = 0x20;
 constexpr quint32 kRlsd = 0x80;
+constexpr int kTableRegisterArea = 0x7010;
 
 quint8 at(const QByteArray& b, int i)
 {
@@ -495,6 +498,13 @@ void BoardModel::stopTargetLocked(quint16 pc)
     m_pc = pc;
     m_debug[0x700A] = char(pc & 0xFF);
     m_debug[0x700B] = char(pc >> 8);
+    // The table core gives its registers in the register area at 7010 (A,
+    // X, Y, status, then the program counter, low byte first), which the IDE
+    // reads for that core in place of the debug block's counter.
+    if (effectiveCoreLocked() == Core::Table) {
+        m_debug[kTableRegisterArea + 4] = char(pc & 0xFF);
+        m_debug[kTableRegisterArea + 5] = char(pc >> 8);
+    }
     updateLinesLocked(before);
 }
 
@@ -627,9 +637,13 @@ void BoardModel::downloadFrameLocked(const QByteArray& frame)
             const int bank = lastSelect & 7;
             logLocked(TranscriptEntry::Frame, QStringLiteral("frame %1 sector erase %2 bank %3").arg(hex(frame), flashName).arg(bank), frame);
             flash.replace(bank * 0x10000, 0x10000, QByteArray(0x10000, char(0xFF)));
+            if (select == 0x20 && bank == 0)
+                m_bodyRecordSize = 0;
         } else if (lastSelect == select && lastAddress == 0x5555 && lastData == 0x10) {
             logLocked(TranscriptEntry::Frame, QStringLiteral("frame %1 chip erase %2").arg(hex(frame), flashName), frame);
             flash.fill(char(0xFF));
+            if (select == 0x20)
+                m_bodyRecordSize = 0;
         } else {
             return void(badFrameLocked(frame, QStringLiteral("group 6 is neither a sector nor a chip erase")));
         }
@@ -652,8 +666,10 @@ void BoardModel::downloadFrameLocked(const QByteArray& frame)
             QStringLiteral("frame %1 record %2 bank %3").arg(hex(frame), QLatin1String(second ? "flash2" : "flash1")).arg(bank),
             frame);
         writeFlashLocked(second ? m_flash2 : m_flash1, bank, address, data);
+        // The download's records tell its core: the largest since the
+        // last erase (a download ends on a shorter filler record).
         if (!second && bank == 0)
-            m_bodyRecordSize = int(data.size());
+            m_bodyRecordSize = std::max(m_bodyRecordSize, int(data.size()));
     }
     answerLocked({});
 }

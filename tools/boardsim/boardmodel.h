@@ -229,7 +229,7 @@ private:
     quint16 m_runPc = 0;          // where a run that found no breakpoint has got to,
     std::vector<quint16> m_runStack; // and its return addresses
     quint32 m_passes[8] = {};     // passes of each breakpoint in the current run
-    int m_bodyRecordSize = 0;     // data bytes of the last record into the first flash's bank 0
+    int m_bodyRecordSize = 0;     // data bytes of the largest record into the first flash's bank 0 since its erase
 
     QByteArray m_debug, m_register, m_trace, m_data, m_lcd, m_ram, m_flash1, m_flash2;
 

@@ -9,7 +9,8 @@ A file that exists is never changed: the sheet fixtures of sheetdb.py, the assem
 and every file made by hand keep their bytes. Files written (paths under the installation folder; <name> is the
 chip's name, <data> its data folder, <samples> its folder under SAMPLES):
 
-    <samples>/<name>.asm        fileload: the demo program of the chip's core (4-bit, 8-bit RISC or table core)
+    <samples>/<name>.asm        fileload: the demo program of the chip's core (4-bit, 8-bit RISC or table core; the
+                                table core's program sets the reset vector, so a Reset starts it at its first line)
     <samples>/<name>.obj        confirmletterbody, bodyload or body4load: that program assembled, in the object form
                                 of the chip's core (word lines over the whole ROM, or Intel HEX)
     <samples>/<name>.opt        confirmletteroption: the option file of the chip's marked (first) choices
@@ -135,12 +136,18 @@ def program_table(name):
         "\tSTA\t$80",
         "LOOP\tINC\t$80",
         "\tJMP\tLOOP",
+        ";the reset vector: the core starts at START after a reset",
+        "\t.ORG\t$FFFC",
+        "\t.WORD\tSTART",
         "\t.END",
     ]
 
 
 # LDX #$FF, TXS, LDA #$00, STA $80, INC $80, JMP $F007 (the op codes of Tasm01.tab)
 BYTES_TABLE = [0x18, 0xFF, 0xA2, 0x10, 0x00, 0x22, 0x80, 0x67, 0x80, 0x83, 0x07, 0xF0]
+# The table core's reset vector (low byte first): the program's first address.
+RESET_VECTOR = 0xFFFC
+BYTES_VECTOR = [0x00, 0xF0]
 
 
 def word_rows(words, fill, size):
@@ -152,8 +159,11 @@ def word_rows(words, fill, size):
     return lines
 
 
-def hex_records(base, data):
-    lines = [intel_hex_line(base + at, data[at:at + 16]) for at in range(0, len(data), 16)]
+def hex_records(base, data, more=()):
+    """Intel HEX records of data from base, then of each (address, data) of more, then the end record."""
+    lines = []
+    for start, block in [(base, data)] + list(more):
+        lines += [intel_hex_line(start + at, block[at:at + 16]) for at in range(0, len(block), 16)]
     return lines + [":00000001FF"]
 
 
@@ -177,7 +187,7 @@ def program_of(chip):
 
 def object_of(chip):
     if chip.body == T8:
-        return hex_records(ROM_OF_BODY[T8][0], BYTES_TABLE)
+        return hex_records(ROM_OF_BODY[T8][0], BYTES_TABLE, [(RESET_VECTOR, BYTES_VECTOR)])
     if chip.body == R8:
         return word_rows(WORDS_RISC, FILL_RISC, rom_words(chip))
     fill = FILL_4BIT_83FF if chip.f83 else FILL_4BIT

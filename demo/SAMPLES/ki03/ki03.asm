@@ -6,4 +6,7 @@ START	LDX	#$FF
 	STA	$80
 LOOP	INC	$80
 	JMP	LOOP
+;the reset vector: the core starts at START after a reset
+	.ORG	$FFFC
+	.WORD	START
 	.END

@@ -155,6 +155,15 @@ private slots:
         const auto click = ListingFieldUse::Breakpoint;
         QTest::newRow("tasm instruction") << ListingKind::OutsideAssembler << stop << kTasmListing.at(2) << "F000";
         QTest::newRow("tasm comment") << ListingKind::OutsideAssembler << stop << kTasmListing.at(0) << "----";
+        // The ".ORG" line carries the address of the first instruction but
+        // holds no code: a stop there is shown on the instruction; a click
+        // on it still names its address.
+        QTest::newRow("tasm .ORG is no stop line") << ListingKind::OutsideAssembler << stop << kTasmListing.at(1) << "----";
+        QTest::newRow("tasm .ORG clicked") << ListingKind::OutsideAssembler << click << kTasmListing.at(1) << "F000";
+        QTest::newRow("tasm code one blank after the address")
+            << ListingKind::OutsideAssembler << stop << QStringLiteral("0003   F000 A2 FF   START LDX #$FF") << "F000";
+        QTest::newRow("tasm label alone") << ListingKind::OutsideAssembler << stop
+                                          << QStringLiteral("0005   F004             AB") << "----";
         QTest::newRow("tasm short") << ListingKind::OutsideAssembler << stop << QStringLiteral("0002   F00")
                                     << "----";
         QTest::newRow("4-bit instruction") << ListingKind::FourBit << stop << k4bitListing.at(1) << "0010";
@@ -317,6 +326,8 @@ private slots:
         QTest::addColumn<int>("editorline");   // -1: no move
         QTest::newRow("tasm") << ListingKind::OutsideAssembler << false << kTasmListing << QStringList() << 0xF002
                               << 3 << -1;
+        QTest::newRow("tasm skips the .ORG at F000") << ListingKind::OutsideAssembler << false << kTasmListing
+                                                     << QStringList() << 0xF000 << 2 << -1;
         QTest::newRow("4-bit") << ListingKind::FourBit << false << k4bitListing << k4bitEditor << 0x12 << 3 << 3;
         QTest::newRow("8-bit skips the directive at 0000")
             << ListingKind::Risc8bit << false << k8bitListing << k8bitEditor << 0 << 3 << 2;

@@ -222,11 +222,19 @@ private slots:
         QVERIFY(board.connectHost());
         // ki02 at F000: LDX #$FF, TXS, LDA #$00, STA $80, LOOP INC $80, JMP LOOP; the vector at FFFC.
         downloadBytes(board, 0xF000, hexBytes("18 FF A2 10 00 22 80 67 80 83 07 F0"));
-        downloadBytes(board, 0xFFE8, QByteArray(20, char(0)) + hexBytes("00 F0 00 F0"));
+        // The image ends on a filler record of 8 bytes (a ROM from 8000
+        // ends so), which holds the vector: still the table core's download.
+        board.setMode(BoardMode::Download);
+        board.hostBytes(record(0x00, 0xFFF8, hexBytes("00 00 00 00 00 F0 00 F0")));
+        board.setMode(BoardMode::Normal);
         QCOMPARE(board.effectiveCore(), Core::Table);
         send(board, "1A 55 55 01 00");
         QCOMPARE(board.programCounter(), quint16(0xF000));
+        // The table core gives its program counter in its register area
+        // (7014 low, 7015 high), where the IDE reads it for that core.
+        QCOMPARE(board.peek(Space::Debug, 0x7014, 2), hexBytes("00 F0"));
         QCOMPARE(steps(board, 6), (QList<quint16>{0xF002, 0xF003, 0xF005, 0xF007, 0xF009, 0xF007}));
+        QCOMPARE(board.peek(Space::Debug, 0x7014, 2), hexBytes("07 F0"));
     }
 
     void erasedMemoryOnlyMovesTheCounter()
