@@ -45,6 +45,13 @@ ObjTransfer::Start ObjTransfer::opentransfer()
 ObjTransfer::Start ObjTransfer::menuobjdownloadClick()
 {
     const ChipFacts chip = m_host.prepare();
+    // Every way to the download comes here (F1, the tool button, this
+    // window's item, "Assembler & Download"): each says why it sends nothing.
+    if (downloadedByProgrammer(chip.chiptype, m_host.chipkey(QStringLiteral("touchprogramon")).value_or(QString()))) {
+        m_prompter.messageBox(korvan::Prompter::Information, objtexts::byProgrammerCaption, objtexts::byProgrammer,
+            korvan::Prompter::Ok);
+        return Start::Refused;
+    }
     const bool bodytype1 = m_rc.flags().bodytype1mode.load() == 1;
     const QStringList object = m_host.objdownloadwritebox();
     if (object.isEmpty()) {

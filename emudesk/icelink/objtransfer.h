@@ -79,6 +79,14 @@ inline const QString iceversionprogress = QStringLiteral("iceversionprogress");
 inline const QString iceversionlabel = QStringLiteral("iceversionlabel");
 } // namespace versionctl
 
+// ---- which chips the IDE downloads ------------------------------------------------
+
+// The fixed-option chips (types 19, 36, 38, 39) and the touch-pad chips (type
+// 40, or "touchprogramon" "true"): the programmer downloads them, with the
+// options their customer option file or the touch-pad tool set. The IDE
+// assembles them but sends no object of its own.
+bool downloadedByProgrammer(int chiptype, const QString& touchprogramon);
+
 // ---- texts ----------------------------------------------------------------------
 
 namespace objtexts {
@@ -96,6 +104,10 @@ inline QString cadNotFound(const QString& path)
 {
     return korvan::shownPath(path) + QStringLiteral("\n cad information file not found.\n please confirm.\n");
 }
+inline const QString byProgrammerCaption = QStringLiteral("OBJ download");
+inline const QString byProgrammer = QStringLiteral(
+    "OBJ download is off for this chip: the programmer (rigdesk) downloads touch-pad and fixed-option chips "
+    "together with their options (its Download window, or STEP 2 for a touch-pad chip).\nNothing was sent.");
 inline const QString defaultVersionRecord = QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF");
 
 // Refusals and transfer faults, in the transfers' own words.

@@ -2,6 +2,7 @@
 
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/embedded.h"
+#include "emudesk/icelink/objtransfer.h"
 
 #include "shared/clock.h"
 #include "shared/installfolder.h"
@@ -211,28 +212,24 @@ bool traceRamLayout(IceMode mode)
 
 bool isTouchPadChip(int chiptype, const QString& touchprogramontext)
 {
-    switch (chiptype) {
-    case 19:
-    case 36:
-    case 38:
-    case 39:
-    case 40:
-        return true;
-    default:
-        return touchprogramontext == QLatin1String("true");
-    }
+    return downloadedByProgrammer(chiptype, touchprogramontext);
 }
 
 ControlChanges menuChangesByChip(int chiptype, const QString& touchprogramontext)
 {
+    // The File menu stays: its Exit is the way out of the IDE, and the C
+    // mode's step enables or disables its other items. "OBJ download" (F1)
+    // follows the tool button "OBJ Download" (the main window keeps the two
+    // together); for these chips the download itself says why it sends
+    // nothing.
     ControlChanges out;
     if (isTouchPadChip(chiptype, touchprogramontext)) {
-        for (const char* name : {"assemblermenu", "objdownloadshortkey", "menufile", "menuedit", "menubreakpoint",
-                 "menurun", "menuwindow", "menuconfigure"})
+        for (const char* name : {"assemblermenu", "menuedit", "menubreakpoint", "menurun", "menuwindow",
+                 "menuconfigure"})
             out.append(CC::enable(win::pmainwin, QLatin1String(name), false));
     } else {
-        for (const char* name : {"assemblermenu", "objdownloadshortkey", "menufile", "menuview", "menuedit",
-                 "menubreakpoint", "menurun", "menuwindow", "menuconfigure"})
+        for (const char* name : {"assemblermenu", "menufile", "menuview", "menuedit", "menubreakpoint", "menurun",
+                 "menuwindow", "menuconfigure"})
             out.append(CC::enable(win::pmainwin, QLatin1String(name), true));
     }
     return out;

@@ -356,6 +356,14 @@ void Tpmainwin::connectCommands()
     on({"menucascade"}, &Tpmainwin::menucascadeClick);
     on({"menuarrange"}, &Tpmainwin::menuarrangeClick);
     on({"objdownloadshortkey", "objdownloadbutton"}, &Tpmainwin::objdownloadbuttonClick);
+    // The key and the tool button are one command: F1 is off exactly when
+    // the button is (hidden in the C mode, locked while the board is busy),
+    // so neither ever starts what the other would refuse.
+    QAction* key = item(QStringLiteral("objdownloadshortkey"));
+    QAction* button = item(QStringLiteral("objdownloadbutton"));
+    const auto follow = [key, button] { key->setEnabled(button->isEnabled() && button->isVisible()); };
+    connect(button, &QAction::changed, this, follow);
+    follow();
     on({"tbtnassembleranddownload"}, &Tpmainwin::tbtnassembleranddownloadClick);
     show({"assemblermenu"}, [&d] { callHook(d.state.hooks.assemblermenuClick); });
 }

@@ -21,15 +21,17 @@ inline void handlePostedEvents()
     }
 }
 
-// "Assembler": true when it ended and the assembly succeeded.
+// "Assembler": true when it ended and the assembly succeeded. It has ended
+// once the ROM text built after a 4-bit assembly is there too: that build
+// holds the download commands (the tool button and F1) until it ends.
 inline bool assembleByMenu(Emudesk& desk, korvan::ManualClock& clock)
 {
     desk.pmainwin->item(QStringLiteral("assemblermenu"))->trigger();
-    for (int i = 0; i < 4000 && desk.assembler->busy(); ++i) {
+    for (int i = 0; i < 4000 && (desk.assembler->busy() || desk.state.romafterassembly == 1); ++i) {
         clock.advance(20);
         QTest::qWait(2);
     }
-    return !desk.assembler->busy() && desk.state.assembleok == 1;
+    return !desk.assembler->busy() && desk.state.romafterassembly == 0 && desk.state.assembleok == 1;
 }
 
 } // namespace emudesk::test

@@ -3,14 +3,17 @@
 // a whole emudesk on a copy of the demo with that chip selected assembles
 // the sample with the Assembler menu, and F1 with the simulated board in
 // download mode puts the object on the board (the C chip sends its C
-// project's HEX file from the HEX download window). The fixed-option and
-// touch-pad chips assemble with their OBJ download switched off. A CAD file
+// project's HEX file from the HEX download window), and Reset then stops on
+// the sample's first line. The fixed-option and touch-pad chips assemble, and
+// F1 and the tool button "OBJ Download" both tell that the programmer
+// downloads them, sending nothing. A CAD file
 // whose OTP start the chip cannot use is refused with a box that names the
 // file and the start address the chip needs.
 // Time is a ManualClock; controls are found by their object names.
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
+#include "emudesk/icelink/objtransfer.h"
 
 #include "../chipfixture.h"
 #include "deskrun.h"
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 
 using namespace emudesk;
 using boardsim::BoardMode;
@@ -107,12 +111,12 @@ struct Desk {
         emudesk::test::handlePostedEvents();
     }
     bool assemble() { return emudesk::test::assembleByMenu(*desk, clock); }
-    // F1 with the switch on download.
-    void download()
+    // F1 (or the tool button) with the switch on download.
+    void download(const char* command = "objdownloadshortkey")
     {
         board->clearTranscript();
         board->setMode(BoardMode::Download);
-        item("objdownloadshortkey")->trigger();
+        item(command)->trigger();
         settle();
         board->setMode(BoardMode::Normal);
     }
@@ -213,14 +217,24 @@ private slots:
                 QVERIFY2(box.text == asm4::kNoErrorText, qPrintable(d.boxes()));
             d.prompter.clear();
             object = items(d.desk->pobjdownloadform->objdownloadwritebox());
+            // F1 and the tool button "OBJ Download" are one command.
+            QCOMPARE(d.item("objdownloadshortkey")->isEnabled(), d.item("objdownloadbutton")->isEnabled());
+            QVERIFY(d.item("objdownloadshortkey")->isEnabled());
             if (ideSwitchedOff(chip)) {
                 // The fixed-option and touch-pad chips are downloaded by the
-                // programmer: the IDE's "OBJ download" stays off.
-                QVERIFY(!d.item("objdownloadshortkey")->isEnabled());
+                // programmer: F1 and the button both say so and send nothing.
                 QVERIFY(object.size() > 1);
+                for (const char* command : {"objdownloadshortkey", "objdownloadbutton"}) {
+                    d.download(command);
+                    QCOMPARE(d.prompter.texts(), QStringList{objtexts::byProgrammer});
+                    QVERIFY(d.board->frames().isEmpty());
+                    d.prompter.clear();
+                }
+                // File > Exit stays the way out of the IDE.
+                QVERIFY(d.desk->pmainwin->findChild<QMenu*>(QStringLiteral("menufile"))->isEnabled());
+                QVERIFY(d.item("menuexit")->isEnabled());
                 return;
             }
-            QVERIFY(d.item("objdownloadshortkey")->isEnabled());
             d.download();
         }
         QVERIFY(object.size() > 1);
@@ -228,6 +242,22 @@ private slots:
         QVERIFY(!d.board->frames().isEmpty());
         const QString missing = objectMissing(*d.board, object);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not on the board: ") + missing));
+        if (key(chip, "clanguage button") == QLatin1String("true"))
+            return;
+
+        // Reset (F5) lands on the sample's first line: every core starts
+        // where its sample begins (the table core at its reset vector).
+        d.item("menureset")->trigger();
+        d.settle();
+        QCOMPARE(d.desk->state.resetdone.load(), 1);
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
+        QVERIFY2(d.desk->perrorice->lines().isEmpty(), qPrintable(d.desk->perrorice->lines().join(QLatin1Char('|'))));
+        const QListWidgetItem* stop = d.desk->pprogram->debuglistbox()->currentItem();
+        QVERIFY(stop);
+        QVERIFY2(stop->text().contains(QLatin1String("start"), Qt::CaseInsensitive), qPrintable(stop->text()));
+        const int first = key(chip, "bodytype") == QLatin1String("1") && key(chip, "cpu8bit") != QLatin1String("true")
+            ? 0xF000 : 0x0000;
+        QCOMPARE(d.desk->state.stopprogramcounter.load(), first);
     }
 
     // ki07 with the start of the ROM its CAD file had before: the OTP image

@@ -328,10 +328,15 @@ private slots:
                 korvan::writeKey(chip, QStringLiteral("touchprogramon"), QStringLiteral("true"));
         }));
         d.start();
-        // Disabled by the chip, re-enabled in part by the C-mode step.
-        for (const char* m : {"menufile", "menubreakpoint", "menurun", "menuwindow", "menuconfigure"})
+        // Disabled by the chip, re-enabled in part by the C-mode step. The
+        // File menu stays with its Exit; F1 follows the tool button (the
+        // download then says why it sends nothing).
+        for (const char* m : {"menubreakpoint", "menurun", "menuwindow", "menuconfigure"})
             QVERIFY2(!d.menuEnabled(m), m);
-        QVERIFY(!d.item("objdownloadshortkey")->isEnabled());
+        QVERIFY(d.menuEnabled("menufile"));
+        QVERIFY(d.item("menuexit")->isEnabled());
+        QVERIFY(d.item("objdownloadbutton")->isVisible());
+        QCOMPARE(d.item("objdownloadshortkey")->isEnabled(), d.item("objdownloadbutton")->isEnabled());
         QVERIFY(d.menuEnabled("menuview"));
         QVERIFY(d.menuEnabled("menuedit"));
         QVERIFY(d.item("assemblermenu")->isEnabled());
