@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -10,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 
 namespace korvan {
 
@@ -21,11 +24,44 @@ QWidget* activeParent() { return QApplication::activeWindow(); }
 // to that window; without one (or with one that gives the keyboard to
 // whichever window is under the pointer) the keyboard would go nowhere and
 // the program's keys, F5 or F6, with it.
+//
+// The same holds for the boxes a dialog opens over itself while it stays
+// open (a file dialog's "... already exists. Do you want to replace it?"
+// answered No): the keyboard goes back to the dialog.
+class NestedBoxWatch : public QObject {
+public:
+    explicit NestedBoxWatch(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* box = static_cast<QWidget*>(watched);
+        QWidget* owner = box->isWindow() && box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        if (!qobject_cast<QDialog*>(owner))
+            return false;
+        const QPointer<QWidget> dialog(owner);
+        QTimer::singleShot(0, this, [dialog] {
+            // Only while the dialog is the modal window on top: a box that
+            // closed the dialog with it leaves the keyboard to KeyboardBack.
+            if (dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog)
+                dialog->activateWindow();
+        });
+        return false;
+    }
+};
+
 class KeyboardBack {
 public:
-    KeyboardBack() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+    KeyboardBack() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
+    {
+        if (qApp) {
+            m_nested = new NestedBoxWatch(qApp);
+            qApp->installEventFilter(m_nested);
+        }
+    }
     ~KeyboardBack()
     {
+        delete m_nested;
         if (!m_window || !m_window->isVisible())
             return;
         if (m_focus && m_focus->window() == m_window && m_focus->isVisible())
@@ -38,6 +74,7 @@ public:
 private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus;
+    QPointer<NestedBoxWatch> m_nested;
 };
 
 QMessageBox::StandardButtons toQt(Prompter::Buttons b)

@@ -17,6 +17,7 @@
 
 #include "link/icetexts.h"
 #include "shared/forms/qtprompter.h"
+#include "shared/installfolder.h"
 #include "support/keyboard.h"
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
@@ -26,6 +27,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -304,6 +307,62 @@ private slots:
         d.settle();
         QCOMPARE(d.framesStartingWith("28 55 55 01 00"), 1);
         QCOMPARE(d.programCounter(), QStringLiteral("0001"));
+    }
+
+    // File > Save As onto the sample that is there: the file dialog's own
+    // box "... already exists. Do you want to replace it?" answered No
+    // leaves the dialog open with the keyboard (no window manager gives it
+    // back), so Esc closes it, and the main window has the keyboard after.
+    void keyboardBackInTheFileDialogAfterNo()
+    {
+        korvan::QtPrompter boxes;
+        Desk d;
+        d.desk = std::make_unique<Emudesk>(boxes, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
+        const QString existing = QFileInfo(korvan::localPath(d.desk->state.programfilepath)).fileName();
+        QVERIFY(!existing.isEmpty());
+
+        int step = 0;
+        int waited = 0;
+        QString question;
+        bool keyboardBack = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, &driver, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (step == 0 && dialog && dialog->isVisible()) {
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(existing);
+                // The box opens inside the key's handling: from the event
+                // loop, not from this tick (a timer does not tick inside
+                // its own slot).
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+                step = 1;
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal); step == 1 && box && box->isVisible()) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+                step = 2;
+            } else if (step == 2 && dialog) {
+                if (QApplication::activeWindow() == dialog && dialog->isAncestorOf(QApplication::focusWidget())) {
+                    keyboardBack = true;
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    step = 3;
+                } else if (++waited > 500) {
+                    dialog->reject();
+                    step = 3;
+                }
+            }
+        });
+        driver.start(2);
+        d.item("menusaveas")->trigger();
+        driver.stop();
+        QVERIFY2(question.contains(QStringLiteral("already exists")), qPrintable(question));
+        QVERIFY2(keyboardBack, "the file dialog has no keyboard after No");
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
     }
 
     // Another source opened over an assembled one: the old listing goes,
