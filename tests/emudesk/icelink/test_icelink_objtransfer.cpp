@@ -600,7 +600,8 @@ private slots:
                                      "20 AA 2A 01 00 55 20 00 00 01 00 30"));
         QCOMPARE(frames[2].size(), 29);
         QCOMPARE(frames[2].left(5), hexBytes("00 00 C0 18 00"));
-        QCOMPARE(frames.last(), hexBytes("00 F0 FF 10 00") + QByteArray(16, 0));
+        // The filler record carries the sample's reset vector (F000 at FFFC).
+        QCOMPARE(frames.last(), hexBytes("00 F0 FF 10 00") + QByteArray(12, 0) + hexBytes("00 F0 00 00"));
         QCOMPARE(r.board->peek(Space::Flash1, 0xC000, 0x4000), otpImageBytes(file, 0xC000));
         // Every byte of the object is in the flash at its address.
         for (const QString& line : object) {

@@ -386,7 +386,8 @@ private slots:
         const QStringList map = b.lines(b.project(QStringLiteral("ROM.dat")));
         QCOMPARE(map.size(), 256);
         QCOMPARE(map.first(), QStringLiteral("F000  18 FF A2 10 00 22 80 67 80 83 07 F0 00 00 00 00 "));
-        QCOMPARE(map.last(), QStringLiteral("FFF0  ") + QStringLiteral("00 ").repeated(16));
+        // The reset vector at FFFC: the program's start F000.
+        QCOMPARE(map.last(), QStringLiteral("FFF0  ") + QStringLiteral("00 ").repeated(12) + QStringLiteral("00 F0 00 00 "));
 
         const QStringList opt = b.lines(b.project(QStringLiteral("ki02.opt")));
         QCOMPARE(opt, QStringList({"; KI02 code option", "; customer:", "; code:",

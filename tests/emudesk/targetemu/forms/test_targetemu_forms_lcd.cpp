@@ -79,10 +79,13 @@ struct Desk {
     RunControl& rc() const { return *desk->state.runcontrol; }
     EmudeskState& state() const { return desk->state; }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    void assembled()
+    void assembled(int bodytype = 2)
     {
-        // A listing that holds the reset address, so the stop line is found.
-        desk->pprogram->loadListing({QStringLiteral("00001  0000  8C01          NOP")});
+        // A listing that holds the reset address, so the stop line is found:
+        // the table core's sample starts at F000 (the outside assembler's
+        // listing: line number, address, code bytes, source).
+        desk->pprogram->loadListing({bodytype == 1 ? QStringLiteral("0003   F000  18 FF      START\tLDX\t#$FF")
+                                                   : QStringLiteral("00001  0000  8C01          NOP")});
         state().assembleok = 1;
         state().resetdone = 0;
         item("menureset")->setEnabled(true);
@@ -184,7 +187,14 @@ private slots:
         QVERIFY(e);
         const QByteArray bytes = pattern(e->used, chiptype);
         d.board->poke(Space::Lcd, quint32(e->address), bytes);
-        d.assembled();
+        if (bodytype == 1) {
+            // The table core's sample on the board (its first instruction
+            // and its reset vector): Reset stops on the sample's first line.
+            d.board->setCore(boardsim::Core::Table);
+            d.board->poke(Space::Flash1, 0xF000, QByteArray::fromHex("18FF"));
+            d.board->poke(Space::Flash1, 0xFFFC, QByteArray::fromHex("00F0"));
+        }
+        d.assembled(bodytype);
         d.reset();
         QCOMPARE(d.state().resetdone.load(), 1);
         QCOMPARE(d.errorText(), QString());
