@@ -166,6 +166,7 @@ std::optional<QRect> ModuleWindowOpening::clearOf(const Report& r)
 std::optional<QRect> ModuleWindowOpening::shown(const Report& r)
 {
     m_opening = true;
+    m_mapped = false;
     return clearOf(r);
 }
 
@@ -173,8 +174,20 @@ std::optional<QRect> ModuleWindowOpening::moved(const Report& r)
 {
     if (!m_opening)
         return std::nullopt;
-    // A frame apart from the window itself: the window manager has framed
-    // and placed it, and its next moves are the user's.
+    // On the screen with a frame apart from the window itself: the window
+    // manager has framed and placed it, and its next moves are the user's.
+    // (Reports before the window reached the screen may still carry the
+    // frame of an earlier showing.)
+    if (m_mapped && r.frame != r.client)
+        m_opening = false;
+    return clearOf(r);
+}
+
+std::optional<QRect> ModuleWindowOpening::mapped(const Report& r)
+{
+    if (!m_opening)
+        return std::nullopt;
+    m_mapped = true;
     if (r.frame != r.client)
         m_opening = false;
     return clearOf(r);

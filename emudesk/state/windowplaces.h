@@ -102,10 +102,10 @@ QRect placeClearOf(const QRect& window, const QRect& keep, const QRect& screen, 
 // opens. Where a window manager frames the windows, the places it gives come
 // after the show: the module window gets its title bar and the main window
 // (and the buttons in it) moves down by its own. So the place is worked out
-// again from each report the window system gives until the window manager
-// has framed the module window, and whenever the buttons move (the main
-// window placed or moved, the program window moved in it). Moves of the
-// module window after its opening are the user's and are left alone.
+// again from each report the window system gives until the window is on
+// the screen framed by the window manager, and whenever the buttons move
+// (the main window placed or moved, the program window moved in it). Moves
+// of the module window after its opening are the user's and are left alone.
 //
 // Each call returns the frame rectangle the window is to take (its left
 // kept; shorter where the screen's bottom would cut it), or nothing when it
@@ -124,6 +124,9 @@ public:
     // The window moved or changed its size (the window manager framing or
     // placing it, or the program's own move).
     std::optional<QRect> moved(const Report& r);
+    // The window reached the screen: a window manager has placed it by now
+    // (a report of its frame may still follow).
+    std::optional<QRect> mapped(const Report& r);
     // The buttons moved while the window is shown.
     std::optional<QRect> buttonsMoved(const Report& r);
     bool opening() const { return m_opening; }
@@ -131,6 +134,7 @@ public:
 private:
     static std::optional<QRect> clearOf(const Report& r);
     bool m_opening = false;
+    bool m_mapped = false;
 };
 
 } // namespace emudesk

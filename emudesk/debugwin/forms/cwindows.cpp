@@ -32,8 +32,11 @@ namespace {
 constexpr Qt::WindowFlags kOnTop = Qt::Window | Qt::WindowStaysOnTopHint;
 // A module window stays above the IDE's main window as its transient (its
 // parent), never above other programs: "always on top" would keep it over
-// the programmer's windows too and take the clicks meant for them.
-constexpr Qt::WindowFlags kModuleWindow = Qt::Window;
+// the programmer's windows too and take the clicks meant for them. The
+// window system names a window's owner only for the dialog kind of window;
+// the module window keeps a full title bar (minimise, maximise, close).
+constexpr Qt::WindowFlags kModuleWindow = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 QFont fixedFont(const QString& family, int pixels)
 {
@@ -272,6 +275,13 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     layout->addWidget(split);
     connect(m_list, &QListWidget::itemClicked, this,
         [this](QListWidgetItem* item) { emit lineboxClick(m_list->row(item)); });
+    // The line Space checks is always drawn as the current one, also where
+    // the box made a line current by itself (the first line, when the
+    // keyboard comes into a box without a current line).
+    connect(m_list, &QListWidget::currentItemChanged, this, [](QListWidgetItem* current) {
+        if (current && !current->isSelected())
+            current->setSelected(true);
+    });
     m_list->installEventFilter(this);
 
     m_finddialog = new korvan::FindDialog(this, false);

@@ -866,6 +866,9 @@ void CModeUi::cformboxClick(int k, int line)
         return;
     }
     Breakpoints& bp = m_desk.breakpoints->core();
+    // Space on a line: the keyboard comes back to this line box when the
+    // busy period ends (disabled, the box loses it).
+    m_ckeyboard = w->linelist()->hasFocus();
     w->linelist()->setEnabled(false);
     s.cformbusy = 1;
     s.cformbusyticks = 0;
@@ -964,6 +967,13 @@ void CModeUi::cformtimergoTimer(int k)
     }
     w->linelist()->setCurrentRow(-1);
     w->linelist()->setEnabled(true);
+    // By keyboard the line stays the current one, drawn as such: the next
+    // Space or arrow key goes on from it.
+    if (m_ckeyboard && clicked == k) {
+        m_ckeyboard = false;
+        w->linelist()->setFocus(Qt::OtherFocusReason);
+        w->linelist()->setCurrentRow(line);
+    }
 }
 
 void CModeUi::mapbreakpointtocline(int clickedline, bool removal)

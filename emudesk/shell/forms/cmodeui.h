@@ -119,6 +119,8 @@ private:
     bool m_csetclick = false;
     bool m_cbreakpointknown = false;
     bool m_crefused = false;
+    // The last line-box click was Space with the keyboard in the box.
+    bool m_ckeyboard = false;
 };
 
 } // namespace emudesk

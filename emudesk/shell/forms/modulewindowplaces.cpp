@@ -4,8 +4,11 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
 
 namespace emudesk {
 
@@ -50,6 +53,27 @@ void ModuleWindowPlaces::apply(QWidget* window, const std::optional<QRect>& fram
     m_moving = false;
 }
 
+void ModuleWindowPlaces::exposed(QWindow* window)
+{
+    // A module window on the screen: placed by a window manager by now.
+    for (auto it = m_windows.begin(); it != m_windows.end(); ++it)
+        if (it.key()->windowHandle() == window && it.key()->isVisible())
+            apply(it.key(), it.value().mapped(report(it.key())));
+    if (!m_main || window != m_main->windowHandle() || m_mainExposed)
+        return;
+    // The main window on the screen: the module windows shown before it are
+    // shown again, now that the window manager can take their owner. From
+    // the event loop: not inside the window system's report.
+    m_mainExposed = true;
+    QTimer::singleShot(0, this, [this] {
+        for (const QPointer<QWidget>& w : std::exchange(m_shownEarly, {}))
+            if (w && w->isVisible()) {
+                w->hide();
+                w->show();
+            }
+    });
+}
+
 void ModuleWindowPlaces::buttonsMoved()
 {
     for (auto it = m_windows.begin(); it != m_windows.end(); ++it)
@@ -60,6 +84,13 @@ void ModuleWindowPlaces::buttonsMoved()
 bool ModuleWindowPlaces::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        if (type == QEvent::Expose && window->isExposed())
+            exposed(window);
+        return QObject::eventFilter(watched, event);
+    }
+    if (m_main && watched == m_main && type == QEvent::Show && m_main->windowHandle())
+        m_main->windowHandle()->installEventFilter(this);
     if (m_moving || (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize))
         return QObject::eventFilter(watched, event);
     auto* w = static_cast<QWidget*>(watched);
@@ -72,8 +103,14 @@ bool ModuleWindowPlaces::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show) {
         // Above the IDE's own windows, as the main window's transient, but
         // never above another program's window.
-        if (QWindow* handle = w->windowHandle(); handle && m_main && m_main->windowHandle())
-            handle->setTransientParent(m_main->windowHandle());
+        if (QWindow* handle = w->windowHandle()) {
+            if (m_main && m_main->windowHandle())
+                handle->setTransientParent(m_main->windowHandle());
+            handle->removeEventFilter(this);
+            handle->installEventFilter(this);
+        }
+        if (!m_mainExposed && !m_shownEarly.contains(w))
+            m_shownEarly.append(w);
         apply(w, it.value().shown(report(w)));
     } else if (w->isVisible()) {
         apply(w, it.value().moved(report(w)));

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QWidget;
+class QWindow;
 
 namespace emudesk {
 
@@ -30,11 +31,17 @@ private:
     ModuleWindowOpening::Report report(QWidget* window) const;
     void apply(QWidget* window, const std::optional<QRect>& frame);
     void buttonsMoved();
+    void exposed(QWindow* window);
 
     QPointer<QWidget> m_main;
     QPointer<Tpprogram> m_program;
     QPointer<QWidget> m_programFrame;
     QHash<QWidget*, ModuleWindowOpening> m_windows;
+    // Module windows shown before the main window reached the screen (the
+    // start-up's): a window manager takes a window's owner only when the
+    // owner is there, so they are shown once more when it is.
+    QList<QPointer<QWidget>> m_shownEarly;
+    bool m_mainExposed = false;
     bool m_moving = false;
 };
 

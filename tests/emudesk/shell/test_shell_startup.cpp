@@ -242,6 +242,10 @@ private slots:
         if (framed)
             moveTo(framed);
         QVERIFY(!frame.intersects(keep));
+        // Framed, but not yet on the screen: the window manager may still
+        // place it.
+        QVERIFY(opening.opening());
+        QVERIFY(!opening.mapped(report()));
         QVERIFY(!opening.opening());
 
         // The user drags it over the buttons: it stays where it is put.
@@ -257,12 +261,43 @@ private slots:
         frame.moveLeft(600);
         QVERIFY(!opening.buttonsMoved(report()));
 
-        // Shown again later: a new opening.
+        // Shown again later: a new opening. The reports before it is on the
+        // screen still carry the frame of its last showing; the window
+        // manager then puts it back over the buttons: it goes below them.
         frame.moveTo(20, 40);
         client.moveTo(21, 40 + title + 1);
         moveTo(opening.shown(report()));
+        QVERIFY(!opening.moved(report()));
         QVERIFY(opening.opening());
-        QVERIFY(!frame.intersects(keep));
+        frame.moveTo(0, keep.top() - 10);
+        client.moveTo(1, keep.top() - 10 + title + 1);
+        moveTo(opening.moved(report()));
+        QCOMPARE(frame.top(), keep.bottom() + 1 + 4);
+        QVERIFY(!opening.mapped(report()));
+        QVERIFY(!opening.opening());
+    }
+
+    // Without a window manager nothing is ever framed: the window is placed
+    // at its show, and the program's own moves (and the buttons') place it
+    // again.
+    void moduleWindowOpeningWithoutAWindowManager()
+    {
+        const QRect screen(0, 0, 1366, 800);
+        QRect keep(0, 110, 500, 30);
+        QRect frame(20, 40, 420, 300);
+        auto report = [&] { return ModuleWindowOpening::Report{frame, frame, keep, screen}; };
+        ModuleWindowOpening opening;
+        const std::optional<QRect> placed = opening.shown(report());
+        QVERIFY(placed);
+        QCOMPARE(placed->top(), 144);
+        frame = *placed;
+        QVERIFY(!opening.mapped(report()));
+        QVERIFY(!opening.moved(report()));
+        frame.moveTop(120);
+        QCOMPARE(opening.moved(report()).value_or(QRect()).top(), 144);
+        frame.moveTop(144);
+        keep.translate(0, 100);
+        QCOMPARE(opening.buttonsMoved(report()).value_or(QRect()).top(), 244);
     }
 };
 

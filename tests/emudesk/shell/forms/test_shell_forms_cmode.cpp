@@ -931,6 +931,11 @@ private slots:
             d.desk->cmodeui->cformtimergoTimer(0);
         QVERIFY(d.cform(0)->lineChecked(7));
         QCOMPARE(d.board->breakpoint(0).address, quint16(0x0002));
+        // The keyboard is back in the line box on that line, drawn as the
+        // current one: the next Space is on it.
+        QCOMPARE(QApplication::focusWidget(), lines);
+        QCOMPARE(lines->currentRow(), 7);
+        QVERIFY(lines->currentItem()->isSelected());
 
         QVERIFY(d.pressKey(Qt::Key_F7));
         QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
@@ -946,6 +951,17 @@ private slots:
         QCOMPARE(d.frames("28 55 55 01 00"), 1);
         QCOMPARE(lines->currentRow(), 8); // delay(10);
         QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+
+        // Into a line box without a current line (Tab from the source): the
+        // line the box makes current, the one Space would check, is drawn
+        // as current.
+        lines->setCurrentRow(-1);
+        d.cform(0)->activateWindow();
+        d.cform(0)->sourceedit()->setFocus();
+        QVERIFY(d.pressKey(Qt::Key_Tab));
+        QCOMPARE(QApplication::focusWidget(), lines);
+        QVERIFY(lines->currentItem());
+        QVERIFY(lines->currentItem()->isSelected());
     }
 
     // Keys typed into a module window's source change nothing: the shown
