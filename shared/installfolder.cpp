@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace korvan {
@@ -109,6 +110,30 @@ QString shownPath(const QString& path)
     if (path.trimmed().isEmpty())
         return path;
     return localPath(path);
+}
+
+QString shownPathsIn(const QString& text)
+{
+    // Both spellings of the folder's separator, any case.
+    static const QRegularExpression prefix(QStringLiteral("c:[\\\\/]program files[\\\\/]korvan ice(?=[\\\\/]|$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = prefix.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedStart() < from)
+            continue;
+        qsizetype end = m.capturedEnd();
+        while (end < text.size() && text.at(end) != QLatin1Char('\t') && text.at(end) != QLatin1Char('"')
+            && !(text.at(end) == QLatin1Char(' ') && end + 1 < text.size() && text.at(end + 1) == QLatin1Char(' ')))
+            ++end;
+        QString path = text.mid(m.capturedStart(), end - m.capturedStart());
+        while (path.endsWith(QLatin1Char(' ')))
+            path.chop(1);
+        out += text.mid(from, m.capturedStart() - from) + shownPath(path);
+        from = m.capturedStart() + path.size();
+    }
+    return out + text.mid(from);
 }
 
 QString fileNamePart(const QString& path)

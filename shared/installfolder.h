@@ -24,6 +24,12 @@ QString localPath(const QString& path);
 // its parts. An empty path stays empty.
 QString shownPath(const QString& path);
 
+// A text as the windows show it: each installation-folder path in it (its
+// Windows form, any case, as a listing an outside tool wrote on the user's
+// old machine carries it) shown as its local path. A path there ends at the
+// text's end, a tab, a quote or two blanks in a row.
+QString shownPathsIn(const QString& text);
+
 // True when path starts with the installation folder's Windows form.
 bool isInstallFolderPath(const QString& path);
 

@@ -322,6 +322,30 @@ private slots:
         QCOMPARE(extensionPart(QStringLiteral("c:\\a.b\\noext")), QString());
         QCOMPARE(pathComponents(p), QStringList({"c:", "work", "sub", "demo.v1.asm"}));
     }
+
+    // The installation-folder paths inside a text (a C compiler's listing
+    // line) shown as local paths; the rest of the text as it is.
+    void pathsInATextShownLocal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");  // "HOME" stands for the installation folder
+        QTest::newRow("listing header") << "---  c:\\Program Files\\KORVAN ICE\\SAMPLES\\chex\\main.c  ------"
+                                        << "---  HOME/SAMPLES/chex/main.c  ------";
+        QTest::newRow("to the end, any case, slashes") << ";  module C:/program files/Korvan Ice\\TOUCH PAD\\a.c"
+                                                       << ";  module HOME/TOUCH PAD/a.c";
+        QTest::newRow("two paths, a tab and a quote") << "\"c:\\Program Files\\KORVAN ICE\\a.c\"\tc:\\Program Files\\KORVAN ICE\\b.c x"
+                                                      << "\"HOME/a.c\"\tHOME/b.c x";
+        QTest::newRow("no path") << "0003   F000  18 FF   START LDX #$FF" << "0003   F000  18 FF   START LDX #$FF";
+        QTest::newRow("another folder") << "c:\\Program Files\\KORVAN ICE2\\x.c" << "c:\\Program Files\\KORVAN ICE2\\x.c";
+    }
+    void pathsInATextShownLocal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        test::TestInstall install(false);
+        QDir().mkpath(install.path(QStringLiteral("TOUCH PAD")));
+        QCOMPARE(shownPathsIn(text), shown.replace(QStringLiteral("HOME"), install.home()));
+    }
 };
 
 KORVAN_TEST_MAIN(TextFileTest, InstallFolderTest)

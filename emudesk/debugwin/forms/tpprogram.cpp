@@ -6,6 +6,7 @@
 
 #include "shared/clock.h"
 #include "shared/forms/finddialog.h"
+#include "shared/forms/shownpaths.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 #include "shared/prompter.h"
@@ -231,6 +232,9 @@ void Tpprogram::buildControls()
     listFont.setPixelSize(13);
     m_debuglistbox->setFont(listFont);
     m_debuglistbox->viewport()->setCursor(Qt::PointingHandCursor);
+    // A C compiler's listing names its modules by the paths of the machine
+    // it ran on: shown as the local paths they map to.
+    korvan::showPathsLocal(m_debuglistbox);
     setListingColour(ListingColour::White);
     m_splitter->addWidget(m_programedit);
     m_splitter->addWidget(m_debuglistbox);

@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -216,6 +217,14 @@ private slots:
         QVERIFY(d.desk->pprogram->cmode());
 
         QCOMPARE(d.listLines(d.listing()), d.lines("blink.txt"));
+        // The compiler's module paths are shown as the local paths they
+        // name (the lines keep them as the listing has them).
+        const QListWidgetItem* header = d.listing()->item(2);
+        QVERIFY(header->text().startsWith(QStringLiteral("---  c:\\Program Files\\KORVAN ICE\\")));
+        const auto* delegate = qobject_cast<const QStyledItemDelegate*>(d.listing()->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(header->text(), QLocale()).left(5 + d.file("main.c").size()),
+            QStringLiteral("---  ") + d.file("main.c"));
         QCOMPARE(d.listLines(d.desk->pcprogram->cprogrameditbox()), d.lines("blink.pro"));
         QCOMPARE(d.desk->pchex->hexdownloadwrite()->toPlainText(), d.lines("blink.hex").join('\n'));
         QCOMPARE(d.desk->pchex->windowTitle(), QStringLiteral("hex file  ") + d.file("blink.hex"));
