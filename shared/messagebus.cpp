@@ -1,6 +1,7 @@
 #include "shared/messagebus.h"
 
 #include "shared/installfolder.h"
+#include "shared/process.h"
 #include "shared/prompter.h"
 
 #include <QCryptographicHash>
@@ -10,9 +11,17 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QPointer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace korvan {
@@ -21,14 +30,25 @@ namespace {
 const QByteArray kMagic("KVB1");
 constexpr int kFrameSize = 4 + 1 + 4 + 8 + 8;
 enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2 };
-// A local connection is taken, or refused, at once by a program that runs;
-// one that is neither (the program takes no connections: it hangs) is not
-// waited for longer than this.
-constexpr int kConnectWaitMs = 250;
+// What a program writes on each connection it takes: from then on it reads
+// what is sent. A program that does not write it (stopped, hung, or busy
+// outside its event loop) does not answer.
+constexpr char kAnswer = 'K';
 
+// The installation folder a name belongs to: the one folder whatever its
+// spelling (a link, a trailing separator).
+QString installationFolder()
+{
+    const QFileInfo home(korvanHome());
+    return home.exists() ? home.canonicalFilePath() : home.absoluteFilePath();
+}
+
+// The sockets of a caption are named after the caption and the installation
+// folder of the program that registers it or asks for it.
 QString captionKey(const QString& caption)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QByteArray name = installationFolder().toUtf8() + '\0' + caption.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(32));
 }
 
 QByteArray frame(FrameType type, quint32 message, qint64 wParam, qint64 lParam)
@@ -41,46 +61,158 @@ QByteArray frame(FrameType type, quint32 message, qint64 wParam, qint64 lParam)
     return out;
 }
 
-// The live sockets registered for caption, stale ones (their program died)
-// removed on the way.
-QStringList peerSockets(const QString& caption)
+// Connections to programs that have not answered yet, one a program at
+// most: asking such a program again looks at that connection rather than
+// queue another one at a program that takes none.
+struct Unanswered {
+    QMutex mutex;
+    QHash<QString, int> sockets;
+};
+Unanswered& unanswered()
+{
+    static Unanswered u;
+    return u;
+}
+
+// A registered socket: <caption key>-<process id>-<process start>-<serial>.
+struct Peer {
+    QString path;
+    ProcessId process;
+};
+
+// The sockets registered for caption whose program still runs, the ones
+// left by programs that ended removed on the way. Nothing connects: a
+// program that does not answer is found all the same.
+QList<Peer> livePeers(const QString& caption)
 {
     const QString folder = MessageBus::busFolder();
     if (folder.isEmpty())
         return {};
     QDir dir(folder);
     const QStringList entries = dir.entryList({captionKey(caption) + QStringLiteral("-*")}, QDir::System | QDir::Files, QDir::Name);
-    QStringList live;
+    QList<Peer> live;
     for (const QString& e : entries) {
+        const QStringList parts = e.split(QLatin1Char('-'));
+        bool pidOk = false, startOk = false;
+        const ProcessId process{parts.size() == 4 ? parts.at(1).toLongLong(&pidOk) : 0,
+            parts.size() == 4 ? parts.at(2).toULongLong(&startOk) : 0};
+        if (!pidOk || !startOk)
+            continue;
         const QString path = dir.filePath(e);
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(kConnectWaitMs)) {
-            probe.disconnectFromServer();
-            live.append(path);
-        } else if (probe.error() == QLocalSocket::ConnectionRefusedError
-            || probe.error() == QLocalSocket::ServerNotFoundError) {
-            QLocalServer::removeServer(path);
+        if (process.alive()) {
+            live.append({path, process});
+            continue;
         }
+        QLocalServer::removeServer(path);
+        Unanswered& waiting = unanswered();
+        QMutexLocker lock(&waiting.mutex);
+        if (const int fd = waiting.sockets.take(path); fd > 0)
+            ::close(fd);
     }
     return live;
 }
 
+// 1 when the program's answer came within waitMs, 0 when it did not, -1
+// when the program closed the connection.
+int awaitAnswer(int fd, int waitMs)
+{
+    QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return ready == 0 ? 0 : -1;
+        char c = 0;
+        const ssize_t got = ::recv(fd, &c, 1, MSG_DONTWAIT);
+        if (got == 1)
+            return c == kAnswer ? 1 : -1;
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        return -1;
+    }
+}
+
+bool writeWhole(int fd, const QByteArray& bytes)
+{
+    QDeadlineTimer deadline(MessageBus::kAnswerWaitMs);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, int(deadline.remainingTime())) == 0)
+            return false;
+    }
+    return true;
+}
+
+enum class Reach { Taken, NoAnswer, Gone };
+
+Reach deliver(const Peer& peer, const QByteArray& bytes)
+{
+    // This process's own programs take their connections once its event
+    // loop runs again: they are not waited for.
+    const bool ownProcess = peer.process.pid == qint64(::getpid());
+    Unanswered& waiting = unanswered();
+    QMutexLocker lock(&waiting.mutex);
+    if (const auto it = waiting.sockets.constFind(peer.path); it != waiting.sockets.cend()) {
+        const int fd = it.value();
+        if (awaitAnswer(fd, 0) == 0)
+            return Reach::NoAnswer;
+        // It answers again (or let that connection go): a new one carries
+        // this request.
+        ::close(fd);
+        waiting.sockets.remove(peer.path);
+    }
+    if (!ownProcess && peer.process.stopped())
+        return Reach::NoAnswer;
+    const QByteArray name = QFile::encodeName(peer.path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return Reach::Gone;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Reach::NoAnswer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == ECONNREFUSED || error == ENOENT) {
+            // Nobody listens there any more.
+            QLocalServer::removeServer(peer.path);
+            return Reach::Gone;
+        }
+        return Reach::NoAnswer;   // its queue of connections is full
+    }
+    if (!ownProcess) {
+        const int answer = awaitAnswer(fd, MessageBus::kAnswerWaitMs);
+        if (answer == 0) {
+            waiting.sockets.insert(peer.path, fd);
+            return Reach::NoAnswer;
+        }
+        if (answer < 0) {
+            ::close(fd);
+            return Reach::Gone;
+        }
+    }
+    const bool written = writeWhole(fd, bytes);
+    ::close(fd);
+    return written ? Reach::Taken : Reach::NoAnswer;
+}
+
 bool sendTo(const QString& caption, const QByteArray& bytes)
 {
-    for (const QString& path : peerSockets(caption)) {
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (!socket.waitForConnected(kConnectWaitMs))
-            continue;
-        socket.write(bytes);
-        bool ok = socket.waitForBytesWritten(kConnectWaitMs) || socket.bytesToWrite() == 0;
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(kConnectWaitMs);
-        if (ok)
+    for (const Peer& peer : livePeers(caption))
+        if (deliver(peer, bytes) == Reach::Taken)
             return true;
-    }
     return false;
 }
 } // namespace
@@ -140,8 +272,9 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
     if (folder.isEmpty())
         return false;
     static int serial = 0;
+    const ProcessId self = ProcessId::self();
     const QString path = folder + QLatin1Char('/') + captionKey(caption)
-        + QStringLiteral("-%1-%2").arg(::getpid()).arg(++serial);
+        + QStringLiteral("-%1-%2-%3").arg(::getpid()).arg(self.started).arg(++serial);
     QLocalServer::removeServer(path);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -174,6 +307,10 @@ void MessageBus::unregisterAll()
 void MessageBus::acceptConnections(const QString& caption, QLocalServer* server)
 {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
+        // The sender waits for this before it sends: this program answers.
+        // Written past the socket's buffer: a sender that did not wait and
+        // has gone already leaves its frames to be read all the same.
+        ::send(int(socket->socketDescriptor()), &kAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         connect(socket, &QLocalSocket::readyRead, this, [this, caption, socket] { readFrames(caption, socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
@@ -232,21 +369,14 @@ void MessageBus::deliverPending()
     m_delivering = false;
 }
 
-QString MessageBus::installationCaption(const QString& program)
-{
-    const QFileInfo home(korvanHome());
-    const QString folder = home.exists() ? home.canonicalFilePath() : home.absoluteFilePath();
-    return program + QStringLiteral(" on ") + folder;
-}
-
 QString MessageBus::ideCaption()
 {
-    return installationCaption(QStringLiteral("emudesk"));
+    return QStringLiteral("emudesk");
 }
 
 bool MessageBus::exists(const QString& caption)
 {
-    return !peerSockets(caption).isEmpty();
+    return !livePeers(caption).isEmpty();
 }
 
 bool MessageBus::post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam)
@@ -261,15 +391,10 @@ bool MessageBus::raise(const QString& caption)
 
 QList<qint64> MessageBus::owners(const QString& caption)
 {
-    // A socket is named <caption key>-<process id>-<serial>.
     QList<qint64> pids;
-    for (const QString& path : peerSockets(caption)) {
-        const QStringList parts = QFileInfo(path).fileName().split(QLatin1Char('-'));
-        bool ok = false;
-        const qint64 pid = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : 0;
-        if (ok && !pids.contains(pid))
-            pids.append(pid);
-    }
+    for (const Peer& peer : livePeers(caption))
+        if (!pids.contains(peer.process.pid))
+            pids.append(peer.process.pid);
     return pids;
 }
 

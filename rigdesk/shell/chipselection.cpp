@@ -539,11 +539,13 @@ QString ChipSelection::step1buttonClick()
     const QString tool = touchPadTool(s.chiptype);
     view.step2Enabled = true;
     windows.selectWindowChanged();
-    if (korvan::MessageBus::exists(bus::kTouchPadCaption))
+    // A tool that runs (the one started here counts from its start on,
+    // however long it takes to show) is not started again.
+    if (s.programs.running(bus::kTouchPadCaption))
         return QString();
     if (!tool.isEmpty() && !korvan::Launcher::resolveProgram(tool).isEmpty()) {
         QString error;
-        if (!s.launcher.start(tool, {}, QString(), &error)) {
+        if (!s.programs.start(bus::kTouchPadCaption, tool, &error)) {
             s.prompter.messageBox(Prompter::Warning, QStringLiteral("program start failed"),
                 error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
             view.step2Enabled = false;

@@ -594,7 +594,7 @@ void Emudesk::loadCProject()
 void Emudesk::updateCaptionOnBus(const QString& caption)
 {
     // Other programs find emudesk by its caption (and the programmer by the
-    // name of the installation folder, which stays).
+    // IDE's name, which stays).
     if (!m_busCaption.isEmpty())
         bus.unregisterCaption(m_busCaption);
     m_busCaption.clear();

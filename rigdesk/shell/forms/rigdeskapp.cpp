@@ -23,9 +23,9 @@
 
 namespace rigdesk {
 
-RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent)
+RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, korvan::Clock& clock, QObject* parent)
     : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context),
-      windowwait(korvan::Clock::system())
+      windowwait(clock)
 {
     conversionhost = std::make_unique<ShellConversionHost>(
         state, [this] { selection.bodylistboxClick(); },
@@ -106,10 +106,8 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
-    if (bus.checkFolder(prompter)) {
+    if (bus.checkFolder(prompter))
         bus.registerCaption(bus::kMainCaption);
-        bus.registerCaption(bus::installationCaption());
-    }
 
     checkHooks();
 }
