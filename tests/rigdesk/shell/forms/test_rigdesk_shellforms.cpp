@@ -34,6 +34,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -1144,6 +1146,39 @@ private slots:
         chooseChip(app, other.first, other.second);
         QVERIFY(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).isEmpty());
         QVERIFY(app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
+    }
+
+    // The ID writer's chip hides every key above the pages (the mask keys,
+    // as the other chips' STEP keys are hidden); the pages stay where they
+    // are (they moved up 28 pixels, the row of keys gone, until another chip
+    // brought it back), and the mask keys come back in their place.
+    void thePagesStayInPlaceWhateverKeysTheChipShows()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        Tpicselecttop* w = app.picselecttop.get();
+        const auto pagesAt = [w] {
+            QCoreApplication::processEvents();
+            return w->scroll->mapTo(w, QPoint(0, 0));
+        };
+        const auto kq02 = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, kq02.first, kq02.second);
+        QVERIFY(!w->downloadmaskoptionkey->isHidden());
+        const QPoint pages = pagesAt();
+        const QRect key = w->downloadmaskoptionkey->geometry();
+        for (const auto& [name, type] : {std::pair{"kq01-45 id writer", 45}, std::pair{"kp01", 40}, std::pair{"kq02", 9}}) {
+            const auto place = rigtest::placeOf(install, QString::fromLatin1(name), type);
+            chooseChip(app, place.first, place.second);
+            QCOMPARE(w->downloadmaskoptionkey->isHidden(), type == 45);
+            QCOMPARE(w->step1button->isHidden(), type != 40);
+            QCOMPARE(pagesAt(), pages);
+            QCOMPARE(w->scroll->verticalScrollBar()->value(), 0);
+        }
+        QCOMPARE(w->downloadmaskoptionkey->geometry(), key);
+        QVERIFY(w->downloadmaskoptionkey->isVisible());
     }
 
     void theIdWritersChipKeepsDownloadAndUploadLcdOff()
