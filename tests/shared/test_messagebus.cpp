@@ -47,6 +47,17 @@ int connectionsTo(const QString& socket)
     return n;
 }
 
+// The socket a program of this process gets when it registers caption; the
+// program gone again (the socket removed), for a stand-in to take its name.
+QString socketOf(const test::TestInstall& install, const QString& caption)
+{
+    MessageBus scratch;
+    if (!scratch.registerCaption(caption))
+        return QString();
+    const QDir folder(install.busFolder());
+    return folder.filePath(folder.entryList(QDir::System | QDir::Files).value(0));
+}
+
 } // namespace
 
 class MessageBusTest : public QObject {
@@ -364,12 +375,8 @@ private slots:
     {
         test::TestInstall install(false);
         const QString caption = QStringLiteral("Korvan ICE  V1.02");
-        QString path;
-        {
-            MessageBus scratch;
-            QVERIFY(scratch.registerCaption(caption));
-            path = QDir(install.busFolder()).filePath(QDir(install.busFolder()).entryList(QDir::System | QDir::Files).value(0));
-        }
+        const QString path = socketOf(install, caption);
+        QVERIFY(!path.isEmpty());
         // The same socket name, held by a listener that takes nothing.
         const QByteArray name = QFile::encodeName(path);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -406,12 +413,8 @@ private slots:
     {
         test::TestInstall install(false);
         const QString caption = QStringLiteral("Touch pad");
-        QString path;
-        {
-            MessageBus scratch;
-            QVERIFY(scratch.registerCaption(caption));
-            path = QDir(install.busFolder()).filePath(QDir(install.busFolder()).entryList(QDir::System | QDir::Files).value(0));
-        }
+        const QString path = socketOf(install, caption);
+        QVERIFY(!path.isEmpty());
         const QStringList parts = QFileInfo(path).fileName().split(QLatin1Char('-'));
         QCOMPARE(parts.size(), 4);
         QCOMPARE(parts.at(1).toLongLong(), QCoreApplication::applicationPid());
