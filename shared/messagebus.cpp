@@ -61,17 +61,38 @@ QByteArray frame(FrameType type, quint32 message, qint64 wParam, qint64 lParam)
     return out;
 }
 
-// Connections to programs that have not answered yet, one a program at
-// most: asking such a program again looks at that connection rather than
-// queue another one at a program that takes none.
+// A connection to a program that has not answered on it yet: what is sent
+// to that program waits on it (the program takes it when it answers), and
+// no second connection is queued at a program that takes none. One a
+// program at most.
+struct Held {
+    int fd = -1;
+    bool waitedFor = false;   // a request to come forward waited for it in vain
+};
 struct Unanswered {
     QMutex mutex;
-    QHash<QString, int> sockets;
+    QHash<QString, Held> connections;
 };
 Unanswered& unanswered()
 {
     static Unanswered u;
     return u;
+}
+
+// Lets go of the held connections to programs that have ended or given up
+// their caption.
+void releaseGone()
+{
+    Unanswered& waiting = unanswered();
+    QMutexLocker lock(&waiting.mutex);
+    for (auto it = waiting.connections.begin(); it != waiting.connections.end();) {
+        if (QFileInfo::exists(it.key())) {
+            ++it;
+            continue;
+        }
+        ::close(it->fd);
+        it = waiting.connections.erase(it);
+    }
 }
 
 // A registered socket: <caption key>-<process id>-<process start>-<serial>.
@@ -99,16 +120,12 @@ QList<Peer> livePeers(const QString& caption)
         if (!pidOk || !startOk)
             continue;
         const QString path = dir.filePath(e);
-        if (process.alive()) {
+        if (process.alive())
             live.append({path, process});
-            continue;
-        }
-        QLocalServer::removeServer(path);
-        Unanswered& waiting = unanswered();
-        QMutexLocker lock(&waiting.mutex);
-        if (const int fd = waiting.sockets.take(path); fd > 0)
-            ::close(fd);
+        else
+            QLocalServer::removeServer(path);
     }
+    releaseGone();
     return live;
 }
 
@@ -134,84 +151,91 @@ int awaitAnswer(int fd, int waitMs)
     }
 }
 
-bool writeWhole(int fd, const QByteArray& bytes)
+// Writes a frame without waiting: a connection whose buffer is full takes
+// no more.
+bool writeFrame(int fd, const QByteArray& bytes)
 {
-    QDeadlineTimer deadline(MessageBus::kAnswerWaitMs);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, int(deadline.remainingTime())) == 0)
-            return false;
-    }
-    return true;
+    const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n == ssize_t(bytes.size());
 }
 
 enum class Reach { Taken, NoAnswer, Gone };
 
-Reach deliver(const Peer& peer, const QByteArray& bytes)
+// A new connection to path: -1 with reach Gone when nobody listens there,
+// NoAnswer when the program's queue of connections is full.
+int connectTo(const QString& path, Reach* reach)
 {
-    // This process's own programs take their connections once its event
-    // loop runs again: they are not waited for.
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    *reach = Reach::Gone;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *reach = Reach::NoAnswer;
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    if (error == ECONNREFUSED || error == ENOENT)
+        QLocalServer::removeServer(path);   // nobody listens there any more
+    else
+        *reach = Reach::NoAnswer;
+    return -1;
+}
+
+// Sends a frame to one program. A post is never waited for: the frame waits
+// for the program on its connection. A request to come forward waits up to
+// kAnswerWaitMs for the program to answer (once: while it has not answered,
+// asking again does not wait), except on this process's own programs, which
+// answer once its event loop runs again.
+Reach deliver(const Peer& peer, const QByteArray& bytes, bool raise)
+{
     const bool ownProcess = peer.process.pid == qint64(::getpid());
     Unanswered& waiting = unanswered();
     QMutexLocker lock(&waiting.mutex);
-    if (const auto it = waiting.sockets.constFind(peer.path); it != waiting.sockets.cend()) {
-        const int fd = it.value();
-        if (awaitAnswer(fd, 0) == 0)
-            return Reach::NoAnswer;
-        // It answers again (or let that connection go): a new one carries
-        // this request.
+    int fd = -1;
+    bool waitedFor = false;
+    if (const auto it = waiting.connections.find(peer.path); it != waiting.connections.end()) {
+        const Held held = it.value();
+        waiting.connections.erase(it);
+        if (awaitAnswer(held.fd, 0) == 0) {
+            fd = held.fd;
+            waitedFor = held.waitedFor;
+        } else {
+            // It answered, and reads what waits there; or it let the
+            // connection go.
+            ::close(held.fd);
+        }
+    }
+    if (fd < 0) {
+        Reach reach = Reach::Gone;
+        fd = connectTo(peer.path, &reach);
+        if (fd < 0)
+            return reach;
+    }
+    if (!writeFrame(fd, bytes)) {
         ::close(fd);
-        waiting.sockets.remove(peer.path);
+        return Reach::NoAnswer;
     }
-    if (!ownProcess && peer.process.stopped())
-        return Reach::NoAnswer;
-    const QByteArray name = QFile::encodeName(peer.path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof(address.sun_path))
-        return Reach::Gone;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return Reach::NoAnswer;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        const int error = errno;
+    const bool mustAnswer = raise && !ownProcess;
+    const int answer = awaitAnswer(fd, mustAnswer && !waitedFor && !peer.process.stopped() ? MessageBus::kAnswerWaitMs : 0);
+    if (answer != 0) {
         ::close(fd);
-        if (error == ECONNREFUSED || error == ENOENT) {
-            // Nobody listens there any more.
-            QLocalServer::removeServer(peer.path);
-            return Reach::Gone;
-        }
-        return Reach::NoAnswer;   // its queue of connections is full
+        return answer > 0 ? Reach::Taken : Reach::Gone;
     }
-    if (!ownProcess) {
-        const int answer = awaitAnswer(fd, MessageBus::kAnswerWaitMs);
-        if (answer == 0) {
-            waiting.sockets.insert(peer.path, fd);
-            return Reach::NoAnswer;
-        }
-        if (answer < 0) {
-            ::close(fd);
-            return Reach::Gone;
-        }
-    }
-    const bool written = writeWhole(fd, bytes);
-    ::close(fd);
-    return written ? Reach::Taken : Reach::NoAnswer;
+    waiting.connections.insert(peer.path, {fd, waitedFor || mustAnswer});
+    return mustAnswer ? Reach::NoAnswer : Reach::Taken;
 }
 
-bool sendTo(const QString& caption, const QByteArray& bytes)
+bool sendTo(const QString& caption, const QByteArray& bytes, bool raise)
 {
     for (const Peer& peer : livePeers(caption))
-        if (deliver(peer, bytes) == Reach::Taken)
+        if (deliver(peer, bytes, raise) == Reach::Taken)
             return true;
     return false;
 }
@@ -381,12 +405,12 @@ bool MessageBus::exists(const QString& caption)
 
 bool MessageBus::post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam)
 {
-    return sendTo(caption, frame(PostFrame, message, wParam, lParam));
+    return sendTo(caption, frame(PostFrame, message, wParam, lParam), false);
 }
 
 bool MessageBus::raise(const QString& caption)
 {
-    return sendTo(caption, frame(RaiseFrame, 0, 0, 0));
+    return sendTo(caption, frame(RaiseFrame, 0, 0, 0), true);
 }
 
 QList<qint64> MessageBus::owners(const QString& caption)

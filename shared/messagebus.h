@@ -56,18 +56,21 @@ public:
     // its process still runs, whether or not it answers (FindWindow). No
     // connection is made: asking never waits on a program.
     static bool exists(const QString& caption);
-    // Posts to one program that registered caption. False when none runs,
-    // or none answered within kAnswerWaitMs (stopped, hung, or busy).
+    // Posts to one program that registered caption, without waiting for
+    // it: a program that does not answer yet (busy, starting, stopped)
+    // takes the message when it answers. False when none runs.
     static bool post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
-    // Asks the program that registered caption to come to the front; false
-    // as for post.
+    // Asks the program that registered caption to come to the front and
+    // waits up to kAnswerWaitMs for it to answer. False when none runs or
+    // none answered (stopped, hung, busy): the request waits for it, and
+    // while it has not answered, asking again does not wait.
     static bool raise(const QString& caption);
     // The process ids of the running programs that registered caption.
     static QList<qint64> owners(const QString& caption);
 
-    // How long a post or raise waits for a program to take it. A program
-    // that has not answered gets no second connection from this process
-    // until it answers the first: asking again returns at once.
+    // How long a request to come forward waits for the program. A program
+    // that does not answer gets one connection from this process, on which
+    // what is sent to it waits, never a queue of them.
     static constexpr int kAnswerWaitMs = 2000;
 
 signals:

@@ -303,11 +303,12 @@ private slots:
         QVERIFY(MessageBus::exists(caption));
     }
 
-    // A program whose process runs is found though it takes no connection:
-    // stopped (SIGSTOP), hung in its event loop, or with its queue of
-    // connections full. It does not answer, so nothing is posted to it; the
-    // sender waits for it once, and queues no connection at it while it
-    // does not answer. Once it ends it is gone, with its socket.
+    // A program whose process runs is found though it does not answer:
+    // stopped (SIGSTOP) or hung in its event loop. A request to come forward
+    // tells that it did not answer (waiting for it once, a stopped one not
+    // at all); posts are not waited for. What is sent waits for it on one
+    // connection: no queue of connections piles up at it. Once it ends it
+    // is gone, with its socket.
     void aProgramThatDoesNotAnswerStillRuns()
     {
         test::TestInstall install(false);
@@ -334,22 +335,24 @@ private slots:
         QVERIFY(MessageBus::post(caption, 0x8750, 7, 4321));
         QVERIFY(MessageBus::raise(caption));
 
-        // Stopped: it runs, does not answer, and gets no connection.
+        // Stopped: it runs and does not answer; one connection holds what
+        // is sent to it.
         QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
         QVERIFY(test::waitUntil([&] { return ProcessId::of(pid).stopped(); }));
         const int before = connectionsTo(socket);
         for (int i = 0; i < 5; ++i) {
             QVERIFY(MessageBus::exists(caption));
             QVERIFY(!MessageBus::raise(caption));
-            QVERIFY(!MessageBus::post(caption, 0x8750, 8, 4321));
+            QVERIFY(MessageBus::post(caption, 0x8750, 8, 4321));
         }
         QCOMPARE(MessageBus::owners(caption), QList<qint64>{pid});
-        QCOMPARE(connectionsTo(socket), before);
+        QVERIFY(connectionsTo(socket) <= before + 1);
         QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
         QVERIFY(test::waitUntil([&] { return MessageBus::raise(caption); }));
 
         // Hung in its event loop (the peer's message 1): the first request
-        // waits for it and leaves one connection; the next ones queue none.
+        // waits for it in vain and leaves one connection; the next ones
+        // neither wait nor queue another.
         QVERIFY(MessageBus::post(caption, 1, 0, 0));
         QVERIFY(test::waitUntil([&] { return !MessageBus::raise(caption); }));
         const int waiting = connectionsTo(socket);
@@ -370,7 +373,8 @@ private slots:
     }
 
     // A program of this process whose queue of connections is full (it
-    // takes none) still runs: it is found, and a post to it fails at once.
+    // takes none) still runs: it is found, and a post to it fails at once
+    // (it used to be taken for gone).
     void aProgramWithAFullQueueStillRuns()
     {
         test::TestInstall install(false);

@@ -193,7 +193,7 @@ inline QList<qint64> programProcesses(const QString& programPath, const QString&
 
 // The process of the IDE that the programmer started: it is on the bus under
 // the installation folder, the programmer's wait for it has ended, and it
-// answers (its start-up is over: a message it ignores is taken). 0 when
+// answers (its start-up is over: it comes to the front when asked). 0 when
 // none came within the hang bound.
 template <typename App>
 inline qint64 ideProcess(App& app)
@@ -202,7 +202,7 @@ inline qint64 ideProcess(App& app)
     const QString ide = korvan::MessageBus::ideCaption();
     korvan::test::waitUntil([&] {
         owners = korvan::MessageBus::owners(ide);
-        return owners.size() == 1 && !app.windowwait.waiting() && korvan::MessageBus::post(ide, 0, 0, 0);
+        return owners.size() == 1 && !app.windowwait.waiting() && korvan::MessageBus::raise(ide);
     });
     return owners.size() == 1 ? owners.first() : 0;
 }

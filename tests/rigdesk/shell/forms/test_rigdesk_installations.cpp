@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(launcher.starts, QStringList{QStringLiteral("onesheetkf02.exe")});
         QVERIFY(waitUntil([&] { return !rigA.windowwait.waiting(); }));
         QVERIFY(korvan::MessageBus::exists(QStringLiteral("onesheetkf02")));
-        QVERIFY(waitUntil([&] { return korvan::MessageBus::post(QStringLiteral("onesheetkf02"), 0, 0, 0); }));
+        QVERIFY(waitUntil([&] { return korvan::MessageBus::raise(QStringLiteral("onesheetkf02")); }));
         rigA.pkvice->item(QStringLiteral("subconfirmselection"))->trigger();
         QCOMPARE(launcher.starts.size(), 1);
 
