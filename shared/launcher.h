@@ -55,8 +55,6 @@ public:
     // The process id of the running program of caption; 0 when none runs.
     qint64 running(const QString& caption) const;
 
-    Launcher& launcher() const { return m_launcher; }
-
 private:
     Launcher& m_launcher;
     QHash<QString, ProcessId> m_started;
