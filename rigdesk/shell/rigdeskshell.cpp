@@ -26,6 +26,7 @@ const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
 // caption would leave the box without one.
 const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
 const QString kStartFailedCaption = QStringLiteral("program start failed");
+const QString kNoConfirmCaption = QStringLiteral("no confirmation program");
 
 bool fileExists(const QString& windowsPath)
 {
@@ -285,13 +286,21 @@ QString RigdeskShell::subconfirmselectionClick()
         m_state.chiptype = *v;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString confirmexe = korvan::keyValue(chip, QStringLiteral("confirmexe"));
-    if (!confirmexe.isEmpty() && korvan::MessageBus::exists(confirmexe)) {
+    // A chip without a confirmation sheet names no program: a name built
+    // from the empty key would be the chip folder's ".exe".
+    if (confirmexe.trimmed().isEmpty()) {
+        m_state.prompter.messageBox(Prompter::Warning, kNoConfirmCaption,
+            QStringLiteral("The chip %1 has no confirmation program (its key confirmexe is empty).").arg(chip->text()),
+            Prompter::Ok);
+        return QString();
+    }
+    if (korvan::MessageBus::exists(confirmexe)) {
         korvan::MessageBus::raise(confirmexe);
         return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
     QString refused;
-    if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program, &refused).isEmpty()) {
+    if (korvan::Launcher::resolveProgram(program, &refused).isEmpty()) {
         if (refused.isEmpty())
             korvan::prompts::fileNotFound(m_state.prompter, program);
         else

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -306,6 +307,56 @@ private slots:
         QCOMPARE(d.programCounter(), QStringLiteral("0001"));
     }
 
+    // F1 in download mode fills the OBJ Download window's bar; F1 after the
+    // next assembly with the switch on normal mode is refused, and by the
+    // time its box is up the window no longer shows the last download's
+    // bar and address beside the new object's words (the board still holds
+    // the old program). The box belongs to that window, which stays on top,
+    // so it is in front of it.
+    void aRefusedDownloadShowsNoOldBar()
+    {
+        korvan::QtPrompter boxes;
+        Desk d;
+        d.desk = std::make_unique<Emudesk>(boxes, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QVERIFY(d.assemble());
+        QWidget* window = d.desk->pobjdownloadform;
+        auto* bar = window->findChild<QProgressBar*>(QStringLiteral("objdownloadprogress"));
+        auto* label = window->findChild<QLabel*>(QStringLiteral("objdownloadlabel"));
+        QVERIFY(bar && label);
+        d.board->setMode(BoardMode::Download);
+        d.item("objdownloadshortkey")->trigger();
+        d.settle();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(label->text() != QLatin1String("0H"));
+
+        d.board->setMode(BoardMode::Normal);
+        QVERIFY(d.assemble());
+        QString boxText;
+        QWidget* boxWindow = nullptr;
+        int barAtBox = -1;
+        QString labelAtBox;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxText = box->text();
+            boxWindow = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            barAtBox = bar->value();
+            labelAtBox = label->text();
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start(1);
+        d.item("objdownloadshortkey")->trigger();
+        QCOMPARE(boxText, icetexts::switchToDownloadMode);
+        QCOMPARE(boxWindow, window);
+        QCOMPARE(barAtBox, 0);
+        QCOMPARE(labelAtBox, QStringLiteral("0H"));
+    }
+
     // Another source opened over an assembled one: the old listing goes,
     // its place says how to see the new one, and a click where the old lines
     // stood sets no breakpoint; the next assembly shows the new listing.
@@ -362,8 +413,9 @@ private slots:
     }
 
     // The error window stays away at the start and comes with the first
-    // message: the board lost during the OBJ download. It shows the message
-    // from its first column, though its last line is wider than the window.
+    // message: the board lost during the OBJ download, in the download's
+    // own words (no word of another program's port). It shows the message
+    // from its first column, though its first line is wider than the window.
     void errorWindowComesWithItsMessageFromItsFirstColumn()
     {
         Desk d;
@@ -388,8 +440,8 @@ private slots:
         d.settle();
         QVERIFY(korvan::test::waitUntil([&d] { return d.desk->perrorice->isVisible(); }));
         const QStringList lines = d.desk->perrorice->lines();
-        QVERIFY2(lines.size() > 2 && lines.first().startsWith(QLatin1String("rs232 Connect Fail!"))
-                && lines.last().startsWith(QLatin1String("the download was cut short")),
+        QVERIFY2(lines.size() == 3 && lines.first().startsWith(QLatin1String("OBJ download: the serial port was lost"))
+                && lines.last().startsWith(QLatin1String(" please check the port")),
             qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(mapped, 1);
         QScrollBar* sideways = d.desk->perrorice->errorreadedit()->horizontalScrollBar();
