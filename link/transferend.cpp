@@ -108,6 +108,14 @@ TransferMessage transferendmessage(const TransferOutcome& o, const TransferWords
     return {};
 }
 
+TransferEndFunctions::TransferEndFunctions(std::function<void()> fillbars, std::function<void()> endfollowers,
+    std::function<void(const TransferMessage&)> tell, std::function<void()> giveback)
+    : m_fill(std::move(fillbars)), m_follow(std::move(endfollowers)), m_tell(std::move(tell)),
+      m_back(std::move(giveback))
+{
+    Q_ASSERT(m_fill && m_follow && m_tell && m_back);
+}
+
 void endtransfer(const TransferOutcome& outcome, const TransferWords& words, TransferEndSteps& steps)
 {
     if (outcome.whole())

@@ -19,6 +19,8 @@
 // program implements.
 #include <QString>
 
+#include <functional>
+
 namespace emudesk {
 
 enum class TransferEnd {
@@ -112,6 +114,25 @@ public:
     virtual void tell(const TransferMessage& message) = 0;
     // The port closed, the controls the start took given back.
     virtual void giveback() = 0;
+};
+
+// The steps of a program given as four functions, each of them required
+// (an end that has nothing to follow passes a function that says why it
+// does nothing).
+class TransferEndFunctions : public TransferEndSteps {
+public:
+    TransferEndFunctions(std::function<void()> fillbars, std::function<void()> endfollowers,
+        std::function<void(const TransferMessage&)> tell, std::function<void()> giveback);
+    void fillbars() override { m_fill(); }
+    void endfollowers() override { m_follow(); }
+    void tell(const TransferMessage& message) override { m_tell(message); }
+    void giveback() override { m_back(); }
+
+private:
+    std::function<void()> m_fill;
+    std::function<void()> m_follow;
+    std::function<void(const TransferMessage&)> m_tell;
+    std::function<void()> m_back;
 };
 
 // The rule: fillbars only for a whole transfer; endfollowers for every

@@ -787,26 +787,6 @@ void Transfer::savefile(const QString& path, const QStringList& rows)
 
 namespace {
 
-// The IDE's steps of a transfer's end.
-class ObjEndSteps : public TransferEndSteps {
-public:
-    ObjEndSteps(std::function<void()> fill, std::function<void(const QString&)> tell, std::function<void()> back)
-        : m_fill(std::move(fill)), m_tell(std::move(tell)), m_back(std::move(back))
-    {
-    }
-    void fillbars() override { m_fill(); }
-    // The body's stages after a failed one were never started, and
-    // "Assembler & Download" ends with the thread whatever its end.
-    void endfollowers() override {}
-    void tell(const TransferMessage& message) override { m_tell(message.text); }
-    void giveback() override { m_back(); }
-
-private:
-    std::function<void()> m_fill;
-    std::function<void(const QString&)> m_tell;
-    std::function<void()> m_back;
-};
-
 TransferWords objwords(ObjThread t)
 {
     TransferWords w;
@@ -822,9 +802,12 @@ TransferWords objwords(ObjThread t)
 void Transfer::endsteps()
 {
     const ObjThread t = m_job.thread;
-    ObjEndSteps steps(
+    TransferEndFunctions steps(
         [this, t] { post(fullbar(isdownload(t) ? objctl::objdownloadprogress : objctl::objuploadprogress)); },
-        [this](const QString& text) { m_ice.showiceerror(text); },
+        // The body's stages after a failed one were never started, and
+        // "Assembler & Download" ends with the thread whatever its end.
+        [] {},
+        [this](const TransferMessage& m) { m_ice.showiceerror(m.text); },
         [this, t] {
             m_ice.link.closeiceport();
             post(endobjtransfercontrols(t, m_ice.flags.resetdone.load() == 1, m_ice.flags.assembleok.load() == 1));

@@ -92,29 +92,6 @@ VersionRead::Start VersionRead::subuploadiceordownloadversionClick(const Version
     return Start::Started;
 }
 
-namespace {
-
-class VersionEnd : public TransferEndSteps {
-public:
-    VersionEnd(std::function<void()> fill, std::function<void(const QString&)> tell, std::function<void()> back)
-        : m_fill(std::move(fill)), m_tell(std::move(tell)), m_back(std::move(back))
-    {
-    }
-    void fillbars() override { m_fill(); }
-    // Nothing waits on the version read: the ROM build reads its line when
-    // it runs.
-    void endfollowers() override {}
-    void tell(const TransferMessage& message) override { m_tell(message.text); }
-    void giveback() override { m_back(); }
-
-private:
-    std::function<void()> m_fill;
-    std::function<void(const QString&)> m_tell;
-    std::function<void()> m_back;
-};
-
-} // namespace
-
 void VersionRead::execute(const VersionUnlockFacts& facts)
 {
     IceContext ice = m_rc.context();
@@ -161,8 +138,11 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
     TransferWords words;
     words.command = versiontexts::uploadItem;
     // The bar runs from 0 to 100.
-    VersionEnd steps([&ice, &v] { ice.view.post(UiChange::setValue(v, versionctl::iceversionupprogress, 100)); },
-        [&ice](const QString& text) { ice.showiceerror(text); },
+    TransferEndFunctions steps([&ice, &v] { ice.view.post(UiChange::setValue(v, versionctl::iceversionupprogress, 100)); },
+        // Nothing waits on the version read: the ROM build reads its line
+        // when it runs.
+        [] {},
+        [&ice](const TransferMessage& m) { ice.showiceerror(m.text); },
         [&] {
             // Also after a failure, so that nothing stays locked and the
             // port is not left open.

@@ -260,35 +260,15 @@ void PacedUpload::report(const QString& text)
         Qt::QueuedConnection);
 }
 
-namespace {
-
-class PacedEnd : public emudesk::TransferEndSteps {
-public:
-    PacedEnd(std::function<void()> fill, std::function<void(const QString&)> tell, std::function<void()> back)
-        : m_fill(std::move(fill)), m_tell(std::move(tell)), m_back(std::move(back))
-    {
-    }
-    void fillbars() override { m_fill(); }
-    // A read of the running board starts nothing after it.
-    void endfollowers() override {}
-    void tell(const emudesk::TransferMessage& message) override { m_tell(message.text); }
-    void giveback() override { m_back(); }
-
-private:
-    std::function<void()> m_fill;
-    std::function<void(const QString&)> m_tell;
-    std::function<void()> m_back;
-};
-
-} // namespace
-
 void PacedUpload::endsteps(Passes& passes, const emudesk::TransferOutcome& outcome, bool continuous)
 {
     emudesk::TransferWords words;
     words.command = m_setup.command + (continuous ? QStringLiteral(" Run Continuously") : QStringLiteral(" Run Once"));
     words.unit = QStringLiteral("pass");
-    PacedEnd steps([this] { editshown([](PacedShown& s) { s.progress = emudesk::kFullBar; }); },
-        [this](const QString& text) { report(text); },
+    emudesk::TransferEndFunctions steps([this] { editshown([](PacedShown& s) { s.progress = emudesk::kFullBar; }); },
+        // A read of the running board starts nothing after it.
+        [] {},
+        [this](const emudesk::TransferMessage& m) { report(m.text); },
         [this, &passes] {
             m_link.closeboardport();
             QMetaObject::invokeMethod(

@@ -328,26 +328,6 @@ RamTest::Hs RamTest::otphandshake(std::atomic<quint8>& stop)
 
 namespace {
 
-// The RAM test's steps of a transfer's end.
-class RamEnd : public emudesk::TransferEndSteps {
-public:
-    RamEnd(std::function<void()> fill, std::function<void()> follow, std::function<void(const QString&)> tell,
-        std::function<void()> back)
-        : m_fill(std::move(fill)), m_follow(std::move(follow)), m_tell(std::move(tell)), m_back(std::move(back))
-    {
-    }
-    void fillbars() override { m_fill(); }
-    void endfollowers() override { m_follow(); }
-    void tell(const emudesk::TransferMessage& message) override { m_tell(message.text); }
-    void giveback() override { m_back(); }
-
-private:
-    std::function<void()> m_fill;
-    std::function<void()> m_follow;
-    std::function<void(const QString&)> m_tell;
-    std::function<void()> m_back;
-};
-
 const char* const kCommands[4] = {"read memory", "write memory", "write memory 2", "write memory 3"};
 
 } // namespace
@@ -362,10 +342,10 @@ void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk
     words.command = QString::fromLatin1(kCommands[bar]);
     words.writes = bar != 0;
     words.unit = bar != 0 ? QStringLiteral("record") : QStringLiteral("block");
-    RamEnd steps([this, bar] { edit([bar](RamShown& s) { s.progress[bar] = emudesk::kFullBar; }); },
+    emudesk::TransferEndFunctions steps([this, bar] { edit([bar](RamShown& s) { s.progress[bar] = emudesk::kFullBar; }); },
         // A station's run that waits on this transfer ends with it.
         [this] { ramlinkfailed = 1; },
-        [this](const QString& text) { reporterror(text); },
+        [this](const emudesk::TransferMessage& m) { reporterror(m.text); },
         [this, &stop, bar] {
             m_link.closeboardport();
             timergo(false);

@@ -154,22 +154,17 @@ emudesk::TransferWords transferwords(TransferThread thread)
     case T::otpbodyupthread:
         w.command = QStringLiteral("Upload ") + caption;
         break;
-    case T::eraseflash1thread:
-    case T::eraseflash2thread:
-    case T::erasebodythread:
-    case T::erase4bitthread:
-    case T::erasemaskthread:
-    case T::erasexilinx1:
-    case T::erasexilinx2thread:
-    case T::eraseotpthread:
-        w.command = QStringLiteral("Erase ") + caption;
-        w.writes = true;
-        break;
     case T::iceversionupload:
     case T::boardversionupload:
         w.command = caption;
         break;
     default:
+        // The erase commands bring no page forward.
+        if (c && c->page.isEmpty()) {
+            w.command = QStringLiteral("Erase ") + caption;
+            w.writes = true;
+            break;
+        }
         // The downloads: "Download 8 bit" and the version downloads name
         // themselves; the others are items of the Download menu.
         w.command = caption.startsWith(QLatin1String("Download")) ? caption : QStringLiteral("Download ") + caption;

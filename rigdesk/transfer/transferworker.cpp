@@ -68,31 +68,6 @@ bool TransferWorker::halted()
     return true;
 }
 
-namespace {
-
-// The programmer's steps of a transfer's end, in the order the one rule
-// runs them.
-class WorkerEnd : public emudesk::TransferEndSteps {
-public:
-    WorkerEnd(std::function<void()> fill, std::function<void()> follow,
-        std::function<void(const emudesk::TransferMessage&)> tell, std::function<void()> back)
-        : m_fill(std::move(fill)), m_follow(std::move(follow)), m_tell(std::move(tell)), m_back(std::move(back))
-    {
-    }
-    void fillbars() override { m_fill(); }
-    void endfollowers() override { m_follow(); }
-    void tell(const emudesk::TransferMessage& message) override { m_tell(message); }
-    void giveback() override { m_back(); }
-
-private:
-    std::function<void()> m_fill;
-    std::function<void()> m_follow;
-    std::function<void(const emudesk::TransferMessage&)> m_tell;
-    std::function<void()> m_back;
-};
-
-} // namespace
-
 void TransferWorker::run()
 {
     execute();
@@ -100,7 +75,7 @@ void TransferWorker::run()
     // sent) is a loss all the same.
     if (m_lost.load())
         m_outcome.lose(m_lastRecord);
-    WorkerEnd steps(
+    emudesk::TransferEndFunctions steps(
         // The bar of the last record loop, when it sent anything.
         [this] {
             if (m_lastLoopSent > 0)

@@ -11,6 +11,7 @@
 
 #include "objtransferrig.h"
 #include "support/testmain.h"
+#include "support/transferends.h"
 
 #include <QtTest>
 
@@ -22,7 +23,7 @@ using boardsim::Space;
 
 namespace {
 
-enum class How { Completed, StopSilent, LostFirst, LostMiddle, LostLast, Short };
+using How = korvan::test::TransferHow;
 
 class Kind {
 public:
@@ -158,31 +159,15 @@ const QStringList kKinds = {QStringLiteral("OBJ download"), QStringLiteral("OBJ 
 
 } // namespace
 
-Q_DECLARE_METATYPE(How)
-
 class TransferEndTable : public QObject {
     Q_OBJECT
 private slots:
     void ends_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<How>("how");
-        int row = 0;
-        for (const QString& name : kKinds) {
+        korvan::test::addtransferrows(kKinds, [](const QString& name) {
             const std::unique_ptr<Kind> k = makeKind(name);
-            const QList<QPair<const char*, How>> hows = {{"completed", How::Completed},
-                {"stop while the board is silent", How::StopSilent}, {"lost at the first frame", How::LostFirst},
-                {"lost at a middle frame", How::LostMiddle}, {"lost at the last frame", How::LostLast},
-                {"short replies", How::Short}};
-            for (const auto& [label, how] : hows) {
-                if (how == How::Short && !k->reads)
-                    continue;
-                if ((how == How::LostMiddle || how == How::LostLast) && k->frames == 1)
-                    continue;
-                if (korvan::test::inShard(row++))
-                    QTest::addRow("%s, %s", qPrintable(name), label) << name << how;
-            }
-        }
+            return korvan::test::TransferFacts{k->frames, k->reads, false};
+        });
     }
     void ends()
     {
@@ -191,29 +176,8 @@ private slots:
         const std::unique_ptr<Kind> k = makeKind(kind);
         Rig r;
         k->prepare(r);
-        Faults faults;
         int lostAt = 0;
-        switch (how) {
-        case How::Completed:
-            break;
-        case How::StopSilent:
-            faults.noAnswer = true;
-            break;
-        case How::LostFirst:
-            lostAt = 1;
-            break;
-        case How::LostMiddle:
-            lostAt = k->frames / 2;
-            break;
-        case How::LostLast:
-            lostAt = k->frames;
-            break;
-        case How::Short:
-            faults.shortReply = 3;
-            break;
-        }
-        if (lostAt > 0)
-            faults.dieAfter = lostAt;
+        const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
         r.board->setFaults(faults);
         k->start(r);
         if (QTest::currentTestFailed())
@@ -236,28 +200,18 @@ private slots:
         // One entry in the error window, in the command's own words; none
         // after a whole transfer or a Stop.
         const QStringList errors = r.errors.entries();
-        switch (how) {
-        case How::Completed:
-        case How::StopSilent:
-            QCOMPARE(errors, QStringList());
-            break;
-        case How::LostFirst:
-        case How::LostMiddle:
-        case How::LostLast:
-            QCOMPARE(errors.size(), 1);
-            QVERIFY2(errors.first().startsWith(k->command + QStringLiteral(": the serial port was lost")),
-                qPrintable(errors.first()));
+        korvan::test::checkendmessages(how, errors, k->command);
+        if (QTest::currentTestFailed())
+            return;
+        if (how == How::LostFirst || how == How::LostMiddle || how == How::LostLast) {
             QVERIFY(r.board->dead());
             QCOMPARE(int(r.board->frames().size()), lostAt);
-            break;
-        case How::Short:
-            // (The version read says in its own words that no version line
-            // is kept.)
-            QCOMPARE(errors.size(), 1);
+        }
+        // (The version read says in its own words that no version line is
+        // kept.)
+        if (how == How::Short)
             QVERIFY2(errors.first().contains(QStringLiteral("came short")) || errors.first().contains(QStringLiteral("came back")),
                 qPrintable(errors.first()));
-            break;
-        }
         // The controls are back, the port is closed, and nothing goes out
         // after the end.
         QVERIFY(k->controlsBack(r));

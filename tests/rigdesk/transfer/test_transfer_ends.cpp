@@ -12,6 +12,7 @@
 #include "rigdesk/transfer/lcdupload.h"
 #include "rigdesk/transfer/ramtest.h"
 #include "support/testmain.h"
+#include "support/transferends.h"
 
 #include <QTest>
 
@@ -22,7 +23,7 @@ using rigdesk::TransferThread;
 
 namespace {
 
-enum class How { Completed, StopSilent, LostFirst, LostMiddle, LostLast, Short, NoAnswer };
+using How = korvan::test::TransferHow;
 
 struct EndRig : Rig {
     EndRig(BoardMode mode, boardsim::BoardKind kind) : Rig(mode, kind) {}
@@ -334,34 +335,15 @@ const QStringList kKinds = {QStringLiteral("Download 4 bit"), QStringLiteral("Up
 
 } // namespace
 
-Q_DECLARE_METATYPE(How)
-
 class TransferEndTable : public QObject {
     Q_OBJECT
 private slots:
     void ends_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<How>("how");
-        int row = 0;
-        for (const QString& name : kKinds) {
+        korvan::test::addtransferrows(kKinds, [](const QString& name) {
             const std::unique_ptr<Kind> k = makeKind(name);
-            const QList<QPair<const char*, How>> hows = {{"completed", How::Completed},
-                {"stop while the board is silent", How::StopSilent}, {"lost at the first frame", How::LostFirst},
-                {"lost at a middle frame", How::LostMiddle}, {"lost at the last frame", How::LostLast},
-                {"short replies", How::Short}, {"no answer", How::NoAnswer}};
-            for (const auto& [label, how] : hows) {
-                if (how == How::Short && !k->reads)
-                    continue;
-                if (how == How::NoAnswer && !k->bounded)
-                    continue;
-                // One frame only: its first is its middle and its last.
-                if ((how == How::LostMiddle || how == How::LostLast) && k->frames == 1)
-                    continue;
-                if (korvan::test::inShard(row++))
-                    QTest::addRow("%s, %s", qPrintable(name), label) << name << how;
-            }
-        }
+            return korvan::test::TransferFacts{k->frames, k->reads, k->bounded};
+        });
     }
     void ends()
     {
@@ -373,30 +355,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        boardsim::Faults faults;
         int lostAt = 0;
-        switch (how) {
-        case How::Completed:
-            break;
-        case How::StopSilent:
-        case How::NoAnswer:
-            faults.noAnswer = true;
-            break;
-        case How::LostFirst:
-            lostAt = 1;
-            break;
-        case How::LostMiddle:
-            lostAt = k->frames / 2;
-            break;
-        case How::LostLast:
-            lostAt = k->frames;
-            break;
-        case How::Short:
-            faults.shortReply = 3;
-            break;
-        }
-        if (lostAt > 0)
-            faults.dieAfter = lostAt;
+        const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
         rig.board().setFaults(faults);
         k->start(rig);
         if (QTest::currentTestFailed())
@@ -424,28 +384,16 @@ private slots:
         // One message in the command's own words; none for a whole
         // transfer or a Stop.
         const QStringList messages = k->messages(rig);
-        switch (how) {
-        case How::Completed:
-        case How::StopSilent:
-            QCOMPARE(messages, QStringList());
-            break;
-        case How::LostFirst:
-        case How::LostMiddle:
-        case How::LostLast:
-            QCOMPARE(messages.size(), 1);
-            QVERIFY2(messages.first().startsWith(k->command + QStringLiteral(": the serial port was lost")),
-                qPrintable(messages.first()));
+        korvan::test::checkendmessages(how, messages, k->command);
+        if (QTest::currentTestFailed())
+            return;
+        if (how == How::LostFirst || how == How::LostMiddle || how == How::LostLast) {
             QVERIFY(rig.board().dead());
             QCOMPARE(rig.board().frames().size(), lostAt);
-            break;
-        case How::Short:
-            QCOMPARE(messages.size(), 1);
+        }
+        if (how == How::Short) {
             QVERIFY2(messages.first().startsWith(k->command + QStringLiteral(": ")), qPrintable(messages.first()));
             QVERIFY2(messages.first().contains(QStringLiteral("came short from the board")), qPrintable(messages.first()));
-            break;
-        case How::NoAnswer:
-            QCOMPARE(messages.size(), 1);
-            break;
         }
         // The controls are back, and nothing goes out after the end.
         QVERIFY(k->controlsBack(rig));

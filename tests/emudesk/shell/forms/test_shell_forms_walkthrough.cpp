@@ -137,6 +137,20 @@ struct Desk {
     {
         return desk->pmemory->memorygrid()->model()->index(row, column + 1).data().toString();
     }
+    // Answers the next real box with Enter, as a user does; seen (when
+    // given) looks at it first.
+    void answerNextBox(QTimer& answer, const std::function<void(QMessageBox*)>& seen)
+    {
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&answer, seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen(box);
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start(1);
+    }
     // A key pressed where the keyboard is; false when no window has it.
     bool pressKey(Qt::Key key) { return korvan::test::pressKey(key); }
     int framesStartingWith(const char* head) const
@@ -277,15 +291,7 @@ private slots:
 
         QString boxText;
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            boxText = box->text();
-            answer.stop();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        answer.start(1);
+        d.answerNextBox(answer, [&](QMessageBox* box) { boxText = box->text(); });
         QVERIFY(d.pressKey(Qt::Key_F1));
         QCOMPARE(boxText, icetexts::switchToDownloadMode);
         QVERIFY(!QApplication::activeModalWidget());
@@ -338,18 +344,12 @@ private slots:
         int barAtBox = -1;
         QString labelAtBox;
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
+        d.answerNextBox(answer, [&](QMessageBox* box) {
             boxText = box->text();
             boxWindow = box->parentWidget() ? box->parentWidget()->window() : nullptr;
             barAtBox = bar->value();
             labelAtBox = label->text();
-            answer.stop();
-            QTest::keyClick(box, Qt::Key_Return);
         });
-        answer.start(1);
         d.item("objdownloadshortkey")->trigger();
         QCOMPARE(boxText, icetexts::switchToDownloadMode);
         QCOMPARE(boxWindow, window);

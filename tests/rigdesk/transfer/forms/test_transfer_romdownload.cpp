@@ -123,6 +123,15 @@ struct Programmer {
         return korvan::localPath(key("emulatorpath") + QLatin1Char('\\') + key(keyName));
     }
     QString currentPage() { return download().pagedownload()->currentWidget()->objectName(); }
+    // "ROM download to ICE board" with kf02's release ROM and its object.
+    void romDownloadOfTheRelease()
+    {
+        app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QString samples = install.path(QStringLiteral("SAMPLES/kf02/"));
+        prompter.answerFile(samples + QStringLiteral("kf02release.rom"));
+        prompter.answerFile(samples + QStringLiteral("kf02release.obj"));
+        download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+    }
     // Ticks the download window's timer until the queued chain is idle and
     // every transfer has ended.
     bool runChain()
@@ -301,11 +310,7 @@ private slots:
     {
         Programmer p(QStringLiteral("kf02"), 8);
         QVERIFY(p.selected);
-        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
-        const QString samples = p.install.path(QStringLiteral("SAMPLES/kf02/"));
-        p.prompter.answerFile(samples + QStringLiteral("kf02release.rom"));
-        p.prompter.answerFile(samples + QStringLiteral("kf02release.obj"));
-        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        p.romDownloadOfTheRelease();
         QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
 
         // The board's version record was read by an earlier mask download;
@@ -334,14 +339,10 @@ private slots:
     {
         Programmer p(QStringLiteral("kf02"), 8);
         QVERIFY(p.selected);
-        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
-        const QString samples = p.install.path(QStringLiteral("SAMPLES/kf02/"));
-        p.prompter.answerFile(samples + QStringLiteral("kf02release.rom"));
-        p.prompter.answerFile(samples + QStringLiteral("kf02release.obj"));
         boardsim::Faults silent;
         silent.noAnswer = true;
         p.boards.board(1).setFaults(silent);
-        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        p.romDownloadOfTheRelease();
         QVERIFY(korvan::test::waitUntil([&] {
             p.controller().systemtimerTimer();
             return !p.boards.board(1).frames().isEmpty();
