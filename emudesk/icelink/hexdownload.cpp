@@ -119,6 +119,8 @@ void HexDownload::loadfile(const QString& path)
 HexDownload::Start HexDownload::menuobjdownloadClick()
 {
     m_host.showwindow();
+    if (m_transfer)
+        m_transfer->resetside(objwin::pchex, true);
     HexImportFlags& f = m_host.flags();
     if (m_host.cprojectok()) {
         m_host.settransform({}, {});
@@ -235,6 +237,8 @@ HexDownload::Start HexDownload::starthexupload()
 HexDownload::Start HexDownload::menuobjuploadClick()
 {
     m_host.showpage(true);
+    if (m_transfer)
+        m_transfer->resetside(objwin::pchex, false);
     return starthexupload();
 }
 

@@ -172,7 +172,10 @@ void ChipSelection::bodylistboxClick()
         korvan::MessageBus::post(bus::kTouchPadCaption, bus::kTouchPadSelectMessage, t, bus::kTouchPadSelectLParam);
 
     MainMenuView& menu = m_ctx.menu;
-    menu.subconfirmselectionEnabled = !isOneOf(t, {48, 49, 61});
+    // A chip that names no confirmation program (the ID writer's) has no
+    // sheet to view either.
+    menu.subconfirmselectionEnabled =
+        !isOneOf(t, {48, 49, 61}) && !korvan::keyValue(chip, QStringLiteral("confirmexe")).trimmed().isEmpty();
     menu.maindownloadEnabled = !s.idWriterChip();
     menu.mainlcdEnabled = !s.idWriterChip();
     menu.mainhelpEnabled = !s.idWriterChip();

@@ -31,6 +31,7 @@ const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
 // caption would leave the box without one.
 const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
 const QString kStartFailedCaption = QStringLiteral("program start failed");
+const QString kNoConfirmCaption = QStringLiteral("no confirmation program");
 
 bool fileExists(const QString& windowsPath)
 {
@@ -301,15 +302,21 @@ QString RigdeskShell::subconfirmselectionClick()
         m_state.chiptype = *v;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString confirmexe = korvan::keyValue(chip, QStringLiteral("confirmexe"));
-    if (!confirmexe.isEmpty()) {
-        if (const qint64 running = m_state.programs.running(confirmexe)) {
-            bringForward(confirmexe, confirmexe, running);
-            return QString();
-        }
+    // A chip without a confirmation sheet names no program: a name built
+    // from the empty key would be the chip folder's ".exe".
+    if (confirmexe.trimmed().isEmpty()) {
+        m_state.prompter.messageBox(Prompter::Warning, kNoConfirmCaption,
+            QStringLiteral("The chip %1 has no confirmation program (its key confirmexe is empty).").arg(chip->text()),
+            Prompter::Ok);
+        return QString();
+    }
+    if (const qint64 running = m_state.programs.running(confirmexe)) {
+        bringForward(confirmexe, confirmexe, running);
+        return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
     QString refused;
-    if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program, &refused).isEmpty()) {
+    if (korvan::Launcher::resolveProgram(program, &refused).isEmpty()) {
         if (refused.isEmpty())
             korvan::prompts::fileNotFound(m_state.prompter, program);
         else

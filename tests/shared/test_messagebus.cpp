@@ -155,7 +155,7 @@ private slots:
         const QString socketPath = QDir(install.busFolder()).entryList(QDir::System | QDir::Files).value(0);
         QLocalSocket peer;
         peer.connectToServer(QDir(install.busFolder()).filePath(socketPath));
-        QVERIFY(peer.waitForConnected(1000));
+        QVERIFY(peer.waitForConnected(korvan::test::kHangBoundMs));
         QByteArray frame("KVB1\x01", 5);
         frame += QByteArray::fromHex("00008750" "0000000000000007" "00000000000010E1");
         peer.write(frame + QByteArray(25, 'x') + frame);

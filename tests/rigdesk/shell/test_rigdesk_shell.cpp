@@ -259,7 +259,9 @@ private slots:
         QCOMPARE(s.launcher.starts.size(), 1);
     }
 
-    void viewConfirmWithoutSheetProgramReportsThePath()
+    // A chip whose keys name no sheet program: View Confirm says so, rather
+    // than naming the chip folder's ".exe" as a missing file.
+    void viewConfirmWithoutSheetProgramSaysSo()
     {
         TestInstall install;
         QVERIFY(rigtest::selectChipInFile(install, "kc0", 0));  // no sheet program
@@ -267,8 +269,9 @@ private slots:
         s.start();
         s.shell.subconfirmselectionClick();
         QVERIFY(s.launcher.starts.isEmpty());
-        QCOMPARE(s.prompter.last()->caption, QStringLiteral("open file not found"));
-        QVERIFY(s.prompter.last()->text.startsWith(install.path(QStringLiteral("KC/KC0/.exe\n"))));
+        QCOMPARE(s.prompter.last()->caption, QStringLiteral("no confirmation program"));
+        QCOMPARE(s.prompter.last()->text,
+            QStringLiteral("The chip kc0 has no confirmation program (its key confirmexe is empty)."));
     }
 
     void firstShowFindsTheSelectedChipOnce()
