@@ -124,6 +124,9 @@ QStringList closeEveryWindow(SweptProgram& program, SweepPrompter& prompter);
 // then the way out.
 SweepResult closeSweepAndLeave(SweptProgram& program, SweepPrompter& prompter);
 
+// A pass over a running program: sweepAndLeave or closeSweepAndLeave.
+using SweepPass = SweepResult (*)(SweptProgram& program, SweepPrompter& prompter);
+
 // Lets the program work: posted events, timers, workers, clock; false when
 // it is still busy after the bound.
 bool settleProgram(SweptProgram& program, int rounds);

@@ -65,22 +65,18 @@ class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
     void everyCommandOnce_data() { builds(); }
-    void everyCommandOnce()
-    {
-        QFETCH(QString, build);
-        SweptTool t(build);
-        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(t.program, t.prompter);
-        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed >= 4);
-    }
+    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
 
     // The watch window closed by its own close first, then every command.
     void everyWindowClosedThenEveryCommand_data() { builds(); }
-    void everyWindowClosedThenEveryCommand()
+    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
+
+private:
+    static void run(korvan::test::SweepPass pass)
     {
         QFETCH(QString, build);
         SweptTool t(build);
-        const korvan::test::SweepResult result = korvan::test::closeSweepAndLeave(t.program, t.prompter);
+        const korvan::test::SweepResult result = pass(t.program, t.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed >= 4);
     }

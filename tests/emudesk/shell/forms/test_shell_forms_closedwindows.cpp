@@ -8,16 +8,11 @@
 #include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/debugwin/forms/tptrace.h"
 #include "emudesk/debugwin/forms/tpuserwatch.h"
-#include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "deskrun.h"
 
-#include "support/boardports.h"
 #include "support/keyboard.h"
-#include "support/manualclock.h"
-#include "support/scriptedprompter.h"
-#include "support/testinstall.h"
 #include "support/testmain.h"
 
 #include <QAbstractButton>
@@ -42,23 +37,7 @@ QString cell(const QAbstractItemView* view, int row, int column)
     return view->model()->index(row, column).data().toString();
 }
 
-struct Desk {
-    Desk() : boards(BoardMode::Normal), board(boards.shared(1)) {}
-    ~Desk()
-    {
-        if (desk) {
-            desk->state.runcontrol->abandonruns();
-            settle();
-        }
-    }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            return desk->state.runcontrol->workers().running() == 0 && desk->state.steprefreshpending.load() == 0;
-        }, 20000));
-        emudesk::test::handlePostedEvents();
-    }
+struct Desk : emudesk::test::DeskOnBoard {
     // A key as the user presses it, where the keyboard is, and its work done.
     bool key(Qt::Key k)
     {
@@ -67,17 +46,6 @@ struct Desk {
         settle();
         return true;
     }
-    QString programCounter() const
-    {
-        return desk->pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext"))->text();
-    }
-
-    korvan::test::TestInstall inst;
-    korvan::ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<boardsim::BoardModel> board;
-    std::unique_ptr<Emudesk> desk;
 };
 
 // A trace buffer whose every step shows DATA 12A at ADDRESS 0-3FF, the
@@ -192,7 +160,7 @@ private slots:
         // shows a stop.
         QTextEdit* source = d.desk->pprogram->programedit();
         source->setPlainText(QStringLiteral("\t.EQ\tFLAGS,$10\n") + source->toPlainText());
-        QVERIFY(emudesk::test::assembleByMenu(*d.desk, d.clock));
+        QVERIFY(d.assemble());
         d.desk->puserwatch->btnwatchselect()->click();
         QListWidget* names = d.desk->puserwatchselect->parameterlist();
         QCOMPARE(names->count(), 1);

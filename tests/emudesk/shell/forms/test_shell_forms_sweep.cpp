@@ -144,16 +144,7 @@ private slots:
         QTest::newRow("ki02 (table assembler), board download") << 1 << int(BoardMode::Download);
         QTest::newRow("ka08 (C mode), board normal") << 73 << int(BoardMode::Normal);
     }
-    void everyCommandOnce()
-    {
-        QFETCH(int, chip);
-        QFETCH(int, mode);
-        SweptDesk d(chip, mode);
-        QVERIFY(d.start());
-        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(d.program, d.prompter);
-        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed > 100);
-    }
+    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
 
     // Every window closed by its own close box first, then every command:
     // the run keys read their stops back into the closed windows, and the
@@ -165,13 +156,16 @@ private slots:
         QTest::newRow("kf02 (4-bit), board normal") << 8 << int(BoardMode::Normal);
         QTest::newRow("ka08 (C mode), board normal") << 73 << int(BoardMode::Normal);
     }
-    void everyWindowClosedThenEveryCommand()
+    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
+
+private:
+    static void run(korvan::test::SweepPass pass)
     {
         QFETCH(int, chip);
         QFETCH(int, mode);
         SweptDesk d(chip, mode);
         QVERIFY(d.start());
-        const korvan::test::SweepResult result = korvan::test::closeSweepAndLeave(d.program, d.prompter);
+        const korvan::test::SweepResult result = pass(d.program, d.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed > 100);
     }

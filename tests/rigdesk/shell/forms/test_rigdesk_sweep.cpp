@@ -124,17 +124,7 @@ private slots:
         QTest::newRow("kf02 (4-bit), board otp") << QStringLiteral("kf02") << 8 << int(BoardMode::Otp);
         QTest::newRow("ki02 (8-bit), board download") << QStringLiteral("ki02") << 1 << int(BoardMode::Download);
     }
-    void everyCommandOnce()
-    {
-        QFETCH(QString, chip);
-        QFETCH(int, type);
-        QFETCH(int, mode);
-        SweptRigdesk r(chip, type, mode);
-        QVERIFY(r.start());
-        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(r.program, r.prompter);
-        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed > 100);
-    }
+    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
 
     // Every window closed by its own close first (the download window's
     // transfers done), then every command: the transfers, the chip changes
@@ -147,14 +137,17 @@ private slots:
         QTest::newRow("kf02 (4-bit), board download") << QStringLiteral("kf02") << 8 << int(BoardMode::Download);
         QTest::newRow("ki02 (8-bit), board download") << QStringLiteral("ki02") << 1 << int(BoardMode::Download);
     }
-    void everyWindowClosedThenEveryCommand()
+    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
+
+private:
+    static void run(korvan::test::SweepPass pass)
     {
         QFETCH(QString, chip);
         QFETCH(int, type);
         QFETCH(int, mode);
         SweptRigdesk r(chip, type, mode);
         QVERIFY(r.start());
-        const korvan::test::SweepResult result = korvan::test::closeSweepAndLeave(r.program, r.prompter);
+        const korvan::test::SweepResult result = pass(r.program, r.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed > 100);
     }

@@ -48,6 +48,8 @@ struct SweptSheetdesk : QObject {
         program.windows = [this] { return app->windows(); };
         program.advanceClock = [this](int ms) { clock.advance(ms); };
         program.running = [this] { return !ended; };
+        // The chip's sheet first, so that the close pass has it to close.
+        program.first = {QStringLiteral("subviewandupdateconfirm")};
         return true;
     }
 
@@ -74,26 +76,20 @@ class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
     void everyCommandOnce_data() { chips(); }
-    void everyCommandOnce()
-    {
-        QFETCH(int, chip);
-        SweptSheetdesk d(chip);
-        QVERIFY(d.start());
-        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(d.program, d.prompter);
-        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed >= 2);
-    }
+    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
 
     // The chip's sheet opened, every window closed by its own close, then
     // every command: View and Update brings the sheet back.
     void everyWindowClosedThenEveryCommand_data() { chips(); }
-    void everyWindowClosedThenEveryCommand()
+    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
+
+private:
+    static void run(korvan::test::SweepPass pass)
     {
         QFETCH(int, chip);
         SweptSheetdesk d(chip);
         QVERIFY(d.start());
-        d.program.first = {QStringLiteral("subviewandupdateconfirm")};
-        const korvan::test::SweepResult result = korvan::test::closeSweepAndLeave(d.program, d.prompter);
+        const korvan::test::SweepResult result = pass(d.program, d.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed >= 2);
     }

@@ -73,27 +73,21 @@ class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
     void everyCommandOnce_data() { programs(); }
-    void everyCommandOnce()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, chip);
-        SweptSheet d(name, chip);
-        QVERIFY(d.start());
-        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(d.program, d.prompter);
-        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed >= 3);
-    }
+    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
 
     // The selection and holder forms closed by their own close, then every
     // command.
     void everyWindowClosedThenEveryCommand_data() { programs(); }
-    void everyWindowClosedThenEveryCommand()
+    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
+
+private:
+    static void run(korvan::test::SweepPass pass)
     {
         QFETCH(QString, name);
         QFETCH(int, chip);
         SweptSheet d(name, chip);
         QVERIFY(d.start());
-        const korvan::test::SweepResult result = korvan::test::closeSweepAndLeave(d.program, d.prompter);
+        const korvan::test::SweepResult result = pass(d.program, d.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed >= 3);
     }
