@@ -95,7 +95,8 @@ endfunction()
 # (korvan::test::inShard) is spread over the cores CTest has.
 # FUNCTIONS f g ... runs the program as one test per test function named,
 # <name> for the first and <name>_<g> for each other, each running only its
-# function: long passes of one program spread over the cores.
+# function: long passes of one program spread over the cores. A function
+# the list does not name is not run.
 function(korvan_test name)
   cmake_parse_arguments(K "" "TIMEOUT;SHARDS" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(NOT K_TIMEOUT)

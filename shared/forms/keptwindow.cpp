@@ -1,11 +1,11 @@
 #include "shared/forms/keptwindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QShowEvent>
-
-#include <utility>
+#include <QCoreApplication>
+#include <QHideEvent>
 
 namespace korvan {
 
@@ -13,9 +13,10 @@ namespace {
 
 // The sub-window an MDI area makes around a plain widget deletes itself and
 // the widget when it is closed; this one is only hidden. Its close still
-// asks the form (which may refuse) and hides it; the next show of the
-// sub-window, from a View item, a tile or the start-up's window places,
-// brings the form back with it.
+// asks the form, which may refuse, but leaves the form shown inside it: the
+// next show of the sub-window, from a View item, a tile or the start-up's
+// window places, brings the form back as it was, where it was, in the state
+// (normal, maximised, minimised) it was closed in.
 class KeptSubWindow : public QMdiSubWindow {
 public:
     KeptSubWindow() { setAttribute(Qt::WA_DeleteOnClose, false); }
@@ -23,21 +24,25 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        QMdiSubWindow::closeEvent(event);
-        if (event->isAccepted() && widget() && widget()->isHidden())
-            m_formHiddenByClose = true;
+        if (QWidget* form = widget()) {
+            QCloseEvent asked;
+            QCoreApplication::sendEvent(form, &asked);
+            if (!asked.isAccepted()) {
+                event->ignore();
+                return;
+            }
+        }
+        event->accept();
     }
-    void showEvent(QShowEvent* event) override
+    void hideEvent(QHideEvent* event) override
     {
-        // A minimised sub-window keeps its form hidden until it is restored,
-        // which shows the form by itself.
-        if (std::exchange(m_formHiddenByClose, false) && widget() && !isMinimized() && !isShaded())
-            widget()->show();
-        QMdiSubWindow::showEvent(event);
+        QMdiSubWindow::hideEvent(event);
+        // A window off the screen is not the one the area's keys and menus
+        // act on.
+        QMdiArea* area = mdiArea();
+        if (!event->spontaneous() && area && area->activeSubWindow() == this)
+            area->setActiveSubWindow(nullptr);
     }
-
-private:
-    bool m_formHiddenByClose = false;
 };
 
 } // namespace
