@@ -12,6 +12,7 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "shared/clock.h"
+#include "shared/forms/keptwindow.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/hookcheck.h"
 #include "shared/prompter.h"
@@ -70,6 +71,10 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
     pobjandrom = std::make_unique<Tpobjandrom>(*conversionhost);
     pwatchcadx = std::make_unique<Tpwatchcadx>(pobjandrom->model);
     p8bitcheckinobjandopt = std::make_unique<Tp8bitcheckinobjandopt>();
+    // The program keeps every window until it ends and reaches each through
+    // its pointer: a close only hides it.
+    for (QWidget* w : windows())
+        korvan::keepOnClose(w);
 
     // The chip selection window's creation leaves the ICE-board circuit
     // download, the OTP body upload and the ICE circuit upload off until a

@@ -59,30 +59,7 @@ private:
     std::function<void(QWidget*)> m_shown;
 };
 
-struct Desk {
-    Desk() : boards(BoardMode::Normal), board(boards.shared(1)) {}
-    ~Desk()
-    {
-        if (desk) {
-            desk->state.runcontrol->abandonruns();
-            settle();
-        }
-    }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            return desk->state.runcontrol->workers().running() == 0 && desk->state.steprefreshpending.load() == 0
-                && desk->state.breaksendfinished.load() == 1;
-        }, 20000));
-        // What the workers posted last, and what that posts in turn.
-        emudesk::test::handlePostedEvents();
-    }
-    bool assemble() { return emudesk::test::assembleByMenu(*desk, clock); }
-    QString programCounter() const
-    {
-        return desk->pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext"))->text();
-    }
+struct Desk : emudesk::test::DeskOnBoard {
     QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
     // The listing line of a source text ("JMP LOOP" finds "JMP\tLOOP").
     int line(const QString& words) const
@@ -160,13 +137,6 @@ struct Desk {
             n += boardsim::BoardModel::hex(f).startsWith(QLatin1String(head));
         return n;
     }
-
-    korvan::test::TestInstall inst;
-    ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<boardsim::BoardModel> board;
-    std::unique_ptr<Emudesk> desk;
 };
 
 } // namespace
