@@ -150,8 +150,8 @@ bool SystemTimer::pollicselectend()
         // A missing source leaves the last copy in place. rigdesk saves
         // whole files, and the copy is written whole too, so the copy is
         // never half a file.
-        korvan::copyFileOverwrite(end, check);
         QString error;
+        korvan::copyFileOverwrite(end, check, &error);
         const bool loaded = m_state.updateselecttree.load(check, &error);
         if (!loaded)
             korvan::prompts::fileNotRead(m_prompter, check, error);
@@ -169,7 +169,8 @@ void SystemTimer::pollstatus()
     // rigdesk writes the status file on its ICE command and its port
     // choice; between those an idle IDE writes nothing.
     if (m_statusCopy.due(status, copy)) {
-        korvan::copyFileOverwrite(status, copy);
+        QString copyError;
+        korvan::copyFileOverwrite(status, copy, &copyError);
         if (!QFileInfo(copy).isFile()) {
             korvan::prompts::fileNotFound(m_prompter, status);
         } else {
