@@ -179,6 +179,12 @@ private slots:
         QStringList tra;
         QVERIFY(korvan::readTextLines(dir.filePath(QStringLiteral("prog.tra")), tra));
         QCOMPARE(tra.last(), QStringLiteral("No error"));
+        // The files are named after the HEX file without its extension,
+        // whatever its length; a name without one is kept whole, never cut
+        // into the folder above.
+        QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.hex")), QStringLiteral("/p/chex/blink"));
+        QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.ihex")), QStringLiteral("/p/chex/blink"));
+        QCOMPARE(heximportbase(QStringLiteral("/p/chex/ab")), QStringLiteral("/p/chex/ab"));
         QCOMPARE(transformhexfile({QStringLiteral("hexcode file in c"), dir.filePath(QStringLiteral("gone.hex")), {dir.path()}}, {})
                      .status,
             HexTransformFiles::HexMissing);
