@@ -192,26 +192,17 @@ void sourceSave(Way way, const Outside& out)
     verifyRefused(out, Way::Link, ide.texts(), source);
 }
 
-void romText(Way way, const Outside& out)
+// A file the Assembler writes beside the program: the object file, the ROM
+// text the 4-bit back end builds after it.
+void assemblerOutput(Way way, const Outside& out, const char* file)
 {
     Q_UNUSED(way);
     Ide ide;
     ide.start();
-    const QString rom = ide.sample("kf02/kf02.rom");
-    out.linkAt(rom);
+    const QString target = ide.sample("kf02/") + QLatin1String(file);
+    out.linkAt(target);
     QVERIFY(ide.assemble());
-    verifyRefused(out, Way::Link, ide.texts(), rom);
-}
-
-void assemblerObject(Way way, const Outside& out)
-{
-    Q_UNUSED(way);
-    Ide ide;
-    ide.start();
-    const QString object = ide.sample("kf02/kf02.obj");
-    out.linkAt(object);
-    QVERIFY(ide.assemble());
-    verifyRefused(out, Way::Link, ide.texts(), object);
+    verifyRefused(out, Way::Link, ide.texts(), target);
 }
 
 // The C project's two trees: the C file-name tree rewritten at the C
@@ -441,8 +432,8 @@ const QList<Write>& writes()
 {
     static const QList<Write> table = {
         {"emudesk source save", sourceSave, false},
-        {"emudesk Assembler object file", assemblerObject, false},
-        {"emudesk ROM text", romText, false},
+        {"emudesk Assembler object file", [](Way w, Outside& o) { assemblerOutput(w, o, "kf02.obj"); }, false},
+        {"emudesk ROM text", [](Way w, Outside& o) { assemblerOutput(w, o, "kf02.rom"); }, false},
         {"emudesk C file-name tree", [](Way w, Outside& o) { cTree(w, o, "cfilenametree", "blinkcfilenametree.dat"); }, true},
         {"emudesk name tree", [](Way w, Outside& o) { cTree(w, o, "nametree", "blinknametree.dat"); }, true},
         {"emudesk HEX transform report", [](Way w, Outside& o) { hexFile(w, o, "blink.tra"); }, false},

@@ -381,11 +381,7 @@ private slots:
     // goes on without a map.
     void mapThatIsNoFile_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << "fifo" << "a named pipe (FIFO), not a regular file";
-        QTest::newRow("/dev/zero") << "/dev/zero" << "a character device, not a regular file";
-        QTest::newRow("folder") << "folder" << "a folder, not a file";
+        korvan::test::notAFileRows(true);
     }
     void mapThatIsNoFile()
     {

@@ -303,10 +303,7 @@ private slots:
     // names it, never waited on or read without end, and the window is up.
     void lcdMapThatIsNoFile_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << "fifo" << "a named pipe (FIFO), not a regular file";
-        QTest::newRow("/dev/zero") << "/dev/zero" << "a character device, not a regular file";
+        korvan::test::notAFileRows(false);
     }
     void lcdMapThatIsNoFile()
     {
