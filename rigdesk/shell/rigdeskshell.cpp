@@ -1,5 +1,6 @@
 #include "rigdesk/shell/rigdeskshell.h"
 
+#include "rigdesk/builders/maskbuilder.h"
 #include "rigdesk/state/chipkeys.h"
 
 #include "shared/hextext.h"
@@ -462,15 +463,26 @@ bool RigdeskShell::loadtouchpadbody()
     setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath);
     saveTreeFile(s, s.selecttree, paths::kSelectionUpper);
 
+    // The option file goes over the configuration's option file as the mask
+    // build copies it over "confirmletteroption": only an option file,
+    // inside the installation folder or the chip's project folders, never
+    // through a link.
     const QString optionCad = emulatorpath + QStringLiteral("\\") + optioncad;
     if (!fileExists(optionCad)) {
         korvan::prompts::fileNotFound(s.prompter, optionCad);
     } else {
+        QString target;
+        QString why;
         QString error;
-        if (!korvan::copyFileOverwrite(korvan::localPath(optionCad), korvan::localPath(optionpath), &error))
+        if (!confirmationTarget(optionpath, target, why))
+            reportConfirmationRefused(s.prompter, target, why);
+        else if (!korvan::copyFileOverwrite(korvan::localPath(optionCad),
+                     dataPath(chip, QStringLiteral("confirmletteroption"), target), &error))
             korvan::prompts::saveFailed(s.prompter, error);
     }
 
+    // The mask option file lies in the chip's folder of the installation,
+    // as for the mask build: it is written only there.
     const QString maskpath = emulatorpath + QStringLiteral("\\") + mask;
     s.maskfileedit.clear();
     const bool maskLoaded = fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), s.maskfileedit);
@@ -489,7 +501,7 @@ bool RigdeskShell::loadtouchpadbody()
             line = replaceAt(line, 32, 2, group->mid(2, 2));
         s.maskfileedit[1] = line;
         QString error;
-        if (!korvan::writeTextLines(korvan::localPath(maskpath), s.maskfileedit, &error))
+        if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), maskpath), s.maskfileedit, &error))
             korvan::prompts::saveFailed(s.prompter, error);
     }
 

@@ -107,6 +107,10 @@ struct RigdeskState {
     QStringList maskfileedit;       // mask option file lines
     QStringList optionfileedit;     // option file lines
     QStringList maskidedit;         // touch-pad id text
+    // Tree saves that failed and were told: a tree that one command saves
+    // more than once, or that keeps failing, is told once, until a save of
+    // it works again.
+    QStringList toldtreesavefailures;
 
     // The selection. The nodes lie in selecttree and microtree; they are
     // null when no chip is selected (or the option tree is shorter), and

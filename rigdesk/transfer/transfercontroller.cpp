@@ -923,6 +923,8 @@ void TransferController::onDumpToView(const QString& list, const QString& view, 
     QString error;
     if (korvan::writeTextLines(file, lines, &error))
         korvan::readTextLines(file, shown);
+    else
+        korvan::prompts::saveFailed(m_ctx.state.prompter, error);
     m_view.setLines(view, shown);
     m_view.bringToFront(view);
 }
@@ -955,6 +957,8 @@ void TransferController::onVersionLineRead(const QString& line, bool whole)
     QString error;
     if (korvan::writeTextLines(temp, lines, &error))
         korvan::readTextLines(temp, shown);
+    else
+        korvan::prompts::saveFailed(m_ctx.state.prompter, error);
     m_view.setLines(QStringLiteral("iceversionupread"), shown);
 }
 

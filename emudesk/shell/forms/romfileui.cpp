@@ -241,17 +241,22 @@ void RomFileUi::save(const RomTextJob& job)
     m_desk.pobjandrom->romsavedialogFileName = job.romname;
     const QStringList rom = listLines(m_desk.pobjandrom->cadmapeditbox());
     QString name;
-    if (job.input.bodytype != 1 && job.autosaverom) {
-        // Written whole, then put in place of the old file.
-        name = autoromname(job.sourcepath);
-    } else {
-        name = korvan::prompts::saveFileNameWithExtension(m_desk.prompter, QString(),
-            dialogStartPath(s, job.romname), romtexts::saveFilter, romtexts::saveDefaultExt);
-        if (name.isEmpty())
-            return;
-    }
     QString error;
-    if (!korvan::writeTextLines(korvan::localPath(name), rom, &error)) {
+    bool saved = false;
+    if (job.input.bodytype != 1 && job.autosaverom) {
+        // Beside the program, named after it: written whole, then put in
+        // place of the old file, never through a link there.
+        name = autoromname(job.sourcepath);
+        saved = korvan::writeTextLines(dataPath(s, QStringLiteral("fileload"), name), rom, &error);
+    } else {
+        const korvan::ChosenPath chosen = korvan::prompts::saveFileNameWithExtension(m_desk.prompter, QString(),
+            dialogStartPath(s, job.romname), romtexts::saveFilter, romtexts::saveDefaultExt);
+        if (chosen.isEmpty())
+            return;
+        name = chosen.path();
+        saved = korvan::writeTextLines(chosen, rom, &error);
+    }
+    if (!saved) {
         korvan::prompts::saveFailed(m_desk.prompter, error);
         return;
     }

@@ -41,6 +41,8 @@ public:
             return std::nullopt;
         return keys.value(key);
     }
+    // The project's folder is the HEX file's.
+    QStringList projectfolders() override { return {QFileInfo(hexpath).absolutePath()}; }
     void setchipkeys(const QList<QPair<QString, QString>>& k) override
     {
         for (const auto& p : k)
