@@ -1,8 +1,9 @@
 #include "shared/process.h"
 
+#include "shared/textfile.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QFile>
 
 #include <cerrno>
 #include <csignal>
@@ -23,10 +24,9 @@ struct StatFields {
 StatFields statOf(qint64 pid)
 {
     StatFields out;
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (!readFileHead(QStringLiteral("/proc/%1/stat").arg(pid), 4096, text))
         return out;
-    const QByteArray text = file.read(4096);
     const qsizetype close = text.lastIndexOf(')');
     if (close < 0)
         return out;
