@@ -87,14 +87,18 @@ function(korvan_program target)
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
 endfunction()
 
-# korvan_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [SHARDS n])
+# korvan_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [SHARDS n] [FUNCTIONS f ...])
 # One test program, run headless by CTest. The environment points at the demo
 # installation folder and the built programs; each test makes its own copies.
 # SHARDS n runs the program as n tests, <name>_0 .. <name>_<n-1>, each given
 # KORVAN_TEST_SHARD=k/n: a long table of rows that takes it into account
 # (korvan::test::inShard) is spread over the cores CTest has.
+# FUNCTIONS f g ... runs the program as one test per test function named,
+# <name> for the first and <name>_<g> for each other, each running only its
+# function: long passes of one program spread over the cores. A function
+# the list does not name is not run.
 function(korvan_test name)
-  cmake_parse_arguments(K "" "TIMEOUT;SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "" "TIMEOUT;SHARDS" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 300)
   endif()
@@ -116,6 +120,17 @@ function(korvan_test name)
       set_tests_properties(${name}_${k} PROPERTIES
         TIMEOUT ${K_TIMEOUT}
         ENVIRONMENT "${env};KORVAN_TEST_SHARD=${k}/${K_SHARDS}")
+    endforeach()
+  elseif(K_FUNCTIONS)
+    list(GET K_FUNCTIONS 0 first)
+    foreach(f ${K_FUNCTIONS})
+      if(f STREQUAL first)
+        set(test ${name})
+      else()
+        set(test ${name}_${f})
+      endif()
+      add_test(NAME ${test} COMMAND ${name} ${f})
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})

@@ -1,5 +1,7 @@
 #include "link/frames.h"
 
+#include <algorithm>
+
 #include "shared/hextext.h"
 
 namespace emudesk {
@@ -99,6 +101,13 @@ QByteArray versionpacket()
 QByteArray flashblockpacket(quint8 op, int block)
 {
     return readpacket(op, quint16(((block * 16) & 0xFF) << 8), 0x10, 0x10);
+}
+
+int askedbytes(const QByteArray& readframe)
+{
+    if (readframe.size() < 5)
+        return 0;
+    return std::max(0, int(quint8(readframe.at(3))) + 256 * int(quint8(readframe.at(4))) - 16);
 }
 
 quint16 passcountword(qint64 passcount)

@@ -49,6 +49,10 @@ QByteArray memorypacket(quint8 blocks);
 QByteArray versionpacket();
 // One 4 KB block of a flash area (download mode): op 00 (block*16) 10 10 31.
 QByteArray flashblockpacket(quint8 op, int block);
+// The bytes a read frame asks the board for: its count and multiplier
+// bytes as one number (count the low byte), less 16. A reply with fewer
+// came short.
+int askedbytes(const QByteArray& readframe);
 
 // ---- Breakpoints, 5 bytes: 08+slot, address low, high, pass word high, low -
 // `passcountword`: pass count - 1 for 1..65535, else 0xFFFF.

@@ -227,18 +227,32 @@ void TouchpadTool::notifyprogrammer()
 // write is checked: on the first failure it is reported and nothing further
 // is written, so the record and the programmer never hear of a save that
 // did not happen.
+// The configuration is written where it is kept (never through a link
+// there) or, after Save As, where the user chose; the transform object
+// beside it is never written through a link.
 bool TouchpadTool::writesaved(const QString& cfgpath, const QString& objpath)
 {
     QString error;
-    if (!st.selecttree.save(cfgpath, &error)) {
+    return writtenor(st.selecttree.save(cfgpath, &error), error) && writeobject(objpath);
+}
+
+bool TouchpadTool::writesaved(const korvan::ChosenPath& cfgpath, const QString& objpath)
+{
+    QString error;
+    return writtenor(st.selecttree.save(cfgpath, &error), error) && writeobject(objpath);
+}
+
+bool TouchpadTool::writeobject(const QString& objpath)
+{
+    QString error;
+    return writtenor(korvan::writeTextLines(objpath, m_view.lines(kInsertObjEdit), &error), error);
+}
+
+bool TouchpadTool::writtenor(bool written, const QString& error)
+{
+    if (!written)
         reportwrite(error);
-        return false;
-    }
-    if (!korvan::writeTextLines(objpath, m_view.lines(kInsertObjEdit), &error)) {
-        reportwrite(error);
-        return false;
-    }
-    return true;
+    return written;
 }
 
 // ---------------------------------------------------------------- save and save-as
@@ -300,10 +314,11 @@ void TouchpadTool::saveasfilecfgClick()
         return;
     }
     // The dialog starts on the configuration in use, its name filled in.
-    const QString chosen = korvan::prompts::saveFileNameWithExtension(
+    const korvan::ChosenPath chosenpath = korvan::prompts::saveFileNameWithExtension(
         m_prompter, QString(), st.currentcfgpath, kCfgFilter, QStringLiteral("cfg"));
-    if (chosen.isEmpty())
+    if (chosenpath.isEmpty())
         return;
+    const QString chosen = chosenpath.path();
     st.candidatecfgpath = chosen;
     isprotectedcfgname();
     if (st.protectedcfg == 1) {
@@ -320,7 +335,7 @@ void TouchpadTool::saveasfilecfgClick()
     // The paths in use change only when the files are written and recorded.
     const QString oldcfg = st.currentcfgpath;
     st.currentcfgpath = chosen;
-    if (!writesaved(chosen, transformPathOf(chosen)) || !recordlastcfg()) {
+    if (!writesaved(chosenpath, transformPathOf(chosen)) || !recordlastcfg()) {
         st.currentcfgpath = oldcfg;
         st.saveok = 0;
         return;

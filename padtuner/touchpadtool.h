@@ -264,6 +264,9 @@ private:
     void freeoption(int n);
     void rebuildoptions();
     bool writesaved(const QString& cfgpath, const QString& objpath);
+    bool writesaved(const korvan::ChosenPath& cfgpath, const QString& objpath);
+    bool writeobject(const QString& objpath);
+    bool writtenor(bool written, const QString& error);
     bool refusesave();
     // False, after a warning naming path, the line and what follows from
     // it, when the tree holds a hex field that does not read.

@@ -105,6 +105,21 @@ bool isInsideInstallFolder(const QString& local)
     return resolved == home || resolved.startsWith(home.endsWith(QLatin1Char('/')) ? home : home + QLatin1Char('/'));
 }
 
+bool isInsideFolder(const QString& local, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty() || local.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(local);
+    const QString name = info.fileName();
+    if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+        return false;
+    const QString parent = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (parent.isEmpty())
+        return false;
+    return parent == root || parent.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
 QString shownPath(const QString& path)
 {
     if (path.trimmed().isEmpty())
@@ -158,6 +173,14 @@ QString extensionPart(const QString& path)
     const QString name = fileNamePart(path);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString withoutExtension(const QString& path)
+{
+    // A name that only starts with a dot (".hex") has no extension to drop.
+    const QString name = fileNamePart(path);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? path : path.left(path.size() - (name.size() - dot));
 }
 
 QStringList pathComponents(const QString& path)

@@ -38,6 +38,11 @@ bool isInstallFolderPath(const QString& path);
 // tree's keys cannot reach outside the folder. A path that does not exist
 // yet is judged by its folder, which must exist.
 bool isInsideInstallFolder(const QString& local);
+// True when a local path lies in folder (a local path) or below it, judged
+// by the path's own folder once ".", ".." and symbolic links in it are
+// resolved; the path's last part is taken as it is written (a link there
+// is the writer's to refuse). The folder must exist.
+bool isInsideFolder(const QString& local, const QString& folder);
 
 // File-name parts, splitting on both "\" and "/".
 QString fileNamePart(const QString& path);       // after the last separator
@@ -45,6 +50,10 @@ QString folderPart(const QString& path);         // up to and including the last
 QString baseNamePart(const QString& path);       // file name without its last extension
 QString extensionPart(const QString& path);      // last extension with its dot, or empty
 QStringList pathComponents(const QString& path); // non-empty parts
+// The path without its file name's last extension ("x/blink.hex" gives
+// "x/blink"); a name without one stays whole, so files made beside it never
+// land beside a cut name or in the folder above.
+QString withoutExtension(const QString& path);
 
 // A name chosen in a save dialog: without an extension of its own it gets
 // the dialog's default one (extension without its dot, "rom").

@@ -1,5 +1,6 @@
 #include "shared/launcher.h"
 #include "shared/installfolder.h"
+#include "shared/messagebus.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -53,8 +54,10 @@ Launcher& Launcher::system()
 }
 
 bool ProcessLauncher::start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-    QString* error)
+    QString* error, ProcessId* started)
 {
+    if (started)
+        *started = {};
     QString refused;
     const QString path = resolveProgram(program, &refused);
     if (path.isEmpty()) {
@@ -73,7 +76,30 @@ bool ProcessLauncher::start(const QString& program, const QStringList& arguments
             *error = path + QStringLiteral(": ") + process.errorString();
         return false;
     }
+    if (started)
+        *started = ProcessId::of(pid);
     return true;
+}
+
+bool ProgramStarts::start(const QString& caption, const QString& program, QString* error)
+{
+    ProcessId process;
+    if (!m_launcher.start(program, {}, QString(), error, &process))
+        return false;
+    if (process.isNull())
+        m_started.remove(caption);
+    else
+        m_started.insert(caption, process);
+    return true;
+}
+
+qint64 ProgramStarts::running(const QString& caption) const
+{
+    const ProcessId started = m_started.value(caption);
+    if (started.alive())
+        return started.pid;
+    const QList<qint64> owners = MessageBus::owners(caption);
+    return owners.isEmpty() ? 0 : owners.first();
 }
 
 } // namespace korvan

@@ -1,6 +1,9 @@
 #pragma once
 // Starting the suite's other programs: a program path and an argument list,
 // never a shell command line.
+#include "shared/process.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +12,11 @@ namespace korvan {
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    // Starts program detached. False with a message when it cannot start.
+    // Starts program detached; started (when given) gets its process, a
+    // null one when the launcher cannot tell. False with a message when it
+    // cannot start.
     virtual bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-        QString* error) = 0;
+        QString* error, ProcessId* started) = 0;
 
     // Where the suite's own programs are: KORVAN_BIN_DIR, else the folder of
     // the running program.
@@ -32,7 +37,27 @@ public:
 class ProcessLauncher : public Launcher {
 public:
     bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-        QString* error) override;
+        QString* error, ProcessId* started) override;
+};
+
+// The programs one program starts and then finds on the message bus by the
+// caption each registers there. A program counts as running while its
+// process lives: the one started here from its start on, whether or not it
+// has registered yet (a slow start) or answers (stopped or hung), and one on
+// the bus that another program started. So a second command never starts a
+// second copy while the first runs, however long it takes to show.
+class ProgramStarts {
+public:
+    explicit ProgramStarts(Launcher& launcher) : m_launcher(launcher) {}
+
+    // Starts program (no arguments) as the program of caption.
+    bool start(const QString& caption, const QString& program, QString* error);
+    // The process id of the running program of caption; 0 when none runs.
+    qint64 running(const QString& caption) const;
+
+private:
+    Launcher& m_launcher;
+    QHash<QString, ProcessId> m_started;
 };
 
 } // namespace korvan

@@ -1,6 +1,7 @@
 #include "shared/messagebus.h"
 
 #include "shared/installfolder.h"
+#include "shared/process.h"
 #include "shared/prompter.h"
 
 #include <QCryptographicHash>
@@ -10,9 +11,17 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QPointer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace korvan {
@@ -21,14 +30,25 @@ namespace {
 const QByteArray kMagic("KVB1");
 constexpr int kFrameSize = 4 + 1 + 4 + 8 + 8;
 enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2 };
-// A local connection is taken, or refused, at once by a program that runs;
-// one that is neither (the program takes no connections: it hangs) is not
-// waited for longer than this.
-constexpr int kConnectWaitMs = 250;
+// What a program writes on each connection it takes: from then on it reads
+// what is sent. A program that does not write it (stopped, hung, or busy
+// outside its event loop) does not answer.
+constexpr char kAnswer = 'K';
 
+// The installation folder a name belongs to: the one folder whatever its
+// spelling (a link, a trailing separator).
+QString installationFolder()
+{
+    const QFileInfo home(korvanHome());
+    return home.exists() ? home.canonicalFilePath() : home.absoluteFilePath();
+}
+
+// The sockets of a caption are named after the caption and the installation
+// folder of the program that registers it or asks for it.
 QString captionKey(const QString& caption)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha1).toHex());
+    const QByteArray name = installationFolder().toUtf8() + '\0' + caption.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(32));
 }
 
 QByteArray frame(FrameType type, quint32 message, qint64 wParam, qint64 lParam)
@@ -41,46 +61,182 @@ QByteArray frame(FrameType type, quint32 message, qint64 wParam, qint64 lParam)
     return out;
 }
 
-// The live sockets registered for caption, stale ones (their program died)
-// removed on the way.
-QStringList peerSockets(const QString& caption)
+// A connection to a program that has not answered on it yet: what is sent
+// to that program waits on it (the program takes it when it answers), and
+// no second connection is queued at a program that takes none. One a
+// program at most.
+struct Held {
+    int fd = -1;
+    bool waitedFor = false;   // a request to come forward waited for it in vain
+};
+struct Unanswered {
+    QMutex mutex;
+    QHash<QString, Held> connections;
+};
+Unanswered& unanswered()
+{
+    static Unanswered u;
+    return u;
+}
+
+// Lets go of the held connections to programs that have ended or given up
+// their caption.
+void releaseGone()
+{
+    Unanswered& waiting = unanswered();
+    QMutexLocker lock(&waiting.mutex);
+    for (auto it = waiting.connections.begin(); it != waiting.connections.end();) {
+        if (QFileInfo::exists(it.key())) {
+            ++it;
+            continue;
+        }
+        ::close(it->fd);
+        it = waiting.connections.erase(it);
+    }
+}
+
+// A registered socket: <caption key>-<process id>-<process start>-<serial>.
+struct Peer {
+    QString path;
+    ProcessId process;
+};
+
+// The sockets registered for caption whose program still runs, the ones
+// left by programs that ended removed on the way. Nothing connects: a
+// program that does not answer is found all the same.
+QList<Peer> livePeers(const QString& caption)
 {
     const QString folder = MessageBus::busFolder();
     if (folder.isEmpty())
         return {};
     QDir dir(folder);
     const QStringList entries = dir.entryList({captionKey(caption) + QStringLiteral("-*")}, QDir::System | QDir::Files, QDir::Name);
-    QStringList live;
+    QList<Peer> live;
     for (const QString& e : entries) {
+        const QStringList parts = e.split(QLatin1Char('-'));
+        bool pidOk = false, startOk = false;
+        const ProcessId process{parts.size() == 4 ? parts.at(1).toLongLong(&pidOk) : 0,
+            parts.size() == 4 ? parts.at(2).toULongLong(&startOk) : 0};
+        if (!pidOk || !startOk)
+            continue;
         const QString path = dir.filePath(e);
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(kConnectWaitMs)) {
-            probe.disconnectFromServer();
-            live.append(path);
-        } else if (probe.error() == QLocalSocket::ConnectionRefusedError
-            || probe.error() == QLocalSocket::ServerNotFoundError) {
+        if (process.alive())
+            live.append({path, process});
+        else
             QLocalServer::removeServer(path);
-        }
     }
+    releaseGone();
     return live;
 }
 
-bool sendTo(const QString& caption, const QByteArray& bytes)
+// 1 when the program's answer came within waitMs, 0 when it did not, -1
+// when the program closed the connection.
+int awaitAnswer(int fd, int waitMs)
 {
-    for (const QString& path : peerSockets(caption)) {
-        QLocalSocket socket;
-        socket.connectToServer(path);
-        if (!socket.waitForConnected(kConnectWaitMs))
+    QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
             continue;
-        socket.write(bytes);
-        bool ok = socket.waitForBytesWritten(kConnectWaitMs) || socket.bytesToWrite() == 0;
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(kConnectWaitMs);
-        if (ok)
-            return true;
+        if (ready <= 0)
+            return ready == 0 ? 0 : -1;
+        char c = 0;
+        const ssize_t got = ::recv(fd, &c, 1, MSG_DONTWAIT);
+        if (got == 1)
+            return c == kAnswer ? 1 : -1;
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        return -1;
     }
+}
+
+// Writes a frame without waiting: a connection whose buffer is full takes
+// no more.
+bool writeFrame(int fd, const QByteArray& bytes)
+{
+    const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n == ssize_t(bytes.size());
+}
+
+enum class Reach { Taken, NoAnswer, Gone };
+
+// A new connection to path: -1 with reach Gone when nobody listens there,
+// NoAnswer when the program's queue of connections is full.
+int connectTo(const QString& path, Reach* reach)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    *reach = Reach::Gone;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *reach = Reach::NoAnswer;
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    if (error == ECONNREFUSED || error == ENOENT)
+        QLocalServer::removeServer(path);   // nobody listens there any more
+    else
+        *reach = Reach::NoAnswer;
+    return -1;
+}
+
+// Sends a frame to one program. A post is never waited for: the frame waits
+// for the program on its connection. A request to come forward waits up to
+// kAnswerWaitMs for the program to answer (once: while it has not answered,
+// asking again does not wait), except on this process's own programs, which
+// answer once its event loop runs again.
+Reach deliver(const Peer& peer, const QByteArray& bytes, bool raise)
+{
+    const bool ownProcess = peer.process.pid == qint64(::getpid());
+    Unanswered& waiting = unanswered();
+    QMutexLocker lock(&waiting.mutex);
+    int fd = -1;
+    bool waitedFor = false;
+    if (const auto it = waiting.connections.find(peer.path); it != waiting.connections.end()) {
+        const Held held = it.value();
+        waiting.connections.erase(it);
+        if (awaitAnswer(held.fd, 0) == 0) {
+            fd = held.fd;
+            waitedFor = held.waitedFor;
+        } else {
+            // It answered, and reads what waits there; or it let the
+            // connection go.
+            ::close(held.fd);
+        }
+    }
+    if (fd < 0) {
+        Reach reach = Reach::Gone;
+        fd = connectTo(peer.path, &reach);
+        if (fd < 0)
+            return reach;
+    }
+    if (!writeFrame(fd, bytes)) {
+        ::close(fd);
+        return Reach::NoAnswer;
+    }
+    const bool mustAnswer = raise && !ownProcess;
+    const int answer = awaitAnswer(fd, mustAnswer && !waitedFor && !peer.process.stopped() ? MessageBus::kAnswerWaitMs : 0);
+    if (answer != 0) {
+        ::close(fd);
+        return answer > 0 ? Reach::Taken : Reach::Gone;
+    }
+    waiting.connections.insert(peer.path, {fd, waitedFor || mustAnswer});
+    return mustAnswer ? Reach::NoAnswer : Reach::Taken;
+}
+
+bool sendTo(const QString& caption, const QByteArray& bytes, bool raise)
+{
+    for (const Peer& peer : livePeers(caption))
+        if (deliver(peer, bytes, raise) == Reach::Taken)
+            return true;
     return false;
 }
 } // namespace
@@ -140,8 +296,9 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
     if (folder.isEmpty())
         return false;
     static int serial = 0;
+    const ProcessId self = ProcessId::self();
     const QString path = folder + QLatin1Char('/') + captionKey(caption)
-        + QStringLiteral("-%1-%2").arg(::getpid()).arg(++serial);
+        + QStringLiteral("-%1-%2-%3").arg(::getpid()).arg(self.started).arg(++serial);
     QLocalServer::removeServer(path);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -174,6 +331,10 @@ void MessageBus::unregisterAll()
 void MessageBus::acceptConnections(const QString& caption, QLocalServer* server)
 {
     while (QLocalSocket* socket = server->nextPendingConnection()) {
+        // The sender waits for this before it sends: this program answers.
+        // Written past the socket's buffer: a sender that did not wait and
+        // has gone already leaves its frames to be read all the same.
+        ::send(int(socket->socketDescriptor()), &kAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         connect(socket, &QLocalSocket::readyRead, this, [this, caption, socket] { readFrames(caption, socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
@@ -232,44 +393,32 @@ void MessageBus::deliverPending()
     m_delivering = false;
 }
 
-QString MessageBus::installationCaption(const QString& program)
-{
-    const QFileInfo home(korvanHome());
-    const QString folder = home.exists() ? home.canonicalFilePath() : home.absoluteFilePath();
-    return program + QStringLiteral(" on ") + folder;
-}
-
 QString MessageBus::ideCaption()
 {
-    return installationCaption(QStringLiteral("emudesk"));
+    return QStringLiteral("emudesk");
 }
 
 bool MessageBus::exists(const QString& caption)
 {
-    return !peerSockets(caption).isEmpty();
+    return !livePeers(caption).isEmpty();
 }
 
 bool MessageBus::post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam)
 {
-    return sendTo(caption, frame(PostFrame, message, wParam, lParam));
+    return sendTo(caption, frame(PostFrame, message, wParam, lParam), false);
 }
 
 bool MessageBus::raise(const QString& caption)
 {
-    return sendTo(caption, frame(RaiseFrame, 0, 0, 0));
+    return sendTo(caption, frame(RaiseFrame, 0, 0, 0), true);
 }
 
 QList<qint64> MessageBus::owners(const QString& caption)
 {
-    // A socket is named <caption key>-<process id>-<serial>.
     QList<qint64> pids;
-    for (const QString& path : peerSockets(caption)) {
-        const QStringList parts = QFileInfo(path).fileName().split(QLatin1Char('-'));
-        bool ok = false;
-        const qint64 pid = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : 0;
-        if (ok && !pids.contains(pid))
-            pids.append(pid);
-    }
+    for (const Peer& peer : livePeers(caption))
+        if (!pids.contains(peer.process.pid))
+            pids.append(peer.process.pid);
     return pids;
 }
 

@@ -5,6 +5,13 @@
 // program can ask whether a caption is registered, post (message, wParam,
 // lParam) to it, or ask it to come to the front. Receivers check what they
 // get: a message is only a request.
+//
+// Every name on the bus is the name of a program of one installation folder
+// (KORVAN_ICE_HOME, the one folder by whatever spelling): a caption is
+// registered under the folder of the program that registers it and found,
+// posted to and raised under the folder of the program that asks. Two
+// installation folders that share the bus folder never see each other's
+// programs, whatever the captions.
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -34,29 +41,37 @@ public:
     // True when the folder can be used.
     bool checkFolder(Prompter& prompter);
 
-    // Makes caption findable and receives what is posted to it.
+    // Makes caption findable by the programs of this installation folder
+    // and receives what they post to it.
     bool registerCaption(const QString& caption, QString* error = nullptr);
     void unregisterCaption(const QString& caption);
     void unregisterAll();
     QStringList captions() const { return m_servers.keys(); }
 
-    // The name under which a program is found on one installation folder:
-    // program + " on " + the folder (KORVAN_ICE_HOME), so one folder reached
-    // by two spellings (a link, a trailing separator) is one installation and
-    // another folder has programs of its own.
-    static QString installationCaption(const QString& program);
-    // The IDE of this installation folder: emudesk registers it as it
-    // starts, and the programmer asks for it before it starts an IDE.
+    // The IDE: emudesk registers it as it starts, and the programmer asks
+    // for it before it starts an IDE.
     static QString ideCaption();
 
-    // Whether a running program has registered caption (FindWindow).
+    // Whether a program of this installation folder registered caption and
+    // its process still runs, whether or not it answers (FindWindow). No
+    // connection is made: asking never waits on a program.
     static bool exists(const QString& caption);
-    // Posts to one program that registered caption; false when none has.
+    // Posts to one program that registered caption, without waiting for
+    // it: a program that does not answer yet (busy, starting, stopped)
+    // takes the message when it answers. False when none runs.
     static bool post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
-    // Asks the program that registered caption to come to the front.
+    // Asks the program that registered caption to come to the front and
+    // waits up to kAnswerWaitMs for it to answer. False when none runs or
+    // none answered (stopped, hung, busy): the request waits for it, and
+    // while it has not answered, asking again does not wait.
     static bool raise(const QString& caption);
     // The process ids of the running programs that registered caption.
     static QList<qint64> owners(const QString& caption);
+
+    // How long a request to come forward waits for the program. A program
+    // that does not answer gets one connection from this process, on which
+    // what is sent to it waits, never a queue of them.
+    static constexpr int kAnswerWaitMs = 2000;
 
 signals:
     void messageReceived(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);

@@ -5,6 +5,24 @@
 
 #include <QFileInfo>
 
+namespace korvan {
+
+ChosenPath Prompter::chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+    const QString& extension)
+{
+    const QString typed = saveFileName(caption, startPath, filter);
+    if (extension.isEmpty())
+        return ChosenPath(typed);
+    const QString name = withDefaultExtension(typed, extension);
+    if (name == typed || !QFileInfo::exists(localPath(name)))
+        return ChosenPath(name);
+    const auto answer = messageBox(Question, QStringLiteral("Confirm Save As"),
+        shownPath(name) + QStringLiteral(" already exists.\nDo you want to replace it?"), Yes | No);
+    return answer == Yes ? ChosenPath(name) : ChosenPath();
+}
+
+} // namespace korvan
+
 namespace korvan::prompts {
 
 QString fileNotFoundText(const QString& path)
@@ -63,17 +81,6 @@ void saveFailed(Prompter& p, const QString& error)
     p.messageBox(Prompter::Critical, QStringLiteral("file not saved"), error, Prompter::Ok);
 }
 
-QString saveFileNameWithExtension(Prompter& p, const QString& caption, const QString& startPath,
-    const QString& filter, const QString& extension)
-{
-    const QString typed = p.saveFileName(caption, startPath, filter);
-    const QString name = withDefaultExtension(typed, extension);
-    if (name == typed || !QFileInfo::exists(localPath(name)))
-        return name;
-    const auto answer = p.messageBox(Prompter::Question, QStringLiteral("Confirm Save As"),
-        shownPath(name) + QStringLiteral(" already exists.\nDo you want to replace it?"), Prompter::Yes | Prompter::No);
-    return answer == Prompter::Yes ? name : QString();
-}
 
 QString noChipSelectedText(const QString& selectionTreePath, const QString& remedy)
 {

@@ -3,6 +3,8 @@
 // choice goes through a Prompter. The programs use QtPrompter (real
 // dialogs); tests use ScriptedPrompter, which answers from a script and
 // records what was asked.
+#include "shared/textfile.h"
+
 #include <QString>
 
 class QPrinter;
@@ -47,6 +49,19 @@ public:
 
     // ShowMessage: a plain message with an OK button.
     void showMessage(const QString& text) { messageDialog(NoIcon, text, Ok); }
+
+    // The save dialog's answer as a path a save may follow a link at: the
+    // user picked that very file. Empty when the user cancelled. With an
+    // extension (without its dot, "rom"), a name typed without one gets it,
+    // and a file that is there under the extended name is replaced only
+    // after a Yes to "... already exists. Do you want to replace it?" (the
+    // dialog asked only about the name as typed).
+    ChosenPath chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+        const QString& extension = QString());
+    // The file a print dialog (choosePrinter) set a printer to print to, its
+    // output file name; empty when it prints on a printer. For the print
+    // itself (printWhole), never for a name from anywhere else.
+    static ChosenPath printFile(const QString& outputFileName) { return ChosenPath(outputFileName); }
 };
 
 // The suite's standard texts.
@@ -71,13 +86,13 @@ bool continueWithoutSaving(Prompter& p);
 Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel);
 // A file that could not be written: an error box naming the file and why.
 void saveFailed(Prompter& p, const QString& error);
-// A save dialog whose name, typed without an extension, gets the dialog's
-// default one (without its dot, "rom"). The dialog asked about replacing
-// only the name as typed, so a file that is there under the extended name
-// is replaced only after a Yes to "... already exists. Do you want to
-// replace it?"; empty for a cancelled dialog or a No.
-QString saveFileNameWithExtension(Prompter& p, const QString& caption, const QString& startPath,
-    const QString& filter, const QString& extension);
+// Prompter::chooseSaveFile with a default extension; empty for a cancelled
+// dialog or a No.
+inline ChosenPath saveFileNameWithExtension(Prompter& p, const QString& caption, const QString& startPath,
+    const QString& filter, const QString& extension)
+{
+    return p.chooseSaveFile(caption, startPath, filter, extension);
+}
 // No chip is selected (none of the selection tree reads "true", or the one
 // that did is gone): the selection tree's path + "\n no chip is selected.\n "
 // + what to do + "\n", in a warning box "chip not selected".

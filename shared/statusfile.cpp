@@ -10,16 +10,11 @@ QString StatusFile::value(int key) const
     return v ? v->text() : QString();
 }
 
-std::optional<int> StatusFile::decimalValue(int key) const
+std::optional<int> StatusFile::number(int key) const
 {
     bool ok = false;
     const int v = value(key).trimmed().toInt(&ok, 10);
     return ok ? std::optional<int>(v) : std::nullopt;
-}
-
-int StatusFile::intValue(int key, int fallback) const
-{
-    return decimalValue(key).value_or(fallback);
 }
 
 void StatusFile::setValue(int key, const QString& value)
@@ -36,11 +31,6 @@ void StatusFile::setValue(int key, const QString& value)
         v->setText(value);
     else
         k->addChild(value);
-}
-
-std::optional<int> StatusFile::comPort() const
-{
-    return decimalValue(ComPort);
 }
 
 } // namespace korvan

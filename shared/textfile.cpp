@@ -1,9 +1,12 @@
 #include "shared/textfile.h"
 
+#include "shared/installfolder.h"
+
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvan {
 
@@ -27,6 +31,18 @@ QString unreachableReason(const QString& path)
 }
 
 namespace {
+QString systemReason(int why)
+{
+    return QString::fromLocal8Bit(std::strerror(why));
+}
+
+bool failWith(QString* error, const QString& path, const QString& reason)
+{
+    if (error)
+        *error = path + QStringLiteral(": ") + reason;
+    return false;
+}
+
 QString kindOf(mode_t mode)
 {
     if (S_ISREG(mode))
@@ -53,9 +69,7 @@ QString notRegularReason(const QString& path)
     return kindOf(st.st_mode);
 }
 
-namespace {
-
-bool openForReading(QFile& f, const QString& path, QString* error)
+bool openRegularFile(QFile& f, const QString& path, QString* error)
 {
     const auto fail = [&](const QString& reason) {
         if (error)
@@ -96,14 +110,57 @@ bool openForReading(QFile& f, const QString& path, QString* error)
     return true;
 }
 
-} // namespace
-
 bool readFileBytes(const QString& path, QByteArray& out, QString* error)
 {
-    QFile f(path);
-    if (!openForReading(f, path, error))
+    QFile f;
+    if (!openRegularFile(f, path, error))
         return false;
-    out = f.readAll();
+    QByteArray read = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return failWith(error, path, f.errorString());
+    out = std::move(read);
+    return true;
+}
+
+bool readBoundedFile(const QString& path, qint64 maxBytes, const QString& what, QByteArray& out, QString* error)
+{
+    QFile f;
+    if (!openRegularFile(f, path, error))
+        return false;
+    // One byte past the bound tells a longer file, also one that grew
+    // since its size was looked at.
+    QByteArray read = f.size() > maxBytes ? QByteArray() : f.read(maxBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        return failWith(error, path, f.errorString());
+    if (f.size() > maxBytes || read.size() > maxBytes)
+        return failWith(error, path, QStringLiteral("larger than %1 bytes: it is not %2").arg(maxBytes).arg(what));
+    out = std::move(read);
+    return true;
+}
+
+bool readFileHead(const QString& path, qint64 maxBytes, QByteArray& out, QString* error)
+{
+    QFile f;
+    if (!openRegularFile(f, path, error))
+        return false;
+    QByteArray read = f.read(maxBytes);
+    if (f.error() != QFileDevice::NoError)
+        return failWith(error, path, f.errorString());
+    out = std::move(read);
+    return true;
+}
+
+bool readFileTail(const QString& path, qint64 maxBytes, QByteArray& out, QString* error)
+{
+    QFile f;
+    if (!openRegularFile(f, path, error))
+        return false;
+    if (f.size() > maxBytes && !f.seek(f.size() - maxBytes))
+        return failWith(error, path, f.errorString());
+    QByteArray read = f.read(maxBytes);
+    if (f.error() != QFileDevice::NoError)
+        return failWith(error, path, f.errorString());
+    out = std::move(read);
     return true;
 }
 
@@ -209,8 +266,8 @@ bool LineReader::next(QByteArray& line)
 
 bool readTextLines(const QString& path, QStringList& lines, QString* error)
 {
-    QFile f(path);
-    if (!openForReading(f, path, error))
+    QFile f;
+    if (!openRegularFile(f, path, error))
         return false;
     LineReader reader(f);
     QStringList read;
@@ -228,77 +285,402 @@ bool readTextLines(const QString& path, QStringList& lines, QString* error)
 
 QString linkRefusal(const QString& path)
 {
-    if (!QFileInfo(path).isSymLink())
+    struct stat st;
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return QString();
     return path + QStringLiteral(": ") + kThroughLink;
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error, Links links)
+namespace {
+
+// What a save renames its file to: the name itself, never a link there;
+// following links (a path the user chose), the file they lead to. mode
+// gets the permissions of the file that is there, -1 for a new file.
+bool saveTarget(const QString& path, bool follow, QByteArray& target, int& mode, QString* error)
 {
-    return saveFileAtomic(path, joinLinesCrlf(lines), error, links);
+    QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return failWith(error, path, QStringLiteral("no file name"));
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0) {
+            const int why = errno;
+            if (why != ENOENT)
+                return failWith(error, path, systemReason(why));
+            mode = -1;   // a new file (a missing folder fails when the file is made)
+            break;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (!follow)
+                return failWith(error, path, kThroughLink);
+            if (hops >= 40)
+                return failWith(error, path, systemReason(ELOOP));
+            QByteArray link(4096, '\0');
+            const ssize_t n = ::readlink(name.constData(), link.data(), size_t(link.size()));
+            if (n < 0 || n >= link.size())
+                return failWith(error, path, systemReason(n < 0 ? errno : ENAMETOOLONG));
+            link.resize(n);
+            if (!link.startsWith('/'))
+                link.prepend(name.left(name.lastIndexOf('/') + 1));
+            name = link;
+            continue;
+        }
+        if (!S_ISREG(st.st_mode))
+            return failWith(error, path, kindOf(st.st_mode));
+        if (::access(name.constData(), W_OK) != 0)
+            return failWith(error, path, systemReason(errno));
+        mode = int(st.st_mode & 07777);
+        break;
+    }
+    target = name;
+    return true;
 }
 
-bool saveFileAtomic(const QString& path, const QByteArray& data, QString* error, Links links)
+// A new file beside target, made exclusively (never an existing name,
+// never through a link), for writing.
+int createBeside(const QByteArray& target, QByteArray& temp, QString* error, const QString& shown,
+    int access = O_WRONLY)
 {
-    // The save replaces the file a link points at, wherever that is.
-    if (links == Links::Refuse) {
-        const QString refused = linkRefusal(path);
-        if (!refused.isEmpty()) {
-            if (error)
-                *error = refused;
-            return false;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = target.left(slash + 1);
+    const QByteArray base = target.mid(slash + 1).left(200);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + base + '.';
+        for (int i = 0; i < 6; ++i)
+            temp += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        const int fd = ::open(temp.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            failWith(error, shown, systemReason(errno));
+            return -1;
         }
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = path + QStringLiteral(": ") + f.errorString();
-        return false;
-    }
-    if (f.write(data) != data.size()) {
-        if (error)
-            *error = path + QStringLiteral(": ") + f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return commitSaveFile(f, error);
+    failWith(error, shown, systemReason(EEXIST));
+    return -1;
 }
 
-bool commitSaveFile(QSaveFile& file, QString* error)
+bool writeAll(int fd, const char* data, qint64 size, int& why)
 {
-    // The device buffers what it is given, so a small file's bytes reach the
-    // disk only here. commit() would rename a short temporary file over the
-    // old one when that last write fails (no space left, file too large), so
-    // the buffer is written and checked first; on failure the temporary file
-    // is dropped and the old file stays as it was.
-    bool written = file.error() == QFileDevice::NoError;
-    while (written && file.bytesToWrite() > 0)
-        written = file.flush();
-    if (!written || file.error() != QFileDevice::NoError) {
-        // A write cut short by the disk leaves no reason of its own.
-        QString reason = file.errorString();
-        if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
-            reason = QStringLiteral("the file could not be written whole (is the disk full?)");
-        if (error)
-            *error = file.fileName() + QStringLiteral(": ") + reason;
-        file.cancelWriting();
-        file.commit(); // removes the temporary file; the old file is untouched
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.fileName() + QStringLiteral(": ") + file.errorString();
-        return false;
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            why = errno;
+            return false;
+        }
+        if (n == 0) {
+            why = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
     }
     return true;
 }
 
-bool copyFileOverwrite(const QString& from, const QString& to, QString* error, Links links)
+// A write cut short by the disk leaves a reason of its own; a plain one is
+// worded for the user.
+QString writeReason(int why)
 {
-    QByteArray data;
-    if (!readFileBytes(from, data, error))
+    if (why == ENOSPC || why == EFBIG || why == EDQUOT)
+        return systemReason(why) + QStringLiteral(" (the file could not be written whole)");
+    return systemReason(why);
+}
+
+// Puts a written temporary file in place of target: its permissions, its
+// bytes on the disk, the rename. The temporary file is gone either way.
+bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mode, QString* error,
+    const QString& shown)
+{
+    int why = 0;
+    bool ok = true;
+    if (mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0) {
+        why = errno;
+        ok = false;
+    }
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        why = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        why = errno;
+        ok = false;
+    }
+    // rename() replaces the name, a link there included; it never writes
+    // where a link leads.
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        why = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return failWith(error, shown, writeReason(why));
+    }
+    return true;
+}
+
+// mode: the permissions the file gets, -1: those of the file replaced (a
+// new file's as the system makes it).
+bool saveWhole(const QString& path, bool follow, const QByteArray& data, int givenMode, QString* error)
+{
+    QByteArray target;
+    int mode = -1;
+    if (!saveTarget(path, follow, target, mode, error))
         return false;
-    return saveFileAtomic(to, data, error, links);
+    if (givenMode >= 0)
+        mode = givenMode;
+    QByteArray temp;
+    const int fd = createBeside(target, temp, error, path);
+    if (fd < 0)
+        return false;
+    int why = 0;
+    if (!writeAll(fd, data.constData(), data.size(), why)) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return failWith(error, path, writeReason(why));
+    }
+    return finishSave(fd, temp, target, mode, error, path);
+}
+
+} // namespace
+
+bool saveFileAtomic(const QString& path, const QByteArray& data, QString* error)
+{
+    return saveWhole(path, false, data, -1, error);
+}
+
+bool saveFileAtomic(const ChosenPath& path, const QByteArray& data, QString* error)
+{
+    return saveWhole(localPath(path.path()), true, data, -1, error);
+}
+
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error)
+{
+    return saveFileAtomic(path, joinLinesCrlf(lines), error);
+}
+
+bool writeTextLines(const ChosenPath& path, const QStringList& lines, QString* error)
+{
+    return saveFileAtomic(path, joinLinesCrlf(lines), error);
+}
+
+bool copyFileOverwrite(const QString& from, const QString& to, QString* error)
+{
+    QFile f;
+    if (!openRegularFile(f, from, error))
+        return false;
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return failWith(error, from, f.errorString());
+    // The copy carries the permissions of its source, as a system copy
+    // does (a copied program stays runnable).
+    struct stat st;
+    const int mode = ::fstat(f.handle(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    return saveWhole(to, false, data, mode, error);
+}
+
+// --- SaveFile ------------------------------------------------------------------
+
+namespace {
+constexpr qsizetype kSaveBlock = 64 * 1024;
+}
+
+SaveFile::SaveFile(const QString& path) : m_path(path) {}
+
+SaveFile::SaveFile(const ChosenPath& path) : m_path(localPath(path.path())), m_follow(true) {}
+
+SaveFile::~SaveFile()
+{
+    cancel();
+}
+
+bool SaveFile::create(QString* error)
+{
+    cancel();
+    m_writeError.clear();
+    if (!saveTarget(m_path, m_follow, m_target, m_mode, error))
+        return false;
+    m_fd = createBeside(m_target, m_temp, error, m_path);
+    if (m_fd < 0)
+        return false;
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return true;
+}
+
+qint64 SaveFile::writeData(const char* data, qint64 size)
+{
+    if (m_fd < 0 || !m_writeError.isEmpty())
+        return -1;
+    int why = 0;
+    if (!writeAll(m_fd, data, size, why)) {
+        m_writeError = writeReason(why);
+        setErrorString(m_writeError);
+        return -1;
+    }
+    return size;
+}
+
+bool SaveFile::commit(QString* error)
+{
+    if (m_fd < 0)
+        return failWith(error, m_path, m_writeError.isEmpty() ? QStringLiteral("not open") : m_writeError);
+    QIODevice::close();
+    const int fd = std::exchange(m_fd, -1);
+    if (!m_writeError.isEmpty()) {
+        ::close(fd);
+        ::unlink(m_temp.constData());
+        return failWith(error, m_path, m_writeError);
+    }
+    return finishSave(fd, m_temp, m_target, m_mode, error, m_path);
+}
+
+void SaveFile::cancel()
+{
+    if (isOpen())
+        QIODevice::close();
+    if (m_fd >= 0) {
+        ::close(std::exchange(m_fd, -1));
+        ::unlink(m_temp.constData());
+    }
+}
+
+// --- ScratchFile ---------------------------------------------------------------
+
+ScratchFile::ScratchFile(const QString& target) : m_target(target), m_file(std::make_unique<QFile>()) {}
+
+ScratchFile::ScratchFile(const ChosenPath& target)
+    : m_target(localPath(target.path())), m_chosen(true), m_file(std::make_unique<QFile>())
+{
+}
+
+ScratchFile::~ScratchFile()
+{
+    m_file->close();
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+}
+
+bool ScratchFile::create(QString* error)
+{
+    m_resolved = QFile::encodeName(m_target);
+    if (m_chosen && !saveTarget(m_target, true, m_resolved, m_mode, error))
+        return false;
+    const int fd = createBeside(m_resolved, m_temp, error, m_target, O_RDWR);
+    if (fd < 0) {
+        m_temp.clear();
+        return false;
+    }
+    if (!m_file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failWith(error, m_target, m_file->errorString());
+    }
+    return true;
+}
+
+QString ScratchFile::fileName() const
+{
+    return QFile::decodeName(m_temp);
+}
+
+bool ScratchFile::place(QString* error)
+{
+    m_file->close();
+    if (m_temp.isEmpty())
+        return failWith(error, m_target, QStringLiteral("nothing was written"));
+    // Only a path the user chose replaces a file; any other is put in place
+    // only where no file is yet.
+    if (!m_chosen)
+        return placeNew(error);
+    if ((m_mode >= 0 && ::chmod(m_temp.constData(), mode_t(m_mode)) != 0)
+        || ::rename(m_temp.constData(), m_resolved.constData()) != 0)
+        return failWith(error, m_target, systemReason(errno));
+    m_temp.clear();
+    return true;
+}
+
+bool ScratchFile::placeNew(QString* error)
+{
+    m_file->close();
+    if (m_temp.isEmpty())
+        return failWith(error, m_target, QStringLiteral("nothing was written"));
+    // link() never replaces a name that is there, a link included.
+    if (::link(m_temp.constData(), m_resolved.constData()) != 0)
+        return failWith(error, m_target, systemReason(errno));
+    ::unlink(m_temp.constData());
+    m_temp.clear();
+    return true;
+}
+
+// --- Paths a data file names ---------------------------------------------------
+
+QString localDataPath(const DataPath& target)
+{
+    return localPath(target.path);
+}
+
+QString dataPathRefusal(const DataPath& target)
+{
+    const QString local = localDataPath(target);
+    QStringList projects;
+    for (const QString& folder : target.projectFolders) {
+        if (folder.trimmed().isEmpty())
+            continue;
+        const QString shown = QDir::cleanPath(localPath(folder));
+        if (!projects.contains(shown))
+            projects.append(shown);
+    }
+    if (isInsideFolder(local, korvanHome()))
+        return QString();
+    for (const QString& folder : std::as_const(projects))
+        if (isInsideFolder(local, folder))
+            return QString();
+    QString places = QStringLiteral("the installation folder ") + korvanHome();
+    if (!projects.isEmpty())
+        places += (projects.size() == 1 ? QStringLiteral(" and the project folder ") : QStringLiteral(" and the project folders "))
+            + projects.join(QStringLiteral(", "));
+    return shownPath(target.path) + QStringLiteral(": not written: the key \"") + target.key
+        + QStringLiteral("\" names a place outside ") + places;
+}
+
+namespace {
+bool refusedPlace(const DataPath& target, QString* error)
+{
+    const QString why = dataPathRefusal(target);
+    if (why.isEmpty())
+        return false;
+    if (error)
+        *error = why;
+    return true;
+}
+} // namespace
+
+bool saveFileAtomic(const DataPath& target, const QByteArray& bytes, QString* error)
+{
+    return !refusedPlace(target, error) && saveFileAtomic(localDataPath(target), bytes, error);
+}
+
+bool writeTextLines(const DataPath& target, const QStringList& lines, QString* error)
+{
+    return saveFileAtomic(target, joinLinesCrlf(lines), error);
+}
+
+bool copyFileOverwrite(const QString& from, const DataPath& to, QString* error)
+{
+    return !refusedPlace(to, error) && copyFileOverwrite(from, localDataPath(to), error);
+}
+
+QString databaseRefusal(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    if (S_ISLNK(st.st_mode))
+        return path + QStringLiteral(": ") + kThroughLink;
+    const QString kind = kindOf(st.st_mode);
+    return kind.isEmpty() ? QString() : path + QStringLiteral(": ") + kind;
 }
 
 QString fileStamp(const QString& path)

@@ -1,15 +1,16 @@
 #pragma once
-// Byte-exact text files. Files are 8-bit text: read as bytes, held as
-// Latin-1 strings (one character per byte, nothing re-encoded), written with
-// CR LF. Saves go to a temporary file in the same folder that is renamed over
-// the old one, so a reader never sees half a file and a failed save leaves
-// the old file as it was.
+// The file layer: the one reader and the one writer every program's files
+// go through (scripts/check-file-access.sh keeps it so). Files are 8-bit
+// text: read as bytes, held as Latin-1 strings (one character per byte,
+// nothing re-encoded), written with CR LF. How a save is made, and which
+// paths it refuses, is told at "The one writer" below.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <QFile>
 #include <QStringList>
 
-class QIODevice;
-class QSaveFile;
+#include <memory>
 
 namespace korvan {
 
@@ -71,29 +72,165 @@ private:
 // The file is read a block at a time, so only the lines are held whole.
 bool readTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
-// Whether a save may go through a symbolic link. A file that a data file or
-// a project folder names is saved with Refuse: a link there may point at any
-// file of the user's, which the save would overwrite.
-enum class Links { Follow, Refuse };
-// Why a save with Links::Refuse does not write path: "path: " and
-// kThroughLink, naming the symbolic link; empty when path is not a link.
+// The one reader's open: a regular file opened for reading, never waiting
+// (a named pipe is refused at once, as is a device, a folder or a socket).
+// For readers that take a file a block at a time.
+bool openRegularFile(QFile& file, const QString& path, QString* error = nullptr);
+
+// A whole file whose content is bounded (a tree file, a dot map): a file
+// longer than maxBytes is refused as not being one ("<path>: larger than N
+// bytes: it is not <what>"), so a huge file is never read whole.
+bool readBoundedFile(const QString& path, qint64 maxBytes, const QString& what, QByteArray& out,
+    QString* error = nullptr);
+// The first maxBytes of a file at most (a bitmap, a dot map: what follows
+// is never read); the last maxBytes at most.
+bool readFileHead(const QString& path, qint64 maxBytes, QByteArray& out, QString* error = nullptr);
+bool readFileTail(const QString& path, qint64 maxBytes, QByteArray& out, QString* error = nullptr);
+
+// ---- The one writer ----------------------------------------------------
+//
+// Every save writes a new file beside the target, created exclusively, and
+// renames it over the name: a reader never sees half a file, a failed save
+// leaves the old file as it was, and no byte is ever written through a
+// symbolic link. A link at the name is refused, and the message names it
+// (kThroughLink); a link put there while a save runs is replaced by the
+// saved file, never written through. A name that is there but is no
+// regular file (a folder, a named pipe) is refused as what it is. A save
+// keeps the permissions of the file it replaces.
+//
+// Only a path the user picked in a save dialog (a ChosenPath) is written
+// where a link there leads: the user named that very file.
+
+// A path the user picked in a file dialog: a save dialog's answer or the
+// file a print dialog prints to. Only the dialogs make one (Prompter), so
+// no path from a data file can pass for it.
+class ChosenPath {
+public:
+    ChosenPath() = default;
+    const QString& path() const { return m_path; }
+    bool isEmpty() const { return m_path.isEmpty(); }
+
+private:
+    friend class Prompter;
+    explicit ChosenPath(const QString& path) : m_path(path) {}
+    QString m_path;
+};
+
+// Why a save does not write path: "path: " and kThroughLink when the name
+// is a symbolic link; empty otherwise.
 QString linkRefusal(const QString& path);
 inline const QString kThroughLink = QStringLiteral("it is a symbolic link, and nothing is written through a link");
 
-// Write lines with CR LF, whole and atomically.
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr,
-    Links links = Links::Follow);
+bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool saveFileAtomic(const ChosenPath& path, const QByteArray& bytes, QString* error);
+// Lines with CR LF, whole and atomically.
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+bool writeTextLines(const ChosenPath& path, const QStringList& lines, QString* error);
+// The bytes of from (read by the one reader) saved as to, with the
+// permissions of from, as the system's copy makes it.
+bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr);
 
-bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-    Links links = Links::Follow);
-// Ends a save written through an open QSaveFile: true only when every byte
-// reached the temporary file and it replaced the old one. On failure the old
-// file is kept and the message names the file and why.
-bool commitSaveFile(QSaveFile& file, QString* error = nullptr);
+// A save written a piece at a time (an assembler's listing): the pieces go
+// to the temporary file, commit() puts it in place. Destroyed without a
+// commit, the temporary file is removed and the old file stays.
+class SaveFile : public QIODevice {
+public:
+    explicit SaveFile(const QString& path);
+    explicit SaveFile(const ChosenPath& path);
+    ~SaveFile() override;
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
 
-// The system's file copy, overwriting: the target is replaced whole.
-bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr,
-    Links links = Links::Follow);
+    // The path saved to, as given.
+    QString fileName() const { return m_path; }
+    // Makes the temporary file and opens the device for writing; false with
+    // a message naming the file (a link at the name among the reasons).
+    bool create(QString* error);
+    // True only when every byte reached the temporary file and it replaced
+    // the old one. On failure the old file is kept and the message names the
+    // file and why; the temporary file is gone either way.
+    bool commit(QString* error);
+    // Drops what was written; the old file stays.
+    void cancel();
+    // A write was refused (errorString() says why); commit() then fails.
+    bool failed() const { return !m_writeError.isEmpty(); }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    QString m_path;
+    bool m_follow = false;
+    QByteArray m_target;   // the name renamed over
+    QByteArray m_temp;     // the temporary file beside it
+    int m_fd = -1;
+    int m_mode = -1;       // permissions to give, -1: as created
+    QString m_writeError;
+};
+
+// A new empty file beside a target, made exclusively (never an existing
+// name, never through a link): for a writer that opens a file by name
+// itself (a printer, a database), or a scratch text written and read back
+// through device(). Made for a path, it is put in place only where no file
+// is yet (placeNew); made for a path the user chose, it is made beside the
+// file a link there leads to and replaces that file (place). Destroyed
+// unplaced, it is removed.
+class ScratchFile {
+public:
+    explicit ScratchFile(const QString& target);
+    explicit ScratchFile(const ChosenPath& target);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    bool create(QString* error);
+    QString fileName() const;
+    // The scratch file, open for reading and writing once created.
+    QFile& device() { return *m_file; }
+    bool place(QString* error);
+    bool placeNew(QString* error);
+
+private:
+    QString m_target;
+    bool m_chosen = false;
+    QByteArray m_resolved;   // the file a chosen path leads to
+    int m_mode = -1;
+    QByteArray m_temp;
+    std::unique_ptr<QFile> m_file;
+};
+
+// ---- Paths a data file names -------------------------------------------
+//
+// A path that comes from a data file (a tree key, a configuration, a HEX or
+// ROM file's name) is written only inside the installation folder or one of
+// the chip's project folders (the folder of the loaded program, the chip's
+// "filepath"); its folder is judged once links and ".." are resolved. Every
+// such write goes through the writers below, which refuse any other place
+// with a message that names the key and the path.
+struct DataPath {
+    QString key;                 // what names the path ("cfilenametree"), as the message says it
+    QString path;                // as the data holds it: a Windows-form or local path
+    QStringList projectFolders;  // Windows-form or local; empty ones are skipped
+};
+
+// Why path may not be written: "<path>: not written: the key ... names a
+// place outside ..."; empty when it lies inside one of the folders. Only
+// the place is judged here; the writers refuse a link at the name too.
+QString dataPathRefusal(const DataPath& target);
+// The local path of the target.
+QString localDataPath(const DataPath& target);
+
+bool saveFileAtomic(const DataPath& target, const QByteArray& bytes, QString* error);
+bool writeTextLines(const DataPath& target, const QStringList& lines, QString* error);
+bool copyFileOverwrite(const QString& from, const DataPath& to, QString* error);
+
+// Why a database file (opened and written in place by the database itself)
+// may not be opened for writing: a link at the name, or no regular file;
+// empty when it may. The database is opened at once after this check.
+QString databaseRefusal(const QString& path);
 
 // A file's last-write time as decimal text; empty when the file is missing.
 // Compared between polls to notice that another program changed the file.

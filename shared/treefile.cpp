@@ -249,7 +249,7 @@ QByteArray Tree::toBytes() const
 bool Tree::load(const QString& path, QString* error)
 {
     QByteArray bytes;
-    if (!readFileBytes(path, bytes, error))
+    if (!readBoundedFile(path, kMaxBytes, QStringLiteral("a tree file"), bytes, error))
         return false;
     if (!fromBytes(bytes)) {
         if (error)
@@ -260,6 +260,16 @@ bool Tree::load(const QString& path, QString* error)
 }
 
 bool Tree::save(const QString& path, QString* error) const
+{
+    return saveFileAtomic(path, toBytes(), error);
+}
+
+bool Tree::save(const ChosenPath& path, QString* error) const
+{
+    return saveFileAtomic(path, toBytes(), error);
+}
+
+bool Tree::save(const DataPath& path, QString* error) const
 {
     return saveFileAtomic(path, toBytes(), error);
 }

@@ -18,6 +18,9 @@
 
 namespace korvan {
 
+class ChosenPath;
+struct DataPath;
+
 class TreeNode {
 public:
     explicit TreeNode(const QString& text = QString()) : m_text(text) {}
@@ -122,6 +125,9 @@ public:
     // levels deep; a text nested far deeper is no tree file (and would take
     // every walk of the tree as deep), so it is refused.
     static constexpr int kMaxDepth = 64;
+    // The largest tree file read: the suite's largest, the selection tree,
+    // is a few hundred KB; a file far larger is no tree file and is not read.
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
 
     // Parse the file text. A line deeper than one level below the line
     // before it is taken as a child of that line; empty lines are skipped; a
@@ -131,12 +137,15 @@ public:
     QByteArray toBytes() const;
 
     // Load replaces the whole tree; on failure (missing file, no regular
-    // file, unreadable, nested too deep) the tree is left as it was and error
-    // says why ("<path>: <reason>").
+    // file, unreadable, larger than kMaxBytes, nested too deep) the tree is
+    // left as it was and error says why ("<path>: <reason>").
     bool load(const QString& path, QString* error = nullptr);
-    // Written whole to a temporary file and renamed over the old one; on
-    // failure the old file is untouched.
+    // Saved by the one writer (textfile.h): whole, renamed over the old file,
+    // never through a link but at a path the user chose; a path a data file
+    // names only inside its folders. On failure the old file is untouched.
     bool save(const QString& path, QString* error = nullptr) const;
+    bool save(const ChosenPath& path, QString* error) const;
+    bool save(const DataPath& path, QString* error) const;
 
     // Deep copy of another tree.
     void copyFrom(const Tree& other);

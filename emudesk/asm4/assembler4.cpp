@@ -6,10 +6,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
-#include <QTemporaryFile>
 
 namespace emudesk::asm4 {
 
@@ -1042,7 +1041,8 @@ bool startEmpty(const QString& path, QString* error)
 {
     if (korvan::saveFileAtomic(path, QByteArray(), error))
         return true;
-    QFile::remove(path);
+    if (korvan::linkRefusal(path).isEmpty())
+        QFile::remove(path);
     return false;
 }
 
@@ -1052,11 +1052,13 @@ Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths)
 {
     Asm4Result failed;
     failed.status = Asm4Status::WorkFileFailed;
-    QFile tempAsm(paths.tempasmpath);
-    if (!paths.tempasmpath.isEmpty() && !tempAsm.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        failed.fileError = QStringLiteral("%1: %2").arg(paths.tempasmpath, tempAsm.errorString());
+    // TEMP.ASM, the source just saved, is held open for reading while the
+    // assembly runs (made empty when missing).
+    QFile tempAsm;
+    if (!paths.tempasmpath.isEmpty()
+        && ((!QFileInfo::exists(paths.tempasmpath) && !korvan::saveFileAtomic(paths.tempasmpath, {}, &failed.fileError))
+            || !korvan::openRegularFile(tempAsm, paths.tempasmpath, &failed.fileError)))
         return failed;
-    }
     // Both sit in the project folder, where nothing is written through a
     // symbolic link; a link is left as it is.
     for (const QString& path : {paths.asmlistpath, paths.asmworkfilepath}) {
@@ -1072,39 +1074,33 @@ Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths)
     // file beside a.dat, pass 2 reads it back from there and writes the
     // listing as it goes; a.dat and TEMP.LIST replace the empty files whole
     // at the end.
-    QTemporaryFile work(paths.asmworkfilepath + QStringLiteral(".XXXXXX"));
-    if (!work.open()) {
-        failed.fileError = QStringLiteral("%1: %2").arg(paths.asmworkfilepath, work.errorString());
+    korvan::ScratchFile work(paths.asmworkfilepath);
+    if (!work.create(&failed.fileError))
         return failed;
-    }
-    QSaveFile listing(paths.asmlistpath);
-    if (!listing.open(QIODevice::WriteOnly)) {
-        failed.fileError = QStringLiteral("%1: %2").arg(paths.asmlistpath, listing.errorString());
+    korvan::SaveFile listing(paths.asmlistpath);
+    if (!listing.create(&failed.fileError))
         return failed;
-    }
-    Assembler assembler(input, work, listing, false);
+    Assembler assembler(input, work.device(), listing, false);
     Asm4Result result = assembler.run();
-    QSaveFile workFile(paths.asmworkfilepath);
+    korvan::SaveFile workFile(paths.asmworkfilepath);
     bool written = !assembler.ioFailed();
     if (!written) {
-        result.fileError = listing.error() != QFileDevice::NoError
+        result.fileError = listing.failed()
             ? QStringLiteral("%1: %2").arg(paths.asmlistpath, listing.errorString())
-            : QStringLiteral("%1: %2").arg(paths.asmworkfilepath, work.errorString());
+            : QStringLiteral("%1: %2").arg(paths.asmworkfilepath, work.device().errorString());
     }
-    if (written && !workFile.open(QIODevice::WriteOnly)) {
-        result.fileError = QStringLiteral("%1: %2").arg(paths.asmworkfilepath, workFile.errorString());
+    if (written && !workFile.create(&result.fileError))
+        written = false;
+    if (written && !copyDevice(work.device(), workFile)) {
+        result.fileError = QStringLiteral("%1: %2").arg(paths.asmworkfilepath,
+            workFile.failed() ? workFile.errorString() : work.device().errorString());
+        workFile.cancel();
         written = false;
     }
-    if (written && !copyDevice(work, workFile)) {
-        result.fileError = QStringLiteral("%1: %2").arg(paths.asmworkfilepath, workFile.errorString());
-        workFile.cancelWriting();
-        written = false;
-    }
-    written = written && korvan::commitSaveFile(workFile, &result.fileError)
-        && korvan::commitSaveFile(listing, &result.fileError);
+    written = written && workFile.commit(&result.fileError) && listing.commit(&result.fileError);
     if (!written) {
         result.status = Asm4Status::WorkFileFailed;
-        listing.cancelWriting();
+        listing.cancel();
         startEmpty(paths.asmlistpath, nullptr);
     }
     return result;

@@ -61,7 +61,7 @@ OptionFileWrite writeOptionFile(const QString& optionFilePath, const QString& te
         *lines = built;
     // The option file sits in the project folder: never written through a
     // link there.
-    return korvan::writeTextLines(optionFilePath, built, error, korvan::Links::Refuse) ? OptionFileWrite::Written
+    return korvan::writeTextLines(optionFilePath, built, error) ? OptionFileWrite::Written
                                                                : OptionFileWrite::NotWritten;
 }
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace emudesk::asm8::detail {
@@ -238,9 +239,12 @@ bool Engine::loadFile(const std::string& name, std::shared_ptr<const FileText>& 
     path = resolvePath(name);
     if (!isReadableSource(path, error))
         return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
+    QFile f;
+    if (!korvan::openRegularFile(f, path, &error)) {
+        // The system's words for the reason, as the message gives them.
+        error = error.mid(path.size() + 2);
+        if (error == QLatin1String("file not found"))
+            error = QString::fromLocal8Bit(std::strerror(ENOENT));
         return false;
     }
     auto t = std::make_shared<FileText>();

@@ -4,11 +4,11 @@
 
 #include "emudesk/asm8/engine.h"
 #include "shared/clock.h"
+#include "shared/installfolder.h"
 #include "shared/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace emudesk::asm8 {
 
@@ -52,33 +52,34 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
     }
     result.sourcePath = sourcePath;
 
-    const QString stem = sourcePath.left(std::max<qsizetype>(0, sourcePath.size() - 4));
+    const QString stem = korvan::withoutExtension(sourcePath);
     result.listPath = stem + QStringLiteral(".lst");
     result.dosPath = stem + QStringLiteral(".dos");
     result.hexPath = stem + QStringLiteral(".hex");
 
     // Each file is written whole at the end and renamed over the old one.
-    QSaveFile listFile(result.listPath);
-    QSaveFile dosFile(result.dosPath);
-    QSaveFile hexFile(result.hexPath);
+    korvan::SaveFile listFile(result.listPath);
+    korvan::SaveFile dosFile(result.dosPath);
+    korvan::SaveFile hexFile(result.hexPath);
     QString boxText;
     // The files sit in the project folder, where nothing is written through
     // a symbolic link: a link is refused as a file that cannot be created.
-    auto create = [&](QSaveFile& file, bool& open, const char* caption, const char* text, const char* what) {
-        const bool link = !korvan::linkRefusal(file.fileName()).isEmpty();
-        if (!link && file.open(QIODevice::WriteOnly)) {
+    auto create = [&](korvan::SaveFile& file, bool& open, const char* caption, const char* text, const char* what) {
+        QString error;
+        if (file.create(&error)) {
             open = true;
             return;
         }
         boxText += QString::fromLatin1(text);
         result.fileBoxes.append(Risc8FileBox{QString::fromLatin1(caption), boxText});
         const QByteArray path = korvan::pathBytes(file.fileName());
-        const QByteArray reason = (link ? korvan::kThroughLink : file.errorString()).toLocal8Bit();
+        const QString prefix = file.fileName() + QStringLiteral(": ");
+        const QString reason = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
         // The diagnostic line is cut short; the ok/error window names the
         // link whole.
-        if (link)
-            result.writeErrors.append(korvan::linkRefusal(file.fileName()));
-        fatal(format("Can't create %s file '%s': %s", what, path.constData(), reason.constData()));
+        if (reason == korvan::kThroughLink)
+            result.writeErrors.append(error);
+        fatal(format("Can't create %s file '%s': %s", what, path.constData(), reason.toLocal8Bit().constData()));
     };
     create(listFile, m_listingOpen, "list file create error", "\n can not create list file \n ", "listing");
     create(dosFile, m_dosOpen, "dos file create error", "\n can not create dos file \n ", "dos");
@@ -105,12 +106,12 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
 
     // A file that cannot be written whole keeps its old contents; the
     // assembly then counts as failed and says which file and why.
-    auto finish = [&](QSaveFile& file, bool open, std::string& bytes) {
+    auto finish = [&](korvan::SaveFile& file, bool open, std::string& bytes) {
         if (!open)
             return true;
         flush(bytes, &file);
         QString error;
-        if (korvan::commitSaveFile(file, &error))
+        if (file.commit(&error))
             return true;
         result.writeErrors.append(error);
         return false;

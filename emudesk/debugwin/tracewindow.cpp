@@ -197,8 +197,8 @@ bool TraceWindow::save(TraceMode mode)
     m_tracelistbox = tracesavelines(m_table, mode);
     m_view.setGridVisible(false);
     m_table.last();
-    const QString path = m_prompter.saveFileName(QString(), korvan::installPath(QStringLiteral("trace.dat")),
-        QStringLiteral("ROM Files(*.rom);;All Files(*.*);;OTP Files(*.otp)"));
+    const korvan::ChosenPath path = m_prompter.chooseSaveFile(QString(),
+        korvan::installPath(QStringLiteral("trace.dat")), QStringLiteral("ROM Files(*.rom);;All Files(*.*);;OTP Files(*.otp)"));
     bool saved = false;
     if (!path.isEmpty()) {
         QString error;

@@ -42,7 +42,12 @@ void HexDownload::warn(const QString& caption, const QString& path)
     m_prompter.messageBox(korvan::Prompter::Warning, caption, korvan::prompts::fileNotFoundText(path), korvan::Prompter::Ok);
 }
 
-void HexDownload::save(const QString& path, const QStringList& lines)
+korvan::DataPath HexDownload::besideHex(const QString& extension)
+{
+    return {QStringLiteral("hexcode file in c"), heximportbase(hexfile()) + extension, m_host.projectfolders()};
+}
+
+void HexDownload::save(const korvan::DataPath& path, const QStringList& lines)
 {
     // The transfer goes on from the lines in memory; the user is told that
     // the file on disk is not them.
@@ -119,12 +124,15 @@ void HexDownload::loadfile(const QString& path)
 HexDownload::Start HexDownload::menuobjdownloadClick()
 {
     m_host.showwindow();
+    if (m_transfer)
+        m_transfer->resetside(objwin::pchex, true);
     HexImportFlags& f = m_host.flags();
     if (m_host.cprojectok()) {
         m_host.settransform({}, {});
         m_host.showpage(false);
         const QString hex = hexfile();
-        const HexTransformFiles r = transformhexfile(hex, m_host.dataromranges());
+        const HexTransformFiles r = transformhexfile(
+            {QStringLiteral("hexcode file in c"), hex, m_host.projectfolders()}, m_host.dataromranges());
         switch (r.status) {
         case HexTransformFiles::Done:
             f.hextransformok = r.ok ? 1 : 0;
@@ -141,7 +149,7 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
             // Without its report a transform cannot tell what it did.
             f.hextransformok = 0;
             m_prompter.messageBox(korvan::Prompter::Warning, hextexts::reportCreateFailedCaption,
-                hextexts::reportCreateFailed, korvan::Prompter::Ok);
+                hextexts::reportCreateFailed + r.reportError + QStringLiteral("\n"), korvan::Prompter::Ok);
             break;
         }
     } else {
@@ -161,7 +169,7 @@ void HexDownload::buildhexobj()
 {
     m_host.showpage(true);
     const QStringList lines = hexobjectlines(m_host.hextransformlines());
-    save(heximportbase(hexfile()) + QStringLiteral(".obj"), lines);
+    save(besideHex(QStringLiteral(".obj")), lines);
     m_host.setobjectlines(lines);
 }
 
@@ -182,7 +190,7 @@ void HexDownload::buildhexopt()
         return;
     }
     const QStringList lines = hexoptionlines(templatelines, optionnode, chiptype);
-    save(heximportbase(hexfile()) + QStringLiteral(".opt"), lines);
+    save(besideHex(QStringLiteral(".opt")), lines);
     m_host.setoptionlines(lines);
 }
 
@@ -235,6 +243,8 @@ HexDownload::Start HexDownload::starthexupload()
 HexDownload::Start HexDownload::menuobjuploadClick()
 {
     m_host.showpage(true);
+    if (m_transfer)
+        m_transfer->resetside(objwin::pchex, false);
     return starthexupload();
 }
 

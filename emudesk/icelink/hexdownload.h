@@ -75,6 +75,9 @@ public:
 
     // A key of the selected chip; nothing when it has none.
     virtual std::optional<QString> chipkey(const QString& key) = 0;
+    // The folders besides the installation folder where the files beside the
+    // HEX file may be written (the chip's project folders).
+    virtual QStringList projectfolders() = 0;
     // Sets keys of the selected chip and saves the selection tree.
     virtual void setchipkeys(const QList<QPair<QString, QString>>& keys) = 0;
 
@@ -148,7 +151,11 @@ private:
     QString hexfile() const;
     Start openport();
     void warn(const QString& caption, const QString& path);
-    void save(const QString& path, const QStringList& lines);
+    // A file beside the HEX file, named after it: its path comes from the
+    // chip's "hexcode file in c" (or a load), so it is written only inside
+    // the project's folders.
+    korvan::DataPath besideHex(const QString& extension);
+    void save(const korvan::DataPath& path, const QStringList& lines);
 
     HexDownloadHost& m_host;
     korvan::Prompter& m_prompter;

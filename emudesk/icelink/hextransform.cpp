@@ -1,5 +1,6 @@
 #include "emudesk/icelink/hextransform.h"
 
+#include "shared/installfolder.h"
 #include "shared/textfile.h"
 
 namespace emudesk {
@@ -235,30 +236,33 @@ void HexTransformer::transform(const QStringList& lines)
 
 QString heximportbase(const QString& hexpath)
 {
-    return hexpath.left(qMax(0, int(hexpath.size()) - 4));
+    return korvan::withoutExtension(hexpath);
 }
 
-HexTransformFiles transformhexfile(const QString& hexpath, const DataRomRanges& ranges)
+HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRanges& ranges)
 {
     HexTransformFiles out;
     QStringList lines;
+    const QString hexpath = korvan::localDataPath(hex);
+    const auto beside = [&](const QString& extension) {
+        return korvan::DataPath{hex.key, heximportbase(hexpath) + extension, hex.projectFolders};
+    };
     if (!korvan::readTextLines(hexpath, lines)) {
         out.status = HexTransformFiles::HexMissing;
         return out;
     }
-    const QString base = heximportbase(hexpath);
     HexTransformer t(ranges);
     t.transform(lines);
     out.report = t.report().split(QLatin1Char('\n'));
     if (!out.report.isEmpty() && out.report.last().isEmpty())
         out.report.removeLast();
-    if (!korvan::writeTextLines(base + QStringLiteral(".tra"), out.report)) {
+    if (!korvan::writeTextLines(beside(QStringLiteral(".tra")), out.report, &out.reportError)) {
         out.status = HexTransformFiles::ReportFailed;
         return out;
     }
     out.ok = t.ok();
     out.transformed = t.transformed();
-    korvan::writeTextLines(base + QStringLiteral(".ins"), out.transformed, &out.insError);
+    korvan::writeTextLines(beside(QStringLiteral(".ins")), out.transformed, &out.insError);
     return out;
 }
 

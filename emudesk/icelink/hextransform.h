@@ -8,6 +8,8 @@
 // saved as base + ".ins"), a report of every line read with the warnings and
 // errors (base + ".tra") and `hextransformok`. The record checksums are not
 // recomputed after the letters change: the board does not check them.
+#include "shared/textfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -78,8 +80,9 @@ private:
     int hextransformok = 0;
 };
 
-// The files of an import beside the HEX file: its path without the last
-// four characters (the ".hex") + ".tra", ".ins", ".obj", ".opt".
+// The files of an import beside the HEX file: its path without its
+// extension + ".tra", ".ins", ".obj", ".opt" (a name without an extension
+// is kept whole).
 QString heximportbase(const QString& hexpath);
 
 struct HexTransformFiles {
@@ -92,12 +95,15 @@ struct HexTransformFiles {
     bool ok = false;
     QStringList transformed;
     QStringList report; // the report file's lines
+    QString reportError; // ReportFailed: the file and why
     QString insError;   // Done, but the transformed lines were not saved: the file and why
 };
 
 // `transformhexfile` on files: reads the HEX file, writes the report as base
-// + ".tra" and the transformed lines as base + ".ins".
-HexTransformFiles transformhexfile(const QString& hexpath, const DataRomRanges& ranges);
+// + ".tra" and the transformed lines as base + ".ins". The HEX file's path
+// comes from the chip's keys: the files beside it are written as paths of
+// hex's key, only inside its folders.
+HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRanges& ranges);
 
 namespace hextexts {
 inline const QString reportCreateFailed = QStringLiteral("\n can not create instruction transform file \n ");

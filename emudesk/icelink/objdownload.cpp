@@ -42,8 +42,19 @@ ObjTransfer::Start ObjTransfer::opentransfer()
     return Start::Started;
 }
 
+void ObjTransfer::resetside(const QString& w, bool download)
+{
+    // A refusal would otherwise stand beside the last transfer's full bar
+    // and address, as if the board held what the window now shows.
+    m_rc.view().post(download ? UiChanges{UiChange::setValue(w, objctl::objdownloadprogress, 0),
+                                    UiChange::setText(w, objctl::objdownloadlabel, QStringLiteral("0H"))}
+                              : UiChanges{UiChange::setValue(w, objctl::objuploadprogress, 0),
+                                    UiChange::setText(w, objctl::objuploadlabel, QStringLiteral("0H"))});
+}
+
 ObjTransfer::Start ObjTransfer::menuobjdownloadClick()
 {
+    resetside(icewin::pobjdownloadform, true);
     const ChipFacts chip = m_host.prepare();
     // Every way to the download comes here (F1, the tool button, this
     // window's item, "Assembler & Download"): each says why it sends nothing.
@@ -106,6 +117,7 @@ ObjTransfer::Start ObjTransfer::menuobjdownloadClick()
 
 ObjTransfer::Start ObjTransfer::menuobjuploadClick()
 {
+    resetside(icewin::pobjdownloadform, false);
     const ChipFacts chip = m_host.prepare();
     const Start opened = opentransfer();
     if (opened != Start::Started)

@@ -89,20 +89,26 @@ public:
     // word-line algorithms with that window's controls and stop requests.
     void startthread(const ObjJob& job) { start(job); }
 
+    // The bar and label of a window's download (or read-back) side back to 0
+    // and "0H", as a transfer command starts: whatever the command comes
+    // to, the side no longer tells of an earlier transfer.
+    void resetside(const QString& window, bool download);
+
     // How the last transfer thread ended; for tests.
-    ObjEnd lastend() const { return ObjEnd(m_lastend.load()); }
+    TransferEnd lastend() const { return TransferEnd(m_lastend.load()); }
     int threadsended() const { return m_ended.load(); }
 
 private:
     void start(ObjJob job);
     Start opentransfer();
 
+
     RunControl& m_rc;
     VersionFlags m_versions;
     ObjTransferHost& m_host;
     korvan::Prompter& m_prompter;
     ObjTransferState m_state;
-    std::atomic<int> m_lastend{int(ObjEnd::Ended)};
+    std::atomic<int> m_lastend{int(TransferEnd::Completed)};
     std::atomic<int> m_ended{0};
 };
 

@@ -101,14 +101,6 @@ QString noRecord1152(const OtpBaseSource& source, int base)
     return badOtpBase(source, base, QStringLiteral("leaves no record to copy to 03F0H"), QStringLiteral("below 93F0H"));
 }
 
-QString oversizedReply(int queued, int cap)
-{
-    return QStringLiteral("OBJ transfer stopped: the board sent %1 bytes where at most %2 were expected; the input "
-                          "was discarded.\nCheck the board and the mode switch, and repush the button again")
-        .arg(queued)
-        .arg(cap);
-}
-
 QString versionReplyShort(int bytes)
 {
     return QStringLiteral("Reading the board version fails (%1 of 16 bytes came back),the version record is not "
@@ -129,12 +121,6 @@ QString versionTemplateBad(const QString& line)
     return QStringLiteral("The version record \"%1\" of the Version window is not an Intel HEX record: the board "
                           "version record is not rewritten")
         .arg(line);
-}
-
-QString downloadCutShort(int address)
-{
-    return QStringLiteral("the download was cut short at address %1: the program on the board is not whole, download it again")
-        .arg(korvan::inttohex4(address));
 }
 
 } // namespace objtexts
@@ -343,7 +329,7 @@ constexpr int kProgressMax = 100;
 // it; only the end of a stage that went through fills the bar.
 int clampProgress(int v)
 {
-    return qBound(0, v, kProgressMax - 1);
+    return barposition(std::max(v, 0), kProgressMax);
 }
 
 // One transfer thread: its job, its stop request and its window.
@@ -355,7 +341,7 @@ public:
     {
     }
 
-    ObjEnd run();
+    TransferEnd run();
 
 private:
     enum class Step {
@@ -366,6 +352,14 @@ private:
     };
 
     bool stopped() const { return m_stop.load() == 1 || (m_ctx.shutdown && m_ctx.shutdown()); }
+    // A stop request between stages: recorded as the transfer's end.
+    bool halt()
+    {
+        if (!stopped())
+            return false;
+        m_outcome.stop();
+        return true;
+    }
     StopFlag stopflag() const
     {
         return [this] { return stopped(); };
@@ -376,7 +370,10 @@ private:
     UiChange fullbar(const QString& bar) const { return UiChange::setValue(m_window, bar, kProgressMax); }
 
     void lcdhandover();
-    Step fail(ObjEnd why);
+    // The port went away: the transfer ends lost.
+    Step lost();
+    // A frame was not sent, or its wait ended, by a stop request.
+    Step halted(Step step);
     Step erase(const QByteArray& packet);
     Step record(const QByteArray& frame);
     // A read frame and its reply; the reply is set when the step is Done.
@@ -392,6 +389,8 @@ private:
     bool wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd);
 
     void endsteps();
+    // The dump saved to path and shown as saved; nothing is saved when no
+    // row came (the last dump stays as it was).
     void savedump(const QString& path, const QStringList& rows);
     // Saves rows whole; a failed save is reported on the UI thread.
     void savefile(const QString& path, const QStringList& rows);
@@ -401,7 +400,7 @@ private:
     const ObjJob& m_job;
     std::atomic<int>& m_stop;
     QString m_window;
-    ObjEnd m_end = ObjEnd::Ended;
+    TransferOutcome m_outcome;
     QStringList m_rows; // the read-back list as the thread has filled it
     // A download: the program address it writes next (the record under
     // way, or the first record after an erase or the version check).
@@ -422,25 +421,27 @@ void Transfer::lcdhandover()
     post(lcdruncontrols(false) + lcdrunstopcontrols(false));
 }
 
-Transfer::Step Transfer::fail(ObjEnd why)
+Transfer::Step Transfer::lost()
 {
-    m_end = why;
-    if (why == ObjEnd::PortLost) {
-        m_ice.showiceerror(icetexts::connectFail);
-        // The board keeps a part of the program: say where it ends.
-        if (isdownload(m_job.thread))
-            m_ice.showiceerror(objtexts::downloadCutShort(m_at));
-    }
+    // A download says where the program on the board ends.
+    m_outcome.lose(isdownload(m_job.thread) ? QStringLiteral("address ") + korvan::inttohex4(m_at) + QLatin1Char('H')
+                                            : QString());
     return Step::Failed;
+}
+
+Transfer::Step Transfer::halted(Step step)
+{
+    m_outcome.stop();
+    return step;
 }
 
 Transfer::Step Transfer::erase(const QByteArray& packet)
 {
     if (stopped())
-        return Step::Skipped;
+        return halted(Step::Skipped);
     m_ctx.state.settle.arm();
     if (!writeframe(m_ice.link, packet) && !m_ice.link.port())
-        return fail(ObjEnd::PortLost);
+        return lost();
     // The board erases while the delay runs; the answer comes after it.
     while (m_ctx.state.settle.waiting() && !stopped())
         m_ice.clock.sleepMs(1);
@@ -449,62 +450,70 @@ Transfer::Step Transfer::erase(const QByteArray& packet)
     case HandshakeEnd::Limit:
         return Step::Done;
     case HandshakeEnd::Stopped:
-        return Step::Stopped;
+        return halted(Step::Stopped);
     case HandshakeEnd::PortLost:
         break;
     }
-    return fail(ObjEnd::PortLost);
+    return lost();
 }
 
 Transfer::Step Transfer::record(const QByteArray& frame)
 {
     if (stopped())
-        return Step::Skipped;
+        return halted(Step::Skipped);
     switch (sendrecordframe(m_ice.link, frame, stopflag())) {
     case HandshakeEnd::Answered:
     case HandshakeEnd::Limit:
+        m_outcome.addDone();
         return Step::Done;
     case HandshakeEnd::Stopped:
-        return Step::Stopped;
+        return halted(Step::Stopped);
     case HandshakeEnd::PortLost:
         break;
     }
-    return fail(ObjEnd::PortLost);
+    return lost();
 }
 
 Transfer::Step Transfer::read(const QByteArray& frame, DownloadHandshakeForm form, bool raiseRts, QByteArray* reply)
 {
     if (stopped())
-        return Step::Skipped;
+        return halted(Step::Skipped);
     const std::shared_ptr<SerialPort> port = m_ice.link.port();
     if (!port)
-        return fail(ObjEnd::PortLost);
+        return lost();
     port->purgeInput();
     if (raiseRts)
         port->setRts(true);
     writeframe(m_ice.link, frame);
     const HandshakeEnd end = downloadhandshake(m_ice.link, form, stopflag());
     if (end == HandshakeEnd::PortLost)
-        return fail(ObjEnd::PortLost);
+        return lost();
     const int cap = frame.at(0) == char(readop::versionRecord) ? receivecap::versionRecord : receivecap::codeUpload;
     const Reply r = readreply(m_ice.link, cap);
     if (r.status == Reply::Status::Oversized) {
-        m_ice.showiceerror(objtexts::oversizedReply(r.queued, cap));
-        m_end = ObjEnd::Oversized;
+        m_outcome.oversize(r.queued, cap);
         return Step::Failed;
     }
     if (!r.ok())
-        return fail(ObjEnd::PortLost);
+        return lost();
     // A reply the wait did not see through is no reply: its bytes are not
     // shown as read.
     if (end == HandshakeEnd::Stopped)
-        return Step::Stopped;
+        return halted(Step::Stopped);
     *reply = r.bytes;
+    // The bytes that did not come show as placeholders; the read is not
+    // whole. (The version record's own check says what a short one means.)
+    if (frame.at(0) != char(readop::versionRecord)) {
+        if (r.bytes.size() < askedbytes(frame))
+            m_outcome.shortreply();
+        else
+            m_outcome.addDone();
+    }
     return Step::Done;
 }
 
-// `boardversioncheck`. False when the thread must end (a fault, or a short
-// reply: the board is not to be written then).
+// `boardversioncheck`. False when the thread must end (a fault, a stop, or a
+// short reply: the board is not to be written then).
 bool Transfer::versioncheck(std::atomic<int>& checked)
 {
     const QString& v = icewin::pversionup;
@@ -517,32 +526,33 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
         UiChange::setLines(v, versionctl::iceversionupreadeditbox, {}),
         UiChange::front(v, versionctl::iceversionupreadeditbox)});
 
-    QStringList rows;
     QByteArray reply;
     const Step step = read(versionpacket(), DownloadHandshakeForm::Read, false, &reply);
-    if (step == Step::Failed)
+    if (step != Step::Done) {
+        // Nothing was read: no check was made (the next download checks
+        // again), the version window's bar stays where it is and the last
+        // dump file stays as it was.
+        checked = 0;
         return false;
-    if (step == Step::Done) {
-        QString row = QStringLiteral("00 ");
-        for (int i = 0; i < 16; ++i)
-            row += dumpentry(reply, i) + QLatin1Char(' ');
-        rows.append(row);
-        post({UiChange::appendLines(v, versionctl::iceversionupreadeditbox, {row}),
-            UiChange::setText(v, versionctl::iceversionuplabel, dumprowlabel(1)),
-            UiChange::setValue(v, versionctl::iceversionupprogress, 30)});
     }
+    QString row = QStringLiteral("00 ");
+    for (int i = 0; i < 16; ++i)
+        row += dumpentry(reply, i) + QLatin1Char(' ');
+    post({UiChange::appendLines(v, versionctl::iceversionupreadeditbox, {row}),
+        UiChange::setText(v, versionctl::iceversionuplabel, dumprowlabel(reply.size() < 16 ? 0 : 1)),
+        UiChange::setValue(v, versionctl::iceversionupprogress, 30)});
+    if (reply.size() < 16) {
+        // No record: the line stays in view with its missing bytes, and
+        // nothing is erased or written.
+        checked = 0;
+        m_outcome.refuse(objtexts::versionReplyShort(int(reply.size())));
+        return false;
+    }
+    const QStringList rows{row};
     savefile(downloadtemppath(), rows);
     post({UiChange::setValue(v, versionctl::iceversionupprogress, kProgressMax),
         UiChange::setLines(v, versionctl::iceversionupread, rows), UiChange::front(v, versionctl::iceversionupread)});
-    if (rows.isEmpty())
-        return true; // stopped before any reply: nothing to compare, nothing rewritten
-    if (reply.size() < 16) {
-        m_ice.showiceerror(objtexts::versionReplyShort(int(reply.size())));
-        m_end = ObjEnd::VersionShort;
-        return false;
-    }
 
-    const QString& row = rows.first();
     const QString boardversion = row.mid(3, 2) + row.mid(6, 2);
     if (boardversion == m_job.iceswversion)
         return true;
@@ -561,15 +571,13 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
     const std::optional<QByteArray> frame = hexlinerecordpacket(0x86, h);
 
     post(UiChange::setValue(v, versionctl::iceversionprogress, 5));
-    if (erase(sectorerasepacket(Flash::Second, 6)) == Step::Failed)
+    if (erase(sectorerasepacket(Flash::Second, 6)) != Step::Done)
         return false;
     int sent = 0;
     for (int i = 0; i + 1 < m_job.iceversionwrite.size() && frame; ++i) {
         const Step s = record(*frame);
-        if (s == Step::Failed)
+        if (s != Step::Done)
             return false;
-        if (s == Step::Skipped)
-            break;
         ++sent;
         post({UiChange::setText(v, versionctl::iceversionlabel, h.mid(3, 2) + QStringLiteral("00H")),
             UiChange::setValue(v, versionctl::iceversionprogress, clampProgress((5 + sent) / 10))});
@@ -602,7 +610,7 @@ void Transfer::download8bit()
         const Step s = record(*frame);
         if (s == Step::Failed)
             return;
-        if (s == Step::Skipped)
+        if (s != Step::Done)
             break;
         ++sent;
         post({UiChange::setText(m_window, objctl::objdownloadlabel, line.mid(3, 2) + QStringLiteral("00H")),
@@ -626,7 +634,7 @@ bool Transfer::wordphase(const QList<WordLine>& lines, quint8 command, bool high
         const Step s = record(recordpacket(command, quint8(w.addresslow), quint8(h), data));
         if (s == Step::Failed)
             return false;
-        if (s == Step::Skipped)
+        if (s != Step::Done)
             break;
         ++sent;
         post({UiChange::setText(m_window, objctl::objdownloadlabel, w.addresshightext + QStringLiteral("00H")),
@@ -653,11 +661,11 @@ void Transfer::downloadwords()
         return;
     // Phase 1: the low bytes into the first flash. After a stop nothing
     // more is sent and the bar stays where the stop left it.
-    if (!wordphase(lines, recordcommand(Flash::First, 0), false, 0) || stopped())
+    if (!wordphase(lines, recordcommand(Flash::First, 0), false, 0) || halt())
         return;
     post({fullbar(objctl::objdownloadprogress), progress(objctl::objdownloadprogress, 5)});
     // Phase 2: the high bytes into the upper half of the first flash.
-    if (!wordphase(lines, recordcommand(Flash::First, 0), true, 0x80) || stopped())
+    if (!wordphase(lines, recordcommand(Flash::First, 0), true, 0x80) || halt())
         return;
     post(progress(objctl::objdownloadprogress, 5));
     m_at = lines.isEmpty() ? 0 : lines.first().address;
@@ -673,13 +681,11 @@ void Transfer::upload8bit()
         UiChange::setLines(m_window, objctl::objuploadreadbox, {}),
         UiChange::front(m_window, objctl::objuploadreadbox)});
     int rows = 0;
-    for (int b = 0; b < 16 && !stopped(); ++b) {
+    for (int b = 0; b < 16; ++b) {
         QByteArray reply;
         const Step s = read(flashblockpacket(flashreadop(Flash::First, 0), b), DownloadHandshakeForm::Read, false, &reply);
-        if (s == Step::Failed)
-            return;
         if (s != Step::Done)
-            break;
+            return;
         QString row = b == 0 ? QStringLiteral("00 ") : korvan::inttohex(b * 4096) + QLatin1Char(' ');
         QStringList block;
         for (int p = 0; p < 4096; ++p) {
@@ -710,7 +716,7 @@ void Transfer::uploadwords()
     // First pass: the low bytes from the first flash.
     int rows = 0;
     bool readany = false;
-    for (int b = 0; b < 2 && !stopped(); ++b) {
+    for (int b = 0; b < 2; ++b) {
         QByteArray reply;
         const Step s = read(flashblockpacket(flashreadop(Flash::First, 0), b), DownloadHandshakeForm::Read, false, &reply);
         if (s == Step::Failed)
@@ -733,25 +739,25 @@ void Transfer::uploadwords()
             UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)),
             progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
     }
-    if (stopped() || readany) {
-        if (!stopped())
+    // The first pass is shown whatever came; only a whole one fills its bar.
+    if (readany) {
+        if (m_outcome.whole())
             post(fullbar(objctl::objuploadprogress));
         savedump(QDir(m_job.firstpassfolder.isEmpty() ? QDir::currentPath() : m_job.firstpassfolder)
                      .filePath(QStringLiteral("downloadtemp.dat")),
             m_rows);
     }
+    if (m_outcome.end() == TransferEnd::Stopped) {
+        post(UiChange::front(m_window, list));
+        return;
+    }
 
     // Second pass: the high bytes from the second flash, put before each low byte.
     rows = 0;
-    if (stopped())
-        post(UiChange::front(m_window, list));
-    else
-        post({progress(objctl::objuploadprogress, 5), UiChange::front(m_window, list)});
-    for (int b = 0; b < 2 && !stopped(); ++b) {
+    post({progress(objctl::objuploadprogress, 5), UiChange::front(m_window, list)});
+    for (int b = 0; b < 2; ++b) {
         QByteArray reply;
         const Step s = read(flashblockpacket(flashreadop(Flash::Second, 0), b), DownloadHandshakeForm::Write, true, &reply);
-        if (s == Step::Failed)
-            return;
         if (s != Step::Done)
             break;
         const int first = b == 0 ? 0 : 256;
@@ -781,7 +787,8 @@ void Transfer::savedump(const QString& path, const QStringList& rows)
 {
     // The dump is saved whole and shown as saved: the text view holds
     // exactly the rows of the list, which goes behind it.
-    savefile(path, rows);
+    if (!rows.isEmpty())
+        savefile(path, rows);
     post({UiChange::setLines(m_window, objctl::objuploadread, rows), UiChange::front(m_window, objctl::objuploadread)});
 }
 
@@ -792,30 +799,52 @@ void Transfer::savefile(const QString& path, const QStringList& rows)
         post(UiChange::saveFailed(error));
 }
 
+namespace {
+
+TransferWords objwords(ObjThread t)
+{
+    TransferWords w;
+    const bool hex = t == ObjThread::RiscDownload || t == ObjThread::RiscUpload;
+    w.writes = isdownload(t);
+    w.command = QString::fromLatin1(hex ? "HEX " : "OBJ ") + (w.writes ? QStringLiteral("download") : QStringLiteral("upload"));
+    w.unit = w.writes ? QStringLiteral("record") : QStringLiteral("block");
+    return w;
+}
+
+} // namespace
+
 void Transfer::endsteps()
 {
     const ObjThread t = m_job.thread;
-    // Only a transfer that went through fills its bar: after a lost port,
-    // a fault or a stop the bar stays where the transfer ended, so it never
-    // reads as a download or read-back that is whole.
-    if (m_end == ObjEnd::Ended && !stopped())
-        post(fullbar(isdownload(t) ? objctl::objdownloadprogress : objctl::objuploadprogress));
-    m_ice.link.closeiceport();
-    post(endobjtransfercontrols(t, m_ice.flags.resetdone.load() == 1, m_ice.flags.assembleok.load() == 1));
-    post(lcdruncontrols(true) + lcdrunstopcontrols(true));
-    // The read-backs save and reload the dump. (The list and the view share
-    // one place; bringing the view to the front leaves both usable.)
-    if (!isdownload(t))
-        savedump(downloadtemppath(), m_rows);
-    m_stop = 1;
-    if (t == ObjThread::Download8bit || t == ObjThread::Download4bit)
-        post(UiChange::showWindow(m_window, false));
-    if (t == ObjThread::RiscDownload)
-        post({UiChange::front(m_window, objctl::hexsheet), UiChange::showWindow(m_window, false)});
+    TransferEndFunctions steps(
+        [this, t] { post(fullbar(isdownload(t) ? objctl::objdownloadprogress : objctl::objuploadprogress)); },
+        // The body's stages after a failed one were never started, and
+        // "Assembler & Download" ends with the thread whatever its end.
+        [] {},
+        [this](const TransferMessage& m) { m_ice.showiceerror(m.text); },
+        [this, t] {
+            m_ice.link.closeiceport();
+            post(endobjtransfercontrols(t, m_ice.flags.resetdone.load() == 1, m_ice.flags.assembleok.load() == 1));
+            post(lcdruncontrols(true) + lcdrunstopcontrols(true));
+            // The read-backs save and reload the dump. (The list and the
+            // view share one place; bringing the view to the front leaves
+            // both usable.)
+            if (!isdownload(t))
+                savedump(downloadtemppath(), m_rows);
+            m_stop = 1;
+            if (t == ObjThread::Download8bit || t == ObjThread::Download4bit)
+                post(UiChange::showWindow(m_window, false));
+            if (t == ObjThread::RiscDownload)
+                post({UiChange::front(m_window, objctl::hexsheet), UiChange::showWindow(m_window, false)});
+        });
+    endtransfer(m_outcome, objwords(t), steps);
 }
 
-ObjEnd Transfer::run()
+TransferEnd Transfer::run()
 {
+    // An operation starts on an empty error window: an old failure does
+    // not stand over a transfer that goes through.
+    m_ice.errors.clearIceErrors();
     lcdhandover();
     switch (m_job.thread) {
     case ObjThread::Download8bit:
@@ -836,12 +865,12 @@ ObjEnd Transfer::run()
     if (m_job.atend)
         m_job.atend();
     endsteps();
-    return m_end;
+    return m_outcome.end();
 }
 
 } // namespace
 
-ObjEnd runobjthread(ObjTransferContext& ctx, const ObjJob& job)
+TransferEnd runobjthread(ObjTransferContext& ctx, const ObjJob& job)
 {
     Transfer t(ctx, job);
     return t.run();

@@ -14,6 +14,7 @@
 // time-out of their own, as the board may take long for an erase.
 #include "emudesk/icelink/icecontext.h"
 
+#include "link/transferend.h"
 #include "shared/installfolder.h"
 
 #include <QStringList>
@@ -128,12 +129,9 @@ QString otpBaseOutOfArea(const OtpBaseSource& source, int base);
 QString otpBaseNotAligned(const OtpBaseSource& source, int base);
 QString objectOutsideOtp(int line, int first, int last, int base);
 QString noRecord1152(const OtpBaseSource& source, int base);
-QString oversizedReply(int queued, int cap);
 QString versionReplyShort(int bytes);
 QString versionKeyBad(const QString& value);
 QString versionTemplateBad(const QString& line);
-// The line after the port failure of a download that lost the board.
-QString downloadCutShort(int address);
 } // namespace objtexts
 
 // ---- threads, locks and end steps ---------------------------------------------------
@@ -249,16 +247,10 @@ struct ObjTransferContext {
     StopFlag shutdown; // the program is closing
 };
 
-// How a thread ended. Every end runs the end steps (the controls come back,
-// the port is closed, the stop request reads 1 again).
-enum class ObjEnd {
-    Ended,     // the last stage ran or a stop was requested
-    Oversized, // more bytes waited after a read than its cap: input discarded, the transfer given up
-    PortLost,  // the port went away under the transfer
-    VersionShort // the board's version reply was short: nothing erased or written
-};
-
-// The thread body of job.thread, run in the calling thread.
-ObjEnd runobjthread(ObjTransferContext& ctx, const ObjJob& job);
+// The thread body of job.thread, run in the calling thread; how it ended.
+// Every end runs the end steps, through the one end of every transfer: the
+// bar full only after a whole transfer, one message in the error window,
+// the port closed, the controls back, the stop request 1 again.
+TransferEnd runobjthread(ObjTransferContext& ctx, const ObjJob& job);
 
 } // namespace emudesk

@@ -2,6 +2,7 @@
 
 #include "link/frames.h"
 #include "link/handshake.h"
+#include "link/transferend.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "emudesk/icelink/objtransfer.h"
 #include "emudesk/icelink/romtext.h"
@@ -103,47 +104,65 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
         UiChange::setLines(v, versionctl::iceversionupreadeditbox, {}),
         UiChange::front(v, versionctl::iceversionupreadeditbox)});
 
+    TransferOutcome outcome;
     QStringList rows;
-    bool oversized = false;
-    bool cutshort = false;
-    if (!stop()) {
+    if (stop()) {
+        outcome.stop();
+    } else {
         const ReadExchange r =
             downloadread(ice.link, versionpacket(), receivecap::versionRecord, DownloadHandshakeForm::Read, stop);
-        if (r.reply.status == Reply::Status::Oversized) {
-            oversized = true;
-        } else if (r.reply.ok() && r.handshake != HandshakeEnd::Stopped) {
+        if (r.handshake == HandshakeEnd::PortLost || r.reply.status == Reply::Status::PortLost) {
+            outcome.lose();
+        } else if (r.reply.status == Reply::Status::Oversized) {
+            outcome.oversize(r.reply.queued, receivecap::versionRecord);
+        } else if (r.handshake == HandshakeEnd::Stopped) {
+            // What is queued after a Stop is no answer.
+            outcome.stop();
+        } else {
             // A short reply is shown with "--" for the missing bytes, but it
             // is no version line: the ROM text must not carry made-up bytes.
             const int got = int(r.reply.bytes.size());
-            cutshort = got < 16;
+            const bool cutshort = got < 16;
             const QString line = versionline(r.reply.bytes);
-            if (!cutshort)
+            if (cutshort)
+                outcome.refuse(versiontexts::shortReply(got));
+            else
                 rows << line;
             ice.view.post({UiChange::appendLines(v, versionctl::iceversionupreadeditbox, {line}),
                 UiChange::setText(v, versionctl::iceversionuplabel,
                     korvan::inttohex(cutshort ? 0 : 1) + QStringLiteral("0H")),
                 UiChange::setValue(v, versionctl::iceversionupprogress, 30)});
-            if (cutshort)
-                ice.showiceerror(versiontexts::shortReply(got));
         }
     }
 
-    // End step; after an oversized reply too, so that nothing stays locked
-    // and the port is not left open (the window then shows nothing).
-    UiChanges end{UiChange::setValue(v, versionctl::iceversionupprogress, 100)};
-    end << lcdruncontrols(true)
-        << unlockcontrols(ice.flags.assembleok.load(), ice.flags.resetdone.load(), facts.chiptype);
-    ice.view.post(end);
-    ice.link.closeiceport();
-    ice.ticks.setTimerOn(false);
-    QString error;
-    if (!oversized && !korvan::writeTextLines(korvan::localPath(kDownloadTemp), rows, &error))
-        ice.view.post(UiChange::saveFailed(error));
-    ice.view.post({UiChange::setLines(v, versionctl::iceversionupread, rows),
-        UiChange::front(v, cutshort ? versionctl::iceversionupreadeditbox : versionctl::iceversionupread),
-        UiChange::run(UiCall::FocusListing)});
-    versionuploadstop = 1;
-    m_running = 0;
+    TransferWords words;
+    words.command = versiontexts::uploadItem;
+    // The bar runs from 0 to 100.
+    TransferEndFunctions steps([&ice, &v] { ice.view.post(UiChange::setValue(v, versionctl::iceversionupprogress, 100)); },
+        // Nothing waits on the version read: the ROM build reads its line
+        // when it runs.
+        [] {},
+        [&ice](const TransferMessage& m) { ice.showiceerror(m.text); },
+        [&] {
+            // Also after a failure, so that nothing stays locked and the
+            // port is not left open.
+            UiChanges end = lcdruncontrols(true);
+            end << unlockcontrols(ice.flags.assembleok.load(), ice.flags.resetdone.load(), facts.chiptype);
+            ice.view.post(end);
+            ice.link.closeiceport();
+            ice.ticks.setTimerOn(false);
+            // Only a record that was read goes to the dump file; after any
+            // other end the last one stays as it was.
+            QString error;
+            if (!rows.isEmpty() && !korvan::writeTextLines(korvan::localPath(kDownloadTemp), rows, &error))
+                ice.view.post(UiChange::saveFailed(error));
+            ice.view.post({UiChange::setLines(v, versionctl::iceversionupread, rows),
+                UiChange::front(v, rows.isEmpty() ? versionctl::iceversionupreadeditbox : versionctl::iceversionupread),
+                UiChange::run(UiCall::FocusListing)});
+            versionuploadstop = 1;
+            m_running = 0;
+        });
+    endtransfer(outcome, words, steps);
 }
 
 } // namespace emudesk

@@ -1,10 +1,9 @@
 #include "emudesk/sfrtables/gridtable.h"
 
 #include "shared/hextext.h"
+#include "shared/textfile.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -152,12 +151,13 @@ QString GridTable::quoted(const QString& identifier) const
 
 bool GridTable::createFile(const QString& path, QString* error)
 {
-    // Built under a temporary name and renamed into place, so a program that
-    // dies half-way never leaves a table file without all its rows.
-    const QFileInfo info(path);
-    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName()
-        + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
-    QFile::remove(temp);
+    // Built in a scratch file made beside it and put in place only where no
+    // file is yet, so a program that dies half-way never leaves a table file
+    // without all its rows, and nothing is written through a link.
+    korvan::ScratchFile scratch(path);
+    if (!scratch.create(error))
+        return false;
+    const QString temp = scratch.fileName();
     const QString connection = QStringLiteral("grid-table-create-%1").arg(++g_connections);
     bool ok = false;
     {
@@ -194,11 +194,11 @@ bool GridTable::createFile(const QString& path, QString* error)
         }
     }
     QSqlDatabase::removeDatabase(connection);
-    if (ok && !QFile::exists(path) && !QFile::rename(temp, path)) {
+    QString placeError;
+    if (ok && !scratch.placeNew(&placeError) && !QFileInfo::exists(path)) {
         *error = path + QStringLiteral(": the new table file could not be put in place.");
         ok = false;
     }
-    QFile::remove(temp);
     return ok;
 }
 
@@ -214,6 +214,15 @@ bool GridTable::open(const QString& path, QString* error)
         return false;
     }
     m_path = info.absoluteFilePath();
+    // The table is written in place by the database itself: only a regular
+    // file, never through a link.
+    problem = korvan::databaseRefusal(m_path);
+    if (!problem.isEmpty()) {
+        m_lastError = problem;
+        if (error)
+            *error = problem;
+        return false;
+    }
     m_connection = QStringLiteral("grid-table-%1").arg(++g_connections);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);

@@ -130,11 +130,20 @@ bool WatchedCopy::due(const QString& from, const QString& to)
     // The stamp and size, and the file's identity: the programs save whole
     // files by renaming a new file over the old, so a save within the stamp's
     // resolution that keeps the size still shows.
+    // The mode and the change time too: a file whose read right is given
+    // back, or a pipe replaced by a file of the same name, is read again.
     struct stat st;
     QString seen;
     if (::stat(QFile::encodeName(from).constData(), &st) == 0)
-        seen = korvan::fileStamp(from) + QStringLiteral("/%1/%2/%3").arg(st.st_size).arg(st.st_dev).arg(st.st_ino);
-    if (m_settled && seen == m_seen && QFileInfo::exists(to))
+        seen = korvan::fileStamp(from)
+            + QStringLiteral("/%1/%2/%3/%4/%5.%6")
+                  .arg(st.st_size)
+                  .arg(st.st_dev)
+                  .arg(st.st_ino)
+                  .arg(st.st_mode)
+                  .arg(st.st_ctim.tv_sec)
+                  .arg(st.st_ctim.tv_nsec);
+    if (m_settled && seen == m_seen && (m_told || QFileInfo::exists(to)))
         return false;
     m_seen = seen;
     return true;
@@ -150,7 +159,9 @@ bool SystemTimer::pollicselectend()
         // A missing source leaves the last copy in place. rigdesk saves
         // whole files, and the copy is written whole too, so the copy is
         // never half a file.
-        korvan::copyFileOverwrite(end, check);
+        if (!copywatched(end, check, m_selectionCopy))
+            return watchedChipDeselected(
+                m_state.updateselecttree, m_state.selectedgroupindex, m_state.selectedchipindex);
         QString error;
         const bool loaded = m_state.updateselecttree.load(check, &error);
         if (!loaded)
@@ -168,8 +179,7 @@ void SystemTimer::pollstatus()
     const QString copy = korvan::installPath(QStringLiteral("systemstatus2.dat"));
     // rigdesk writes the status file on its ICE command and its port
     // choice; between those an idle IDE writes nothing.
-    if (m_statusCopy.due(status, copy)) {
-        korvan::copyFileOverwrite(status, copy);
+    if (m_statusCopy.due(status, copy) && copywatched(status, copy, m_statusCopy)) {
         if (!QFileInfo(copy).isFile()) {
             korvan::prompts::fileNotFound(m_prompter, status);
         } else {
@@ -183,6 +193,28 @@ void SystemTimer::pollstatus()
     }
     if (const auto port = m_state.statustree.comPort())
         m_state.icelink.comport = *port;
+}
+
+bool SystemTimer::copywatched(const QString& from, const QString& to, WatchedCopy& copy)
+{
+    const bool missing = !QFileInfo::exists(from) && korvan::unreachableReason(from).isEmpty();
+    if (missing)
+        return true;
+    QByteArray bytes;
+    QString error;
+    if (!korvan::readFileBytes(from, bytes, &error)) {
+        // The file rigdesk writes is not a file the IDE can read: said once,
+        // about that file; the box comes again only when the file changes.
+        copy.told();
+        korvan::prompts::fileNotRead(m_prompter, from, error);
+        return false;
+    }
+    if (!korvan::saveFileAtomic(to, bytes, &error)) {
+        copy.told();
+        korvan::prompts::saveFailed(m_prompter, error);
+        return false;
+    }
+    return true;
 }
 
 void SystemTimer::changeCheck()

@@ -61,21 +61,27 @@ const korvan::TreeNode* watchedChip(const korvan::Tree& tree, int group, int chi
 bool watchedChipDeselected(const korvan::Tree& tree, int group, int chip);
 
 // A private copy of a file that another program writes, which the IDE polls:
-// the copy is made again only when the file's stamp or size moved since the
-// last copy (or another file took its name), or when the copy is gone. An idle IDE so writes nothing (each
+// the copy is made again only when the file's stamp, size, mode or identity
+// moved since the last copy (another file took its name, its rights were
+// changed), or when the copy is gone. An idle IDE so writes nothing (each
 // copy is a whole-file save with its sync) and parses nothing again.
 class WatchedCopy {
 public:
     // Whether the copy is due now: the file changed since the last copy that
-    // settled, or the copy is gone, or the last one did not settle.
+    // settled, or the copy is gone (unless the file was told to be bad), or
+    // the last one did not settle.
     bool due(const QString& from, const QString& to);
     // The copy made now is done with (read, or told about): the next one is
     // due only on a change. False: it is due again at the next poll.
-    void settle(bool done) { m_settled = done; }
+    void settle(bool done) { m_settled = done; m_told = false; }
+    // The file itself cannot be copied (no regular file, unreadable) and
+    // was told: nothing more until it changes, copy or no copy.
+    void told() { m_settled = true; m_told = true; }
 
 private:
-    QString m_seen;          // the file's stamp, size and identity at the last copy
+    QString m_seen;          // the file's stamp, size, mode and identity at the last copy
     bool m_settled = false;
+    bool m_told = false;
 };
 
 class SystemTimer {
@@ -110,6 +116,11 @@ public:
     void pollstatus();
 
 private:
+    // Copies a watched file to its private copy. A file that is there but
+    // cannot be read (a named pipe, a folder, no read right) is told once,
+    // naming it and what it is, and false is returned; a missing file is
+    // passed over in silence (the last copy stays).
+    bool copywatched(const QString& from, const QString& to, WatchedCopy& copy);
     void changeCheck();
     void askProgramReload();
     void askHexReload();

@@ -2,6 +2,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
+#include "shared/selectiontree.h"
 
 namespace emudesk {
 
@@ -42,6 +43,14 @@ bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
         return true;
     korvan::prompts::saveFailed(prompter, error);
     return false;
+}
+
+korvan::DataPath dataPath(const EmudeskState& state, const QString& key, const QString& path)
+{
+    const korvan::TreeNode* chip = state.selectedchipnode;
+    return {key, path,
+        {chip ? korvan::keyValue(chip, QStringLiteral("filepath")) : QString(), korvan::folderPart(state.programfilepath),
+            korvan::folderPart(state.hexcodefileinctext)}};
 }
 
 } // namespace emudesk

@@ -3,6 +3,7 @@
 #include "padtuner/forms/tpwatch.h"
 #include "padtuner/forms/widgetcontrols.h"
 #include "padtuner/optiontable.h"
+#include "shared/forms/keptwindow.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
 
@@ -58,6 +59,10 @@ Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget*
     buildWindow();
     m_tool.formCreate();
     m_watch = new Tpwatch(m_tool, this);
+    // The tool keeps both windows until it ends: closing the watch window
+    // only hides it, and the main window's close ends the tool.
+    korvan::keepOnClose(this);
+    korvan::keepOnClose(m_watch);
     qApp->installEventFilter(this);
     connect(&m_bus, &korvan::MessageBus::messageReceived, this,
         [this](const QString& caption, quint32 message, qint64 wParam, qint64 lParam) {

@@ -1,6 +1,7 @@
 #include "rigdesk/builders/maskbuilder.h"
 
 #include "rigdesk/builders/maskbody.h"
+#include "rigdesk/state/chipkeys.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -58,13 +59,8 @@ void reportOutside(Prompter& p, const QString& path)
         Prompter::Ok);
 }
 
-// The confirmation option file, named by "confirmletteroption": the
-// project's option file, which the user may keep anywhere, so it is not
-// confined to the installation folder. The build writes there only an
-// option file: a regular (or new) file named ".opt", never through a
-// symbolic link (the copy refuses one). A relative path is taken from the
-// installation folder, and a path in that folder's form stays inside it.
-// False, with why, when the build must not write at local.
+} // namespace
+
 bool confirmationTarget(const QString& key, QString& local, QString& why)
 {
     const QString path = key.trimmed();
@@ -95,6 +91,8 @@ void reportConfirmationRefused(Prompter& p, const QString& local, const QString&
             + QStringLiteral(".\n the file is left unchanged.\n please check the chip's confirmletteroption.\n"),
         Prompter::Ok);
 }
+
+namespace {
 
 // An Intel HEX record as the build sees one: ":", its count, address and
 // type in hex, and room for a checksum. (A data letter that is not hex is
@@ -453,7 +451,7 @@ struct BodyRun {
             cad->insert(body.lvr->line, isMarked(item(0), 0) ? body.lvr->enableText : body.lvr->disableText);
         const QString local = korvan::localPath(cadPath);
         QString error;
-        if (!korvan::writeTextLines(local, *cad, &error)) {
+        if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), cadPath), *cad, &error)) {
             korvan::prompts::saveFailed(prompter, error);
             return;
         }
@@ -465,7 +463,8 @@ struct BodyRun {
         QString why;
         if (!confirmationTarget(confirmPath, target, why))
             reportConfirmationRefused(prompter, target, why);
-        else if (!korvan::copyFileOverwrite(local, target, &error, korvan::Links::Refuse))
+        else if (!korvan::copyFileOverwrite(local, dataPath(input.selectedchipnode, QStringLiteral("confirmletteroption"), target),
+                     &error))
             korvan::prompts::saveFailed(prompter, error);
     }
 
@@ -584,7 +583,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
             return result;
     }
 
-    if (!korvan::writeTextLines(local, lines, &error)) {
+    if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), state.maskoptionpath), lines, &error)) {
         korvan::prompts::saveFailed(prompter, error);
         return result;
     }

@@ -83,6 +83,18 @@ struct MaskBuildResult {
 // save) go through prompter; a refused file is not written.
 MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& state, korvan::Prompter& prompter);
 
+// The confirmation option file, named by "confirmletteroption": the
+// project's option file, which an option file is copied over (by the mask
+// build and the touch-pad body load). Only an option file is written there:
+// a regular (or new) file named ".opt". A relative path is taken from the
+// installation folder, and a path in that folder's form stays inside it;
+// the copy itself (the file layer's, through dataPath) then writes it only
+// inside the installation folder or the chip's project folders, never
+// through a link. False, with why, when nothing may be written at local;
+// the box for it names the file and why.
+bool confirmationTarget(const QString& key, QString& local, QString& why);
+void reportConfirmationRefused(korvan::Prompter& p, const QString& local, const QString& why);
+
 // The clock routine on its own: writes the clock number byte and the clock
 // flag byte over characters 10 to 13 of line 0 of lines (and, for chip type
 // 5 with a clock that is not the standard one, shows the timer warning).

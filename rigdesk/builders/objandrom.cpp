@@ -263,17 +263,15 @@ void ObjAndRom::onBuilt()
         addmaskchecksumbox = m_last.addmaskchecksumbox;
         cadmapeditbox = m_last.rom;
         emit changed();
-        QString path = p.saveFileName(QStringLiteral("Save As"),
+        const korvan::ChosenPath path = p.chooseSaveFile(QStringLiteral("Save As"),
             m_romname.isEmpty() ? chipdialogfolder(m_host.selectedchipnode()) : korvan::localPath(m_romname),
-            QStringLiteral("ROM Files(*.rom);;All Files(*.*);;OTP Files(*.otp)"));
+            QStringLiteral("ROM Files(*.rom);;All Files(*.*);;OTP Files(*.otp)"), QStringLiteral("rom"));
         if (!path.isEmpty()) {
-            if (QFileInfo(path).suffix().isEmpty())
-                path += QStringLiteral(".rom");
             QString error;
             if (!korvan::writeTextLines(path, cadmapeditbox, &error)) {
                 korvan::prompts::saveFailed(p, error);
             } else if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
-                korvan::writeKey(chip, QStringLiteral("romname"), path);
+                korvan::writeKey(chip, QStringLiteral("romname"), path.path());
                 m_host.saveSelectionTree();
             }
         }

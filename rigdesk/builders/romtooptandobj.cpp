@@ -366,7 +366,7 @@ QString RomToOptAndObj::proposedName(const QString& extension)
 {
     if (m_romshown.isEmpty())
         return dialogfolder();
-    return m_romshown.left(m_romshown.size() - 4) + extension;
+    return korvan::withoutExtension(m_romshown) + extension;
 }
 
 void RomToOptAndObj::menusaveasoptClick()
@@ -376,7 +376,7 @@ void RomToOptAndObj::menusaveasoptClick()
         p.showMessage(kOptListEmptyForSave);
         return;
     }
-    const QString path = p.saveFileName(
+    const korvan::ChosenPath path = p.chooseSaveFile(
         QStringLiteral("Save As"), proposedName(QStringLiteral(".opt")), QStringLiteral("OPT File(*.opt);;All Files(*.*)"));
     if (path.isEmpty())
         return;
@@ -395,7 +395,7 @@ void RomToOptAndObj::menusaveasobjClick()
         return;
     }
     objsaveflag = true;
-    const QString path = p.saveFileName(
+    const korvan::ChosenPath path = p.chooseSaveFile(
         QStringLiteral("Save As"), proposedName(QStringLiteral(".obj")), QStringLiteral("OBJ File(*.obj);;All Files(*.*)"));
     if (path.isEmpty())
         return;
@@ -404,7 +404,7 @@ void RomToOptAndObj::menusaveasobjClick()
         korvan::prompts::saveFailed(p, error);
         return;
     }
-    savedobjfilename = path;
+    savedobjfilename = path.path();
     m_objsavednow = true;
 }
 

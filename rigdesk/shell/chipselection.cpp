@@ -172,7 +172,10 @@ void ChipSelection::bodylistboxClick()
         korvan::MessageBus::post(bus::kTouchPadCaption, bus::kTouchPadSelectMessage, t, bus::kTouchPadSelectLParam);
 
     MainMenuView& menu = m_ctx.menu;
-    menu.subconfirmselectionEnabled = !isOneOf(t, {48, 49, 61});
+    // A chip that names no confirmation program (the ID writer's) has no
+    // sheet to view either.
+    menu.subconfirmselectionEnabled =
+        !isOneOf(t, {48, 49, 61}) && !korvan::keyValue(chip, QStringLiteral("confirmexe")).trimmed().isEmpty();
     menu.maindownloadEnabled = !s.idWriterChip();
     menu.mainlcdEnabled = !s.idWriterChip();
     menu.mainhelpEnabled = !s.idWriterChip();
@@ -539,11 +542,13 @@ QString ChipSelection::step1buttonClick()
     const QString tool = touchPadTool(s.chiptype);
     view.step2Enabled = true;
     windows.selectWindowChanged();
-    if (korvan::MessageBus::exists(bus::kTouchPadCaption))
+    // A tool that runs (the one started here counts from its start on,
+    // however long it takes to show) is not started again.
+    if (s.programs.running(bus::kTouchPadCaption))
         return QString();
     if (!tool.isEmpty() && !korvan::Launcher::resolveProgram(tool).isEmpty()) {
         QString error;
-        if (!s.launcher.start(tool, {}, QString(), &error)) {
+        if (!s.programs.start(bus::kTouchPadCaption, tool, &error)) {
             s.prompter.messageBox(Prompter::Warning, QStringLiteral("program start failed"),
                 error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
             view.step2Enabled = false;

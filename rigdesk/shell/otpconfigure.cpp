@@ -73,7 +73,7 @@ void OtpConfigure::loadotpinformation()
         return;
     }
     m_windows.showOtpInformation(lines);
-    if (!korvan::writeTextLines(path, lines, &error))
+    if (!korvan::writeTextLines(dataPath(s.selectedchipnode, QStringLiteral("otpcommandload"), windowsPath), lines, &error))
         korvan::prompts::saveFailed(s.prompter, error);
 }
 

@@ -1,5 +1,6 @@
 #include "rigdesk/shell/rigdeskshell.h"
 
+#include "rigdesk/builders/maskbuilder.h"
 #include "rigdesk/state/chipkeys.h"
 
 #include "shared/hextext.h"
@@ -19,13 +20,19 @@ using korvan::Prompter;
 using korvan::TreeNode;
 
 namespace {
+// Without the message bus a recorded open IDE cannot be looked for.
 const QString kIceRefusal = QStringLiteral(
     "The original ICE window must be closed now,then the ICE window for new body can be selected ");
+// One IDE per installation folder: the running one has come forward.
+const QString kIceBroughtForward = QStringLiteral(
+    "The ICE window of this installation folder already runs (process %1): it is brought to the front.\n");
+const QString kNoAnswerCaption = QStringLiteral("program does not answer");
 const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
 // The question in the box itself too: a window manager that shows no
 // caption would leave the box without one.
 const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
 const QString kStartFailedCaption = QStringLiteral("program start failed");
+const QString kNoConfirmCaption = QStringLiteral("no confirmation program");
 
 bool fileExists(const QString& windowsPath)
 {
@@ -38,16 +45,17 @@ RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(cont
 
 bool RigdeskShell::refuseSecondStart(Prompter& prompter)
 {
-    const QString caption = bus::installationCaption();
-    const QList<qint64> running = korvan::MessageBus::owners(caption);
+    const QList<qint64> running = korvan::MessageBus::owners(bus::kMainCaption);
     if (running.isEmpty())
         return false;
-    korvan::MessageBus::raise(caption);
+    const bool raised = korvan::MessageBus::raise(bus::kMainCaption);
     prompter.messageBox(Prompter::Information, bus::kMainCaption,
-        QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n it is brought to "
-                       "the front; this second start ends.\n")
+        QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n %3; this second "
+                       "start ends.\n")
             .arg(running.first())
-            .arg(QFileInfo(korvan::korvanHome()).absoluteFilePath()),
+            .arg(QFileInfo(korvan::korvanHome()).absoluteFilePath())
+            .arg(raised ? QStringLiteral("it is brought to the front")
+                        : QStringLiteral("it does not answer, so it cannot come to the front")),
         Prompter::Ok);
     return true;
 }
@@ -75,14 +83,9 @@ RigdeskShell::Geometry RigdeskShell::formCreate()
     for (int key = korvan::StatusFile::IceOpen; key <= korvan::StatusFile::Reserve2; ++key)
         status.setValue(key, QStringLiteral("0"));
     m_state.comporttext = status.value(korvan::StatusFile::ComPort);
-    auto number = [&](int key) -> std::optional<int> {
-        bool ok = false;
-        const int v = status.value(key).trimmed().toInt(&ok);
-        return ok ? std::optional<int>(v) : std::nullopt;
-    };
-    g.width = number(korvan::StatusFile::Width);
-    g.top = number(korvan::StatusFile::Top);
-    g.left = number(korvan::StatusFile::Left);
+    g.width = status.number(korvan::StatusFile::Width);
+    g.top = status.number(korvan::StatusFile::Top);
+    g.left = status.number(korvan::StatusFile::Left);
     saveStatus(paths::kStatus);
     saveStatus(paths::kStatusEnd);
     return g;
@@ -216,10 +219,10 @@ void RigdeskShell::subselecticClick()
     m_ctx.windows.selectWindowChanged();
 }
 
-bool RigdeskShell::startProgram(const QString& windowsPath)
+bool RigdeskShell::startProgram(const QString& caption, const QString& windowsPath)
 {
     QString error;
-    if (m_state.launcher.start(windowsPath, {}, QString(), &error))
+    if (m_state.programs.start(caption, windowsPath, &error))
         return true;
     notStarted(error);
     return false;
@@ -231,6 +234,20 @@ void RigdeskShell::notStarted(const QString& error)
         error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
 }
 
+bool RigdeskShell::bringForward(const QString& caption, const QString& program, qint64 pid)
+{
+    if (korvan::MessageBus::raise(caption))
+        return true;
+    m_state.prompter.messageBox(Prompter::Warning, kNoAnswerCaption,
+        program
+            + QStringLiteral(" (process %1) runs on this installation folder but does not answer, so it cannot come"
+                             " to the front: it is busy, still starting, or stopped.\n Wait for it, or end that"
+                             " process; a second copy is not started while it runs.\n")
+                  .arg(pid),
+        Prompter::Ok);
+    return false;
+}
+
 QString RigdeskShell::mainiceClick()
 {
     // Without the status file the open ICE window cannot be recorded.
@@ -240,25 +257,26 @@ QString RigdeskShell::mainiceClick()
     const bool recordedOpen = status.value(korvan::StatusFile::IceOpen) != QLatin1String("0");
     // The key alone cannot be trusted: an IDE that was killed or lost its
     // power leaves it at "1" for ever, and a restart of the programmer sets
-    // it to "0" under an IDE that still runs. Where the message bus works it
-    // knows whether an IDE of this installation folder runs.
+    // it to "0" under an IDE that still runs. An IDE of this installation
+    // folder runs while its process lives: the one started here, from its
+    // start on (it may take long to show), or one the message bus knows.
     const QString ide = korvan::MessageBus::ideCaption();
     const bool busUsable = !korvan::MessageBus::busFolder().isEmpty();
-    if (busUsable) {
-        if (korvan::MessageBus::exists(ide)) {
-            // One IDE per board: the running one comes forward.
-            korvan::MessageBus::raise(ide);
-            if (recordedOpen) {
-                m_state.prompter.showMessage(kIceRefusal);
-            } else {
-                status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
-                saveStatus(paths::kStatusUpper);
-            }
-            return QString();
+    if (const qint64 running = m_state.programs.running(ide)) {
+        // One IDE per board: the running one comes forward, or the user is
+        // told that it does not answer.
+        if (bringForward(ide, QStringLiteral("The ICE window"), running) && recordedOpen)
+            m_state.prompter.showMessage(kIceBroughtForward.arg(running));
+        if (!recordedOpen) {
+            status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
+            saveStatus(paths::kStatusUpper);
         }
-        // None runs: a "1" left behind by an IDE that ended without its
-        // close is stale, and a new IDE is started below.
-    } else if (recordedOpen) {
+        return QString();
+    }
+    // None runs: a "1" left behind by an IDE that ended without its close is
+    // stale, and a new IDE is started below. Without the bus an IDE that
+    // another programmer started cannot be seen, and the key holds.
+    if (!busUsable && recordedOpen) {
         m_state.prompter.showMessage(kIceRefusal);
         return QString();
     }
@@ -268,7 +286,7 @@ QString RigdeskShell::mainiceClick()
     }
     // Key 0 is only set once the IDE runs: a failed start must not lock the
     // ICE command until the next start of the programmer.
-    if (!startProgram(paths::kEmudesk))
+    if (!startProgram(ide, paths::kEmudesk))
         return QString();
     status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
     saveStatus(paths::kStatusUpper);
@@ -285,13 +303,21 @@ QString RigdeskShell::subconfirmselectionClick()
         m_state.chiptype = *v;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString confirmexe = korvan::keyValue(chip, QStringLiteral("confirmexe"));
-    if (!confirmexe.isEmpty() && korvan::MessageBus::exists(confirmexe)) {
-        korvan::MessageBus::raise(confirmexe);
+    // A chip without a confirmation sheet names no program: a name built
+    // from the empty key would be the chip folder's ".exe".
+    if (confirmexe.trimmed().isEmpty()) {
+        m_state.prompter.messageBox(Prompter::Warning, kNoConfirmCaption,
+            QStringLiteral("The chip %1 has no confirmation program (its key confirmexe is empty).").arg(chip->text()),
+            Prompter::Ok);
+        return QString();
+    }
+    if (const qint64 running = m_state.programs.running(confirmexe)) {
+        bringForward(confirmexe, confirmexe, running);
         return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
     QString refused;
-    if (confirmexe.isEmpty() || korvan::Launcher::resolveProgram(program, &refused).isEmpty()) {
+    if (korvan::Launcher::resolveProgram(program, &refused).isEmpty()) {
         if (refused.isEmpty())
             korvan::prompts::fileNotFound(m_state.prompter, program);
         else
@@ -299,7 +325,7 @@ QString RigdeskShell::subconfirmselectionClick()
         return QString();
     }
     // The sheet program's window carries the chip's confirmexe value.
-    return startProgram(program) ? confirmexe : QString();
+    return startProgram(confirmexe, program) ? confirmexe : QString();
 }
 
 void RigdeskShell::mainsimClick()
@@ -309,7 +335,10 @@ void RigdeskShell::mainsimClick()
         return;
     const QString program = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QStringLiteral("\\")
         + korvan::keyValue(chip, QStringLiteral("emulatorexe"));
-    startProgram(program);
+    // A program outside the suite: nothing is awaited of it.
+    QString error;
+    if (!m_state.launcher.start(program, {}, QString(), &error, nullptr))
+        notStarted(error);
 }
 
 bool RigdeskShell::isTouchPadSelectMessage(quint32 message, qint64 lParam)
@@ -434,15 +463,26 @@ bool RigdeskShell::loadtouchpadbody()
     setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath);
     saveTreeFile(s, s.selecttree, paths::kSelectionUpper);
 
+    // The option file goes over the configuration's option file as the mask
+    // build copies it over "confirmletteroption": only an option file,
+    // inside the installation folder or the chip's project folders, never
+    // through a link.
     const QString optionCad = emulatorpath + QStringLiteral("\\") + optioncad;
     if (!fileExists(optionCad)) {
         korvan::prompts::fileNotFound(s.prompter, optionCad);
     } else {
+        QString target;
+        QString why;
         QString error;
-        if (!korvan::copyFileOverwrite(korvan::localPath(optionCad), korvan::localPath(optionpath), &error))
+        if (!confirmationTarget(optionpath, target, why))
+            reportConfirmationRefused(s.prompter, target, why);
+        else if (!korvan::copyFileOverwrite(korvan::localPath(optionCad),
+                     dataPath(chip, QStringLiteral("confirmletteroption"), target), &error))
             korvan::prompts::saveFailed(s.prompter, error);
     }
 
+    // The mask option file lies in the chip's folder of the installation,
+    // as for the mask build: it is written only there.
     const QString maskpath = emulatorpath + QStringLiteral("\\") + mask;
     s.maskfileedit.clear();
     const bool maskLoaded = fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), s.maskfileedit);
@@ -461,7 +501,7 @@ bool RigdeskShell::loadtouchpadbody()
             line = replaceAt(line, 32, 2, group->mid(2, 2));
         s.maskfileedit[1] = line;
         QString error;
-        if (!korvan::writeTextLines(korvan::localPath(maskpath), s.maskfileedit, &error))
+        if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), maskpath), s.maskfileedit, &error))
             korvan::prompts::saveFailed(s.prompter, error);
     }
 

@@ -18,7 +18,8 @@ public:
 
     // Before a programmer starts: when another one already runs on this
     // installation folder, it is asked to come to the front, the user is
-    // told which one it is, and true comes back (the start ends there). A
+    // told which one it is (and when it does not answer), and true comes
+    // back (the start ends there). A
     // second programmer would reset the status file's ICE key under the
     // first and open a second IDE on the same chip, board and files.
     static bool refuseSecondStart(korvan::Prompter& prompter);
@@ -51,14 +52,17 @@ public:
     // its rows and caption. The window itself is shown by the form.
     void subselecticClick();
 
-    // ICE: the IDE of this installation folder. One that runs (the message
-    // bus knows it) comes forward, with the refusal when the status file
-    // records it open; none running, a new one is started, whatever the
-    // status file's key says. The caption of the IDE it started, whose
-    // window is still to come (empty when it started none).
+    // ICE: the IDE of this installation folder. One that runs (its process
+    // lives: the one started here, registered on the message bus or not
+    // yet, or one the bus knows) comes forward, with a box saying so when
+    // the status file records it open, or the user is told that it does
+    // not answer; none running, a new one is started, whatever the status
+    // file's key says. The caption of the IDE it started, whose window is
+    // still to come (empty when it started none).
     QString mainiceClick();
-    // View Confirm; the caption of the sheet program it started, whose
-    // window is still to come (empty when it started none).
+    // View Confirm: the chip's sheet program comes forward when it runs (as
+    // the IDE above), else it is started; the caption of the sheet program
+    // it started, whose window is still to come (empty when it started none).
     QString subconfirmselectionClick();
     void mainsimClick();
 
@@ -91,7 +95,12 @@ private:
     bool loadStatus();
     bool saveStatus(const QString& windowsPath);
     bool readDefaultConfiguration(const QString& windowsPath);
-    bool startProgram(const QString& windowsPath);
+    // Starts the program of caption (its window's name on the bus).
+    bool startProgram(const QString& caption, const QString& windowsPath);
+    // Asks the running program of caption (process pid) to come to the
+    // front; when it does not answer the user is told so, naming it as
+    // program. True when it came.
+    bool bringForward(const QString& caption, const QString& program, qint64 pid);
     // The "program start failed" box with the launcher's reason.
     void notStarted(const QString& error);
     void applySelectedChipButtons();

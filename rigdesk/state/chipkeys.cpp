@@ -55,10 +55,17 @@ bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& window
 
 bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath)
 {
+    const QString local = korvan::localPath(windowsPath);
+    const QString prefix = local + QStringLiteral(": ");
     QString error;
-    if (tree.save(korvan::localPath(windowsPath), &error))
+    if (tree.save(local, &error)) {
+        state.toldtreesavefailures.removeIf([&prefix](const QString& told) { return told.startsWith(prefix); });
         return true;
-    korvan::prompts::saveFailed(state.prompter, error);
+    }
+    if (!state.toldtreesavefailures.contains(error)) {
+        state.toldtreesavefailures.append(error);
+        korvan::prompts::saveFailed(state.prompter, error);
+    }
     return false;
 }
 
@@ -119,6 +126,18 @@ QString replaceAt(const QString& text, int position, int count, const QString& w
     out.remove(index, count);
     out.insert(index, with);
     return out;
+}
+
+korvan::DataPath dataPath(const korvan::TreeNode* chip, const QString& key, const QString& path)
+{
+    return {key, path,
+        {korvan::keyValue(chip, QStringLiteral("filepath")),
+            korvan::folderPart(korvan::keyValue(chip, QStringLiteral("confirmletterbody")))}};
+}
+
+korvan::DataPath installDataPath(const QString& key, const QString& path)
+{
+    return {key, path, {}};
 }
 
 } // namespace rigdesk

@@ -3,6 +3,7 @@
 // what a running IDE wrote into the selection tree: before the programmer
 // changes a key it copies the IDE's keys of the selected chip from the file.
 #include "rigdesk/state/rigdeskstate.h"
+#include "shared/textfile.h"
 
 #include <optional>
 
@@ -20,7 +21,8 @@ void reloadselectedfilekeys(RigdeskState& state);
 // Loads a tree file given in its Windows form; a missing file gives the
 // "open file not found" warning and leaves the tree as it was.
 bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath);
-// Saves a tree whole; a failed save is reported and the old file stays.
+// Saves a tree whole; a failed save is reported (once, until a save of the
+// file works again) and the old file stays.
 bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
 bool saveSelectionTree(RigdeskState& state);
 bool saveOptionTree(RigdeskState& state);
@@ -33,6 +35,15 @@ bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& 
 // program file keys (filepath, else the folder of fileload: the chip's
 // sample folder), else the installation folder, as the IDE's dialogs do.
 QString chipdialogfolder(const korvan::TreeNode* chip);
+
+// A file that the chip's key named key names at path, as the file layer
+// writes it: only inside the installation folder or the chip's project
+// folders, which are its "filepath" and the folder of its body
+// ("confirmletterbody", the program the download and the sheets take).
+korvan::DataPath dataPath(const korvan::TreeNode* chip, const QString& key, const QString& path);
+// A file of the chip's own folder in the installation ("emulatorpath"):
+// only inside the installation folder.
+korvan::DataPath installDataPath(const QString& key, const QString& path);
 
 // Decimal value of a key; nullopt when the key is missing or not a number.
 std::optional<int> intKey(const korvan::TreeNode* chip, const QString& name);

@@ -1,13 +1,6 @@
 #include "rigdesk/state/rigdeskstate.h"
 
-#include "shared/messagebus.h"
-
 namespace rigdesk {
-
-QString bus::installationCaption()
-{
-    return korvan::MessageBus::installationCaption(kMainCaption);
-}
 
 RigdeskState::RigdeskState(korvan::Prompter& p, korvan::Launcher& l) : prompter(p), launcher(l)
 {

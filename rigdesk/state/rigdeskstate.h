@@ -5,6 +5,7 @@
 // requests of the transfer threads. One object per running programmer; every
 // part of the programmer that needs these values is handed it.
 #include "rigdesk/state/maskbuildstate.h"
+#include "shared/launcher.h"
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
 
@@ -16,7 +17,6 @@
 
 namespace korvan {
 class Prompter;
-class Launcher;
 } // namespace korvan
 
 namespace rigdesk {
@@ -76,10 +76,9 @@ inline const QString kManualFolder = QStringLiteral("c:\\Program Files\\KORVAN I
 
 // Window captions the programs find each other by, and the private message.
 namespace bus {
+// The programmer's main window; another programmer on the same installation
+// folder finds it by this name too.
 inline const QString kMainCaption = QStringLiteral("Korvan ICE  V1.02");
-// The programmer of one installation folder: another programmer on the same
-// folder finds it by this name.
-QString installationCaption();
 inline const QString kTouchPadCaption = QStringLiteral("Touch pad");
 constexpr quint32 kTouchPadSelectMessage = 0x8750;
 constexpr qint64 kTouchPadSelectLParam = 4321;
@@ -93,6 +92,10 @@ struct RigdeskState {
 
     korvan::Prompter& prompter;
     korvan::Launcher& launcher;
+    // The IDE, the sheet programs and the touch-pad tools, started through
+    // launcher and found on the bus by their captions: each counts as
+    // running while its process lives.
+    korvan::ProgramStarts programs{launcher};
 
     // The tree store (status tree of the main window; the trees and text
     // lists of the hidden tree store window).
@@ -104,6 +107,10 @@ struct RigdeskState {
     QStringList maskfileedit;       // mask option file lines
     QStringList optionfileedit;     // option file lines
     QStringList maskidedit;         // touch-pad id text
+    // Tree saves that failed and were told: a tree that one command saves
+    // more than once, or that keeps failing, is told once, until a save of
+    // it works again.
+    QStringList toldtreesavefailures;
 
     // The selection. The nodes lie in selecttree and microtree; they are
     // null when no chip is selected (or the option tree is shorter), and

@@ -6,18 +6,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
+#include "link/transferend.h"
 
 namespace rigdesk {
 
-// Where a bar with the given maximum stands for a value a transfer gave it.
-// A value below 0 is the maximum, which a transfer gives only once it went
-// through; a count that reaches the maximum before then (the bars count
-// blocks or records from a start of 5 and may get there a step early)
-// stands one short of it, so a full bar always means a finished transfer.
+// Where a bar with the given maximum stands for a value a transfer gave it
+// (the one rule of every transfer's bar: full only after a whole transfer).
 inline int progressposition(int value, int maximum)
 {
-    return value < 0 ? maximum : std::clamp(value, 0, std::max(0, maximum - 1));
+    return emudesk::barposition(value, maximum);
 }
 
 class DownloadView {

@@ -37,7 +37,7 @@ EraseThread::EraseThread(TransferThread kind, const WorkerContext& context, QObj
 
 void EraseThread::execute()
 {
-    if (stopped())
+    if (halted())
         return;
     if (!emudesk::writeframe(link(), erasepacket(kind()))) {
         portLost();

@@ -17,6 +17,7 @@ PacedUpload::Setup functionSetup()
     s.page = QStringLiteral("Memory  DATA");
     s.listname = QStringLiteral("functionreadeditbox");
     s.editname = QStringLiteral("functionreadedit");
+    s.command = QStringLiteral("Memory DATA");
     return s;
 }
 
@@ -27,6 +28,7 @@ class FunctionUpload::Pass : public PacedUpload::Passes {
 public:
     explicit Pass(FunctionUpload& upload) : m_upload(upload) {}
     QByteArray frame() const override { return functionreadpacket(); }
+    int expected() const override { return emudesk::askedbytes(frame()); }
     void listingstarts() override
     {
         m_upload.edit([](FunctionShown& s) { s.list.clear(); });

@@ -367,13 +367,21 @@ bool IdWriter::starting(bool write, int mode, bool clearerrorsfirst, RamTest::St
     if (r == RamTest::Start::Busy)
         return true;
     m_starting = false;
+    const bool clearing = m_step == Step::ClearRead || m_step == Step::ClearWrite;
     if (r == RamTest::Start::WrongMode) {
-        if (m_step == Step::ClearRead || m_step == Step::ClearWrite)
+        if (clearing)
             clearlinkfailed = 1;
         else
             m_ram.ramlinkfailed = 1;
         m_ram.reporterror(idwritertexts::firstHandshake);
         m_controller.link().closeboardport();
+    } else if (r == RamTest::Start::LinkFailed) {
+        // The port did not open, and the link has said so once: the run
+        // ends rather than trying again at every poll.
+        if (clearing)
+            clearlinkfailed = 1;
+        else
+            m_ram.ramlinkfailed = 1;
     }
     if (result)
         *result = r;
@@ -429,6 +437,7 @@ void IdWriter::clearbuttonClick()
     notify();
     cleargoon = 1;
     clearlinkfailed = 0;
+    m_ram.ramlinkfailed = 0;
     m_ram.clearerrors();
     for (int bar = 0; bar < 4; ++bar)
         m_ram.setProgress(bar, 5);
@@ -572,6 +581,11 @@ void IdWriter::tick()
     case Step::PollRead:
         if (starting(false, 0, false) || reading)
             return;
+        // A read that did not go through (the port lost, no answer, a
+        // Stop) has told why; the run ends with it, before its stale
+        // bytes are compared or shown.
+        if (m_ram.ramlinkfailed.load() != 0)
+            return endwriter();
         pollcompare();
         m_pauseStart = m_clock->nowMs();
         go(Step::PollPause1);
@@ -593,7 +607,7 @@ void IdWriter::tick()
     case Step::ClearRead:
         if (starting(false, 0, false) || reading)
             return;
-        if (clearlinkfailed == 0) {
+        if (clearlinkfailed == 0 && m_ram.ramlinkfailed.load() == 0) {
             if (m_ram.ramimage(kState) != 0) {
                 m_ram.reporterror(idwritertexts::busy);
                 cleargoon = 0;

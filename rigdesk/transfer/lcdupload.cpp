@@ -4,6 +4,7 @@
 
 #include "shared/hextext.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -177,6 +178,7 @@ PacedUpload::Setup lcdSetup(TransferFlags& flags)
     s.editname = QStringLiteral("lcdreadedit");
     s.tickcounter = &flags.boardtickcounter;
     s.mapdumpfile = true;
+    s.command = QStringLiteral("Upload LCD");
     return s;
 }
 
@@ -198,6 +200,8 @@ public:
         });
     }
     QByteArray frame() const override { return uploadreadpacket(m_entry); }
+    // The bytes the pass uses, where the frame asks for that many.
+    int expected() const override { return std::min(m_entry.used, emudesk::askedbytes(frame())); }
     void listingstarts() override
     {
         if (m_filled)

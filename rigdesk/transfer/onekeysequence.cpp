@@ -26,6 +26,10 @@ bool OneKeySequence::stopped(TransferThread kind) const
 void OneKeySequence::start(Kind kind)
 {
     m_kind = kind;
+    // The test sequence runs no mask download of its own, whose start
+    // would clear an old end of a chain.
+    if (kind == Kind::TestKey)
+        m_controller.flags().onekeyabort.store(0);
     if (kind == Kind::FastKey) {
         m_step = Step::WaitMask;
         tick();
@@ -81,9 +85,11 @@ void OneKeySequence::stepB()
     if (!stall() && f.onekeyabort.load() == 0 && m_ctx.state.step2chain == 1) {
         f.onekeycpu4flag.store(1);
         m_view.showPage(QStringLiteral("bit4cpusheet"));
-        if (m_view.lines(QStringLiteral("bit4writebox")).isEmpty())
+        if (m_view.lines(QStringLiteral("bit4writebox")).isEmpty()) {
+            // Refused: nothing after it in the sequence goes on.
             m_ctx.state.prompter.showMessage(transfertexts::emptyBody4);
-        else
+            f.endchains();
+        } else
             m_controller.startchained(T::cpu4thread, m_kind == Kind::FastKey);
         m_step = Step::WaitCpu4;
         return;

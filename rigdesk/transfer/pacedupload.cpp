@@ -1,7 +1,6 @@
 #include "rigdesk/transfer/pacedupload.h"
 
 #include "rigdesk/transfer/threadwait.h"
-#include "rigdesk/transfer/transfertexts.h"
 
 #include "link/handshake.h"
 #include "link/serialport.h"
@@ -155,9 +154,10 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
 
     // Set-up.
     bool listing = false;
-    bool failed = false;
     int passcount = 0;
     int step = kStartProgress;
+    const bool continuous = !contstop();
+    emudesk::TransferOutcome outcome;
     editshown([this](PacedShown& s) {
         s.progress = kStartProgress;
         s.edit.clear();
@@ -183,10 +183,7 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
                 break;
         }
         m_link.clock().sleepMs(kPassSleepMs);
-        if (!runstop() || (!contstop() && m_listpace.load() == 1)) {
-            passes->listingstarts();
-            listing = true;
-        }
+        listing = !runstop() || (!contstop() && m_listpace.load() == 1);
         if (!contstop()) {
             passcount = 0;
             step = kStartProgress;
@@ -205,34 +202,51 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
             ++m_passes;
             hs = uploadhandshake(m_link, m_ticks, kHandshakeLimit, stopped);
         }
+        // A Stop during the wait: what is queued is no answer, and it is
+        // not shown as one.
+        if (hs == Hs::Stopped)
+            break;
         QByteArray reply;
         if (hs != Hs::Lost) {
             const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
             if (r.status == emudesk::Reply::Status::Oversized) {
                 // The input was purged: the read is abandoned (the end
                 // steps still run).
-                report(transfertexts::oversizedReply(r.queued));
-                failed = true;
+                outcome.oversize(r.queued, emudesk::receivecap::large);
                 break;
             }
             if (r.status == emudesk::Reply::Status::PortLost)
                 hs = Hs::Lost;
             reply = r.bytes;
         }
-        passes->take(reply, listing);
-        listing = false;
         if (hs == Hs::Lost) {
-            report(transfertexts::portLost);
-            failed = true;
+            outcome.lose();
             break;
         }
+        // A silent board (the handshake's bound) or a short reply: the pass
+        // shows what came, the rest as its placeholders. (A pass that lists
+        // starts its list only now: a stopped pass leaves the last one.)
+        if (listing)
+            passes->listingstarts();
+        passes->take(reply, listing);
+        listing = false;
+        if (reply.size() < passes->expected())
+            outcome.shortreply();
+        else
+            outcome.addDone();
 
         if (!runstop())
             ++passcount;
         ++step;
         editshown([step](PacedShown& s) { s.progress = kStartProgress * step; });
     }
-    endsteps(*passes, !failed);
+    // Only "Run Once" runs to an end of its own; a read that left its loop
+    // otherwise was stopped.
+    if (passcount < 1 && !outcome.broken())
+        outcome.stop();
+    if (!continuous)
+        outcome.setTotal(1);
+    endsteps(*passes, outcome, continuous);
 }
 
 void PacedUpload::report(const QString& text)
@@ -246,39 +260,47 @@ void PacedUpload::report(const QString& text)
         Qt::QueuedConnection);
 }
 
-void PacedUpload::endsteps(Passes& passes, bool filled)
+void PacedUpload::endsteps(Passes& passes, const emudesk::TransferOutcome& outcome, bool continuous)
 {
-    if (filled)
-        editshown([](PacedShown& s) { s.progress = -1; });
-    m_link.closeboardport();
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (unlocktransfermenus)
-                unlocktransfermenus();
-            endedOnUi();
-        },
-        Qt::QueuedConnection);
-    const QString path = m_setup.mapdumpfile ? korvan::localPath(dumpfile) : dumpfile;
-    QStringList saved;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        saved = pacedshown().list;
-    }
-    QString error;
-    if (!korvan::writeTextLines(path, saved, &error))
-        QMetaObject::invokeMethod(
-            this, [this, error] { korvan::prompts::saveFailed(m_prompter, error); }, Qt::QueuedConnection);
-    QStringList loaded;
-    korvan::readTextLines(path, loaded);
-    editshown([this, &loaded](PacedShown& s) {
-        s.edit = loaded;
-        s.front = m_setup.editname;
-    });
-    passes.ended();
-    m_timergo = false;
-    m_runstop = 1;
-    m_contstop = 1;
+    emudesk::TransferWords words;
+    words.command = m_setup.command + (continuous ? QStringLiteral(" Run Continuously") : QStringLiteral(" Run Once"));
+    words.unit = QStringLiteral("pass");
+    emudesk::TransferEndFunctions steps([this] { editshown([](PacedShown& s) { s.progress = emudesk::kFullBar; }); },
+        // A read of the running board starts nothing after it.
+        [] {},
+        [this](const emudesk::TransferMessage& m) { report(m.text); },
+        [this, &passes] {
+            m_link.closeboardport();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (unlocktransfermenus)
+                        unlocktransfermenus();
+                    endedOnUi();
+                },
+                Qt::QueuedConnection);
+            const QString path = m_setup.mapdumpfile ? korvan::localPath(dumpfile) : dumpfile;
+            QStringList saved;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                saved = pacedshown().list;
+            }
+            QString error;
+            if (!korvan::writeTextLines(path, saved, &error))
+                QMetaObject::invokeMethod(
+                    this, [this, error] { korvan::prompts::saveFailed(m_prompter, error); }, Qt::QueuedConnection);
+            QStringList loaded;
+            korvan::readTextLines(path, loaded);
+            editshown([this, &loaded](PacedShown& s) {
+                s.edit = loaded;
+                s.front = m_setup.editname;
+            });
+            passes.ended();
+            m_timergo = false;
+            m_runstop = 1;
+            m_contstop = 1;
+        });
+    emudesk::endtransfer(outcome, words, steps);
 }
 
 } // namespace rigdesk

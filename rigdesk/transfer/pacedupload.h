@@ -11,6 +11,8 @@
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/transferflags.h"
 
+#include "link/transferend.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -85,6 +87,9 @@ public:
         std::atomic<int>* tickcounter = nullptr;
         // The dump file is a Windows-form path to map.
         bool mapdumpfile = false;
+        // The window's read as its messages name it ("Run Once" or "Run
+        // Continuously" follows).
+        QString command;
     };
 
 signals:
@@ -102,6 +107,8 @@ protected:
     public:
         virtual ~Passes() = default;
         virtual QByteArray frame() const = 0;
+        // The bytes a pass's reply must hold to be whole.
+        virtual int expected() const = 0;
         // The list refresh point of a pass.
         virtual void listingstarts() {}
         // The reply of a pass (what arrived; empty when the line was lost).
@@ -139,9 +146,10 @@ private:
     friend class PacedUploadThread;
     Start start(bool continuous);
     void read(const std::atomic<bool>& terminated);
-    // filled: the read ran to its end or was stopped, and its bar goes to
-    // its maximum; a read that ended early keeps its bar where it stopped.
-    void endsteps(Passes& passes, bool filled);
+    // The end of a read, through the one end of every transfer: its bar
+    // full only after a whole "Run Once", one message, the port closed, the
+    // menus unlocked, the list dumped and shown.
+    void endsteps(Passes& passes, const emudesk::TransferOutcome& outcome, bool continuous);
     // Why a read ended early, to the error window (any thread).
     void report(const QString& text);
 

@@ -8,6 +8,7 @@
 #include "link/frames.h"
 #include "link/handshake.h"
 #include "link/serialport.h"
+#include "link/transferend.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -145,6 +146,14 @@ bool RamTest::loadimages(const korvan::TreeNode* chip)
     for (int mode = 1; mode <= 3; ++mode)
         setImage(mode, QStringList{QString(), QString()});
     for (int i = 0; i < 3; ++i) {
+        // A chip without RAM images has no such key: a path built from an
+        // empty key would name the chip's folder.
+        const QString key = QString::fromLatin1(kImageKeys[i]);
+        if (korvan::keyValue(chip, key).trimmed().isEmpty()) {
+            m_prompter.messageBox(korvan::Prompter::Warning, ramtexts::imageKeyCaption,
+                ramtexts::noImageKey(chip ? chip->text() : QString(), key), korvan::Prompter::Ok);
+            return false;
+        }
         const QString path = imagepath(chip, i);
         const QString local = korvan::localPath(path);
         QStringList lines;
@@ -226,9 +235,9 @@ void RamTest::timergo(bool on)
         Qt::QueuedConnection);
 }
 
-RamTest::Start RamTest::startramread(QThread::Priority priority)
+RamTest::Start RamTest::startramread(QThread::Priority priority, bool clearerrorsfirst)
 {
-    return start(Kind::Read, 0, priority, false);
+    return start(Kind::Read, 0, priority, clearerrorsfirst);
 }
 
 RamTest::Start RamTest::startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst)
@@ -270,7 +279,9 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
 void RamTest::readmemorybuttonClick()
 {
     setPage(QString::fromLatin1(kPages[0]));
-    if (startramread(QThread::LowPriority) == Start::WrongMode) {
+    // Each transfer of the window starts on an empty error window: an old
+    // loss does not stand over a read that went through.
+    if (startramread(QThread::LowPriority, true) == Start::WrongMode) {
         m_prompter.showMessage(ramtexts::switchToOtp);
         m_link.closeboardport();
     }
@@ -279,8 +290,7 @@ void RamTest::readmemorybuttonClick()
 void RamTest::buttonwrite(int mode)
 {
     setPage(QString::fromLatin1(kPages[mode - 1]));
-    // "write memory" starts on an empty error window.
-    if (startramwrite(mode, QThread::LowPriority, mode == 1) == Start::WrongMode) {
+    if (startramwrite(mode, QThread::LowPriority, true) == Start::WrongMode) {
         m_prompter.showMessage(ramtexts::switchToOtp);
         m_link.closeboardport();
     }
@@ -307,41 +317,60 @@ void RamTest::memorystopbuttonClick()
     memorywritethreadstop = 1;
 }
 
-bool RamTest::otphandshake(std::atomic<quint8>& stop, Kind kind)
+RamTest::Hs RamTest::otphandshake(std::atomic<quint8>& stop)
 {
     const UploadHandshake hs = uploadhandshake(m_link, m_flags.boardtickcounter, kHandshakeLimit,
         [&stop, this] { return stop.load() != 0 || m_closing.load() || m_flags.shuttingdown.load(); });
-    if (hs == UploadHandshake::Lost) {
-        reporterror(transfertexts::portLost);
-        return false;
-    }
-    if (hs == UploadHandshake::Limit) {
-        // The failure is marked before a write's stop flag lets the ID
-        // writer go on. A read goes on with what is queued; a write sends
-        // no more.
+    if (hs == UploadHandshake::Limit)
         m_flags.boardtickcounter = 0;
-        ramlinkfailed = 1;
-        reporterror(ramtexts::otpTimeout);
-        if (kind == Kind::Write) {
-            stop = 1;
-            return false;
-        }
-    }
-    return true;
+    return hs;
 }
 
-void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, bool filled)
+namespace {
+
+const char* const kCommands[4] = {"read memory", "write memory", "write memory 2", "write memory 3"};
+
+} // namespace
+
+void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome)
 {
-    // A transfer that ended early has said why; its bar stays where it
-    // stopped, so it never reads as finished.
-    if (filled)
-        edit([bar](RamShown& s) { s.progress[bar] = -1; });
-    m_link.closeboardport();
-    timergo(false);
-    stop = 1;
-    // The windows learn that the transfer is over only now: a redraw made
-    // before the flag went back would still see it busy.
-    post();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastoutcome = outcome;
+    }
+    emudesk::TransferWords words;
+    words.command = QString::fromLatin1(kCommands[bar]);
+    words.writes = bar != 0;
+    words.unit = bar != 0 ? QStringLiteral("record") : QStringLiteral("block");
+    emudesk::TransferEndFunctions steps([this, bar] { edit([bar](RamShown& s) { s.progress[bar] = emudesk::kFullBar; }); },
+        // A station's run that waits on this transfer ends with it.
+        [this] { ramlinkfailed = 1; },
+        [this](const emudesk::TransferMessage& m) { reporterror(m.text); },
+        [this, &stop, bar] {
+            m_link.closeboardport();
+            timergo(false);
+            // A write gives the menus back; the ID writer's run, which reads
+            // again and again, unlocks them after a read at its own end.
+            if (bar != 0)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (unlocktransfermenus)
+                            unlocktransfermenus();
+                    },
+                    Qt::QueuedConnection);
+            stop = 1;
+            // The windows learn that the transfer is over only now: a redraw
+            // made before the flag went back would still see it busy.
+            post();
+        });
+    emudesk::endtransfer(outcome, words, steps);
+}
+
+emudesk::TransferEnd RamTest::lastend() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastoutcome.end();
 }
 
 void RamTest::readthread(const std::atomic<bool>& terminated)
@@ -350,37 +379,57 @@ void RamTest::readthread(const std::atomic<bool>& terminated)
         s.progress[0] = kStartProgress;
         s.readedit.clear();
     });
+    emudesk::TransferOutcome outcome;
+    outcome.setTotal(1);
+    const QByteArray frame = functionreadpacket();
     bool read = false;
-    bool failed = false;
-    while (!terminated.load() && memoryupthreadstop.load() == 0 && !read) {
+    while (!read) {
+        if (terminated.load() || memoryupthreadstop.load() != 0) {
+            outcome.stop();
+            break;
+        }
         const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
         if (!port) {
-            reporterror(transfertexts::portLost);
-            failed = true;
+            outcome.lose();
             break;
         }
         port->purgeInput();
         // 256 bytes from address 0: the frame of the function test's read.
-        emudesk::writeframe(m_link, functionreadpacket());
-        timergo(true);
-        m_flags.boardtickcounter = 0;
-        if (!otphandshake(memoryupthreadstop, Kind::Read)) {
-            failed = true;
+        if (!emudesk::writeframe(m_link, frame)) {
+            outcome.lose();
             break;
         }
+        timergo(true);
+        m_flags.boardtickcounter = 0;
+        const Hs hs = otphandshake(memoryupthreadstop);
+        if (hs == Hs::Lost) {
+            outcome.lose();
+            break;
+        }
+        // A Stop during the wait: what is queued is no answer, and nothing
+        // is shown as read.
+        if (hs == Hs::Stopped) {
+            outcome.stop();
+            break;
+        }
+        // No answer within its bound: the read takes what is queued.
+        if (hs == Hs::Limit)
+            outcome.timeout(ramtexts::otpTimeout);
         const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
         // More than the queue can hold: the input was purged and the read
         // is abandoned (it still runs its end steps).
         if (r.status == emudesk::Reply::Status::Oversized) {
-            reporterror(transfertexts::oversizedReply(r.queued));
-            failed = true;
+            outcome.oversize(r.queued, emudesk::receivecap::large);
             break;
         }
         if (r.status == emudesk::Reply::Status::PortLost) {
-            reporterror(transfertexts::portLost);
-            failed = true;
+            outcome.lose();
             break;
         }
+        if (r.bytes.size() < emudesk::askedbytes(frame))
+            outcome.shortreply();
+        else
+            outcome.addDone();
         for (int n = 0; n < kRamBytes; ++n)
             m_ramimage[std::size_t(n)] = n < r.bytes.size() ? int(quint8(r.bytes[n])) : -1;
         // The dump: 16 lines headed 00 .. F0, "XX" for a byte that did not arrive.
@@ -396,9 +445,7 @@ void RamTest::readthread(const std::atomic<bool>& terminated)
         read = true;
         edit([](RamShown& s) { s.progress[0] = kReadDoneProgress; });
     }
-    // End steps. The menus stay locked: the ID writer's run, which reads
-    // again and again, unlocks them at its end.
-    endsteps(memoryupthreadstop, 0, !failed);
+    endsteps(memoryupthreadstop, 0, outcome);
 }
 
 void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
@@ -411,50 +458,59 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
 
     // Every record is checked before the first is sent; the last line holds
     // the end record and is never sent.
-    bool failed = false;
+    emudesk::TransferOutcome outcome;
     std::vector<QByteArray> frames;
     for (int j = 0; j < n - 1; ++j) {
         const std::optional<QByteArray> frame = ramrecordpacket(lines[j]);
         if (!frame) {
-            reporterror(ramtexts::notARecord(j + 1, lines[j]));
+            outcome.refuse(ramtexts::notARecord(j + 1, lines[j]));
             frames.clear();
-            failed = true;
             break;
         }
         frames.push_back(*frame);
     }
-    for (std::size_t j = 0; j < frames.size() && !terminated.load() && memorywritethreadstop.load() == 0; ++j) {
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        if (!port) {
-            reporterror(transfertexts::portLost);
-            failed = true;
+    if (frames.empty())
+        outcome.refuse(ramtexts::noRecord);
+    outcome.setTotal(int(frames.size()));
+    std::size_t j = 0;
+    for (; j < frames.size() && !outcome.broken(); ++j) {
+        if (terminated.load() || memorywritethreadstop.load() != 0) {
+            outcome.stop();
             break;
         }
-        emudesk::writeframe(m_link, frames[j]);
+        const QString at = lines[int(j)].mid(3, 2) + QStringLiteral("00H");
+        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
+        if (!port || !emudesk::writeframe(m_link, frames[j])) {
+            outcome.lose(at);
+            break;
+        }
         timergo(true);
         m_flags.boardtickcounter = 0;
-        if (!otphandshake(memorywritethreadstop, Kind::Write)) {
-            failed = true;
+        const Hs hs = otphandshake(memorywritethreadstop);
+        if (hs == Hs::Lost) {
+            outcome.lose(at);
             break;
         }
+        if (hs == Hs::Stopped) {
+            outcome.stop();
+            break;
+        }
+        // No answer within its bound: a write sends no more.
+        if (hs == Hs::Limit) {
+            outcome.timeout(ramtexts::otpTimeout);
+            break;
+        }
+        outcome.addDone();
         ++counter;
-        const QString label = lines[int(j)].mid(3, 2) + QStringLiteral("00H");
         const int progress = counter / 10;
-        edit([bar, &label, progress](RamShown& s) {
-            s.labels[bar] = label;
+        edit([bar, &at, progress](RamShown& s) {
+            s.labels[bar] = at;
             s.progress[bar] = progress;
         });
     }
     // End steps, also when nothing could be sent: the port is closed and
     // the menus are unlocked.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (unlocktransfermenus)
-                unlocktransfermenus();
-        },
-        Qt::QueuedConnection);
-    endsteps(memorywritethreadstop, bar, !failed);
+    endsteps(memorywritethreadstop, bar, outcome);
 }
 
 } // namespace rigdesk

@@ -12,6 +12,8 @@
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/transferflags.h"
 
+#include "link/transferend.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -41,6 +43,13 @@ inline const QString ramFileNotFound = QStringLiteral("\n ram write file not fou
 inline QString notARecord(int line, const QString& text)
 {
     return QStringLiteral("line %1 of the RAM image is not a record, nothing was written: ").arg(line) + text;
+}
+inline const QString noRecord = QStringLiteral("the RAM image holds no record to write, nothing was written.");
+// The selected chip names no file for an image.
+inline const QString imageKeyCaption = QStringLiteral("ram write file not found");
+inline QString noImageKey(const QString& chip, const QString& key)
+{
+    return QStringLiteral("The chip %1 has no RAM image: its key %2 names no file.\n please confirm.\n").arg(chip, key);
 }
 } // namespace ramtexts
 
@@ -75,8 +84,12 @@ public:
     // 0 running. "Memory Stop" and the ID writer's close set both to 1.
     std::atomic<quint8> memoryupthreadstop{1};
     std::atomic<quint8> memorywritethreadstop{1};
-    // `ramlinkfailed`: set by a handshake time-out; the ID writer clears it.
+    // `ramlinkfailed`: set when a RAM transfer did not go through whole (a
+    // time-out, a lost port, a Stop ...): the station's run that waits on
+    // it ends. The ID writer clears it.
     std::atomic<quint8> ramlinkfailed{0};
+    // How the last RAM transfer ended.
+    emudesk::TransferEnd lastend() const;
     int ramwritemode() const { return m_writemode.load(); }
 
     // Hooks (called on the user-interface thread): the menu lock, and the
@@ -91,7 +104,8 @@ public:
     void setImage(int mode, const QStringList& lines);
     // The load of a chip's images: the files named by the chip's keys
     // (`emulatorpath` + "\" + the key's value), in the order 1, 2, 3; a
-    // missing file is reported and ends the load. The images of the chip
+    // key the chip lacks (or leaves empty) or a missing file is reported
+    // and ends the load. The images of the chip
     // loaded before are dropped first (an image not loaded holds two empty
     // lines), so no write sends another chip's image. True when all three
     // were loaded.
@@ -105,7 +119,7 @@ public:
     // menu lock and the thread. WrongMode leaves the port open for the
     // caller's report; Busy: a RAM transfer runs. A write may clear the
     // error window once the menus are locked, right before its thread.
-    Start startramread(QThread::Priority priority);
+    Start startramread(QThread::Priority priority, bool clearerrorsfirst = false);
     Start startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst = false);
 
     // The window's buttons.
@@ -144,13 +158,14 @@ private:
     Start start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst);
     void readthread(const std::atomic<bool>& terminated);
     void writethread(const std::atomic<bool>& terminated, int mode);
-    // `otphandshake`; false when the transfer must end (the port was lost,
-    // or a write's time-out), which it has reported.
-    bool otphandshake(std::atomic<quint8>& stop, Kind kind);
-    // The end steps of a thread: the bar to its maximum when the transfer
-    // ran to its end or was stopped (filled), the port closed, the timer
-    // off, the stop flag back to 1, and then the change announced.
-    void endsteps(std::atomic<quint8>& stop, std::size_t bar, bool filled);
+    using Hs = UploadHandshake;
+    // `otphandshake` on the stop flag of its thread.
+    Hs otphandshake(std::atomic<quint8>& stop);
+    // The end of a thread, through the one end of every transfer: the bar
+    // full only after a whole transfer, a station's run ended after any
+    // other end, one message in the error window, the port closed, the
+    // timer off, the stop flag back to 1, and then the change announced.
+    void endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome);
     void timergo(bool on);
     void buttonwrite(int mode);
     template <typename F> void edit(F f)
@@ -174,6 +189,7 @@ private:
     std::array<QStringList, 3> m_images;
     QString m_imagesource;   // the chip and files the images came from; empty before the first load
     QString m_ramerrortext;
+    emudesk::TransferOutcome m_lastoutcome;
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 

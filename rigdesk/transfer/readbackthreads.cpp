@@ -11,6 +11,10 @@ ReadbackThread::ReadbackThread(TransferThread kind, const WorkerContext& context
 
 void ReadbackThread::execute()
 {
+    int blocks = 0;
+    for (const ReadPass& pass : m_plan.passes)
+        blocks += int(pass.blocks.size());
+    outcome().setTotal(blocks);
     for (int i = 0; i < m_plan.passes.size(); ++i) {
         if (!runreadpass(m_plan.passes.at(i)))
             break;
@@ -42,11 +46,19 @@ void VersionReadThread::execute()
     emit linesCleared(view);
     emit linesCleared(list);
     emit layerFront(list);
+    outcome().setTotal(1);
     const BlockRead read = readblock(emudesk::versionpacket());
     if (read.status == BlockRead::Read) {
         emit linesAppended(list, {versiondumpline(read.bytes)});
-        emit labelChanged(label, dumplabel(1));
+        // A record with fewer than 16 bytes shows XX for the rest; it is no
+        // record, and its bar is not filled.
+        const bool whole = read.bytes.size() >= 16;
+        emit labelChanged(label, dumplabel(whole ? 1 : 0));
         showProgress((5 + 1) * 5);
+        if (whole)
+            outcome().addDone();
+        else
+            outcome().shortreply();
         setLastLoopSent(1);
     }
     emit dumpToView(list, view, false);

@@ -138,6 +138,43 @@ const std::vector<std::pair<QString, TransferThread>>& transferstopitems()
     return items;
 }
 
+emudesk::TransferWords transferwords(TransferThread thread)
+{
+    emudesk::TransferWords w;
+    const TransferCommand* c = transfercommand(thread);
+    const QString caption = c ? c->caption.trimmed() : QString();
+    switch (thread) {
+    case T::serialcircuitup:
+    case T::bodyupthread:
+    case T::cpu4upthread:
+    case T::cpu4upforotpthread:
+    case T::serial2circuitup:
+    case T::maskupthread:
+    case T::otpexeupthread:
+    case T::otpbodyupthread:
+        w.command = QStringLiteral("Upload ") + caption;
+        break;
+    case T::iceversionupload:
+    case T::boardversionupload:
+        w.command = caption;
+        break;
+    default:
+        // The erase commands bring no page forward.
+        if (c && c->page.isEmpty()) {
+            w.command = QStringLiteral("Erase ") + caption;
+            w.writes = true;
+            break;
+        }
+        // The downloads: "Download 8 bit" and the version downloads name
+        // themselves; the others are items of the Download menu.
+        w.command = caption.startsWith(QLatin1String("Download")) ? caption : QStringLiteral("Download ") + caption;
+        w.writes = true;
+        w.unit = QStringLiteral("record");
+        break;
+    }
+    return w;
+}
+
 QList<ProgressSide> progresssides(TransferThread thread)
 {
     const auto side = [](const char* bar, const char* label) {
@@ -329,7 +366,9 @@ void TransferController::comportselectionClick(int index)
 
 void TransferController::stopdownupClick()
 {
-    m_flags.onekeyabort.store(1);
+    // One Stop ends the whole command: nothing of a queued chain or a
+    // one-key sequence follows the transfer it stops.
+    m_flags.endchains();
     // Every transfer of the window but the 4-bit read-back for OTP, which
     // runs on to its end.
     for (const TransferCommand& c : transfercommands())
@@ -578,6 +617,10 @@ void TransferController::stopdownoruploadClick()
 
 bool TransferController::refuse(const TransferCommand& c)
 {
+    // A refused transfer ends its command: no chain or sequence goes on
+    // past it (a later mask download would otherwise resume a chain that
+    // was refused long ago).
+    m_flags.endchains();
     if (c.thread == T::maskthread) {
         // The one-key buttons of the chip selection window learn that the
         // sequence cannot go on.
@@ -730,7 +773,7 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
     if (!o.chained && !c.writeList.isEmpty() && m_view.lines(c.writeList).isEmpty()) {
         prompter.showMessage(c.writeList == QLatin1String("bit4writebox") ? transfertexts::emptyBody4
                                                                           : transfertexts::emptyBody);
-        return false;
+        return refuse(c);
     }
     // The frames are built before anything is opened: a list that cannot
     // be sent whole is not sent at all.
@@ -743,7 +786,7 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
         return refuse(c);
     }
     if (!worker)
-        return false;
+        return refuse(c);
     // 3. The port.
     m_link.ensureboardport();
     if (m_link.takeboardlinkfailed())
@@ -880,6 +923,8 @@ void TransferController::onDumpToView(const QString& list, const QString& view, 
     QString error;
     if (korvan::writeTextLines(file, lines, &error))
         korvan::readTextLines(file, shown);
+    else
+        korvan::prompts::saveFailed(m_ctx.state.prompter, error);
     m_view.setLines(view, shown);
     m_view.bringToFront(view);
 }
@@ -892,13 +937,19 @@ void TransferController::onVersionReadStarted()
     m_view.clearLines(QStringLiteral("iceversionupreadeditbox"));
 }
 
-void TransferController::onVersionLineRead(const QString& line)
+void TransferController::onVersionLineRead(const QString& line, bool whole)
 {
     const QString box = QStringLiteral("iceversionupreadeditbox");
     m_view.appendLine(box, line);
     const QStringList lines = m_view.lines(box);
     m_view.setLabel(QStringLiteral("iceversionuplabel"), korvan::inttohex(int(lines.size())) + QStringLiteral("0H"));
     m_view.setProgress(QStringLiteral("iceversionupprogress"), 30);
+    // Only a whole record fills the bar and goes to the dump file; a short
+    // one stays in view with its missing bytes.
+    if (!whole) {
+        m_view.bringToFront(box);
+        return;
+    }
     m_view.setProgress(QStringLiteral("iceversionupprogress"), TransferWorker::kMaximum);
     // The read-back reaches its rich edit through the dump file.
     const QString temp = korvan::localPath(kDownloadTemp);
@@ -906,6 +957,8 @@ void TransferController::onVersionLineRead(const QString& line)
     QString error;
     if (korvan::writeTextLines(temp, lines, &error))
         korvan::readTextLines(temp, shown);
+    else
+        korvan::prompts::saveFailed(m_ctx.state.prompter, error);
     m_view.setLines(QStringLiteral("iceversionupread"), shown);
 }
 

@@ -16,6 +16,8 @@
 #include "rigdesk/transfer/transferflags.h"
 #include "rigdesk/transfer/transferplans.h"
 
+#include "link/transferend.h"
+
 #include <QHash>
 #include <QObject>
 #include <QThread>
@@ -50,6 +52,8 @@ const std::vector<TransferCommand>& versioncommands();
 const TransferCommand* transfercommand(const QString& item);
 const TransferCommand* transfercommand(TransferThread thread);
 const std::vector<std::pair<QString, TransferThread>>& transferstopitems();
+// A transfer as its messages name it: the menu it is in and its item.
+emudesk::TransferWords transferwords(TransferThread thread);
 // A page side's progress bar and the address label beside it.
 struct ProgressSide {
     QString bar;
@@ -177,7 +181,7 @@ private:
     void onEndSteps(int kind);
     void onDumpToView(const QString& list, const QString& view, bool firstPass);
     void onVersionReadStarted();
-    void onVersionLineRead(const QString& line);
+    void onVersionLineRead(const QString& line, bool whole);
     void onMessage(const QString& caption, const QString& text);
     void applyMenus(const QStringList& names, bool enabled);
     void resetsides(const QList<ProgressSide>& sides);

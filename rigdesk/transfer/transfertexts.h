@@ -82,16 +82,8 @@ inline QString versionKeyNotHex(const QString& key, const QString& value)
     return QStringLiteral("the chip's key %1 \"%2\" is not 4 hex letters: the board version record is not rewritten.")
         .arg(key, value);
 }
-inline const QString portLostCaption = QStringLiteral("rs232");
-inline const QString portLost =
-    QStringLiteral("the serial port was lost during the transfer; the transfer has ended.\n please check the port and repush the button again");
-inline const QString oversizedReplyCaption = QStringLiteral("board reply");
-inline QString oversizedReply(int queued)
-{
-    return QStringLiteral("the board sent %1 bytes, more than a reply can hold; they were discarded and the transfer "
-                          "has ended.\n please check the board and repush the button again")
-        .arg(queued);
-}
+// A transfer's loss, short replies and oversized replies are told by the
+// one end of every transfer (link/transferend.h), in the command's words.
 inline QString compareLineError(int line)
 {
     return QStringLiteral("line %1 of the downloaded code is not a record that can be compared.\n please confirm.\n")

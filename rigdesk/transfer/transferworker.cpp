@@ -1,5 +1,6 @@
 #include "rigdesk/transfer/transferworker.h"
 
+#include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transfertexts.h"
 #include "link/frames.h"
 #include "link/handshake.h"
@@ -33,7 +34,7 @@ void TransferWorker::setPageBar(const QString& bar, const QString& label)
 
 bool TransferWorker::endedearly() const
 {
-    return m_lost.load() || m_abandoned;
+    return m_lost.load() || m_abandoned || m_outcome.broken();
 }
 
 void TransferWorker::setBar(const QString& bar, int value)
@@ -50,21 +51,45 @@ void TransferWorker::showProgress(int value)
     setBar(m_bar, value);
 }
 
+void TransferWorker::portLost()
+{
+    m_lost.store(true);
+    m_outcome.lose(m_lastRecord);
+}
+
+bool TransferWorker::halted()
+{
+    if (!stopped())
+        return false;
+    if (m_lost.load())
+        m_outcome.lose(m_lastRecord);
+    else
+        m_outcome.stop();
+    return true;
+}
+
 void TransferWorker::run()
 {
     execute();
-    // The end steps, on every path. Only a transfer that went through
-    // fills its bar (setBar leaves it after a stop or a loss).
-    if (m_lastLoopSent > 0)
-        showProgress(kMaximum);
-    if (m_lost.load()) {
-        emit messageRaised(transfertexts::portLostCaption, transfertexts::portLost);
-        // The lost-port box is the one word on it: no chained transfer
-        // goes on to try the port again.
-        m_context.flags.endchains();
-    }
-    m_context.link.closeboardport();
-    emit endStepsRun(int(m_kind));
+    // A loss seen only by the stop test (the port went while nothing was
+    // sent) is a loss all the same.
+    if (m_lost.load())
+        m_outcome.lose(m_lastRecord);
+    emudesk::TransferEndFunctions steps(
+        // The bar of the last record loop, when it sent anything.
+        [this] {
+            if (m_lastLoopSent > 0)
+                emit progressChanged(m_bar, kMaximum);
+        },
+        // The queued chain and a one-key sequence end here: the next
+        // transfer would only find the board as this one left it.
+        [this] { m_context.flags.endchains(); },
+        [this](const emudesk::TransferMessage& m) { emit messageRaised(m.caption, m.text); },
+        [this] {
+            m_context.link.closeboardport();
+            emit endStepsRun(int(m_kind));
+        });
+    emudesk::endtransfer(m_outcome, transferwords(m_kind), steps);
     m_context.stopflag.store(1);
     afterStopByte();
 }
@@ -74,8 +99,10 @@ void TransferWorker::settlewait(bool stoppable)
     // A busy wait, as the flag is cleared by a 10 ms timer; the yield keeps
     // it from starving the thread that runs that timer.
     while (m_context.flags.settledelayflag.load() != 0) {
-        if (m_context.flags.shuttingdown.load() || (stoppable && stopped()))
+        if (m_context.flags.shuttingdown.load() || (stoppable && stopped())) {
+            halted();
             return;
+        }
         std::this_thread::yield();
     }
 }
@@ -89,38 +116,44 @@ bool TransferWorker::handshake(const std::function<void()>& perPoll)
             return stopped();
         });
     if (end == emudesk::HandshakeEnd::PortLost)
-        m_lost.store(true);
+        portLost();
+    else if (end == emudesk::HandshakeEnd::Stopped)
+        halted();
     return end == emudesk::HandshakeEnd::Answered;
 }
 
 bool TransferWorker::erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll)
 {
-    if (stopped())
+    if (halted())
         return false;
     if (arm)
         m_context.flags.settledelayflag.store(1);
     if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(select, lastSelect, 0x0000, 0x30))) {
-        m_lost.store(true);
+        portLost();
         return false;
     }
     settlewait();
-    handshake(perPoll);
-    return true;
+    // Whatever came after a Stop, nothing follows the erase.
+    return handshake(perPoll) && !halted();
 }
 
 int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter, const std::function<int(int)>& bar)
 {
     int sent = 0;
     for (const RecordFrame& record : frames) {
-        if (stopped())
+        if (halted())
             break;
         if (!emudesk::writeframe(m_context.link, record.frame)) {
-            m_lost.store(true);
+            portLost();
             break;
         }
-        handshake();
+        // A record that went out counts, whether or not its answer came.
+        m_lastRecord = record.label;
+        const bool answered = handshake();
         ++sent;
         ++counter;
+        if (answered)
+            m_outcome.addDone();
         if (!m_label.isEmpty())
             emit labelChanged(m_label, record.label);
         showProgress(bar ? bar(counter) : counter / 10);
@@ -131,21 +164,24 @@ int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter, 
 TransferWorker::BlockRead TransferWorker::readblock(const QByteArray& frame, bool writeForm)
 {
     BlockRead result;
-    if (stopped())
+    if (halted())
         return result;
     const emudesk::ReadExchange x = emudesk::downloadread(m_context.link, frame, emudesk::receivecap::large,
         writeForm ? emudesk::DownloadHandshakeForm::Write : emudesk::DownloadHandshakeForm::Read,
         [this] { return stopped(); });
     if (x.handshake == emudesk::HandshakeEnd::PortLost || x.reply.status == emudesk::Reply::Status::PortLost) {
-        m_lost.store(true);
+        portLost();
         result.status = BlockRead::Lost;
         return result;
     }
-    if (x.handshake != emudesk::HandshakeEnd::Answered)
+    if (x.handshake != emudesk::HandshakeEnd::Answered) {
+        // A reply the wait did not see through is no reply.
+        halted();
         return result;
+    }
     if (x.reply.status == emudesk::Reply::Status::Oversized) {
         result.status = BlockRead::Oversized;
-        emit messageRaised(transfertexts::oversizedReplyCaption, transfertexts::oversizedReply(x.reply.queued));
+        m_outcome.oversize(x.reply.queued, emudesk::receivecap::large);
         abandon();
         return result;
     }
@@ -177,10 +213,18 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
             if (const auto port = m_context.link.port())
                 port->setRts(true);
         }
-        const BlockRead read = readblock(blockframe(block), pass.merge);
+        const QByteArray frame = blockframe(block);
+        const BlockRead read = readblock(frame, pass.merge);
         if (read.status != BlockRead::Read) {
             whole = false;
             break;
+        }
+        // The bytes that did not come show as XX; the read is not whole.
+        if (read.bytes.size() < emudesk::askedbytes(frame)) {
+            m_outcome.shortreply();
+            whole = false;
+        } else {
+            m_outcome.addDone();
         }
         QStringList made;
         int replacedFrom = -1;
@@ -217,40 +261,44 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
         // only the pass's end gives it.
         showProgress(pass.wideBar && done > 32 ? 4 * (5 + done) : 5 * (5 + done));
     }
-    whole = whole && !stopped() && !abandoned();
+    whole = whole && !halted() && !abandoned();
     if (whole)
         showProgress(kMaximum);
     if (!pass.frontAtEnd.isEmpty())
         emit layerFront(pass.frontAtEnd);
     setLastLoopSent(whole ? 1 : 0);
-    return whole;
+    // A pass whose blocks came short has shown them; the next pass still runs.
+    return !m_outcome.broken() && !abandoned() && !stopped();
 }
 
 TransferWorker::VersionReadResult TransferWorker::readversion()
 {
     VersionReadResult result;
-    if (stopped())
+    if (halted())
         return result;
     emit versionReadStarted();
     const emudesk::ReadExchange x = emudesk::downloadread(m_context.link, emudesk::versionpacket(),
         emudesk::receivecap::large, emudesk::DownloadHandshakeForm::Read, [this] { return stopped(); });
     if (x.handshake == emudesk::HandshakeEnd::PortLost || x.reply.status == emudesk::Reply::Status::PortLost) {
-        m_lost.store(true);
+        portLost();
         return result;
     }
-    if (x.handshake != emudesk::HandshakeEnd::Answered)
+    if (x.handshake != emudesk::HandshakeEnd::Answered) {
+        halted();
         return result;
+    }
     if (x.reply.status == emudesk::Reply::Status::Oversized) {
-        // The transfer ends here; without a word the user would see only a
-        // bar that stopped.
+        // The transfer ends here, and its end says why.
         result.status = VersionRead::Oversized;
-        emit messageRaised(transfertexts::oversizedReplyCaption, transfertexts::oversizedReply(x.reply.queued));
+        m_outcome.oversize(x.reply.queued, emudesk::receivecap::large);
         return result;
     }
     result.count = int(x.reply.bytes.size());
     result.line = versiondumpline(x.reply.bytes);
-    emit versionLineRead(result.line);
     result.status = result.count >= 16 ? VersionRead::Read : VersionRead::Short;
+    // A short record is shown (its missing bytes as XX) but its bar is not
+    // filled: it is no record.
+    emit versionLineRead(result.line, result.status == VersionRead::Read);
     return result;
 }
 
@@ -265,7 +313,7 @@ TransferWorker::VersionOutcome TransferWorker::checkversion(
     VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check)
 {
     std::atomic<quint8>& done = m_context.flags.versioncheck(cls);
-    if (stopped())
+    if (halted())
         return VersionOutcome::Checked;
     done.store(1);
     const VersionReadResult read = readversion();
@@ -284,7 +332,7 @@ TransferWorker::VersionOutcome TransferWorker::checkversion(
     case VersionRead::Read:
         break;
     }
-    if (stopped())
+    if (halted())
         return VersionOutcome::Checked;
     const BodyVersionCheck result = check(read.line);
     for (const VersionMessage& m : result.messages)
@@ -302,7 +350,7 @@ bool TransferWorker::writeversionrecord(const QString& line)
     m_context.flags.settledelayflag.store(1);
     setBar(QStringLiteral("iceversionprogress"), 5);
     if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30))) {
-        m_lost.store(true);
+        portLost();
         return false;
     }
     // The version area is erased now: the record goes out even when a
@@ -310,7 +358,7 @@ bool TransferWorker::writeversionrecord(const QString& line)
     settlewait(false);
     handshake();
     if (!emudesk::writeframe(m_context.link, *record)) {
-        m_lost.store(true);
+        portLost();
         return false;
     }
     handshake();

@@ -2,9 +2,12 @@
 // What every transfer thread of the programmer shares: one thread object
 // per request (never reused), the stop byte it polls, the erase-settle-
 // handshake step, the record loop with its bar and address label, the
-// board version read, and the end steps that every path runs (the bar to
-// its maximum when the transfer went through, port closed, menus unlocked
-// on the user-interface thread, stop byte back to 1).
+// board version read, what the transfer met on its way, and its end, which
+// goes through the one end of every board transfer (link/transferend.h):
+// the bar full only when the transfer went through whole, nothing of a
+// queued chain or one-key sequence after any other end, one message, the
+// port closed, menus unlocked on the user-interface thread, stop byte back
+// to 1.
 //
 // A thread never touches a widget: what it shows goes out as queued
 // signals to the download window's controller on the user-interface thread.
@@ -15,6 +18,8 @@
 #include "rigdesk/transfer/transferflags.h"
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/versionrecord.h"
+
+#include "link/transferend.h"
 
 #include <QThread>
 
@@ -35,7 +40,7 @@ class TransferWorker : public QThread {
     Q_OBJECT
 public:
     // A bar value that stands for the bar's maximum.
-    static constexpr int kMaximum = -1;
+    static constexpr int kMaximum = emudesk::kFullBar;
 
     TransferWorker(TransferThread kind, const WorkerContext& context, QObject* parent = nullptr);
     ~TransferWorker() override;
@@ -49,8 +54,9 @@ signals:
     void messageRaised(const QString& caption, const QString& text);
     // The version window's "ICE Version" page is made ready for a read.
     void versionReadStarted();
-    // The dump line of the board version record that was read.
-    void versionLineRead(const QString& line);
+    // The dump line of the board version record that was read; whole: all
+    // 16 bytes came.
+    void versionLineRead(const QString& line, bool whole);
     // The end steps ran on the thread (the port is closed); the menus are
     // unlocked on the user-interface thread.
     void endStepsRun(int kind);
@@ -76,6 +82,11 @@ protected:
 
     // The stop byte is set (or the program closes, or the port is gone).
     bool stopped() const;
+    // The same test where the transfer gives up its work when it is true:
+    // it records why (a Stop, the program closing or the lost port).
+    bool halted();
+    // What the transfer met so far; its end follows from it.
+    emudesk::TransferOutcome& outcome() { return m_outcome; }
     BoardLink& link() { return m_context.link; }
     TransferFlags& flags() { return m_context.flags; }
 
@@ -142,8 +153,8 @@ protected:
     bool writeversionrecord(const QString& line);
 
     // A write found the port gone: the end steps report it.
-    void portLost() { m_lost.store(true); }
-    // The thread must end now (the end steps still run).
+    void portLost();
+    // The thread must end now (the end steps still run); why is in the outcome.
     void abandon() { m_abandoned = true; }
     bool abandoned() const { return m_abandoned; }
 
@@ -155,6 +166,8 @@ private:
     int m_lastLoopSent = 0;
     std::atomic<bool> m_lost{false};
     bool m_abandoned = false;
+    QString m_lastRecord;     // the label of the last record sent
+    emudesk::TransferOutcome m_outcome;
     QHash<QString, QStringList> m_held;
 };
 

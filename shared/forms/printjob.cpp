@@ -2,14 +2,9 @@
 
 #include "shared/prompter.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QPrinter>
-#include <QTemporaryFile>
+#include "shared/textfile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <QPrinter>
 
 namespace korvan {
 
@@ -19,13 +14,8 @@ namespace {
 // the disk has none.
 bool wholeDocument(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() <= 0)
-        return false;
-    const qint64 tail = 64;
-    if (f.size() > tail && !f.seek(f.size() - tail))
-        return false;
-    return f.readAll().contains("%%EOF");
+    QByteArray tail;
+    return readFileTail(path, 64, tail) && tail.contains("%%EOF");
 }
 
 } // namespace
@@ -41,31 +31,27 @@ bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(
             Prompter::Ok);
         return false;
     }
-    // As a save does, a print to a link replaces the file it points at.
-    const QFileInfo info(target);
-    const QString file = info.isSymLink() ? info.symLinkTarget() : target;
-    QTemporaryFile temp(file + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) {
-        prompts::saveFailed(prompter, target + QStringLiteral(": ") + temp.errorString());
+    // The print dialog's file is the user's choice: as a Save As does, a
+    // print to a link there replaces the file it points at. The printer
+    // writes a scratch file beside it, which the file layer puts in place.
+    ScratchFile scratch(Prompter::printFile(target));
+    QString error;
+    if (!scratch.create(&error)) {
+        prompts::saveFailed(prompter, error);
         return false;
     }
-    temp.close();
-    printer.setOutputFileName(temp.fileName());
+    printer.setOutputFileName(scratch.fileName());
     const bool painted = paint(printer);
     printer.setOutputFileName(target);
-    if (!painted || !wholeDocument(temp.fileName())) {
+    if (!painted || !wholeDocument(scratch.fileName())) {
         prompts::saveFailed(prompter,
             target + QStringLiteral(": the printed document could not be written whole (is the disk full?)"));
         return false;
     }
-    QFile::setPermissions(temp.fileName(), QFileInfo::exists(file)
-            ? QFile::permissions(file)
-            : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(file).constData()) != 0) {
-        prompts::saveFailed(prompter, target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (!scratch.place(&error)) {
+        prompts::saveFailed(prompter, error);
         return false;
     }
-    temp.setAutoRemove(false);
     return true;
 }
 

@@ -17,7 +17,15 @@
 namespace korvan {
 
 namespace {
-QWidget* activeParent() { return QApplication::activeWindow(); }
+// The window of a BoxOwner that lives now (UI thread only).
+QPointer<QWidget> g_owner;
+
+QWidget* activeParent()
+{
+    if (g_owner && g_owner->isVisible())
+        return g_owner;
+    return QApplication::activeWindow();
+}
 
 // Every box hands the keyboard back, when it closes, to the window that had
 // it. A desktop's window manager would do so for a box it knows to belong
@@ -128,6 +136,16 @@ QString dialogCaption(Prompter::Icon i)
     }
 }
 } // namespace
+
+BoxOwner::BoxOwner(QWidget* window) : m_previous(g_owner)
+{
+    g_owner = window;
+}
+
+BoxOwner::~BoxOwner()
+{
+    g_owner = m_previous;
+}
 
 Prompter::Button QtPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
 {

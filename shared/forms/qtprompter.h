@@ -1,7 +1,8 @@
 #pragma once
 #include "shared/prompter.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace korvan {
 
@@ -19,6 +20,21 @@ public:
     bool chooseColor(QColor& color) override;
 
     static QtPrompter& instance();
+};
+
+// While one lives, the boxes and dialogs belong to its window (when that is
+// shown) rather than to the active window: a command of a window that stays
+// on top shows its refusal in front of that window, where a box of the
+// window the user clicked in would sit behind it.
+class BoxOwner {
+public:
+    explicit BoxOwner(QWidget* window);
+    ~BoxOwner();
+    BoxOwner(const BoxOwner&) = delete;
+    BoxOwner& operator=(const BoxOwner&) = delete;
+
+private:
+    QPointer<QWidget> m_previous;
 };
 
 } // namespace korvan

@@ -232,7 +232,7 @@ void TreeEditBinding::collapseTree()
 
 void TreeEditBinding::saveTree()
 {
-    const QString path = m_prompter.saveFileName(QStringLiteral("Save As"), QString(), kTreeFilter);
+    const ChosenPath path = m_prompter.chooseSaveFile(QStringLiteral("Save As"), QString(), kTreeFilter);
     if (path.isEmpty())
         return;
     QString error;

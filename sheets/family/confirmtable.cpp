@@ -1,6 +1,7 @@
 #include "sheets/family/confirmtable.h"
 
 #include "sheets/family/sheetfields.h"
+#include "shared/textfile.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -53,6 +54,16 @@ bool ConfirmTable::open(const QString& path, bool readOnly, QString* error)
         if (error)
             *error = notFoundText(path);
         return false;
+    }
+    // The table is written in place by the database itself: it is opened for
+    // writing only when it is a regular file, never through a link.
+    if (!readOnly) {
+        const QString refused = korvan::databaseRefusal(info.absoluteFilePath());
+        if (!refused.isEmpty()) {
+            if (error)
+                *error = refused;
+            return false;
+        }
     }
     m_path = path;
     m_readOnly = readOnly;

@@ -103,8 +103,10 @@ Member ki03b()
     l.grids.append(checkGrid(s("check9grid"), 9, 472, 456, {}, 473, 33));
     l.grids.append(signatureHeadings(8, 488, 937, 33, 465));
     l.memos = signatureEdits(QRect(8, 520, 465, 113), QRect(472, 520, 473, 113));
-    // The footer (the form version and the date) once, as on every sheet.
-    l.texts = texts(QPoint(200, 40), QPoint(256, 88), QRect(8, 614, 121, 25), QRect(848, 606, 97, 33));
+    // The footer (the form version and the date) once, as on every sheet:
+    // at the places of the form's second copies, below the signature boxes
+    // (the first copies lie under them).
+    l.texts = texts(QPoint(200, 40), QPoint(256, 88), QRect(8, 632, 121, 25), QRect(848, 632, 97, 33));
     return m;
 }
 

@@ -367,13 +367,13 @@ void TtyPortTest::bytesBothWays()
 
     const QByteArray reply("\x01\x02\x03\x04", 4);
     QCOMPARE(::write(master, reply.constData(), 4), ssize_t(4));
-    QTRY_COMPARE(port.bytesWaiting(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(port.bytesWaiting(), 4, korvan::test::kHangBoundMs);
     QCOMPARE(port.read(2), reply.left(2));
     QCOMPARE(port.read(10), reply.mid(2)); // what is queued, no waiting for more
     QCOMPARE(port.read(10), QByteArray());
 
     QCOMPARE(::write(master, reply.constData(), 4), ssize_t(4));
-    QTRY_COMPARE(port.bytesWaiting(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(port.bytesWaiting(), 4, korvan::test::kHangBoundMs);
     port.purgeInput();
     QCOMPARE(port.bytesWaiting(), 0);
 

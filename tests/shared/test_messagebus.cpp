@@ -1,5 +1,6 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
+#include "shared/process.h"
 #include "support/scriptedprompter.h"
 #include "support/modalprompter.h"
 #include "support/testinstall.h"
@@ -13,9 +14,51 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 
+#include <QProcess>
+#include <QScopeGuard>
+
+#include <csignal>
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace korvan;
+
+namespace {
+
+const char kPeerVariable[] = "KORVAN_TEST_BUS_PEER";
+
+// The connections the kernel holds at a program's socket: its listening
+// socket and every connection to it, taken or still queued
+// (/proc/net/unix lists each with the socket's path).
+int connectionsTo(const QString& socket)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray path = QFile::encodeName(socket);
+    int n = 0;
+    for (const QByteArray& line : table.readAll().split('\n'))
+        if (line.endsWith(' ' + path))
+            ++n;
+    return n;
+}
+
+// The socket a program of this process gets when it registers caption; the
+// program gone again (the socket removed), for a stand-in to take its name.
+QString socketOf(const test::TestInstall& install, const QString& caption)
+{
+    MessageBus scratch;
+    if (!scratch.registerCaption(caption))
+        return QString();
+    const QDir folder(install.busFolder());
+    return folder.filePath(folder.entryList(QDir::System | QDir::Files).value(0));
+}
+
+} // namespace
 
 class MessageBusTest : public QObject {
     Q_OBJECT
@@ -112,7 +155,7 @@ private slots:
         const QString socketPath = QDir(install.busFolder()).entryList(QDir::System | QDir::Files).value(0);
         QLocalSocket peer;
         peer.connectToServer(QDir(install.busFolder()).filePath(socketPath));
-        QVERIFY(peer.waitForConnected(1000));
+        QVERIFY(peer.waitForConnected(korvan::test::kHangBoundMs));
         QByteArray frame("KVB1\x01", 5);
         frame += QByteArray::fromHex("00008750" "0000000000000007" "00000000000010E1");
         peer.write(frame + QByteArray(25, 'x') + frame);
@@ -173,28 +216,229 @@ private slots:
         QCOMPARE(prompter.records.size(), 1);
     }
 
-    // A program of one installation folder is found under the folder's
-    // name: the same folder by another spelling is the same installation,
-    // another folder has programs of its own.
+    // A program of one installation folder is found by the programs of that
+    // folder: the same folder by another spelling (a link, a trailing
+    // separator) is the same installation, another folder has programs of
+    // its own.
     void programsOfAnInstallationFolderAreFoundByIt()
     {
         test::TestInstall install(false);
         const QString ide = MessageBus::ideCaption();
-        QCOMPARE(ide, QStringLiteral("emudesk on ") + QFileInfo(install.home()).canonicalFilePath());
         MessageBus running;
         QVERIFY(running.registerCaption(ide));
         const QString link = install.path(QStringLiteral("../home-link"));
         QVERIFY(QFile::link(install.home(), link));
-        const QByteArray home = qgetenv("KORVAN_ICE_HOME");
-        qputenv("KORVAN_ICE_HOME", QFile::encodeName(link + QLatin1Char('/')));
-        const bool sameFound = MessageBus::exists(MessageBus::ideCaption());
-        QTemporaryDir other;
-        qputenv("KORVAN_ICE_HOME", QFile::encodeName(other.path()));
-        const bool otherFound = MessageBus::exists(MessageBus::ideCaption());
-        qputenv("KORVAN_ICE_HOME", home);
+        bool sameFound = false;
+        {
+            test::AtHome same(link + QLatin1Char('/'));
+            sameFound = MessageBus::exists(ide);
+        }
+        bool otherFound = true;
+        {
+            test::OtherInstall other(false);
+            test::AtHome there(other.home());
+            otherFound = MessageBus::exists(ide);
+        }
         QVERIFY(sameFound);
         QVERIFY(!otherFound);
         QCOMPARE(MessageBus::owners(ide), QList<qint64>({QCoreApplication::applicationPid()}));
+    }
+
+    // Every name a program registers, finds, posts to or raises is its
+    // installation folder's: with the same captions registered by the
+    // programs of two folders on one bus, each folder's programs find,
+    // message and raise their own only, and a folder without the program
+    // finds none.
+    void everyNameIsItsInstallationsName_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("programmer") << QStringLiteral("Korvan ICE  V1.02");
+        QTest::newRow("touch-pad tool") << QStringLiteral("Touch pad");
+        QTest::newRow("IDE") << MessageBus::ideCaption();
+        QTest::newRow("IDE window") << QStringLiteral("Korvan ICE kf02 V2.0 [c:\\work\\kf02.asm]");
+        QTest::newRow("single-chip sheet") << QStringLiteral("onesheetkf02");
+        QTest::newRow("multi-chip sheet") << QStringLiteral("sheetdesk");
+    }
+    void everyNameIsItsInstallationsName()
+    {
+        QFETCH(QString, caption);
+        test::TestInstall a(false);
+        test::OtherInstall b(false);
+        test::OtherInstall none(false);
+        MessageBus programA, programB;
+        QSignalSpy messagesA(&programA, &MessageBus::messageReceived);
+        QSignalSpy raisesA(&programA, &MessageBus::raiseRequested);
+        QSignalSpy messagesB(&programB, &MessageBus::messageReceived);
+        QSignalSpy raisesB(&programB, &MessageBus::raiseRequested);
+        QVERIFY(programA.registerCaption(caption));
+        {
+            test::AtHome atB(b.home());
+            QVERIFY(!MessageBus::exists(caption));
+            QVERIFY(MessageBus::owners(caption).isEmpty());
+            QVERIFY(!MessageBus::post(caption, 0x8750, 2, 4321));
+            QVERIFY(!MessageBus::raise(caption));
+            QVERIFY(programB.registerCaption(caption));
+            QVERIFY(MessageBus::post(caption, 0x8750, 2, 4321));
+            QVERIFY(MessageBus::raise(caption));
+        }
+        {
+            test::AtHome atNone(none.home());
+            QVERIFY(!MessageBus::exists(caption));
+            QVERIFY(!MessageBus::post(caption, 0x8750, 3, 4321));
+        }
+        QVERIFY(MessageBus::exists(caption));
+        QVERIFY(MessageBus::post(caption, 0x8750, 1, 4321));
+        QVERIFY(test::waitUntil([&] { return messagesA.size() == 1 && messagesB.size() == 1 && raisesB.size() == 1; }));
+        QTest::qWait(20);
+        QCOMPARE(messagesA.size(), 1);
+        QCOMPARE(messagesA.at(0).at(0).toString(), caption);
+        QCOMPARE(messagesA.at(0).at(2).toLongLong(), 1);
+        QCOMPARE(raisesA.size(), 0);
+        QCOMPARE(messagesB.size(), 1);
+        QCOMPARE(messagesB.at(0).at(2).toLongLong(), 2);
+        // Each folder's program ends on its own.
+        programA.unregisterAll();
+        QVERIFY(!MessageBus::exists(caption));
+        test::AtHome atB(b.home());
+        QVERIFY(MessageBus::exists(caption));
+    }
+
+    // A program whose process runs is found though it does not answer:
+    // stopped (SIGSTOP) or hung in its event loop. A request to come forward
+    // tells that it did not answer (waiting for it once, a stopped one not
+    // at all); posts are not waited for. What is sent waits for it on one
+    // connection: no queue of connections piles up at it. Once it ends it
+    // is gone, with its socket.
+    void aProgramThatDoesNotAnswerStillRuns()
+    {
+        test::TestInstall install(false);
+        const QString caption = QStringLiteral("Touch pad");
+        QProcess peer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kPeerVariable), caption);
+        peer.setProcessEnvironment(env);
+        peer.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(peer.waitForStarted(test::kHangBoundMs));
+        const qint64 pid = peer.processId();
+        QVERIFY(pid > 0);
+        const auto end = qScopeGuard([&] {
+            if (peer.state() != QProcess::NotRunning) {
+                ::kill(pid_t(pid), SIGKILL);
+                peer.waitForFinished(test::kHangBoundMs);
+            }
+        });
+        QVERIFY(test::waitUntil([&] { return MessageBus::exists(caption); }));
+        QCOMPARE(MessageBus::owners(caption), QList<qint64>{pid});
+        const QStringList sockets = QDir(install.busFolder()).entryList(QDir::System | QDir::Files);
+        QCOMPARE(sockets.size(), 1);
+        const QString socket = QDir(install.busFolder()).filePath(sockets.first());
+        QVERIFY(MessageBus::post(caption, 0x8750, 7, 4321));
+        QVERIFY(MessageBus::raise(caption));
+
+        // Stopped: it runs and does not answer; one connection holds what
+        // is sent to it.
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        QVERIFY(test::waitUntil([&] { return ProcessId::of(pid).stopped(); }));
+        const int before = connectionsTo(socket);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(MessageBus::exists(caption));
+            QVERIFY(!MessageBus::raise(caption));
+            QVERIFY(MessageBus::post(caption, 0x8750, 8, 4321));
+        }
+        QCOMPARE(MessageBus::owners(caption), QList<qint64>{pid});
+        QVERIFY(connectionsTo(socket) <= before + 1);
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QVERIFY(test::waitUntil([&] { return MessageBus::raise(caption); }));
+
+        // Hung in its event loop (the peer's message 1): the first request
+        // waits for it in vain and leaves one connection; the next ones
+        // neither wait nor queue another.
+        QVERIFY(MessageBus::post(caption, 1, 0, 0));
+        QVERIFY(test::waitUntil([&] { return !MessageBus::raise(caption); }));
+        const int waiting = connectionsTo(socket);
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(MessageBus::exists(caption));
+            QVERIFY(!MessageBus::raise(caption));
+        }
+        QCOMPARE(connectionsTo(socket), waiting);
+        QCOMPARE(MessageBus::owners(caption), QList<qint64>{pid});
+
+        // Ended: gone, its socket removed by the next look.
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY(peer.waitForFinished(test::kHangBoundMs));
+        QVERIFY(test::waitUntil([&] { return !ProcessId::of(pid).alive(); }));
+        QVERIFY(!MessageBus::exists(caption));
+        QVERIFY(!QFile::exists(socket));
+        QVERIFY(!MessageBus::raise(caption));
+    }
+
+    // A program of this process whose queue of connections is full (it
+    // takes none) still runs: it is found, and a post to it fails at once
+    // (it used to be taken for gone).
+    void aProgramWithAFullQueueStillRuns()
+    {
+        test::TestInstall install(false);
+        const QString caption = QStringLiteral("Korvan ICE  V1.02");
+        const QString path = socketOf(install, caption);
+        QVERIFY(!path.isEmpty());
+        // The same socket name, held by a listener that takes nothing.
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const auto closeIt = qScopeGuard([&] {
+            ::close(fd);
+            ::unlink(name.constData());
+        });
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        QCOMPARE(::listen(fd, 0), 0);
+        QList<int> queued;
+        const auto closeQueued = qScopeGuard([&] {
+            for (int c : queued)
+                ::close(c);
+        });
+        for (int i = 0; i < 8; ++i) {
+            const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+            queued.append(c);
+        }
+        QVERIFY(MessageBus::exists(caption));
+        QCOMPARE(MessageBus::owners(caption), QList<qint64>{QCoreApplication::applicationPid()});
+        QVERIFY(!MessageBus::post(caption, 0x8750, 1234, 4321));
+        QVERIFY(!MessageBus::raise(caption));
+        QVERIFY(MessageBus::exists(caption));
+    }
+
+    // A socket left by a program that ended, and one whose process id has
+    // passed to another process since, are no programs: neither is found,
+    // and both are removed.
+    void socketsOfEndedProgramsAreRemoved()
+    {
+        test::TestInstall install(false);
+        const QString caption = QStringLiteral("Touch pad");
+        const QString path = socketOf(install, caption);
+        QVERIFY(!path.isEmpty());
+        const QStringList parts = QFileInfo(path).fileName().split(QLatin1Char('-'));
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts.at(1).toLongLong(), QCoreApplication::applicationPid());
+        const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+        // An ended program: a process id no process has (above the
+        // system's limit).
+        const QString ended = folder + parts.at(0) + QStringLiteral("-99999999-1-1");
+        // This process's id with another start: a program that ended, whose
+        // id was given to this process since.
+        const QString reused = folder + parts.at(0) + QStringLiteral("-%1-%2-1")
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(ProcessId::self().started + 1);
+        for (const QString& p : {ended, reused}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!MessageBus::exists(caption));
+        QVERIFY(MessageBus::owners(caption).isEmpty());
+        QVERIFY(!QFile::exists(ended));
+        QVERIFY(!QFile::exists(reused));
     }
 
     void launcherResolvesSuitePrograms()
@@ -215,7 +459,7 @@ private slots:
         QCOMPARE(Launcher::resolveProgram(QStringLiteral("nothing.exe")), QString());
         ProcessLauncher launcher;
         QString error;
-        QVERIFY(!launcher.start(QStringLiteral("nothing.exe"), {}, QString(), &error));
+        QVERIFY(!launcher.start(QStringLiteral("nothing.exe"), {}, QString(), &error, nullptr));
         QVERIFY(error.contains(QStringLiteral("nothing.exe")));
         qputenv("KORVAN_BIN_DIR", oldBin);
     }
@@ -253,7 +497,7 @@ private slots:
             QVERIFY2(why.startsWith(local + QStringLiteral(": not started")), qPrintable(why));
             ProcessLauncher launcher;
             QString error;
-            QVERIFY(!launcher.start(name, {}, QString(), &error));
+            QVERIFY(!launcher.start(name, {}, QString(), &error, nullptr));
             QCOMPARE(error, why);
         }
         QString why;
@@ -262,5 +506,23 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(MessageBusTest)
+// Run with KORVAN_TEST_BUS_PEER set, this program is a program of the suite
+// for the tests above: it registers the caption named and takes what comes;
+// its message 1 makes it hang in its event loop.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kPeerVariable)) {
+        QCoreApplication app(argc, argv);
+        MessageBus bus;
+        QObject::connect(&bus, &MessageBus::messageReceived, &bus, [](const QString&, quint32 message) {
+            if (message == 1)
+                for (;;)
+                    ::pause();
+        });
+        if (!bus.registerCaption(qEnvironmentVariable(kPeerVariable)))
+            return 2;
+        return app.exec();
+    }
+    return korvan::test::runTests<MessageBusTest>(argc, argv);
+}
 #include "test_messagebus.moc"

@@ -8,10 +8,10 @@
 #include "support/testmain.h"
 #include "support/writelimit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -151,11 +151,11 @@ private slots:
             if (viaSaveFile) {
                 // A writer that hands its text over in pieces and leaves the
                 // check to the commit.
-                QSaveFile f(path);
-                QVERIFY(f.open(QIODevice::WriteOnly));
+                SaveFile f(path);
+                QVERIFY(f.create(&error));
                 for (qsizetype at = 0; at < now.size(); at += 4096)
                     f.write(now.mid(at, 4096));
-                saved = commitSaveFile(f, &error);
+                saved = f.commit(&error);
             } else {
                 saved = saveFileAtomic(path, now, &error);
             }
@@ -277,6 +277,13 @@ private slots:
         const QString b = dir.filePath(QStringLiteral("icselectend.dat"));
         QVERIFY(saveFileAtomic(a, "one\r\n"));
         QVERIFY(copyFileOverwrite(a, b));
+        // The copy made an hour ago: a copy made now shows a new stamp
+        // whatever the clock's grain.
+        {
+            QFile old(b);
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
         const QString stamp = fileStamp(b);
         QVERIFY(!stamp.isEmpty());
         QVERIFY(saveFileAtomic(a, "two\r\n"));
@@ -321,6 +328,15 @@ private slots:
         QCOMPARE(extensionPart(p), QStringLiteral(".asm"));
         QCOMPARE(extensionPart(QStringLiteral("c:\\a.b\\noext")), QString());
         QCOMPARE(pathComponents(p), QStringList({"c:", "work", "sub", "demo.v1.asm"}));
+        // Files made beside a HEX or ROM file drop its extension, whatever its
+        // length; a name without one is kept whole (never cut into the folder
+        // above).
+        QCOMPARE(withoutExtension(QStringLiteral("/p/chex/blink.hex")), QStringLiteral("/p/chex/blink"));
+        QCOMPARE(withoutExtension(QStringLiteral("/p/chex/blink.ihex")), QStringLiteral("/p/chex/blink"));
+        QCOMPARE(withoutExtension(QStringLiteral("/p/chex/blink.h")), QStringLiteral("/p/chex/blink"));
+        QCOMPARE(withoutExtension(QStringLiteral("/p/chex/ab")), QStringLiteral("/p/chex/ab"));
+        QCOMPARE(withoutExtension(QStringLiteral("c:\\p.v2\\ab")), QStringLiteral("c:\\p.v2\\ab"));
+        QCOMPARE(withoutExtension(QStringLiteral("/p/.hex")), QStringLiteral("/p/.hex"));
     }
 
     // The installation-folder paths inside a text (a C compiler's listing
@@ -348,5 +364,275 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(TextFileTest, InstallFolderTest)
+// The one writer and the one reader: no write through a link but at a path
+// the user chose, a path a data file names only inside its folders, and only
+// regular files read, a bounded one only up to its bound.
+class FileLayerTest : public QObject {
+    Q_OBJECT
+private:
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+private slots:
+    // Every writer refuses a link at the name: the file it points at keeps
+    // its bytes, the link stays a link, the message names the link, and no
+    // temporary file is left.
+    void aLinkAtTheNameIsRefusedByEveryWriter_data()
+    {
+        QTest::addColumn<QString>("writer");
+        for (const char* w : {"saveFileAtomic", "writeTextLines", "copyFileOverwrite", "Tree::save", "SaveFile",
+                 "dangling link"})
+            QTest::newRow(w) << w;
+    }
+    void aLinkAtTheNameIsRefusedByEveryWriter()
+    {
+        QFETCH(QString, writer);
+        QTemporaryDir project;
+        QTemporaryDir outside;
+        const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+        const QByteArray kept("the user's own file\n");
+        QVERIFY(saveFileAtomic(victim, kept));
+        const QString name = project.filePath(QStringLiteral("kf02.rom"));
+        const QString target = writer == QLatin1String("dangling link") ? outside.filePath(QStringLiteral("new.txt")) : victim;
+        QVERIFY(QFile::link(target, name));
+        const QString from = project.filePath(QStringLiteral("from.dat"));
+        QVERIFY(saveFileAtomic(from, "copy\r\n"));
+        QString error;
+        bool saved = true;
+        if (writer == QLatin1String("saveFileAtomic") || writer == QLatin1String("dangling link")) {
+            saved = saveFileAtomic(name, "rom text\r\n", &error);
+        } else if (writer == QLatin1String("writeTextLines")) {
+            saved = writeTextLines(name, {QStringLiteral("rom text")}, &error);
+        } else if (writer == QLatin1String("copyFileOverwrite")) {
+            saved = copyFileOverwrite(from, name, &error);
+        } else if (writer == QLatin1String("Tree::save")) {
+            Tree tree;
+            tree.addTop(QStringLiteral("root"));
+            saved = tree.save(name, &error);
+        } else {
+            SaveFile f(name);
+            saved = f.create(&error);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(error, name + QStringLiteral(": ") + kThroughLink);
+        QCOMPARE(error, linkRefusal(name));
+        QCOMPARE(bytesOf(victim), kept);
+        QVERIFY(!QFile::exists(outside.filePath(QStringLiteral("new.txt"))));
+        QVERIFY(QFileInfo(name).isSymLink());
+        QCOMPARE(QDir(project.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+            QStringList({QStringLiteral("from.dat"), QStringLiteral("kf02.rom")}));
+    }
+
+    // A link put at the name after the save looked (while it writes) is
+    // replaced by the saved file: nothing is written where it points.
+    void aLinkMadeWhileSavingIsReplacedNotFollowed()
+    {
+        QTemporaryDir project;
+        QTemporaryDir outside;
+        const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+        QVERIFY(saveFileAtomic(victim, "kept\n"));
+        const QString name = project.filePath(QStringLiteral("TEMP.LIST"));
+        SaveFile f(name);
+        QString error;
+        QVERIFY(f.create(&error));
+        f.write("listing\r\n");
+        QVERIFY(QFile::link(victim, name));
+        QVERIFY2(f.commit(&error), qPrintable(error));
+        QVERIFY(!QFileInfo(name).isSymLink());
+        QCOMPARE(bytesOf(name), QByteArray("listing\r\n"));
+        QCOMPARE(bytesOf(victim), QByteArray("kept\n"));
+    }
+
+    // Only a path the user picked in a save dialog is written where its link
+    // points: the link stays, the file it leads to gets the bytes.
+    void aPathTheUserChoseFollowsItsLink()
+    {
+        QTemporaryDir project;
+        QTemporaryDir outside;
+        const QString real = outside.filePath(QStringLiteral("real.asm"));
+        QVERIFY(saveFileAtomic(real, "old\r\n"));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+        const QString name = project.filePath(QStringLiteral("prog.asm"));
+        QVERIFY(QFile::link(real, name));
+        ScriptedPrompter prompter;
+        prompter.answerFile(name);
+        const ChosenPath chosen = prompter.chooseSaveFile(QStringLiteral("Save As"), project.path(), QString());
+        QCOMPARE(chosen.path(), name);
+        QString error;
+        QVERIFY2(saveFileAtomic(chosen, "new\r\n", &error), qPrintable(error));
+        QVERIFY(QFileInfo(name).isSymLink());
+        QCOMPARE(bytesOf(real), QByteArray("new\r\n"));
+        QCOMPARE(QFile::permissions(real) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        // A chosen name typed without its extension gets it, and a file there
+        // is replaced only after a Yes.
+        prompter.answerFile(project.filePath(QStringLiteral("prog")));
+        prompter.answerButton(Prompter::No);
+        QVERIFY(prompter.chooseSaveFile(QString(), project.path(), QString(), QStringLiteral("asm")).isEmpty());
+        prompter.answerFile(project.filePath(QStringLiteral("other")));
+        QCOMPARE(prompter.chooseSaveFile(QString(), project.path(), QString(), QStringLiteral("asm")).path(),
+            project.filePath(QStringLiteral("other.asm")));
+        // The file a print dialog chose follows its link the same way.
+        const QString pdf = project.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("printed.pdf")), pdf));
+        ScratchFile scratch(Prompter::printFile(pdf));
+        QVERIFY(scratch.create(&error));
+        scratch.device().write("%PDF-1.4 %%EOF");
+        QVERIFY2(scratch.place(&error), qPrintable(error));
+        QCOMPARE(bytesOf(outside.filePath(QStringLiteral("printed.pdf"))), QByteArray("%PDF-1.4 %%EOF"));
+        QVERIFY(QFileInfo(pdf).isSymLink());
+    }
+
+    // A save keeps the permissions of the file it replaces; a copy takes its
+    // source's (a copied program stays runnable); no save writes over what
+    // is no regular file.
+    void permissionsAndWhatIsNoFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("icselect.dat"));
+        QVERIFY(saveFileAtomic(path, "one\r\n"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(saveFileAtomic(path, "two\r\n"));
+        QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        const QString tool = dir.filePath(QStringLiteral("TASM.EXE"));
+        QVERIFY(saveFileAtomic(tool, "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString copy = dir.filePath(QStringLiteral("copy.exe"));
+        QVERIFY(saveFileAtomic(copy, "old\n"));
+        QVERIFY(copyFileOverwrite(tool, copy));
+        QVERIFY(QFileInfo(copy).isExecutable());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("folder.dat"))));
+        QString error;
+        QVERIFY(!saveFileAtomic(dir.filePath(QStringLiteral("folder.dat")), "x", &error));
+        QCOMPARE(error, dir.filePath(QStringLiteral("folder.dat")) + QStringLiteral(": a folder, not a file"));
+        test::FifoInPlace fifo(dir.filePath(QStringLiteral("pipe.dat")));
+        QVERIFY(fifo.made());
+        QVERIFY(!writeTextLines(dir.filePath(QStringLiteral("pipe.dat")), {QStringLiteral("x")}, &error));
+        QVERIFY(error.endsWith(QStringLiteral("a named pipe (FIFO), not a regular file")));
+        QVERIFY(!fifo.fired());
+    }
+
+    // A scratch file for a writer that opens by name is put only where no
+    // file is yet: never over a file or a link that is there.
+    void aScratchFileIsPlacedOnlyWhereNoFileIs()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString victim = outside.filePath(QStringLiteral("victim.DB"));
+        QVERIFY(saveFileAtomic(victim, "kept"));
+        const QString table = dir.filePath(QStringLiteral("sfr.DB"));
+        QString error;
+        {
+            ScratchFile scratch(table);
+            QVERIFY(scratch.create(&error));
+            scratch.device().write("rows");
+            QVERIFY2(scratch.placeNew(&error), qPrintable(error));
+        }
+        QCOMPARE(bytesOf(table), QByteArray("rows"));
+        const QString linked = dir.filePath(QStringLiteral("linked.DB"));
+        QVERIFY(QFile::link(victim, linked));
+        {
+            ScratchFile scratch(linked);
+            QVERIFY(scratch.create(&error));
+            scratch.device().write("rows");
+            QVERIFY(!scratch.placeNew(&error));
+        }
+        QCOMPARE(bytesOf(victim), QByteArray("kept"));
+        QCOMPARE(databaseRefusal(linked), linked + QStringLiteral(": ") + kThroughLink);
+        QCOMPARE(databaseRefusal(table), QString());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+            QStringList({QStringLiteral("linked.DB"), QStringLiteral("sfr.DB")}));
+    }
+
+    // A path from a data file is written only inside the installation folder
+    // or a project folder, judged once its folder's links and ".." are
+    // resolved; any other place is refused with a message naming the key and
+    // the path, and nothing there is touched.
+    void dataPathsStayInTheirFolders_data()
+    {
+        QTest::addColumn<QString>("path");     // {home}, {project}, {out}
+        QTest::addColumn<bool>("written");
+        QTest::newRow("installation, Windows form") << R"(c:\Program Files\KORVAN ICE\SAMPLES\x.dat)" << true;
+        QTest::newRow("installation, local") << "{home}/x.dat" << true;
+        QTest::newRow("project folder") << "{project}/blinkcfilenametree.dat" << true;
+        QTest::newRow("project subfolder") << "{project}/sub/x.dat" << true;
+        QTest::newRow("outside") << "{out}/notes.txt" << false;
+        QTest::newRow("leaving by ..") << R"(c:\Program Files\KORVAN ICE\..\out\notes.txt)" << false;
+        QTest::newRow("a folder link leading out") << "{home}/SAMPLES/away/notes.txt" << false;
+        QTest::newRow("a name that is ..") << "{home}/SAMPLES/.." << false;
+    }
+    void dataPathsStayInTheirFolders()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, written);
+        test::TestInstall install(false);
+        const QString home = install.home();
+        const QString out = QFileInfo(home).absolutePath() + QStringLiteral("/out");
+        const QString project = QFileInfo(home).absolutePath() + QStringLiteral("/project");
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/SAMPLES")));
+        QVERIFY(QDir().mkpath(project + QStringLiteral("/sub")));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QFile::link(out, home + QStringLiteral("/SAMPLES/away")));
+        const QByteArray kept("the user's notes\n");
+        QVERIFY(saveFileAtomic(out + QStringLiteral("/notes.txt"), kept));
+        path.replace(QStringLiteral("{home}"), home).replace(QStringLiteral("{project}"), project)
+            .replace(QStringLiteral("{out}"), out);
+        const DataPath target{QStringLiteral("cfilenametree"), path, {project, QString()}};
+        QString error;
+        QCOMPARE(saveFileAtomic(target, "tree\r\n", &error), written);
+        QCOMPARE(dataPathRefusal(target).isEmpty(), written);
+        if (written) {
+            QCOMPARE(bytesOf(localPath(path)), QByteArray("tree\r\n"));
+            return;
+        }
+        QCOMPARE(error, shownPath(path) + QStringLiteral(": not written: the key \"cfilenametree\" names a place outside the "
+                                                         "installation folder ")
+                + home + QStringLiteral(" and the project folder ") + project);
+        QCOMPARE(bytesOf(out + QStringLiteral("/notes.txt")), kept);
+        QVERIFY(!writeTextLines(target, {QStringLiteral("x")}, &error));
+        QVERIFY(!copyFileOverwrite(out + QStringLiteral("/notes.txt"), target, &error));
+        Tree tree;
+        tree.addTop(QStringLiteral("x"));
+        QVERIFY(!tree.save(target, &error));
+        QCOMPARE(bytesOf(out + QStringLiteral("/notes.txt")), kept);
+    }
+
+    // What cannot be a tree file or a dot map is not read whole: a device is
+    // refused at once, a tree file beyond its bound is refused, a dot map is
+    // read only up to its size.
+    void boundedReads()
+    {
+        QTemporaryDir dir;
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!readFileHead(QStringLiteral("/dev/zero"), 100, bytes, &error));
+        QCOMPARE(error, QStringLiteral("/dev/zero: a character device, not a regular file"));
+        const QString big = dir.filePath(QStringLiteral("big.dat"));
+        QVERIFY(saveFileAtomic(big, QByteArray(5000, 'x')));
+        QVERIFY(readFileHead(big, 100, bytes, &error));
+        QCOMPARE(bytes, QByteArray(100, 'x'));
+        QVERIFY(readFileTail(big, 10, bytes, &error));
+        QCOMPARE(bytes, QByteArray(10, 'x'));
+        QVERIFY(!readBoundedFile(big, 4999, QStringLiteral("a tree file"), bytes, &error));
+        QCOMPARE(error, big + QStringLiteral(": larger than 4999 bytes: it is not a tree file"));
+        QVERIFY(readBoundedFile(big, 5000, QStringLiteral("a tree file"), bytes, &error));
+        QCOMPARE(bytes.size(), 5000);
+        // A sparse file far beyond a tree's bound is refused without reading it.
+        const QString huge = dir.filePath(QStringLiteral("icselect.dat"));
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(Tree::kMaxBytes + 1));
+        }
+        Tree tree;
+        tree.addTop(QStringLiteral("kept"));
+        QVERIFY(!tree.load(huge, &error));
+        QVERIFY2(error.endsWith(QStringLiteral("it is not a tree file")), qPrintable(error));
+        QCOMPARE(tree.first()->text(), QStringLiteral("kept"));
+    }
+};
+
+KORVAN_TEST_MAIN(TextFileTest, InstallFolderTest, FileLayerTest)
 #include "test_textfile.moc"

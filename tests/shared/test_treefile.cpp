@@ -403,7 +403,7 @@ private slots:
         StatusFile s;
         QVERIFY(s.load(path));
         QCOMPARE(s.comPort(), std::optional<int>(2));
-        QCOMPARE(s.intValue(StatusFile::Width, 0), 300);
+        QCOMPARE(s.number(StatusFile::Width), std::optional<int>(300));
         for (int k = 0; k < 3; ++k)
             s.setValue(k, QStringLiteral("0"));
         QVERIFY(s.save(path));
@@ -421,7 +421,7 @@ private slots:
         s.tree().fromBytes("status\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\tx\r\n");
         // No port at all: the programs keep the one they have.
         QCOMPARE(s.comPort(), std::optional<int>());
-        QCOMPARE(s.intValue(StatusFile::Left, -7), -7);
+        QCOMPARE(s.number(StatusFile::Left), std::optional<int>());
         s.setValue(StatusFile::Left, QStringLiteral("5"));
         QCOMPARE(s.value(StatusFile::Left), QStringLiteral("5"));
         QCOMPARE(s.value(StatusFile::Width), QString());

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <condition_variable>
 #include <cstdio>
@@ -353,6 +354,20 @@ QStringList pasteIntoEveryEdit(SweptProgram& p)
     return failures;
 }
 
+// A window closed as the user closes it: inside an MDI area by its
+// sub-window's close box; a window of its own through the window system's
+// close, which delivers the close event of the window manager's close box
+// and of Alt+F4 (a window not yet on screen gets the widget's close).
+void closeAsUserDoes(QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sub->close();
+    else if (w->isWindow() && w->windowHandle())
+        w->windowHandle()->close();
+    else
+        w->close();
+}
+
 } // namespace
 
 void SweepPrompter::chooseAnswer(const QString& text, Buttons buttons)
@@ -431,15 +446,21 @@ bool settleProgram(SweptProgram& p, int rounds)
     }
 }
 
-SweepResult sweepCommands(SweptProgram& p, SweepPrompter& prompter)
+namespace {
+
+// The presses of sweepCommands; only the first commands when firstOnly.
+SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOnly)
 {
     SweepResult result;
     Watchdog watchdog;
     ModalCloser closer(result.modalWindows);
-    result.failures += pasteIntoEveryEdit(p);
+    if (!firstOnly)
+        result.failures += pasteIntoEveryEdit(p);
     const QList<Command> commands = collect(p.windows(), p.first, p.late);
     for (const Command& c : commands) {
         if (!c.control || !c.window)
+            continue;
+        if (firstOnly && !p.first.contains(c.control->objectName()))
             continue;
         if (!p.running()) {
             result.failures << p.name + QStringLiteral(": ended before ") + c.label;
@@ -492,6 +513,13 @@ SweepResult sweepCommands(SweptProgram& p, SweepPrompter& prompter)
     return result;
 }
 
+} // namespace
+
+SweepResult sweepCommands(SweptProgram& p, SweepPrompter& prompter)
+{
+    return pressCommands(p, prompter, false);
+}
+
 QStringList exitProgram(SweptProgram& p, SweepPrompter& prompter)
 {
     QStringList failures;
@@ -530,6 +558,77 @@ SweepResult sweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
         int(prompter.records.size()), prompter.printed(),
         qPrintable(result.modalWindows.isEmpty() ? QStringLiteral("none") : result.modalWindows.join(QLatin1Char(' '))));
     result.failures += exitProgram(p, prompter);
+    return result;
+}
+
+QStringList closeEveryWindow(SweptProgram& p, SweepPrompter& prompter)
+{
+    QStringList failures;
+    Watchdog watchdog;
+    QStringList modal;
+    ModalCloser closer(modal);
+    // Held by guards and names of their own: a window that its close
+    // deletes must be reported, not reached.
+    QList<QPointer<QWidget>> windows;
+    QStringList names;
+    for (QWidget* w : p.windows()) {
+        windows.append(w);
+        names.append(windowName(w));
+    }
+    const auto deleted = [&] {
+        QStringList gone;
+        for (int i = 0; i < windows.size(); ++i)
+            if (!windows.at(i))
+                gone << p.name + QStringLiteral(": ") + names.at(i)
+                        + QStringLiteral(" was deleted by its close, and the program still points to it");
+        return gone;
+    };
+    prompter.leave();
+    int closed = 0;
+    for (int i = 1; i < windows.size() && failures.isEmpty(); ++i) {
+        QPointer<QWidget> w = windows.at(i);
+        if (!w)
+            continue;
+        watchdog.begin(p.name + QStringLiteral(": the close of ") + names.at(i));
+        showWindow(w);
+        pump();
+        if (w)
+            closeAsUserDoes(w);
+        ++closed;
+        // What the event loop does next: the deletions the close asked for.
+        // A window gone is reported before the program's list of windows,
+        // which may still hold it, is asked again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        failures += deleted();
+        if (failures.isEmpty())
+            settleProgram(p, 1);
+        watchdog.end();
+        if (failures.isEmpty() && !p.running())
+            failures << p.name + QStringLiteral(": ended after the close of ") + names.at(i);
+    }
+    prompter.stay();
+    closer.closeOpen();
+    qInfo("%s: %d windows closed by their own close", qPrintable(p.name), closed);
+    return failures;
+}
+
+SweepResult closeSweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
+{
+    // The windows as the first commands leave them (a download shown and
+    // done, the sheets opened), so that what is closed has something in it.
+    SweepResult opened = pressCommands(p, prompter, true);
+    if (!opened.failures.isEmpty())
+        return opened;
+    const QStringList closing = closeEveryWindow(p, prompter);
+    if (!closing.isEmpty()) {
+        // The program's list of windows may hold one that is gone: nothing
+        // more is pressed.
+        opened.failures = closing;
+        return opened;
+    }
+    SweepResult result = sweepAndLeave(p, prompter);
+    result.pressed += opened.pressed;
+    result.commands = opened.commands + result.commands;
     return result;
 }
 

@@ -38,6 +38,8 @@ public:
     Button messageDialog(Icon icon, const QString& text, Buttons buttons) override;
     bool choosePrinter(QPrinter& printer) override;
     void leave() { m_cancelling = false; }
+    // Back to Cancel after the answers of leave().
+    void stay() { m_cancelling = true; }
     int printed() const { return m_printed; }
 
 private:
@@ -103,6 +105,27 @@ QStringList exitProgram(SweptProgram& program, SweepPrompter& prompter);
 // a line of what was done (presses, questions, printouts, modal windows) in
 // the test's log.
 SweepResult sweepAndLeave(SweptProgram& program, SweepPrompter& prompter);
+
+// Closes every window of the program but its main window by its own close,
+// as a user closes what he opened: each is shown (as the sweep shows a
+// window before it presses in it), then closed as the window manager's
+// close box or Alt+F4 closes it, or, inside an MDI area, by its
+// sub-window's close; a question on the way is answered as when leaving
+// (Yes, not saving). Then the deletions the closes left for the event loop
+// are delivered as it delivers them. The program keeps its windows: the
+// failures name each window its close deleted, and a program that ended.
+QStringList closeEveryWindow(SweptProgram& program, SweepPrompter& prompter);
+
+// The close pass: the first commands (what fills the windows: an assembly,
+// a download, a sheet opened), then every window closed by its own close,
+// then every command pressed as sweepCommands presses them (the first
+// commands again, which bring back the windows they use, the run keys and
+// their read-backs into closed windows, the commands that show a window),
+// then the way out.
+SweepResult closeSweepAndLeave(SweptProgram& program, SweepPrompter& prompter);
+
+// A pass over a running program: sweepAndLeave or closeSweepAndLeave.
+using SweepPass = SweepResult (*)(SweptProgram& program, SweepPrompter& prompter);
 
 // Lets the program work: posted events, timers, workers, clock; false when
 // it is still busy after the bound.

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
+#include <QTest>
 
 #include <chrono>
 #include <condition_variable>
@@ -75,6 +76,19 @@ private:
     bool m_fired = false;
     std::thread m_watchdog;
 };
+
+// The rows of a test over what is no regular file named as a file: the
+// columns "kind" ("fifo", a device's path, "folder") and "reason", what the
+// file layer says it is.
+inline void notAFileRows(bool withFolder)
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << "fifo" << "a named pipe (FIFO), not a regular file";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "a character device, not a regular file";
+    if (withFolder)
+        QTest::newRow("folder") << "folder" << "a folder, not a file";
+}
 
 // Selection trees that select no chip, by what is wrong with them: the file
 // holds no chip at all, it nests deeper than any tree file, its chips all

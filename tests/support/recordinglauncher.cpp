@@ -3,8 +3,10 @@
 namespace korvan {
 
 bool RecordingLauncher::start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-    QString* error)
+    QString* error, ProcessId* started)
 {
+    if (started)
+        *started = {};
     starts.append({program, arguments, workingFolder});
     if (!succeed && error)
         *error = program + QStringLiteral(": program not found");

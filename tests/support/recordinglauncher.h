@@ -13,8 +13,9 @@ public:
         QStringList arguments;
         QString workingFolder;
     };
+    // Starts nothing: started (when given) gets a null process.
     bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
-        QString* error) override;
+        QString* error, ProcessId* started) override;
     QList<Start> starts;
     bool succeed = true;
 };

@@ -141,6 +141,26 @@ void TestInstall::write(const QString& name, const QByteArray& bytes) const
         f.write(bytes);
 }
 
+OtherInstall::OtherInstall(bool copyDemo)
+    : m_dir(scratchRoot() + QStringLiteral("/korvan-other-XXXXXX"))
+{
+    if (m_dir.isValid())
+        m_valid = copyDemo ? copyFolder(demoFolder(), home()) : QDir().mkpath(home());
+}
+
+QString OtherInstall::home() const { return m_dir.path() + QStringLiteral("/home"); }
+QString OtherInstall::path(const QString& name) const { return home() + QLatin1Char('/') + name; }
+
+AtHome::AtHome(const QString& home) : m_old(qgetenv("KORVAN_ICE_HOME"))
+{
+    qputenv("KORVAN_ICE_HOME", QFile::encodeName(home));
+}
+
+AtHome::~AtHome()
+{
+    qputenv("KORVAN_ICE_HOME", m_old);
+}
+
 bool selectChipOfType(const QString& home, int chipType)
 {
     korvan::Tree tree;

@@ -37,6 +37,38 @@ private:
     bool m_hadHome = false, m_hadBus = false;
 };
 
+// A second installation folder beside a TestInstall: a copy of demo/ (or an
+// empty folder) that shares its message bus. The environment is left
+// alone: the programs of this folder are started with its home(), and the
+// test works on it in place of the first one inside an AtHome.
+class OtherInstall {
+public:
+    explicit OtherInstall(bool copyDemo = true);
+    OtherInstall(const OtherInstall&) = delete;
+    OtherInstall& operator=(const OtherInstall&) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString home() const;
+    QString path(const QString& name) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// For its life the process works on installation folder home
+// (KORVAN_ICE_HOME), as a program of that folder does; the bus folder stays.
+class AtHome {
+public:
+    explicit AtHome(const QString& home);
+    ~AtHome();
+    AtHome(const AtHome&) = delete;
+    AtHome& operator=(const AtHome&) = delete;
+
+private:
+    QByteArray m_old;
+};
+
 // The source tree's demo folder and the built programs' folder.
 QString demoFolder();
 QString programFolder();

@@ -7,7 +7,6 @@
 #include "shared/treefile.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
@@ -265,29 +264,40 @@ void LcdGraphWindow::LdlcdClick()
         m_core.lcdgraphstate = LcdMode::Draw;
         return;
     }
-    QFile file(korvan::localPath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray map;
+    QString error;
+    if (!readDotMap(path, map, error)) {
+        korvan::prompts::fileNotRead(*m_binding.prompter, path, error);
         return;
-    m_core.loadDotMap(file.readAll(), lcdexe() == 1);
+    }
+    m_core.loadDotMap(map, lcdexe() == 1);
     rememberMapPath(path);
     m_core.lcdgraphstate = LcdMode::Fill;
+}
+
+bool LcdGraphWindow::readDotMap(const QString& path, QByteArray& map, QString& error)
+{
+    // A dot map is never longer than its two-plane form: what follows is not
+    // read. Only a regular file is read, so a named pipe or a device named
+    // as the map is told, not waited on or read without end.
+    return korvan::readFileHead(korvan::localPath(path), kLcdTwoPlaneFileSize, map, &error);
 }
 
 void LcdGraphWindow::SaveClick()
 {
     if (running() || !m_binding.prompter)
         return;
-    const QString path = m_binding.prompter->saveFileName(QStringLiteral("Save LCD"), QString(), kFileFilter);
+    const korvan::ChosenPath path = m_binding.prompter->chooseSaveFile(QStringLiteral("Save LCD"), QString(), kFileFilter);
     if (path.isEmpty())
         return;
     // Written whole and renamed over the old map, so a failed save never
     // leaves half a dot map behind; the failure is said, not swallowed.
     QString error;
-    if (!korvan::saveFileAtomic(korvan::localPath(path), m_core.saveBytes(lcdexe() == 1), &error)) {
+    if (!korvan::saveFileAtomic(path, m_core.saveBytes(lcdexe() == 1), &error)) {
         korvan::prompts::saveFailed(*m_binding.prompter, error);
         return;
     }
-    rememberMapPath(path);
+    rememberMapPath(path.path());
 }
 
 void LcdGraphWindow::LoadClick()
@@ -302,10 +312,12 @@ void LcdGraphWindow::LoadClick()
         m_core.lcdgraphstate = LcdMode::Draw;
         return;
     }
-    QFile file(korvan::localPath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString error;
+    if (!korvan::readFileHead(korvan::localPath(path), LcdGraphCore::kBitmapBytes, bytes, &error)) {
+        korvan::prompts::fileNotRead(*m_binding.prompter, path, error);
         return;
-    const QByteArray bytes = file.read(LcdGraphCore::kBitmapBytes);
+    }
     if (m_core.importBitmap(bytes))
         return;
     // A right header on a file cut short is told as such: the file's type
@@ -349,8 +361,18 @@ void LcdGraphWindow::FormShow()
         load = lcdexevalue == 1;
     }
     if (load) {
-        QFile file(korvan::localPath(path));
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        QByteArray map;
+        QString error;
+        const bool read = !path.isEmpty() && readDotMap(path, map, error);
+        const QString reason = path.isEmpty() ? QString() : korvan::notRegularReason(korvan::localPath(path));
+        if (!read && !reason.isEmpty()) {
+            // Something that is no file stands in the map's place: the box
+            // names it and what it is, and the window goes on without a map.
+            m_binding.prompter->messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotReadCaption,
+                korvan::shownPath(path) + QStringLiteral("\n is ") + reason
+                    + QStringLiteral(".\n the lcd dot map is not loaded.\n please confirm the chip's lcdfilename.\n"),
+                korvan::Prompter::Ok);
+        } else if (!read) {
             const QString text = m_variant == LcdGraphVariant::Ice
                 ? korvan::shownPath(path) + QStringLiteral("\n lcd file not found .\n ")
                 : korvan::shownPath(path)
@@ -361,7 +383,7 @@ void LcdGraphWindow::FormShow()
         } else {
             if (m_variant == LcdGraphVariant::Ice && m_binding.chiptype)
                 m_facts.readFrom(m_binding.chiptype(), m_binding.optionNode ? m_binding.optionNode() : nullptr);
-            m_core.loadDotMap(file.readAll(), lcdexe() == 1);
+            m_core.loadDotMap(map, lcdexe() == 1);
         }
     }
     lcdfirstshowdone = true;

@@ -115,6 +115,9 @@ private:
     void showRunState();
     int lcdexe() const { return m_binding.lcdexevalue ? m_binding.lcdexevalue() : 0; }
     void rememberMapPath(const QString& path);
+    // The dot map at path (a key's or a dialog's), by the one reader; false
+    // with the reason when it cannot be read.
+    static bool readDotMap(const QString& path, QByteArray& map, QString& error);
 
     LcdGraphVariant m_variant;
     LcdGraphBinding m_binding;

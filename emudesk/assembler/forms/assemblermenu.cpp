@@ -117,7 +117,7 @@ bool AssemblerMenu::saveSource(const QString& path)
     const QString text = edit ? edit->toPlainText() : QString();
     const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
     QString error;
-    if (!korvan::writeTextLines(path, lines, &error, korvan::Links::Refuse)) {
+    if (!korvan::writeTextLines(path, lines, &error)) {
         writeFailed(m_ctx, error);
         return false;
     }
@@ -231,10 +231,7 @@ void AssemblerMenu::runOutside(const asm4::AssemblerKeyRead& keys)
             earlyExit();
             return;
         }
-        if (!korvan::copyFileOverwrite(from, inFolder(name), &error, korvan::Links::Refuse)
-            || !QFile::setPermissions(inFolder(name), QFile::permissions(from))) {
-            if (error.isEmpty())
-                error = inFolder(name) + QStringLiteral(": its permissions could not be set");
+        if (!korvan::copyFileOverwrite(from, inFolder(name), &error)) {
             errorBox(m_ctx, asm4::tasmCopyFailed(from, inFolder(name), error));
             earlyExit();
             return;
@@ -287,8 +284,7 @@ void AssemblerMenu::runFourBit(const asm4::AssemblerKeyRead& keys)
         return;
     }
     QString error;
-    if (!korvan::copyFileOverwrite(m_asmstate.tempfalseasmpath, m_asmstate.tempasmpath, &error,
-            korvan::Links::Refuse)) {
+    if (!korvan::copyFileOverwrite(m_asmstate.tempfalseasmpath, m_asmstate.tempasmpath, &error)) {
         writeFailed(m_ctx, error);
         QFile::remove(m_asmstate.tempfalseasmpath);
         earlyExit();

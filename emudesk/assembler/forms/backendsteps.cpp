@@ -61,7 +61,7 @@ void loadObject(AssemblerContext& ctx, const QStringList& lines)
 bool saveProgramObject(AssemblerContext& ctx, const QString& builtPath, const QString& objPath)
 {
     QString error;
-    const bool written = korvan::copyFileOverwrite(builtPath, objPath, &error, korvan::Links::Refuse);
+    const bool written = korvan::copyFileOverwrite(builtPath, objPath, &error);
     if (!written)
         writeFailed(ctx, error);
     QStringList obj;

@@ -112,8 +112,7 @@ void FourBitBackEnd::listingSeen()
         if (!r.problem.isEmpty() && in.cadLines)
             errorBox(m_ctx, r.problem);
         bool built = r.built();
-        if (built && !korvan::writeTextLines(folder + QLatin1Char('/') + asm4::kTempObj, r.objectLines, &error,
-                                           korvan::Links::Refuse)) {
+        if (built && !korvan::writeTextLines(folder + QLatin1Char('/') + asm4::kTempObj, r.objectLines, &error)) {
             writeFailed(m_ctx, error);
             built = false;
         }
@@ -143,8 +142,7 @@ void FourBitBackEnd::listingSeen()
     } else if (s.assembleanddownload == 1) {
         s.assembleanddownload = 0;
     }
-    if (!korvan::copyFileOverwrite(a.asmlistpath, folder + QLatin1Char('/') + name + QStringLiteral(".list"), &error,
-                                   korvan::Links::Refuse))
+    if (!korvan::copyFileOverwrite(a.asmlistpath, folder + QLatin1Char('/') + name + QStringLiteral(".list"), &error))
         writeFailed(m_ctx, error);
 
     writeProgramOptionFile(m_ctx, keys, name, asm4::CodeOptionTable::FourBit);

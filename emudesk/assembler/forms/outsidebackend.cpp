@@ -106,8 +106,7 @@ bool TasmBackEnd::successBranch(const asm4::AssemblerChipKeys& keys)
     }
     s.mapeditbox = map.rows;
     QString error;
-    if (!korvan::writeTextLines(projectFolder(keys) + QLatin1Char('/') + asm4::kRomDat, map.rows, &error,
-                                korvan::Links::Refuse)) {
+    if (!korvan::writeTextLines(projectFolder(keys) + QLatin1Char('/') + asm4::kRomDat, map.rows, &error)) {
         writeFailed(m_ctx, error);
         return false;
     }
@@ -166,8 +165,7 @@ void TasmBackEnd::listingSeen()
             recordKey(m_ctx, QStringLiteral("confirmletterbody"),
                       asm4::joinTreePath(keys.filepath, name + QStringLiteral(".obj")));
     }
-    if (!korvan::copyFileOverwrite(a.asmworkfilepath, folder + QLatin1Char('/') + name + QStringLiteral(".lst"), &error,
-                                   korvan::Links::Refuse))
+    if (!korvan::copyFileOverwrite(a.asmworkfilepath, folder + QLatin1Char('/') + name + QStringLiteral(".lst"), &error))
         writeFailed(m_ctx, error);
 
     writeProgramOptionFile(m_ctx, keys, name, asm4::CodeOptionTable::Outside);

@@ -73,7 +73,7 @@ bool Risc8BackEnd::buildObject()
     m_ctx.asmstate.objedit = rows.rows;
     const QString tempObj = projectFolder(keys) + QLatin1Char('/') + asm4::kTempObj;
     QString error;
-    if (!korvan::writeTextLines(tempObj, rows.rows, &error, korvan::Links::Refuse)) {
+    if (!korvan::writeTextLines(tempObj, rows.rows, &error)) {
         writeFailed(m_ctx, error);
         return false;
     }
@@ -144,7 +144,7 @@ void Risc8BackEnd::listingSeen()
     if (s.assembleok == 1) {
         saveProgramObject(m_ctx, folder + QLatin1Char('/') + asm4::kTempObj, objPath);
     }
-    if (!korvan::copyFileOverwrite(a.asmlistpath, listCopy, &error, korvan::Links::Refuse))
+    if (!korvan::copyFileOverwrite(a.asmlistpath, listCopy, &error))
         writeFailed(m_ctx, error);
 
     const QString templatePath = asm4::joinTreePath(keys.emulatorpath, keys.optioncad);

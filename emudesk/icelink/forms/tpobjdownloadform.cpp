@@ -3,6 +3,7 @@
 #include "emudesk/icelink/forms/objtransferview.h"
 
 #include "shared/forms/finddialog.h"
+#include "shared/forms/qtprompter.h"
 #include "shared/forms/textview.h"
 
 #include <QAction>
@@ -137,6 +138,8 @@ void Tpobjdownloadform::menuobjdownloadClick()
         return;
     showAndRestore(this);
     m_pageobjdownload->setCurrentWidget(m_objdownloadsheet);
+    // The window stays on top: its refusals are shown in front of it.
+    const korvan::BoxOwner owner(this);
     m_transfer->menuobjdownloadClick();
 }
 
@@ -145,6 +148,7 @@ void Tpobjdownloadform::menuobjuploadClick()
     if (!m_transfer)
         return;
     m_pageobjdownload->setCurrentWidget(m_objdownloadsheet);
+    const korvan::BoxOwner owner(this);
     m_transfer->menuobjuploadClick();
 }
 

@@ -118,7 +118,7 @@ void Tpreadmemory::savememorybuttonClick()
         return;
     // The dialog must come up in front of this window.
     setStayOnTop(false);
-    const QString path = korvan::prompts::saveFileNameWithExtension(
+    const korvan::ChosenPath path = korvan::prompts::saveFileNameWithExtension(
         *m_binding.prompter, QString(), QString(), ramsavedialogFilter(), ramsavedialogDefaultExt());
     if (!path.isEmpty()) {
         QString error;

@@ -295,7 +295,20 @@ void CModeUi::savecfilenametree()
 {
     const EmudeskState& s = m_desk.state;
     if (!s.cfilenametreetext.isEmpty())
-        s.cfilenametree.save(korvan::localPath(s.cfilenametreetext));
+        saveprojecttree(s.cfilenametree, QStringLiteral("cfilenametree"), s.cfilenametreetext);
+}
+
+void CModeUi::saveprojecttree(const korvan::Tree& tree, const QString& key, const QString& path)
+{
+    QString error;
+    if (tree.save(dataPath(m_desk.state, key, path), &error)) {
+        m_toldsavefailures.clear();
+        return;
+    }
+    if (m_toldsavefailures.contains(error))
+        return;
+    m_toldsavefailures.insert(error);
+    korvan::prompts::saveFailed(m_desk.prompter, error);
 }
 
 // --- start-up and reload -------------------------------------------------------------------------
@@ -455,7 +468,10 @@ std::optional<QStringList> CModeUi::modulelines(const QString& path)
     if (!korvan::readTextLines(korvan::localPath(path), lines))
         return std::nullopt;
     const QStringList expanded = expandctabs(lines, m_desk.state.ctabwidth);
-    korvan::writeTextLines(korvan::installPath(kModuleTransferFile), expanded);
+    // The transfer file is a scratch copy: a module is shown from the lines
+    // read even when it cannot be written.
+    QString error;
+    korvan::writeTextLines(korvan::installPath(kModuleTransferFile), expanded, &error);
     return expanded;
 }
 
@@ -792,7 +808,7 @@ void CModeUi::rangeeditChange(int range, bool startedit, const QString& text)
     else
         writerangeedit(s.nametree, range, startedit, text, *value);
     if (!s.nametreetext.isEmpty())
-        s.nametree.save(korvan::localPath(s.nametreetext));
+        saveprojecttree(s.nametree, QStringLiteral("nametree"), s.nametreetext);
 }
 
 void CModeUi::reloadcmodulelines()

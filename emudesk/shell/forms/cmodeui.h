@@ -6,6 +6,7 @@
 // the project's texts and trees are the headless ones of cproject.h; this
 // binds them to the windows and the program's state (UI thread only).
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,10 @@ private:
     // when the file is missing (warned).
     bool loadcfilenametree(const QString& path, int option, bool findmain);
     void savecfilenametree();
+    // Saves one of the C project's trees to the path its key names; a save
+    // that fails is told once for each path and reason, not again at every
+    // edit that saves the tree, until a save works again.
+    void saveprojecttree(const korvan::Tree& tree, const QString& key, const QString& path);
     void loadcsettings();
     void setprogramlines(const QStringList& lines);
     // A module's file, tabs expanded, through "ctemp.dat"; nothing when it
@@ -121,6 +126,7 @@ private:
     bool m_crefused = false;
     // The last line-box click was Space with the keyboard in the box.
     bool m_ckeyboard = false;
+    QSet<QString> m_toldsavefailures;
 };
 
 } // namespace emudesk

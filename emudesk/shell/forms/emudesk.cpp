@@ -19,6 +19,7 @@
 #include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
+#include "shared/forms/keptwindow.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/forms/windowfit.h"
 #include "shared/hookcheck.h"
@@ -137,6 +138,8 @@ Emudesk::~Emudesk()
 
 void Emudesk::registerForm(QWidget* form)
 {
+    // The program keeps every window until it ends: a close only hides it.
+    korvan::keepOnClose(form);
     m_windows.append(form);
     m_byName.insert(form->objectName(), form);
     if (form != pmainwin)
@@ -168,7 +171,10 @@ bool Emudesk::eventFilter(QObject* watched, QEvent* event)
 
 void Emudesk::addMdiChild(QWidget* form)
 {
-    QMdiSubWindow* sub = pmainwin->mdiArea()->addSubWindow(form);
+    // Every window here is reached through its pointer until the program
+    // ends (the View items, each stop's read-back): a close of its
+    // sub-window hides it, and the next show brings it back as it was.
+    QMdiSubWindow* sub = korvan::addKeptSubWindow(pmainwin->mdiArea(), form);
     sub->setObjectName(form->objectName() + QStringLiteral("frame"));
     sub->show();
 }
@@ -574,7 +580,7 @@ void Emudesk::loadCProject()
 void Emudesk::updateCaptionOnBus(const QString& caption)
 {
     // Other programs find emudesk by its caption (and the programmer by the
-    // name of the installation folder, which stays).
+    // IDE's name, which stays).
     if (!m_busCaption.isEmpty())
         bus.unregisterCaption(m_busCaption);
     m_busCaption.clear();

@@ -73,6 +73,11 @@ std::optional<QString> HexDownloadUi::chipkey(const QString& key)
     return korvan::readKey(m_desk.state.selectedchipnode, key);
 }
 
+QStringList HexDownloadUi::projectfolders()
+{
+    return dataPath(m_desk.state, QString(), QString()).projectFolders;
+}
+
 void HexDownloadUi::setchipkeys(const QList<QPair<QString, QString>>& keys)
 {
     syncflags();

@@ -23,6 +23,7 @@ public:
     bool cprojectok() override;
     HexImportFlags& flags() override;
     std::optional<QString> chipkey(const QString& key) override;
+    QStringList projectfolders() override;
     void setchipkeys(const QList<QPair<QString, QString>>& keys) override;
     void beginload(const QString& path, const QStringList& hexlines) override;
     void loadlisting(const QString& path, const QStringList& lines) override;

@@ -170,7 +170,6 @@ void RomFileUi::startbuild(bool autosave)
     EmudeskState& s = m_desk.state;
     m_building = true;
     controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), false);
-    controls::setEnabled(m_desk.pversionup, QStringLiteral("subuploadiceordownloadversion"), false);
 
     RomTextJob job = romtextjob(s.selectedchipnode, s.selectedoptionnode, s.chiptype, s.touchprogramontext);
     job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());
@@ -184,6 +183,11 @@ void RomFileUi::startbuild(bool autosave)
     RunControl* rc = s.runcontrol.get();
     const bool touchread =
         rc && (chiptype == 40 || chiptype == 42 || s.touchprogramontext == QLatin1String("true"));
+    // A touch-pad chip's build reads the board: the version read, which
+    // would use the same line, waits for the build's end.
+    m_versionheld = touchread;
+    if (touchread)
+        controls::setEnabled(m_desk.pversionup, QStringLiteral("subuploadiceordownloadversion"), false);
     if (chiptype == 24)
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, romtexts::bigFile, korvan::Prompter::Ok);
 
@@ -224,6 +228,9 @@ void RomFileUi::endbuild(const RomTextJob& job, const rigdesk::RomBuildResult& r
     controls::setEnabled(m_desk.pmainwin, {"assemblermenu", "objdownloadbutton", "tbtnassembleranddownload"}, true);
     controls::setEnabled(m_desk.pobjdownloadform, QStringLiteral("menuobjdownload"), true);
     controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), true);
+    if (m_versionheld)
+        controls::setEnabled(m_desk.pversionup, QStringLiteral("subuploadiceordownloadversion"), true);
+    m_versionheld = false;
     s.romafterassembly = 0;
     m_building = false;
 }
@@ -234,17 +241,22 @@ void RomFileUi::save(const RomTextJob& job)
     m_desk.pobjandrom->romsavedialogFileName = job.romname;
     const QStringList rom = listLines(m_desk.pobjandrom->cadmapeditbox());
     QString name;
-    if (job.input.bodytype != 1 && job.autosaverom) {
-        // Written whole, then put in place of the old file.
-        name = autoromname(job.sourcepath);
-    } else {
-        name = korvan::prompts::saveFileNameWithExtension(m_desk.prompter, QString(),
-            dialogStartPath(s, job.romname), romtexts::saveFilter, romtexts::saveDefaultExt);
-        if (name.isEmpty())
-            return;
-    }
     QString error;
-    if (!korvan::writeTextLines(korvan::localPath(name), rom, &error)) {
+    bool saved = false;
+    if (job.input.bodytype != 1 && job.autosaverom) {
+        // Beside the program, named after it: written whole, then put in
+        // place of the old file, never through a link there.
+        name = autoromname(job.sourcepath);
+        saved = korvan::writeTextLines(dataPath(s, QStringLiteral("fileload"), name), rom, &error);
+    } else {
+        const korvan::ChosenPath chosen = korvan::prompts::saveFileNameWithExtension(m_desk.prompter, QString(),
+            dialogStartPath(s, job.romname), romtexts::saveFilter, romtexts::saveDefaultExt);
+        if (chosen.isEmpty())
+            return;
+        name = chosen.path();
+        saved = korvan::writeTextLines(chosen, rom, &error);
+    }
+    if (!saved) {
         korvan::prompts::saveFailed(m_desk.prompter, error);
         return;
     }

@@ -43,6 +43,7 @@ private:
 
     Emudesk& m_desk;
     bool m_building = false;
+    bool m_versionheld = false;  // the build took the version read (a touch-pad chip's board read)
     QPointer<QThread> m_thread;
     std::unique_ptr<VersionRead> m_version;
 };

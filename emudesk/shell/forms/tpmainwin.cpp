@@ -419,17 +419,34 @@ bool Tpmainwin::unchangedSinceLoaded(const QString& path) const
         && fileHoldsProgramText(bytes, korvan::crlfText(editor->document()));
 }
 
-bool Tpmainwin::writeProgram(const QString& path)
+QByteArray Tpmainwin::programBytes() const
 {
     const QString text = korvan::crlfText(m_desk.pprogram->programedit()->document());
-    const QByteArray bytes = m_desk.state.filesaveoption == 1 ? richTextBytes(text) : plainTextBytes(text);
-    QString error;
-    if (!korvan::saveFileAtomic(korvan::localPath(path), bytes, &error)) {
+    return m_desk.state.filesaveoption == 1 ? richTextBytes(text) : plainTextBytes(text);
+}
+
+bool Tpmainwin::programWritten(bool saved, const QString& error)
+{
+    if (!saved) {
         korvan::prompts::saveFailed(m_desk.prompter, error);
         return false;
     }
     m_desk.pprogram->programedit()->document()->setModified(false);
     return true;
+}
+
+bool Tpmainwin::writeProgram(const QString& path)
+{
+    QString error;
+    const bool saved = korvan::saveFileAtomic(korvan::localPath(path), programBytes(), &error);
+    return programWritten(saved, error);
+}
+
+bool Tpmainwin::writeProgram(const korvan::ChosenPath& path)
+{
+    QString error;
+    const bool saved = korvan::saveFileAtomic(path, programBytes(), &error);
+    return programWritten(saved, error);
 }
 
 void Tpmainwin::menunewClick()
@@ -500,14 +517,15 @@ void Tpmainwin::menusaveClick()
 
 void Tpmainwin::menusaveasClick()
 {
-    const QString path = korvan::prompts::saveFileNameWithExtension(m_desk.prompter, QStringLiteral("Save As"),
-        programDialogStart(), programDialogFilter(), programDialogDefaultExt());
-    if (path.isEmpty())
+    const korvan::ChosenPath chosen = korvan::prompts::saveFileNameWithExtension(m_desk.prompter,
+        QStringLiteral("Save As"), programDialogStart(), programDialogFilter(), programDialogDefaultExt());
+    if (chosen.isEmpty())
         return;
+    const QString path = chosen.path();
     EmudeskState& s = m_desk.state;
     const bool timerWasOn = m_systemtimer->isActive();
     m_systemtimer->stop();
-    if (!writeProgram(path)) {
+    if (!writeProgram(chosen)) {
         if (timerWasOn)
             m_systemtimer->start();
         return;

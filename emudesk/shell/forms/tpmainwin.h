@@ -16,6 +16,7 @@ class QPushButton;
 class QTimer;
 
 namespace korvan {
+class ChosenPath;
 class FindDialog;
 }
 
@@ -111,7 +112,12 @@ protected:
 private:
     void connectCommands();
     void loadProgram(const QString& path, const QByteArray& bytes);
+    // The program's text saved: by Save at the loaded program's path (never
+    // through a link there), by Save As where the user chose.
     bool writeProgram(const QString& path);
+    bool writeProgram(const korvan::ChosenPath& path);
+    QByteArray programBytes() const;
+    bool programWritten(bool saved, const QString& error);
     // Where Open and Save As open: the file they offered last, else the
     // project's folder.
     QString programDialogStart() const;

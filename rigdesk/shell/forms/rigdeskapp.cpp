@@ -12,6 +12,7 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "shared/clock.h"
+#include "shared/forms/keptwindow.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/hookcheck.h"
 #include "shared/prompter.h"
@@ -23,9 +24,9 @@
 
 namespace rigdesk {
 
-RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent)
+RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, korvan::Clock& clock, QObject* parent)
     : QObject(parent), state(prompter, launcher), context(state, *this), shell(context), selection(context),
-      windowwait(korvan::Clock::system())
+      windowwait(clock)
 {
     conversionhost = std::make_unique<ShellConversionHost>(
         state, [this] { selection.bodylistboxClick(); },
@@ -70,6 +71,10 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
     pobjandrom = std::make_unique<Tpobjandrom>(*conversionhost);
     pwatchcadx = std::make_unique<Tpwatchcadx>(pobjandrom->model);
     p8bitcheckinobjandopt = std::make_unique<Tp8bitcheckinobjandopt>();
+    // The program keeps every window until it ends and reaches each through
+    // its pointer: a close only hides it.
+    for (QWidget* w : windows())
+        korvan::keepOnClose(w);
 
     // The chip selection window's creation leaves the ICE-board circuit
     // download, the OTP body upload and the ICE circuit upload off until a
@@ -106,10 +111,8 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, Q
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
-    if (bus.checkFolder(prompter)) {
+    if (bus.checkFolder(prompter))
         bus.registerCaption(bus::kMainCaption);
-        bus.registerCaption(bus::installationCaption());
-    }
 
     checkHooks();
 }

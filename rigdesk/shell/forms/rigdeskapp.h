@@ -8,6 +8,7 @@
 #include "rigdesk/shell/rigdeskshell.h"
 #include "rigdesk/state/shellcontext.h"
 
+#include "shared/clock.h"
 #include "shared/forms/windowwait.h"
 #include "shared/messagebus.h"
 
@@ -53,7 +54,9 @@ class TransferSetup;
 class RigdeskApp : public QObject, public RigdeskWindows {
     Q_OBJECT
 public:
-    RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, QObject* parent = nullptr);
+    // clock: the time of the wait for a started program's window.
+    RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, korvan::Clock& clock = korvan::Clock::system(),
+        QObject* parent = nullptr);
     ~RigdeskApp() override;
 
     RigdeskState state;

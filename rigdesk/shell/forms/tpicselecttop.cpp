@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace rigdesk {
 
 namespace {
@@ -71,7 +73,13 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
     resize(1000, 640);
     auto* layout = new QVBoxLayout(this);
 
-    auto* keys = new QHBoxLayout;
+    // The row of keys above the pages keeps its height whichever keys the
+    // chip shows, none included (the ID writer's chip): the pages never
+    // move under the user's pointer.
+    auto* keysRow = new QWidget(this);
+    keysRow->setObjectName(QStringLiteral("keysrow"));
+    auto* keys = new QHBoxLayout(keysRow);
+    keys->setContentsMargins(0, 0, 0, 0);
     downloadmaskoptionkey = button(QStringLiteral("downloadmaskoptionkey"), QStringLiteral("Download Mask Option"), this);
     downloadmaskoptionandicexilinxkey = button(QStringLiteral("downloadmaskoptionandicexilinxkey"),
         QStringLiteral("Download Mask Option  and  ICE XILINX"), this);
@@ -80,10 +88,14 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
         button(QStringLiteral("step2button"), QStringLiteral("STEP 2: download *.obj ,mask option and otpexe "), this);
     Button1 = button(QStringLiteral("Button1"), QStringLiteral("Button1"), this);
     Button1->setVisible(false);
-    for (QPushButton* b : {downloadmaskoptionkey, downloadmaskoptionandicexilinxkey, step1button, step2button, Button1})
+    int keyHeight = 0;
+    for (QPushButton* b : {downloadmaskoptionkey, downloadmaskoptionandicexilinxkey, step1button, step2button, Button1}) {
         keys->addWidget(b);
+        keyHeight = std::max(keyHeight, b->sizeHint().height());
+    }
     keys->addStretch(1);
-    layout->addLayout(keys);
+    keysRow->setFixedHeight(keyHeight);
+    layout->addWidget(keysRow);
 
     scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("icselectscroll"));

@@ -8,6 +8,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 #include "sheets/multichip/sheetdeskshell.h"
 
+#include "shared/forms/keptwindow.h"
 #include "shared/hookcheck.h"
 #include "shared/messagebus.h"
 
@@ -31,6 +32,9 @@ bool SheetdeskApp::start()
     // first sheet in the program's order; the sheets come when chosen.
     m_selection = std::make_unique<Tpconfirmselection>(*m_program);
     m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
+    // The program keeps its windows until it ends: a close only hides one.
+    korvan::keepOnClose(m_selection.get());
+    korvan::keepOnClose(m_watch.get());
     m_selection->sheetFor = [this](const Member* m) { return sheetFor(m); };
     korvan::requireHooks("sheetdesk", {KORVAN_HOOK(m_selection->sheetFor)});
     for (const Member* m : programMembers(kSheetdesk)) {
@@ -84,6 +88,7 @@ SheetForm* SheetdeskApp::sheetFor(const Member* member)
         return nullptr;
     }
     auto form = std::make_unique<SheetForm>(*sheet);
+    korvan::keepOnClose(form.get());
     form->setPrinterSetup(m_selection->programprintersetupdialog());
     m_selection->addSheet(member, form.get());
     m_sheets.push_back(std::move(sheet));
@@ -97,6 +102,14 @@ SheetForm* SheetdeskApp::sheet(const QString& objectName) const
         if (f->objectName() == objectName)
             return f.get();
     return nullptr;
+}
+
+QList<QWidget*> SheetdeskApp::windows() const
+{
+    QList<QWidget*> out{m_selection.get(), m_watch.get()};
+    for (const auto& f : m_forms)
+        out.append(f.get());
+    return out;
 }
 
 ConfirmSheet* SheetdeskApp::confirmSheet(const QString& objectName) const

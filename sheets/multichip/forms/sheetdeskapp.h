@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace korvan {
 class Clock;
 class MessageBus;
@@ -48,6 +50,9 @@ public:
     // A sheet form built already, by its object name; nullptr when not yet.
     SheetForm* sheet(const QString& objectName) const;
     ConfirmSheet* confirmSheet(const QString& objectName) const;
+    // The program's windows: the selection form, the holder form and the
+    // sheet forms built so far, in the order they were built.
+    QList<QWidget*> windows() const;
 
 private:
     void raise();

@@ -10,6 +10,7 @@
 #include "sheets/singlechip/singlesheetshell.h"
 
 #include "shared/clock.h"
+#include "shared/forms/keptwindow.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
 #include "shared/messagebus.h"
@@ -55,6 +56,9 @@ bool SingleSheetApp::start()
     m_form = std::make_unique<SheetForm>(*m_sheet);
     m_selection = std::make_unique<Tpconfirmselection>(*m_program);
     m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
+    // The program keeps its windows until it ends: a close only hides one.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_form.get(), m_selection.get(), m_watch.get()})
+        korvan::keepOnClose(w);
     m_form->setPrinterSetup(m_selection->programprintersetupdialog());
     // A mask adder that changed the loaded mask lines shows the holder form
     // beside the sheet; nothing hides it again.

@@ -4,6 +4,7 @@
 #include "emudesk/assembler/clockdelay.h"
 #include "emudesk/assembler/listingwait.h"
 #include "support/manualclock.h"
+#include "support/testinstall.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -53,7 +54,7 @@ private slots:
         QTest::qWait(10 * ClockDelay::kLookMs);
         QCOMPARE(w.gaveUp, 0);
         w.clock.advance(1);
-        QTRY_COMPARE(w.gaveUp, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.gaveUp, 1, korvan::test::kHangBoundMs);
         QCOMPARE(w.seen, 0);
         QVERIFY(!w.delay.pending());
     }
@@ -68,7 +69,7 @@ private slots:
         w.step();    // the second look finds it
         QCOMPARE(w.seen, 0);
         w.clock.advance(Wait::kMs);
-        QTRY_COMPARE(w.seen, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.seen, 1, korvan::test::kHangBoundMs);
         QCOMPARE(w.gaveUp, 0);
         QVERIFY(!w.delay.pending());
     }
@@ -83,7 +84,7 @@ private slots:
         QTest::qWait(10 * ClockDelay::kLookMs);
         QCOMPARE(w.seen, 0);
         w.clock.advance(Wait::kMs);
-        QTRY_COMPARE(w.seen, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.seen, 1, korvan::test::kHangBoundMs);
     }
 };
 

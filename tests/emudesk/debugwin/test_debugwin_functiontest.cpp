@@ -7,6 +7,7 @@
 #include "link/icetick.h"
 #include "link/portlink.h"
 #include "support/manualclock.h"
+#include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"
@@ -177,7 +178,7 @@ private slots:
             done = true;
         });
         // Several passes, each refreshing the rows (displaycounter stays 1).
-        QVERIFY(QTest::qWaitFor([&] { std::lock_guard<std::mutex> l(shown.mutex); return shown.clears >= 4; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { std::lock_guard<std::mutex> l(shown.mutex); return shown.clears >= 4; }, korvan::test::kHangBoundMs));
         rig.state.continuousstop = 1;
         reader.join();
         QVERIFY(done.load());

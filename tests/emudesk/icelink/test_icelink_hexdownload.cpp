@@ -41,6 +41,8 @@ public:
             return std::nullopt;
         return keys.value(key);
     }
+    // The project's folder is the HEX file's.
+    QStringList projectfolders() override { return {QFileInfo(hexpath).absolutePath()}; }
     void setchipkeys(const QList<QPair<QString, QString>>& k) override
     {
         for (const auto& p : k)
@@ -352,7 +354,11 @@ private slots:
             (QStringList{"head0", "head1", "head2", "OPTION1 1 watch dog enable", "OPTION2 0 BOR disable", "tail"}));
         QCOMPARE(r.host.optionlines, r.read("main.opt"));
         QVERIFY(r.boards.board().frames().isEmpty());
-        QVERIFY(r.view.changes().isEmpty());
+        // Nothing is locked: the command only set the window's bar and
+        // label back before it was refused.
+        QCOMPARE(r.view.changes(),
+            (UiChanges{UiChange::setValue(objwin::pchex, objctl::objdownloadprogress, 0),
+                UiChange::setText(objwin::pchex, objctl::objdownloadlabel, QStringLiteral("0H"))}));
     }
 
     void downloadSendsTheWords()

@@ -167,7 +167,7 @@ private slots:
         QTemporaryDir dir;
         const QString hex = dir.filePath(QStringLiteral("prog.hex"));
         QVERIFY(korvan::writeTextLines(hex, {QStringLiteral(":020000000528D1"), QStringLiteral(":00000001FF")}));
-        const HexTransformFiles r = transformhexfile(hex, {});
+        const HexTransformFiles r = transformhexfile({QStringLiteral("hexcode file in c"), hex, {dir.path()}}, {});
         QCOMPARE(r.status, HexTransformFiles::Done);
         QVERIFY(r.ok);
         QCOMPARE(korvan::latin1([&] {
@@ -179,7 +179,15 @@ private slots:
         QStringList tra;
         QVERIFY(korvan::readTextLines(dir.filePath(QStringLiteral("prog.tra")), tra));
         QCOMPARE(tra.last(), QStringLiteral("No error"));
-        QCOMPARE(transformhexfile(dir.filePath(QStringLiteral("gone.hex")), {}).status, HexTransformFiles::HexMissing);
+        // The files are named after the HEX file without its extension,
+        // whatever its length; a name without one is kept whole, never cut
+        // into the folder above.
+        QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.hex")), QStringLiteral("/p/chex/blink"));
+        QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.ihex")), QStringLiteral("/p/chex/blink"));
+        QCOMPARE(heximportbase(QStringLiteral("/p/chex/ab")), QStringLiteral("/p/chex/ab"));
+        QCOMPARE(transformhexfile({QStringLiteral("hexcode file in c"), dir.filePath(QStringLiteral("gone.hex")), {dir.path()}}, {})
+                     .status,
+            HexTransformFiles::HexMissing);
     }
 };
 

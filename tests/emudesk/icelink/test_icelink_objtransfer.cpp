@@ -12,6 +12,7 @@
 #include "emudesk/icelink/readbackdump.h"
 
 #include "objbodies.h"
+#include "objtransferrig.h"
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/scriptedprompter.h"
@@ -41,219 +42,7 @@ using korvan::ScriptedPrompter;
 
 namespace {
 
-QByteArray hexBytes(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-// Applies the posted window changes to a model of the controls, so the
-// commands read back what the threads wrote, as they do from the windows.
-class ModelView : public IceView {
-public:
-    void post(const UiChanges& changes) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const UiChange& c : changes) {
-            m_all.append(c);
-            const QString key = c.window + QLatin1Char('.') + c.control;
-            switch (c.kind) {
-            case UiChange::Lines:
-                m_lines[key] = c.lines;
-                break;
-            case UiChange::AppendLines:
-                m_lines[key] += c.lines;
-                break;
-            case UiChange::Text:
-                m_text[key] = c.text;
-                break;
-            case UiChange::Value:
-                m_value[key] = c.value;
-                break;
-            case UiChange::Enabled:
-                m_enabled[key] = c.flag;
-                break;
-            case UiChange::Visible:
-                m_visible[key] = c.flag;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    using IceView::post;
-
-    QStringList lines(const QString& w, const QString& c) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines.value(w + QLatin1Char('.') + c);
-    }
-    void setLines(const QString& w, const QString& c, const QStringList& l) { post(UiChange::setLines(w, c, l)); }
-    QString text(const QString& w, const QString& c) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_text.value(w + QLatin1Char('.') + c);
-    }
-    int value(const QString& w, const QString& c) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_value.value(w + QLatin1Char('.') + c, -1);
-    }
-    std::optional<bool> enabled(const QString& w, const QString& c) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const QString key = w + QLatin1Char('.') + c;
-        if (!m_enabled.contains(key))
-            return std::nullopt;
-        return m_enabled.value(key);
-    }
-    std::optional<bool> visible(const QString& w, const QString& c = QString()) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const QString key = w + QLatin1Char('.') + c;
-        if (!m_visible.contains(key))
-            return std::nullopt;
-        return m_visible.value(key);
-    }
-    // The values a control took, in order.
-    QList<int> values(const QString& w, const QString& c) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        QList<int> out;
-        for (const UiChange& u : m_all)
-            if (u.kind == UiChange::Value && u.window == w && u.control == c)
-                out.append(u.value);
-        return out;
-    }
-    UiChanges all() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_all;
-    }
-    void clearLog()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_all.clear();
-        m_enabled.clear();
-        m_visible.clear();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    UiChanges m_all;
-    QHash<QString, QStringList> m_lines;
-    QHash<QString, QString> m_text;
-    QHash<QString, int> m_value;
-    QHash<QString, bool> m_enabled;
-    QHash<QString, bool> m_visible;
-};
-
-struct Flags {
-    std::atomic<int> assembleok{1}, resetdone{0}, resetbusy{0}, gobusy{0}, tracebusy{0}, stepbusy{0}, gorunning{0},
-        gothreadrunning{0}, tracerunning{0}, stoprequest{0}, steprefreshpending{0}, viewfocusrequest{0},
-        icenoresponse{0}, debugreadfailed{0}, firstresetdone{0}, bodytype1mode{0}, risc8bitmode{0}, lcdrunstop{1},
-        lcdcontinuousstop{1};
-    RunFlags view()
-    {
-        return RunFlags{assembleok, resetdone, resetbusy, gobusy, tracebusy, stepbusy, gorunning, gothreadrunning,
-            tracerunning, stoprequest, steprefreshpending, viewfocusrequest, icenoresponse, debugreadfailed,
-            firstresetdone, bodytype1mode, risc8bitmode, lcdrunstop, lcdcontinuousstop};
-    }
-};
-
-class Host : public ObjTransferHost {
-public:
-    explicit Host(ModelView& view) : m_view(view) {}
-    ChipFacts prepare() override { return chip; }
-    std::optional<QString> chipkey(const QString& key) override
-    {
-        if (!keys.contains(key))
-            return std::nullopt;
-        return keys.value(key);
-    }
-    QStringList objdownloadwritebox() override
-    {
-        return m_view.lines(icewin::pobjdownloadform, objctl::objdownloadwritebox);
-    }
-    QStringList objuploadreadbox() override { return m_view.lines(icewin::pobjdownloadform, objctl::objuploadreadbox); }
-    QStringList otpdownloadwritebox() override
-    {
-        return m_view.lines(objwin::pemudesk8bitforotp, otpctl::otpdownloadwritebox);
-    }
-    QStringList iceversionwrite() override { return versionwrite; }
-    QStringList& otptemplistbox() override { return otptemp; }
-    int assembleanddownload() override { return aad.load(); }
-    void setassembleanddownload(int value) override { aad = value; }
-    void runonui(std::function<void()> fn) override { fn(); }
-    QString currentfolder() override { return folder; }
-
-    ChipFacts chip;
-    QHash<QString, QString> keys;
-    QStringList versionwrite = {objtexts::defaultVersionRecord, QStringLiteral(":00000001FF")};
-    QStringList otptemp;
-    std::atomic<int> aad{0};
-    QString folder;
-
-private:
-    ModelView& m_view;
-};
-
-// A clock whose time never moves: the settle delay never ends by itself.
-class FrozenClock : public korvan::Clock {
-public:
-    qint64 nowMs() const override { return 0; }
-    void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
-};
-
-// The installation folder's CAD information file of the test chip: line 3
-// carries the OTP start address at characters 10 to 13.
-const QString kCadFile = QStringLiteral("ki02cad.txt");
-
-struct Rig {
-    explicit Rig(BoardMode mode = BoardMode::Download, korvan::Clock* clockOverride = nullptr)
-        : boards(mode), board(boards.shared(1)), rc(clockOverride ? *clockOverride : clock, flags.view(), view, errors),
-          host(view), transfer(rc, VersionFlags{checked8, checked4}, host, prompter)
-    {
-        host.chip.chiptype = 8;
-        host.keys = {{QStringLiteral("emulatorpath"), QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI02\\")},
-            {QStringLiteral("cadfile"), kCadFile}, {QStringLiteral("subbody"), QStringLiteral("false")},
-            {QStringLiteral("motherrom"), QStringLiteral("0000")}, {QStringLiteral("iceswversion"), QStringLiteral("00FF")}};
-        host.folder = inst.home();
-        QDir(inst.home()).mkpath(QStringLiteral("IR/KI02"));
-        // The CAD file is the test's own (cad()); the demo's copy goes.
-        QFile::remove(inst.path(QStringLiteral("IR/KI02/") + kCadFile));
-    }
-    ~Rig() { rc.shutdown(); }
-
-    void cad(const QString& base)
-    {
-        inst.write(QStringLiteral("IR/KI02/") + kCadFile,
-            QByteArrayLiteral("ki02 cad information\r\nROM 4K\r\nOTPSTART=") + base.toLatin1() + "\r\nEND\r\n");
-    }
-    void object(const QStringList& lines) { view.setLines(icewin::pobjdownloadform, objctl::objdownloadwritebox, lines); }
-    bool idle() { return rc.workers().waitidle(korvan::test::kHangBoundMs); }
-    QStringList dump() const { return view.lines(icewin::pobjdownloadform, objctl::objuploadreadbox); }
-    QStringList otp() const { return view.lines(objwin::pemudesk8bitforotp, otpctl::otpdownloadwritebox); }
-    int framesStarting(quint8 op) const
-    {
-        int n = 0;
-        for (const QByteArray& f : board->frames())
-            n += quint8(f.at(0)) == op ? 1 : 0;
-        return n;
-    }
-
-    korvan::test::TestInstall inst;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<BoardModel> board;
-    RecordingIceErrorSink errors;
-    ModelView view;
-    Flags flags;
-    RunControl rc;
-    std::atomic<int> checked8{0}, checked4{0};
-    Host host;
-    ScriptedPrompter prompter;
-    ObjTransfer transfer;
-};
+using namespace objtest;
 
 // The OTP area's bytes as the transfer file puts them on the board.
 QByteArray otpImageBytes(const QStringList& otp, int from)
@@ -580,7 +369,7 @@ private slots:
 
         QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
         QVERIFY(r.idle());
-        QCOMPARE(r.transfer.lastend(), ObjEnd::Ended);
+        QCOMPARE(r.transfer.lastend(), TransferEnd::Completed);
         QCOMPARE(r.errors.entries(), QStringList());
 
         // The transfer file, as built and as reloaded.
@@ -690,7 +479,7 @@ private slots:
         QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
         QCOMPARE(r.host.aad.load(), 3);
         QVERIFY(r.idle());
-        QCOMPARE(r.transfer.lastend(), ObjEnd::Ended);
+        QCOMPARE(r.transfer.lastend(), TransferEnd::Completed);
         QCOMPARE(r.host.aad.load(), 0);
         const int n = object.size();
         QCOMPARE(r.board->frames().size(), 1 + 2 + 3 * (n - 1));
@@ -886,8 +675,10 @@ private slots:
         QCOMPARE(r.framesStarting(0xC6), 0);
     }
 
-    // A short version reply shows what came, rewrites nothing and stops the
-    // download before anything is erased; the controls come back.
+    // A short version reply shows what came (in the list, in front), is no
+    // record (the read view and the dump file keep nothing of it, the bar
+    // stays short of full), rewrites nothing and stops the download before
+    // anything is erased; the controls come back.
     void versionShortReply()
     {
         Rig r;
@@ -898,10 +689,13 @@ private slots:
         r.object({QString(), QStringLiteral("@0000  1234  5678  9ABC  DEF0  0000  1111  2222  3333")});
         QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
         QVERIFY(r.idle());
-        QCOMPARE(r.transfer.lastend(), ObjEnd::VersionShort);
+        QCOMPARE(r.transfer.lastend(), TransferEnd::Refused);
         QCOMPARE(r.board->frames().size(), 1);
-        QCOMPARE(r.view.lines(icewin::pversionup, versionctl::iceversionupread),
+        QCOMPARE(r.view.lines(icewin::pversionup, versionctl::iceversionupreadeditbox),
             QStringList{QStringLiteral("00 00 FF 04 01 ") + QStringLiteral("-- ").repeated(12)});
+        QCOMPARE(r.view.lines(icewin::pversionup, versionctl::iceversionupread), QStringList());
+        QVERIFY(!QFile::exists(r.inst.path(QStringLiteral("downloadtemp.dat"))));
+        QCOMPARE(r.view.values(icewin::pversionup, versionctl::iceversionupprogress), (QList<int>{5, 30}));
         QCOMPARE(r.errors.entries(), QStringList{objtexts::versionReplyShort(4)});
         QCOMPARE(r.view.enabled(icewin::pobjdownloadform, objctl::menuobjdownload), std::optional<bool>(true));
         QCOMPARE(r.transfer.state().obj4bitdownloadstop.load(), 1);
@@ -915,6 +709,7 @@ private slots:
         FrozenClock frozen;
         Rig r(BoardMode::Download, &frozen);
         r.host.keys[QStringLiteral("iceswversion")] = QStringLiteral("0102");
+        r.inst.write(QStringLiteral("downloadtemp.dat"), "00 12 34 \r\n");
         Faults f;
         f.noAnswer = true;
         r.board->setFaults(f);
@@ -926,6 +721,12 @@ private slots:
         QVERIFY(r.idle());
         QCOMPARE(r.board->frames().size(), 1);
         QCOMPARE(r.view.lines(icewin::pversionup, versionctl::iceversionupread), QStringList());
+        // The version window's bar stays where the read left it, and the
+        // last dump file is not overwritten with an empty one.
+        QCOMPARE(r.view.values(icewin::pversionup, versionctl::iceversionupprogress), QList<int>{5});
+        QCOMPARE(r.inst.read(QStringLiteral("downloadtemp.dat")), QByteArray("00 12 34 \r\n"));
+        QVERIFY(r.errors.entries().isEmpty());
+        QCOMPARE(r.checked4.load(), 0);
         QCOMPARE(r.view.enabled(icewin::pmainwin, QStringLiteral("objdownloadbutton")), std::optional<bool>(true));
         QCOMPARE(r.transfer.state().obj4bitdownloadstop.load(), 1);
         QCOMPARE(r.transfer.state().objuploadstop.load(), 1);
@@ -953,12 +754,14 @@ private slots:
     }
 
     // A stop during the first pass of a word read-back skips the second
-    // pass: no high-byte read is sent, and the end steps still save the dump.
-    // Nothing was read: the bar stays at its start.
+    // pass: no high-byte read is sent. Nothing was read: the bar stays at its
+    // start and the last dump file stays as it was.
     void stoppedReadBack()
     {
         FrozenClock frozen;
         Rig r(BoardMode::Download, &frozen);
+        r.inst.write(QStringLiteral("downloadtemp.dat"), "00 12 34 \r\n");
+        const QByteArray before = r.inst.read(QStringLiteral("downloadtemp.dat"));
         Faults f;
         f.noAnswer = true;
         r.board->setFaults(f);
@@ -970,7 +773,7 @@ private slots:
         QCOMPARE(r.framesStarting(0xC0), 0);
         QCOMPARE(r.dump(), QStringList());
         QCOMPARE(r.view.value(icewin::pobjdownloadform, objctl::objuploadprogress), 5);
-        QVERIFY(QFile::exists(r.inst.path(QStringLiteral("downloadtemp.dat"))));
+        QCOMPARE(r.inst.read(QStringLiteral("downloadtemp.dat")), before);
         QCOMPARE(r.transfer.state().obj4bituploadstop.load(), 1);
     }
 
@@ -1013,7 +816,7 @@ private slots:
         r.board->setFaults(f);
         QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
         QVERIFY(r.idle());
-        QCOMPARE(r.transfer.lastend(), ObjEnd::PortLost);
+        QCOMPARE(r.transfer.lastend(), TransferEnd::Lost);
         QCOMPARE(r.board->frames().size(), dieAfter);
         int address = 0;
         if (kind == QLatin1String("tasm")) {
@@ -1025,7 +828,13 @@ private slots:
             QVERIFY(line);
             address = line->address;
         }
-        QCOMPARE(r.errors.entries(), (QStringList{icetexts::connectFail, objtexts::downloadCutShort(address)}));
+        // One entry, in the download's own words: where the program on the
+        // board was cut short (no word of another program's port).
+        QCOMPARE(r.errors.entries(),
+            QStringList{QStringLiteral("OBJ download: the serial port was lost (at address %1H); the transfer has "
+                                       "ended.\n what the board holds now is not whole: send it again.\n please "
+                                       "check the port and the board, and repush the button again")
+                            .arg(korvan::inttohex4(address))});
         // The bar stays where the download was cut short.
         QVERIFY(r.view.value(icewin::pobjdownloadform, objctl::objdownloadprogress) < 100);
         QCOMPARE(r.view.enabled(icewin::pobjdownloadform, objctl::menuobjdownload), std::optional<bool>(true));
@@ -1044,9 +853,12 @@ private slots:
         r.board->setFaults(f);
         QCOMPARE(r.transfer.menuobjuploadClick(), ObjTransfer::Start::Started);
         QVERIFY(r.idle());
-        QCOMPARE(r.transfer.lastend(), ObjEnd::Oversized);
+        QCOMPARE(r.transfer.lastend(), TransferEnd::Oversized);
         QCOMPARE(r.board->frames().size(), 1);
-        QCOMPARE(r.errors.entries(), QStringList{objtexts::oversizedReply(4096 + 20000, 16384)});
+        QCOMPARE(r.errors.entries(),
+            QStringList{QStringLiteral("OBJ upload: the board sent 24096 bytes, more than a reply can hold (16384); "
+                                       "they were discarded and the transfer has ended.\n please check the board and "
+                                       "repush the button again")});
         QCOMPARE(r.dump(), QStringList());
         QCOMPARE(r.view.enabled(icewin::pobjdownloadform, objctl::menuobjupload), std::optional<bool>(true));
         QCOMPARE(r.transfer.state().obj4bituploadstop.load(), 1);

@@ -369,7 +369,7 @@ private slots:
         rig.board->setFaults(f);
         QCOMPARE(rig.rc.subuploadmemorydataClick(3), RunControl::Upload::Started);
         QCOMPARE(enabledOf(rig.changes(), icewin::preadmemory, QStringLiteral("uploadmemorydatabutton")), false);
-        QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, korvan::test::kHangBoundMs));
         QCOMPARE(rig.rc.workers().running(), 1);
         rig.rc.subuploadmemorydatastopClick();
         QVERIFY(rig.idle());
@@ -390,7 +390,7 @@ private slots:
         f.noAnswer = true;
         rig.board->setFaults(f);
         QCOMPARE(rig.rc.subuploaddebugdataClick(DebugReadSettings{}), RunControl::Upload::Started);
-        QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, korvan::test::kHangBoundMs));
         rig.rc.subuploaddatastopClick();
         QVERIFY(rig.idle());
         QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
@@ -800,7 +800,7 @@ private slots:
             f.noAnswer = true;
             rig.board->setFaults(f);
             QCOMPARE(rig.rc.subuploadtracedataClick(), RunControl::Upload::Started);
-            QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, korvan::test::kHangBoundMs));
             rig.rc.subuploaddatastopClick();
             QVERIFY(rig.idle());
             QStringList text;
@@ -892,7 +892,7 @@ private slots:
         request.chip.chiptype = 3;
         QVERIFY(rig.rc.menugoClick(request));
         QCOMPARE(rig.flags.gobusy.load(), 1);
-        QVERIFY(QTest::qWaitFor([&] { return rig.board->targetRunning() && rig.flags.gothreadrunning.load() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return rig.board->targetRunning() && rig.flags.gothreadrunning.load() == 1; }, korvan::test::kHangBoundMs));
         QVERIFY(rig.rc.runthreadrunning());
         rig.rc.abandonruns();
         QVERIFY(rig.idle());

@@ -12,6 +12,7 @@
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
+#include "support/oddfiles.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -23,7 +24,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace emudesk;
 using korvan::Prompter;
@@ -398,6 +402,70 @@ private slots:
         t.ticks(10);
         QCOMPARE(t.prompter.records.size(), 1);
         QCOMPARE(t.view.closes, 1);
+    }
+
+    // A state file rigdesk writes that the IDE cannot read (a named pipe, a
+    // folder, no read right): one box naming that file and what it is, not
+    // the IDE's private copy; then nothing, copy or no copy, until the file
+    // changes. Made good again, it is read at its next poll.
+    void aBadStateFileIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        for (const char* file : {"icselectend.dat", "systemstatus.dat"})
+            for (const char* kind : {"named pipe", "folder", "unreadable"})
+                QTest::addRow("%s, %s", file, kind) << QString::fromLatin1(file) << QString::fromLatin1(kind);
+    }
+    void aBadStateFileIsToldOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("unreadable") && ::geteuid() == 0)
+            QSKIP("the super-user reads a file without the read right");
+        Timer t;
+        t.ticks(20);
+        const QString path = t.inst.path(file);
+        const QByteArray good = t.inst.read(file);
+        QVERIFY(QFile::remove(path));
+        std::unique_ptr<korvan::test::FifoInPlace> fifo;
+        QString what;
+        QString caption = QStringLiteral("open file not found");
+        if (kind == QLatin1String("named pipe")) {
+            fifo = std::make_unique<korvan::test::FifoInPlace>(path);
+            QVERIFY(fifo->made());
+            what = QStringLiteral("\n is a named pipe (FIFO), not a regular file.\n please confirm.\n");
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+            what = QStringLiteral("\n is a folder, not a file.\n please confirm.\n");
+        } else {
+            t.inst.write(file, good);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            what = QStringLiteral("\n ") + QString::fromLocal8Bit(std::strerror(EACCES)) + QStringLiteral(".\n please confirm.\n");
+            caption = QStringLiteral("file not read");
+        }
+        t.ticks(100);
+        QCOMPARE(t.prompter.texts(), QStringList{path + what});
+        QCOMPARE(t.prompter.last()->caption, caption);
+        QVERIFY(!fifo || !fifo->fired());
+
+        // Made good again.
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(path).removeRecursively());
+        else
+            QVERIFY(QFile::remove(path));
+        fifo.reset();
+        t.inst.write(file, good);
+        if (file == QLatin1String("systemstatus.dat")) {
+            t.writeStatusPort(QStringLiteral("2"));
+            t.ticks(20);
+            QCOMPARE(t.state.icelink.comport, 2);
+        } else {
+            t.selectElsewhere(8, 9);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("emudesk closes")));
+            t.ticks(10);
+            QCOMPARE(t.view.closes, 1);
+        }
+        QCOMPARE(t.prompter.records.size(), 1);
     }
 
     void missingStatusFiles()

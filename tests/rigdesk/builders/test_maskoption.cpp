@@ -11,6 +11,7 @@
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "support/writelimit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -427,13 +428,18 @@ private slots:
     void failedSaveIsReportedAndNothingShown()
     {
         Rig rig(9);
-        // The temporary file of the atomic save gets a name too long for the
-        // file system, while the file itself can be read.
-        const QString name = QString(247, QLatin1Char('m')) + QStringLiteral(".hex");
+        // The disk takes no byte of the new file, while the file itself can
+        // be read.
+        const QString name = QStringLiteral("full.hex");
         QVERIFY(QFile::copy(fixture(QStringLiteral("chipmask.hex")), rig.folder() + QLatin1Char('/') + name));
         rig.key(QStringLiteral("mask"), name);
         rig.items(QStringLiteral("0 0"));
-        const MaskBuildResult r = rig.build();
+        MaskBuildResult r;
+        {
+            korvan::test::WriteLimit full{0};
+            QVERIFY(full.isSet());
+            r = rig.build();
+        }
         QVERIFY(!r.saved);
         QVERIFY(!r.shown);
         QVERIFY(r.lines.isEmpty());
@@ -1356,12 +1362,12 @@ private slots:
         QVERIFY(rig.prompter.records.isEmpty());
     }
 
-    // The confirmation option file is the project's, which may be kept
-    // anywhere: the build copies the option CAD file there only when it is
-    // an option file (".opt", a regular or new file, not a link). A path in
-    // the installation folder's form, or a relative one (taken from the
-    // installation folder), stays inside that folder. A refused file stays
-    // byte for byte, and a box names it.
+    // The confirmation option file is the project's: the build copies the
+    // option CAD file there only when it is an option file (".opt", a
+    // regular or new file, not a link) inside the installation folder or the
+    // chip's project folder. A path in the installation folder's form, or a
+    // relative one (taken from the installation folder), stays inside that
+    // folder. A refused file stays byte for byte, and a box names it.
     void confirmationFileIsOnlyAnOptionFile_data()
     {
         QTest::addColumn<QString>("confirm");   // {out}: a folder outside the installation
@@ -1375,8 +1381,10 @@ private slots:
             << "it is outside the installation folder";
         QTest::newRow("relative leaving it") << R"(..\outside\x.opt)" << "{out}/x.opt" << "{home}/../outside/x.opt"
                                              << "it is outside the installation folder";
-        QTest::newRow("link") << "{out}/link.opt" << "{out}/notes.txt" << "{out}/link.opt"
-                              << "it is a symbolic link, and nothing is written through a link";
+        QTest::newRow("link outside the folders") << "{out}/link.opt" << "{out}/notes.txt" << "{out}/link.opt"
+                                                  << "names a place outside the installation folder";
+        QTest::newRow("link in the project folder") << "{project}/link.opt" << "{out}/notes.txt" << "{project}/link.opt"
+                                                    << "it is a symbolic link, and nothing is written through a link";
         QTest::newRow("link in the installation folder")
             << R"(c:\Program Files\KORVAN ICE\SAMPLES\user\link.opt)" << "{out}/notes.txt"
             << "{home}/SAMPLES/user/link.opt" << "it is outside the installation folder";
@@ -1391,14 +1399,19 @@ private slots:
         QFETCH(QString, why);
         CadRig rig(40);
         const QString out = QFileInfo(rig.install.home()).absolutePath() + QStringLiteral("/outside");
+        const QString project = QFileInfo(rig.install.home()).absolutePath() + QStringLiteral("/project");
         QVERIFY(QDir().mkpath(out + QStringLiteral("/folder.opt")));
+        QVERIFY(QDir().mkpath(project));
+        rig.key(QStringLiteral("filepath"), project);
         const auto place = [&](QString t) {
-            return t.replace(QStringLiteral("{out}"), out).replace(QStringLiteral("{home}"), rig.install.home());
+            return t.replace(QStringLiteral("{out}"), out).replace(QStringLiteral("{home}"), rig.install.home())
+                .replace(QStringLiteral("{project}"), project);
         };
         const QByteArray kept("#!/bin/sh\necho customer file\n");
         for (const char* name : {"/notes.txt", "/x.opt", "/folder.opt/inside.txt"})
             QVERIFY(korvan::saveFileAtomic(out + QLatin1String(name), kept));
         QVERIFY(QFile::link(out + QStringLiteral("/notes.txt"), out + QStringLiteral("/link.opt")));
+        QVERIFY(QFile::link(out + QStringLiteral("/notes.txt"), project + QStringLiteral("/link.opt")));
         QVERIFY(QFile::link(out + QStringLiteral("/notes.txt"), rig.confirmFolder() + QStringLiteral("/link.opt")));
         rig.key(QStringLiteral("confirmletteroption"), place(confirm));
         rig.items(QStringLiteral("1/2"));
@@ -1411,14 +1424,15 @@ private slots:
         QVERIFY2(rig.prompter.last()->text.contains(why), qPrintable(rig.prompter.last()->text));
     }
 
-    // An option file where the project is kept, wherever that is, is
-    // written; a relative one is the installation folder's, not the working
-    // folder's.
+    // An option file in the chip's project folder ("filepath"), wherever
+    // that is kept, is written; a relative one is the installation folder's,
+    // not the working folder's.
     void confirmationFileWhereTheProjectIs()
     {
         CadRig rig(40);
         const QString out = QFileInfo(rig.install.home()).absolutePath() + QStringLiteral("/project");
         QVERIFY(QDir().mkpath(out + QStringLiteral("/SAMPLES/user")));
+        rig.key(QStringLiteral("filepath"), out);
         rig.key(QStringLiteral("confirmletteroption"), out + QStringLiteral("/demo.opt"));
         rig.items(QStringLiteral("1/2"));
         QVERIFY(rig.build().saved);

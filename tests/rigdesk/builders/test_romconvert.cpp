@@ -503,6 +503,8 @@ private slots:
         QVERIFY(split.lastGenerateOk());
         host.prompts.answerFile(folder + QStringLiteral("back.opt"));
         split.menusaveasoptClick();
+        // The dialog proposes the ROM's name with the file's extension.
+        QVERIFY(host.prompts.last()->text.startsWith(folder + QStringLiteral("first.opt|")));
         host.prompts.answerFile(folder + QStringLiteral("back.obj"));
         split.menusaveasobjClick();
         // The word lines come back byte for byte.
@@ -516,6 +518,18 @@ private slots:
         host.prompts.answerFile(folder + QStringLiteral("second.rom"));
         QVERIFY(build(again));
         QCOMPARE(readBytes(folder + QStringLiteral("second.rom")), readBytes(folder + QStringLiteral("first.rom")));
+
+        // A ROM named without an extension: the proposal keeps its whole
+        // name, never a name cut short.
+        QVERIFY(QFile::copy(folder + QStringLiteral("first.rom"), folder + QStringLiteral("release7")));
+        RomToOptAndObj bare(host);
+        host.prompts.answerFile(folder + QStringLiteral("release7"));
+        bare.menuromfileClick();
+        bare.menugenerateoptandobjClick();
+        QVERIFY(bare.lastGenerateOk());
+        bare.menusaveasoptClick();
+        QVERIFY2(host.prompts.last()->text.startsWith(folder + QStringLiteral("release7.opt|")),
+            qPrintable(host.prompts.last()->text));
     }
 
     // ki02 (8-bit, ROM from F000, its mask-option file taken away): Intel HEX

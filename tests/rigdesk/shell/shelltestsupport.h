@@ -192,15 +192,17 @@ inline QList<qint64> programProcesses(const QString& programPath, const QString&
 }
 
 // The process of the IDE that the programmer started: it is on the bus under
-// the installation folder, and the programmer's wait for it has ended. 0
-// when none came within the hang bound.
+// the installation folder, the programmer's wait for it has ended, and it
+// answers (its start-up is over: it comes to the front when asked). 0 when
+// none came within the hang bound.
 template <typename App>
 inline qint64 ideProcess(App& app)
 {
     QList<qint64> owners;
+    const QString ide = korvan::MessageBus::ideCaption();
     korvan::test::waitUntil([&] {
-        owners = korvan::MessageBus::owners(korvan::MessageBus::ideCaption());
-        return owners.size() == 1 && !app.windowwait.waiting();
+        owners = korvan::MessageBus::owners(ide);
+        return owners.size() == 1 && !app.windowwait.waiting() && korvan::MessageBus::raise(ide);
     });
     return owners.size() == 1 ? owners.first() : 0;
 }

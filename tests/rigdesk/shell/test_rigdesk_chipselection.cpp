@@ -202,10 +202,13 @@ private slots:
         QTest::addColumn<bool>("downloadEnabled");
         QTest::addColumn<bool>("maskKeys");
         QTest::addColumn<bool>("idwriter");
-        QTest::newRow("kc48") << "kc48" << 48 << false << true << true << false;
-        QTest::newRow("km01l") << "km01l" << 61 << false << true << true << false;
-        QTest::newRow("kq01 id writer") << "kq01-45 id writer" << 45 << true << false << false << true;
-        QTest::newRow("kf01") << "kf01" << 18 << true << true << true << false;
+        // View Confirm: off for the types without a sheet and for a chip
+        // whose keys name no confirmation program (the ID writer's).
+        QTest::addColumn<bool>("confirmEnabled");
+        QTest::newRow("kc48") << "kc48" << 48 << false << true << true << false << false;
+        QTest::newRow("km01l") << "km01l" << 61 << false << true << true << false << false;
+        QTest::newRow("kq01 id writer") << "kq01-45 id writer" << 45 << true << false << false << true << false;
+        QTest::newRow("kf01") << "kf01" << 18 << true << true << true << false << true;
     }
 
     void menusAndKeysFollowTheChipType()
@@ -216,11 +219,12 @@ private slots:
         QFETCH(bool, downloadEnabled);
         QFETCH(bool, maskKeys);
         QFETCH(bool, idwriter);
+        QFETCH(bool, confirmEnabled);
         TestInstall install;
         Selection s;
         s.choose(install, chip, type);
         QCOMPARE(s.context.menu.mainiceEnabled, iceEnabled);
-        QCOMPARE(s.context.menu.subconfirmselectionEnabled, iceEnabled);
+        QCOMPARE(s.context.menu.subconfirmselectionEnabled, confirmEnabled);
         QCOMPARE(s.context.menu.maindownloadEnabled, downloadEnabled);
         QCOMPARE(s.context.menu.mainhelpEnabled, downloadEnabled);
         QCOMPARE(s.context.select.maskKeysVisible, maskKeys);

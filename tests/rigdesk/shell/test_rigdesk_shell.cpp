@@ -113,22 +113,28 @@ private slots:
     // The ICE command asks the message bus whether an IDE of this
     // installation folder runs, rather than trust the status file's key: a
     // killed IDE leaves it at "1", a restart of the programmer sets it to
-    // "0" under a running IDE. A running IDE comes forward (with the refusal
-    // when the key records it open) and no second one starts; none running,
-    // a new one starts. Without a usable bus only the key tells.
+    // "0" under a running IDE. A running IDE comes forward (with a box
+    // saying so when the key records it open) and no second one starts;
+    // none running, a new one starts. Without a usable bus only the key
+    // tells, with the refusal to close the recorded one.
     void iceCommandFollowsTheRunningIde_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("ideRuns");
         QTest::addColumn<bool>("busUsable");
         QTest::addColumn<bool>("starts");
-        QTest::addColumn<bool>("refuses");
-        QTest::newRow("no IDE, none recorded") << "0" << false << true << true << false;
-        QTest::newRow("no IDE, one recorded (it was killed)") << "1" << false << true << true << false;
-        QTest::newRow("an IDE, recorded") << "1" << true << true << false << true;
-        QTest::newRow("an IDE, not recorded (programmer restarted)") << "0" << true << true << false << false;
-        QTest::newRow("no bus, one recorded") << "1" << false << false << false << true;
-        QTest::newRow("no bus, none recorded") << "0" << false << false << true << false;
+        QTest::addColumn<QString>("told");
+        const QString forward = QStringLiteral(
+            "The ICE window of this installation folder already runs (process %1): it is brought to the front.\n")
+                                    .arg(QCoreApplication::applicationPid());
+        const QString refusal = QStringLiteral(
+            "The original ICE window must be closed now,then the ICE window for new body can be selected ");
+        QTest::newRow("no IDE, none recorded") << "0" << false << true << true << QString();
+        QTest::newRow("no IDE, one recorded (it was killed)") << "1" << false << true << true << QString();
+        QTest::newRow("an IDE, recorded") << "1" << true << true << false << forward;
+        QTest::newRow("an IDE, not recorded (programmer restarted)") << "0" << true << true << false << QString();
+        QTest::newRow("no bus, one recorded") << "1" << false << false << false << refusal;
+        QTest::newRow("no bus, none recorded") << "0" << false << false << true << QString();
     }
 
     void iceCommandFollowsTheRunningIde()
@@ -137,7 +143,7 @@ private slots:
         QFETCH(bool, ideRuns);
         QFETCH(bool, busUsable);
         QFETCH(bool, starts);
-        QFETCH(bool, refuses);
+        QFETCH(QString, told);
         TestInstall install;
         Shell s;
         s.start();
@@ -156,10 +162,8 @@ private slots:
         QCOMPARE(awaited, starts && busUsable ? korvan::MessageBus::ideCaption() : QString());
         if (starts)
             QCOMPARE(s.launcher.starts.at(0).program, QStringLiteral("c:\\Program Files\\Korvan ICE\\emudesk.exe"));
-        if (refuses) {
-            QCOMPARE(s.prompter.texts(),
-                QStringList{QStringLiteral(
-                    "The original ICE window must be closed now,then the ICE window for new body can be selected ")});
+        if (!told.isEmpty()) {
+            QCOMPARE(s.prompter.texts(), QStringList{told});
             QCOMPARE(s.prompter.count("dialog"), 1);
         } else {
             QVERIFY2(s.prompter.records.isEmpty(), qPrintable(s.prompter.texts().join(QLatin1Char('|'))));
@@ -255,7 +259,9 @@ private slots:
         QCOMPARE(s.launcher.starts.size(), 1);
     }
 
-    void viewConfirmWithoutSheetProgramReportsThePath()
+    // A chip whose keys name no sheet program: View Confirm says so, rather
+    // than naming the chip folder's ".exe" as a missing file.
+    void viewConfirmWithoutSheetProgramSaysSo()
     {
         TestInstall install;
         QVERIFY(rigtest::selectChipInFile(install, "kc0", 0));  // no sheet program
@@ -263,8 +269,9 @@ private slots:
         s.start();
         s.shell.subconfirmselectionClick();
         QVERIFY(s.launcher.starts.isEmpty());
-        QCOMPARE(s.prompter.last()->caption, QStringLiteral("open file not found"));
-        QVERIFY(s.prompter.last()->text.startsWith(install.path(QStringLiteral("KC/KC0/.exe\n"))));
+        QCOMPARE(s.prompter.last()->caption, QStringLiteral("no confirmation program"));
+        QCOMPARE(s.prompter.last()->text,
+            QStringLiteral("The chip kc0 has no confirmation program (its key confirmexe is empty)."));
     }
 
     void firstShowFindsTheSelectedChipOnce()

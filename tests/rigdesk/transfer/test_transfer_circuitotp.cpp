@@ -746,7 +746,9 @@ private slots:
         QVERIFY(!rig.windows.downloadVisible);
     }
 
-    void step2WithoutAFourBitBodyStillSendsTheWriterProgram()
+    // STEP 2 with no 4-bit body: the refusal ends the sequence, and the OTP
+    // writer program is not sent on its own.
+    void step2WithoutAFourBitBodySendsNothingMore()
     {
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
@@ -758,9 +760,8 @@ private slots:
         rig.controller.startMaskOptionFastKeyThread();
         QVERIFY(rig.drive([&] { return !rig.controller.sequence().running(); }, 15000));
         QVERIFY(rig.prompter.texts().contains(transfertexts::emptyBody4));
-        QVERIFY(rig.ended(TransferThread::otpexethread));
-        QCOMPARE(flash(rig, Space::Flash2, 7, 0xC000, 16), ramp(0x30));
-        QCOMPARE(rig.controller.flags().onekeycpu4flag.load(), quint8(1));
+        QVERIFY(!rig.controller.worker(TransferThread::otpexethread));
+        QVERIFY(!rig.controller.worker(TransferThread::cpu4thread));
         QVERIFY(!rig.controller.worker(TransferThread::serial2circuit));
         QVERIFY(rig.context.select.step2Enabled);
     }
@@ -782,7 +783,7 @@ private slots:
         rig.board().setFaults(silent);
         rig.controller.stopdownupClick();
         QVERIFY(rig.drive([&] { return !rig.controller.sequence().running(); }));
-        QVERIFY(rig.controller.waitForWorkers(5000));
+        QVERIFY(rig.controller.waitForWorkers(korvan::test::kHangBoundMs));
         QVERIFY(!rig.controller.worker(TransferThread::otpexethread));
         QVERIFY(rig.context.select.step2Enabled);
         QVERIFY(!rig.windows.downloadVisible);

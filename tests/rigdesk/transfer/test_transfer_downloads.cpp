@@ -180,7 +180,9 @@ private slots:
         QCOMPARE(rig.prompter.records.size(), 1);
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("board reply"));
         // The board's 65536 extra bytes (its most) come on top of the record's 16.
-        QCOMPARE(rig.prompter.last()->text, transfertexts::oversizedReply(65552));
+        QCOMPARE(rig.prompter.last()->text,
+            QStringLiteral("Download 8 bit: the board sent 65552 bytes, more than a reply can hold (65535); they were "
+                           "discarded and the transfer has ended.\n please check the board and repush the button again"));
     }
 
     void fourBitBodyInThreePasses()
@@ -248,9 +250,10 @@ private slots:
         QVERIFY(rig.board().dead());
         QCOMPARE(framesOf(rig).size(), dieAfter);
         // (The version messages of the check may come before it.)
-        QCOMPARE(rig.prompter.texts().count(transfertexts::portLost), 1);
-        QCOMPARE(rig.prompter.last()->text, transfertexts::portLost);
-        QCOMPARE(rig.prompter.last()->caption, transfertexts::portLostCaption);
+        const QString command = fourBit ? QStringLiteral("Download 4 bit") : QStringLiteral("Download 8 bit");
+        QCOMPARE(lossesOf(rig.prompter.texts(), command), 1);
+        QVERIFY(isLoss(rig.prompter.last()->text, command));
+        QCOMPARE(rig.prompter.last()->caption, QStringLiteral("rs232"));
         QCOMPARE(rig.view.progress.value(progress), bar);
         QVERIFY(rig.controller.menuEnabled(fourBit ? QStringLiteral("download4bit") : QStringLiteral("bodycodedownload")));
         QCOMPARE(rig.stopflag(kind), quint8(1));
@@ -592,14 +595,16 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash1, 0, 0, 2), hexData("3478"));
     }
 
-    void chainWithoutBoardStaysAtTheMaskStep()
+    // The chain's mask download refused (no board in download mode): the
+    // chain ends there; nothing of it waits for a later mask download.
+    void chainWithoutBoardEndsAtTheMaskStep()
     {
         Rig rig(BoardMode::Normal);
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         rig.controller.flags().queuedchainstate.store(0);
         for (int i = 0; i < 5; ++i)
             rig.controller.systemtimerTimer();
-        QCOMPARE(rig.controller.flags().queuedchainstate.load(), 1);
+        QCOMPARE(rig.controller.flags().queuedchainstate.load(), -1);
         QCOMPARE(rig.prompter.texts(), QStringList{kSwitchText});
         QVERIFY(!rig.controller.worker(TransferThread::cpu4thread));
     }

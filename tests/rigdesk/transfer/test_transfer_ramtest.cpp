@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(s.page, page);
         QCOMPARE(s.labels[std::size_t(mode)], QStringLiteral("0100H"));
         QCOMPARE(s.progress[std::size_t(mode)], -1);
-        // "write memory" starts on an empty error window.
-        QCOMPARE(s.errors.isEmpty(), mode == 1);
+        // Each transfer of the window starts on an empty error window.
+        QVERIFY(s.errors.isEmpty());
         QCOMPARE(rig.ram.ramwritemode(), mode);
         QCOMPARE(rig.ram.memorywritethreadstop.load(), quint8(1));
         QCOMPARE(rig.locks, 1);
@@ -160,8 +160,9 @@ private slots:
     }
 
     // A silent board: "Memory Stop" ends a write after its frame and a
-    // read at its wait, each with its end steps; a second transfer waits
-    // while one runs.
+    // read at its wait, each with its end steps and without a word; their
+    // bars stay where they were, and nothing is shown as read. A second
+    // transfer waits while one runs; the next runs go through.
     void memoryStopEndsTransfers()
     {
         RamRig rig;
@@ -176,7 +177,8 @@ private slots:
         rig.ram.memorystopbuttonClick();
         QVERIFY(rig.idle());
         QCOMPARE(rig.board().frames().size(), 1);
-        QCOMPARE(rig.ram.shown().progress[2], -1);
+        QCOMPARE(rig.ram.shown().progress[2], 5);
+        QCOMPARE(rig.ram.shown().labels[2], QStringLiteral("0H"));
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(!rig.portOpen());
 
@@ -184,11 +186,25 @@ private slots:
         QVERIFY(rig.drive([&] { return rig.board().frames().size() == 2; }));
         rig.ram.memorystopbuttonClick();
         QVERIFY(rig.idle());
-        // Nothing arrived: the dump still lists 256 places.
-        QCOMPARE(rig.ram.shown().readedit.size(), 16);
-        QCOMPARE(rig.ram.shown().readedit[0], QStringLiteral("00 ") + QStringLiteral("XX ").repeated(16));
-        QCOMPARE(rig.ram.ramimage(0), -1);
+        // Nothing arrived, and nothing is shown as read.
+        QCOMPARE(rig.ram.shown().readedit, QStringList());
+        QCOMPARE(rig.ram.shown().progress[0], 5);
+        QCOMPARE(rig.ram.shown().labels[0], QStringLiteral("0H"));
         QVERIFY(!rig.portOpen());
+        QVERIFY(rig.ram.shown().errors.isEmpty());
+        QVERIFY(rig.prompter.texts().isEmpty());
+        QCOMPARE(rig.board().frames().size(), 2);
+
+        rig.board().setFaults({});
+        rig.ram.writememory2buttonClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.ram.shown().progress[2], -1);
+        rig.ram.readmemorybuttonClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.ram.shown().progress[0], -1);
+        // The image's two records, read back.
+        QCOMPARE(rig.ram.ramimage(0), 1);
+        QCOMPARE(rig.ram.ramimage(1), 2);
         QVERIFY(rig.ram.shown().errors.isEmpty());
     }
 
@@ -227,9 +243,9 @@ private slots:
         QTest::addColumn<int>("bar");      // where the bar stays
         QTest::addColumn<QString>("label");
         QTest::newRow("read memory") << 0 << 1 << 5 << "0H";
-        QTest::newRow("write memory, first record") << 1 << 1 << 5 << "0H";
-        QTest::newRow("write memory 2, record 11") << 2 << 11 << 1 << "0900H";
-        QTest::newRow("write memory 3, last record") << 3 << 12 << 1 << "0A00H";
+        QTest::newRow("write memory") << 1 << 1 << 5 << "0H";
+        QTest::newRow("write memory 2") << 2 << 11 << 1 << "0900H";
+        QTest::newRow("write memory 3") << 3 << 12 << 1 << "0A00H";
     }
     void boardLostMidTransfer()
     {
@@ -237,6 +253,7 @@ private slots:
         QFETCH(int, dieAfter);
         QFETCH(int, bar);
         QFETCH(QString, label);
+        const char* command = QTest::currentDataTag();
         RamRig rig;
         QStringList image;
         for (int r = 0; r < 12; ++r)
@@ -251,7 +268,8 @@ private slots:
         QVERIFY(rig.board().dead());
         QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows == 1; }));
         const rigdesk::RamShown s = rig.ram.shown();
-        QCOMPARE(s.errors, QStringList{rigdesk::transfertexts::portLost});
+        QCOMPARE(s.errors.size(), 1);
+        QVERIFY2(isLoss(s.errors.first(), QString::fromLatin1(command)), qPrintable(s.errors.first()));
         QCOMPARE(s.progress[std::size_t(mode)], bar);
         QCOMPARE(s.labels[std::size_t(mode)], label);
         QCOMPARE(rig.board().frames().size(), dieAfter);
@@ -293,7 +311,7 @@ private slots:
         QCOMPARE(threads.size(), std::size_t(1));
         QCOMPARE(threads[0].get(), running);
         release = true;
-        QVERIFY(rigdesk::waitthreads(threads, 5000));
+        QVERIFY(rigdesk::waitthreads(threads, korvan::test::kHangBoundMs));
         rigdesk::dropendedthreads(threads);
         QVERIFY(threads.empty());
     }
@@ -520,6 +538,62 @@ private slots:
         QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::idwritertexts::firstHandshake});
         QVERIFY(rig.board().frames().isEmpty());
         QCOMPARE(rig.writer.statusdatapending, quint8(1));
+        QVERIFY(rig.writer.shown().buttonsEnabled);
+    }
+
+    // The board is lost under the station's run, at its first contact, its
+    // ID write or a poll: the loss is told once, in the error window; the
+    // run ends, its label says so and the buttons come back; no poll tries
+    // the port again (each would bring up the port's box).
+    void boardLostEndsTheRun_data()
+    {
+        QTest::addColumn<int>("dieAfter");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("status image") << 1 << "write memory 3";
+        QTest::newRow("ID image") << 3 << "write memory";
+        QTest::newRow("a poll") << 8 << "read memory";
+    }
+    void boardLostEndsTheRun()
+    {
+        QFETCH(int, dieAfter);
+        QFETCH(QString, command);
+        StationRig rig;
+        boardsim::Faults f;
+        f.dieAfter = dieAfter;
+        rig.board().setFaults(f);
+        rig.writer.enterbuttonClick();
+        QVERIFY(rig.runEnded());
+        QVERIFY(rig.board().dead());
+        QCOMPARE(int(rig.board().frames().size()), dieAfter);
+        QVERIFY(rig.drive([&] { return !rig.ram.shown().errors.isEmpty(); }));
+        const QStringList errors = rig.ram.shown().errors;
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(isLoss(errors.first(), command), qPrintable(errors.first()));
+        QVERIFY(rig.prompter.texts().isEmpty());
+        QCOMPARE(rig.writer.shown().idoktext, QStringLiteral(" not connected"));
+        QVERIFY(rig.writer.shown().buttonsEnabled);
+        QVERIFY(rig.writer.shown().inputsEnabled);
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
+        // Polls go on no more.
+        rig.stationDrive([&] { return rig.clock.nowMs() > 10000; });
+        QCOMPARE(int(rig.board().frames().size()), dieAfter);
+        QVERIFY(rig.prompter.texts().isEmpty());
+        QCOMPARE(rig.ram.shown().errors.size(), 1);
+    }
+
+    // A board that is gone before ENTER: the port's own box, once, and the
+    // run ends.
+    void goneBoardIsToldOnce()
+    {
+        StationRig rig;
+        boardsim::Faults f;
+        f.dieAfter = 0;
+        rig.board().setFaults(f);
+        rig.writer.enterbuttonClick();
+        QVERIFY(rig.runEnded());
+        rig.stationDrive([&] { return rig.clock.nowMs() > 10000; });
+        QCOMPARE(rig.prompter.texts(), QStringList{rigdesk::transfertexts::connectFail});
+        QVERIFY(!rig.writer.running());
         QVERIFY(rig.writer.shown().buttonsEnabled);
     }
 

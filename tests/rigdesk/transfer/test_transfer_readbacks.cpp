@@ -140,7 +140,7 @@ private slots:
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         QVERIFY(rig.controller.command(QStringLiteral("eraseflash2")));
-        QTRY_VERIFY(rig.board().frames().size() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.board().frames().size() == 1, korvan::test::kHangBoundMs);
         QCOMPARE(rig.controller.flags().settledelayflag.load(), quint8(1));
         // The thread leaves its wait at once, well before the 58 ticks, and
         // its end steps give the menus back.
@@ -385,7 +385,10 @@ private slots:
         QCOMPARE(rig.view.progress.value(QStringLiteral("otpinformationprogress")).last(), -1);
     }
 
-    void shortReplyShowsPlaceholders()
+    // A read-back answered with short blocks shows what came and "XX" for
+    // the rest, but it is not whole: the message says how many blocks came
+    // short, and the bar stays short of full.
+    void shortReplyShowsPlaceholdersAndIsToldShort()
     {
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
@@ -397,6 +400,12 @@ private slots:
         const QStringList lines = rig.view.lists.value(QStringLiteral("maskreadedit"));
         QCOMPARE(lines.size(), 256);
         QCOMPARE(lines.at(1), QStringLiteral("10 FF FF FF FF XX XX XX XX XX XX XX XX XX XX XX XX "));
+        QCOMPARE(rig.prompter.texts(),
+            QStringList{QStringLiteral("Upload Mask Option Code: 1 of 1 block came short from the board: the bytes "
+                                       "that did not come show as XX and the read is not whole.\n please check the "
+                                       "board and repush the button again")});
+        QVERIFY(!rig.view.progress.value(QStringLiteral("maskupprogress")).contains(-1));
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadmask")));
     }
 
     void stopDuringTheHandshakeKeepsTheCompletedBlocks()
@@ -435,8 +444,11 @@ private slots:
         QVERIFY(rig.runToEnd(TransferThread::bodyupthread));
         QVERIFY(rig.board().dead());
         QCOMPARE(readFrames(rig).size(), 3);
-        QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::portLost});
-        QCOMPARE(rig.prompter.last()->caption, transfertexts::portLostCaption);
+        QCOMPARE(rig.prompter.texts(),
+            QStringList{QStringLiteral("Upload 8 bit Body Code: the serial port was lost after 2 of 16 blocks; the "
+                                       "transfer has ended.\n only what came before is shown.\n please check the port "
+                                       "and the board, and repush the button again")});
+        QCOMPARE(rig.prompter.last()->caption, QStringLiteral("rs232"));
         QCOMPARE(rig.view.progress.value(QStringLiteral("bodyupprogress")), (QList<int>{0, 5, 30, 35}));
         QCOMPARE(rig.view.lists.value(QStringLiteral("bodyreadedit")).size(), 2 * 256);
         QVERIFY(!rig.controller.link().boardcomopen(1));

@@ -24,6 +24,8 @@
 #include <QHash>
 #include <QThread>
 
+#include <algorithm>
+
 namespace transfertest {
 
 using boardsim::BoardMode;
@@ -190,6 +192,16 @@ struct Rig {
     }
     quint8 stopflag(rigdesk::TransferThread kind) const { return state.threadstopflags[std::size_t(kind)].load(); }
 };
+
+// The message of a transfer that lost its board, as its command names it.
+inline bool isLoss(const QString& text, const QString& command)
+{
+    return text.startsWith(command + QStringLiteral(": the serial port was lost"));
+}
+inline int lossesOf(const QStringList& texts, const QString& command)
+{
+    return int(std::count_if(texts.begin(), texts.end(), [&](const QString& t) { return isLoss(t, command); }));
+}
 
 // ---- frames as the board must see them -------------------------------------
 

@@ -306,7 +306,7 @@ void IcesimTest::wireOrder()
     QVERIFY(sim.ready());
     QLocalSocket socket;
     socket.connectToServer(sim.socket());
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(korvan::test::kHangBoundMs));
     socket.write(simwire::encode(simwire::Hello));
     socket.write(simwire::encode(simwire::Data, memorypacket(1)));
     socket.write(simwire::encode(simwire::Dtr, QByteArray(1, 1)));
@@ -489,7 +489,7 @@ void IcesimTest::aQuitReceiverThatEndsTheServer()
     });
     QLocalSocket socket;
     socket.connectToServer(install.home() + QStringLiteral("/inprocess.sock"));
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(korvan::test::kHangBoundMs));
     socket.write(simwire::encode(simwire::Control, "quit") + simwire::encode(simwire::Control, "mode normal"));
     socket.flush();
     QVERIFY(korvan::test::waitUntil([&] { return !server; }));

@@ -356,9 +356,10 @@ private slots:
     }
 
     // The board dies in the second phase of a word-line download (F1, the
-    // kf02 sample): the error window says where the download was cut
-    // short, and the bar, full once for the first phase, ends below its
-    // maximum. A download that goes through fills it.
+    // kf02 sample): the error window says, in the download's own words and
+    // nothing else, where the download was cut short, and the bar, full
+    // once for the first phase, ends below its maximum. The next download
+    // that goes through fills it and clears the old error.
     void boardLostInTheSecondPhase()
     {
         Desk d;
@@ -382,11 +383,20 @@ private slots:
         QCOMPARE(int(d.board->frames().size()), f.dieAfter);
         const std::optional<WordLine> cut = parsewordline(object.value(20));
         QVERIFY(cut);
-        const QString errors = d.desk->perrorice->lines().join(QLatin1Char('\n'));
-        QVERIFY2(errors.contains(objtexts::downloadCutShort(cut->address)), qPrintable(errors));
+        QCOMPARE(d.desk->perrorice->lines(),
+            (QStringList{QStringLiteral("OBJ download: the serial port was lost (at address %1H); the transfer has ended.")
+                             .arg(korvan::inttohex4(cut->address)),
+                QStringLiteral(" what the board holds now is not whole: send it again."),
+                QStringLiteral(" please check the port and the board, and repush the button again")}));
         const int bar = d.form->objdownloadprogress()->value();
         QVERIFY2(bar < 100, qPrintable(QString::number(bar)));
         QVERIFY(d.form->menuobjdownload()->isEnabled());
+
+        d.board->setFaults({});
+        d.item("objdownloadshortkey")->trigger();
+        d.settle();
+        QCOMPARE(d.form->objdownloadprogress()->value(), 100);
+        QCOMPARE(d.desk->perrorice->lines(), QStringList());
     }
 };
 

@@ -242,6 +242,9 @@ private slots:
             (QStringList{"CHECKSUM 0024", "BANK 0 END", "ROM END", "Board SW Version 0102", "Board HW Version 0304",
                 "Board Xilinx Version 0506"}));
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+        // The build holds only its own item: the Version window's read is
+        // there at its end.
+        QVERIFY(d.desk->pversionup->subuploadiceordownloadversion()->isEnabled());
 
         const QString target = d.inst.path("out.rom");
         d.prompter.answerFile(target);
@@ -308,6 +311,7 @@ private slots:
             return d.desk->perrorice->lines().join('\n').contains(QStringLiteral("kf02mask.hex\n file not found."));
         }));
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+        QVERIFY(d.desk->pversionup->subuploadiceordownloadversion()->isEnabled());
     }
 
     // A touch-pad chip (kp04, type 42) reads the target's data memory (two
@@ -350,6 +354,9 @@ private slots:
         QVERIFY(korvan::readTextLines(d.inst.path("kp04.rom"), saved));
         QCOMPARE(saved.at(0), kOption.at(0));
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
+        // The board read of the build held the Version window's read, and
+        // gives it back at the build's end.
+        QVERIFY(d.desk->pversionup->subuploadiceordownloadversion()->isEnabled());
     }
 
     // ki03b (type 12) is a sub-body chip: its 8-bit ROM text starts at its
@@ -468,6 +475,7 @@ private slots:
         d.start();
         Tpversionup* v = d.desk->pversionup;
         v->iceversionupread()->setPlainText("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ");
+        d.inst.write("downloadtemp.dat", "old\r\n");
         boardsim::Faults f;
         f.shortReply = 6;
         d.board->setFaults(f);
@@ -478,9 +486,9 @@ private slots:
         QCOMPARE(v->findChild<QStackedWidget*>("versionupplace")->currentWidget(), v->iceversionupreadeditbox());
         QCOMPARE(v->findChild<QLabel*>("iceversionuplabel")->text(), QStringLiteral("00H"));
         QVERIFY(korvan::test::waitUntil([&d] { return d.errors().join('\n').contains(versiontexts::shortReply(6)); }));
-        QStringList temp{"old"};
-        QVERIFY(korvan::readTextLines(d.inst.path("downloadtemp.dat"), temp));
-        QVERIFY(temp.isEmpty());
+        QVERIFY(v->findChild<QProgressBar*>("iceversionupprogress")->value() < 100);
+        // The last dump file stays as it was.
+        QCOMPARE(d.inst.read("downloadtemp.dat"), QByteArray("old\r\n"));
         QCOMPARE(d.builtVersionLines(), (QStringList{"Board SW Version ", "Board HW Version ", "Board Xilinx Version "}));
     }
 
@@ -524,7 +532,9 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
         QVERIFY(v->iceversionupread()->toPlainText().isEmpty());
-        QCOMPARE(v->findChild<QProgressBar*>("iceversionupprogress")->value(), 100);
+        // A read that was stopped has no full bar.
+        QCOMPARE(v->findChild<QProgressBar*>("iceversionupprogress")->value(), 5);
+        QVERIFY(d.errors().isEmpty());
     }
 };
 

@@ -1,15 +1,22 @@
 #pragma once
 // Steps of a whole emudesk in a test, as a user takes them: the Assembler
 // menu run to its end on the manual clock, and the events the workers
-// posted last (and what those post in turn) handled.
+// posted last (and what those post in turn) handled; and a whole emudesk
+// against the simulated board in this process.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/shell/forms/allwindows.h"
 
+#include "support/boardports.h"
 #include "support/manualclock.h"
+#include "support/scriptedprompter.h"
+#include "support/testinstall.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTest>
+
+#include <memory>
 
 namespace emudesk::test {
 
@@ -33,5 +40,42 @@ inline bool assembleByMenu(Emudesk& desk, korvan::ManualClock& clock)
     }
     return !desk.assembler->busy() && desk.state.romafterassembly == 0 && desk.state.assembleok == 1;
 }
+
+// One emudesk on a private copy of the demo installation (kf02), COM1
+// wired to a simulated board in this process with its switch on normal.
+// The test makes the program (desk) with the prompter it wants.
+struct DeskOnBoard {
+    DeskOnBoard() : boards(boardsim::BoardMode::Normal), board(boards.shared(1)) {}
+    ~DeskOnBoard()
+    {
+        if (desk) {
+            desk->state.runcontrol->abandonruns();
+            settle();
+        }
+    }
+    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
+    // The workers' end, and what they posted last.
+    void settle()
+    {
+        QVERIFY(korvan::test::waitUntil([this] {
+            return desk->state.runcontrol->workers().running() == 0 && desk->state.steprefreshpending.load() == 0
+                && desk->state.breaksendfinished.load() == 1;
+        }, 20000));
+        handlePostedEvents();
+    }
+    bool assemble() { return assembleByMenu(*desk, clock); }
+    // The program window's program counter.
+    QString programCounter() const
+    {
+        return desk->pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext"))->text();
+    }
+
+    korvan::test::TestInstall inst;
+    korvan::ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    std::shared_ptr<boardsim::BoardModel> board;
+    std::unique_ptr<Emudesk> desk;
+};
 
 } // namespace emudesk::test

@@ -1,6 +1,8 @@
-// emudesk's start-up check of the hooks its wiring sets: the real Emudesk
-// object, one hook emptied after the wiring, and the check names it and
-// stops the program (whatever the build: the check is not a debug one).
+// emudesk's start-up check of the hooks its wiring sets, on the real Emudesk
+// object: with every hook as the wiring sets it the check passes (so the
+// wiring sets every hook the check lists), and with one hook of each kind
+// emptied after the wiring it names that hook and stops the program,
+// whatever the build.
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/targetemu/lcdreader.h"
 
@@ -13,8 +15,10 @@ using namespace emudesk;
 
 namespace {
 
-// Hooks of each kind of wiring: the shell's hooks, the links and bindings
-// the program hands its windows, the setters of the windows' sources.
+// One hook of each kind of wiring the check lists (not every one: the check
+// is one loop over its list, and test_hookcheck covers the loop): the
+// shell's hooks, a tree binding, the links and bindings the program hands
+// its windows by value, the setters of the windows' sources.
 const QHash<QString, std::function<void(Emudesk&)>>& emptiers()
 {
     static const QHash<QString, std::function<void(Emudesk&)>> table = {
@@ -54,15 +58,15 @@ int probe(const QString& hook)
 class HookCheckTest : public QObject {
     Q_OBJECT
 private slots:
-    void anUnsetHookStopsTheStartByName_data() { korvan::test::addHookRows(emptiers()); }
-    void anUnsetHookStopsTheStartByName()
+    void aHookOfEachKindLeftUnsetStopsTheStartByName_data() { korvan::test::addHookRows(emptiers()); }
+    void aHookOfEachKindLeftUnsetStopsTheStartByName()
     {
         QFETCH(QString, hook);
         const QString why = korvan::test::probeStopsNaming("emudesk", hook);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
-    // The program as wired sets every hook it checks.
+    // The program as wired sets every hook its check lists.
     void theWiringSetsEveryHook()
     {
         const QString why = korvan::test::probePasses();

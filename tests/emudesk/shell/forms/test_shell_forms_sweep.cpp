@@ -3,7 +3,8 @@
 // with the simulated board on each position of its mode switch. Questions
 // are answered Cancel, file dialogs cancelled, printing goes to PDF files;
 // after each press the IDE must still run and answer events, and Exit
-// (accepted at last) must end it.
+// (accepted at last) must end it. The close pass closes every window by its
+// own close box first and then presses every command the same way.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
 #include "emudesk/shell/forms/allwindows.h"
@@ -23,6 +24,113 @@
 using namespace emudesk;
 using boardsim::BoardMode;
 
+namespace {
+
+// One emudesk on the demo installation with the chip and the simulated
+// board's switch, and what the sweep needs of it.
+struct SweptDesk {
+    SweptDesk(int chip, int mode) : prompter(pdfs.path()), boards{BoardMode(mode)}, mode(mode)
+    {
+        chipSelected = select(chip);
+    }
+    bool select(int chip)
+    {
+        if (!test::selectChip(inst, chip))
+            return false;
+        // As rigdesk leaves it after a selection: the IDE closes itself when
+        // this copy no longer selects its chip.
+        QFile::remove(inst.path(QStringLiteral("icselectend.dat")));
+        return QFile::copy(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+    }
+    ~SweptDesk()
+    {
+        if (desk)
+            desk->state.runcontrol->abandonruns();
+        desk.reset();
+    }
+    bool start()
+    {
+        if (!chipSelected)
+            return false;
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        if (!desk->pmainwin->startupDone())
+            return false;
+        wire();
+        return true;
+    }
+    void wire();
+
+    korvan::test::TestInstall inst;
+    QTemporaryDir pdfs;
+    korvan::test::SweepPrompter prompter;
+    korvan::ManualClock clock;
+    boardsim::InProcessBoards boards;
+    int mode;
+    bool chipSelected = false;
+    std::unique_ptr<Emudesk> desk;
+    korvan::test::SweptProgram program;
+};
+
+void SweptDesk::wire()
+{
+    program.name = QStringLiteral("emudesk");
+    program.windows = [this] { return desk->windows(); };
+    program.timerOwners = {desk.get()};
+    program.advanceClock = [this](int ms) { clock.advance(ms); };
+    program.idle = [this] {
+        const EmudeskState& s = desk->state;
+        return s.runcontrol->workers().running() == 0 && s.steprefreshpending.load() == 0
+            && !desk->pfunctiontest->reading();
+    };
+    // Go, Trace Go and the continuous LCD and memory reads run until
+    // stopped; each is stopped with its own Stop.
+    const auto goRuns = [this] { return desk->state.gorunning.load() != 0; };
+    const auto lcdRuns = [this] { return desk->state.lcdcontinuousstop.load() == 0; };
+    const auto memoryRuns = [this] {
+        return desk->pfunctiontest->reading() && desk->pfunctiontest->state().continuousstop == 0;
+    };
+    // A trace or debug read waits for the ICE's answer until "Upload Data
+    // Stop"; off the normal position the ICE never answers.
+    const auto readWaits = [this] {
+        const ReadBackState& rb = desk->state.runcontrol->readback();
+        return BoardMode(mode) != BoardMode::Normal && (rb.tracereadstop.load() == 0 || rb.debugreadstop.load() == 0);
+    };
+    program.endless = [=] { return goRuns() || lcdRuns() || memoryRuns() || readWaits(); };
+    program.stopRun = [=, this] {
+        const auto press = [](QAction* stop) {
+            if (!stop || !stop->isEnabled())
+                return false;
+            stop->trigger();
+            return true;
+        };
+        bool stopped = false;
+        if (goRuns())
+            stopped |= press(desk->pmainwin->item(QStringLiteral("menustop")));
+        if (lcdRuns())
+            stopped |= press(desk->form(QStringLiteral("pmainlcd"))->findChild<QAction*>(QStringLiteral("subend")));
+        if (memoryRuns())
+            stopped |= press(desk->pfunctiontest->findChild<QAction*>(QStringLiteral("subend")));
+        if (readWaits())
+            stopped |= press(
+                desk->form(QStringLiteral("preaddebug"))->findChild<QAction*>(QStringLiteral("subuploaddatastop")));
+        return stopped;
+    };
+    program.waiting = [this] { return desk->assembler->busy(); };
+    program.running = [this] { return desk->pmainwin->isVisible(); };
+    // The program assembled, downloaded (when the switch is on download) and
+    // reset first, so that the run commands can act; what empties the
+    // program text after everything else.
+    program.first = {QStringLiteral("assemblermenu"), QStringLiteral("objdownloadshortkey"),
+        QStringLiteral("menureset")};
+    program.late = {QStringLiteral("menunew"), QStringLiteral("toolnew"), QStringLiteral("menuclear"),
+        QStringLiteral("toolclear"), QStringLiteral("menucut"), QStringLiteral("toolcut"), QStringLiteral("menudelete"),
+        QStringLiteral("tooldelete")};
+    program.stopWorkers = [this] { desk->state.runcontrol->abandonruns(); };
+}
+
+} // namespace
+
 class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
@@ -36,83 +144,30 @@ private slots:
         QTest::newRow("ki02 (table assembler), board download") << 1 << int(BoardMode::Download);
         QTest::newRow("ka08 (C mode), board normal") << 73 << int(BoardMode::Normal);
     }
-    void everyCommandOnce()
+    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
+
+    // Every window closed by its own close box first, then every command:
+    // the run keys read their stops back into the closed windows, and the
+    // commands that show a window bring it back.
+    void everyWindowClosedThenEveryCommand_data()
+    {
+        QTest::addColumn<int>("chip");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("kf02 (4-bit), board normal") << 8 << int(BoardMode::Normal);
+        QTest::newRow("ka08 (C mode), board normal") << 73 << int(BoardMode::Normal);
+    }
+    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
+
+private:
+    static void run(korvan::test::SweepPass pass)
     {
         QFETCH(int, chip);
         QFETCH(int, mode);
-        korvan::test::TestInstall inst;
-        QVERIFY(test::selectChip(inst, chip));
-        // As rigdesk leaves it after a selection: the IDE closes itself when
-        // this copy no longer selects its chip.
-        QFile::remove(inst.path(QStringLiteral("icselectend.dat")));
-        QVERIFY(QFile::copy(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat"))));
-        QTemporaryDir pdfs;
-        korvan::test::SweepPrompter prompter(pdfs.path());
-        korvan::ManualClock clock;
-        boardsim::InProcessBoards boards{BoardMode(mode)};
-        auto desk = std::make_unique<Emudesk>(prompter, clock);
-        desk->pmainwin->show();
-        QVERIFY(desk->pmainwin->startupDone());
-
-        korvan::test::SweptProgram program;
-        program.name = QStringLiteral("emudesk");
-        program.windows = [&desk] { return desk->windows(); };
-        program.timerOwners = {desk.get()};
-        program.advanceClock = [&clock](int ms) { clock.advance(ms); };
-        program.idle = [&desk] {
-            const EmudeskState& s = desk->state;
-            return s.runcontrol->workers().running() == 0 && s.steprefreshpending.load() == 0
-                && !desk->pfunctiontest->reading();
-        };
-        // Go, Trace Go and the continuous LCD and memory reads run until
-        // stopped; each is stopped with its own Stop.
-        const auto goRuns = [&desk] { return desk->state.gorunning.load() != 0; };
-        const auto lcdRuns = [&desk] { return desk->state.lcdcontinuousstop.load() == 0; };
-        const auto memoryRuns = [&desk] {
-            return desk->pfunctiontest->reading() && desk->pfunctiontest->state().continuousstop == 0;
-        };
-        // A trace or debug read waits for the ICE's answer until "Upload Data
-        // Stop"; off the normal position the ICE never answers.
-        const auto readWaits = [&desk, mode] {
-            const ReadBackState& rb = desk->state.runcontrol->readback();
-            return BoardMode(mode) != BoardMode::Normal && (rb.tracereadstop.load() == 0 || rb.debugreadstop.load() == 0);
-        };
-        program.endless = [=] { return goRuns() || lcdRuns() || memoryRuns() || readWaits(); };
-        program.stopRun = [=, &desk] {
-            const auto press = [](QAction* stop) {
-                if (!stop || !stop->isEnabled())
-                    return false;
-                stop->trigger();
-                return true;
-            };
-            bool stopped = false;
-            if (goRuns())
-                stopped |= press(desk->pmainwin->item(QStringLiteral("menustop")));
-            if (lcdRuns())
-                stopped |= press(desk->form(QStringLiteral("pmainlcd"))->findChild<QAction*>(QStringLiteral("subend")));
-            if (memoryRuns())
-                stopped |= press(desk->pfunctiontest->findChild<QAction*>(QStringLiteral("subend")));
-            if (readWaits())
-                stopped |= press(desk->form(QStringLiteral("preaddebug"))->findChild<QAction*>(QStringLiteral("subuploaddatastop")));
-            return stopped;
-        };
-        program.waiting = [&desk] { return desk->assembler->busy(); };
-        program.running = [&desk] { return desk->pmainwin->isVisible(); };
-        // The program assembled, downloaded (when the switch is on
-        // download) and reset first, so that the run commands can act; what
-        // empties the program text after everything else.
-        program.first = {QStringLiteral("assemblermenu"), QStringLiteral("objdownloadshortkey"),
-            QStringLiteral("menureset")};
-        program.late = {QStringLiteral("menunew"), QStringLiteral("toolnew"), QStringLiteral("menuclear"),
-            QStringLiteral("toolclear"), QStringLiteral("menucut"), QStringLiteral("toolcut"),
-            QStringLiteral("menudelete"), QStringLiteral("tooldelete")};
-        program.stopWorkers = [&desk] { desk->state.runcontrol->abandonruns(); };
-
-        const korvan::test::SweepResult result = korvan::test::sweepAndLeave(program, prompter);
+        SweptDesk d(chip, mode);
+        QVERIFY(d.start());
+        const korvan::test::SweepResult result = pass(d.program, d.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
         QVERIFY(result.pressed > 100);
-        desk->state.runcontrol->abandonruns();
-        desk.reset();
     }
 };
 

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -61,30 +62,7 @@ private:
     std::function<void(QWidget*)> m_shown;
 };
 
-struct Desk {
-    Desk() : boards(BoardMode::Normal), board(boards.shared(1)) {}
-    ~Desk()
-    {
-        if (desk) {
-            desk->state.runcontrol->abandonruns();
-            settle();
-        }
-    }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            return desk->state.runcontrol->workers().running() == 0 && desk->state.steprefreshpending.load() == 0
-                && desk->state.breaksendfinished.load() == 1;
-        }, 20000));
-        // What the workers posted last, and what that posts in turn.
-        emudesk::test::handlePostedEvents();
-    }
-    bool assemble() { return emudesk::test::assembleByMenu(*desk, clock); }
-    QString programCounter() const
-    {
-        return desk->pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext"))->text();
-    }
+struct Desk : emudesk::test::DeskOnBoard {
     QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
     // The listing line of a source text ("JMP LOOP" finds "JMP\tLOOP").
     int line(const QString& words) const
@@ -139,6 +117,20 @@ struct Desk {
     {
         return desk->pmemory->memorygrid()->model()->index(row, column + 1).data().toString();
     }
+    // Answers the next real box with Enter, as a user does; seen (when
+    // given) looks at it first.
+    void answerNextBox(QTimer& answer, const std::function<void(QMessageBox*)>& seen)
+    {
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&answer, seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            seen(box);
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start(1);
+    }
     // A key pressed where the keyboard is; false when no window has it.
     bool pressKey(Qt::Key key) { return korvan::test::pressKey(key); }
     int framesStartingWith(const char* head) const
@@ -148,13 +140,6 @@ struct Desk {
             n += boardsim::BoardModel::hex(f).startsWith(QLatin1String(head));
         return n;
     }
-
-    korvan::test::TestInstall inst;
-    ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<boardsim::BoardModel> board;
-    std::unique_ptr<Emudesk> desk;
 };
 
 } // namespace
@@ -279,15 +264,7 @@ private slots:
 
         QString boxText;
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            boxText = box->text();
-            answer.stop();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
-        answer.start(1);
+        d.answerNextBox(answer, [&](QMessageBox* box) { boxText = box->text(); });
         QVERIFY(d.pressKey(Qt::Key_F1));
         QCOMPARE(boxText, icetexts::switchToDownloadMode);
         QVERIFY(!QApplication::activeModalWidget());
@@ -365,6 +342,50 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
     }
 
+    // F1 in download mode fills the OBJ Download window's bar; F1 after the
+    // next assembly with the switch on normal mode is refused, and by the
+    // time its box is up the window no longer shows the last download's
+    // bar and address beside the new object's words (the board still holds
+    // the old program). The box belongs to that window, which stays on top,
+    // so it is in front of it.
+    void aRefusedDownloadShowsNoOldBar()
+    {
+        korvan::QtPrompter boxes;
+        Desk d;
+        d.desk = std::make_unique<Emudesk>(boxes, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QVERIFY(d.assemble());
+        QWidget* window = d.desk->pobjdownloadform;
+        auto* bar = window->findChild<QProgressBar*>(QStringLiteral("objdownloadprogress"));
+        auto* label = window->findChild<QLabel*>(QStringLiteral("objdownloadlabel"));
+        QVERIFY(bar && label);
+        d.board->setMode(BoardMode::Download);
+        d.item("objdownloadshortkey")->trigger();
+        d.settle();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(label->text() != QLatin1String("0H"));
+
+        d.board->setMode(BoardMode::Normal);
+        QVERIFY(d.assemble());
+        QString boxText;
+        QWidget* boxWindow = nullptr;
+        int barAtBox = -1;
+        QString labelAtBox;
+        QTimer answer;
+        d.answerNextBox(answer, [&](QMessageBox* box) {
+            boxText = box->text();
+            boxWindow = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            barAtBox = bar->value();
+            labelAtBox = label->text();
+        });
+        d.item("objdownloadshortkey")->trigger();
+        QCOMPARE(boxText, icetexts::switchToDownloadMode);
+        QCOMPARE(boxWindow, window);
+        QCOMPARE(barAtBox, 0);
+        QCOMPARE(labelAtBox, QStringLiteral("0H"));
+    }
+
     // Another source opened over an assembled one: the old listing goes,
     // its place says how to see the new one, and a click where the old lines
     // stood sets no breakpoint; the next assembly shows the new listing.
@@ -421,8 +442,9 @@ private slots:
     }
 
     // The error window stays away at the start and comes with the first
-    // message: the board lost during the OBJ download. It shows the message
-    // from its first column, though its last line is wider than the window.
+    // message: the board lost during the OBJ download, in the download's
+    // own words (no word of another program's port). It shows the message
+    // from its first column, though its first line is wider than the window.
     void errorWindowComesWithItsMessageFromItsFirstColumn()
     {
         Desk d;
@@ -447,8 +469,8 @@ private slots:
         d.settle();
         QVERIFY(korvan::test::waitUntil([&d] { return d.desk->perrorice->isVisible(); }));
         const QStringList lines = d.desk->perrorice->lines();
-        QVERIFY2(lines.size() > 2 && lines.first().startsWith(QLatin1String("rs232 Connect Fail!"))
-                && lines.last().startsWith(QLatin1String("the download was cut short")),
+        QVERIFY2(lines.size() == 3 && lines.first().startsWith(QLatin1String("OBJ download: the serial port was lost"))
+                && lines.last().startsWith(QLatin1String(" please check the port")),
             qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(mapped, 1);
         QScrollBar* sideways = d.desk->perrorice->errorreadedit()->horizontalScrollBar();

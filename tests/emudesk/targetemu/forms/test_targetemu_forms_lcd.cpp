@@ -18,6 +18,7 @@
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
+#include "support/oddfiles.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
 #include "support/boardports.h"
@@ -382,6 +383,49 @@ private slots:
         // "LCD Graph" of the window shows the graph too.
         d.lcd()->viewlcddisplay()->trigger();
         QVERIFY(d.desk->plcddisplay->isVisible());
+    }
+
+    // A named pipe, a device or a folder named by the chip's "lcdfilename":
+    // the first show of the graph tells it in a box that names it, without
+    // waiting on the pipe or reading the device without end, and the window
+    // goes on without a map.
+    void mapThatIsNoFile_data()
+    {
+        korvan::test::notAFileRows(true);
+    }
+    void mapThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Desk d;
+        QString map = kind;
+        std::unique_ptr<korvan::test::FifoInPlace> fifo;
+        if (kind == QLatin1String("fifo")) {
+            map = d.inst.path(QStringLiteral("KFX/KF02/kf02.lcd"));
+            fifo = std::make_unique<korvan::test::FifoInPlace>(map);
+            QVERIFY(fifo->made());
+        } else if (kind == QLatin1String("folder")) {
+            map = d.inst.path(QStringLiteral("KFX/KF02"));
+        }
+        d.start();
+        korvan::writeKey(d.state().selectedchipnode, QStringLiteral("lcdfilename"), map);
+        d.item("menulcd")->trigger();
+        LcdGraphWindow* graph = d.desk->plcddisplay;
+        QVERIFY(graph->isVisible());
+        QVERIFY(graph->lcdfirstshowdone);
+        QCOMPARE(d.prompter.records.size(), 1);
+        QCOMPARE(d.prompter.last()->caption, QStringLiteral("file not read"));
+        QVERIFY2(d.prompter.last()->text.startsWith(map + QStringLiteral("\n is ") + reason), qPrintable(d.prompter.last()->text));
+        QVERIFY(d.prompter.last()->text.contains(QStringLiteral("lcdfilename")));
+        if (fifo)
+            QVERIFY(!fifo->fired());
+        // The window goes on: its commands answer, and its next show asks
+        // nothing again.
+        QVERIFY(graph->findChild<QPushButton*>(QStringLiteral("Clear"))->isEnabled());
+        graph->hide();
+        d.item("menulcd")->trigger();
+        QVERIFY(graph->isVisible());
+        QCOMPARE(d.prompter.records.size(), 1);
     }
 
     // After a Reset the LCD graph follows the chip's LCD RAM: "ICE  LCD"

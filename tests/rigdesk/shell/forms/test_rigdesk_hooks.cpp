@@ -1,6 +1,9 @@
-// rigdesk's start-up check of the hooks its wiring sets: the real RigdeskApp
-// object, one hook emptied after the wiring, and the check names it and
-// stops the program (whatever the build: the check is not a debug one).
+// rigdesk's start-up check of the hooks its wiring sets, on the real
+// RigdeskApp object: with every hook as the wiring sets it the check passes
+// (so the wiring sets every hook the check lists), and with one hook of
+// each kind emptied after the wiring (a hook on a window, on a worker a
+// window owns, in a binding handed over by value, on a tree binding, on a
+// model) it names that hook and stops the program, whatever the build.
 #include "rigdesk/builders/forms/conversionwindows.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/shellwindows.h"
@@ -17,8 +20,8 @@ using namespace rigdesk;
 
 namespace {
 
-// Hooks the program sets on its windows, on the workers its windows own and
-// on the binding it hands the LCD graph.
+// One hook of each kind the check lists (not every one: the check is one
+// loop over its list, and test_hookcheck covers the loop).
 const QHash<QString, std::function<void(RigdeskApp&)>>& emptiers()
 {
     static const QHash<QString, std::function<void(RigdeskApp&)>> table = {
@@ -56,15 +59,15 @@ int probe(const QString& hook)
 class HookCheckTest : public QObject {
     Q_OBJECT
 private slots:
-    void anUnsetHookStopsTheStartByName_data() { korvan::test::addHookRows(emptiers()); }
-    void anUnsetHookStopsTheStartByName()
+    void aHookOfEachKindLeftUnsetStopsTheStartByName_data() { korvan::test::addHookRows(emptiers()); }
+    void aHookOfEachKindLeftUnsetStopsTheStartByName()
     {
         QFETCH(QString, hook);
         const QString why = korvan::test::probeStopsNaming("rigdesk", hook);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
-    // The program as wired sets every hook it checks.
+    // The program as wired sets every hook its check lists.
     void theWiringSetsEveryHook()
     {
         const QString why = korvan::test::probePasses();

@@ -18,6 +18,7 @@
 #include "shared/forms/qtprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
+#include "support/manualclock.h"
 #include "support/modalprompter.h"
 #include "support/oddfiles.h"
 #include "support/testmain.h"
@@ -33,6 +34,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -557,7 +560,7 @@ private slots:
     // that ends without its close (here killed) leaves the status file's key
     // at "1": the next ICE finds no IDE of the folder on the bus and starts a
     // new one, where it used to refuse until the programmer was restarted.
-    // An IDE that runs is refused and brought forward, as before.
+    // An IDE that runs is brought forward, as before.
     void iceAfterTheIdeWasKilledStartsANewOne()
     {
         TestInstall install;
@@ -576,11 +579,13 @@ private slots:
         QVERIFY(first > 0);
         QCOMPARE(rigtest::programProcesses(emudesk, install.home()), QList<qint64>{first});
 
-        // While it runs: refused, and no second IDE.
+        // While it runs: brought forward, the box saying so (it used to ask
+        // to close the very window brought forward), and no second IDE.
         app.pkvice->item(QStringLiteral("mainice"))->trigger();
         QCOMPARE(prompter.texts(),
-            QStringList{QStringLiteral(
-                "The original ICE window must be closed now,then the ICE window for new body can be selected ")});
+            QStringList{QStringLiteral("The ICE window of this installation folder already runs (process %1): it is "
+                                       "brought to the front.\n")
+                            .arg(first)});
         QVERIFY(!app.windowwait.waiting());
 
         // Killed: it cannot set the key back.
@@ -611,10 +616,10 @@ private slots:
         struct CountingLauncher : korvan::Launcher {
             int starts = 0;
             bool start(const QString& program, const QStringList& arguments, const QString& folder,
-                QString* error) override
+                QString* error, korvan::ProcessId* started) override
             {
                 ++starts;
-                return korvan::Launcher::system().start(program, arguments, folder, error);
+                return korvan::Launcher::system().start(program, arguments, folder, error, started);
             }
         } launcher;
         const auto cleanup = qScopeGuard([&] { rigtest::endProcesses(rigtest::programProcesses(emudesk, install.home())); });
@@ -646,6 +651,104 @@ private slots:
         QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
         QCOMPARE(rigtest::programProcesses(emudesk, install.home()), QList<qint64>{running});
         QCOMPARE(korvan::MessageBus::owners(korvan::MessageBus::ideCaption()), QList<qint64>{running});
+    }
+
+    // The IDE that ICE started counts as running while its process lives,
+    // whatever the window wait saw: here it is slow to start (stopped before
+    // it could register), and a second ICE after the wait has run out used
+    // to take the "1" it had just written for a stale one and start a
+    // second IDE on the same board. Now the user is told that it runs and
+    // does not answer; once it has started it comes forward (the box says
+    // so); stopped later, with the key at "0" after a programmer restart,
+    // it is told again and no second IDE starts; ended, ICE starts a new one.
+    void theIdeThatIceStartedRunsWhileItsProcessLives()
+    {
+        TestInstall install;
+        const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
+        QVERIFY2(QFileInfo(emudesk).isExecutable(), qPrintable(emudesk));
+        // The real launcher; the IDE it starts is stopped at once, before
+        // it can register on the bus: a start on a busy machine.
+        struct SlowStartLauncher : korvan::Launcher {
+            QList<qint64> pids;
+            bool start(const QString& program, const QStringList& arguments, const QString& folder,
+                QString* error, korvan::ProcessId* started) override
+            {
+                korvan::ProcessId process;
+                const bool ok = korvan::Launcher::system().start(program, arguments, folder, error, &process);
+                if (ok && process.pid > 0) {
+                    ::kill(pid_t(process.pid), SIGSTOP);
+                    pids.append(process.pid);
+                }
+                if (started)
+                    *started = process;
+                return ok;
+            }
+        } launcher;
+        const auto cleanup = qScopeGuard([&] {
+            for (qint64 pid : launcher.pids)
+                ::kill(pid_t(pid), SIGKILL);
+        });
+        korvan::ManualClock clock;
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, launcher, clock);
+        app.pkvice->show();
+        const QString ide = korvan::MessageBus::ideCaption();
+        const auto ice = [&] { app.pkvice->item(QStringLiteral("mainice"))->trigger(); };
+        const auto noAnswer = [](qint64 pid) {
+            return QStringLiteral("The ICE window (process %1) runs on this installation folder but does not answer, so "
+                                  "it cannot come to the front: it is busy, still starting, or stopped.\n Wait for it, or "
+                                  "end that process; a second copy is not started while it runs.\n")
+                .arg(pid);
+        };
+
+        ice();
+        QCOMPARE(launcher.pids.size(), 1);
+        const qint64 first = launcher.pids.first();
+        QVERIFY(app.windowwait.waiting());
+        clock.advance(korvan::WindowWait::kAllowedMs);
+        QVERIFY(korvan::test::waitUntil([&] { return !app.windowwait.waiting(); }));
+        QVERIFY(!korvan::MessageBus::exists(ide));
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+
+        ice();
+        QCOMPARE(launcher.pids.size(), 1);
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.last()->caption, QStringLiteral("program does not answer"));
+        QCOMPARE(prompter.last()->text, noAnswer(first));
+        QVERIFY(!app.windowwait.waiting());
+
+        // It goes on, registers and answers: ICE brings it forward.
+        QCOMPARE(::kill(pid_t(first), SIGCONT), 0);
+        QCOMPARE(rigtest::ideProcess(app), first);
+        ice();
+        QCOMPARE(launcher.pids.size(), 1);
+        QCOMPARE(prompter.records.size(), 2);
+        QCOMPARE(prompter.last()->kind, QStringLiteral("dialog"));
+        QCOMPARE(prompter.last()->text,
+            QStringLiteral("The ICE window of this installation folder already runs (process %1): it is brought to "
+                           "the front.\n")
+                .arg(first));
+
+        // Stopped, the key at "0" as after a restart of the programmer: it
+        // still runs; each ICE tells so and starts nothing.
+        QCOMPARE(::kill(pid_t(first), SIGSTOP), 0);
+        QVERIFY(korvan::test::waitUntil([&] { return korvan::ProcessId::of(first).stopped(); }));
+        rigtest::writeStatus(install, {"0", "0", "0", "1", "600", "10", "10"});
+        for (int click = 0; click < 3; ++click) {
+            ice();
+            QCOMPARE(prompter.last()->text, noAnswer(first));
+        }
+        QCOMPARE(prompter.records.size(), 5);
+        QCOMPARE(launcher.pids.size(), 1);
+        QVERIFY(korvan::MessageBus::exists(ide));
+        QCOMPARE(rigtest::statusValues(install, "systemstatus.dat").at(0), QStringLiteral("1"));
+
+        // Ended: the next ICE starts a new IDE.
+        QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+        QVERIFY(korvan::test::waitUntil([&] { return !korvan::ProcessId::of(first).alive(); }));
+        ice();
+        QCOMPARE(launcher.pids.size(), 2);
+        QCOMPARE(prompter.records.size(), 5);
     }
 
     // A selection tree that selects no chip is told once as the programmer
@@ -1043,6 +1146,39 @@ private slots:
         chooseChip(app, other.first, other.second);
         QVERIFY(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).isEmpty());
         QVERIFY(app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
+    }
+
+    // The ID writer's chip hides every key above the pages (the mask keys,
+    // as the other chips' STEP keys are hidden); the pages stay where they
+    // are (they moved up 28 pixels, the row of keys gone, until another chip
+    // brought it back), and the mask keys come back in their place.
+    void thePagesStayInPlaceWhateverKeysTheChipShows()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        Tpicselecttop* w = app.picselecttop.get();
+        const auto pagesAt = [w] {
+            QCoreApplication::processEvents();
+            return w->scroll->mapTo(w, QPoint(0, 0));
+        };
+        const auto kq02 = rigtest::placeOf(install, "kq02", 9);
+        chooseChip(app, kq02.first, kq02.second);
+        QVERIFY(!w->downloadmaskoptionkey->isHidden());
+        const QPoint pages = pagesAt();
+        const QRect key = w->downloadmaskoptionkey->geometry();
+        for (const auto& [name, type] : {std::pair{"kq01-45 id writer", 45}, std::pair{"kp01", 40}, std::pair{"kq02", 9}}) {
+            const auto place = rigtest::placeOf(install, QString::fromLatin1(name), type);
+            chooseChip(app, place.first, place.second);
+            QCOMPARE(w->downloadmaskoptionkey->isHidden(), type == 45);
+            QCOMPARE(w->step1button->isHidden(), type != 40);
+            QCOMPARE(pagesAt(), pages);
+            QCOMPARE(w->scroll->verticalScrollBar()->value(), 0);
+        }
+        QCOMPARE(w->downloadmaskoptionkey->geometry(), key);
+        QVERIFY(w->downloadmaskoptionkey->isVisible());
     }
 
     void theIdWritersChipKeepsDownloadAndUploadLcdOff()

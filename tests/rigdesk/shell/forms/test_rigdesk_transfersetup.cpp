@@ -20,6 +20,7 @@
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "support/recordinglauncher.h"
+#include "support/oddfiles.h"
 #include "support/testmain.h"
 
 #include <QAction>
@@ -295,6 +296,40 @@ private slots:
         for (int r = 1; r < 49; ++r)
             for (int c = 1; c < 17; ++c)
                 QCOMPARE(grid->item(r, c)->text(), QStringLiteral("F"));
+    }
+
+    // The programmer's LCD window loads the chip's dot map when it is set up:
+    // a named pipe or a device named by "lcdfilename" is told in a box that
+    // names it, never waited on or read without end, and the window is up.
+    void lcdMapThatIsNoFile_data()
+    {
+        korvan::test::notAFileRows(false);
+    }
+    void lcdMapThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        App a;
+        QString map = kind;
+        std::unique_ptr<korvan::test::FifoInPlace> fifo;
+        if (kind == QLatin1String("fifo")) {
+            map = a.install.path(QStringLiteral("KFX/KF02/kf02.lcd"));
+            fifo = std::make_unique<korvan::test::FifoInPlace>(map);
+            QVERIFY(fifo->made());
+        }
+        a.setKey("lcdfilename", map);
+        a.mainItem("mainlcd")->trigger();
+        QVERIFY(a.app->pmainlcd->isVisible());
+        QCOMPARE(a.prompter.records.size(), 1);
+        QCOMPARE(a.prompter.last()->caption, QStringLiteral("file not read"));
+        QVERIFY2(a.prompter.last()->text.startsWith(map + QStringLiteral("\n is ") + reason),
+            qPrintable(a.prompter.last()->text));
+        if (fifo)
+            QVERIFY(!fifo->fired());
+        // The upload's run shows the graph, which goes on without a map.
+        a.app->pmainlcd->graphrun();
+        QVERIFY(a.app->plcddisplay->lcdfirstshowdone);
+        QCOMPARE(a.prompter.records.size(), 1);
     }
 
     void memoryOnlyChipWithRanges_data()

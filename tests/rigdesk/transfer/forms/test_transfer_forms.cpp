@@ -239,7 +239,7 @@ private slots:
         auto* bar = a.window().findChild<QProgressBar*>(QStringLiteral("maskprogress"));
         QCOMPARE(bar->value(), 5);
         QVERIFY(!a.controller().link().boardcomopen(1));
-        QVERIFY(a.controller().waitForWorkers(5000));
+        QVERIFY(a.controller().waitForWorkers(korvan::test::kHangBoundMs));
         QCOMPARE(a.boards.board(1).frames().size(), 1);
     }
 
@@ -269,7 +269,10 @@ private slots:
         faults.dieAfter = 1;
         p.a.boards.board(1).setFaults(faults);
         QVERIFY(p.download());
-        QCOMPARE(p.a.prompter.texts(), QStringList{transfertexts::portLost});
+        QCOMPARE(p.a.prompter.texts(),
+            QStringList{QStringLiteral("Download 4 bit: the serial port was lost; the transfer has ended.\n what the "
+                                       "board holds now is not whole: send it again.\n please check the port and "
+                                       "the board, and repush the button again")});
         QCOMPARE(p.bar->value(), 5);
         QCOMPARE(p.label->text(), QStringLiteral("0H"));
     }
@@ -313,7 +316,10 @@ private slots:
         a.boards.board(1).setFaults(faults);
         QVERIFY(readback());
         QVERIFY(a.boards.board(1).dead());
-        QCOMPARE(a.prompter.texts(), QStringList{transfertexts::portLost});
+        QCOMPARE(a.prompter.texts(),
+            QStringList{QStringLiteral("Upload 8 bit Body Code: the serial port was lost after 15 of 16 blocks; the "
+                                       "transfer has ended.\n only what came before is shown.\n please check the "
+                                       "port and the board, and repush the button again")});
         QVERIFY2(bar->value() < bar->maximum(), qPrintable(QString::number(bar->value())));
         QCOMPARE(a.window().findChild<QLabel*>(QStringLiteral("bodyuplabel"))->text(), QStringLiteral("F000H"));
         QCOMPARE(a.window().richEdit(QStringLiteral("bodyreadedit"))->document()->blockCount(), 15 * 256);

@@ -30,6 +30,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
@@ -133,6 +135,15 @@ struct Programmer {
         return korvan::localPath(key("emulatorpath") + QLatin1Char('\\') + key(keyName));
     }
     QString currentPage() { return download().pagedownload()->currentWidget()->objectName(); }
+    // "ROM download to ICE board" with kf02's release ROM and its object.
+    void romDownloadOfTheRelease()
+    {
+        app.pkvice->item(QStringLiteral("maindownload"))->trigger();
+        const QString samples = install.path(QStringLiteral("SAMPLES/kf02/"));
+        prompter.answerFile(samples + QStringLiteral("kf02release.rom"));
+        prompter.answerFile(samples + QStringLiteral("kf02release.obj"));
+        download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+    }
     // Ticks the download window's timer until the queued chain is idle and
     // every transfer has ended.
     bool runChain()
@@ -414,11 +425,7 @@ private slots:
     {
         Programmer p(QStringLiteral("kf02"), 8);
         QVERIFY(p.selected);
-        p.app.pkvice->item(QStringLiteral("maindownload"))->trigger();
-        const QString samples = p.install.path(QStringLiteral("SAMPLES/kf02/"));
-        p.prompter.answerFile(samples + QStringLiteral("kf02release.rom"));
-        p.prompter.answerFile(samples + QStringLiteral("kf02release.obj"));
-        p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
+        p.romDownloadOfTheRelease();
         QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
 
         // The board's version record was read by an earlier mask download;
@@ -432,10 +439,53 @@ private slots:
         QVERIFY(p.runChain());
         QVERIFY(p.boards.board(1).dead());
         QCOMPARE(p.boards.board(1).frames().size(), 2);
-        QCOMPARE(p.prompter.texts(), QStringList{transfertexts::portLost});
-        QCOMPARE(p.prompter.last()->caption, transfertexts::portLostCaption);
+        QCOMPARE(p.prompter.texts().size(), 1);
+        QVERIFY2(p.prompter.last()->text.startsWith(QStringLiteral("Download Mask Option Code: the serial port was lost")),
+            qPrintable(p.prompter.last()->text));
+        QCOMPARE(p.prompter.last()->caption, QStringLiteral("rs232"));
         QCOMPARE(p.controller().worker(TransferThread::cpu4thread), nullptr);
         QVERIFY(p.download().menuItem(QStringLiteral("download4bit"))->isEnabled());
+    }
+
+    // A silent board under the chain's mask option download: one press of
+    // "Stop Download or  Upload" ends the whole command. The body download
+    // does not follow, nothing is told, and the next command runs at once.
+    void oneStopEndsTheChain()
+    {
+        Programmer p(QStringLiteral("kf02"), 8);
+        QVERIFY(p.selected);
+        boardsim::Faults silent;
+        silent.noAnswer = true;
+        p.boards.board(1).setFaults(silent);
+        p.romDownloadOfTheRelease();
+        QVERIFY(korvan::test::waitUntil([&] {
+            p.controller().systemtimerTimer();
+            return !p.boards.board(1).frames().isEmpty();
+        }));
+        p.prompter.clear();
+        p.download().findChild<QPushButton*>(QStringLiteral("stopdownup"))->click();
+        QVERIFY(p.runChain());
+        int ticks = 0;
+        QVERIFY(korvan::test::waitUntil([&] {
+            p.controller().systemtimerTimer();
+            return ++ticks > 200;
+        }));
+        QCOMPARE(p.controller().worker(TransferThread::cpu4thread), nullptr);
+        QCOMPARE(p.boards.board(1).frames().size(), 1);
+        QCOMPARE(p.prompter.texts(), QStringList());
+        QVERIFY(p.download().menuItem(QStringLiteral("download4bit"))->isEnabled());
+        auto* bar = p.download().findChild<QProgressBar*>(QStringLiteral("maskprogress"));
+        QVERIFY(bar->value() < bar->maximum());
+
+        // The next command goes through without a second Stop (the board's
+        // version record, whose messages are the check's own, taken as read).
+        p.controller().flags().versioncheck(VersionCheckClass::cpu4thread).store(1);
+        p.boards.board(1).setFaults({});
+        p.boards.board(1).clearTranscript();
+        p.download().menuItem(QStringLiteral("download4bit"))->trigger();
+        QVERIFY(p.runChain());
+        QCOMPARE(p.prompter.texts(), QStringList());
+        QCOMPARE(p.download().findChild<QProgressBar*>(QStringLiteral("cpu4progress"))->value(), 100);
     }
 
     // The ROM download's dialogs open where the chip's files are: the Open

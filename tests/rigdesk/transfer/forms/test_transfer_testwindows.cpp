@@ -175,6 +175,42 @@ private slots:
             a.install.path(QStringLiteral("PIR/KQ01-45/kq01ramid.hex")) + QStringLiteral("\n ram write file not found.\n please confirm.\n")));
     }
 
+    // A chip without RAM images (kf02 names none): the RAM test window says
+    // which key the chip lacks, not a path made of its folder alone.
+    void ramTestOfAChipWithoutImagesNamesTheKey()
+    {
+        App a(boardsim::BoardMode::Otp);
+        a.choose(QStringLiteral("kf02"), 8);
+        a.prompter.clear();
+        a.app.preadwritememory->show();
+        QCOMPARE(a.prompter.texts(),
+            QStringList{QStringLiteral("The chip kf02 has no RAM image: its key ramwritedatawithoutclear names no file.\n "
+                                       "please confirm.\n")});
+        QCOMPARE(a.prompter.last()->caption, QStringLiteral("ram write file not found"));
+        // Told once for the chip.
+        a.app.preadwritememory->hide();
+        a.app.preadwritememory->show();
+        QCOMPARE(a.prompter.records.size(), 1);
+    }
+
+    // View Confirm of a chip that has no confirmation program (the ID
+    // writer's kq01-45): the item is greyed out, as for the chips without a
+    // sheet; called all the same, it says so rather than naming ".exe".
+    void viewConfirmOfAChipWithoutASheet()
+    {
+        App a(boardsim::BoardMode::Otp);
+        a.choose(QStringLiteral("kq01-45 id writer"), 45);
+        QVERIFY(!a.app.pkvice->item(QStringLiteral("subconfirmselection"))->isEnabled());
+        a.prompter.clear();
+        QCOMPARE(a.app.shell.subconfirmselectionClick(), QString());
+        QCOMPARE(a.prompter.texts(),
+            QStringList{QStringLiteral("The chip kq01-45 id writer has no confirmation program (its key confirmexe is "
+                                       "empty).")});
+        QVERIFY(a.launcher.starts.isEmpty());
+        a.choose(QStringLiteral("kf02"), 8);
+        QVERIFY(a.app.pkvice->item(QStringLiteral("subconfirmselection"))->isEnabled());
+    }
+
     // The station from the chip selection: the RAM test window's first
     // show loads the images and the station's files; ENTER writes and
     // polls; STOP ends; the close gives the button back.
@@ -328,8 +364,8 @@ private slots:
         App a(boardsim::BoardMode::Otp);
         QCOMPARE(a.app.state.selectedChipName(), QStringLiteral("kf02"));
         a.app.preadwritememory->show();
-        QVERIFY(a.prompter.last() && a.prompter.last()->text.endsWith(ramtexts::ramFileNotFound));
-        QVERIFY(a.prompter.last()->text.contains(QStringLiteral("KF02")));
+        QVERIFY(a.prompter.last()
+            && a.prompter.last()->text == ramtexts::noImageKey(QStringLiteral("kf02"), QStringLiteral("ramwritedatawithoutclear")));
 
         Tpkq01idwriter& station = a.openStation();
         QCOMPARE(a.app.preadwritememory->memorywriteedits[0]->toPlainText().split(QLatin1Char('\n')).value(2),
@@ -380,7 +416,8 @@ private slots:
         const int boxes = a.prompter.count(QStringLiteral("box"));
         ram.show();
         QCOMPARE(a.prompter.count(QStringLiteral("box")), boxes + 1);
-        QVERIFY(a.prompter.last()->text.endsWith(ramtexts::ramFileNotFound));
+        QCOMPARE(a.prompter.last()->text,
+            ramtexts::noImageKey(QStringLiteral("kf02"), QStringLiteral("ramwritedatawithoutclear")));
         for (QTextEdit* image : ram.memorywriteedits)
             QCOMPARE(image->toPlainText(), QStringLiteral("\n"));
         for (const char* name : {"writememorybutton", "writememory2button", "writememory3button"}) {
@@ -402,7 +439,8 @@ private slots:
 
     // The board dies under a RAM write started by its button: the error
     // window comes up saying the port was lost, the bar stays where the
-    // write stopped, and the buttons come back.
+    // write stopped, and the buttons come back. The next read that goes
+    // through leaves no old loss in the error window.
     void ramWriteLosesTheBoard()
     {
         App a(boardsim::BoardMode::Otp);
@@ -415,9 +453,16 @@ private slots:
         a.control<QPushButton>(&ram, "writememorybutton")->click();
         QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
         QVERIFY(a.until([&] { return a.control<QPushButton>(&ram, "writememorybutton")->isEnabled(); }));
-        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), rigdesk::transfertexts::portLost);
+        QVERIFY(a.app.pramerror->errorreadedit->toPlainText().startsWith(
+            QStringLiteral("write memory: the serial port was lost")));
         QCOMPARE(a.control<QProgressBar>(&ram, "writememoryprogress")->value(), 5);
         QCOMPARE(a.control<QLabel>(&ram, "writememorylabel")->text(), QStringLiteral("0H"));
+
+        a.board().setFaults({});
+        a.control<QPushButton>(&ram, "readmemorybutton")->click();
+        QVERIFY(a.until([&] { return !ram.ramtest()->busy() && ram.ramtest()->waitidle(0); }));
+        QVERIFY(a.until([&] { return a.control<QProgressBar>(&ram, "readmemoryprogress")->value() == 100; }));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), QString());
     }
 
     // The two reads of the running board, "Run Continuously" of "Upload
@@ -434,7 +479,8 @@ private slots:
         a.control<QPushButton>(a.app.pmainlcd.get(), "rungobutton")->click();
         QVERIFY(a.until([&] { return a.board().dead() && !a.app.pmainlcd->upload()->running(); }));
         QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
-        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), rigdesk::transfertexts::portLost);
+        QVERIFY(a.app.pramerror->errorreadedit->toPlainText().startsWith(
+            QStringLiteral("Upload LCD Run Continuously: the serial port was lost")));
         QProgressBar* lcdbar = a.control<QProgressBar>(a.app.pmainlcd.get(), "lcdupprogress");
         QVERIFY(lcdbar->value() < lcdbar->maximum());
         QCOMPARE(a.board().frames().size(), 3);
@@ -450,8 +496,10 @@ private slots:
         test.controls().runoncebutton->click();
         QVERIFY(a.until([&] { return a.board().dead() && !test.upload()->running(); }));
         QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
-        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
-            rigdesk::transfertexts::portLost + QLatin1Char('\n') + rigdesk::transfertexts::portLost);
+        const QStringList errors = a.app.pramerror->errorreadedit->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(errors.count(QStringLiteral(" please check the port and the board, and repush the button again")), 2);
+        QVERIFY(errors.contains(QStringLiteral("Memory DATA Run Once: the serial port was lost after 0 of 1 pass; the "
+                                               "transfer has ended.")));
         QCOMPARE(test.controls().functionupprogress->value(), 5);
     }
 

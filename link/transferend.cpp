@@ -1,0 +1,136 @@
+#include "link/transferend.h"
+
+#include <algorithm>
+
+namespace emudesk {
+
+namespace {
+
+const QString kLostCaption = QStringLiteral("rs232");
+const QString kReplyCaption = QStringLiteral("board reply");
+
+QString units(int n, const QString& unit)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(unit, n == 1 ? QString() : QStringLiteral("s"));
+}
+
+} // namespace
+
+bool TransferOutcome::first(TransferEnd end)
+{
+    if (m_end != TransferEnd::Completed)
+        return false;
+    m_end = end;
+    return true;
+}
+
+void TransferOutcome::stop()
+{
+    first(TransferEnd::Stopped);
+}
+
+void TransferOutcome::lose(const QString& at)
+{
+    if (first(TransferEnd::Lost) && !at.isEmpty())
+        m_at = at;
+}
+
+void TransferOutcome::refuse(const QString& text, const QString& caption)
+{
+    if (first(TransferEnd::Refused)) {
+        m_text = text;
+        m_caption = caption;
+    }
+}
+
+void TransferOutcome::timeout(const QString& text, const QString& caption)
+{
+    if (first(TransferEnd::TimedOut)) {
+        m_text = text;
+        m_caption = caption;
+    }
+}
+
+void TransferOutcome::oversize(int queued, int cap)
+{
+    if (first(TransferEnd::Oversized)) {
+        m_queued = queued;
+        m_cap = cap;
+    }
+}
+
+TransferEnd TransferOutcome::end() const
+{
+    if (m_end == TransferEnd::Completed && m_short > 0)
+        return TransferEnd::Short;
+    return m_end;
+}
+
+TransferMessage transferendmessage(const TransferOutcome& o, const TransferWords& w)
+{
+    const QString head = w.command.isEmpty() ? QString() : w.command + QStringLiteral(": ");
+    switch (o.end()) {
+    case TransferEnd::Completed:
+    case TransferEnd::Stopped:
+        return {};
+    case TransferEnd::Lost: {
+        QString where;
+        if (o.total() > 0)
+            where = QStringLiteral(" after %1 of %2").arg(o.done()).arg(units(o.total(), w.unit));
+        if (!o.at().isEmpty())
+            where += QStringLiteral(" (at %1)").arg(o.at());
+        QString what;
+        if (w.writes)
+            what = QStringLiteral("\n what the board holds now is not whole: send it again.");
+        else if (o.done() > 0)
+            what = QStringLiteral("\n only what came before is shown.");
+        return {kLostCaption, head + QStringLiteral("the serial port was lost") + where
+                + QStringLiteral("; the transfer has ended.") + what
+                + QStringLiteral("\n please check the port and the board, and repush the button again")};
+    }
+    case TransferEnd::Short: {
+        const QString of = o.total() > 0 ? QStringLiteral("%1 of %2").arg(o.shortreplies()).arg(units(o.total(), w.unit))
+                                         : units(o.shortreplies(), w.unit);
+        return {kReplyCaption, head + of
+                + QStringLiteral(" came short from the board: the bytes that did not come show as XX and the read "
+                                 "is not whole.\n please check the board and repush the button again")};
+    }
+    case TransferEnd::Oversized:
+        return {kReplyCaption, head
+                + QStringLiteral("the board sent %1 bytes, more than a reply can hold (%2); they were discarded and "
+                                 "the transfer has ended.\n please check the board and repush the button again")
+                      .arg(o.queued())
+                      .arg(o.cap())};
+    case TransferEnd::Refused:
+    case TransferEnd::TimedOut:
+        return {o.caption().isEmpty() ? kReplyCaption : o.caption(), o.text()};
+    }
+    return {};
+}
+
+TransferEndFunctions::TransferEndFunctions(std::function<void()> fillbars, std::function<void()> endfollowers,
+    std::function<void(const TransferMessage&)> tell, std::function<void()> giveback)
+    : m_fill(std::move(fillbars)), m_follow(std::move(endfollowers)), m_tell(std::move(tell)),
+      m_back(std::move(giveback))
+{
+    Q_ASSERT(m_fill && m_follow && m_tell && m_back);
+}
+
+void endtransfer(const TransferOutcome& outcome, const TransferWords& words, TransferEndSteps& steps)
+{
+    if (outcome.whole())
+        steps.fillbars();
+    else
+        steps.endfollowers();
+    const TransferMessage message = transferendmessage(outcome, words);
+    if (!message.isEmpty())
+        steps.tell(message);
+    steps.giveback();
+}
+
+int barposition(int value, int maximum)
+{
+    return value < 0 ? maximum : std::clamp(value, 0, std::max(0, maximum - 1));
+}
+
+} // namespace emudesk

@@ -1,0 +1,65 @@
+#include "shared/forms/keptwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QCoreApplication>
+#include <QHideEvent>
+
+namespace korvan {
+
+namespace {
+
+// The sub-window an MDI area makes around a plain widget deletes itself and
+// the widget when it is closed; this one is only hidden. Its close still
+// asks the form, which may refuse, but leaves the form shown inside it: the
+// next show of the sub-window, from a View item, a tile or the start-up's
+// window places, brings the form back as it was, where it was, in the state
+// (normal, maximised, minimised) it was closed in.
+class KeptSubWindow : public QMdiSubWindow {
+public:
+    KeptSubWindow() { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (QWidget* form = widget()) {
+            QCloseEvent asked;
+            QCoreApplication::sendEvent(form, &asked);
+            if (!asked.isAccepted()) {
+                event->ignore();
+                return;
+            }
+        }
+        event->accept();
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        QMdiSubWindow::hideEvent(event);
+        // A window off the screen is not the one the area's keys and menus
+        // act on.
+        QMdiArea* area = mdiArea();
+        if (!event->spontaneous() && area && area->activeSubWindow() == this)
+            area->setActiveSubWindow(nullptr);
+    }
+};
+
+} // namespace
+
+void keepOnClose(QWidget* window)
+{
+    if (window)
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QMdiSubWindow* addKeptSubWindow(QMdiArea* area, QWidget* form)
+{
+    keepOnClose(form);
+    auto* sub = new KeptSubWindow;
+    sub->setWidget(form);
+    area->addSubWindow(sub);
+    return sub;
+}
+
+} // namespace korvan

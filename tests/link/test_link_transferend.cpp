@@ -1,0 +1,171 @@
+// The one end of every board transfer: which of a program's end steps run
+// for each way a transfer can end, what the one message says, and where a
+// bar stands for the values a transfer gives it.
+#include "link/transferend.h"
+#include "support/testmain.h"
+
+#include <QtTest>
+
+using namespace emudesk;
+
+Q_DECLARE_METATYPE(emudesk::TransferEnd)
+
+namespace {
+
+struct RecordingEnd : TransferEndSteps {
+    QStringList steps;
+    TransferMessage message;
+    void fillbars() override { steps << QStringLiteral("fill"); }
+    void endfollowers() override { steps << QStringLiteral("follow"); }
+    void tell(const TransferMessage& m) override
+    {
+        steps << QStringLiteral("tell");
+        message = m;
+    }
+    void giveback() override { steps << QStringLiteral("back"); }
+};
+
+// An outcome that ended as asked, with 3 of 8 units done on its way.
+TransferOutcome ended(TransferEnd how)
+{
+    TransferOutcome o;
+    o.setTotal(8);
+    o.addDone(3);
+    switch (how) {
+    case TransferEnd::Completed:
+        break;
+    case TransferEnd::Stopped:
+        o.stop();
+        break;
+    case TransferEnd::Lost:
+        o.lose(QStringLiteral("0300H"));
+        break;
+    case TransferEnd::Short:
+        o.shortreply();
+        o.shortreply();
+        break;
+    case TransferEnd::Refused:
+        o.refuse(QStringLiteral("own refusal"), QStringLiteral("own caption"));
+        break;
+    case TransferEnd::TimedOut:
+        o.timeout(QStringLiteral("please switch to otp mode or set the power on"));
+        break;
+    case TransferEnd::Oversized:
+        o.oversize(70000, 16384);
+        break;
+    }
+    return o;
+}
+
+} // namespace
+
+class TransferEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The rule: only a whole transfer fills its bar; every other end ends
+    // what was to follow; the controls come back after each; one message,
+    // none for a whole transfer or a Stop.
+    void steps_data()
+    {
+        QTest::addColumn<TransferEnd>("how");
+        QTest::addColumn<bool>("writes");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        const QString tail = QStringLiteral("\n please check the port and the board, and repush the button again");
+        QTest::newRow("completed") << TransferEnd::Completed << true << QStringList{"fill", "back"} << "" << "";
+        QTest::newRow("stopped") << TransferEnd::Stopped << true << QStringList{"follow", "back"} << "" << "";
+        QTest::newRow("lost, a write")
+            << TransferEnd::Lost << true << QStringList{"follow", "tell", "back"} << "rs232"
+            << QStringLiteral("Download 4 bit: the serial port was lost after 3 of 8 records (at 0300H); the transfer "
+                              "has ended.\n what the board holds now is not whole: send it again.")
+                + tail;
+        QTest::newRow("lost, a read")
+            << TransferEnd::Lost << false << QStringList{"follow", "tell", "back"} << "rs232"
+            << QStringLiteral("Download 4 bit: the serial port was lost after 3 of 8 records (at 0300H); the transfer "
+                              "has ended.\n only what came before is shown.")
+                + tail;
+        QTest::newRow("short") << TransferEnd::Short << false << QStringList{"follow", "tell", "back"} << "board reply"
+                               << "Download 4 bit: 2 of 8 records came short from the board: the bytes that did not "
+                                  "come show as XX and the read is not whole.\n please check the board and repush the "
+                                  "button again";
+        QTest::newRow("refused") << TransferEnd::Refused << true << QStringList{"follow", "tell", "back"}
+                                 << "own caption" << "own refusal";
+        QTest::newRow("timed out") << TransferEnd::TimedOut << true << QStringList{"follow", "tell", "back"}
+                                   << "board reply" << "please switch to otp mode or set the power on";
+        QTest::newRow("oversized") << TransferEnd::Oversized << false << QStringList{"follow", "tell", "back"}
+                                   << "board reply"
+                                   << "Download 4 bit: the board sent 70000 bytes, more than a reply can hold (16384); "
+                                      "they were discarded and the transfer has ended.\n please check the board and "
+                                      "repush the button again";
+    }
+    void steps()
+    {
+        QFETCH(TransferEnd, how);
+        QFETCH(bool, writes);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        const TransferOutcome o = ended(how);
+        QCOMPARE(o.end(), how);
+        RecordingEnd end;
+        endtransfer(o, TransferWords{QStringLiteral("Download 4 bit"), writes, QStringLiteral("record")}, end);
+        QCOMPARE(end.steps, steps);
+        QCOMPARE(end.message.caption, caption);
+        QCOMPARE(end.message.text, text);
+    }
+
+    // The first end stands: a Stop pressed once the port was lost does not
+    // hide the loss, a loss after a Stop is no loss; short replies make a
+    // transfer that ran to its end a short one, but not a stopped one.
+    void theFirstEndStands()
+    {
+        TransferOutcome lost;
+        lost.lose();
+        lost.stop();
+        QCOMPARE(lost.end(), TransferEnd::Lost);
+        QVERIFY(lost.broken());
+        TransferOutcome stopped;
+        stopped.shortreply();
+        stopped.stop();
+        stopped.lose();
+        QCOMPARE(stopped.end(), TransferEnd::Stopped);
+        QVERIFY(!stopped.broken());
+        TransferOutcome shortened;
+        shortened.shortreply();
+        QCOMPARE(shortened.end(), TransferEnd::Short);
+        QVERIFY(!shortened.broken());
+        QVERIFY(shortened.endedearly());
+        // A loss where nothing was counted names neither count nor place.
+        TransferOutcome bare;
+        bare.lose();
+        QCOMPARE(transferendmessage(bare, TransferWords{QStringLiteral("read memory"), false}).text,
+            QStringLiteral("read memory: the serial port was lost; the transfer has ended.\n please check the port and "
+                           "the board, and repush the button again"));
+    }
+
+    // A bar is full only for the full-bar value; a count that gets to the
+    // maximum first stays one short of it.
+    void barPositions_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("position");
+        QTest::newRow("full") << kFullBar << 100 << 100;
+        QTest::newRow("a count") << 35 << 100 << 35;
+        QTest::newRow("a count at the maximum") << 100 << 100 << 99;
+        QTest::newRow("a count beyond it") << 105 << 100 << 99;
+        QTest::newRow("below 0 is full") << -7 << 100 << 100;
+        QTest::newRow("no room") << 3 << 0 << 0;
+    }
+    void barPositions()
+    {
+        QFETCH(int, value);
+        QFETCH(int, maximum);
+        QFETCH(int, position);
+        QCOMPARE(barposition(value, maximum), position);
+    }
+};
+
+KORVAN_TEST_MAIN(TransferEndTest)
+#include "test_link_transferend.moc"

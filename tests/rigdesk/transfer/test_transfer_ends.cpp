@@ -1,0 +1,470 @@
+// Every kind of the programmer's transfers against the one end of a
+// transfer, on the simulated board: each kind run whole, stopped while the
+// board is silent, lost at its first, a middle and its last frame, answered
+// with short replies, and left without an answer where it has a bound of
+// its own. Each row checks the bar, the label, the one message, the
+// controls, that nothing was sent after the end, and that the next run
+// goes through without a restart. The queued chain and the one-key
+// sequences end with a Stop or a refusal as they do with a lost port.
+#include "transfertestsupport.h"
+
+#include "rigdesk/transfer/functionupload.h"
+#include "rigdesk/transfer/lcdupload.h"
+#include "rigdesk/transfer/ramtest.h"
+#include "support/testmain.h"
+#include "support/transferends.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace transfertest;
+using rigdesk::TransferThread;
+
+namespace {
+
+using How = korvan::test::TransferHow;
+
+struct EndRig : Rig {
+    EndRig(BoardMode mode, boardsim::BoardKind kind) : Rig(mode, kind) {}
+    std::atomic<quint8>& flag(TransferThread t) { return state.threadstopflags[std::size_t(t)]; }
+    QStringList reported;   // the error window's entries of the two reads of the running board
+    int unlocks = 0;
+};
+
+// One kind of transfer, as the table runs it.
+class Kind {
+public:
+    virtual ~Kind() = default;
+    const char* name = "";
+    BoardMode mode = BoardMode::Download;
+    boardsim::BoardKind board = boardsim::BoardKind::Download;
+    int frames = 1;            // the frames of a whole run
+    bool reads = false;        // it reads data (short replies make sense)
+    bool bounded = false;      // a silent board ends it by its own bound
+    QString command;           // how its messages name it
+    QString fullLabel;         // its label after a whole run
+
+    virtual void prepare(EndRig& rig) = 0;
+    virtual void start(EndRig& rig) = 0;
+    virtual void stop(EndRig& rig) = 0;
+    // It has ended (without waiting).
+    virtual bool done(EndRig& rig) = 0;
+    bool idle(EndRig& rig) { return rig.drive([&] { return done(rig); }) && rig.drive([] { return true; }); }
+    // The last value of its bar (-1: full) and its label.
+    virtual int bar(EndRig& rig) = 0;
+    virtual QString label(EndRig& rig) = 0;
+    // The messages it showed.
+    virtual QStringList messages(EndRig& rig) = 0;
+    // The controls its start took are back.
+    virtual bool controlsBack(EndRig& rig) = 0;
+    // Lets the bound of a silent board pass (bounded kinds).
+    virtual void expire(EndRig&) {}
+};
+
+// ---- the download window's transfers ------------------------------------------
+
+class DownloadWindowKind : public Kind {
+public:
+    TransferThread thread = TransferThread::cpu4thread;
+    QString item, barname, labelname, chip;
+    int chiptype = 0;
+
+    void prepare(EndRig& rig) override { QVERIFY(rig.choose(chip, chiptype)); }
+    void start(EndRig& rig) override { QVERIFY(rig.controller.command(item)); }
+    void stop(EndRig& rig) override { rig.controller.stopdownupClick(); }
+    bool done(EndRig& rig) override { return rig.ended(thread); }
+    // Where the window's bar stands for the last value it was given.
+    int bar(EndRig& rig) override
+    {
+        const QList<int> values = rig.view.progress.value(barname);
+        return values.isEmpty() || values.last() < 0 ? -1 : rigdesk::progressposition(values.last(), 100);
+    }
+    QString label(EndRig& rig) override { return rig.view.labels.value(labelname).value(rig.view.labels.value(labelname).size() - 1); }
+    QStringList messages(EndRig& rig) override { return rig.prompter.texts(); }
+    bool controlsBack(EndRig& rig) override
+    {
+        return rig.controller.menuEnabled(item) && !rig.controller.link().boardcomopen(1) && rig.stopflag(thread) == 1;
+    }
+};
+
+class Download4Bit : public DownloadWindowKind {
+public:
+    Download4Bit()
+    {
+        name = "Download 4 bit";
+        command = QStringLiteral("Download 4 bit");
+        thread = TransferThread::cpu4thread;
+        item = QStringLiteral("download4bit");
+        barname = QStringLiteral("cpu4progress");
+        labelname = QStringLiteral("cpu4label");
+        chip = QStringLiteral("kf02");
+        chiptype = 8;
+        // erase, 2 + 2 records, erase, 2 records (the board's version
+        // record, whose messages are the check's own, was checked before)
+        frames = 7;
+        fullLabel = QStringLiteral("0000H");
+    }
+    void prepare(EndRig& rig) override
+    {
+        DownloadWindowKind::prepare(rig);
+        rig.controller.flags().versioncheck(rigdesk::VersionCheckClass::cpu4thread) = 1;
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708"),
+            QStringLiteral("@0008  A1B2  C3D4  E5F6  0718  293A  4B5C  6D7E  8F90")};
+    }
+};
+
+class UploadBody : public DownloadWindowKind {
+public:
+    UploadBody()
+    {
+        name = "Upload 8 bit Body Code";
+        command = QStringLiteral("Upload 8 bit Body Code");
+        thread = TransferThread::bodyupthread;
+        item = QStringLiteral("uploadbodycode");
+        barname = QStringLiteral("bodyupprogress");
+        labelname = QStringLiteral("bodyuplabel");
+        chip = QStringLiteral("ki02");
+        chiptype = 1;
+        frames = 16;
+        reads = true;
+        fullLabel = QStringLiteral("10000H");
+    }
+};
+
+class UploadVersion : public DownloadWindowKind {
+public:
+    UploadVersion()
+    {
+        name = "Upload ICE version";
+        command = QStringLiteral("Upload ICE or Download Borad version");
+        thread = TransferThread::iceversionupload;
+        item = QStringLiteral("subuploadiceversion");
+        barname = QStringLiteral("iceversionupprogress");
+        labelname = QStringLiteral("iceversionuplabel");
+        chip = QStringLiteral("ki02");
+        chiptype = 1;
+        frames = 1;
+        reads = true;
+        fullLabel = QStringLiteral("10H");
+    }
+    // The version window's own stop button.
+    void stop(EndRig& rig) override { rig.controller.stopdownoruploadClick(); }
+};
+
+// ---- the RAM test ------------------------------------------------------------------
+
+class RamKind : public Kind {
+public:
+    std::unique_ptr<rigdesk::RamTest> ram;
+    int image = 0;   // 0 "read memory", else the image written
+
+    RamKind()
+    {
+        mode = BoardMode::Otp;
+        bounded = true;
+    }
+    void prepare(EndRig& rig) override
+    {
+        ram = std::make_unique<rigdesk::RamTest>(rig.controller.link(), rig.controller.flags(), rig.prompter);
+        ram->unlocktransfermenus = [&rig] {
+            ++rig.unlocks;
+            rig.controller.unlocktransfermenus();
+        };
+        ram->locktransfermenus = [&rig] { rig.controller.locktransfermenus(); };
+        QStringList image;
+        for (int r = 0; r < 12; ++r)
+            image.append(hexLine(r * 0x100, bytes({r})));
+        image.append(QStringLiteral(":00000001FF"));
+        for (int m = 1; m <= 3; ++m)
+            ram->setImage(m, image);
+    }
+    void start(EndRig&) override
+    {
+        if (image == 0)
+            ram->readmemorybuttonClick();
+        else
+            ram->writememory2buttonClick();
+    }
+    void stop(EndRig&) override { ram->memorystopbuttonClick(); }
+    bool done(EndRig&) override { return !ram->busy() && ram->waitidle(0); }
+    int bar(EndRig&) override { return ram->shown().progress[std::size_t(image)]; }
+    QString label(EndRig&) override { return ram->shown().labels[std::size_t(image)]; }
+    QStringList messages(EndRig& rig) override
+    {
+        rig.drive([] { return true; });
+        return rig.prompter.texts() + ram->shown().errors;
+    }
+    bool controlsBack(EndRig& rig) override
+    {
+        return !ram->busy() && !rig.controller.link().boardcomopen(1) && (image == 0 || rig.unlocks > 0);
+    }
+    void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
+};
+
+class RamRead : public RamKind {
+public:
+    RamRead()
+    {
+        name = "read memory";
+        command = QStringLiteral("read memory");
+        reads = true;
+        frames = 1;
+        fullLabel = QStringLiteral("100H");
+    }
+};
+
+class RamWrite : public RamKind {
+public:
+    RamWrite()
+    {
+        name = "write memory 2";
+        command = QStringLiteral("write memory 2");
+        image = 2;
+        frames = 12;
+        fullLabel = QStringLiteral("0B00H");
+    }
+};
+
+// ---- the reads of the running board -------------------------------------------------
+
+class PacedKind : public Kind {
+public:
+    PacedKind()
+    {
+        Kind::mode = BoardMode::Normal;
+        board = boardsim::BoardKind::Ice;
+        reads = true;
+        bounded = true;
+        frames = 1;
+    }
+    rigdesk::PacedUpload* upload = nullptr;
+    void hook(EndRig& rig)
+    {
+        upload->showiceerror = [&rig](const QString& text) { rig.reported.append(text); };
+        upload->unlocktransfermenus = [&rig] { ++rig.unlocks; };
+    }
+    void stop(EndRig&) override { upload->subendClick(); }
+    bool done(EndRig&) override { return !upload->running(); }
+    QStringList messages(EndRig& rig) override
+    {
+        rig.drive([] { return true; });
+        return rig.prompter.texts() + rig.reported;
+    }
+    bool controlsBack(EndRig& rig) override
+    {
+        return !upload->running() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0;
+    }
+};
+
+class LcdOnce : public PacedKind {
+public:
+    std::unique_ptr<rigdesk::LcdUpload> lcd;
+    LcdOnce()
+    {
+        name = "Upload LCD Run Once";
+        command = QStringLiteral("Upload LCD Run Once");
+    }
+    void prepare(EndRig& rig) override
+    {
+        lcd = std::make_unique<rigdesk::LcdUpload>(rig.controller.link(), rig.controller.flags(),
+            rig.flag(TransferThread::lcdupthreadonce), rig.flag(TransferThread::lcdupthreadcontinuous), rig.prompter);
+        upload = lcd.get();
+        hook(rig);
+        lcd->setChip({8, 1, false});
+        lcd->setDataselect(0);
+        lcd->dumpfile = rig.install.path(QStringLiteral("downloadtemp.dat"));
+    }
+    void start(EndRig&) override { QCOMPARE(lcd->subbeginClick(), rigdesk::LcdUpload::Start::Started); }
+    int bar(EndRig&) override { return lcd->shown().progress; }
+    QString label(EndRig&) override { return QString::number(lcd->shown().list.size()); }
+    void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
+};
+
+class FunctionOnce : public PacedKind {
+public:
+    std::unique_ptr<rigdesk::FunctionUpload> fn;
+    FunctionOnce()
+    {
+        name = "Memory DATA Run Once";
+        command = QStringLiteral("Memory DATA Run Once");
+        fullLabel = QStringLiteral("100H");
+    }
+    void prepare(EndRig& rig) override
+    {
+        fn = std::make_unique<rigdesk::FunctionUpload>(rig.controller.link(), rig.controller.flags(),
+            rig.flag(TransferThread::functiontestonce), rig.flag(TransferThread::functiontestcontinuous), rig.prompter);
+        upload = fn.get();
+        hook(rig);
+        fn->dumpfile = rig.install.path(QStringLiteral("downloadtemp.dat"));
+    }
+    void start(EndRig&) override { QCOMPARE(fn->subbeginClick(), rigdesk::FunctionUpload::Start::Started); }
+    int bar(EndRig&) override { return fn->shown().progress; }
+    QString label(EndRig&) override { return fn->shown().label; }
+    void expire(EndRig&) override
+    {
+        for (int i = 0; i < 100; ++i)
+            fn->functiontimergoTimer();
+    }
+};
+
+std::unique_ptr<Kind> makeKind(const QString& name)
+{
+    std::unique_ptr<Kind> k;
+    if (name == QLatin1String("Download 4 bit"))
+        k = std::make_unique<Download4Bit>();
+    else if (name == QLatin1String("Upload 8 bit Body Code"))
+        k = std::make_unique<UploadBody>();
+    else if (name == QLatin1String("Upload ICE version"))
+        k = std::make_unique<UploadVersion>();
+    else if (name == QLatin1String("read memory"))
+        k = std::make_unique<RamRead>();
+    else if (name == QLatin1String("write memory 2"))
+        k = std::make_unique<RamWrite>();
+    else if (name == QLatin1String("Upload LCD Run Once"))
+        k = std::make_unique<LcdOnce>();
+    else
+        k = std::make_unique<FunctionOnce>();
+    return k;
+}
+
+const QStringList kKinds = {QStringLiteral("Download 4 bit"), QStringLiteral("Upload 8 bit Body Code"),
+    QStringLiteral("Upload ICE version"), QStringLiteral("read memory"), QStringLiteral("write memory 2"),
+    QStringLiteral("Upload LCD Run Once"), QStringLiteral("Memory DATA Run Once")};
+
+} // namespace
+
+class TransferEndTable : public QObject {
+    Q_OBJECT
+private slots:
+    void ends_data()
+    {
+        korvan::test::addtransferrows(kKinds, [](const QString& name) {
+            const std::unique_ptr<Kind> k = makeKind(name);
+            return korvan::test::TransferFacts{k->frames, k->reads, k->bounded};
+        });
+    }
+    void ends()
+    {
+        QFETCH(QString, kind);
+        QFETCH(How, how);
+        const std::unique_ptr<Kind> k = makeKind(kind);
+        EndRig rig(k->mode, k->board);
+        k->prepare(rig);
+        if (QTest::currentTestFailed())
+            return;
+
+        int lostAt = 0;
+        const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
+        rig.board().setFaults(faults);
+        k->start(rig);
+        if (QTest::currentTestFailed())
+            return;
+        if (how == How::StopSilent) {
+            QVERIFY(rig.drive([&] { return !rig.board().frames().isEmpty(); }));
+            k->stop(rig);
+        } else if (how == How::NoAnswer) {
+            QVERIFY(rig.drive([&] {
+                if (!rig.board().frames().isEmpty())
+                    k->expire(rig);
+                return k->done(rig);
+            }));
+        }
+        QVERIFY(k->idle(rig));
+
+        // The bar: full only after a whole transfer.
+        const int bar = k->bar(rig);
+        if (how == How::Completed) {
+            QCOMPARE(bar, -1);
+            QCOMPARE(k->label(rig), k->fullLabel.isEmpty() ? k->label(rig) : k->fullLabel);
+        } else {
+            QVERIFY2(bar >= 0 && bar < 100, qPrintable(QString::number(bar)));
+        }
+        // One message in the command's own words; none for a whole
+        // transfer or a Stop.
+        const QStringList messages = k->messages(rig);
+        korvan::test::checkendmessages(how, messages, k->command);
+        if (QTest::currentTestFailed())
+            return;
+        if (how == How::LostFirst || how == How::LostMiddle || how == How::LostLast) {
+            QVERIFY(rig.board().dead());
+            QCOMPARE(rig.board().frames().size(), lostAt);
+        }
+        if (how == How::Short) {
+            QVERIFY2(messages.first().startsWith(k->command + QStringLiteral(": ")), qPrintable(messages.first()));
+            QVERIFY2(messages.first().contains(QStringLiteral("came short from the board")), qPrintable(messages.first()));
+        }
+        // The controls are back, and nothing goes out after the end.
+        QVERIFY(k->controlsBack(rig));
+        const int sent = int(rig.board().frames().size());
+        int ticks = 0;
+        rig.drive([&] { return ++ticks > 100; });
+        QCOMPARE(int(rig.board().frames().size()), sent);
+
+        // The next run goes through, without a restart.
+        if (how == How::Completed)
+            return;
+        rig.board().setFaults({});
+        rig.board().clearTranscript();
+        rig.prompter.clear();
+        rig.reported.clear();
+        k->start(rig);
+        QVERIFY(k->idle(rig));
+        QCOMPARE(k->bar(rig), -1);
+        QCOMPARE(k->messages(rig), QStringList());
+        QVERIFY(k->controlsBack(rig));
+    }
+
+    // One Stop ends the whole "ROM download to ICE board": the mask option
+    // download it stops is not followed by the queued 4-bit download, and
+    // the next command starts at once.
+    void aStopEndsTheQueuedChain()
+    {
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        rig.view.lists[QStringLiteral("maskwriteedit")] = {hexLine(0x0000, hexData("0102030405060708")),
+            QStringLiteral(":00000001FF")};
+        rig.view.lists[QStringLiteral("bit4writebox")] = {QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
+        boardsim::Faults silent;
+        silent.noAnswer = true;
+        rig.board().setFaults(silent);
+        rig.controller.flags().queuedchainstate = 0;
+        QVERIFY(rig.drive([&] { return rig.controller.worker(TransferThread::maskthread) != nullptr; }));
+        QVERIFY(rig.drive([&] { return !rig.board().frames().isEmpty(); }));
+        rig.controller.stopdownupClick();
+        QVERIFY(rig.runToEnd(TransferThread::maskthread));
+        int ticks = 0;
+        QVERIFY(rig.drive([&] { return ++ticks > 200; }));
+        QCOMPARE(rig.controller.worker(TransferThread::cpu4thread), nullptr);
+        QCOMPARE(rig.controller.flags().queuedchainstate.load(), -1);
+        QCOMPARE(rig.board().frames().size(), 1);
+        QVERIFY(rig.prompter.texts().isEmpty());
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("download4bit")));
+    }
+
+    // A chained command that is refused ends its chain: a later mask
+    // download, of whatever command, does not resume it.
+    void aRefusalEndsTheQueuedChain()
+    {
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        rig.view.lists[QStringLiteral("maskwriteedit")] = {hexLine(0x0000, hexData("0102030405060708")),
+            QStringLiteral(":00000001FF")};
+        rig.board().setMode(BoardMode::Normal);
+        rig.controller.flags().queuedchainstate = 0;
+        QVERIFY(rig.drive([&] { return rig.prompter.texts().size() == 1; }));
+        QCOMPARE(rig.controller.flags().queuedchainstate.load(), -1);
+        rig.board().setMode(BoardMode::Download);
+        rig.prompter.clear();
+        rig.controller.downloadmaskClick();
+        QVERIFY(rig.runToEnd(TransferThread::maskthread));
+        int ticks = 0;
+        QVERIFY(rig.drive([&] { return ++ticks > 100; }));
+        QCOMPARE(rig.controller.worker(TransferThread::cpu4thread), nullptr);
+    }
+};
+
+KORVAN_TEST_MAIN(TransferEndTable)
+#include "test_transfer_ends.moc"

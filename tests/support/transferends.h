@@ -1,0 +1,123 @@
+#pragma once
+// The ways a board transfer may end, as the tables of both programs'
+// transfers drive them on the simulated board: the rows a kind of transfer
+// takes and the board's faults that bring each end about.
+#include "support/testinstall.h"
+#include "tools/boardsim/boardmodel.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+
+namespace korvan::test {
+
+enum class TransferHow { Completed, StopSilent, LostFirst, LostMiddle, LostLast, Short, NoAnswer };
+
+} // namespace korvan::test
+
+Q_DECLARE_METATYPE(korvan::test::TransferHow)
+
+namespace korvan::test {
+
+// The ends a kind of transfer of `frames` frames takes: short replies only
+// for a read, no answer only where the transfer has a bound of its own, a
+// middle and a last frame only where there is more than one.
+inline QList<QPair<const char*, TransferHow>> transferhows(int frames, bool reads, bool bounded)
+{
+    QList<QPair<const char*, TransferHow>> out;
+    const QList<QPair<const char*, TransferHow>> all = {{"completed", TransferHow::Completed},
+        {"stop while the board is silent", TransferHow::StopSilent}, {"lost at the first frame", TransferHow::LostFirst},
+        {"lost at a middle frame", TransferHow::LostMiddle}, {"lost at the last frame", TransferHow::LostLast},
+        {"short replies", TransferHow::Short}, {"no answer", TransferHow::NoAnswer}};
+    for (const auto& row : all) {
+        if (row.second == TransferHow::Short && !reads)
+            continue;
+        if (row.second == TransferHow::NoAnswer && !bounded)
+            continue;
+        if ((row.second == TransferHow::LostMiddle || row.second == TransferHow::LostLast) && frames == 1)
+            continue;
+        out.append(row);
+    }
+    return out;
+}
+
+// The rows of a table over kinds of transfer and their ends (this shard's
+// share): "kind, end". facts(kind) gives a kind's frames, whether it reads
+// and whether it has a bound of its own.
+struct TransferFacts {
+    int frames = 1;
+    bool reads = false;
+    bool bounded = false;
+};
+inline void addtransferrows(const QStringList& kinds, const std::function<TransferFacts(const QString&)>& facts)
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<TransferHow>("how");
+    int row = 0;
+    for (const QString& kind : kinds) {
+        const TransferFacts f = facts(kind);
+        for (const auto& [label, how] : transferhows(f.frames, f.reads, f.bounded))
+            if (inShard(row++))
+                QTest::addRow("%s, %s", qPrintable(kind), label) << kind << how;
+    }
+}
+
+// The board's faults for an end; lostAt: the frame the board dies at (0:
+// it does not).
+inline boardsim::Faults transferfaults(TransferHow how, int frames, int* lostAt)
+{
+    boardsim::Faults faults;
+    *lostAt = 0;
+    switch (how) {
+    case TransferHow::Completed:
+        break;
+    case TransferHow::StopSilent:
+    case TransferHow::NoAnswer:
+        faults.noAnswer = true;
+        break;
+    case TransferHow::LostFirst:
+        *lostAt = 1;
+        break;
+    case TransferHow::LostMiddle:
+        *lostAt = frames / 2;
+        break;
+    case TransferHow::LostLast:
+        *lostAt = frames;
+        break;
+    case TransferHow::Short:
+        faults.shortReply = 3;
+        break;
+    }
+    if (*lostAt > 0)
+        faults.dieAfter = *lostAt;
+    return faults;
+}
+
+// The messages after an end: none after a whole transfer or a Stop; one
+// after any other end, which after a loss names the command and the loss.
+// (What a short or unanswered transfer says is each table's own check.)
+inline void checkendmessages(TransferHow how, const QStringList& messages, const QString& command)
+{
+    switch (how) {
+    case TransferHow::Completed:
+    case TransferHow::StopSilent:
+        QCOMPARE(messages, QStringList());
+        break;
+    case TransferHow::LostFirst:
+    case TransferHow::LostMiddle:
+    case TransferHow::LostLast:
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(command + QStringLiteral(": the serial port was lost")),
+            qPrintable(messages.first()));
+        break;
+    case TransferHow::Short:
+    case TransferHow::NoAnswer:
+        QCOMPARE(messages.size(), 1);
+        break;
+    }
+}
+
+} // namespace korvan::test
