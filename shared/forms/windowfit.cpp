@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -642,6 +643,34 @@ QSize comingSize(const QWidget* window)
     return asked.isValid() ? window->size().expandedTo(asked.toSize()) : window->size();
 }
 
+// Moves a window whose frame has the given size as little as it takes to
+// lie inside the available geometry (as far as its size allows).
+void moveInsideScreen(QWidget* window, const QRect& avail, const QSize& frame)
+{
+    // move() places the frame's corner.
+    const QPoint at = window->pos();
+    const int right = std::max(avail.left(), avail.left() + avail.width() - frame.width());
+    const int bottom = std::max(avail.top(), avail.top() + avail.height() - frame.height());
+    const int x = std::clamp(at.x(), avail.left(), right);
+    const int y = std::clamp(at.y(), avail.top(), bottom);
+    if (QPoint(x, y) != at)
+        window->move(x, y);
+}
+
+// The window at its size, moved inside the screen: for the places a window
+// system gives after the show, where the size is the program's.
+void keepInsideScreen(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->isMaximized() || window->isMinimized() || window->isFullScreen())
+        return;
+    const QRect avail = availableFor(window);
+    if (avail.isEmpty())
+        return;
+    const QMargins m = frameMargins(window);
+    const QSize size = comingSize(window);
+    moveInsideScreen(window, avail, QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom()));
+}
+
 // --- the application-wide filter ---------------------------------------------
 
 bool isFittedWindow(const QWidget* w)
@@ -672,17 +701,36 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (m_busy || !o->isWidgetType())
+        if (m_busy)
+            return false;
+        if (e->type() == QEvent::Expose && !m_opening.isEmpty()) {
+            if (auto* handle = qobject_cast<QWindow*>(o); handle && handle->isExposed())
+                reachedScreen(handle);
+            return false;
+        }
+        if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
         switch (e->type()) {
         case QEvent::Show:
             if (w->isWindow()) {
-                if (isFittedWindow(w))
+                if (isFittedWindow(w)) {
                     firstShow(w);
+                    opening(w)->onScreen = false;
+                }
             } else {
                 later(w->parentWidget());
             }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (w->isWindow() && w->isVisible() && !m_opening.isEmpty())
+                if (Opening* o = find(w))
+                    placedBySystem(*o);
+            break;
+        case QEvent::Hide:
+            if (w->isWindow())
+                forget(w);
             break;
         case QEvent::LayoutRequest:
             // A free control's text changed: its parent, which has no layout,
@@ -719,6 +767,58 @@ private:
         });
     }
 
+    // A window manager frames and places a window after its show, by its
+    // own rules, which may put the frame's edge off the screen: the window
+    // is kept inside the screen again from each place the window system
+    // reports until the window is on the screen in its frame. Moves after
+    // that are the user's. (Without a window manager the frame never comes:
+    // every move of a shown window is then the program's own.)
+    struct Opening {
+        QPointer<QWidget> window;
+        bool onScreen = false;
+    };
+
+    Opening* find(const QWidget* w)
+    {
+        for (Opening& o : m_opening)
+            if (o.window == w)
+                return &o;
+        return nullptr;
+    }
+
+    Opening* opening(QWidget* w)
+    {
+        forget(nullptr);
+        if (Opening* o = find(w))
+            return o;
+        m_opening.append({w, false});
+        return &m_opening.last();
+    }
+
+    // Drops the window, and any window deleted meanwhile.
+    void forget(const QWidget* w)
+    {
+        m_opening.removeIf([w](const Opening& o) { return !o.window || o.window == w; });
+    }
+
+    void reachedScreen(QWindow* handle)
+    {
+        for (Opening& o : m_opening)
+            if (o.window && o.window->windowHandle() == handle) {
+                o.onScreen = true;
+                placedBySystem(o);
+                return;
+            }
+    }
+
+    void placedBySystem(Opening& o)
+    {
+        QWidget* w = o.window;
+        run([w] { keepInsideScreen(w); });
+        if (o.onScreen && w->frameGeometry() != w->geometry())
+            forget(w);
+    }
+
     void later(QWidget* w)
     {
         QWidget* frame = frameOf(w);
@@ -749,6 +849,8 @@ private:
     }
 
     QList<QPointer<QWidget>> m_pending;
+    // Windows shown and not yet framed on the screen.
+    QList<Opening> m_opening;
     bool m_scheduled = false;
     bool m_busy = false;
 };
@@ -847,16 +949,9 @@ void keepOnScreen(QWidget* window)
         window->resize(size);
         window->setProperty(kAsked, size);
     }
-    const QSize frame(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
-    // move() places the frame's corner.
-    const QPoint at = window->pos();
-    const int right = std::max(avail.left(), avail.left() + avail.width() - frame.width());
-    const int bottom = std::max(avail.top(), avail.top() + avail.height() - frame.height());
-    const int x = std::clamp(at.x(), avail.left(), right);
-    const int y = std::clamp(at.y(), avail.top(), bottom);
-    if (QPoint(x, y) != at)
-        window->move(x, y);
+    moveInsideScreen(window, avail, QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom()));
 }
+
 
 void fitLongestLine(QWidget* edit)
 {

@@ -273,6 +273,38 @@ private slots:
         QTRY_VERIFY(avail.contains(big.frameGeometry()));
     }
 
+    // A window manager frames and places a window after its show, by its own
+    // rules (here: with its bottom edge below the screen's): until the
+    // window is on the screen in its frame, every place the window system
+    // reports is brought back inside the screen, at the window's size. Once
+    // it is framed on the screen, a move is the user's and stays.
+    void windowsPlacedAfterTheirShowStayInsideTheScreen()
+    {
+        korvan::installWindowFitting();
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        // Not framed yet (the offscreen platform frames a window at once;
+        // a window without a frame stands for one the window manager has
+        // not framed).
+        QWidget w(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        w.resize(745, 168);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.move(avail.left() + 20, avail.bottom() - 60);
+        QTRY_VERIFY(avail.contains(w.frameGeometry()));
+        QCOMPARE(w.size(), QSize(745, 168));
+        QCOMPARE(w.x(), avail.left() + 20);
+
+        QWidget framed;
+        framed.resize(745, 168);
+        framed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&framed));
+        QTRY_VERIFY(framed.frameGeometry() != framed.geometry());
+        framed.move(avail.left() + 20, avail.bottom() - 60);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(framed.pos(), QPoint(avail.left() + 20, avail.bottom() - 60));
+    }
+
     void longestLineShowsWhole()
     {
         QWidget w;
