@@ -6,6 +6,7 @@
 // test gives a clock of its own.
 #include "emudesk/icelink/objdownload.h"
 
+#include "support/heldrunflags.h"
 #include "support/boardports.h"
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
@@ -25,6 +26,7 @@
 namespace objtest {
 
 using namespace emudesk;
+using emudesk::test::HeldRunFlags;
 using boardsim::BoardMode;
 using boardsim::BoardModel;
 using korvan::ScriptedPrompter;
@@ -135,19 +137,6 @@ private:
     QHash<QString, bool> m_visible;
 };
 
-struct Flags {
-    std::atomic<int> assembleok{1}, resetdone{0}, resetbusy{0}, gobusy{0}, tracebusy{0}, stepbusy{0}, gorunning{0},
-        gothreadrunning{0}, tracerunning{0}, stoprequest{0}, steprefreshpending{0}, viewfocusrequest{0},
-        icenoresponse{0}, debugreadfailed{0}, firstresetdone{0}, bodytype1mode{0}, risc8bitmode{0}, lcdrunstop{1},
-        lcdcontinuousstop{1};
-    RunFlags view()
-    {
-        return RunFlags{assembleok, resetdone, resetbusy, gobusy, tracebusy, stepbusy, gorunning, gothreadrunning,
-            tracerunning, stoprequest, steprefreshpending, viewfocusrequest, icenoresponse, debugreadfailed,
-            firstresetdone, bodytype1mode, risc8bitmode, lcdrunstop, lcdcontinuousstop};
-    }
-};
-
 class Host : public ObjTransferHost {
 public:
     explicit Host(ModelView& view) : m_view(view) {}
@@ -235,7 +224,7 @@ struct Rig {
     std::shared_ptr<BoardModel> board;
     RecordingIceErrorSink errors;
     ModelView view;
-    Flags flags;
+    HeldRunFlags flags{HeldRunFlags::Start{.assembleok = 1}};
     RunControl rc;
     std::atomic<int> checked8{0}, checked4{0};
     Host host;

@@ -5,6 +5,7 @@
 #include "emudesk/icelink/hexobjects.h"
 #include "emudesk/icelink/objdownload.h"
 #include "boardwords.h"
+#include "support/heldrunflags.h"
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 using namespace emudesk;
+using emudesk::test::HeldRunFlags;
 using boardsim::BoardMode;
 using korvan::ScriptedPrompter;
 
@@ -119,19 +121,6 @@ public:
     QStringList temp;
 };
 
-struct Flags {
-    std::atomic<int> assembleok{1}, resetdone{0}, resetbusy{0}, gobusy{0}, tracebusy{0}, stepbusy{0}, gorunning{0},
-        gothreadrunning{0}, tracerunning{0}, stoprequest{0}, steprefreshpending{0}, viewfocusrequest{0},
-        icenoresponse{0}, debugreadfailed{0}, firstresetdone{0}, bodytype1mode{0}, risc8bitmode{0}, lcdrunstop{1},
-        lcdcontinuousstop{1};
-    RunFlags view()
-    {
-        return RunFlags{assembleok, resetdone, resetbusy, gobusy, tracebusy, stepbusy, gorunning, gothreadrunning,
-            tracerunning, stoprequest, steprefreshpending, viewfocusrequest, icenoresponse, debugreadfailed,
-            firstresetdone, bodytype1mode, risc8bitmode, lcdrunstop, lcdcontinuousstop};
-    }
-};
-
 // A project folder with a compiler's files, the simulated board and the
 // commands over a FakeHost.
 struct Rig {
@@ -180,7 +169,7 @@ struct Rig {
     boardsim::InProcessBoards boards;
     RecordingIceErrorSink errors;
     RecordingIceView view;
-    Flags flags;
+    HeldRunFlags flags{HeldRunFlags::Start{.assembleok = 1}};
     RunControl rc;
     std::atomic<int> c8{0}, c4{0};
     NoObjHost objhost;

@@ -3,6 +3,7 @@
 // socket, the control connection stops the target and reads the frames.
 #include "link/frames.h"
 #include "emudesk/icelink/runcontrol.h"
+#include "support/heldrunflags.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
 #include "support/testinstall.h"
@@ -14,21 +15,9 @@
 #include <QtTest>
 
 using namespace emudesk;
+using emudesk::test::HeldRunFlags;
 
 namespace {
-
-struct Flags {
-    std::atomic<int> assembleok{1}, resetdone{1}, resetbusy{0}, gobusy{0}, tracebusy{0}, stepbusy{0}, gorunning{0},
-        gothreadrunning{0}, tracerunning{0}, stoprequest{0}, steprefreshpending{0}, viewfocusrequest{0},
-        icenoresponse{0}, debugreadfailed{0}, firstresetdone{1}, bodytype1mode{0}, risc8bitmode{0}, lcdrunstop{1},
-        lcdcontinuousstop{1};
-    RunFlags view()
-    {
-        return RunFlags{assembleok, resetdone, resetbusy, gobusy, tracebusy, stepbusy, gorunning, gothreadrunning,
-            tracerunning, stoprequest, steprefreshpending, viewfocusrequest, icenoresponse, debugreadfailed,
-            firstresetdone, bodytype1mode, risc8bitmode, lcdrunstop, lcdcontinuousstop};
-    }
-};
 
 // An icesim process with its socket in a private folder; KORVAN_COM1 points
 // at it while the object lives.
@@ -90,7 +79,7 @@ private slots:
     {
         Icesim sim;
         QVERIFY(sim.ready());
-        Flags flags;
+        HeldRunFlags flags{HeldRunFlags::Start{.assembleok = 1, .resetdone = 1, .firstresetdone = 1}};
         RecordingIceView view;
         RecordingIceErrorSink errors;
         RunControl rc(korvan::Clock::system(), flags.view(), view, errors);

@@ -10,6 +10,7 @@
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/icelink/runcontrol.h"
 #include "shared/textfile.h"
+#include "support/heldrunflags.h"
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
@@ -26,6 +27,7 @@
 #include <thread>
 
 using namespace emudesk;
+using emudesk::test::HeldRunFlags;
 using boardsim::BoardMode;
 using boardsim::BoardModel;
 using boardsim::Faults;
@@ -57,19 +59,6 @@ public:
     void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
 };
 
-struct Flags {
-    std::atomic<int> assembleok{0}, resetdone{0}, resetbusy{0}, gobusy{0}, tracebusy{0}, stepbusy{0}, gorunning{0},
-        gothreadrunning{0}, tracerunning{0}, stoprequest{0}, steprefreshpending{0}, viewfocusrequest{0},
-        icenoresponse{0}, debugreadfailed{0}, firstresetdone{0}, bodytype1mode{0}, risc8bitmode{0}, lcdrunstop{1},
-        lcdcontinuousstop{1};
-    RunFlags view()
-    {
-        return RunFlags{assembleok, resetdone, resetbusy, gobusy, tracebusy, stepbusy, gorunning, gothreadrunning,
-            tracerunning, stoprequest, steprefreshpending, viewfocusrequest, icenoresponse, debugreadfailed,
-            firstresetdone, bodytype1mode, risc8bitmode, lcdrunstop, lcdcontinuousstop};
-    }
-};
-
 struct Rig {
     explicit Rig(BoardMode mode = BoardMode::Normal, korvan::Clock* clockOverride = nullptr)
         : boards(mode), board(boards.shared(1)), rc(clockOverride ? *clockOverride : clock, flags.view(), view, errors)
@@ -96,7 +85,7 @@ struct Rig {
     std::shared_ptr<BoardModel> board;
     RecordingIceErrorSink errors;
     RecordingIceView view;
-    Flags flags;
+    HeldRunFlags flags;
     RunControl rc;
 };
 

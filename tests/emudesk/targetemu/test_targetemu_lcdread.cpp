@@ -13,6 +13,7 @@
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/targetemu/lcdreader.h"
 #include "shared/treefile.h"
+#include "support/heldrunflags.h"
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
@@ -34,19 +35,6 @@ using boardsim::Space;
 Q_DECLARE_METATYPE(emudesk::StopMember)
 
 namespace {
-
-struct Flags {
-    std::atomic<int> assembleok{0}, resetdone{0}, resetbusy{0}, gobusy{0}, tracebusy{0}, stepbusy{0}, gorunning{0},
-        gothreadrunning{0}, tracerunning{0}, stoprequest{0}, steprefreshpending{0}, viewfocusrequest{0},
-        icenoresponse{0}, debugreadfailed{0}, firstresetdone{0}, bodytype1mode{0}, risc8bitmode{0}, lcdrunstop{1},
-        lcdcontinuousstop{1};
-    RunFlags view()
-    {
-        return RunFlags{assembleok, resetdone, resetbusy, gobusy, tracebusy, stepbusy, gorunning, gothreadrunning,
-            tracerunning, stoprequest, steprefreshpending, viewfocusrequest, icenoresponse, debugreadfailed,
-            firstresetdone, bodytype1mode, risc8bitmode, lcdrunstop, lcdcontinuousstop};
-    }
-};
 
 // Records every change with the clock time it was posted at.
 class TimedView : public RecordingIceView {
@@ -131,7 +119,7 @@ struct Rig {
     std::shared_ptr<BoardModel> board;
     RecordingIceErrorSink errors;
     TimedView view;
-    Flags flags;
+    HeldRunFlags flags;
     RunControl rc;
     LcdReader reader;
     std::mutex mutex;
