@@ -657,9 +657,10 @@ void moveInsideScreen(QWidget* window, const QRect& avail, const QSize& frame)
         window->move(x, y);
 }
 
-// The window at its size, moved inside the screen: for the places a window
-// system gives after the show, where the size is the program's.
-void keepInsideScreen(QWidget* window)
+// Moves a top-level window inside the available geometry of its screen
+// and, when asked to, first makes one that is larger smaller. The places a
+// window system gives after the show keep the program's size.
+void placeInsideScreen(QWidget* window, bool shrink)
 {
     if (!window || !window->isWindow() || window->isMaximized() || window->isMinimized() || window->isFullScreen())
         return;
@@ -667,7 +668,17 @@ void keepInsideScreen(QWidget* window)
     if (avail.isEmpty())
         return;
     const QMargins m = frameMargins(window);
-    const QSize size = comingSize(window);
+    QSize size = comingSize(window);
+    if (shrink) {
+        size = size.expandedTo(window->minimumSize());
+        const int maxWidth = avail.width() - m.left() - m.right();
+        const int maxHeight = avail.height() - m.top() - m.bottom();
+        if (size.width() > maxWidth || size.height() > maxHeight) {
+            size = size.boundedTo(QSize(maxWidth, maxHeight)).expandedTo(window->minimumSize());
+            window->resize(size);
+            window->setProperty(kAsked, size);
+        }
+    }
     moveInsideScreen(window, avail, QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom()));
 }
 
@@ -814,7 +825,7 @@ private:
     void placedBySystem(Opening& o)
     {
         QWidget* w = o.window;
-        run([w] { keepInsideScreen(w); });
+        run([w] { placeInsideScreen(w, false); });
         if (o.onScreen && w->frameGeometry() != w->geometry())
             forget(w);
     }
@@ -935,21 +946,7 @@ void showThenHideOffScreen(QWidget* window)
 
 void keepOnScreen(QWidget* window)
 {
-    if (!window || !window->isWindow() || window->isMaximized() || window->isMinimized() || window->isFullScreen())
-        return;
-    const QRect avail = availableFor(window);
-    if (avail.isEmpty())
-        return;
-    const QMargins m = frameMargins(window);
-    const int maxWidth = avail.width() - m.left() - m.right();
-    const int maxHeight = avail.height() - m.top() - m.bottom();
-    QSize size = comingSize(window).expandedTo(window->minimumSize());
-    if (size.width() > maxWidth || size.height() > maxHeight) {
-        size = size.boundedTo(QSize(maxWidth, maxHeight)).expandedTo(window->minimumSize());
-        window->resize(size);
-        window->setProperty(kAsked, size);
-    }
-    moveInsideScreen(window, avail, QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom()));
+    placeInsideScreen(window, true);
 }
 
 
