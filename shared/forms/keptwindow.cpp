@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QCoreApplication>
 #include <QHideEvent>
+#include <QShowEvent>
 
 namespace korvan {
 
 namespace {
+
+constexpr char kClosed[] = "korvanClosedByItsUser";
 
 // The sub-window an MDI area makes around a plain widget deletes itself and
 // the widget when it is closed; this one is only hidden. Its close still
@@ -32,7 +34,13 @@ protected:
                 return;
             }
         }
+        setProperty(kClosed, true);
         event->accept();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        setProperty(kClosed, false);
+        QMdiSubWindow::showEvent(event);
     }
     void hideEvent(QHideEvent* event) override
     {
@@ -51,6 +59,11 @@ void keepOnClose(QWidget* window)
 {
     if (window)
         window->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+bool isClosedKeptWindow(const QWidget* window)
+{
+    return window && window->isHidden() && window->property(kClosed).toBool();
 }
 
 QMdiSubWindow* addKeptSubWindow(QMdiArea* area, QWidget* form)

@@ -1,6 +1,7 @@
 #include "shared/forms/windowfit.h"
 
 #include "shared/forms/controltext.h"
+#include "shared/forms/keptwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -487,8 +488,13 @@ void fitMdiArea(QMdiArea* mdi)
 {
     QList<Free> items;
     for (QMdiSubWindow* sub : mdi->subWindowList()) {
-        if (sub->isHidden())
+        if (sub->isHidden()) {
+            // A window its user closed holds its place: the windows beside
+            // it neither shrink nor move into it.
+            if (isClosedKeptWindow(sub) && !sub->isMaximized() && !sub->isMinimized())
+                items.append({sub, designOf(sub), sub->size(), {}});
             continue;
+        }
         if (sub->isMaximized() || sub->isMinimized()) {
             fitFrame(sub);
             continue;

@@ -2,6 +2,7 @@
 // text whole without letting controls run into each other, keeps columns
 // and rows aligned, follows texts changed later and keeps windows on the
 // screen; the check finds what is still cut.
+#include "shared/forms/keptwindow.h"
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 
@@ -210,6 +211,49 @@ private slots:
         QVERIFY(a->width() > 150);
         QVERIFY(b->x() >= a->geometry().right());
         QVERIFY(mdi->viewport()->rect().contains(b->geometry()));
+    }
+
+    // A child window its user closed keeps its place until it is back: the
+    // windows laid out with it (one below that grew with it, one beside it
+    // that moved along) stay as they were, and it comes back where it was.
+    void aClosedChildWindowKeepsItsPlace()
+    {
+        korvan::installWindowFitting();
+        QMainWindow main;
+        auto* mdi = new QMdiArea(&main);
+        main.setCentralWidget(mdi);
+        main.setGeometry(10, 10, 700, 400);
+        auto* top = new QWidget;
+        label(top, "wide", "a text much longer than its window", QRect(8, 8, 100, 18));
+        QMdiSubWindow* a = korvan::addKeptSubWindow(mdi, top);
+        a->setGeometry(0, 0, 150, 150);
+        QMdiSubWindow* b = korvan::addKeptSubWindow(mdi, new QLabel(QStringLiteral("below")));
+        b->setGeometry(0, 150, 150, 150);
+        QMdiSubWindow* c = korvan::addKeptSubWindow(mdi, new QLabel(QStringLiteral("beside")));
+        c->setGeometry(150, 0, 150, 300);
+        for (QMdiSubWindow* sub : {a, b, c})
+            sub->show();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_COMPARE(cutTexts(&main), QStringList());
+        QVERIFY(c->x() > 150);
+        const QRect was = a->geometry();
+        const QRect below = b->geometry();
+        const QRect beside = c->geometry();
+
+        a->close();
+        QVERIFY(a->isHidden());
+        korvan::fitWindow(&main);
+        QCoreApplication::processEvents();
+        QCOMPARE(b->geometry(), below);
+        QCOMPARE(c->geometry(), beside);
+
+        a->show();
+        korvan::fitWindow(&main);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->geometry(), was);
+        QCOMPARE(c->geometry(), beside);
+        QCOMPARE(cutTexts(&main), QStringList());
     }
 
     void headingsWiden()
