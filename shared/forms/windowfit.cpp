@@ -787,9 +787,9 @@ private:
     // A window manager frames and places a window after its show, by its
     // own rules, which may put the frame's edge off the screen: the window
     // is kept inside the screen again from each place the window system
-    // reports until the window is on the screen in its frame. Moves after
-    // that are the user's. (Without a window manager the frame never comes:
-    // every move of a shown window is then the program's own.)
+    // reports until the window is on the screen in its frame (or, where no
+    // frame comes, until the first place reported after it reached the
+    // screen). Moves after that are the user's or the program's.
     struct Opening {
         QPointer<QWidget> window;
         bool onScreen = false;
@@ -822,8 +822,15 @@ private:
     {
         for (Opening& o : m_opening)
             if (o.window && o.window->windowHandle() == handle) {
-                o.onScreen = true;
-                placedBySystem(o);
+                QWidget* w = o.window;
+                run([w] { placeInsideScreen(w, false); });
+                // Framed on the screen: placed for good. Otherwise the
+                // window manager's frame and place may still follow, as the
+                // next report.
+                if (w->frameGeometry() != w->geometry())
+                    forget(w);
+                else
+                    o.onScreen = true;
                 return;
             }
     }
@@ -832,7 +839,10 @@ private:
     {
         QWidget* w = o.window;
         run([w] { placeInsideScreen(w, false); });
-        if (o.onScreen && w->frameGeometry() != w->geometry())
+        // The first place reported once the window is on the screen is the
+        // last the window system gives by itself (where no frame ever comes
+        // too): later moves are the user's or the program's.
+        if (o.onScreen)
             forget(w);
     }
 

@@ -319,9 +319,10 @@ private slots:
 
     // A window manager frames and places a window after its show, by its own
     // rules (here: with its bottom edge below the screen's): until the
-    // window is on the screen in its frame, every place the window system
-    // reports is brought back inside the screen, at the window's size. Once
-    // it is framed on the screen, a move is the user's and stays.
+    // window is on the screen in its frame (or, with no frame, until its
+    // first place after reaching the screen), every place the window system
+    // reports is brought back inside the screen, at the window's size. After
+    // that a move is the user's and stays.
     void windowsPlacedAfterTheirShowStayInsideTheScreen()
     {
         korvan::installWindowFitting();
@@ -337,6 +338,13 @@ private slots:
         QTRY_VERIFY(avail.contains(w.frameGeometry()));
         QCOMPARE(w.size(), QSize(745, 168));
         QCOMPARE(w.x(), avail.left() + 20);
+        // That was its last place from the window system: a later move is
+        // the user's or the program's and stays.
+        const QPoint asked(avail.left() + 30, avail.bottom() - 60);
+        w.move(asked);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.pos(), asked);
 
         QWidget framed;
         framed.resize(745, 168);
