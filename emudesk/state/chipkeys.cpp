@@ -38,11 +38,13 @@ QString selectTreePath()
 
 bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
 {
-    QString error;
-    if (state.selecttree.save(selectTreePath(), &error))
-        return true;
-    korvan::prompts::saveFailed(prompter, error);
-    return false;
+    return state.toldtreesaves.save(state.selecttree, selectTreePath(), prompter);
+}
+
+bool saveProjectTree(
+    EmudeskState& state, korvan::Prompter& prompter, const korvan::Tree& tree, const QString& key, const QString& path)
+{
+    return state.toldtreesaves.save(tree, dataPath(state, key, path), prompter);
 }
 
 korvan::DataPath dataPath(const EmudeskState& state, const QString& key, const QString& path)
