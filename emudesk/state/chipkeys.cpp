@@ -50,9 +50,13 @@ bool saveProjectTree(
 korvan::DataPath dataPath(const EmudeskState& state, const QString& key, const QString& path)
 {
     const korvan::TreeNode* chip = state.selectedchipnode;
-    return {key, path,
-        {chip ? korvan::keyValue(chip, QStringLiteral("filepath")) : QString(), korvan::folderPart(state.programfilepath),
-            korvan::folderPart(state.hexcodefileinctext)}};
+    QStringList folders = {
+        chip ? korvan::keyValue(chip, QStringLiteral("filepath")) : QString(), korvan::folderPart(state.programfilepath)};
+    // The chip's "hexcode file in c" is read for every chip; its folder is a
+    // project folder only while the C project is the one loaded.
+    if (state.clanguagebuttontext == QLatin1String("true"))
+        folders.append(korvan::folderPart(state.hexcodefileinctext));
+    return {key, path, folders};
 }
 
 } // namespace emudesk

@@ -3,6 +3,7 @@
 // recording view on a copy of the demo installation.
 #include "emudesk/shell/embedded.h"
 #include "emudesk/shell/startup.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/state/windowplaces.h"
 
 #include "support/manualclock.h"
@@ -343,6 +344,44 @@ private slots:
         QVERIFY(readChipKeys(state).isEmpty());
         QCOMPARE(state.programfilepath, path);
         QCOMPARE(state.asmfilepath, path);
+    }
+
+    // The folders a path that a key names may be written in: the chip's
+    // "filepath" and the loaded program's folder always, the folder of
+    // "hexcode file in c" (read for every chip) only in C mode.
+    void projectFolders_data()
+    {
+        QTest::addColumn<QString>("cbutton");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        const QString hex = QStringLiteral("/elsewhere/chex/blink.rom");
+        const QString chipFolder = QStringLiteral("/projects/kx/blink.rom");
+        const QString program = QStringLiteral("/sources/kx/blink.rom");
+        QTest::newRow("HEX folder, C mode") << "true" << hex << true;
+        QTest::newRow("HEX folder, no C mode") << "false" << hex << false;
+        QTest::newRow("HEX folder, no C key") << "" << hex << false;
+        QTest::newRow("filepath, no C mode") << "false" << chipFolder << true;
+        QTest::newRow("program folder, no C mode") << "false" << program << true;
+        QTest::newRow("program folder, C mode") << "true" << program << true;
+        QTest::newRow("elsewhere, C mode") << "true" << "/other/blink.rom" << false;
+    }
+    void projectFolders()
+    {
+        QFETCH(QString, cbutton);
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        Tree tree;
+        EmudeskState state;
+        QList<QPair<QString, QString>> keys = {{"filepath", "/projects/kx/"},
+            {"hexcode file in c", "/elsewhere/chex/blink.hex"}, {"clanguage button", cbutton}};
+        chipWith(tree, keys, state);
+        readChipKeys(state);
+        state.programfilepath = QStringLiteral("/sources/kx/blink.asm");
+        QCOMPARE(state.hexcodefileinctext, QStringLiteral("/elsewhere/chex/blink.hex"));
+        const QString why = korvan::dataPathRefusal(dataPath(state, QStringLiteral("fileload"), target));
+        QVERIFY2(why.isEmpty() == written, qPrintable(why));
+        if (!written)
+            QVERIFY(why.contains(QStringLiteral("\"fileload\" names a place outside")));
     }
 
     void numbersThatAreNotNumbers()
