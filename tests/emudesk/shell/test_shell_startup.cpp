@@ -14,7 +14,9 @@
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace emudesk;
 using korvan::ScriptedPrompter;
@@ -352,33 +354,36 @@ private slots:
     void projectFolders_data()
     {
         QTest::addColumn<QString>("cbutton");
-        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("target");  // below the test's folder
         QTest::addColumn<bool>("written");
-        const QString hex = QStringLiteral("/elsewhere/chex/blink.rom");
-        const QString chipFolder = QStringLiteral("/projects/kx/blink.rom");
-        const QString program = QStringLiteral("/sources/kx/blink.rom");
-        QTest::newRow("HEX folder, C mode") << "true" << hex << true;
-        QTest::newRow("HEX folder, no C mode") << "false" << hex << false;
-        QTest::newRow("HEX folder, no C key") << "" << hex << false;
-        QTest::newRow("filepath, no C mode") << "false" << chipFolder << true;
-        QTest::newRow("program folder, no C mode") << "false" << program << true;
-        QTest::newRow("program folder, C mode") << "true" << program << true;
-        QTest::newRow("elsewhere, C mode") << "true" << "/other/blink.rom" << false;
+        QTest::newRow("HEX folder, C mode") << "true" << "elsewhere/chex/blink.rom" << true;
+        QTest::newRow("HEX folder, no C mode") << "false" << "elsewhere/chex/blink.rom" << false;
+        QTest::newRow("HEX folder, no C key") << "" << "elsewhere/chex/blink.rom" << false;
+        QTest::newRow("filepath, no C mode") << "false" << "projects/kx/blink.rom" << true;
+        QTest::newRow("program folder, no C mode") << "false" << "sources/kx/blink.rom" << true;
+        QTest::newRow("program folder, C mode") << "true" << "sources/kx/blink.rom" << true;
+        QTest::newRow("elsewhere, C mode") << "true" << "other/blink.rom" << false;
     }
     void projectFolders()
     {
         QFETCH(QString, cbutton);
         QFETCH(QString, target);
         QFETCH(bool, written);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* folder : {"projects/kx", "sources/kx", "elsewhere/chex", "other"})
+            QVERIFY(QDir(dir.path()).mkpath(QLatin1String(folder)));
         Tree tree;
         EmudeskState state;
-        QList<QPair<QString, QString>> keys = {{"filepath", "/projects/kx/"},
-            {"hexcode file in c", "/elsewhere/chex/blink.hex"}, {"clanguage button", cbutton}};
-        chipWith(tree, keys, state);
+        chipWith(tree,
+            {{"filepath", dir.filePath(QStringLiteral("projects/kx"))},
+                {"hexcode file in c", dir.filePath(QStringLiteral("elsewhere/chex/blink.hex"))},
+                {"clanguage button", cbutton}},
+            state);
         readChipKeys(state);
-        state.programfilepath = QStringLiteral("/sources/kx/blink.asm");
-        QCOMPARE(state.hexcodefileinctext, QStringLiteral("/elsewhere/chex/blink.hex"));
-        const QString why = korvan::dataPathRefusal(dataPath(state, QStringLiteral("fileload"), target));
+        state.programfilepath = dir.filePath(QStringLiteral("sources/kx/blink.asm"));
+        QCOMPARE(state.hexcodefileinctext, dir.filePath(QStringLiteral("elsewhere/chex/blink.hex")));
+        const QString why = korvan::dataPathRefusal(dataPath(state, QStringLiteral("fileload"), dir.filePath(target)));
         QVERIFY2(why.isEmpty() == written, qPrintable(why));
         if (!written)
             QVERIFY(why.contains(QStringLiteral("\"fileload\" names a place outside")));
