@@ -95,6 +95,12 @@ struct CDesk {
         desk->pmainwin->systemtimer()->stop();
         settle();
     }
+    // The C options window, opened by the program window's button.
+    Tpcconfigure* openOptions() const
+    {
+        desk->pprogram->findChild<QPushButton*>(QStringLiteral("optionincbutton"))->click();
+        return desk->pcconfigure;
+    }
     QString file(const char* name) const { return inst.path(QStringLiteral("SAMPLES/chex/") + QLatin1String(name)); }
     QStringList lines(const char* name) const
     {
@@ -625,8 +631,7 @@ private slots:
     {
         CDesk d;
         d.start();
-        Tpcconfigure* o = d.desk->pcconfigure;
-        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("optionincbutton"))->click();
+        Tpcconfigure* o = d.openOptions();
         QVERIFY(o->isVisible());
 
         o->listfileoption(0)->click();
@@ -675,8 +680,7 @@ private slots:
     {
         CDesk d;
         d.start();
-        Tpcconfigure* o = d.desk->pcconfigure;
-        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("optionincbutton"))->click();
+        Tpcconfigure* o = d.openOptions();
         QVERIFY(o->isVisible());
         const QString names = d.file("blinknametree.dat");
         const QByteArray kept = d.inst.read(QStringLiteral("SAMPLES/chex/blinknametree.dat"));
@@ -724,8 +728,7 @@ private slots:
     {
         CDesk d;
         d.start();
-        Tpcconfigure* o = d.desk->pcconfigure;
-        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("optionincbutton"))->click();
+        Tpcconfigure* o = d.openOptions();
         const QString select = d.inst.path(QStringLiteral("icselect.dat"));
         QVERIFY(QFile::remove(select) && QDir().mkdir(select));
         d.prompter.clear();
