@@ -1,4 +1,5 @@
 #include "chip/romtext/rombuilder.h"
+#include "chip/romtext/chipkinds.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -60,7 +61,7 @@ RomBuildResult buildRomText(const RomBuildInput& in)
 
     // Touch-pad chips carry their function number and checksum in the
     // option text.
-    if (t == 40 || t == 42 || in.touchprogramonvalue == QLatin1String("true")) {
+    if (korvan::touchPadOptionChip(t, in.touchprogramonvalue)) {
         int first = -1;
         if (t == 40)
             first = 9;

@@ -44,7 +44,7 @@ void HexDownload::warn(const QString& caption, const QString& path)
 
 korvan::DataPath HexDownload::besideHex(const QString& extension)
 {
-    return {QStringLiteral("hexcode file in c"), heximportbase(hexfile()) + extension, m_host.projectfolders()};
+    return besidehex(hexdatapath(hexfile(), m_host.projectfolders()), extension);
 }
 
 void HexDownload::save(const korvan::DataPath& path, const QStringList& lines)
@@ -131,8 +131,7 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
         m_host.settransform({}, {});
         m_host.showpage(false);
         const QString hex = hexfile();
-        const HexTransformFiles r = transformhexfile(
-            {QStringLiteral("hexcode file in c"), hex, m_host.projectfolders()}, m_host.dataromranges());
+        const HexTransformFiles r = transformhexfile(hexdatapath(hex, m_host.projectfolders()), m_host.dataromranges());
         switch (r.status) {
         case HexTransformFiles::Done:
             f.hextransformok = r.ok ? 1 : 0;

@@ -239,14 +239,21 @@ QString heximportbase(const QString& hexpath)
     return korvan::withoutExtension(hexpath);
 }
 
+korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectFolders)
+{
+    return {QStringLiteral("hexcode file in c"), hexpath, projectFolders};
+}
+
+korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension)
+{
+    return {hex.key, heximportbase(korvan::localDataPath(hex)) + extension, hex.projectFolders};
+}
+
 HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRanges& ranges)
 {
     HexTransformFiles out;
     QStringList lines;
     const QString hexpath = korvan::localDataPath(hex);
-    const auto beside = [&](const QString& extension) {
-        return korvan::DataPath{hex.key, heximportbase(hexpath) + extension, hex.projectFolders};
-    };
     if (!korvan::readTextLines(hexpath, lines)) {
         out.status = HexTransformFiles::HexMissing;
         return out;
@@ -256,13 +263,13 @@ HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRan
     out.report = t.report().split(QLatin1Char('\n'));
     if (!out.report.isEmpty() && out.report.last().isEmpty())
         out.report.removeLast();
-    if (!korvan::writeTextLines(beside(QStringLiteral(".tra")), out.report, &out.reportError)) {
+    if (!korvan::writeTextLines(besidehex(hex, QStringLiteral(".tra")), out.report, &out.reportError)) {
         out.status = HexTransformFiles::ReportFailed;
         return out;
     }
     out.ok = t.ok();
     out.transformed = t.transformed();
-    korvan::writeTextLines(beside(QStringLiteral(".ins")), out.transformed, &out.insError);
+    korvan::writeTextLines(besidehex(hex, QStringLiteral(".ins")), out.transformed, &out.insError);
     return out;
 }
 

@@ -84,6 +84,12 @@ private:
 // extension + ".tra", ".ins", ".obj", ".opt" (a name without an extension
 // is kept whole).
 QString heximportbase(const QString& hexpath);
+// The HEX file as the chip's "hexcode file in c" names it (or a load chose
+// it), with the folders the files beside it may be written in.
+korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectFolders);
+// The file beside the HEX file named after it with extension: a path of the
+// HEX file's key, written only inside the same folders.
+korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension);
 
 struct HexTransformFiles {
     enum Status {

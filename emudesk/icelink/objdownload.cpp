@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/otptransfer.h"
+#include "chip/romtext/chipkinds.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -58,7 +59,7 @@ ObjTransfer::Start ObjTransfer::menuobjdownloadClick()
     const ChipFacts chip = m_host.prepare();
     // Every way to the download comes here (F1, the tool button, this
     // window's item, "Assembler & Download"): each says why it sends nothing.
-    if (downloadedByProgrammer(chip.chiptype, m_host.chipkey(QStringLiteral("touchprogramon")).value_or(QString()))) {
+    if (korvan::downloadedByProgrammer(chip.chiptype, m_host.chipkey(QStringLiteral("touchprogramon")).value_or(QString()))) {
         m_prompter.messageBox(korvan::Prompter::Information, objtexts::byProgrammerCaption, objtexts::byProgrammer,
             korvan::Prompter::Ok);
         return Start::Refused;

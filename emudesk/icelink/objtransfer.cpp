@@ -15,20 +15,6 @@ namespace emudesk {
 
 // ---- texts -----------------------------------------------------------------------
 
-bool downloadedByProgrammer(int chiptype, const QString& touchprogramon)
-{
-    switch (chiptype) {
-    case 19:
-    case 36:
-    case 38:
-    case 39:
-    case 40:
-        return true;
-    default:
-        return touchprogramon == QLatin1String("true");
-    }
-}
-
 namespace objtexts {
 
 QString badWordLine(int line, const QString& text)

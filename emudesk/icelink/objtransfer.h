@@ -80,14 +80,6 @@ inline const QString iceversionprogress = QStringLiteral("iceversionprogress");
 inline const QString iceversionlabel = QStringLiteral("iceversionlabel");
 } // namespace versionctl
 
-// ---- which chips the IDE downloads ------------------------------------------------
-
-// The fixed-option chips (types 19, 36, 38, 39) and the touch-pad chips (type
-// 40, or "touchprogramon" "true"): the programmer downloads them, with the
-// options their customer option file or the touch-pad tool set. The IDE
-// assembles them but sends no object of its own.
-bool downloadedByProgrammer(int chiptype, const QString& touchprogramon);
-
 // ---- texts ----------------------------------------------------------------------
 
 namespace objtexts {

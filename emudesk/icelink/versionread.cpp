@@ -71,10 +71,14 @@ VersionRead::Start VersionRead::subuploadiceordownloadversionClick(const Version
 {
     if (m_running.load())
         return Start::Running;
+    IceView& view = m_rc.view();
+    // A refusal would otherwise stand beside the last read's full bar and
+    // length, as if the board had just answered.
+    view.post({UiChange::setValue(icewin::pversionup, versionctl::iceversionupprogress, 0),
+        UiChange::setText(icewin::pversionup, versionctl::iceversionuplabel, QStringLiteral("0H"))});
     const RunFlags& f = m_rc.flags();
     if (!(f.lcdrunstop.load() == 1 && f.lcdcontinuousstop.load() == 1))
         return Start::LcdReading;
-    IceView& view = m_rc.view();
     view.post(UiChange::front(icewin::pversionup, kSheet));
     IceLink& link = m_rc.link();
     link.ensureiceport();

@@ -2,7 +2,7 @@
 
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/embedded.h"
-#include "emudesk/icelink/objtransfer.h"
+#include "chip/romtext/chipkinds.h"
 
 #include "shared/clock.h"
 #include "shared/installfolder.h"
@@ -210,11 +210,6 @@ bool traceRamLayout(IceMode mode)
     return mode != IceMode::Body8Table;
 }
 
-bool isTouchPadChip(int chiptype, const QString& touchprogramontext)
-{
-    return downloadedByProgrammer(chiptype, touchprogramontext);
-}
-
 ControlChanges menuChangesByChip(int chiptype, const QString& touchprogramontext)
 {
     // The File menu stays: its Exit is the way out of the IDE, and the C
@@ -223,7 +218,7 @@ ControlChanges menuChangesByChip(int chiptype, const QString& touchprogramontext
     // together); for these chips the download itself says why it sends
     // nothing.
     ControlChanges out;
-    if (isTouchPadChip(chiptype, touchprogramontext)) {
+    if (korvan::downloadedByProgrammer(chiptype, touchprogramontext)) {
         for (const char* name : {"assemblermenu", "menuedit", "menubreakpoint", "menurun", "menuwindow",
                  "menuconfigure"})
             out.append(CC::enable(win::pmainwin, QLatin1String(name), false));

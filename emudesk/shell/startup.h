@@ -81,7 +81,6 @@ ControlChanges registerLayout(IceMode mode);
 bool traceRamLayout(IceMode mode);
 
 // Step 21: menus by chip type and "touchprogramon".
-bool isTouchPadChip(int chiptype, const QString& touchprogramontext);
 ControlChanges menuChangesByChip(int chiptype, const QString& touchprogramontext);
 
 // Step 23: the C-language mode (or not), then "BP clear on screen and HW ICE".

@@ -38,19 +38,25 @@ QString selectTreePath()
 
 bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
 {
-    QString error;
-    if (state.selecttree.save(selectTreePath(), &error))
-        return true;
-    korvan::prompts::saveFailed(prompter, error);
-    return false;
+    return state.toldtreesaves.save(state.selecttree, selectTreePath(), prompter);
+}
+
+bool saveProjectTree(
+    EmudeskState& state, korvan::Prompter& prompter, const korvan::Tree& tree, const QString& key, const QString& path)
+{
+    return state.toldtreesaves.save(tree, dataPath(state, key, path), prompter);
 }
 
 korvan::DataPath dataPath(const EmudeskState& state, const QString& key, const QString& path)
 {
     const korvan::TreeNode* chip = state.selectedchipnode;
-    return {key, path,
-        {chip ? korvan::keyValue(chip, QStringLiteral("filepath")) : QString(), korvan::folderPart(state.programfilepath),
-            korvan::folderPart(state.hexcodefileinctext)}};
+    QStringList folders = {
+        chip ? korvan::keyValue(chip, QStringLiteral("filepath")) : QString(), korvan::folderPart(state.programfilepath)};
+    // The chip's "hexcode file in c" is read for every chip; its folder is a
+    // project folder only while the C project is the one loaded.
+    if (state.clanguagebuttontext == QLatin1String("true"))
+        folders.append(korvan::folderPart(state.hexcodefileinctext));
+    return {key, path, folders};
 }
 
 } // namespace emudesk

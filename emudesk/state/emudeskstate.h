@@ -12,6 +12,7 @@
 
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
+#include "shared/treesave.h"
 
 #include <QString>
 #include <QStringList>
@@ -199,6 +200,9 @@ public:
     korvan::Tree cwindowpositiontree;    // "icwinposinc.dat" (p8bitwatch)
     korvan::Tree cfilenametree;          // C file-name tree (p8bitwatch)
     korvan::Tree csourcestandardtree;    // C file-name tree (p8bitwatch)
+    // Tree saves that failed and were told (the selection tree, the C
+    // project's trees): each file is told once, until a save of it works.
+    korvan::ToldTreeSaves toldtreesaves;
     QStringList winposedit;              // the lines of "icwinpos.dat"
     QStringList templistbox;
     QStringList sourceeditbox;

@@ -3,6 +3,7 @@
 #include "rigdesk/builders/conversionhost.h"
 #include "rigdesk/builders/optiontoitem.h"
 #include "rigdesk/state/chipkeys.h"
+#include "chip/romtext/chipkinds.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -73,7 +74,7 @@ void ObjAndRom::objandopttoromClick()
     korvan::Prompter& p = m_host.prompter();
     const int t = m_host.chiptype().toInt();
     const bool touch = m_host.touchprogramonvalue() == QLatin1String("true");
-    if (t == 19 || t == 36 || t == 38 || t == 39 || t == 40 || touch) {
+    if (korvan::downloadedByProgrammer(t, m_host.touchprogramonvalue())) {
         const QString path = customerOptionFile(t);
         QStringList lines;
         if (readIfThere(korvan::localPath(path), lines)) {
@@ -85,7 +86,7 @@ void ObjAndRom::objandopttoromClick()
         }
         menuoptionfileEnabled = false;
         const korvan::TreeNode* chip = m_host.selectedchipnode();
-        if (t == 40 || t == 42 || touch) {
+        if (korvan::touchPadOptionChip(t, m_host.touchprogramonvalue())) {
             menucodefileEnabled = false;
             menufileEnabled = false;
             const QString body = korvan::keyValue(chip, QStringLiteral("confirmletterbody"));

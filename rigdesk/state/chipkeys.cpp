@@ -55,18 +55,7 @@ bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& window
 
 bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath)
 {
-    const QString local = korvan::localPath(windowsPath);
-    const QString prefix = local + QStringLiteral(": ");
-    QString error;
-    if (tree.save(local, &error)) {
-        state.toldtreesavefailures.removeIf([&prefix](const QString& told) { return told.startsWith(prefix); });
-        return true;
-    }
-    if (!state.toldtreesavefailures.contains(error)) {
-        state.toldtreesavefailures.append(error);
-        korvan::prompts::saveFailed(state.prompter, error);
-    }
-    return false;
+    return state.toldtreesaves.save(tree, windowsPath, state.prompter);
 }
 
 bool saveSelectionTree(RigdeskState& state)

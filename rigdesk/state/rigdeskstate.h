@@ -8,6 +8,7 @@
 #include "shared/launcher.h"
 #include "shared/statusfile.h"
 #include "shared/treefile.h"
+#include "shared/treesave.h"
 
 #include <QString>
 #include <QStringList>
@@ -110,7 +111,7 @@ struct RigdeskState {
     // Tree saves that failed and were told: a tree that one command saves
     // more than once, or that keeps failing, is told once, until a save of
     // it works again.
-    QStringList toldtreesavefailures;
+    korvan::ToldTreeSaves toldtreesaves;
 
     // The selection. The nodes lie in selecttree and microtree; they are
     // null when no chip is selected (or the option tree is shorter), and

@@ -293,22 +293,9 @@ bool CModeUi::loadcfilenametree(const QString& path, int option, bool findmain)
 
 void CModeUi::savecfilenametree()
 {
-    const EmudeskState& s = m_desk.state;
+    EmudeskState& s = m_desk.state;
     if (!s.cfilenametreetext.isEmpty())
-        saveprojecttree(s.cfilenametree, QStringLiteral("cfilenametree"), s.cfilenametreetext);
-}
-
-void CModeUi::saveprojecttree(const korvan::Tree& tree, const QString& key, const QString& path)
-{
-    QString error;
-    if (tree.save(dataPath(m_desk.state, key, path), &error)) {
-        m_toldsavefailures.clear();
-        return;
-    }
-    if (m_toldsavefailures.contains(error))
-        return;
-    m_toldsavefailures.insert(error);
-    korvan::prompts::saveFailed(m_desk.prompter, error);
+        saveProjectTree(s, m_desk.prompter, s.cfilenametree, QStringLiteral("cfilenametree"), s.cfilenametreetext);
 }
 
 // --- start-up and reload -------------------------------------------------------------------------
@@ -808,7 +795,7 @@ void CModeUi::rangeeditChange(int range, bool startedit, const QString& text)
     else
         writerangeedit(s.nametree, range, startedit, text, *value);
     if (!s.nametreetext.isEmpty())
-        saveprojecttree(s.nametree, QStringLiteral("nametree"), s.nametreetext);
+        saveProjectTree(s, m_desk.prompter, s.nametree, QStringLiteral("nametree"), s.nametreetext);
 }
 
 void CModeUi::reloadcmodulelines()

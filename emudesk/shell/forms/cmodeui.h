@@ -98,10 +98,6 @@ private:
     // when the file is missing (warned).
     bool loadcfilenametree(const QString& path, int option, bool findmain);
     void savecfilenametree();
-    // Saves one of the C project's trees to the path its key names; a save
-    // that fails is told once for each path and reason, not again at every
-    // edit that saves the tree, until a save works again.
-    void saveprojecttree(const korvan::Tree& tree, const QString& key, const QString& path);
     void loadcsettings();
     void setprogramlines(const QStringList& lines);
     // A module's file, tabs expanded, through "ctemp.dat"; nothing when it
@@ -126,7 +122,6 @@ private:
     bool m_crefused = false;
     // The last line-box click was Space with the keyboard in the box.
     bool m_ckeyboard = false;
-    QSet<QString> m_toldsavefailures;
 };
 
 } // namespace emudesk

@@ -5,6 +5,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/shell/sourceedit.h"
+#include "chip/romtext/chipkinds.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -114,7 +115,7 @@ void RomFileUi::menuobjandromClick()
 
     const int t = s.chiptype;
     const bool touch = s.touchprogramontext == QLatin1String("true");
-    if (!(t == 19 || t == 36 || t == 38 || t == 39 || t == 40 || touch))
+    if (!korvan::downloadedByProgrammer(t, s.touchprogramontext))
         return;
     const QString optionPath = customeroptionfile(t);
     QStringList option;
@@ -126,7 +127,7 @@ void RomFileUi::menuobjandromClick()
             korvan::prompts::fileNotFoundText(optionPath), korvan::Prompter::Ok);
     }
     controls::setEnabled(rom, QStringLiteral("menuoptionfile"), false);
-    if (t == 40 || t == 42 || touch) {
+    if (korvan::touchPadOptionChip(t, s.touchprogramontext)) {
         controls::setEnabled(rom, QStringLiteral("menufileitem"), false);
         controls::setEnabled(rom, QStringLiteral("menucodefile"), false);
         const QString objectPath = korvan::keyValue(s.selectedchipnode, QStringLiteral("confirmletterbody"));
@@ -182,7 +183,7 @@ void RomFileUi::startbuild(bool autosave)
     const int chiptype = s.chiptype;
     RunControl* rc = s.runcontrol.get();
     const bool touchread =
-        rc && (chiptype == 40 || chiptype == 42 || s.touchprogramontext == QLatin1String("true"));
+        rc && korvan::touchPadOptionChip(chiptype, s.touchprogramontext);
     // A touch-pad chip's build reads the board: the version read, which
     // would use the same line, waits for the build's end.
     m_versionheld = touchread;

@@ -185,6 +185,13 @@ private slots:
         QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.hex")), QStringLiteral("/p/chex/blink"));
         QCOMPARE(heximportbase(QStringLiteral("/p/chex/blink.ihex")), QStringLiteral("/p/chex/blink"));
         QCOMPARE(heximportbase(QStringLiteral("/p/chex/ab")), QStringLiteral("/p/chex/ab"));
+        // A file beside it is a path of the HEX file's key, written only
+        // inside the same folders.
+        const korvan::DataPath obj =
+            besidehex(hexdatapath(QStringLiteral("/p/chex/blink.hex"), {QStringLiteral("/p/chex")}), QStringLiteral(".obj"));
+        QCOMPARE(obj.key, QStringLiteral("hexcode file in c"));
+        QCOMPARE(obj.path, QStringLiteral("/p/chex/blink.obj"));
+        QCOMPARE(obj.projectFolders, QStringList{QStringLiteral("/p/chex")});
         QCOMPARE(transformhexfile({QStringLiteral("hexcode file in c"), dir.filePath(QStringLiteral("gone.hex")), {dir.path()}}, {})
                      .status,
             HexTransformFiles::HexMissing);

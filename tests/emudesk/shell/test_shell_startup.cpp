@@ -3,6 +3,7 @@
 // recording view on a copy of the demo installation.
 #include "emudesk/shell/embedded.h"
 #include "emudesk/shell/startup.h"
+#include "emudesk/state/chipkeys.h"
 #include "emudesk/state/windowplaces.h"
 
 #include "support/manualclock.h"
@@ -13,7 +14,9 @@
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace emudesk;
 using korvan::ScriptedPrompter;
@@ -343,6 +346,47 @@ private slots:
         QVERIFY(readChipKeys(state).isEmpty());
         QCOMPARE(state.programfilepath, path);
         QCOMPARE(state.asmfilepath, path);
+    }
+
+    // The folders a path that a key names may be written in: the chip's
+    // "filepath" and the loaded program's folder always, the folder of
+    // "hexcode file in c" (read for every chip) only in C mode.
+    void projectFolders_data()
+    {
+        QTest::addColumn<QString>("cbutton");
+        QTest::addColumn<QString>("target");  // below the test's folder
+        QTest::addColumn<bool>("written");
+        QTest::newRow("HEX folder, C mode") << "true" << "elsewhere/chex/blink.rom" << true;
+        QTest::newRow("HEX folder, no C mode") << "false" << "elsewhere/chex/blink.rom" << false;
+        QTest::newRow("HEX folder, no C key") << "" << "elsewhere/chex/blink.rom" << false;
+        QTest::newRow("filepath, no C mode") << "false" << "projects/kx/blink.rom" << true;
+        QTest::newRow("program folder, no C mode") << "false" << "sources/kx/blink.rom" << true;
+        QTest::newRow("program folder, C mode") << "true" << "sources/kx/blink.rom" << true;
+        QTest::newRow("elsewhere, C mode") << "true" << "other/blink.rom" << false;
+    }
+    void projectFolders()
+    {
+        QFETCH(QString, cbutton);
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* folder : {"projects/kx", "sources/kx", "elsewhere/chex", "other"})
+            QVERIFY(QDir(dir.path()).mkpath(QLatin1String(folder)));
+        Tree tree;
+        EmudeskState state;
+        chipWith(tree,
+            {{"filepath", dir.filePath(QStringLiteral("projects/kx"))},
+                {"hexcode file in c", dir.filePath(QStringLiteral("elsewhere/chex/blink.hex"))},
+                {"clanguage button", cbutton}},
+            state);
+        readChipKeys(state);
+        state.programfilepath = dir.filePath(QStringLiteral("sources/kx/blink.asm"));
+        QCOMPARE(state.hexcodefileinctext, dir.filePath(QStringLiteral("elsewhere/chex/blink.hex")));
+        const QString why = korvan::dataPathRefusal(dataPath(state, QStringLiteral("fileload"), dir.filePath(target)));
+        QVERIFY2(why.isEmpty() == written, qPrintable(why));
+        if (!written)
+            QVERIFY(why.contains(QStringLiteral("\"fileload\" names a place outside")));
     }
 
     void numbersThatAreNotNumbers()

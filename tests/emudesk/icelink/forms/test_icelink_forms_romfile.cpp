@@ -492,21 +492,39 @@ private slots:
         QCOMPARE(d.builtVersionLines(), (QStringList{"Board SW Version ", "Board HW Version ", "Board Xilinx Version "}));
     }
 
-    // With the LCD window reading, then with the board in normal mode.
+    // With the LCD window reading, then with the board in normal mode; each
+    // refusal sets the last read's full bar and its length back to 0.
     void refusals()
     {
         Desk d;
         d.start();
-        QAction* upload = d.desk->pversionup->subuploadiceordownloadversion();
+        Tpversionup* v = d.desk->pversionup;
+        auto* bar = v->findChild<QProgressBar*>("iceversionupprogress");
+        auto* label = v->findChild<QLabel*>("iceversionuplabel");
+        const auto readFull = [&] {
+            d.board->setMode(boardsim::BoardMode::Download);
+            d.readVersion();
+            QCOMPARE(bar->value(), 100);
+            QCOMPARE(label->text(), QStringLiteral("10H"));
+            d.prompter.clear();
+        };
+        QAction* upload = v->subuploadiceordownloadversion();
+        readFull();
         d.desk->state.lcdcontinuousstop = 0;
         upload->trigger();
+        QCoreApplication::processEvents();
         QCOMPARE(d.prompter.texts(),
             QStringList{"please close LCD real time display,let the RS232 channel is not busy "});
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(label->text(), QStringLiteral("0H"));
         d.desk->state.lcdcontinuousstop = 1;
-        d.prompter.clear();
+        readFull();
         d.board->setMode(boardsim::BoardMode::Normal);
         upload->trigger();
+        QCoreApplication::processEvents();
         QCOMPARE(d.prompter.texts(), QStringList{"Please switch to download mode,and repush the button again"});
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(label->text(), QStringLiteral("0H"));
         QVERIFY(!d.desk->romfileui->versionread()->running());
         QVERIFY(upload->isEnabled());
     }

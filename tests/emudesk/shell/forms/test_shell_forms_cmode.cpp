@@ -30,6 +30,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,12 @@ struct CDesk {
         QVERIFY(desk->pmainwin->startupDone());
         desk->pmainwin->systemtimer()->stop();
         settle();
+    }
+    // The C options window, opened by the program window's button.
+    Tpcconfigure* openOptions() const
+    {
+        desk->pprogram->findChild<QPushButton*>(QStringLiteral("optionincbutton"))->click();
+        return desk->pcconfigure;
     }
     QString file(const char* name) const { return inst.path(QStringLiteral("SAMPLES/chex/") + QLatin1String(name)); }
     QStringList lines(const char* name) const
@@ -624,8 +631,7 @@ private slots:
     {
         CDesk d;
         d.start();
-        Tpcconfigure* o = d.desk->pcconfigure;
-        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("optionincbutton"))->click();
+        Tpcconfigure* o = d.openOptions();
         QVERIFY(o->isVisible());
 
         o->listfileoption(0)->click();
@@ -665,6 +671,72 @@ private slots:
         loaddataromranges(names, &texts);
         QCOMPARE(texts.start[0], QStringLiteral("1FFF"));
         QVERIFY(!texts.enabled[0]);
+    }
+
+    // A C project tree that cannot be written is told once for its file,
+    // however often the options window saves it and whatever other tree
+    // saves in between; once it saves again, a new failure is told anew.
+    void projectTreeSaveFailureToldOncePerFile()
+    {
+        CDesk d;
+        d.start();
+        Tpcconfigure* o = d.openOptions();
+        QVERIFY(o->isVisible());
+        const QString names = d.file("blinknametree.dat");
+        const QByteArray kept = d.inst.read(QStringLiteral("SAMPLES/chex/blinknametree.dat"));
+        // A folder in the tree file's place: no save of it can work.
+        const auto block = [&] { return QFile::remove(names) && QDir().mkdir(names); };
+        const QStringList once = {QStringLiteral("file not saved")};
+
+        QVERIFY(block());
+        d.prompter.clear();
+        o->startedit(0)->setText(QStringLiteral("1F00"));
+        QCOMPARE(d.captions(), once);
+        QVERIFY2(d.prompter.last()->text.contains(names), qPrintable(d.prompter.last()->text));
+        o->startedit(0)->setText(QStringLiteral("1F10"));
+        QCOMPARE(d.captions(), once);
+
+        // The C file-name tree saves (the tab width): the failing name tree
+        // is still not told again.
+        o->ctabcombobox()->setCurrentIndex(3);
+        emit o->ctabcombobox()->activated(3);
+        d.settle();
+        korvan::Tree files;
+        QVERIFY(files.load(d.file("blinkcfilenametree.dat")));
+        QCOMPARE(csettingvaluenode(files, 0)->text(), QStringLiteral("4"));
+        o->startedit(0)->setText(QStringLiteral("1F20"));
+        QCOMPARE(d.captions(), once);
+
+        // Writable again: saved, and a later failure is told again.
+        QVERIFY(QDir().rmdir(names));
+        QVERIFY(korvan::saveFileAtomic(names, kept));
+        o->startedit(0)->setText(QStringLiteral("1F30"));
+        QCOMPARE(d.captions(), once);
+        korvan::Tree tree;
+        QVERIFY(tree.load(names));
+        DataRomRangeTexts texts;
+        loaddataromranges(tree, &texts);
+        QCOMPARE(texts.start[0], QStringLiteral("1F30"));
+        QVERIFY(block());
+        o->startedit(0)->setText(QStringLiteral("1F40"));
+        QCOMPARE(d.captions(), QStringList(once + once));
+    }
+
+    // The selection tree is told once as well: every choice in the options
+    // window saves it, the failure is told at the first.
+    void selectionTreeSaveFailureToldOnce()
+    {
+        CDesk d;
+        d.start();
+        Tpcconfigure* o = d.openOptions();
+        const QString select = d.inst.path(QStringLiteral("icselect.dat"));
+        QVERIFY(QFile::remove(select) && QDir().mkdir(select));
+        d.prompter.clear();
+        o->listfileoption(0)->click();
+        o->listfileoption(1)->click();
+        o->listfileoption(0)->click();
+        QCOMPARE(d.captions(), QStringList({QStringLiteral("file not saved")}));
+        QVERIFY2(d.prompter.last()->text.contains(select), qPrintable(d.prompter.last()->text));
     }
 
     // A module window's find, down and up, and its "copy".
