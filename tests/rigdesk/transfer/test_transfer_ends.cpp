@@ -198,7 +198,8 @@ public:
     }
     bool controlsBack(EndRig& rig) override
     {
-        return !ram->busy() && !rig.controller.link().boardcomopen(1) && (image == 0 || rig.unlocks > 0);
+        return !ram->busy() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
+            && rig.controller.menuEnabled(QStringLiteral("downloadmask"));
     }
     void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
 };
