@@ -337,10 +337,6 @@ const char* const kCommands[4] = {"read memory", "write memory", "write memory 2
 void RamTest::endsteps(
     std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, bool lockedmenus)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lastoutcome = outcome;
-    }
     emudesk::TransferWords words;
     words.command = QString::fromLatin1(kCommands[bar]);
     words.writes = bar != 0;
@@ -368,12 +364,6 @@ void RamTest::endsteps(
             post();
         });
     emudesk::endtransfer(outcome, words, steps);
-}
-
-emudesk::TransferEnd RamTest::lastend() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lastoutcome.end();
 }
 
 void RamTest::readthread(const std::atomic<bool>& terminated, bool lockedmenus)

@@ -88,8 +88,6 @@ public:
     // time-out, a lost port, a Stop ...): the station's run that waits on
     // it ends. The ID writer clears it.
     std::atomic<quint8> ramlinkfailed{0};
-    // How the last RAM transfer ended.
-    emudesk::TransferEnd lastend() const;
     int ramwritemode() const { return m_writemode.load(); }
 
     // Hooks (called on the user-interface thread): the menu lock, and the
@@ -197,7 +195,6 @@ private:
     std::array<QStringList, 3> m_images;
     QString m_imagesource;   // the chip and files the images came from; empty before the first load
     QString m_ramerrortext;
-    emudesk::TransferOutcome m_lastoutcome;
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 

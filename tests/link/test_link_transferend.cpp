@@ -135,7 +135,7 @@ private slots:
         shortened.shortreply();
         QCOMPARE(shortened.end(), TransferEnd::Short);
         QVERIFY(!shortened.broken());
-        QVERIFY(shortened.endedearly());
+        QVERIFY(!shortened.whole());
         // A loss where nothing was counted names neither count nor place.
         TransferOutcome bare;
         bare.lose();
