@@ -9,9 +9,14 @@ namespace {
 const QString kLostCaption = QStringLiteral("rs232");
 const QString kReplyCaption = QStringLiteral("board reply");
 
+// "1 pass", "2 passes", "3 records".
 QString units(int n, const QString& unit)
 {
-    return QStringLiteral("%1 %2%3").arg(n).arg(unit, n == 1 ? QString() : QStringLiteral("s"));
+    if (n == 1)
+        return QStringLiteral("%1 %2").arg(n).arg(unit);
+    const bool es = unit.endsWith(QLatin1Char('s')) || unit.endsWith(QLatin1Char('x'))
+        || unit.endsWith(QLatin1String("ch")) || unit.endsWith(QLatin1String("sh"));
+    return QStringLiteral("%1 %2%3").arg(n).arg(unit, es ? QStringLiteral("es") : QStringLiteral("s"));
 }
 
 } // namespace

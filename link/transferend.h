@@ -59,12 +59,9 @@ public:
     // The units the transfer moves, and those gone whole so far.
     void setTotal(int units) { m_total = units; }
     void addDone(int units = 1) { m_done += units; }
-    void setAt(const QString& at) { m_at = at; }
 
     TransferEnd end() const;
     bool whole() const { return end() == TransferEnd::Completed; }
-    // It ended early (anything but whole); a Stop included.
-    bool endedearly() const { return !whole(); }
     // A failure the transfer cannot go on after (a loss, a refusal ...):
     // a Stop or short replies are not.
     bool broken() const { return m_end != TransferEnd::Completed && m_end != TransferEnd::Stopped; }

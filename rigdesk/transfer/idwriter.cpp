@@ -361,8 +361,11 @@ bool IdWriter::starting(bool write, int mode, bool clearerrorsfirst, RamTest::St
 {
     if (!m_starting)
         return false;
-    const RamTest::Start r = write ? m_ram.startramwrite(mode, QThread::HighPriority, clearerrorsfirst)
-                                   : m_ram.startramread(QThread::HighPriority);
+    // The run holds the menus from its start to its end: its transfers
+    // neither lock them nor give them back between its steps.
+    const RamTest::Menus held = RamTest::Menus::HeldByCaller;
+    const RamTest::Start r = write ? m_ram.startramwrite(mode, QThread::HighPriority, clearerrorsfirst, held)
+                                   : m_ram.startramread(QThread::HighPriority, false, held);
     // Another RAM transfer holds the port: try again on the next tick.
     if (r == RamTest::Start::Busy)
         return true;
@@ -418,7 +421,8 @@ void IdWriter::enterbuttonClick()
     notify();
     lockvalueinforce = lockvalue;
 
-    // The writer run.
+    // The writer run; its end gives the menus back.
+    m_controller.locktransfermenus();
     idwritergoon = 1;
     m_ram.ramlinkfailed = 0;
     m_ram.clearerrors();
@@ -435,6 +439,8 @@ void IdWriter::clearbuttonClick()
         return;
     m_shown.buttonsEnabled = false;
     notify();
+    // The clear run; its end gives the menus back.
+    m_controller.locktransfermenus();
     cleargoon = 1;
     clearlinkfailed = 0;
     m_ram.ramlinkfailed = 0;

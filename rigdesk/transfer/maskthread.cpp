@@ -1,7 +1,5 @@
 #include "rigdesk/transfer/maskthread.h"
 
-#include "rigdesk/transfer/transfertexts.h"
-
 namespace rigdesk {
 
 MaskThread::MaskThread(const WorkerContext& context, Input input, QObject* parent)
@@ -11,29 +9,22 @@ MaskThread::MaskThread(const WorkerContext& context, Input input, QObject* paren
 
 void MaskThread::versioncheck()
 {
-    std::atomic<quint8>& done = flags().versioncheck(VersionCheckClass::maskthread);
-    if (done.load() != 0 || m_input.chiptype == QLatin1String("45") || stopped())
+    const VersionCheckClass cls = VersionCheckClass::maskthread;
+    if (flags().versioncheck(cls).load() != 0 || m_input.chiptype == QLatin1String("45"))
         return;
-    done.store(1);
-    const VersionReadResult read = readversion();
-    switch (read.status) {
-    case VersionRead::Oversized:
+    // The one check of every transfer's version record, with the mask's
+    // messages; a one-key sequence shows none, and the mask download never
+    // rewrites the record.
+    const VersionKeys& keys = m_input.keys;
+    const bool quiet = m_input.onekeyrunning;
+    const VersionOutcome outcome = checkversion(cls, [&keys, quiet](const QString& line) {
+        BodyVersionCheck check;
+        if (!quiet)
+            check.messages = maskversionmessages(line, keys);
+        return check;
+    });
+    if (outcome == VersionOutcome::Abandon)
         abandon();
-        return;
-    case VersionRead::Stopped:
-        done.store(0);
-        return;
-    case VersionRead::Short:
-        done.store(0);
-        emit messageRaised(transfertexts::versionReadCaption, transfertexts::versionShortReply(read.count));
-        return;
-    case VersionRead::Read:
-        break;
-    }
-    if (stopped() || m_input.onekeyrunning)
-        return;
-    for (const VersionMessage& m : maskversionmessages(read.line, m_input.keys))
-        emit messageRaised(m.caption, m.text);
 }
 
 void MaskThread::execute()

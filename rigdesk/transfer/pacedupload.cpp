@@ -225,7 +225,10 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
         }
         // A silent board (the handshake's bound) or a short reply: the pass
         // shows what came, the rest as its placeholders. (A pass that lists
-        // starts its list only now: a stopped pass leaves the last one.)
+        // starts its list only now: a stopped pass leaves the last one.) The
+        // read is told as one the board did not answer, not as a short one.
+        if (hs == Hs::Limit)
+            outcome.timeout(uploadtexts::noAnswer(commandname(continuous)));
         if (listing)
             passes->listingstarts();
         passes->take(reply, listing);
@@ -260,10 +263,15 @@ void PacedUpload::report(const QString& text)
         Qt::QueuedConnection);
 }
 
+QString PacedUpload::commandname(bool continuous) const
+{
+    return m_setup.command + (continuous ? QStringLiteral(" Run Continuously") : QStringLiteral(" Run Once"));
+}
+
 void PacedUpload::endsteps(Passes& passes, const emudesk::TransferOutcome& outcome, bool continuous)
 {
     emudesk::TransferWords words;
-    words.command = m_setup.command + (continuous ? QStringLiteral(" Run Continuously") : QStringLiteral(" Run Once"));
+    words.command = commandname(continuous);
     words.unit = QStringLiteral("pass");
     emudesk::TransferEndFunctions steps([this] { editshown([](PacedShown& s) { s.progress = emudesk::kFullBar; }); },
         // A read of the running board starts nothing after it.

@@ -35,6 +35,13 @@ namespace uploadtexts {
 inline const QString switchToNormalOnce = QStringLiteral("please switch to normal mode,and repush the button again");
 inline const QString switchToNormalContinuous =
     QStringLiteral("Please switch to normal mode,and repush the button again");
+// The board answered no handshake within the read's bound.
+inline QString noAnswer(const QString& command)
+{
+    return command
+        + QStringLiteral(": the board did not answer: the bytes that did not come show as XX and the read is not "
+                         "whole.\n please check the board and its power, and repush the button again");
+}
 } // namespace uploadtexts
 
 // What both read windows show.
@@ -150,6 +157,8 @@ private:
     // full only after a whole "Run Once", one message, the port closed, the
     // menus unlocked, the list dumped and shown.
     void endsteps(Passes& passes, const emudesk::TransferOutcome& outcome, bool continuous);
+    // The read as its messages name it.
+    QString commandname(bool continuous) const;
     // Why a read ended early, to the error window (any thread).
     void report(const QString& text);
 

@@ -44,8 +44,8 @@ std::optional<QByteArray> ramrecordpacket(const QString& line)
 // One RAM thread: a read or the write of one image.
 class RamThread : public QThread {
 public:
-    RamThread(RamTest& test, RamTest::Kind kind, int mode, const std::atomic<bool>& terminated)
-        : m_test(test), m_kind(kind), m_mode(mode), m_terminated(terminated)
+    RamThread(RamTest& test, RamTest::Kind kind, int mode, bool lockedmenus, const std::atomic<bool>& terminated)
+        : m_test(test), m_kind(kind), m_mode(mode), m_lockedmenus(lockedmenus), m_terminated(terminated)
     {
     }
 
@@ -53,15 +53,16 @@ protected:
     void run() override
     {
         if (m_kind == RamTest::Kind::Read)
-            m_test.readthread(m_terminated);
+            m_test.readthread(m_terminated, m_lockedmenus);
         else
-            m_test.writethread(m_terminated, m_mode);
+            m_test.writethread(m_terminated, m_mode, m_lockedmenus);
     }
 
 private:
     RamTest& m_test;
     RamTest::Kind m_kind;
     int m_mode;
+    bool m_lockedmenus;   // its start locked the menus: its end gives them back
     const std::atomic<bool>& m_terminated;
 };
 
@@ -235,17 +236,17 @@ void RamTest::timergo(bool on)
         Qt::QueuedConnection);
 }
 
-RamTest::Start RamTest::startramread(QThread::Priority priority, bool clearerrorsfirst)
+RamTest::Start RamTest::startramread(QThread::Priority priority, bool clearerrorsfirst, Menus menus)
 {
-    return start(Kind::Read, 0, priority, clearerrorsfirst);
+    return start(Kind::Read, 0, priority, clearerrorsfirst, menus);
 }
 
-RamTest::Start RamTest::startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst)
+RamTest::Start RamTest::startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst, Menus menus)
 {
-    return start(Kind::Write, mode, priority, clearerrorsfirst);
+    return start(Kind::Write, mode, priority, clearerrorsfirst, menus);
 }
 
-RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst)
+RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst, Menus menus)
 {
     // Both threads use the one port: a second transfer waits its turn.
     if (busy())
@@ -256,7 +257,8 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
     m_link.pulsedtr();
     if (m_link.modemstatus() & emudesk::ModemCts)
         return Start::WrongMode;
-    if (locktransfermenus)
+    const bool lockmenus = menus == Menus::Lock;
+    if (lockmenus && locktransfermenus)
         locktransfermenus();
     if (clearerrorsfirst)
         clearerrors();
@@ -270,7 +272,7 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
         memorywritethreadstop = 0;
         m_writemode = mode;
     }
-    auto thread = std::make_unique<RamThread>(*this, kind, mode, m_closing);
+    auto thread = std::make_unique<RamThread>(*this, kind, mode, lockmenus, m_closing);
     thread->start(priority);
     m_threads.push_back(std::move(thread));
     return Start::Started;
@@ -332,12 +334,9 @@ const char* const kCommands[4] = {"read memory", "write memory", "write memory 2
 
 } // namespace
 
-void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome)
+void RamTest::endsteps(
+    std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, bool lockedmenus)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lastoutcome = outcome;
-    }
     emudesk::TransferWords words;
     words.command = QString::fromLatin1(kCommands[bar]);
     words.writes = bar != 0;
@@ -346,12 +345,12 @@ void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk
         // A station's run that waits on this transfer ends with it.
         [this] { ramlinkfailed = 1; },
         [this](const emudesk::TransferMessage& m) { reporterror(m.text); },
-        [this, &stop, bar] {
+        [this, &stop, lockedmenus] {
             m_link.closeboardport();
             timergo(false);
-            // A write gives the menus back; the ID writer's run, which reads
-            // again and again, unlocks them after a read at its own end.
-            if (bar != 0)
+            // A read gives the menus back as a write does; a run that holds
+            // them (the ID writer's) gives them back at its own end.
+            if (lockedmenus)
                 QMetaObject::invokeMethod(
                     this,
                     [this] {
@@ -367,13 +366,7 @@ void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk
     emudesk::endtransfer(outcome, words, steps);
 }
 
-emudesk::TransferEnd RamTest::lastend() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_lastoutcome.end();
-}
-
-void RamTest::readthread(const std::atomic<bool>& terminated)
+void RamTest::readthread(const std::atomic<bool>& terminated, bool lockedmenus)
 {
     edit([](RamShown& s) {
         s.progress[0] = kStartProgress;
@@ -445,10 +438,10 @@ void RamTest::readthread(const std::atomic<bool>& terminated)
         read = true;
         edit([](RamShown& s) { s.progress[0] = kReadDoneProgress; });
     }
-    endsteps(memoryupthreadstop, 0, outcome);
+    endsteps(memoryupthreadstop, 0, outcome, lockedmenus);
 }
 
-void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
+void RamTest::writethread(const std::atomic<bool>& terminated, int mode, bool lockedmenus)
 {
     const QStringList lines = image(mode);
     const int n = int(lines.size());
@@ -510,7 +503,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode)
     }
     // End steps, also when nothing could be sent: the port is closed and
     // the menus are unlocked.
-    endsteps(memorywritethreadstop, bar, outcome);
+    endsteps(memorywritethreadstop, bar, outcome, lockedmenus);
 }
 
 } // namespace rigdesk

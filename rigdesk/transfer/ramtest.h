@@ -88,8 +88,6 @@ public:
     // time-out, a lost port, a Stop ...): the station's run that waits on
     // it ends. The ID writer clears it.
     std::atomic<quint8> ramlinkfailed{0};
-    // How the last RAM transfer ended.
-    emudesk::TransferEnd lastend() const;
     int ramwritemode() const { return m_writemode.load(); }
 
     // Hooks (called on the user-interface thread): the menu lock, and the
@@ -115,12 +113,18 @@ public:
     bool imagesfor(const korvan::TreeNode* chip) const;
 
     enum class Start { Started, Busy, LinkFailed, WrongMode };
+    // Who holds the transfer menus while a transfer runs: the transfer
+    // itself (its start locks them, its end gives them back), or a caller
+    // whose run of several transfers locked them and gives them back at its
+    // own end (the ID writer), so they stay locked between its transfers.
+    enum class Menus { Lock, HeldByCaller };
     // `startramread` and `startramwrite`: the port, the mode probe, the
     // menu lock and the thread. WrongMode leaves the port open for the
     // caller's report; Busy: a RAM transfer runs. A write may clear the
     // error window once the menus are locked, right before its thread.
-    Start startramread(QThread::Priority priority, bool clearerrorsfirst = false);
-    Start startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst = false);
+    Start startramread(QThread::Priority priority, bool clearerrorsfirst = false, Menus menus = Menus::Lock);
+    Start startramwrite(
+        int mode, QThread::Priority priority, bool clearerrorsfirst = false, Menus menus = Menus::Lock);
 
     // The window's buttons.
     void readmemorybuttonClick();
@@ -155,17 +159,19 @@ signals:
 private:
     friend class RamThread;
     enum class Kind { Read, Write };
-    Start start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst);
-    void readthread(const std::atomic<bool>& terminated);
-    void writethread(const std::atomic<bool>& terminated, int mode);
+    Start start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst, Menus menus);
+    void readthread(const std::atomic<bool>& terminated, bool lockedmenus);
+    void writethread(const std::atomic<bool>& terminated, int mode, bool lockedmenus);
     using Hs = UploadHandshake;
     // `otphandshake` on the stop flag of its thread.
     Hs otphandshake(std::atomic<quint8>& stop);
     // The end of a thread, through the one end of every transfer: the bar
     // full only after a whole transfer, a station's run ended after any
     // other end, one message in the error window, the port closed, the
-    // timer off, the stop flag back to 1, and then the change announced.
-    void endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome);
+    // timer off, the menus given back when its start locked them, the stop
+    // flag back to 1, and then the change announced.
+    void endsteps(
+        std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, bool lockedmenus);
     void timergo(bool on);
     void buttonwrite(int mode);
     template <typename F> void edit(F f)
@@ -189,7 +195,6 @@ private:
     std::array<QStringList, 3> m_images;
     QString m_imagesource;   // the chip and files the images came from; empty before the first load
     QString m_ramerrortext;
-    emudesk::TransferOutcome m_lastoutcome;
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 

@@ -115,6 +115,33 @@ private slots:
         QCOMPARE(end.message.text, text);
     }
 
+    // The counts of a message name their unit, one or more of it.
+    void countsNameTheirUnits_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("shortreplies");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("one pass of one") << "pass" << 1 << 1 << "1 of 1 pass came short";
+        QTest::newRow("passes, no total") << "pass" << 2 << 0 << "2 passes came short";
+        QTest::newRow("one of passes") << "pass" << 1 << 3 << "1 of 3 passes came short";
+        QTest::newRow("records") << "record" << 2 << 8 << "2 of 8 records came short";
+        QTest::newRow("one block") << "block" << 1 << 0 << "1 block came short";
+    }
+    void countsNameTheirUnits()
+    {
+        QFETCH(QString, unit);
+        QFETCH(int, shortreplies);
+        QFETCH(int, total);
+        QFETCH(QString, counted);
+        TransferOutcome o;
+        o.setTotal(total);
+        for (int i = 0; i < shortreplies; ++i)
+            o.shortreply();
+        const QString text = transferendmessage(o, TransferWords{QStringLiteral("Upload LCD Run Once"), false, unit}).text;
+        QVERIFY2(text.startsWith(QStringLiteral("Upload LCD Run Once: ") + counted + QLatin1Char(' ')), qPrintable(text));
+    }
+
     // The first end stands: a Stop pressed once the port was lost does not
     // hide the loss, a loss after a Stop is no loss; short replies make a
     // transfer that ran to its end a short one, but not a stopped one.
@@ -135,7 +162,7 @@ private slots:
         shortened.shortreply();
         QCOMPARE(shortened.end(), TransferEnd::Short);
         QVERIFY(!shortened.broken());
-        QVERIFY(shortened.endedearly());
+        QVERIFY(!shortened.whole());
         // A loss where nothing was counted names neither count nor place.
         TransferOutcome bare;
         bare.lose();

@@ -2,6 +2,7 @@
 
 #include "rigdesk/transfer/forms/tpmainlcd.h"
 
+#include "link/transferend.h"
 #include "shared/prompter.h"
 
 #include <QAction>
@@ -124,7 +125,7 @@ void Tpfunctiontest::refresh()
         m_c.functionreadedit->raise();
     if (!s.label.isEmpty())
         m_c.functionuplabel->setText(s.label);
-    m_c.functionupprogress->setValue(s.progress < 0 ? m_c.functionupprogress->maximum() : s.progress);
+    m_c.functionupprogress->setValue(emudesk::barposition(s.progress, m_c.functionupprogress->maximum()));
     if (!m_upload->timergo())
         m_c.functiontimergo->stop();
 }

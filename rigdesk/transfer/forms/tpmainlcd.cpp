@@ -3,6 +3,7 @@
 #include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
+#include "link/transferend.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
@@ -334,7 +335,7 @@ void Tpmainlcd::refresh()
     if (auto* stack = qobject_cast<QStackedLayout*>(lcdreadedit->parentWidget()->layout()))
         stack->setCurrentWidget(s.front == QLatin1String("lcdreadeditbox") ? static_cast<QWidget*>(lcdreadeditbox)
                                                                            : static_cast<QWidget*>(lcdreadedit));
-    m_progress->setValue(s.progress < 0 ? m_progress->maximum() : s.progress);
+    m_progress->setValue(emudesk::barposition(s.progress, m_progress->maximum()));
     lcddataselectgroup->setEnabled(s.groupenabled);
     if (m_grid)
         for (int r = 0; r < UploadShown::kGridRows; ++r)

@@ -1,5 +1,6 @@
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 
+#include "link/transferend.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
 #include "shared/selectiontree.h"
@@ -229,7 +230,7 @@ void Tpreadwritememory::refresh()
         m_shownread = s.readedit;
     }
     for (std::size_t i = 0; i < m_bars.size(); ++i) {
-        m_bars[i]->setValue(s.progress[i] < 0 ? m_bars[i]->maximum() : s.progress[i]);
+        m_bars[i]->setValue(emudesk::barposition(s.progress[i], m_bars[i]->maximum()));
         m_labels[i]->setText(s.labels[i]);
     }
     if (!s.page.isEmpty())

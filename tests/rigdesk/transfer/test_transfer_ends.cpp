@@ -44,6 +44,7 @@ public:
     bool bounded = false;      // a silent board ends it by its own bound
     QString command;           // how its messages name it
     QString fullLabel;         // its label after a whole run
+    QString noAnswerText;      // what it tells of a silent board (bounded kinds)
 
     virtual void prepare(EndRig& rig) = 0;
     virtual void start(EndRig& rig) = 0;
@@ -164,6 +165,7 @@ public:
     {
         mode = BoardMode::Otp;
         bounded = true;
+        noAnswerText = rigdesk::ramtexts::otpTimeout;
     }
     void prepare(EndRig& rig) override
     {
@@ -198,7 +200,8 @@ public:
     }
     bool controlsBack(EndRig& rig) override
     {
-        return !ram->busy() && !rig.controller.link().boardcomopen(1) && (image == 0 || rig.unlocks > 0);
+        return !ram->busy() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
+            && rig.controller.menuEnabled(QStringLiteral("downloadmask"));
     }
     void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
 };
@@ -265,6 +268,7 @@ public:
     {
         name = "Upload LCD Run Once";
         command = QStringLiteral("Upload LCD Run Once");
+        noAnswerText = rigdesk::uploadtexts::noAnswer(command);
     }
     void prepare(EndRig& rig) override
     {
@@ -290,6 +294,7 @@ public:
         name = "Memory DATA Run Once";
         command = QStringLiteral("Memory DATA Run Once");
         fullLabel = QStringLiteral("100H");
+        noAnswerText = rigdesk::uploadtexts::noAnswer(command);
     }
     void prepare(EndRig& rig) override
     {
@@ -391,6 +396,10 @@ private slots:
             QVERIFY(rig.board().dead());
             QCOMPARE(rig.board().frames().size(), lostAt);
         }
+        // A silent board is told as one that did not answer, not as one
+        // whose replies came short.
+        if (how == How::NoAnswer)
+            QCOMPARE(messages.first(), k->noAnswerText);
         if (how == How::Short) {
             QVERIFY2(messages.first().startsWith(k->command + QStringLiteral(": ")), qPrintable(messages.first()));
             QVERIFY2(messages.first().contains(QStringLiteral("came short from the board")), qPrintable(messages.first()));

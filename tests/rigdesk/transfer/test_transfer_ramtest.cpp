@@ -114,7 +114,7 @@ private slots:
     }
 
     // The read: one frame, 16 dump lines headed 00 to F0, 100H, the RAM
-    // image; the menus stay locked.
+    // image; the menus its start locked are back at its end.
     void readsTheFirst256Bytes()
     {
         RamRig rig;
@@ -139,8 +139,8 @@ private slots:
         for (int n = 0; n < 256; ++n)
             QCOMPARE(rig.ram.ramimage(n), int(quint8(data[n])));
         QCOMPARE(rig.locks, 1);
-        QCOMPARE(rig.unlocks, 0);
-        QVERIFY(!rig.controller.menuEnabled(QStringLiteral("downloadmask")));
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
         QVERIFY(!rig.portOpen());
     }
 
@@ -274,7 +274,8 @@ private slots:
         QCOMPARE(s.labels[std::size_t(mode)], label);
         QCOMPARE(rig.board().frames().size(), dieAfter);
         QVERIFY(!rig.portOpen());
-        QCOMPARE(rig.unlocks, mode == 0 ? 0 : 1);
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
         QVERIFY(!rig.timergo);
     }
 
@@ -456,6 +457,10 @@ private slots:
         QVERIFY(!rig.writer.shown().buttonsEnabled);
         QVERIFY(!rig.writer.shown().inputsEnabled);
         QVERIFY(rig.stationDrive([&] { return rig.writer.shown().idoktext == QLatin1String(" pass"); }));
+        // The run holds the menus from ENTER to its end, between its polls
+        // too: none of its RAM transfers gives them back on its own.
+        QVERIFY(!rig.controller.menuEnabled(QStringLiteral("downloadmask")));
+        QCOMPARE(rig.unlocks, 0);
 
         // Status image (A3 .. A5), the five ID records, then a read.
         const QList<QByteArray> frames = rig.board().frames();
@@ -615,6 +620,7 @@ private slots:
         QVERIFY(!rig.writer.shown().buttonsEnabled);
         QVERIFY(rig.runEnded());
         QVERIFY(rig.writer.shown().buttonsEnabled);
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
         QList<QByteArray> expected{bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})};
         if (cleared)
             expected.append(record(0x10, 0xA3, bytes({0, 0})));
