@@ -130,8 +130,14 @@ QString shownPath(const QString& path)
 QString shownPathsIn(const QString& text)
 {
     // Both spellings of the folder's separator, any case.
-    static const QRegularExpression prefix(QStringLiteral("c:[\\\\/]program files[\\\\/]korvan ice(?=[\\\\/]|$)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression prefix = [] {
+        const QString separator = QStringLiteral("[\\\\/]");
+        QStringList parts;
+        for (const QString& part : kInstallPrefix.split(QLatin1Char('/')))
+            parts << QRegularExpression::escape(part);
+        return QRegularExpression(parts.join(separator) + QStringLiteral("(?=") + separator + QStringLiteral("|$)"),
+            QRegularExpression::CaseInsensitiveOption);
+    }();
     QString out;
     qsizetype from = 0;
     for (QRegularExpressionMatchIterator it = prefix.globalMatch(text); it.hasNext();) {
