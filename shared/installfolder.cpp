@@ -66,6 +66,11 @@ QString korvanHome()
     return home;
 }
 
+QString installFolderRealPath()
+{
+    return QFileInfo(korvanHome()).canonicalFilePath();
+}
+
 QString installPath(const QString& name)
 {
     return localPath(korvanHome() + QLatin1Char('/') + name);
@@ -90,7 +95,7 @@ QString localPath(const QString& path)
 
 bool isInsideInstallFolder(const QString& local)
 {
-    const QString home = QFileInfo(korvanHome()).canonicalFilePath();
+    const QString home = installFolderRealPath();
     if (home.isEmpty() || local.trimmed().isEmpty())
         return false;
     const QFileInfo info(local);
