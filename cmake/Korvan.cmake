@@ -95,8 +95,9 @@ endfunction()
 # (korvan::test::inShard) is spread over the cores CTest has.
 # FUNCTIONS f g ... runs the program as one test per test function named,
 # <name> for the first and <name>_<g> for each other, each running only its
-# function: long passes of one program spread over the cores. A function
-# the list does not name is not run.
+# function: long passes of one program spread over the cores. A further
+# test, <name>_functions, fails when the program has a test function the
+# list does not name (it would never run) or the list names one it lacks.
 function(korvan_test name)
   cmake_parse_arguments(K "" "TIMEOUT;SHARDS" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(NOT K_TIMEOUT)
@@ -132,6 +133,10 @@ function(korvan_test name)
       add_test(NAME ${test} COMMAND ${name} ${f})
       set_tests_properties(${test} PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")
     endforeach()
+    string(REPLACE ";" "," listed "${K_FUNCTIONS}")
+    add_test(NAME ${name}_functions COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
+      -DLISTED=${listed} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestFunctions.cmake)
+    set_tests_properties(${name}_functions PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")

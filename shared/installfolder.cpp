@@ -66,6 +66,11 @@ QString korvanHome()
     return home;
 }
 
+QString installFolderRealPath()
+{
+    return QFileInfo(korvanHome()).canonicalFilePath();
+}
+
 QString installPath(const QString& name)
 {
     return localPath(korvanHome() + QLatin1Char('/') + name);
@@ -90,7 +95,7 @@ QString localPath(const QString& path)
 
 bool isInsideInstallFolder(const QString& local)
 {
-    const QString home = QFileInfo(korvanHome()).canonicalFilePath();
+    const QString home = installFolderRealPath();
     if (home.isEmpty() || local.trimmed().isEmpty())
         return false;
     const QFileInfo info(local);
@@ -130,8 +135,14 @@ QString shownPath(const QString& path)
 QString shownPathsIn(const QString& text)
 {
     // Both spellings of the folder's separator, any case.
-    static const QRegularExpression prefix(QStringLiteral("c:[\\\\/]program files[\\\\/]korvan ice(?=[\\\\/]|$)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression prefix = [] {
+        const QString separator = QStringLiteral("[\\\\/]");
+        QStringList parts;
+        for (const QString& part : kInstallPrefix.split(QLatin1Char('/')))
+            parts << QRegularExpression::escape(part);
+        return QRegularExpression(parts.join(separator) + QStringLiteral("(?=") + separator + QStringLiteral("|$)"),
+            QRegularExpression::CaseInsensitiveOption);
+    }();
     QString out;
     qsizetype from = 0;
     for (QRegularExpressionMatchIterator it = prefix.globalMatch(text); it.hasNext();) {

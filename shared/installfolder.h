@@ -10,6 +10,10 @@ namespace korvan {
 // KORVAN_ICE_HOME, or ~/.local/share/korvan-ice when it is not set. No
 // trailing separator.
 QString korvanHome();
+// The installation folder as one spelling whatever the spelling of
+// korvanHome() (a link, "." or ".."): its real path; empty when it is not
+// there.
+QString installFolderRealPath();
 // A file of the installation folder by its name ("icselect.dat").
 QString installPath(const QString& name);
 

@@ -39,8 +39,8 @@ constexpr char kAnswer = 'K';
 // spelling (a link, a trailing separator).
 QString installationFolder()
 {
-    const QFileInfo home(korvanHome());
-    return home.exists() ? home.canonicalFilePath() : home.absoluteFilePath();
+    const QString real = installFolderRealPath();
+    return real.isEmpty() ? QFileInfo(korvanHome()).absoluteFilePath() : real;
 }
 
 // The sockets of a caption are named after the caption and the installation

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QFont;
 class QColor;
@@ -58,9 +60,12 @@ public:
     // dialog asked only about the name as typed).
     ChosenPath chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
         const QString& extension = QString());
+
+private:
     // The file a print dialog (choosePrinter) set a printer to print to, its
-    // output file name; empty when it prints on a printer. For the print
-    // itself (printWhole), never for a name from anywhere else.
+    // output file name. Only the print itself may take it for the user's
+    // choice, so no other name can pass for one.
+    friend bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(QPrinter&)>& paint);
     static ChosenPath printFile(const QString& outputFileName) { return ChosenPath(outputFileName); }
 };
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -672,15 +673,39 @@ bool copyFileOverwrite(const QString& from, const DataPath& to, QString* error)
     return !refusedPlace(to, error) && copyFileOverwrite(from, localDataPath(to), error);
 }
 
-QString databaseRefusal(const QString& path)
+QString databaseRefusal(const QString& path, bool forWriting)
 {
     struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) != 0)
         return QString();
-    if (S_ISLNK(st.st_mode))
-        return path + QStringLiteral(": ") + kThroughLink;
+    if (S_ISLNK(st.st_mode)) {
+        if (forWriting)
+            return path + QStringLiteral(": ") + kThroughLink;
+        // A reader follows the link: what it leads to must be a file.
+        if (::stat(name.constData(), &st) != 0) {
+            const QString reason = unreachableReason(path);
+            return reason.isEmpty() ? QString() : path + QStringLiteral(": ") + reason;
+        }
+    }
     const QString kind = kindOf(st.st_mode);
     return kind.isEmpty() ? QString() : path + QStringLiteral(": ") + kind;
+}
+
+bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, QString* error)
+{
+    const QString refused = databaseRefusal(path, !readOnly);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+    out.name = url.toString(QUrl::FullyEncoded);
+    out.options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000")
+        + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString());
+    return true;
 }
 
 QString fileStamp(const QString& path)

@@ -228,9 +228,21 @@ bool writeTextLines(const DataPath& target, const QStringList& lines, QString* e
 bool copyFileOverwrite(const QString& from, const DataPath& to, QString* error);
 
 // Why a database file (opened and written in place by the database itself)
-// may not be opened for writing: a link at the name, or no regular file;
-// empty when it may. The database is opened at once after this check.
-QString databaseRefusal(const QString& path);
+// may not be opened: no regular file, or, for writing, a link at the name;
+// empty when it may and when nothing is there (its caller tells that: a
+// missing table, or one it makes). The database is opened at once after
+// this check.
+QString databaseRefusal(const QString& path, bool forWriting = true);
+
+// How a database file is opened in place after databaseRefusal allowed it:
+// the database name (a URI whose mode never makes a file, so a file removed
+// after the check is reported, not made up empty) and the connect options.
+struct DatabaseOpening {
+    QString name;
+    QString options;
+};
+// False with error set when databaseRefusal refuses path.
+bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, QString* error);
 
 // A file's last-write time as decimal text; empty when the file is missing.
 // Compared between polls to notice that another program changed the file.

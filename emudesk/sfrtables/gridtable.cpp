@@ -216,8 +216,8 @@ bool GridTable::open(const QString& path, QString* error)
     m_path = info.absoluteFilePath();
     // The table is written in place by the database itself: only a regular
     // file, never through a link.
-    problem = korvan::databaseRefusal(m_path);
-    if (!problem.isEmpty()) {
+    korvan::DatabaseOpening opening;
+    if (!korvan::databaseOpening(m_path, false, opening, &problem)) {
         m_lastError = problem;
         if (error)
             *error = problem;
@@ -226,12 +226,8 @@ bool GridTable::open(const QString& path, QString* error)
     m_connection = QStringLiteral("grid-table-%1").arg(++g_connections);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        // Opened in a mode that never creates a file: a table removed after
-        // the check above is reported, not made up empty.
-        QUrl url = QUrl::fromLocalFile(m_path);
-        url.setQuery(QStringLiteral("mode=rw"));
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+        db.setDatabaseName(opening.name);
+        db.setConnectOptions(opening.options);
         if (!db.open())
             problem = sqlError(m_path, db.lastError().text());
     }

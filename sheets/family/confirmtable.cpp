@@ -50,33 +50,24 @@ bool ConfirmTable::open(const QString& path, bool readOnly, QString* error)
 {
     close();
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
+    // The table is read and written in place by the database itself: what
+    // stands at its name and is no regular file (or, for writing, is a link)
+    // is told as what it is; only a name with nothing there is not found.
+    korvan::DatabaseOpening opening;
+    if (!korvan::databaseOpening(info.absoluteFilePath(), readOnly, opening, error))
+        return false;
+    if (!info.exists()) {
         if (error)
             *error = notFoundText(path);
         return false;
-    }
-    // The table is written in place by the database itself: it is opened for
-    // writing only when it is a regular file, never through a link.
-    if (!readOnly) {
-        const QString refused = korvan::databaseRefusal(info.absoluteFilePath());
-        if (!refused.isEmpty()) {
-            if (error)
-                *error = refused;
-            return false;
-        }
     }
     m_path = path;
     m_readOnly = readOnly;
     m_connection = QStringLiteral("sheets-table-%1").arg(++g_connections);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-        // Opened through a URI whose mode forbids creating a file, so a table
-        // removed after the check above is still not made up empty.
-        QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
-        url.setQuery(readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
-        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000")
-            + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+        db.setDatabaseName(opening.name);
+        db.setConnectOptions(opening.options);
         if (!db.open()) {
             if (error)
                 *error = sqlError(path, db.lastError());

@@ -1,3 +1,4 @@
+#include "shared/forms/printjob.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -477,12 +480,19 @@ private slots:
         // The file a print dialog chose follows its link the same way.
         const QString pdf = project.filePath(QStringLiteral("sheet.pdf"));
         QVERIFY(QFile::link(outside.filePath(QStringLiteral("printed.pdf")), pdf));
-        ScratchFile scratch(Prompter::printFile(pdf));
-        QVERIFY(scratch.create(&error));
-        scratch.device().write("%PDF-1.4 %%EOF");
-        QVERIFY2(scratch.place(&error), qPrintable(error));
-        QCOMPARE(bytesOf(outside.filePath(QStringLiteral("printed.pdf"))), QByteArray("%PDF-1.4 %%EOF"));
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(printWhole(printer, prompter, [](QPrinter& p) {
+            QPainter painter;
+            if (!painter.begin(&p))
+                return false;
+            painter.drawText(QPointF(20, 20), QStringLiteral("sheet"));
+            return painter.end();
+        }));
+        QVERIFY(bytesOf(outside.filePath(QStringLiteral("printed.pdf"))).startsWith("%PDF"));
         QVERIFY(QFileInfo(pdf).isSymLink());
+        QCOMPARE(printer.outputFileName(), pdf);
     }
 
     // A save keeps the permissions of the file it replaces; a copy takes its

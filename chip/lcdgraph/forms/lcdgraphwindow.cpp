@@ -363,16 +363,12 @@ void LcdGraphWindow::FormShow()
     if (load) {
         QByteArray map;
         QString error;
-        const bool read = !path.isEmpty() && readDotMap(path, map, error);
-        const QString reason = path.isEmpty() ? QString() : korvan::notRegularReason(korvan::localPath(path));
-        if (!read && !reason.isEmpty()) {
-            // Something that is no file stands in the map's place: the box
-            // names it and what it is, and the window goes on without a map.
-            m_binding.prompter->messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotReadCaption,
-                korvan::shownPath(path) + QStringLiteral("\n is ") + reason
-                    + QStringLiteral(".\n the lcd dot map is not loaded.\n please confirm the chip's lcdfilename.\n"),
-                korvan::Prompter::Ok);
-        } else if (!read) {
+        const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
+        if (!path.isEmpty() && readDotMap(path, map, error)) {
+            if (m_variant == LcdGraphVariant::Ice && m_binding.chiptype)
+                m_facts.readFrom(m_binding.chiptype(), m_binding.optionNode ? m_binding.optionNode() : nullptr);
+            m_core.loadDotMap(map, lcdexe() == 1);
+        } else if (path.isEmpty() || (!QFileInfo::exists(local) && korvan::unreachableReason(local).isEmpty())) {
             const QString text = m_variant == LcdGraphVariant::Ice
                 ? korvan::shownPath(path) + QStringLiteral("\n lcd file not found .\n ")
                 : korvan::shownPath(path)
@@ -381,9 +377,17 @@ void LcdGraphWindow::FormShow()
             m_binding.prompter->messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotFoundCaption, text,
                 korvan::Prompter::Ok);
         } else {
-            if (m_variant == LcdGraphVariant::Ice && m_binding.chiptype)
-                m_facts.readFrom(m_binding.chiptype(), m_binding.optionNode ? m_binding.optionNode() : nullptr);
-            m_core.loadDotMap(map, lcdexe() == 1);
+            // The map is there but could not be read (something that is no
+            // file stands in its place, it may not be read, its links go
+            // round): the box tells the read's reason, and the window goes
+            // on without a map.
+            const QString prefix = local + QStringLiteral(": ");
+            const QString reason = error.startsWith(prefix) ? error.mid(prefix.size()) : error;
+            const QFileInfo info(local);
+            m_binding.prompter->messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotReadCaption,
+                korvan::shownPath(path) + (info.exists() && !info.isFile() ? QStringLiteral("\n is ") : QStringLiteral("\n "))
+                    + reason + QStringLiteral(".\n the lcd dot map is not loaded.\n please confirm the chip's lcdfilename.\n"),
+                korvan::Prompter::Ok);
         }
     }
     lcdfirstshowdone = true;

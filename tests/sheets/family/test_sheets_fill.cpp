@@ -8,6 +8,7 @@
 
 #include "shared/installfolder.h"
 #include "support/manualclock.h"
+#include "support/oddfiles.h"
 #include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
@@ -16,10 +17,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <memory>
 
 using namespace sheets;
 using namespace sheets::test;
@@ -388,6 +393,37 @@ private slots:
         ConfirmSheet narrow(kj01Member(), g.program);
         QVERIFY(!narrow.openTables(&error));
         QVERIFY(error.contains(QLatin1String("OPTION20ID")));
+    }
+
+    // What stands at a table's name and is no regular file is told as what
+    // it is, read or written, never as a missing table, and never waited on.
+    void tableThatIsNoFile_data()
+    {
+        korvan::test::notAFileRows(true);
+    }
+    void tableThatIsNoFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = kind;
+        std::unique_ptr<korvan::test::FifoInPlace> fifo;
+        if (kind == QLatin1String("fifo")) {
+            path = dir.filePath(QStringLiteral("confirmakj01.DB"));
+            fifo = std::make_unique<korvan::test::FifoInPlace>(path);
+            QVERIFY(fifo->made());
+        } else if (kind == QLatin1String("folder")) {
+            path = dir.filePath(QStringLiteral("confirmakj01.DB"));
+            QVERIFY(QDir().mkdir(path));
+        }
+        for (const bool readOnly : {true, false}) {
+            ConfirmTable table;
+            QString error;
+            QVERIFY(!table.open(path, readOnly, &error));
+            QCOMPARE(error, QFileInfo(path).absoluteFilePath() + QStringLiteral(": ") + reason);
+        }
+        if (fifo)
+            QVERIFY(!fifo->fired());
     }
 };
 

@@ -18,6 +18,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 using namespace emudesk;
 
 namespace {
@@ -264,6 +268,53 @@ private slots:
         p.prompter.clear();
         w->show();
         QVERIFY(p.prompter.records.isEmpty());
+    }
+    // A map that is there but cannot be read is told with the read's
+    // reason, never as a missing file: a loop of links (and, for a user
+    // who is not the superuser, a file without read permission).
+    void firstShowOfAMapThatCannotBeRead_data()
+    {
+        QTest::addColumn<bool>("programmer");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("ide loop of links") << false << "loop";
+        QTest::newRow("programmer loop of links") << true << "loop";
+        if (::geteuid() != 0)
+            QTest::newRow("ide no read permission") << false << "unreadable";
+    }
+    void firstShowOfAMapThatCannotBeRead()
+    {
+        QFETCH(bool, programmer);
+        QFETCH(QString, kind);
+        Program p;
+        p.lcdexe = 1;
+        const QString file = p.path(QStringLiteral("map.lcd"));
+        QString reason;
+        if (kind == QLatin1String("loop")) {
+            QVERIFY(QFile::link(file, file));
+            reason = QString::fromLocal8Bit(std::strerror(ELOOP));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(10800, char(0x80)));
+            f.close();
+            QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+        }
+        korvan::writeKey(p.chip, QStringLiteral("lcdfilename"), file);
+        korvan::writeKey(p.chip, QStringLiteral("lcdexe"), QStringLiteral("1"));
+        std::unique_ptr<LcdGraphWindow> w;
+        if (programmer)
+            w = std::make_unique<rigdesk::Tplcddisplay>();
+        else
+            w = std::make_unique<Tplcddisplay>();
+        p.bind(*w);
+        w->show();
+        QCOMPARE(p.prompter.records.size(), 1);
+        QCOMPARE(p.prompter.last()->caption, QStringLiteral("file not read"));
+        QVERIFY2(p.prompter.last()->text.startsWith(file + QStringLiteral("\n ") + reason + QStringLiteral(".\n")),
+            qPrintable(p.prompter.last()->text));
+        QVERIFY(p.prompter.last()->text.contains(QStringLiteral("lcdfilename")));
+        QVERIFY(!w->core().assigned(0));
     }
     void runFollowsTheRam_data()
     {

@@ -1,0 +1,31 @@
+# Run as a CTest test by korvan_test for a program split by FUNCTIONS:
+#   cmake -DPROGRAM=<test program> -DLISTED=<f,g,...> -P CheckTestFunctions.cmake
+# Fails when the program has a test function the list does not name (it
+# would never run) or the list names one the program does not have.
+cmake_minimum_required(VERSION 3.21)
+string(REPLACE "," ";" LISTED "${LISTED}")
+execute_process(COMMAND "${PROGRAM}" -functions
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} -functions failed (${rc}):\n${out}${err}")
+endif()
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\(\\)" calls "${out}")
+set(found)
+foreach(call ${calls})
+  string(REGEX REPLACE "\\(\\)$" "" f "${call}")
+  list(APPEND found ${f})
+endforeach()
+set(problems)
+foreach(f ${found})
+  if(NOT f IN_LIST LISTED)
+    string(APPEND problems "\n  ${f} is a test function of the program but not in its FUNCTIONS list: it never runs")
+  endif()
+endforeach()
+foreach(f ${LISTED})
+  if(NOT f IN_LIST found)
+    string(APPEND problems "\n  ${f} is in the FUNCTIONS list but no test function of the program")
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "${PROGRAM}:${problems}")
+endif()
