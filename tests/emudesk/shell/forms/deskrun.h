@@ -34,10 +34,14 @@ inline void handlePostedEvents()
 inline bool assembleByMenu(Emudesk& desk, korvan::ManualClock& clock)
 {
     desk.pmainwin->item(QStringLiteral("assemblermenu"))->trigger();
-    for (int i = 0; i < 4000 && (desk.assembler->busy() || desk.state.romafterassembly == 1); ++i) {
+    // The assembly polls for its end on the program's clock: each look
+    // moves it on, and only the hang bound ends a wait that never ends.
+    korvan::test::waitUntil([&] {
+        if (!desk.assembler->busy() && desk.state.romafterassembly != 1)
+            return true;
         clock.advance(20);
-        QTest::qWait(2);
-    }
+        return false;
+    });
     return !desk.assembler->busy() && desk.state.romafterassembly == 0 && desk.state.assembleok == 1;
 }
 

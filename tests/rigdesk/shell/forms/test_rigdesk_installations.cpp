@@ -69,6 +69,16 @@ struct ProgramRun {
     }
 };
 
+// What this process was sent and posted itself so far, handled: the bus's
+// frames waiting on its sockets and the events they post in turn.
+void deliverPending()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 // Selects a chip in the chip selection window as a user does.
 void chooseChip(RigdeskApp& app, const QPair<int, int>& place)
 {
@@ -167,7 +177,10 @@ private slots:
             saveConfiguration(*toolB, toolPromptB, b.path(QStringLiteral("mine.cfg")));
             QVERIFY(waitUntil([&] { return rigB->state.pkvicetag == 1; }));
         }
-        QTest::qWait(50);
+        // A post is taken by one program, B's here; what else the save
+        // sent on the bus is handled before A is looked at. That another
+        // folder's program cannot take a post at all is the bus's own test.
+        deliverPending();
         QCOMPARE(rigA.state.pkvicetag, 0);
         QCOMPARE(rigA.state.touchpadmessagecount, 0);
         const int reminders = rigPromptA.count(QStringLiteral("box"));
@@ -178,7 +191,7 @@ private slots:
         // A's save reaches A's programmer only.
         saveConfiguration(toolA, toolPromptA, a.path(QStringLiteral("mine.cfg")));
         QVERIFY(waitUntil([&] { return rigA.state.pkvicetag == 1; }));
-        QTest::qWait(50);
+        deliverPending();
         QCOMPARE(rigB->state.pkvicetag, 1);
 
         // B's tool heard nothing of A's programmer: no close question.
