@@ -265,6 +265,7 @@ public:
     {
         name = "Upload LCD Run Once";
         command = QStringLiteral("Upload LCD Run Once");
+        fullLabel = QStringLiteral("2");  // the list's lines: kf02's 32 LCD bytes
     }
     void prepare(EndRig& rig) override
     {
