@@ -6,6 +6,7 @@
 // built programs started on it (the IDE, the sheet program, a second
 // programmer).
 #include "../shelltestsupport.h"
+#include "choosechip.h"
 
 #include "padtuner/forms/tpmain.h"
 #include "padtuner/profile.h"
@@ -79,21 +80,6 @@ void deliverPending()
     }
 }
 
-// Selects a chip in the chip selection window as a user does.
-void chooseChip(RigdeskApp& app, const QPair<int, int>& place)
-{
-    app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-    Tpicselecttop* w = app.picselecttop.get();
-    QTabBar* tabs = w->pageicselect->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageicselect->indexOf(w->icitemsheet)).center());
-    for (auto [list, row] : {std::pair{w->serieslistbox, place.first}, std::pair{w->bodylistbox, place.second}}) {
-        QListWidgetItem* item = list->item(row);
-        QVERIFY(item);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    }
-}
-
 // A save of the touch-pad tool as its user makes one: an output type picked,
 // the protected default configuration saved under a name of the user's.
 void saveConfiguration(padtuner::Tpmain& tool, ScriptedPrompter& prompter, const QString& cfg)
@@ -159,7 +145,7 @@ private slots:
         // A's chip click and STEP 2 ask A's tool to close (Cancel keeps it).
         toolPromptA.answerButton(Prompter::Cancel);
         toolPromptA.answerButton(Prompter::Cancel);
-        chooseChip(rigA, rigtest::placeOf(a, QStringLiteral("kp01"), 40));
+        rigtest::chooseChip(rigA, a, QStringLiteral("kp01"), 40);
         QCOMPARE(rigA.state.chiptype, QStringLiteral("40"));
         QVERIFY(waitUntil([&] { return toolPromptA.records.size() == 1; }));
         rigA.picselecttop->step1button->click();
