@@ -488,8 +488,27 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
     ModalCloser closer(result.modalWindows);
     if (!firstOnly)
         result.failures += pasteIntoEveryEdit(p);
-    const QList<Command> commands = collect(p.windows(), p.first, p.late);
-    for (const Command& c : commands) {
+    QList<Command> commands = collect(p.windows(), p.first, p.late);
+    // The commands of a window still closed at their turn, pressed once a
+    // command has brought it back (before Close and Exit).
+    QList<Command> waiting;
+    for (int i = 0;; ++i) {
+        if (closed && !waiting.isEmpty() && (i == commands.size() || commands.at(i).group > 0)) {
+            QList<Command> back;
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                if (it->window && !stillClosed(it->window, *closed)) {
+                    back.append(*it);
+                    it = waiting.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (int k = 0; k < back.size(); ++k)
+                commands.insert(i + k, back.at(k));
+        }
+        if (i >= commands.size())
+            break;
+        const Command c = commands.at(i);
         if (!c.control || !c.window)
             continue;
         if (firstOnly && !p.first.contains(c.control->objectName()))
@@ -501,7 +520,8 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         QWidget* window = c.window;
         if (closed && stillClosed(window, *closed)) {
             if (qEnvironmentVariableIsSet("KORVAN_SWEEP_TRACE"))
-                std::fprintf(stderr, "closed, not pressed %s\n", qPrintable(c.label));
+                std::fprintf(stderr, "closed, not pressed yet %s\n", qPrintable(c.label));
+            waiting.append(c);
             continue;
         }
         // The window as a user has it in front of him when pressing.
@@ -637,12 +657,16 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
         if (!w)
             continue;
         watchdog.begin(p.name + QStringLiteral(": the close of ") + names.at(i));
+        // Only what the user had open must come back: a window the program
+        // had not shown is shown here to have its close tried, and the
+        // sweep may show it again.
+        const bool wasOpen = onScreen(w);
         showWindow(w);
         pump();
         if (w)
             closeAsUserDoes(w);
         ++closed;
-        if (w && !onScreen(w))
+        if (w && wasOpen && !onScreen(w))
             closedWindows.append({w, names.at(i)});
         // What the event loop does next: the deletions the close asked for.
         // A window gone is reported before the program's list of windows,
@@ -657,7 +681,8 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
     }
     prompter.stay();
     closer.closeOpen();
-    qInfo("%s: %d windows closed by their own close", qPrintable(p.name), closed);
+    qInfo("%s: %d windows closed by their own close, %d of them open before (these must come back by a command)",
+        qPrintable(p.name), closed, int(closedWindows.size()));
     return failures;
 }
 

@@ -125,9 +125,10 @@ QStringList closeEveryWindow(SweptProgram& program, SweepPrompter& prompter);
 // then every command pressed as sweepCommands presses them (the first
 // commands again, which bring back the windows they use, the run keys and
 // their read-backs into closed windows, the commands that show a window),
-// then the way out. The sweep does not show a closed window itself: its
-// commands wait until a command of the program shows it, and each closed
-// window that no command brought back is a failure (unless named in
+// then the way out. The sweep does not show a window itself that was open
+// when it was closed: its commands wait until a command of the program
+// shows it again (they are pressed then, before Close and Exit), and each
+// such window that no command brought back is a failure (unless named in
 // mayStayClosed).
 SweepResult closeSweepAndLeave(SweptProgram& program, SweepPrompter& prompter);
 

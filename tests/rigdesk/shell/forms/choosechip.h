@@ -5,6 +5,7 @@
 // headless tests include only shelltestsupport.h.)
 #include "../shelltestsupport.h"
 
+#include "rigdesk/shell/forms/listbox.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
