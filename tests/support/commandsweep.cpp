@@ -448,16 +448,67 @@ bool settleProgram(SweptProgram& p, int rounds)
 
 namespace {
 
+// A window the close pass closed: the sweep does not show it again; a
+// command of the program must.
+struct ClosedWindow {
+    QPointer<QWidget> window;
+    QString name;
+    bool back = false;
+};
+
+bool onScreen(QWidget* w)
+{
+    return w && frameOf(w)->isVisible() && w->isVisible();
+}
+
+bool stillClosed(const QWidget* w, const QList<ClosedWindow>& closed)
+{
+    for (const ClosedWindow& c : closed)
+        if (c.window == w)
+            return !c.back;
+    return false;
+}
+
+void noteBroughtBack(QList<ClosedWindow>& closed)
+{
+    for (ClosedWindow& c : closed)
+        if (!c.back && onScreen(c.window))
+            c.back = true;
+}
+
 // The presses of sweepCommands; only the first commands when firstOnly.
-SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOnly)
+// The windows of closed are left as their close left them until a
+// command brings them back: their own commands are not pressed while
+// they are closed, and each that no command brought back is a failure
+// unless the program names it in mayStayClosed.
+SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOnly, QList<ClosedWindow>* closed = nullptr)
 {
     SweepResult result;
     Watchdog watchdog;
     ModalCloser closer(result.modalWindows);
     if (!firstOnly)
         result.failures += pasteIntoEveryEdit(p);
-    const QList<Command> commands = collect(p.windows(), p.first, p.late);
-    for (const Command& c : commands) {
+    QList<Command> commands = collect(p.windows(), p.first, p.late);
+    // The commands of a window still closed at their turn, pressed once a
+    // command has brought it back (before Close and Exit).
+    QList<Command> waiting;
+    for (int i = 0;; ++i) {
+        if (closed && !waiting.isEmpty() && (i == commands.size() || commands.at(i).group > 0)) {
+            QList<Command> back;
+            for (auto it = waiting.begin(); it != waiting.end();) {
+                if (it->window && !stillClosed(it->window, *closed)) {
+                    back.append(*it);
+                    it = waiting.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (int k = 0; k < back.size(); ++k)
+                commands.insert(i + k, back.at(k));
+        }
+        if (i >= commands.size())
+            break;
+        const Command c = commands.at(i);
         if (!c.control || !c.window)
             continue;
         if (firstOnly && !p.first.contains(c.control->objectName()))
@@ -467,6 +518,12 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
             break;
         }
         QWidget* window = c.window;
+        if (closed && stillClosed(window, *closed)) {
+            if (qEnvironmentVariableIsSet("KORVAN_SWEEP_TRACE"))
+                std::fprintf(stderr, "closed, not pressed yet %s\n", qPrintable(c.label));
+            waiting.append(c);
+            continue;
+        }
         // The window as a user has it in front of him when pressing.
         showWindow(window);
         bool reachable = false;
@@ -508,8 +565,16 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         }
         if (!answersEvents())
             result.failures << p.name + QStringLiteral(": no longer answers events after ") + c.label;
+        if (closed)
+            noteBroughtBack(*closed);
     }
     closer.closeOpen();
+    if (closed) {
+        for (const ClosedWindow& c : *closed)
+            if (!c.back && c.window && !p.mayStayClosed.contains(c.name))
+                result.failures << p.name + QStringLiteral(": ") + c.name
+                        + QStringLiteral(" was closed by its user, and no command of the program brought it back");
+    }
     return result;
 }
 
@@ -561,7 +626,9 @@ SweepResult sweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
     return result;
 }
 
-QStringList closeEveryWindow(SweptProgram& p, SweepPrompter& prompter)
+namespace {
+
+QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedWindow>& closedWindows)
 {
     QStringList failures;
     Watchdog watchdog;
@@ -590,11 +657,17 @@ QStringList closeEveryWindow(SweptProgram& p, SweepPrompter& prompter)
         if (!w)
             continue;
         watchdog.begin(p.name + QStringLiteral(": the close of ") + names.at(i));
+        // Only what the user had open must come back: a window the program
+        // had not shown is shown here to have its close tried, and the
+        // sweep may show it again.
+        const bool wasOpen = onScreen(w);
         showWindow(w);
         pump();
         if (w)
             closeAsUserDoes(w);
         ++closed;
+        if (w && wasOpen && !onScreen(w))
+            closedWindows.append({w, names.at(i)});
         // What the event loop does next: the deletions the close asked for.
         // A window gone is reported before the program's list of windows,
         // which may still hold it, is asked again.
@@ -608,8 +681,17 @@ QStringList closeEveryWindow(SweptProgram& p, SweepPrompter& prompter)
     }
     prompter.stay();
     closer.closeOpen();
-    qInfo("%s: %d windows closed by their own close", qPrintable(p.name), closed);
+    qInfo("%s: %d windows closed by their own close, %d of them open before (these must come back by a command)",
+        qPrintable(p.name), closed, int(closedWindows.size()));
     return failures;
+}
+
+} // namespace
+
+QStringList closeEveryWindow(SweptProgram& p, SweepPrompter& prompter)
+{
+    QList<ClosedWindow> closed;
+    return closeWindows(p, prompter, closed);
 }
 
 SweepResult closeSweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
@@ -619,14 +701,19 @@ SweepResult closeSweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
     SweepResult opened = pressCommands(p, prompter, true);
     if (!opened.failures.isEmpty())
         return opened;
-    const QStringList closing = closeEveryWindow(p, prompter);
+    QList<ClosedWindow> closed;
+    const QStringList closing = closeWindows(p, prompter, closed);
     if (!closing.isEmpty()) {
         // The program's list of windows may hold one that is gone: nothing
         // more is pressed.
         opened.failures = closing;
         return opened;
     }
-    SweepResult result = sweepAndLeave(p, prompter);
+    // What the program brings back is up to its commands alone.
+    SweepResult result = pressCommands(p, prompter, false, &closed);
+    qInfo("%s: %d commands pressed after the closes, modal windows: %s", qPrintable(p.name), result.pressed,
+        qPrintable(result.modalWindows.isEmpty() ? QStringLiteral("none") : result.modalWindows.join(QLatin1Char(' '))));
+    result.failures += exitProgram(p, prompter);
     result.pressed += opened.pressed;
     result.commands = opened.commands + result.commands;
     return result;

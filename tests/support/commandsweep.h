@@ -83,6 +83,10 @@ struct SweptProgram {
     // the program text away), by object name.
     QStringList first;
     QStringList late;
+    // Windows (by object name) that the close pass may leave closed: ones
+    // the program shows only on an event the sweep does not bring about.
+    // Each entry says why where it is set.
+    QStringList mayStayClosed;
 };
 
 struct SweepResult {
@@ -121,7 +125,11 @@ QStringList closeEveryWindow(SweptProgram& program, SweepPrompter& prompter);
 // then every command pressed as sweepCommands presses them (the first
 // commands again, which bring back the windows they use, the run keys and
 // their read-backs into closed windows, the commands that show a window),
-// then the way out.
+// then the way out. The sweep does not show a window itself that was open
+// when it was closed: its commands wait until a command of the program
+// shows it again (they are pressed then, before Close and Exit), and each
+// such window that no command brought back is a failure (unless named in
+// mayStayClosed).
 SweepResult closeSweepAndLeave(SweptProgram& program, SweepPrompter& prompter);
 
 // A pass over a running program: sweepAndLeave or closeSweepAndLeave.

@@ -20,6 +20,7 @@
 #include "emudesk/icelink/forms/tpchex.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/romfileui.h"
 #include "emudesk/shell/forms/tpmainwin.h"
 #include "padtuner/forms/tpmain.h"
@@ -32,6 +33,7 @@
 #include "sheets/family/forms/sheetform.h"
 #include "sheets/singlechip/forms/singlesheetapp.h"
 
+#include "rigdesk/shell/forms/choosechip.h"
 #include "rigdesk/shell/shelltestsupport.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
@@ -125,52 +127,11 @@ void verifyRefused(const Outside& out, Way way, const QStringList& texts, const 
 
 // ---- emudesk ---------------------------------------------------------------------------------------
 
-struct Ide {
-    TestInstall inst;
-    ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards{boardsim::BoardMode::Normal};
-    std::shared_ptr<boardsim::BoardModel> board = boards.shared(1);
-    std::unique_ptr<emudesk::Emudesk> desk;
-    QString oldFolder = QDir::currentPath();
-
-    ~Ide()
-    {
-        if (desk) {
-            desk->state.runcontrol->abandonruns();
-            settle();
-        }
-        QDir::setCurrent(oldFolder);
-    }
-    // Starts on the chip of the type (kf02 when 8); edit changes its keys.
-    void start(int chiptype = 8, const std::function<void(korvan::TreeNode*)>& edit = {})
-    {
-        if (chiptype != 8 || edit)
-            QVERIFY(emudesk::test::selectChip(inst, chiptype, edit));
-        desk = std::make_unique<emudesk::Emudesk>(prompter, clock);
-        desk->pmainwin->show();
-        QVERIFY(desk->pmainwin->startupDone());
-        desk->pmainwin->systemtimer()->stop();
-        settle();
-    }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }));
-        QCoreApplication::processEvents();
-    }
+// The program on its simulated board; what its runs told the user.
+struct Ide : emudesk::test::DeskOnBoard {
     QString sample(const char* name) const { return inst.path(QStringLiteral("SAMPLES/") + QLatin1String(name)); }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    // Assembler, with the ROM text build that follows a 4-bit assembly.
-    bool assemble()
-    {
-        item("assemblermenu")->trigger();
-        const auto busy = [this] { return desk->assembler->busy() || desk->romfileui->building(); };
-        for (int i = 0; i < 4000 && busy(); ++i) {
-            clock.advance(20);
-            QTest::qWait(2);
-        }
-        return !busy();
-    }
+    // Assembler to its end: a refused write may fail the assembly.
+    bool assemble() { return emudesk::test::assemblyEnds(*desk, clock); }
     QStringList texts() const
     {
         return prompter.texts() + desk->passemblerokerror->lines()
@@ -274,24 +235,8 @@ struct Rig {
         app = std::make_unique<rigdesk::RigdeskApp>(prompter, launcher);
         app->pkvice->show();
     }
-    static void clickRow(QListWidget* list, int row)
-    {
-        QListWidgetItem* item = list->item(row);
-        QVERIFY(item);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    }
     // "Select  IC", then a click on the chip, as a user does.
-    void chooseChip(const char* name, int type)
-    {
-        const auto place = rigtest::placeOf(install, QLatin1String(name), type);
-        app->pkvice->item(QStringLiteral("subselectic"))->trigger();
-        rigdesk::Tpicselecttop* w = app->picselecttop.get();
-        QTabBar* tabs = w->pageicselect->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageicselect->indexOf(w->icitemsheet)).center());
-        clickRow(w->serieslistbox, place.first);
-        clickRow(w->bodylistbox, place.second);
-    }
+    void chooseChip(const char* name, int type) { rigtest::chooseChip(*app, install, QLatin1String(name), type); }
     QString key(const char* chip, int type, const char* name) const
     {
         return rigtest::keyInFile(install, QStringLiteral("icselect.dat"), QLatin1String(chip), type, QLatin1String(name));

@@ -217,7 +217,8 @@ private slots:
         QVERIFY(k->controlsBack(r));
         QVERIFY(!r.board->hostConnected());
         const int sent = int(r.board->frames().size());
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(int(r.board->frames().size()), sent);
 
         // The next run goes through, without a restart.

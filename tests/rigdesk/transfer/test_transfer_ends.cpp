@@ -269,6 +269,7 @@ public:
         name = "Upload LCD Run Once";
         command = QStringLiteral("Upload LCD Run Once");
         noAnswerText = rigdesk::uploadtexts::noAnswer(command);
+        fullLabel = QStringLiteral("2");  // the list's lines: kf02's 32 LCD bytes
     }
     void prepare(EndRig& rig) override
     {

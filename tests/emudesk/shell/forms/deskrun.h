@@ -5,6 +5,8 @@
 // against the simulated board in this process.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/tpmainwin.h"
+#include "emudesk/shell/chipfixture.h"
 
 #include "support/boardports.h"
 #include "support/manualclock.h"
@@ -13,9 +15,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace emudesk::test {
@@ -28,22 +32,35 @@ inline void handlePostedEvents()
     }
 }
 
-// "Assembler": true when it ended and the assembly succeeded. It has ended
-// once the ROM text built after a 4-bit assembly is there too: that build
-// holds the download commands (the tool button and F1) until it ends.
-inline bool assembleByMenu(Emudesk& desk, korvan::ManualClock& clock)
+// "Assembler": true when it ended, whether or not the assembly succeeded.
+// It has ended once the ROM text built after a 4-bit assembly is there too:
+// that build holds the download commands (the tool button and F1) until it
+// ends.
+inline bool assemblyEnds(Emudesk& desk, korvan::ManualClock& clock)
 {
     desk.pmainwin->item(QStringLiteral("assemblermenu"))->trigger();
-    for (int i = 0; i < 4000 && (desk.assembler->busy() || desk.state.romafterassembly == 1); ++i) {
+    // The assembly polls for its end on the program's clock: each look
+    // moves it on, and only the hang bound ends a wait that never ends.
+    korvan::test::waitUntil([&] {
+        if (!desk.assembler->busy() && desk.state.romafterassembly != 1)
+            return true;
         clock.advance(20);
-        QTest::qWait(2);
-    }
-    return !desk.assembler->busy() && desk.state.romafterassembly == 0 && desk.state.assembleok == 1;
+        return false;
+    });
+    return !desk.assembler->busy() && desk.state.romafterassembly == 0;
+}
+
+// "Assembler": true when it ended and the assembly succeeded.
+inline bool assembleByMenu(Emudesk& desk, korvan::ManualClock& clock)
+{
+    return assemblyEnds(desk, clock) && desk.state.assembleok == 1;
 }
 
 // One emudesk on a private copy of the demo installation (kf02), COM1
 // wired to a simulated board in this process with its switch on normal.
-// The test makes the program (desk) with the prompter it wants.
+// The test makes the program (desk) with the prompter it wants, or start()
+// makes it with the fixture's. A test that moves the working folder gets it
+// back at the end.
 struct DeskOnBoard {
     DeskOnBoard() : boards(boardsim::BoardMode::Normal), board(boards.shared(1)) {}
     ~DeskOnBoard()
@@ -52,6 +69,19 @@ struct DeskOnBoard {
             desk->state.runcontrol->abandonruns();
             settle();
         }
+        QDir::setCurrent(oldFolder);
+    }
+    // The program started on the chip of the type (kf02 when 8; edit
+    // changes its keys), its system timer stopped.
+    void start(int chiptype = 8, const std::function<void(korvan::TreeNode*)>& edit = {})
+    {
+        if (chiptype != 8 || edit)
+            QVERIFY(selectChip(inst, chiptype, edit));
+        desk = std::make_unique<Emudesk>(prompter, clock);
+        desk->pmainwin->show();
+        QVERIFY(desk->pmainwin->startupDone());
+        desk->pmainwin->systemtimer()->stop();
+        settle();
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     // The workers' end, and what they posted last.
@@ -76,6 +106,7 @@ struct DeskOnBoard {
     boardsim::InProcessBoards boards;
     std::shared_ptr<boardsim::BoardModel> board;
     std::unique_ptr<Emudesk> desk;
+    QString oldFolder = QDir::currentPath();
 };
 
 } // namespace emudesk::test

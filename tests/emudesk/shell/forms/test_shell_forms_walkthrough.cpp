@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -302,7 +303,9 @@ private slots:
         QVERIFY(!existing.isEmpty());
 
         int step = 0;
-        int waited = 0;
+        // Only ends a test whose keyboard never comes back (the check
+        // below then fails): never a measure of how fast it comes.
+        QElapsedTimer waited;
         QString question;
         bool keyboardBack = false;
         QTimer driver;
@@ -321,13 +324,14 @@ private slots:
             } else if (auto* box = qobject_cast<QMessageBox*>(modal); step == 1 && box && box->isVisible()) {
                 question = box->text();
                 box->button(QMessageBox::No)->click();
+                waited.start();
                 step = 2;
             } else if (step == 2 && dialog) {
                 if (QApplication::activeWindow() == dialog && dialog->isAncestorOf(QApplication::focusWidget())) {
                     keyboardBack = true;
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                     step = 3;
-                } else if (++waited > 500) {
+                } else if (waited.elapsed() > korvan::test::kHangBoundMs) {
                     dialog->reject();
                     step = 3;
                 }

@@ -4,6 +4,7 @@
 // the chip with the Download and Upload LCD windows open (and, for the
 // touch-pad chips, the tool's report of a save) shows no box at all.
 #include "../shelltestsupport.h"
+#include "rigdesk/shell/forms/choosechip.h"
 
 #include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/downloadsetup.h"
@@ -144,13 +145,7 @@ QList<TreeNode*> chipsOf(const Tree& tree)
     return out;
 }
 
-void clickRow(ListBox* list, int row)
-{
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
+using rigtest::clickRow;
 
 // The touch-pad tool has saved "c:\...\SAMPLES\<chip>\keys.cfg" with its
 // object beside it and reported it in its default configuration.
@@ -288,10 +283,7 @@ private slots:
         for (const TreeNode* chip : chipsOf(selection)) {
             const int group = chip->parent()->index();
             const int place = chip->index();
-            app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-            app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
-            clickRow(app.picselecttop->serieslistbox, group);
-            clickRow(app.picselecttop->bodylistbox, place);
+            rigtest::chooseChipAt(app, group, place);
             QCOMPARE(app.state.selectedChipName(), chip->text());
             ++chosen;
             // A touch-pad chip: the tool reports a save, the programmer

@@ -6,6 +6,7 @@
 // built programs started on it (the IDE, the sheet program, a second
 // programmer).
 #include "../shelltestsupport.h"
+#include "choosechip.h"
 
 #include "padtuner/forms/tpmain.h"
 #include "padtuner/profile.h"
@@ -69,18 +70,13 @@ struct ProgramRun {
     }
 };
 
-// Selects a chip in the chip selection window as a user does.
-void chooseChip(RigdeskApp& app, const QPair<int, int>& place)
+// What this process was sent and posted itself so far, handled: the bus's
+// frames waiting on its sockets and the events they post in turn.
+void deliverPending()
 {
-    app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-    Tpicselecttop* w = app.picselecttop.get();
-    QTabBar* tabs = w->pageicselect->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageicselect->indexOf(w->icitemsheet)).center());
-    for (auto [list, row] : {std::pair{w->serieslistbox, place.first}, std::pair{w->bodylistbox, place.second}}) {
-        QListWidgetItem* item = list->item(row);
-        QVERIFY(item);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 }
 
@@ -149,7 +145,7 @@ private slots:
         // A's chip click and STEP 2 ask A's tool to close (Cancel keeps it).
         toolPromptA.answerButton(Prompter::Cancel);
         toolPromptA.answerButton(Prompter::Cancel);
-        chooseChip(rigA, rigtest::placeOf(a, QStringLiteral("kp01"), 40));
+        rigtest::chooseChip(rigA, a, QStringLiteral("kp01"), 40);
         QCOMPARE(rigA.state.chiptype, QStringLiteral("40"));
         QVERIFY(waitUntil([&] { return toolPromptA.records.size() == 1; }));
         rigA.picselecttop->step1button->click();
@@ -167,7 +163,10 @@ private slots:
             saveConfiguration(*toolB, toolPromptB, b.path(QStringLiteral("mine.cfg")));
             QVERIFY(waitUntil([&] { return rigB->state.pkvicetag == 1; }));
         }
-        QTest::qWait(50);
+        // A post is taken by one program, B's here; what else the save
+        // sent on the bus is handled before A is looked at. That another
+        // folder's program cannot take a post at all is the bus's own test.
+        deliverPending();
         QCOMPARE(rigA.state.pkvicetag, 0);
         QCOMPARE(rigA.state.touchpadmessagecount, 0);
         const int reminders = rigPromptA.count(QStringLiteral("box"));
@@ -178,7 +177,7 @@ private slots:
         // A's save reaches A's programmer only.
         saveConfiguration(toolA, toolPromptA, a.path(QStringLiteral("mine.cfg")));
         QVERIFY(waitUntil([&] { return rigA.state.pkvicetag == 1; }));
-        QTest::qWait(50);
+        deliverPending();
         QCOMPARE(rigB->state.pkvicetag, 1);
 
         // B's tool heard nothing of A's programmer: no close question.

@@ -2,6 +2,7 @@
 // status file at start and close, the help viewer, the ICE command with the
 // real IDE program, and the touch-pad message over the bus.
 #include "../shelltestsupport.h"
+#include "choosechip.h"
 
 #include "rigdesk/shell/forms/conversionwindows.h"
 #include "rigdesk/shell/forms/listbox.h"
@@ -57,31 +58,14 @@ namespace {
 
 const QString kMainCaption = QStringLiteral("Korvan ICE  V1.02");
 
-// Clicks a row of a list box with the mouse.
-void clickRow(ListBox* list, int row)
-{
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
+using rigtest::chooseChipAt;
+using rigtest::clickRow;
 
 // Clicks the tab of a page of the chip selection window.
 void clickTab(Tpicselecttop* w, QWidget* page)
 {
     QTabBar* tabs = w->pageicselect->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageicselect->indexOf(page)).center());
-}
-
-// Selects a chip in the chip selection window as a user does.
-void chooseChip(RigdeskApp& app, int group, int chip)
-{
-    app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-    QVERIFY(app.picselecttop->isVisible());
-    clickTab(app.picselecttop.get(), app.picselecttop->icitemsheet);
-    clickRow(app.picselecttop->serieslistbox, group);
-    QCOMPARE(app.picselecttop->pageicselect->currentWidget(), app.picselecttop->icitemsheet);
-    clickRow(app.picselecttop->bodylistbox, chip);
 }
 
 } // namespace
@@ -436,14 +420,14 @@ private slots:
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
         const auto kp04 = rigtest::placeOf(install, "kp04", 42);
-        chooseChip(app, kp04.first, kp04.second);
+        chooseChipAt(app, kp04.first, kp04.second);
         app.pkvice->item(QStringLiteral("objandopttorom"))->trigger();
         QVERIFY(app.pobjandrom->isVisible());
         QCOMPARE(app.pobjandrom->Panel3->text(), install.path(QStringLiteral("SAMPLES/kp04/kp04.obj")));
         QVERIFY(app.pobjandrom->cadsourceeditbox->count() > 0);
 
         const auto kf02 = rigtest::placeOf(install, "kf02", 8);
-        chooseChip(app, kf02.first, kf02.second);
+        chooseChipAt(app, kf02.first, kf02.second);
         QCOMPARE(app.state.chiptype, QStringLiteral("8"));
         QCOMPARE(app.pobjandrom->cadsourceeditbox->count(), 0);
         QCOMPARE(app.pobjandrom->Panel3->text(), QStringLiteral("source.obj"));
@@ -818,7 +802,7 @@ private slots:
         if (kind == OddTree::NoChipTrue) {
             // The user selects kf02 in Select IC: its chip type, no box.
             const QPair<int, int> kf02 = rigtest::placeOf(install, QStringLiteral("kf02"), 8);
-            chooseChip(app, kf02.first, kf02.second);
+            chooseChipAt(app, kf02.first, kf02.second);
             QCOMPARE(app.state.chiptype, QStringLiteral("8"));
             QVERIFY(app.state.selectedchipnode);
             QCOMPARE(prompter.records.size(), 1);
@@ -894,7 +878,7 @@ private slots:
         QVERIFY(tool.registerCaption(QStringLiteral("Touch pad")));
         QSignalSpy received(&tool, &korvan::MessageBus::messageReceived);
         const auto place = rigtest::placeOf(install, "kp04spi", 53);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         QCOMPARE(app.state.chiptype, QStringLiteral("53"));
         QVERIFY(korvan::test::waitUntil([&] { return received.size() == 1; }));
         QCOMPARE(received.at(0).at(1).toUInt(), 0x8750u);
@@ -916,7 +900,7 @@ private slots:
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
         const auto place = rigtest::placeOf(install, "kf04", 25);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         Tpicselecttop* w = app.picselecttop.get();
         QCOMPARE(w->windowTitle(), QStringLiteral("Korvan IC Select kf04   the SW release date is 2025/04/25"));
         QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
@@ -943,7 +927,7 @@ private slots:
 
         // Another chip replaces the groups.
         const auto other = rigtest::placeOf(install, "kq02", 9);
-        chooseChip(app, other.first, other.second);
+        chooseChipAt(app, other.first, other.second);
         QCOMPARE(w->optionGroupCount(), 2);
         QCOMPARE(w->findChildren<RadioGroup*>().size(), 3);  // two options and the clock source
     }
@@ -967,7 +951,7 @@ private slots:
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
         const auto place = rigtest::placeOf(install, "kf04", 25);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         QByteArray after;
         QVERIFY(korvan::readFileBytes(victim + QStringLiteral("/notes.txt"), after));
         QCOMPARE(after, notes);
@@ -988,7 +972,7 @@ private slots:
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
         const auto place = rigtest::placeOf(install, "kf04", 25);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         QCOMPARE(prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR")).size(), 1);
         QVERIFY(prompter.texts().filter(QStringLiteral("KORVAN_BUS_DIR")).first().startsWith(install.busFolder()));
         ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
@@ -1004,7 +988,7 @@ private slots:
         app.pkvice->show();
         Tpicselecttop* w = app.picselecttop.get();
         const auto kf04 = rigtest::placeOf(install, "kf04", 25);
-        chooseChip(app, kf04.first, kf04.second);
+        chooseChipAt(app, kf04.first, kf04.second);
         QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
 
         // Back to the lists by the tab: a series click and an option click
@@ -1044,7 +1028,7 @@ private slots:
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         RadioGroup* g1 = app.picselecttop->optionGroup(1);
         QCOMPARE(g1->itemIndex(), -1);
         g1->item(1)->click();
@@ -1060,7 +1044,7 @@ private slots:
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
         const auto place = rigtest::placeOf(install, "kq01", 17);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         RadioGroup* g0 = app.picselecttop->optionGroup(0);
         RadioGroup* g1 = app.picselecttop->optionGroup(1);
         g1->item(0)->click();
@@ -1083,7 +1067,7 @@ private slots:
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
         const auto place = rigtest::placeOf(install, "kf01", 18);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         ListBox* bodies = app.picselecttop->bodylistbox;
         app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
         bodies->setFocus();
@@ -1102,7 +1086,7 @@ private slots:
         Tpicselecttop* w = app.picselecttop.get();
         QVERIFY(w->clocksourceradiogroup->isHidden());
         const auto place = rigtest::placeOf(install, "ki04-31", 31);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         QVERIFY(!w->clocksourceradiogroup->isHidden());
         QVERIFY(!w->clocksourcecombobox->isHidden());
         QVERIFY(!w->resultlabel->isHidden());
@@ -1131,8 +1115,8 @@ private slots:
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
         const auto place = rigtest::placeOf(install, "kq01-45 id writer", 45);
-        chooseChip(app, place.first, place.second);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         const QList<QPushButton*> buttons = app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton"));
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons.at(0)->text(), QStringLiteral("KQ01 ID WRITER WINDOW OPEN BUTTON"));
@@ -1143,7 +1127,7 @@ private slots:
         QVERIFY(app.pkq01idwriter->isVisible());
         QVERIFY(!buttons.at(0)->isEnabled());
         const auto other = rigtest::placeOf(install, "kq02", 9);
-        chooseChip(app, other.first, other.second);
+        chooseChipAt(app, other.first, other.second);
         QVERIFY(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).isEmpty());
         QVERIFY(app.pkvice->item(QStringLiteral("maindownload"))->isEnabled());
     }
@@ -1165,13 +1149,13 @@ private slots:
             return w->scroll->mapTo(w, QPoint(0, 0));
         };
         const auto kq02 = rigtest::placeOf(install, "kq02", 9);
-        chooseChip(app, kq02.first, kq02.second);
+        chooseChipAt(app, kq02.first, kq02.second);
         QVERIFY(!w->downloadmaskoptionkey->isHidden());
         const QPoint pages = pagesAt();
         const QRect key = w->downloadmaskoptionkey->geometry();
         for (const auto& [name, type] : {std::pair{"kq01-45 id writer", 45}, std::pair{"kp01", 40}, std::pair{"kq02", 9}}) {
             const auto place = rigtest::placeOf(install, QString::fromLatin1(name), type);
-            chooseChip(app, place.first, place.second);
+            chooseChipAt(app, place.first, place.second);
             QCOMPARE(w->downloadmaskoptionkey->isHidden(), type == 45);
             QCOMPARE(w->step1button->isHidden(), type != 40);
             QCOMPARE(pagesAt(), pages);
@@ -1194,7 +1178,7 @@ private slots:
         app.pkvice->item(QStringLiteral("maindownload"))->trigger();
         QVERIFY(app.pdownloadtop->isVisible());
         const auto place = rigtest::placeOf(install, "kq01-45 id writer", 45);
-        chooseChip(app, place.first, place.second);
+        chooseChipAt(app, place.first, place.second);
         const auto menusOn = [&app] {
             QStringList on;
             for (const char* name : {"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"})
@@ -1206,7 +1190,7 @@ private slots:
         app.pdownloadtop->findChild<QPushButton*>(QStringLiteral("stopdownup"))->click();
         QCOMPARE(menusOn(), QStringList{"subsupervisorforiceordownload"});
         const auto other = rigtest::placeOf(install, "kq02", 9);
-        chooseChip(app, other.first, other.second);
+        chooseChipAt(app, other.first, other.second);
         QCOMPARE(menusOn(), QStringList({"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"}));
     }
 
@@ -1235,7 +1219,7 @@ private slots:
             QFAIL("the started emudesk did not register its caption on the message bus");
         }
         const auto other = rigtest::placeOf(install, "kq02", 9);
-        chooseChip(app, other.first, other.second);
+        chooseChipAt(app, other.first, other.second);
         const bool closed = korvan::test::waitUntil(
             [&] { return rigtest::programProcesses(emudesk, install.home()).isEmpty(); }, 10000);
         if (!closed)

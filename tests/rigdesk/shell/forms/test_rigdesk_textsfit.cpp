@@ -4,6 +4,7 @@
 // whole; every other window shown in turn with no label, button, radio
 // button, check box, group caption or heading cut and none past the screen.
 #include "../shelltestsupport.h"
+#include "rigdesk/shell/forms/choosechip.h"
 
 #include "rigdesk/shell/forms/listbox.h"
 #include "rigdesk/state/forms/radiogroup.h"
@@ -28,13 +29,7 @@ using korvan::test::TestInstall;
 
 namespace {
 
-void clickRow(ListBox* list, int row)
-{
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
+using rigtest::clickRow;
 
 } // namespace
 

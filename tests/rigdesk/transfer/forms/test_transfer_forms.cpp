@@ -2,6 +2,7 @@
 // the status file, the mask-option build shown on the "Mask Option" page and
 // in the warning window, a transfer started from the menu with its bar and
 // label, and the Stop button.
+#include "rigdesk/shell/forms/choosechip.h"
 #include "rigdesk/shell/forms/listbox.h"
 #include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
@@ -38,38 +39,7 @@ using korvan::test::waitUntil;
 
 namespace {
 
-void clickRow(ListBox* list, int row)
-{
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-// The group and place of a chip in the installed selection tree.
-QPair<int, int> placeOf(const TestInstall& install, const QString& name, int type)
-{
-    korvan::Tree tree;
-    tree.load(install.path(QStringLiteral("icselect.dat")));
-    korvan::TreeNode* root = tree.first();
-    for (int g = 0; root && g < root->childCount(); ++g)
-        for (int c = 0; c < root->child(g)->childCount(); ++c) {
-            korvan::TreeNode* chip = root->child(g)->child(c);
-            if (chip->text() == name && korvan::keyValue(chip, QStringLiteral("confirmid")) == QString::number(type))
-                return {g, c};
-        }
-    return {-1, -1};
-}
-
-void chooseChip(RigdeskApp& app, const TestInstall& install, const QString& name, int type)
-{
-    const auto place = placeOf(install, name, type);
-    QVERIFY(place.first >= 0);
-    app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-    app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
-    clickRow(app.picselecttop->serieslistbox, place.first);
-    clickRow(app.picselecttop->bodylistbox, place.second);
-}
+using rigtest::chooseChip;
 
 QStringList linesOf(const TestInstall& install, const QString& name)
 {

@@ -2,6 +2,7 @@
 // ICE board: the opener's caption, choice group and ranges, a read started
 // by its button, and the "View memory" grid.
 #include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/choosechip.h"
 #include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/shellwindows.h"
@@ -32,13 +33,7 @@ using korvan::test::waitUntil;
 
 namespace {
 
-void clickRow(ListBox* list, int row)
-{
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
+using rigtest::clickRow;
 
 struct App {
     App() : boards(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice) { app.pkvice->show(); }
@@ -48,24 +43,7 @@ struct App {
     boardsim::InProcessBoards boards;
     RigdeskApp app{prompter, launcher};
 
-    void choose(const QString& name, int type)
-    {
-        korvan::Tree tree;
-        QVERIFY(tree.load(install.path(QStringLiteral("icselect.dat"))));
-        korvan::TreeNode* root = tree.first();
-        for (int g = 0; root && g < root->childCount(); ++g)
-            for (int c = 0; c < root->child(g)->childCount(); ++c) {
-                korvan::TreeNode* chip = root->child(g)->child(c);
-                if (chip->text() != name || korvan::keyValue(chip, QStringLiteral("confirmid")) != QString::number(type))
-                    continue;
-                app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-                app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
-                clickRow(app.picselecttop->serieslistbox, g);
-                clickRow(app.picselecttop->bodylistbox, c);
-                return;
-            }
-        QFAIL("chip not installed");
-    }
+    void choose(const QString& name, int type) { rigtest::chooseChip(app, install, name, type); }
     Tpmainlcd& lcd() { return *app.pmainlcd; }
     template <typename W> W* control(const char* name)
     {

@@ -3,6 +3,7 @@
 // with its RAM test window and error window, its one-command download, the
 // function test with its panel, and the LCD graph fed by "Upload LCD ".
 #include "rigdesk/shell/forms/listbox.h"
+#include "rigdesk/shell/forms/choosechip.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
@@ -44,13 +45,7 @@ using korvan::test::waitUntil;
 
 namespace {
 
-void clickRow(ListBox* list, int row)
-{
-    QListWidgetItem* item = list->item(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
+using rigtest::clickRow;
 
 struct App {
     explicit App(boardsim::BoardMode mode, boardsim::BoardKind kind = boardsim::BoardKind::Download)
@@ -66,24 +61,7 @@ struct App {
     korvan::ManualClock clock;
 
     boardsim::BoardModel& board() { return boards.board(); }
-    void choose(const QString& name, int type)
-    {
-        korvan::Tree tree;
-        QVERIFY(tree.load(install.path(QStringLiteral("icselect.dat"))));
-        korvan::TreeNode* root = tree.first();
-        for (int g = 0; root && g < root->childCount(); ++g)
-            for (int c = 0; c < root->child(g)->childCount(); ++c) {
-                korvan::TreeNode* chip = root->child(g)->child(c);
-                if (chip->text() != name || korvan::keyValue(chip, QStringLiteral("confirmid")) != QString::number(type))
-                    continue;
-                app.pkvice->item(QStringLiteral("subselectic"))->trigger();
-                app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
-                clickRow(app.picselecttop->serieslistbox, g);
-                clickRow(app.picselecttop->bodylistbox, c);
-                return;
-            }
-        QFAIL("chip not installed");
-    }
+    void choose(const QString& name, int type) { rigtest::chooseChip(app, install, name, type); }
     // The station, opened by the chip selection window's run-time button.
     Tpkq01idwriter& openStation()
     {
