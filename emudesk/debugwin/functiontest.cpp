@@ -2,6 +2,7 @@
 
 #include "link/icetick.h"
 #include "link/portlink.h"
+#include "link/transferend.h"
 
 namespace emudesk {
 
@@ -50,6 +51,8 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
     int blocknumber = 0;
     int progressstep = 5;
     QStringList shown;
+    TransferOutcome outcome;
+    const bool continuous = state.continuousstop.load() == 0;
     while (!isTerminated() && blocknumber < 1 && (state.oncestop.load() == 0 || state.continuousstop.load() == 0)) {
         clock.sleepMs(3);
         const bool fill = state.oncestop.load() == 0
@@ -73,9 +76,18 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
             return false;
         // A read cut short by Stop has no reply: the rows of the last whole
         // pass stay (shown again at the end) instead of a pass of "XX".
-        if (ex.handshake == HandshakeEnd::Stopped)
+        if (ex.handshake == HandshakeEnd::Stopped || state.idle() || isTerminated()) {
+            outcome.stop();
             break;
+        }
+        // A lost port ends the read: no pass of "XX" rows is shown for it.
+        if (ex.handshake == HandshakeEnd::PortLost || ex.reply.status == Reply::Status::PortLost) {
+            outcome.lose();
+            break;
+        }
         const QByteArray& bytes = ex.reply.bytes;
+        if (bytes.size() < 256)
+            outcome.shortreply();
         panel.setBytesFromBlock(bytes);
         const FunctionRows rows = functionrows(bytes, blocknumber);
         if (fill) {
@@ -89,11 +101,24 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
         ++progressstep;
         call<int>(view.progress, progressstep * 5);
     }
-    // The end steps.
-    call<int>(view.progress, 100);
-    link.closeport();
-    state.oncestop = 1;
-    call<const QStringList&>(view.finished, shown);
+    // A continuous read ends only by its Stop; a single read that ends
+    // before its pass went through was stopped.
+    if (blocknumber < 1)
+        outcome.stop();
+
+    TransferWords words;
+    words.command = continuous ? QStringLiteral("Run Continuously") : QStringLiteral("Run Once");
+    words.unit = QStringLiteral("read");
+    TransferEndFunctions steps([&view] { call<int>(view.progress, 100); },
+        // Nothing follows a function-test read.
+        [] {},
+        [&view](const TransferMessage& m) { call<const QString&>(view.tell, m.text); },
+        [&] {
+            link.closeport();
+            state.oncestop = 1;
+            call<const QStringList&>(view.finished, shown);
+        });
+    endtransfer(outcome, words, steps);
     return true;
 }
 

@@ -42,9 +42,15 @@ struct FunctionReadView {
     std::function<void(const QString&)> label;
     // The end: the rows to save and show; the port is already closed.
     std::function<void(const QStringList&)> finished;
+    // Why a read ended early (a lost port, a short reply), for the error
+    // window; never called after a whole read or a Stop.
+    std::function<void(const QString&)> tell;
 };
 
 // `functionupthread`'s body: reads until the stop flags or terminate end it.
+// It ends by the one end of a transfer: the bar fills only after a whole
+// single read; a Stop (the continuous read's own end) leaves it where the
+// read got.
 // Returns false when it ended at once on an oversized reply.
 bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
     const FunctionReadView& view, const StopFlag& terminated);

@@ -78,38 +78,51 @@ void storeRegisterArea(IceContext& ctx, const DebugReadSettings& s, const QByteA
         UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel(first + count)), progress(10)});
 }
 
-ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, bool blockOnly, const StopFlag& extra)
+ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, bool blockOnly, const StopFlag& extra,
+    ReadTeller teller)
 {
     const StopFlag stop = [&ctx, &extra] { return ctx.readback.debugreadstop.load() == 1 || asked(extra); };
     ctx.view.post({progress(5), UiChange::setLines(win(), readdebugctl::debugreadedit, {}),
         UiChange::setLines(win(), readdebugctl::debugreadeditbox, {}), UiChange::front(win(), readdebugctl::debugreadeditbox)});
 
-    if (!stop()) {
+    TransferOutcome outcome;
+    outcome.setTotal(blockOnly ? 1 : 2);
+    if (stop()) {
+        outcome.stop();
+    } else {
         const ReadExchange block = normalread(ctx.link, ctx.ticks, debugblockpacket(), receivecap::debugArea,
             NormalHandshakeForm::read(), stop);
         if (block.reply.status == Reply::Status::Oversized)
             return ReadEnd::Oversized;
         if (block.reply.ok())
             storeDebugBlock(ctx, block.reply.bytes);
+        const bool goon = meetreadreply(outcome, block, ReadBackImages::kDebugBlockSize, receivecap::debugArea, stop);
 
-        if (!blockOnly && !stop() && block.handshake != HandshakeEnd::PortLost) {
-            ctx.view.post({progress(5), UiChange::front(win(), readdebugctl::debugreadeditbox)});
-            const ReadExchange area = normalread(ctx.link, ctx.ticks, registerareapacket(s.bodytype1mode),
-                receivecap::debugArea, NormalHandshakeForm::read(), stop);
-            if (area.reply.status == Reply::Status::Oversized)
-                return ReadEnd::Oversized;
-            if (area.reply.ok())
-                storeRegisterArea(ctx, s, area.reply.bytes);
+        if (!blockOnly && goon) {
+            if (stop()) {
+                outcome.stop();
+            } else {
+                ctx.view.post({progress(5), UiChange::front(win(), readdebugctl::debugreadeditbox)});
+                const ReadExchange area = normalread(ctx.link, ctx.ticks, registerareapacket(s.bodytype1mode),
+                    receivecap::debugArea, NormalHandshakeForm::read(), stop);
+                if (area.reply.status == Reply::Status::Oversized)
+                    return ReadEnd::Oversized;
+                if (area.reply.ok())
+                    storeRegisterArea(ctx, s, area.reply.bytes);
+                meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
+                    receivecap::debugArea, stop);
+            }
         }
     }
 
-    // End steps.
-    ctx.view.post(progress(kProgressMax));
-    if (threadForm)
-        ctx.link.closeiceport();
-    ctx.ticks.setTimerOn(false);
-    ctx.readback.debugreadstop = 1;
-    unlockdebugupload(ctx);
+    endreadback(ctx, outcome, readbacktexts::uploadDebugItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
+        [&ctx, threadForm] {
+            if (threadForm)
+                ctx.link.closeiceport();
+            ctx.ticks.setTimerOn(false);
+            ctx.readback.debugreadstop = 1;
+            unlockdebugupload(ctx);
+        });
     return ReadEnd::Ended;
 }
 
@@ -202,7 +215,8 @@ ReadStartResult stepstart(IceContext& ctx, const DebugReadSettings& s, bool bloc
     }
     if (!probeAndBeginRead(ctx, r))
         return r;
-    r.end = blockOnly ? readdebugblock(ctx, s) : readdebugarea(ctx, s, false);
+    r.end = blockOnly ? readdebugblock(ctx, s, {}, ReadTeller::Sequence)
+                      : readdebugarea(ctx, s, false, {}, ReadTeller::Sequence);
     return r;
 }
 
@@ -212,10 +226,49 @@ ReadEnd runtrace(IceContext& ctx, const StopFlag& extra)
     ctx.view.post(UiChange::setLines(win(), readdebugctl::tracereadedit, {}));
     ctx.readback.tracereadstop = 0;
     ctx.ticks.setTimerOn(true);
-    return ctx.trace->readtrace(extra) ? ReadEnd::Ended : ReadEnd::Oversized;
+    return ctx.trace->readtrace(extra, ReadTeller::Sequence) ? ReadEnd::Ended : ReadEnd::Oversized;
 }
 
 } // namespace
+
+bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop)
+{
+    if (exchange.handshake == HandshakeEnd::Stopped || asked(stop)) {
+        outcome.stop();
+        return false;
+    }
+    if (exchange.handshake == HandshakeEnd::PortLost || exchange.reply.status == Reply::Status::PortLost) {
+        outcome.lose();
+        return false;
+    }
+    if (exchange.reply.status == Reply::Status::Oversized) {
+        outcome.oversize(exchange.reply.queued, receivecap);
+        return false;
+    }
+    if (exchange.reply.bytes.size() < want)
+        outcome.shortreply();
+    else
+        outcome.addDone();
+    return true;
+}
+
+void endreadback(IceContext& ctx, const TransferOutcome& outcome, const QString& command, ReadTeller teller,
+    std::function<void()> fillbar, std::function<void()> giveback)
+{
+    TransferWords words;
+    words.command = command;
+    words.unit = QStringLiteral("read");
+    TransferEndFunctions steps(std::move(fillbar),
+        // Nothing waits on a read-back's end: a run thread or sequence that
+        // made it judges it by its own flags.
+        [] {},
+        [&ctx, teller](const TransferMessage& m) {
+            if (teller == ReadTeller::Read)
+                ctx.showiceerror(m.text);
+        },
+        std::move(giveback));
+    endtransfer(outcome, words, steps);
+}
 
 QStringList dumplines(const std::vector<int>& bytes, const QString& firstPrefix, int firstAddress)
 {
@@ -249,14 +302,15 @@ void unlockdebugupload(IceContext& ctx)
     ctx.view.post(debuguploadcontrols(true));
 }
 
-ReadEnd readdebugarea(IceContext& ctx, const DebugReadSettings& settings, bool threadForm, const StopFlag& extraStop)
+ReadEnd readdebugarea(
+    IceContext& ctx, const DebugReadSettings& settings, bool threadForm, const StopFlag& extraStop, ReadTeller teller)
 {
-    return debugread(ctx, settings, threadForm, false, extraStop);
+    return debugread(ctx, settings, threadForm, false, extraStop, teller);
 }
 
-ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop)
+ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop, ReadTeller teller)
 {
-    return debugread(ctx, settings, false, true, extraStop);
+    return debugread(ctx, settings, false, true, extraStop, teller);
 }
 
 ReadStartResult startdebugread(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop)
@@ -266,7 +320,7 @@ ReadStartResult startdebugread(IceContext& ctx, const DebugReadSettings& setting
         return r;
     ctx.link.pulsedtr();
     beginRead(ctx, r);
-    r.end = readdebugarea(ctx, settings, true, extraStop);
+    r.end = readdebugarea(ctx, settings, true, extraStop, ReadTeller::Sequence);
     return r;
 }
 
@@ -287,7 +341,7 @@ ReadStartResult startdebugreadafterstop(IceContext& ctx, const DebugReadSettings
     }
     if (!probeAndBeginRead(ctx, r))
         return r;
-    r.end = readdebugarea(ctx, settings, true, extraStop);
+    r.end = readdebugarea(ctx, settings, true, extraStop, ReadTeller::Sequence);
     return r;
 }
 

@@ -9,6 +9,7 @@
 // judges them by its own limit (given as a stop flag), the window's command
 // runs them in a worker of their own.
 #include "emudesk/icelink/icecontext.h"
+#include "link/transferend.h"
 
 #include <vector>
 
@@ -47,12 +48,29 @@ enum class ReadEnd {
     Abandoned  // asked to stop before anything was read (a thread that ends early): no end steps
 };
 
+// What one read exchange of `want` bytes tells its read's outcome: a lost
+// port, a reply above the receive cap, a Stop (what is queued after it is
+// no answer), a reply with fewer bytes than asked (the handshake's limit
+// included) or a whole reply. False when the read cannot go on.
+// stop: the read's stop (a Stop that closes the port under the read is a
+// Stop, not a loss).
+bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
+
+// The one end of a read-back: the bar full only after a whole read, the
+// error window told why any other end came (nothing after a Stop), and
+// giveback (the port, the timer, the commands) run after every end.
+void endreadback(IceContext& ctx, const TransferOutcome& outcome, const QString& command, ReadTeller teller,
+    std::function<void()> fillbar, std::function<void()> giveback);
+
 // `readdebugarea` (both areas) and `readdebugblock` (the debug block alone).
 // threadForm: the read of `debugupthread`, which closes the port in its end
 // steps. extraStop: a stop besides debugreadstop (the waiting sequence's
 // limit, a program shutting down).
-ReadEnd readdebugarea(IceContext& ctx, const DebugReadSettings& settings, bool threadForm, const StopFlag& extraStop = {});
-ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+// teller: who tells an early end (the starters below are the sequences').
+ReadEnd readdebugarea(IceContext& ctx, const DebugReadSettings& settings, bool threadForm, const StopFlag& extraStop = {},
+    ReadTeller teller = ReadTeller::Read);
+ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {},
+    ReadTeller teller = ReadTeller::Read);
 
 enum class ReadStart {
     Started,      // the read ran

@@ -42,10 +42,17 @@ public:
 // tracereadstop. Runs in the calling thread; gives up when stop() turns true
 // or tracereadstop is set. True when it ended with its end steps (the upload
 // commands enabled again, tracereadstop 1).
+// Who tells a read-back's early end (a lost port, short replies, no
+// answer): the read itself, in the error window under its command's name
+// (its window's command, the ROM build), or the sequence that made it,
+// which judges its reads by its own limits and tells their failure in its
+// own words.
+enum class ReadTeller { Read, Sequence };
+
 class TraceReading {
 public:
     virtual ~TraceReading() = default;
-    virtual bool readtrace(const StopFlag& stop) = 0;
+    virtual bool readtrace(const StopFlag& stop, ReadTeller teller) = 0;
 };
 
 struct IceContext {

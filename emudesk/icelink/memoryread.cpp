@@ -3,6 +3,7 @@
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
+#include "emudesk/icelink/readbacktexts.h"
 
 namespace emudesk {
 
@@ -64,7 +65,7 @@ void prepareMemoryRead(IceContext& ctx)
     ctx.ticks.setTimerOn(true);
 }
 
-ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop)
+ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop, ReadTeller teller)
 {
     const int count = memorybytes(chiptype);
     ctx.readback.memoryreadwaitlimit = chiptype == 10 ? 1000 : 500;
@@ -73,6 +74,8 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop)
         UiChange::front(win(), readmemoryctl::memoryreadeditbox)});
 
     const StopFlag stop = [&ctx, &extraStop] { return ctx.readback.memoryreadstop.load() == 1 || asked(extraStop); };
+    TransferOutcome outcome;
+    outcome.setTotal(1);
     bool made = false;
     if (ctx.readback.memoryreadstop.load() != 1 && !asked(extraStop)) {
         made = true;
@@ -90,17 +93,21 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop)
             ctx.view.post({UiChange::appendLines(win(), readmemoryctl::memoryreadeditbox, dumplines(shown, QStringLiteral("00 "), 0)),
                 UiChange::setText(win(), readmemoryctl::readmemoryuplabel, dumplabel(count))});
         }
+        meetreadreply(outcome, ex, count, receivecap::large, stop);
         ctx.view.post(progress(30));
+    } else {
+        outcome.stop();
     }
     if (ctx.readback.memoryreadstop.load() != 1 && !made)
         return ReadEnd::Abandoned;
 
-    // End steps.
-    ctx.view.post(progress(kProgressMax));
-    ctx.link.closeiceport();
-    ctx.ticks.setTimerOn(false);
-    ctx.readback.memoryreadstop = 1;
-    enablememoryupload(ctx);
+    endreadback(ctx, outcome, readbacktexts::uploadMemoryItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
+        [&ctx] {
+            ctx.link.closeiceport();
+            ctx.ticks.setTimerOn(false);
+            ctx.readback.memoryreadstop = 1;
+            enablememoryupload(ctx);
+        });
     return ReadEnd::Ended;
 }
 
@@ -117,7 +124,8 @@ StartCheck memorystartchecks(IceContext& ctx)
     return StartCheck::Ok;
 }
 
-ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag& extraStop, bool showPage)
+ReadStartResult startmemoryupload(
+    IceContext& ctx, int chiptype, const StopFlag& extraStop, bool showPage, ReadTeller teller)
 {
     ReadStartResult r;
     if (showPage)
@@ -134,7 +142,7 @@ ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag&
     }
     prepareMemoryRead(ctx);
     r.start = ReadStart::Started;
-    r.end = readmemorydata(ctx, chiptype, extraStop);
+    r.end = readmemorydata(ctx, chiptype, extraStop, teller);
     return r;
 }
 

@@ -26,7 +26,8 @@ inline int memorybytes(int chiptype)
 // or extraStop (the waiting sequence's limit, a program shutting down). Its
 // end steps close the port. Bytes of the chip's range that did not arrive
 // are 0 in the image and "--" in the list.
-ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop = {});
+ReadEnd readmemorydata(
+    IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
 
 enum class StartCheck { Ok, LinkFailed, WrongMode };
 // The start checks of every memory read: the port (linkfailed cleared when
@@ -38,10 +39,12 @@ StartCheck memorystartchecks(IceContext& ctx);
 // `readmemorynow` (the steps): the checks (the wrong mode in the error
 // window), then the read in the calling thread. showPage: the "Memory "
 // page to the front first (startmemoryupload).
-ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, bool showPage = true);
+// teller: who tells an early end (readmemorynow is a sequence's).
+ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, bool showPage = true,
+    ReadTeller teller = ReadTeller::Read);
 inline ReadStartResult readmemorynow(IceContext& ctx, int chiptype)
 {
-    return startmemoryupload(ctx, chiptype, {}, false);
+    return startmemoryupload(ctx, chiptype, {}, false, ReadTeller::Sequence);
 }
 
 // `disablememoryupload` / `enablememoryupload`, with the end marker.

@@ -153,7 +153,7 @@ void AfterStopReadBack::memoryread()
     ReadBackState& rb = m_ctx.readback;
     Wait wait(m_ctx,
         [traceGo, &rb] { return traceGo ? kTraceGoMemoryLimit : rb.memoryreadwaitlimit.load(); }, m_shutdown);
-    startmemoryupload(m_ctx, m_chip.chiptype, wait.stop());
+    startmemoryupload(m_ctx, m_chip.chiptype, wait.stop(), true, ReadTeller::Sequence);
     const bool ended = rb.memoryreadended.load() == 1 || rb.memoryreadstop.load() == 1;
     m_memoryFailed = false;
     if (wait.hit() || !ended) {

@@ -5,6 +5,11 @@
 
 namespace emudesk::readbacktexts {
 
+// The read-backs as their commands call them, in their end messages.
+inline const QString uploadDebugItem = QStringLiteral("Upload Debug Data");
+inline const QString uploadTraceItem = QStringLiteral("Upload Trace Data");
+inline const QString uploadMemoryItem = QStringLiteral("Upload Memory Data");
+
 // No stop signal after a Stop or Reset frame (the debug read's starter).
 inline const QString debugNoResponse = QStringLiteral(
     "Reading debug data mode is of no response,maybe the HW clock is into sleep or check the power or check the "

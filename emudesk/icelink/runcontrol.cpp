@@ -249,7 +249,7 @@ RunControl::Upload RunControl::subuploadtracedataClick()
     m_ticks.setTimerOn(true);
     startworker([this] {
         if (m_trace)
-            m_trace->readtrace(shutdownflag());
+            m_trace->readtrace(shutdownflag(), ReadTeller::Read);
     });
     return Upload::Started;
 }

@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/debugread.h"
 #include "link/frames.h"
+#include "emudesk/icelink/readbacktexts.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -30,6 +31,22 @@ bool asked(const StopFlag& stop)
     return stop && stop();
 }
 
+// The trace read's last steps after every end: the text shown, the
+// commands back.
+void finishtrace(IceContext& ctx, const QStringList& shown)
+{
+    ctx.view.post({UiChange::setLines(win(), readdebugctl::tracereadedit, shown),
+        UiChange::front(win(), readdebugctl::tracereadedit)});
+    ctx.readback.tracereadstop = 1;
+    unlockdebugupload(ctx);
+}
+
+// The bytes a read asks for: planes 0 to 3, then 4 to 6.
+int tracereadsize(int read)
+{
+    return read == 0 ? TraceUpload::kReadSize : 3072;
+}
+
 } // namespace
 
 QStringList tracelines(const std::vector<int>& bytes, int read)
@@ -49,7 +66,7 @@ QString TraceUpload::icetemppath() const
     return m_path.isEmpty() ? korvan::installPath(QStringLiteral("icetemp.dat")) : m_path;
 }
 
-bool TraceUpload::readtrace(const StopFlag& extra)
+bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
 {
     IceContext ctx = m_context();
     ReadBackState& rb = ctx.readback;
@@ -62,23 +79,33 @@ bool TraceUpload::readtrace(const StopFlag& extra)
         UiChange::front(win(), readdebugctl::tracereadeditbox)});
 
     const int reads = ctx.flags.bodytype1mode.load() == 1 ? 1 : 2;
+    TransferOutcome outcome;
+    outcome.setTotal(reads);
     QStringList text;
     int made = 0;
     for (int i = 0; i < reads && !terminated() && !stopped(); ++i) {
         const std::shared_ptr<SerialPort> port = ctx.link.port();
-        if (!port)
+        if (!port) {
+            outcome.lose();
             break;
+        }
         const ReadExchange x = normalread(ctx.link, ctx.ticks, tracepacket(i), receivecap::large,
             NormalHandshakeForm::trace(), handshakeStop);
         // "Upload Data Stop" may close the port under the handshake: that
         // is the stop, and the read ends as a stopped read does, not as a
         // lost port (which would save an empty text).
-        if (x.handshake == HandshakeEnd::PortLost && !stopped())
+        if (x.handshake == HandshakeEnd::PortLost && !stopped()) {
+            outcome.lose();
             break;
+        }
         // More than the receive buffer holds: purged; the read ends here
         // without its end steps (nothing saved, tracereadstop stays 0).
         if (x.reply.status == Reply::Status::Oversized)
             return false;
+        if (stopped())
+            outcome.stop();
+        else
+            meetreadreply(outcome, x, tracereadsize(i), receivecap::large, handshakeStop);
 
         // Every position of the read is stored; one the board did not send
         // is 0 in the buffer and "--" in the text.
@@ -98,27 +125,34 @@ bool TraceUpload::readtrace(const StopFlag& extra)
             progress(kProgressAfterRead[i])});
         ++made;
     }
+    if (made < reads && (stopped() || terminated()))
+        outcome.stop();
 
-    // Stopped before any read: nothing is saved and nothing is enabled.
-    if (!stopped() && made == 0)
+    // Ended from outside before any read (a sequence's limit, the program
+    // closing): nothing is saved and nothing is enabled; the sequence
+    // tells its own failure.
+    if (!stopped() && made == 0 && outcome.end() != TransferEnd::Lost)
         return false;
 
-    ctx.view.post(progress(kProgressMax));
-    ctx.link.closeiceport();
-    const QString path = icetemppath();
-    QString error;
-    QStringList shown = text;
-    if (korvan::writeTextLines(path, text, &error)) {
-        QStringList back;
-        if (korvan::readTextLines(path, back))
-            shown = back;
-    } else {
-        ctx.showiceerror(error);
-    }
-    ctx.view.post({UiChange::setLines(win(), readdebugctl::tracereadedit, shown),
-        UiChange::front(win(), readdebugctl::tracereadedit)});
-    rb.tracereadstop = 1;
-    unlockdebugupload(ctx);
+    endreadback(ctx, outcome, readbacktexts::uploadTraceItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
+        [&] {
+            ctx.link.closeiceport();
+            // A port lost before the first read leaves the last saved
+            // trace as it was.
+            if (made == 0 && !stopped())
+                return finishtrace(ctx, QStringList());
+            const QString path = icetemppath();
+            QString error;
+            QStringList shown = text;
+            if (korvan::writeTextLines(path, text, &error)) {
+                QStringList back;
+                if (korvan::readTextLines(path, back))
+                    shown = back;
+            } else {
+                ctx.showiceerror(error);
+            }
+            finishtrace(ctx, shown);
+        });
     return true;
 }
 

@@ -32,7 +32,7 @@ public:
     // tracereadstop 1, the upload commands enabled again); false when it
     // met a reply above its receive cap (purged, nothing saved, nothing
     // enabled) or was stopped before any read.
-    bool readtrace(const StopFlag& stop) override;
+    bool readtrace(const StopFlag& stop, ReadTeller teller = ReadTeller::Read) override;
 
     QString icetemppath() const;
 

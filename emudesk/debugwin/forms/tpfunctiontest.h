@@ -33,6 +33,8 @@ struct FunctionTestLinks {
     korvan::Prompter* prompter = nullptr;
     std::function<void()> enablelcdrun;
     std::function<void()> disablelcdrun;
+    // The error window (`showiceerror`): why a read ended early.
+    std::function<void(const QString& text)> showiceerror;
 };
 
 class Tpfunctiontest : public QWidget {

@@ -21,6 +21,7 @@ void wireFunctionTest(Emudesk& desk)
         if (desk.lcdreader)
             desk.lcdreader->disablelcdrun();
     };
+    links.showiceerror = [&desk](const QString& text) { desk.perrorice->showIceError(text); };
     desk.pfunctiontest->bind(links, desk.ptestpanel);
 }
 

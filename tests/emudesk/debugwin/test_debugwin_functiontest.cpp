@@ -11,6 +11,7 @@
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"
+#include "support/transferends.h"
 
 #include <QtTest>
 
@@ -51,6 +52,7 @@ struct Shown {
     QString label;
     QList<int> progress;
     QStringList finished;
+    QStringList told;
     int clears = 0;
     bool ended = false;
     FunctionReadView view()
@@ -65,9 +67,17 @@ struct Shown {
             finished = r;
             ended = true;
         };
+        v.tell = [this](const QString& t) { std::lock_guard<std::mutex> l(mutex); told.append(t); };
         return v;
     }
+    int lastProgress()
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return progress.isEmpty() ? -1 : progress.last();
+    }
 };
+
+using How = korvan::test::TransferHow;
 
 } // namespace
 
@@ -184,6 +194,83 @@ private slots:
         QVERIFY(done.load());
         QCOMPARE(shown.finished, functionrows(pattern(), 0).rows);
         QVERIFY(!rig.link.com1connected());
+    }
+
+    // The single read against the one end of a transfer: the bar full only
+    // after a whole read, one message naming the command after a lost port
+    // or a short reply, none after a Stop; the port closed and the end
+    // reached every time.
+    void singleReadEnds_data()
+    {
+        korvan::test::addtransferrows({QStringLiteral("Run Once")},
+            [](const QString&) { return korvan::test::TransferFacts{1, true, false}; });
+    }
+    void singleReadEnds()
+    {
+        QFETCH(How, how);
+        Rig rig;
+        rig.boards.board(1).poke(Space::Data, 0, pattern());
+        int lostAt = 0;
+        rig.boards.board(1).setFaults(korvan::test::transferfaults(how, 1, &lostAt));
+        rig.link.ensureiceport();
+        rig.state.oncestop = 0;
+        rig.state.displaycounter = 1;
+        Shown shown;
+        std::thread reader([&] { functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {}); });
+        if (how == How::StopSilent) {
+            // The single read waits for its answer until the Stop.
+            QVERIFY(korvan::test::waitUntil([&] { return !rig.boards.board(1).frames().isEmpty(); }));
+            rig.state.oncestop = 1;
+            rig.state.continuousstop = 1;
+        }
+        reader.join();
+        QVERIFY(shown.ended);
+        QVERIFY(!rig.link.com1connected());
+        QCOMPARE(rig.state.oncestop.load(), 1);
+        if (how == How::Completed)
+            QCOMPARE(shown.lastProgress(), 100);
+        else
+            QVERIFY2(shown.lastProgress() < 100, qPrintable(QString::number(shown.lastProgress())));
+        korvan::test::checkendmessages(how, shown.told, QStringLiteral("Run Once"));
+        if (how == How::Short)
+            QVERIFY2(shown.told.first().startsWith(QStringLiteral("Run Once: ")), qPrintable(shown.told.first()));
+    }
+
+    // The continuous read ends by its Stop: no message and no full bar; a
+    // lost port ends it at once with its message.
+    void continuousReadEnds_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("stop") << false;
+        QTest::newRow("lost") << true;
+    }
+    void continuousReadEnds()
+    {
+        QFETCH(bool, lost);
+        Rig rig;
+        rig.boards.board(1).poke(Space::Data, 0, pattern());
+        if (lost) {
+            Faults f;
+            f.dieAfter = 2;
+            rig.boards.board(1).setFaults(f);
+        }
+        rig.link.ensureiceport();
+        rig.state.continuousstop = 0;
+        rig.state.displaycounter = 1;
+        Shown shown;
+        std::thread reader([&] { functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {}); });
+        if (!lost) {
+            QVERIFY(QTest::qWaitFor([&] { std::lock_guard<std::mutex> l(shown.mutex); return shown.clears >= 3; },
+                korvan::test::kHangBoundMs));
+            rig.state.continuousstop = 1;
+        }
+        reader.join();
+        QVERIFY(shown.ended);
+        QVERIFY(!rig.link.com1connected());
+        QVERIFY2(shown.lastProgress() < 100, qPrintable(QString::number(shown.lastProgress())));
+        korvan::test::checkendmessages(lost ? How::LostFirst : How::StopSilent, shown.told, QStringLiteral("Run Continuously"));
+        if (!lost)
+            QCOMPARE(shown.finished, functionrows(pattern(), 0).rows);
     }
 
     void oversizedReplyEndsAtOnce()

@@ -66,6 +66,7 @@ struct Fixture {
         links.prompter = &prompter;
         links.enablelcdrun = [this] { ++lcdEnables; };
         links.disablelcdrun = [this] { ++lcdDisables; };
+        links.showiceerror = [this](const QString& text) { errors.showIceError(text); };
         test->bind(links, panel.get());
     }
     ~Fixture()

@@ -1,0 +1,179 @@
+// The IDE's read-backs against the one end of a transfer, on the simulated
+// board in this process: the Read Memory window's read, the Read Debug and
+// Trace window's debug and trace reads; each run whole, stopped while the
+// board is silent, lost at its first frame and answered with short
+// replies. Each row checks the bar (full only after a whole read), the
+// label, the one entry in the error window, the controls, the port, and
+// that the next run goes through.
+#include "emudesk/icelink/memoryread.h"
+#include "emudesk/icelink/traceupload.h"
+
+#include "objtransferrig.h"
+#include "support/testmain.h"
+#include "support/transferends.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace objtest;
+
+namespace {
+
+using How = korvan::test::TransferHow;
+
+class Kind {
+public:
+    virtual ~Kind() = default;
+    QString window = icewin::preaddebug;
+    QString bar = readdebugctl::readdebugprogress;
+    QString label = readdebugctl::readdebuguplabel;
+    QString command;  // the menu item its messages name
+    QString control;  // a command its start takes and its end gives back
+    QString fullLabel;
+    int frames = 1;
+
+    virtual void prepare(Rig&) {}
+    virtual void start(Rig& r) = 0;
+    virtual void stop(Rig& r) = 0;
+};
+
+class MemoryKind : public Kind {
+public:
+    MemoryKind()
+    {
+        window = icewin::preadmemory;
+        bar = readmemoryctl::readmemoryprogress;
+        label = readmemoryctl::readmemoryuplabel;
+        command = QStringLiteral("Upload Memory Data");
+        control = QStringLiteral("subuploadmemorydata");
+        fullLabel = QStringLiteral("100H"); // one block of 256 bytes for chip type 8
+    }
+    void start(Rig& r) override { QCOMPARE(r.rc.subuploadmemorydataClick(8), RunControl::Upload::Started); }
+    void stop(Rig& r) override { r.rc.subuploadmemorydatastopClick(); }
+};
+
+class DebugKind : public Kind {
+public:
+    DebugKind()
+    {
+        command = QStringLiteral("Upload Debug Data");
+        control = QStringLiteral("subuploaddebugdata");
+        fullLabel = QStringLiteral("400H"); // the debug block, then 1024 register bytes
+        frames = 2;
+    }
+    void start(Rig& r) override
+    {
+        QCOMPARE(r.rc.subuploaddebugdataClick(DebugReadSettings{}), RunControl::Upload::Started);
+    }
+    void stop(Rig& r) override { r.rc.subuploaddatastopClick(); }
+};
+
+class TraceKind : public Kind {
+public:
+    QTemporaryDir dir;
+    std::unique_ptr<TraceUpload> upload;
+    TraceKind()
+    {
+        command = QStringLiteral("Upload Trace Data");
+        control = QStringLiteral("subuploadtracedata");
+        fullLabel = QStringLiteral("2000H"); // two reads of 4096 bytes
+        frames = 2;
+    }
+    void prepare(Rig& r) override
+    {
+        upload = std::make_unique<TraceUpload>([&r] { return r.rc.context(); }, dir.filePath(QStringLiteral("icetemp.dat")));
+        r.rc.setTraceReading(upload.get());
+    }
+    void start(Rig& r) override { QCOMPARE(r.rc.subuploadtracedataClick(), RunControl::Upload::Started); }
+    void stop(Rig& r) override { r.rc.subuploaddatastopClick(); }
+};
+
+std::unique_ptr<Kind> makeKind(const QString& name)
+{
+    if (name == QLatin1String("Upload Memory Data"))
+        return std::make_unique<MemoryKind>();
+    if (name == QLatin1String("Upload Debug Data"))
+        return std::make_unique<DebugKind>();
+    return std::make_unique<TraceKind>();
+}
+
+const QStringList kKinds = {QStringLiteral("Upload Memory Data"), QStringLiteral("Upload Debug Data"),
+    QStringLiteral("Upload Trace Data")};
+
+} // namespace
+
+class ReadBackEndTable : public QObject {
+    Q_OBJECT
+private slots:
+    void ends_data()
+    {
+        korvan::test::addtransferrows(kKinds, [](const QString&) {
+            // A lost port ends a read at once: the first frame is the row
+            // that tells.
+            return korvan::test::TransferFacts{1, true, false};
+        });
+    }
+    void ends()
+    {
+        QFETCH(QString, kind);
+        QFETCH(How, how);
+        const std::unique_ptr<Kind> k = makeKind(kind);
+        // A silent board keeps the read in its handshake until the Stop
+        // only while time stands still.
+        FrozenClock frozen;
+        Rig r(BoardMode::Normal, how == How::StopSilent ? &frozen : nullptr);
+        k->prepare(r);
+        int lostAt = 0;
+        r.board->setFaults(korvan::test::transferfaults(how, k->frames, &lostAt));
+        k->start(r);
+        if (QTest::currentTestFailed())
+            return;
+        if (how == How::StopSilent) {
+            QVERIFY(korvan::test::waitUntil([&] { return !r.board->frames().isEmpty(); }));
+            k->stop(r);
+        }
+        QVERIFY(r.idle());
+
+        // The bar: full only after a whole read.
+        const int bar = r.view.value(k->window, k->bar);
+        if (how == How::Completed) {
+            QCOMPARE(bar, 100);
+            QCOMPARE(r.view.text(k->window, k->label), k->fullLabel);
+        } else {
+            QVERIFY2(bar >= 0 && bar < 100, qPrintable(QString::number(bar)));
+        }
+        // One entry in the error window, in the command's own words; none
+        // after a whole read or a Stop.
+        const QStringList errors = r.errors.entries();
+        korvan::test::checkendmessages(how, errors, k->command);
+        if (QTest::currentTestFailed())
+            return;
+        if (how == How::LostFirst) {
+            QVERIFY(r.board->dead());
+            QCOMPARE(int(r.board->frames().size()), lostAt);
+        }
+        if (how == How::Short)
+            QVERIFY2(errors.first().startsWith(k->command + QStringLiteral(": "))
+                    && errors.first().contains(QStringLiteral("came short")),
+                qPrintable(errors.first()));
+        // The command is back and the port is closed.
+        QCOMPARE(r.view.enabled(k->window, k->control), std::optional<bool>(true));
+        QVERIFY(!r.board->hostConnected());
+
+        // The next run goes through, without a restart.
+        if (how == How::Completed)
+            return;
+        r.board->setFaults({});
+        r.board->clearTranscript();
+        k->start(r);
+        QVERIFY(r.idle());
+        QCOMPARE(r.view.value(k->window, k->bar), 100);
+        QCOMPARE(r.errors.entries(), errors);
+        QCOMPARE(r.view.enabled(k->window, k->control), std::optional<bool>(true));
+    }
+};
+
+KORVAN_TEST_MAIN(ReadBackEndTable)
+#include "test_icelink_readbackends.moc"
