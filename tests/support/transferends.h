@@ -96,6 +96,18 @@ inline boardsim::Faults transferfaults(TransferHow how, int frames, int* lostAt)
     return faults;
 }
 
+// The bar after an end: full, with the label of a whole transfer, only
+// after a completed one; anywhere short of full after any other end.
+inline void checkendbar(TransferHow how, int bar, const QString& label, const QString& fullLabel)
+{
+    if (how == TransferHow::Completed) {
+        QCOMPARE(bar, 100);
+        QCOMPARE(label, fullLabel);
+    } else {
+        QVERIFY2(bar >= 0 && bar < 100, qPrintable(QString::number(bar)));
+    }
+}
+
 // The messages after an end: none after a whole transfer or a Stop; one
 // after any other end, which after a loss names the command and the loss.
 // (What a short or unanswered transfer says is each table's own check.)

@@ -190,13 +190,9 @@ private slots:
         QVERIFY(r.idle());
 
         // The bar: full only after a whole transfer.
-        const int bar = r.view.value(k->window, k->bar);
-        if (how == How::Completed) {
-            QCOMPARE(bar, 100);
-            QCOMPARE(r.view.text(k->window, k->label), k->fullLabel);
-        } else {
-            QVERIFY2(bar >= 0 && bar < 100, qPrintable(QString::number(bar)));
-        }
+        korvan::test::checkendbar(how, r.view.value(k->window, k->bar), r.view.text(k->window, k->label), k->fullLabel);
+        if (QTest::currentTestFailed())
+            return;
         // One entry in the error window, in the command's own words; none
         // after a whole transfer or a Stop.
         const QStringList errors = r.errors.entries();
