@@ -171,8 +171,8 @@ bool runOne(ObjTransfer& transfer, RunControl& rc, boardsim::SimControl& control
     while (rc.workers().running() > 0)
         QThread::msleep(1);
     const qint64 ms = timer.elapsed();
-    if (transfer.lastend() != ObjEnd::Ended) {
-        std::fprintf(stderr, "%s did not end normally\n", what);
+    if (transfer.lastend() != TransferEnd::Completed) {
+        std::fprintf(stderr, "%s did not go through whole\n", what);
         return false;
     }
     report(what, wireBytes(control), ms);
