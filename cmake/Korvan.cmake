@@ -50,6 +50,34 @@ if(KORVAN_PCH)
   target_precompile_headers(korvan_pch_tests PRIVATE ${KORVAN_PCH_TESTS})
 endif()
 
+# moc on the suite's own include folders only (cmake/moc.sh.in says why): run
+# that way it takes a tenth of a second a file instead of several seconds, the
+# largest single cost of a cold build. Every target with AUTOMOC gets it,
+# once all folders have made their targets.
+option(KORVAN_MOC_OWN_INCLUDES "Run moc without Qt's and the compiler's include folders" ON)
+function(korvan_moc_own_includes)
+  get_target_property(KORVAN_REAL_MOC Qt6::moc LOCATION)
+  set(wrapper ${CMAKE_BINARY_DIR}/korvan-moc.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc.sh.in ${wrapper} @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+if(KORVAN_MOC_OWN_INCLUDES)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL korvan_moc_own_includes)
+endif()
+
 # korvan_use_pch(<target> <core|forms|tests>)
 function(korvan_use_pch target kind)
   if(KORVAN_PCH)
