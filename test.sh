@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless;
-# ends with the build and test times. Its status is that of the tests (of
-# the build when that failed). Arguments go to ctest.
+# Installs what is missing, builds everything, the benchmarks too (one that
+# no longer compiles fails the build), and runs every test headless, never a
+# benchmark; ends with the build and test times. Its status is that of the
+# tests (of the build when that failed). Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/runlib.sh
@@ -15,7 +16,7 @@ ctest_args=("$@")
 build_suite() {
   cmake -S . -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" \
-    -DKORVAN_BUILD_TESTS=ON &&
+    -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCH=ON &&
     cmake --build "$build" -j "$jobs"
 }
 
