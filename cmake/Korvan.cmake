@@ -51,8 +51,8 @@ if(KORVAN_PCH)
 endif()
 
 # moc on the suite's own include folders only (cmake/moc.sh.in says why): run
-# that way it takes a tenth of a second a file instead of several seconds, the
-# largest single cost of a cold build. Every target with AUTOMOC gets it,
+# that way it takes a tenth of a second a file instead of several seconds,
+# which was about a fifth of a cold build. Every target with AUTOMOC gets it,
 # once all folders have made their targets.
 option(KORVAN_MOC_OWN_INCLUDES "Run moc without Qt's and the compiler's include folders" ON)
 function(korvan_moc_own_includes)
