@@ -5,10 +5,12 @@
 // which each program does as it shows its window. Each row also gives the
 // time the click's handler keeps the programmer busy, and the rows after
 // them the multi-chip sheet program's start on its own and what the bus's
-// look-ups cost with no program, a program, and a program that takes no
-// connection (a hung one).
+// look-ups cost with no program, a program, and a program that never
+// answers (a hung one: a request to come forward waits for it once, then
+// not while it has not answered).
 //
 //   bench_clicktowindow [runs]      median and worst of each row (5 runs)
+//   bench_clicktowindow --hung CAPTION   the hung program (started by the above)
 //
 // Runs on any display; under an accessibility bridge (QT_LINUX_ACCESSIBILITY_
 // ALWAYS_ON=1) the programs' own starts are what changes.
@@ -36,8 +38,6 @@
 #include <cstdio>
 #include <functional>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -134,30 +134,30 @@ Row sheetdeskStart(const QString& home, int runs)
     return row;
 }
 
-// A listening socket under caption's name whose program takes no
-// connection: its backlog filled, a connect neither succeeds nor is refused.
-int hungPeer(const QString& caption)
+// A program that registered caption and then hangs: it runs, the system
+// queues the connections to it, but it never takes what is sent (this
+// program started with --hung, in a process of its own: the bus never waits
+// on its own process's programs).
+bool startHung(QProcess& process, const QString& caption)
 {
-    korvan::MessageBus scratch;
-    scratch.registerCaption(caption);
-    const QString folder = korvan::MessageBus::busFolder();
-    QString path;
-    for (const QString& e : QDir(folder).entryList(QDir::System | QDir::Files))
-        path = QDir(folder).filePath(e);
-    scratch.unregisterAll();
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, name.constData(), sizeof(addr.sun_path) - 1);
-    ::unlink(name.constData());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 0) != 0)
-        return -1;
-    for (int i = 0; i < 4; ++i) {
-        const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hung"), caption});
+    return process.waitForReadyRead(20000) && process.readAllStandardOutput().startsWith("registered");
+}
+
+// --hung CAPTION: registers caption, says so, and runs no event loop until
+// its standard input closes.
+int hungMain(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    korvan::MessageBus bus;
+    if (!bus.registerCaption(QString::fromLocal8Bit(argv[2])))
+        return 1;
+    std::printf("registered\n");
+    std::fflush(stdout);
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) > 0) {
     }
-    return fd;
+    return 0;
 }
 
 QList<Row> busLookups(int runs)
@@ -167,7 +167,9 @@ QList<Row> busLookups(int runs)
     const QString hung = QStringLiteral("bench: hung");
     korvan::MessageBus bus;
     bus.registerCaption(live);
-    const int fd = hungPeer(hung);
+    QProcess hungProgram;
+    if (!startHung(hungProgram, hung))
+        std::fprintf(stderr, "the hung program did not start: its rows measure nothing\n");
     QList<Row> rows = {{QStringLiteral("bus: is there a program (none)"), {}, {}},
         {QStringLiteral("bus: is there a program (running)"), {}, {}},
         {QStringLiteral("bus: is there a program (hung)"), {}, {}},
@@ -184,8 +186,9 @@ QList<Row> busLookups(int runs)
         korvan::MessageBus::raise(hung);
         rows[3].a << t.restart();
     }
-    if (fd >= 0)
-        ::close(fd);
+    hungProgram.closeWriteChannel();
+    if (!hungProgram.waitForFinished(5000))
+        hungProgram.kill();
     return rows;
 }
 
@@ -193,6 +196,8 @@ QList<Row> busLookups(int runs)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--hung") == 0)
+        return hungMain(argc, argv);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QTemporaryDir home;
