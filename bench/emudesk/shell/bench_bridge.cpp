@@ -20,6 +20,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "shared/forms/windowfit.h"
+#include "shared/textfile.h"
 #include "tools/boardsim/simcontrol.h"
 
 #include <QAccessible>
@@ -85,8 +86,12 @@ int child(const QString& demo, const QString& icesim)
     korvan::installWindowFitting();
     for (const Command& c : kCommands) {
         QTemporaryDir home;
+        // The chip selected as the programmer selects it: in "icselectend.dat"
+        // too, or the IDE takes the chip as deselected and closes.
         if (!home.isValid() || !korvan::test::copyFolder(demo, home.path())
-            || !korvan::test::selectChipOfType(home.path(), c.chipType)) {
+            || !korvan::test::selectChipOfType(home.path(), c.chipType)
+            || !korvan::copyFileOverwrite(home.filePath(QStringLiteral("icselect.dat")),
+                home.filePath(QStringLiteral("icselectend.dat")))) {
             std::fprintf(stderr, "no installation for %s\n", c.name);
             return 1;
         }
