@@ -454,12 +454,9 @@ std::optional<QStringList> CModeUi::modulelines(const QString& path)
     QStringList lines;
     if (!korvan::readTextLines(korvan::localPath(path), lines))
         return std::nullopt;
-    const QStringList expanded = expandctabs(lines, m_desk.state.ctabwidth);
-    // The transfer file is a scratch copy: a module is shown from the lines
-    // read even when it cannot be written.
-    QString error;
-    korvan::writeTextLines(korvan::installPath(kModuleTransferFile), expanded, &error);
-    return expanded;
+    // The module's windows take the expanded lines as they are: no transfer
+    // file is written for them (nothing ever read one back).
+    return expandctabs(lines, m_desk.state.ctabwidth);
 }
 
 void CModeUi::loadcmodulewindows()

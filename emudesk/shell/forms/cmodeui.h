@@ -100,8 +100,7 @@ private:
     void savecfilenametree();
     void loadcsettings();
     void setprogramlines(const QStringList& lines);
-    // A module's file, tabs expanded, through "ctemp.dat"; nothing when it
-    // cannot be read.
+    // A module's file, tabs expanded; nothing when it cannot be read.
     std::optional<QStringList> modulelines(const QString& path);
 
     // Module window editors.
