@@ -106,7 +106,7 @@ struct CDesk {
     QStringList lines(const char* name) const
     {
         QStringList l;
-        korvan::readTextLines(file(name), l);
+        KORVAN_EXPECT(korvan::readTextLines(file(name), l));
         return l;
     }
     EmudeskState& state() const { return desk->state; }
