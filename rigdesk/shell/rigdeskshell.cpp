@@ -43,19 +43,32 @@ bool fileExists(const QString& windowsPath)
 
 RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(context.state) {}
 
-bool RigdeskShell::refuseSecondStart(Prompter& prompter)
+bool RigdeskShell::refuseSecondStart(Prompter& prompter, korvan::FolderLock& claim)
 {
+    const QString home = QFileInfo(korvan::korvanHome()).absoluteFilePath();
+    const bool heldElsewhere = claim.take(home) == korvan::FolderLock::Claim::HeldElsewhere;
     const QList<qint64> running = korvan::MessageBus::owners(bus::kMainCaption);
-    if (running.isEmpty())
+    if (running.isEmpty() && !heldElsewhere)
         return false;
-    const bool raised = korvan::MessageBus::raise(bus::kMainCaption);
+    QString state;
+    qint64 process = 0;
+    if (!running.isEmpty()) {
+        process = running.first();
+        state = korvan::MessageBus::raise(bus::kMainCaption)
+            ? QStringLiteral("it is brought to the front")
+            : QStringLiteral("it does not answer, so it cannot come to the front");
+    } else {
+        // It holds the folder, but the bus does not show it (not yet, or
+        // its bus folder cannot be used): it still is the one programmer.
+        QString error;
+        const QString folder = korvan::MessageBus::busFolder(&error);
+        state = QStringLiteral("it is not on the programs' message bus (%1), so it cannot come to the front")
+                    .arg(folder.isEmpty() ? error : folder);
+    }
     prompter.messageBox(Prompter::Information, bus::kMainCaption,
-        QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n %3; this second "
-                       "start ends.\n")
-            .arg(running.first())
-            .arg(QFileInfo(korvan::korvanHome()).absoluteFilePath())
-            .arg(raised ? QStringLiteral("it is brought to the front")
-                        : QStringLiteral("it does not answer, so it cannot come to the front")),
+        (process ? QStringLiteral("The programmer (process %1)").arg(process) : QStringLiteral("The programmer"))
+            + QStringLiteral(" already runs on the installation folder\n %1\n %2; this second start ends.\n")
+                  .arg(home, state),
         Prompter::Ok);
     return true;
 }

@@ -139,7 +139,8 @@ Row sheetdeskStart(const QString& home, int runs)
 int hungPeer(const QString& caption)
 {
     korvan::MessageBus scratch;
-    scratch.registerCaption(caption);
+    if (!scratch.registerCaption(caption))
+        return -1;
     const QString folder = korvan::MessageBus::busFolder();
     QString path;
     for (const QString& e : QDir(folder).entryList(QDir::System | QDir::Files))
@@ -166,8 +167,12 @@ QList<Row> busLookups(int runs)
     const QString live = QStringLiteral("bench: live");
     const QString hung = QStringLiteral("bench: hung");
     korvan::MessageBus bus;
-    bus.registerCaption(live);
+    if (!bus.registerCaption(live))
+        qWarning("bench: %s is not on the bus: its look-ups measure a program that is not there", qPrintable(live));
     const int fd = hungPeer(hung);
+    // Each look-up's answer is checked: one that answers wrong measures
+    // something else.
+    bool wrong = false;
     QList<Row> rows = {{QStringLiteral("bus: is there a program (none)"), {}, {}},
         {QStringLiteral("bus: is there a program (running)"), {}, {}},
         {QStringLiteral("bus: is there a program (hung)"), {}, {}},
@@ -175,15 +180,17 @@ QList<Row> busLookups(int runs)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        korvan::MessageBus::exists(none);
+        wrong |= korvan::MessageBus::exists(none);
         rows[0].a << t.restart();
-        korvan::MessageBus::exists(live);
+        wrong |= !korvan::MessageBus::exists(live);
         rows[1].a << t.restart();
-        korvan::MessageBus::exists(hung);
+        wrong |= !korvan::MessageBus::exists(hung);
         rows[2].a << t.restart();
-        korvan::MessageBus::raise(hung);
+        wrong |= korvan::MessageBus::raise(hung);
         rows[3].a << t.restart();
     }
+    if (wrong)
+        qWarning("bench: a bus look-up answered other than expected; its times measure something else");
     if (fd >= 0)
         ::close(fd);
     return rows;
