@@ -9,6 +9,7 @@
 
 #include "shared/messagebus.h"
 #include "shared/prompter.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
 #include <QDir>
@@ -373,6 +374,7 @@ void TouchpadTool::saveasfilecfgClick()
         st.saveok = 0;
         return;
     }
+    st.cfgpathrecorded = 0;
     if (Control* file = ctl(QStringLiteral("filetext")))
         file->setCaption(st.currentcfgpath);
     maketransformobjpath();
@@ -427,6 +429,7 @@ void TouchpadTool::opencfgfileClick()
             st.selecttree.copyFrom(st.testtree);
             st.datanode = nullptr;
             st.currentcfgpath = chosen;
+            st.cfgpathrecorded = 0;
             loaded = true;
             if (!keep)
                 st.saveok = 1;
