@@ -1,6 +1,6 @@
 # Helpers shared by every folder of the suite.
 
-set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unused-result)
 
 # lld links the many test programs several times faster than the default
 # linker (scripts/install-deps.sh installs it).

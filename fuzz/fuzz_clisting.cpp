@@ -10,8 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input = fuzz::bytes(data, size);
     const QStringList listing = fuzz::lines(input);
 
+    // A text nested deeper than any tree file is refused whole: the walks
+    // then run on the empty trees.
     korvan::Tree names;
-    names.fromBytes(input);
+    if (!names.fromBytes(input))
+        names.clear();
     emudesk::loadcsettings(names);
     emudesk::DataRomRangeTexts texts;
     emudesk::loaddataromranges(names, &texts);
@@ -23,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The module slots refilled from the listing's headers.
     korvan::Tree modules;
-    modules.fromBytes(input);
+    if (!modules.fromBytes(input))
+        modules.clear();
     korvan::Tree standard;
     emudesk::collectcmodules(listing, modules, standard, (size & 1) != 0);
     emudesk::expandctabs(listing.mid(0, 64), int(size % 9));

@@ -35,7 +35,9 @@ void readValues(const korvan::TreeNode* node, QStringList& object, int depth)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     korvan::Tree tree;
-    tree.fromBytes(fuzz::bytes(data, size));
+    // A text nested deeper than any tree file is refused whole: nothing to walk.
+    if (!tree.fromBytes(fuzz::bytes(data, size)))
+        return 0;
     padtuner::cfgRoot(tree);
     padtuner::seriesContainer(tree);
     padtuner::recordNode(tree);

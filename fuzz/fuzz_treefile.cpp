@@ -8,10 +8,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray input = fuzz::bytes(data, size);
     korvan::Tree tree;
-    tree.fromBytes(input);
+    // A text nested deeper than any tree file is refused whole: nothing to walk.
+    if (!tree.fromBytes(input))
+        return 0;
     const QByteArray again = tree.toBytes();
     korvan::Tree copy;
-    copy.fromBytes(again);
+    // What the writer wrote, the reader reads.
+    if (!copy.fromBytes(again))
+        __builtin_trap();
     // The same tree read as selection and as options.
     const korvan::SelectedChip chip = korvan::findSelectedChip(tree, &copy);
     if (chip.valid())

@@ -9,6 +9,7 @@
 
 #include "shared/messagebus.h"
 #include "shared/prompter.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
 #include <QDir>
@@ -219,8 +220,17 @@ bool TouchpadTool::recordlastcfg()
 void TouchpadTool::notifyprogrammer()
 {
     // Nothing is awaited; without the programmer's window nothing happens.
-    korvan::MessageBus::post(kProgrammerCaption, kTouchpadSelectMessage, m_profile.notifyWParam,
-        kTouchpadSelectLParam);
+    // A programmer that runs but does not take the message (stopped, hung)
+    // is told: it goes on with the touch-pad body it had.
+    if (korvan::MessageBus::post(kProgrammerCaption, kTouchpadSelectMessage, m_profile.notifyWParam,
+            kTouchpadSelectLParam)
+        || !korvan::MessageBus::exists(kProgrammerCaption))
+        return;
+    m_prompter.messageBox(korvan::Prompter::Warning, kProgrammerCaption,
+        st.currentcfgpath
+            + QStringLiteral("\n is saved, but the programmer runs without taking the tool's message: it still "
+                             "holds the touch-pad body it had.\n save again once the programmer answers.\n"),
+        korvan::Prompter::Ok);
 }
 
 // The configuration and the transform object under their new paths. Every
@@ -233,7 +243,31 @@ void TouchpadTool::notifyprogrammer()
 bool TouchpadTool::writesaved(const QString& cfgpath, const QString& objpath)
 {
     QString error;
+    if (st.cfgpathrecorded == 1) {
+        // The default configuration's record named the configuration, not
+        // the user: both files go only inside the installation folder or the
+        // selected chip's project folder, and neither is written when one
+        // of them is refused.
+        const QStringList folders = chipprojectfolders();
+        const korvan::DataPath cfg{st.cfgrecordkey, cfgpath, folders};
+        const korvan::DataPath obj{st.cfgrecordkey, objpath, folders};
+        for (const korvan::DataPath& target : {cfg, obj})
+            if (const QString refused = korvan::dataPathRefusal(target); !refused.isEmpty())
+                return writtenor(false, refused);
+        return writtenor(st.selecttree.save(cfg, &error), error)
+            && writtenor(korvan::writeTextLines(obj, m_view.lines(kInsertObjEdit), &error), error);
+    }
     return writtenor(st.selecttree.save(cfgpath, &error), error) && writeobject(objpath);
+}
+
+QStringList TouchpadTool::chipprojectfolders() const
+{
+    // The chip the programmer selected; without a readable selection tree
+    // the installation folder alone.
+    korvan::Tree selection;
+    if (!selection.load(local(QStringLiteral("c:\\Program Files\\KORVAN ICE\\icselect.dat"))))
+        return {};
+    return korvan::chipProjectFolders(korvan::findSelectedChip(selection).chipNode);
 }
 
 bool TouchpadTool::writesaved(const korvan::ChosenPath& cfgpath, const QString& objpath)
@@ -340,6 +374,7 @@ void TouchpadTool::saveasfilecfgClick()
         st.saveok = 0;
         return;
     }
+    st.cfgpathrecorded = 0;
     if (Control* file = ctl(QStringLiteral("filetext")))
         file->setCaption(st.currentcfgpath);
     maketransformobjpath();
@@ -394,6 +429,7 @@ void TouchpadTool::opencfgfileClick()
             st.selecttree.copyFrom(st.testtree);
             st.datanode = nullptr;
             st.currentcfgpath = chosen;
+            st.cfgpathrecorded = 0;
             loaded = true;
             if (!keep)
                 st.saveok = 1;

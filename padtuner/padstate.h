@@ -25,6 +25,12 @@ struct PadState {
     int formshown = 0;
     QString defaultcfgpath;
     QString currentcfgpath;
+    // currentcfgpath is the default configuration's record (cfgrecordkey
+    // names it), not a file the user picked in a dialog: a save writes it
+    // only inside the installation folder or the selected chip's project
+    // folder.
+    int cfgpathrecorded = 0;
+    QString cfgrecordkey;
     QString sourceobjname;
     QString transformobjpath;
     QString candidatecfgpath;

@@ -236,6 +236,8 @@ void TouchpadTool::formShow()
             const QString path = local(value);
             if (isFile(path) && st.selecttree.load(path)) {
                 st.currentcfgpath = path;
+                st.cfgpathrecorded = 1;
+                st.cfgrecordkey = recordNode(st.defaulttree)->child(0)->text();
                 st.usercfgactive = 1;
             } else {
                 st.usercfgactive = 0;

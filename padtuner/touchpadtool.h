@@ -266,6 +266,8 @@ private:
     bool writesaved(const QString& cfgpath, const QString& objpath);
     bool writesaved(const korvan::ChosenPath& cfgpath, const QString& objpath);
     bool writeobject(const QString& objpath);
+    // The selected chip's project folders (the programmer's selection tree).
+    QStringList chipprojectfolders() const;
     bool writtenor(bool written, const QString& error);
     bool refusesave();
     // False, after a warning naming path, the line and what follows from

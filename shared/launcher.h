@@ -15,7 +15,7 @@ public:
     // Starts program detached; started (when given) gets its process, a
     // null one when the launcher cannot tell. False with a message when it
     // cannot start.
-    virtual bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+    [[nodiscard]] virtual bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
         QString* error, ProcessId* started) = 0;
 
     // Where the suite's own programs are: KORVAN_BIN_DIR, else the folder of
@@ -28,7 +28,7 @@ public:
     // installation folder. Names come from tree files, so a program
     // elsewhere is never started: empty, and refused (when given) says so,
     // naming its local path. Empty, with refused empty, when neither exists.
-    static QString resolveProgram(const QString& name, QString* refused = nullptr);
+    [[nodiscard]] static QString resolveProgram(const QString& name, QString* refused = nullptr);
 
     // The launcher the programs use.
     static Launcher& system();
@@ -36,7 +36,7 @@ public:
 
 class ProcessLauncher : public Launcher {
 public:
-    bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
+    [[nodiscard]] bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
         QString* error, ProcessId* started) override;
 };
 
@@ -51,7 +51,7 @@ public:
     explicit ProgramStarts(Launcher& launcher) : m_launcher(launcher) {}
 
     // Starts program (no arguments) as the program of caption.
-    bool start(const QString& caption, const QString& program, QString* error);
+    [[nodiscard]] bool start(const QString& caption, const QString& program, QString* error);
     // The process id of the running program of caption; 0 when none runs.
     qint64 running(const QString& caption) const;
 

@@ -9,15 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -79,6 +80,69 @@ Unanswered& unanswered()
     return u;
 }
 
+// The address of a socket in the bus folder. A socket address holds at most
+// 107 bytes of path, and a folder set by KORVAN_BUS_DIR (or a long
+// XDG_RUNTIME_DIR) may take more than that alone: such a folder is reached
+// through a descriptor of it, "/proc/self/fd/<n>/<name>", which is short
+// whatever the folder. The socket still lies in the private folder, whose
+// mode 0700 keeps every other user from it.
+class SocketAddress {
+public:
+    SocketAddress(const QString& folder, const QString& name)
+    {
+        m_address.sun_family = AF_UNIX;
+        const QByteArray direct = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (size_t(direct.size()) < sizeof(m_address.sun_path)) {
+            set(direct);
+            return;
+        }
+        m_folder = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder < 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        const QByteArray viaFolder = "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + QFile::encodeName(name);
+        if (size_t(viaFolder.size()) >= sizeof(m_address.sun_path)) {
+            m_error = QStringLiteral("the socket name %1 is too long").arg(name);
+            return;
+        }
+        set(viaFolder);
+    }
+    ~SocketAddress()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool valid() const { return m_valid; }
+    // Why there is no address.
+    const QString& error() const { return m_error; }
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t size() const { return socklen_t(sizeof(m_address)); }
+
+private:
+    void set(const QByteArray& path)
+    {
+        std::memcpy(m_address.sun_path, path.constData(), size_t(path.size()));
+        m_valid = true;
+    }
+    sockaddr_un m_address{};
+    int m_folder = -1;
+    bool m_valid = false;
+    QString m_error;
+};
+
+// Removes the socket of a program that has ended (or given up its caption).
+// One that cannot be removed stays behind harmless: its name carries a
+// process that no longer runs, so every look passes over it (and tries
+// again).
+void removeSocket(const QString& path)
+{
+    ::unlink(QFile::encodeName(path).constData());
+}
+
 // Lets go of the held connections to programs that have ended or given up
 // their caption.
 void releaseGone()
@@ -97,6 +161,8 @@ void releaseGone()
 
 // A registered socket: <caption key>-<process id>-<process start>-<serial>.
 struct Peer {
+    QString folder;
+    QString name;
     QString path;
     ProcessId process;
 };
@@ -121,9 +187,9 @@ QList<Peer> livePeers(const QString& caption)
             continue;
         const QString path = dir.filePath(e);
         if (process.alive())
-            live.append({path, process});
+            live.append({folder, e, path, process});
         else
-            QLocalServer::removeServer(path);
+            removeSocket(path);
     }
     releaseGone();
     return live;
@@ -161,28 +227,25 @@ bool writeFrame(int fd, const QByteArray& bytes)
 
 enum class Reach { Taken, NoAnswer, Gone };
 
-// A new connection to path: -1 with reach Gone when nobody listens there,
-// NoAnswer when the program's queue of connections is full.
-int connectTo(const QString& path, Reach* reach)
+// A new connection to a program's socket: -1 with reach Gone when nobody
+// listens there, NoAnswer when the program's queue of connections is full.
+int connectTo(const Peer& peer, Reach* reach)
 {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
     *reach = Reach::Gone;
-    if (size_t(name.size()) >= sizeof(address.sun_path))
+    const SocketAddress address(peer.folder, peer.name);
+    if (!address.valid())
         return -1;
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *reach = Reach::NoAnswer;
         return -1;
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+    if (::connect(fd, address.address(), address.size()) == 0)
         return fd;
     const int error = errno;
     ::close(fd);
     if (error == ECONNREFUSED || error == ENOENT)
-        QLocalServer::removeServer(path);   // nobody listens there any more
+        removeSocket(peer.path);   // nobody listens there any more
     else
         *reach = Reach::NoAnswer;
     return -1;
@@ -214,7 +277,7 @@ Reach deliver(const Peer& peer, const QByteArray& bytes, bool raise)
     }
     if (fd < 0) {
         Reach reach = Reach::Gone;
-        fd = connectTo(peer.path, &reach);
+        fd = connectTo(peer, &reach);
         if (fd < 0)
             return reach;
     }
@@ -270,23 +333,53 @@ QString MessageBus::busFolder(QString* error)
     return folder;
 }
 
+namespace {
+// What a program without its bus cannot do, and what the user can do
+// about it.
+QString withoutTheBus(const QString& problem)
+{
+    return problem
+        + QStringLiteral(".\n The programs of the suite cannot find each other's windows or pass their messages"
+                         " (the touch-pad tool's message to the programmer, the requests to come to the front)."
+                         "\n Remove the folder, or set KORVAN_BUS_DIR to a folder of your own with mode 0700,"
+                         " and start the programs again.\n");
+}
+} // namespace
+
+void MessageBus::tellOnce(Prompter& prompter, const QString& problem)
+{
+    if (m_told)
+        return;
+    m_told = true;
+    prompter.messageBox(Prompter::Warning, QStringLiteral("message folder"), withoutTheBus(problem), Prompter::Ok);
+}
+
 bool MessageBus::checkFolder(Prompter& prompter)
 {
     QString error;
     if (!busFolder(&error).isEmpty())
         return true;
-    if (m_folderTold)
-        return false;
-    m_folderTold = true;
-    prompter.messageBox(Prompter::Warning, QStringLiteral("message folder"),
-        error
-            + QStringLiteral(".\n The programs of the suite cannot find each other's windows or pass their messages"
-                             " (the touch-pad tool's message to the programmer, the requests to come to the front)."
-                             "\n Remove the folder, or set KORVAN_BUS_DIR to a folder of your own with mode 0700,"
-                             " and start the programs again.\n"),
-        Prompter::Ok);
+    tellOnce(prompter, error);
     return false;
 }
+
+bool MessageBus::registerCaption(const QString& caption, Prompter& prompter)
+{
+    if (!checkFolder(prompter))
+        return false;
+    QString error;
+    if (registerCaption(caption, &error))
+        return true;
+    tellOnce(prompter, error);
+    return false;
+}
+
+// A caption's socket, listened on by this program.
+struct MessageBus::Listener {
+    int fd = -1;
+    QString path;
+    QSocketNotifier* notifier = nullptr;
+};
 
 bool MessageBus::registerCaption(const QString& caption, QString* error)
 {
@@ -297,27 +390,40 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
         return false;
     static int serial = 0;
     const ProcessId self = ProcessId::self();
-    const QString path = folder + QLatin1Char('/') + captionKey(caption)
-        + QStringLiteral("-%1-%2-%3").arg(::getpid()).arg(self.started).arg(++serial);
-    QLocalServer::removeServer(path);
-    auto* server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
+    const QString name = captionKey(caption) + QStringLiteral("-%1-%2-%3").arg(::getpid()).arg(self.started).arg(++serial);
+    const QString path = folder + QLatin1Char('/') + name;
+    const auto fail = [&](const QString& why) {
         if (error)
-            *error = path + QStringLiteral(": ") + server->errorString();
-        delete server;
+            *error = folder + QStringLiteral(": this program's socket cannot be made there (") + why + QLatin1Char(')');
         return false;
+    };
+    const SocketAddress address(folder, name);
+    if (!address.valid())
+        return fail(address.error());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    // The name carries this process's id and start: one left there is a
+    // program of this process that ended without removing it.
+    removeSocket(path);
+    if (::bind(fd, address.address(), address.size()) != 0 || ::listen(fd, 50) != 0) {
+        const int why = errno;
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(why)));
     }
-    connect(server, &QLocalServer::newConnection, this, [this, caption, server] { acceptConnections(caption, server); });
-    m_servers.insert(caption, server);
+    auto* listener = new Listener{fd, path, new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this)};
+    connect(listener->notifier, &QSocketNotifier::activated, this, [this, caption] { acceptConnections(caption); });
+    m_servers.insert(caption, listener);
     return true;
 }
 
 void MessageBus::unregisterCaption(const QString& caption)
 {
-    if (QLocalServer* server = m_servers.take(caption)) {
-        server->close();
-        delete server;
+    if (Listener* listener = m_servers.take(caption)) {
+        delete listener->notifier;
+        ::close(listener->fd);
+        removeSocket(listener->path);
+        delete listener;
     }
 }
 
@@ -328,13 +434,28 @@ void MessageBus::unregisterAll()
         unregisterCaption(c);
 }
 
-void MessageBus::acceptConnections(const QString& caption, QLocalServer* server)
+void MessageBus::acceptConnections(const QString& caption)
 {
-    while (QLocalSocket* socket = server->nextPendingConnection()) {
+    const Listener* listener = m_servers.value(caption);
+    if (!listener)
+        return;
+    for (;;) {
+        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;   // none waits any more (or none can be taken now)
+        }
         // The sender waits for this before it sends: this program answers.
         // Written past the socket's buffer: a sender that did not wait and
         // has gone already leaves its frames to be read all the same.
-        ::send(int(socket->socketDescriptor()), &kAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::send(fd, &kAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, caption, socket] { readFrames(caption, socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)

@@ -18,7 +18,6 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
 class QLocalSocket;
 
 namespace korvan {
@@ -33,17 +32,26 @@ public:
 
     // The bus folder, created with mode 0700 when missing. Empty (with a
     // reason) when it exists but is not a private folder of this user.
-    static QString busFolder(QString* error = nullptr);
+    [[nodiscard]] static QString busFolder(QString* error = nullptr);
 
     // A program without its bus finds no other program's window and hears
     // no message: when the folder cannot be used the user is told, naming
     // the folder and KORVAN_BUS_DIR, once for this bus (the program's one).
     // True when the folder can be used.
-    bool checkFolder(Prompter& prompter);
+    [[nodiscard]] bool checkFolder(Prompter& prompter);
 
     // Makes caption findable by the programs of this installation folder
-    // and receives what they post to it.
-    bool registerCaption(const QString& caption, QString* error = nullptr);
+    // and receives what they post to it. False, with why (naming the bus
+    // folder), when the folder cannot be used or the caption's socket
+    // cannot be made there. A socket is named by a short name in the bus
+    // folder, reached by a short address whatever the folder's length.
+    [[nodiscard]] bool registerCaption(const QString& caption, QString* error = nullptr);
+    // The same for a program: a folder that cannot be used, or a caption
+    // that cannot be registered, is told in a box that names the bus folder
+    // and KORVAN_BUS_DIR, once for this bus, as checkFolder() tells it. The
+    // result says whether the program is on the bus; the user has been told
+    // when it is not.
+    bool registerCaption(const QString& caption, Prompter& prompter);
     void unregisterCaption(const QString& caption);
     void unregisterAll();
     QStringList captions() const { return m_servers.keys(); }
@@ -55,18 +63,18 @@ public:
     // Whether a program of this installation folder registered caption and
     // its process still runs, whether or not it answers (FindWindow). No
     // connection is made: asking never waits on a program.
-    static bool exists(const QString& caption);
+    [[nodiscard]] static bool exists(const QString& caption);
     // Posts to one program that registered caption, without waiting for
     // it: a program that does not answer yet (busy, starting, stopped)
     // takes the message when it answers. False when none runs.
-    static bool post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
+    [[nodiscard]] static bool post(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
     // Asks the program that registered caption to come to the front and
     // waits up to kAnswerWaitMs for it to answer. False when none runs or
     // none answered (stopped, hung, busy): the request waits for it, and
     // while it has not answered, asking again does not wait.
-    static bool raise(const QString& caption);
+    [[nodiscard]] static bool raise(const QString& caption);
     // The process ids of the running programs that registered caption.
-    static QList<qint64> owners(const QString& caption);
+    [[nodiscard]] static QList<qint64> owners(const QString& caption);
 
     // How long a request to come forward waits for the program. A program
     // that does not answer gets one connection from this process, on which
@@ -86,13 +94,15 @@ private:
         qint64 wParam = 0;
         qint64 lParam = 0;
     };
-    void acceptConnections(const QString& caption, QLocalServer* server);
+    struct Listener;
+    void tellOnce(Prompter& prompter, const QString& problem);
+    void acceptConnections(const QString& caption);
     void readFrames(const QString& caption, QLocalSocket* socket);
     void deliverPending();
-    QHash<QString, QLocalServer*> m_servers;
+    QHash<QString, Listener*> m_servers;
     QList<Delivery> m_pending;
     bool m_delivering = false;
-    bool m_folderTold = false;
+    bool m_told = false;   // the user was told that the bus cannot be used
 };
 
 } // namespace korvan

@@ -21,6 +21,11 @@ TreeNode* keyValueNode(const TreeNode* chip, const QString& name)
     return found ? value : nullptr;
 }
 
+QStringList chipProjectFolders(const TreeNode* chip)
+{
+    return {keyValue(chip, QStringLiteral("filepath")), folderPart(keyValue(chip, QStringLiteral("fileload")))};
+}
+
 std::optional<QString> readKey(const TreeNode* chip, const QString& name)
 {
     if (TreeNode* v = keyValueNode(chip, name))

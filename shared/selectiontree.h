@@ -23,6 +23,10 @@ TreeNode* keyValueNode(const TreeNode* chip, const QString& name);
 // without a value node gets one. The caller saves the tree.
 void writeKey(TreeNode* chip, const QString& name, const QString& value);
 
+// A chip's project folders as its keys give them: its "filepath" and the
+// folder of its program ("fileload"); empty texts for keys it lacks.
+QStringList chipProjectFolders(const TreeNode* chip);
+
 // The selection flag: the first key's value is exactly "true".
 bool chipIsSelected(const TreeNode* chip);
 

@@ -13,8 +13,8 @@ public:
     enum Key { IceOpen = 0, Reserve1 = 1, Reserve2 = 2, ComPort = 3, Width = 4, Top = 5, Left = 6 };
     static constexpr int KeyCount = 7;
 
-    bool load(const QString& path, QString* error = nullptr) { return m_tree.load(path, error); }
-    bool save(const QString& path, QString* error = nullptr) const { return m_tree.save(path, error); }
+    [[nodiscard]] bool load(const QString& path, QString* error = nullptr) { return m_tree.load(path, error); }
+    [[nodiscard]] bool save(const QString& path, QString* error = nullptr) const { return m_tree.save(path, error); }
 
     // Empty text when the key (or its value) is missing.
     QString value(int key) const;

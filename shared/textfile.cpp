@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -706,6 +707,56 @@ bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, Q
     out.options = QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000")
         + (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString());
     return true;
+}
+
+bool removeFile(const QString& path, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? true : failWith(error, path, QStringLiteral("not removed: ") + systemReason(errno));
+    if (S_ISDIR(st.st_mode))
+        return failWith(error, path, QStringLiteral("not removed: a folder, not a file"));
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return failWith(error, path, QStringLiteral("not removed: ") + systemReason(errno));
+    return true;
+}
+
+FolderLock::~FolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);   // lets the lock go
+}
+
+FolderLock::Claim FolderLock::take(const QString& folder)
+{
+    if (m_fd >= 0)
+        return Claim::Taken;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Claim::CannotTell;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_fd = fd;
+        return Claim::Taken;
+    }
+    const int why = errno;
+    ::close(fd);
+    return why == EWOULDBLOCK ? Claim::HeldElsewhere : Claim::CannotTell;
+}
+
+QString fileChangeMark(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    return fileStamp(path)
+        + QStringLiteral("/%1/%2/%3/%4/%5.%6")
+              .arg(st.st_size)
+              .arg(st.st_dev)
+              .arg(st.st_ino)
+              .arg(st.st_mode)
+              .arg(st.st_ctim.tv_sec)
+              .arg(st.st_ctim.tv_nsec);
 }
 
 QString fileStamp(const QString& path)

@@ -16,19 +16,19 @@ namespace korvan {
 
 // Whole file; false with a message naming the file when it is missing, is no
 // regular file or cannot be read.
-bool readFileBytes(const QString& path, QByteArray& out, QString* error = nullptr);
+[[nodiscard]] bool readFileBytes(const QString& path, QByteArray& out, QString* error = nullptr);
 
 // Why a local path that names something cannot be reached, as the system
 // says it ("Too many levels of symbolic links", "Permission denied"); empty
 // when the path is reachable or simply not there.
-QString unreachableReason(const QString& path);
+[[nodiscard]] QString unreachableReason(const QString& path);
 
 // What a local path names when it is there but is no regular file, as a
 // message says it ("a named pipe (FIFO), not a regular file", "a folder, not a
 // file"); empty for a regular file and for a path that is not there. The
 // readers below refuse such a path: a named pipe would hold the reader in its
 // open until a writer came, a device would never end.
-QString notRegularReason(const QString& path);
+[[nodiscard]] QString notRegularReason(const QString& path);
 
 // 8-bit text and the paths in it. Text read one character a byte writes
 // back the same bytes. A text that holds a character beyond one byte (a path
@@ -57,7 +57,7 @@ public:
     explicit LineReader(QIODevice& device) : m_device(device) {}
     // The next line, without its line end; false at the end of the text or
     // when the device could not be read (failed() then tells).
-    bool next(QByteArray& line);
+    [[nodiscard]] bool next(QByteArray& line);
     bool failed() const { return m_failed; }
 
 private:
@@ -70,22 +70,22 @@ private:
 
 // Convenience: read a text file as lines (false when missing/unreadable).
 // The file is read a block at a time, so only the lines are held whole.
-bool readTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
+[[nodiscard]] bool readTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
 // The one reader's open: a regular file opened for reading, never waiting
 // (a named pipe is refused at once, as is a device, a folder or a socket).
 // For readers that take a file a block at a time.
-bool openRegularFile(QFile& file, const QString& path, QString* error = nullptr);
+[[nodiscard]] bool openRegularFile(QFile& file, const QString& path, QString* error = nullptr);
 
 // A whole file whose content is bounded (a tree file, a dot map): a file
 // longer than maxBytes is refused as not being one ("<path>: larger than N
 // bytes: it is not <what>"), so a huge file is never read whole.
-bool readBoundedFile(const QString& path, qint64 maxBytes, const QString& what, QByteArray& out,
+[[nodiscard]] bool readBoundedFile(const QString& path, qint64 maxBytes, const QString& what, QByteArray& out,
     QString* error = nullptr);
 // The first maxBytes of a file at most (a bitmap, a dot map: what follows
 // is never read); the last maxBytes at most.
-bool readFileHead(const QString& path, qint64 maxBytes, QByteArray& out, QString* error = nullptr);
-bool readFileTail(const QString& path, qint64 maxBytes, QByteArray& out, QString* error = nullptr);
+[[nodiscard]] bool readFileHead(const QString& path, qint64 maxBytes, QByteArray& out, QString* error = nullptr);
+[[nodiscard]] bool readFileTail(const QString& path, qint64 maxBytes, QByteArray& out, QString* error = nullptr);
 
 // ---- The one writer ----------------------------------------------------
 //
@@ -118,17 +118,17 @@ private:
 
 // Why a save does not write path: "path: " and kThroughLink when the name
 // is a symbolic link; empty otherwise.
-QString linkRefusal(const QString& path);
+[[nodiscard]] QString linkRefusal(const QString& path);
 inline const QString kThroughLink = QStringLiteral("it is a symbolic link, and nothing is written through a link");
 
-bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-bool saveFileAtomic(const ChosenPath& path, const QByteArray& bytes, QString* error);
+[[nodiscard]] bool saveFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+[[nodiscard]] bool saveFileAtomic(const ChosenPath& path, const QByteArray& bytes, QString* error);
 // Lines with CR LF, whole and atomically.
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
-bool writeTextLines(const ChosenPath& path, const QStringList& lines, QString* error);
+[[nodiscard]] bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+[[nodiscard]] bool writeTextLines(const ChosenPath& path, const QStringList& lines, QString* error);
 // The bytes of from (read by the one reader) saved as to, with the
 // permissions of from, as the system's copy makes it.
-bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr);
+[[nodiscard]] bool copyFileOverwrite(const QString& from, const QString& to, QString* error = nullptr);
 
 // A save written a piece at a time (an assembler's listing): the pieces go
 // to the temporary file, commit() puts it in place. Destroyed without a
@@ -145,11 +145,11 @@ public:
     QString fileName() const { return m_path; }
     // Makes the temporary file and opens the device for writing; false with
     // a message naming the file (a link at the name among the reasons).
-    bool create(QString* error);
+    [[nodiscard]] bool create(QString* error);
     // True only when every byte reached the temporary file and it replaced
     // the old one. On failure the old file is kept and the message names the
     // file and why; the temporary file is gone either way.
-    bool commit(QString* error);
+    [[nodiscard]] bool commit(QString* error);
     // Drops what was written; the old file stays.
     void cancel();
     // A write was refused (errorString() says why); commit() then fails.
@@ -171,6 +171,12 @@ private:
     QString m_writeError;
 };
 
+// Removes the file at path (a symbolic link there goes itself, never what it
+// leads to): true when nothing is at path afterwards, also when nothing was.
+// A folder is not removed: false, as for a file that cannot go, with a
+// message naming it and why ("<path>: not removed: ...").
+[[nodiscard]] bool removeFile(const QString& path, QString* error = nullptr);
+
 // A new empty file beside a target, made exclusively (never an existing
 // name, never through a link): for a writer that opens a file by name
 // itself (a printer, a database), or a scratch text written and read back
@@ -186,12 +192,12 @@ public:
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
 
-    bool create(QString* error);
+    [[nodiscard]] bool create(QString* error);
     QString fileName() const;
     // The scratch file, open for reading and writing once created.
     QFile& device() { return *m_file; }
-    bool place(QString* error);
-    bool placeNew(QString* error);
+    [[nodiscard]] bool place(QString* error);
+    [[nodiscard]] bool placeNew(QString* error);
 
 private:
     QString m_target;
@@ -219,20 +225,20 @@ struct DataPath {
 // Why path may not be written: "<path>: not written: the key ... names a
 // place outside ..."; empty when it lies inside one of the folders. Only
 // the place is judged here; the writers refuse a link at the name too.
-QString dataPathRefusal(const DataPath& target);
+[[nodiscard]] QString dataPathRefusal(const DataPath& target);
 // The local path of the target.
 QString localDataPath(const DataPath& target);
 
-bool saveFileAtomic(const DataPath& target, const QByteArray& bytes, QString* error);
-bool writeTextLines(const DataPath& target, const QStringList& lines, QString* error);
-bool copyFileOverwrite(const QString& from, const DataPath& to, QString* error);
+[[nodiscard]] bool saveFileAtomic(const DataPath& target, const QByteArray& bytes, QString* error);
+[[nodiscard]] bool writeTextLines(const DataPath& target, const QStringList& lines, QString* error);
+[[nodiscard]] bool copyFileOverwrite(const QString& from, const DataPath& to, QString* error);
 
 // Why a database file (opened and written in place by the database itself)
 // may not be opened: no regular file, or, for writing, a link at the name;
 // empty when it may and when nothing is there (its caller tells that: a
 // missing table, or one it makes). The database is opened at once after
 // this check.
-QString databaseRefusal(const QString& path, bool forWriting = true);
+[[nodiscard]] QString databaseRefusal(const QString& path, bool forWriting = true);
 
 // How a database file is opened in place after databaseRefusal allowed it:
 // the database name (a URI whose mode never makes a file, so a file removed
@@ -242,11 +248,40 @@ struct DatabaseOpening {
     QString options;
 };
 // False with error set when databaseRefusal refuses path.
-bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, QString* error);
+[[nodiscard]] bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, QString* error);
+
+// One program of a kind on one folder (the programmer on its installation
+// folder): a lock on the folder itself, held while the object lives and let
+// go by the system when the process ends, however it ends. Nothing is
+// written. It holds whether or not the programs can find each other on
+// their message bus.
+class FolderLock {
+public:
+    enum class Claim {
+        Taken,          // this object holds the folder now
+        HeldElsewhere,  // another program (another process) holds it
+        CannotTell,     // the folder cannot be locked here (missing, a file system without locks)
+    };
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    [[nodiscard]] Claim take(const QString& folder);
+
+private:
+    int m_fd = -1;
+};
 
 // A file's last-write time as decimal text; empty when the file is missing.
 // Compared between polls to notice that another program changed the file.
-QString fileStamp(const QString& path);
+[[nodiscard]] QString fileStamp(const QString& path);
+// What a program that polls a file another program writes compares between
+// polls: the file's stamp, size, identity (the programs save by renaming a
+// new file over the old, so a save within the stamp's resolution that keeps
+// the size still shows), mode and change time (a read right given back, a
+// pipe replaced by a file). Empty when nothing is at the path.
+[[nodiscard]] QString fileChangeMark(const QString& path);
 
 inline QString latin1(const QByteArray& b) { return QString::fromLatin1(b); }
 inline QByteArray bytes(const QString& s) { return s.toLatin1(); }

@@ -249,6 +249,11 @@ QByteArray Tree::toBytes() const
 bool Tree::load(const QString& path, QString* error)
 {
     QByteArray bytes;
+    return load(path, bytes, error);
+}
+
+bool Tree::load(const QString& path, QByteArray& bytes, QString* error)
+{
     if (!readBoundedFile(path, kMaxBytes, QStringLiteral("a tree file"), bytes, error))
         return false;
     if (!fromBytes(bytes)) {

@@ -133,19 +133,22 @@ public:
     // before it is taken as a child of that line; empty lines are skipped; a
     // line of only tabs or blanks is a node with empty text. A text that
     // nests deeper than kMaxDepth leaves the tree as it was and gives false.
-    bool fromBytes(const QByteArray& bytes);
+    [[nodiscard]] bool fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 
     // Load replaces the whole tree; on failure (missing file, no regular
     // file, unreadable, larger than kMaxBytes, nested too deep) the tree is
     // left as it was and error says why ("<path>: <reason>").
-    bool load(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool load(const QString& path, QString* error = nullptr);
+    // The same, giving the bytes read: a copy of the file is made of the
+    // very bytes the tree was judged by.
+    [[nodiscard]] bool load(const QString& path, QByteArray& bytes, QString* error);
     // Saved by the one writer (textfile.h): whole, renamed over the old file,
     // never through a link but at a path the user chose; a path a data file
     // names only inside its folders. On failure the old file is untouched.
-    bool save(const QString& path, QString* error = nullptr) const;
-    bool save(const ChosenPath& path, QString* error) const;
-    bool save(const DataPath& path, QString* error) const;
+    [[nodiscard]] bool save(const QString& path, QString* error = nullptr) const;
+    [[nodiscard]] bool save(const ChosenPath& path, QString* error) const;
+    [[nodiscard]] bool save(const DataPath& path, QString* error) const;
 
     // Deep copy of another tree.
     void copyFrom(const Tree& other);

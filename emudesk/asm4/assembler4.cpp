@@ -1041,8 +1041,9 @@ bool startEmpty(const QString& path, QString* error)
 {
     if (korvan::saveFileAtomic(path, QByteArray(), error))
         return true;
-    if (korvan::linkRefusal(path).isEmpty())
-        QFile::remove(path);
+    QString why;
+    if (korvan::linkRefusal(path).isEmpty() && !korvan::removeFile(path, &why) && error)
+        *error += QStringLiteral("\n") + why;   // its earlier content is still there
     return false;
 }
 

@@ -64,8 +64,6 @@ QString hexWindowCaptionFor(const QString& hexpath);
 
 // The standard-library file-name tree of the installation folder.
 inline const QString kStandardTreeFile = QStringLiteral("csourcefilenametree.dat");
-// The transfer file through which each module reaches its window.
-inline const QString kModuleTransferFile = QStringLiteral("ctemp.dat");
 
 // The n-th node (from 1) of a tree in depth-first order; nullptr when the
 // tree has fewer nodes.

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace emudesk {
 
 namespace {
@@ -17,11 +19,16 @@ bool fileexists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-QStringList filelines(const QString& path)
+// The lines of a file that is there; nothing, told, when it cannot be read
+// (no read right, no regular file).
+std::optional<QStringList> filelines(korvan::Prompter& prompter, const QString& path)
 {
     QStringList lines;
-    korvan::readTextLines(path, lines);
-    return lines;
+    QString error;
+    if (korvan::readTextLines(path, lines, &error))
+        return lines;
+    korvan::prompts::fileNotRead(prompter, path, error);
+    return std::nullopt;
 }
 } // namespace
 
@@ -71,7 +78,12 @@ void HexDownload::loadfile(const QString& path)
     const QString txt = base + QStringLiteral(".txt");
     const QString pro = base + QStringLiteral(".pro");
 
-    m_host.beginload(path, filelines(path));
+    const std::optional<QStringList> hexlines = filelines(m_prompter, path);
+    if (!hexlines) {
+        f.hexfileloaded = 0;
+        return;
+    }
+    m_host.beginload(path, *hexlines);
     f.hexfilestamp = korvan::fileStamp(path);
     f.hexfileloaded = 1;
     m_host.setchipkeys({{QStringLiteral("hexcode file in c"), path},
@@ -83,25 +95,31 @@ void HexDownload::loadfile(const QString& path)
 
     const int n = m_host.optionnumber();
     const QString listing = n != 0 ? txt : lst;
-    if (fileexists(listing)) {
-        m_host.loadlisting(listing, filelines(listing));
+    const std::optional<QStringList> listinglines =
+        fileexists(listing) ? filelines(m_prompter, listing) : std::nullopt;
+    if (listinglines) {
+        m_host.loadlisting(listing, *listinglines);
         f.clistmissing = 0;
         // Stamps are decimal date-time texts: compared as numbers, since
         // texts of different lengths do not sort by time.
         if (n == 1 && f.hexfilestamp.toLongLong() > korvan::fileStamp(txt).toLongLong())
             m_host.showiceerror(hexdownloadtexts::txtNotUpdated);
     } else {
-        warn(hexdownloadtexts::fileNotFoundCaption, listing);
+        // One that is there but cannot be read was told by filelines().
+        if (!fileexists(listing))
+            warn(hexdownloadtexts::fileNotFoundCaption, listing);
         m_host.loadlisting(QString(), {});
         f.clistmissing = 1;
     }
 
-    if (fileexists(pro)) {
-        m_host.loadcprogram(filelines(pro));
+    const std::optional<QStringList> prolines = fileexists(pro) ? filelines(m_prompter, pro) : std::nullopt;
+    if (prolines) {
+        m_host.loadcprogram(*prolines);
         f.cprogrammissing = 0;
     } else {
         f.cprogrammissing = 1;
-        warn(hexdownloadtexts::programNotFoundCaption, pro);
+        if (!fileexists(pro))
+            warn(hexdownloadtexts::programNotFoundCaption, pro);
         m_host.loadcprogram({});
     }
 
@@ -136,7 +154,7 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
         case HexTransformFiles::Done:
             f.hextransformok = r.ok ? 1 : 0;
             m_host.settransform(r.transformed, r.report);
-            if (!r.insError.isEmpty())
+            if (!r.insSaved)
                 korvan::prompts::saveFailed(m_prompter, r.insError);
             break;
         case HexTransformFiles::HexMissing:

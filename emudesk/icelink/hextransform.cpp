@@ -269,7 +269,7 @@ HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRan
     }
     out.ok = t.ok();
     out.transformed = t.transformed();
-    korvan::writeTextLines(besidehex(hex, QStringLiteral(".ins")), out.transformed, &out.insError);
+    out.insSaved = korvan::writeTextLines(besidehex(hex, QStringLiteral(".ins")), out.transformed, &out.insError);
     return out;
 }
 

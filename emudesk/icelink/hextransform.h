@@ -102,6 +102,7 @@ struct HexTransformFiles {
     QStringList transformed;
     QStringList report; // the report file's lines
     QString reportError; // ReportFailed: the file and why
+    bool insSaved = false; // Done: whether the transformed lines were saved
     QString insError;   // Done, but the transformed lines were not saved: the file and why
 };
 

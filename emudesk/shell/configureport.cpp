@@ -1,4 +1,5 @@
 #include "emudesk/shell/configureport.h"
+#include "emudesk/shell/systemtimer.h"
 
 #include "link/portlink.h"
 
@@ -65,9 +66,9 @@ private:
 
 void opencomClick(EmudeskState& state, PortLink& link, korvan::Prompter& prompter)
 {
-    const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
-    if (!state.statustree.load(path))
-        korvan::prompts::fileNotFound(prompter, path);
+    korvan::StatusFile fresh;
+    if (loadStatusFile(state, prompter, fresh))
+        state.statustree.tree().copyFrom(fresh.tree());
     // A key 3 that is not a number leaves the port as it was.
     if (const auto port = state.statustree.comPort())
         state.icelink.comport = *port;

@@ -1,4 +1,5 @@
 #include "emudesk/shell/exitpath.h"
+#include "emudesk/shell/systemtimer.h"
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -93,9 +94,11 @@ bool ExitPath::saveWindowPositions()
 void ExitPath::writeStatusClosed()
 {
     const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
-    // Missing: the tree as last loaded is written back whole.
-    if (!m_state.statustree.load(path))
-        korvan::prompts::fileNotFound(m_prompter, path);
+    // Not read (missing, no tree): the tree as last loaded is written back
+    // whole. What is wrong with the file was told once, here or before.
+    korvan::StatusFile fresh;
+    if (loadStatusFile(m_state, m_prompter, fresh))
+        m_state.statustree.tree().copyFrom(fresh.tree());
     m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("0"));
     QString error;
     if (!m_state.statustree.save(path, &error)) {

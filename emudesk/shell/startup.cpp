@@ -1,4 +1,5 @@
 #include "emudesk/shell/startup.h"
+#include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/embedded.h"
@@ -300,19 +301,16 @@ void Startup::loadOptionTree()
 
 void Startup::loadStatusTree()
 {
-    const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
-    QString error;
-    if (!m_state.statustree.load(path, &error)) {
+    // A problem is told here once; the system timer's polls do not tell it
+    // again until the file changes.
+    korvan::StatusFile fresh;
+    if (!loadStatusFile(m_state, m_prompter, fresh)) {
         m_state.statustree.tree().clear();
-        korvan::prompts::fileNotRead(m_prompter, path, error);
         return;
     }
+    m_state.statustree.tree().copyFrom(fresh.tree());
     if (const auto port = m_state.statustree.comPort())
         m_state.icelink.comport = *port;
-    else
-        m_prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
-            startuptext::notANumber(path, QStringLiteral("3"), m_state.statustree.value(korvan::StatusFile::ComPort)),
-            korvan::Prompter::Ok);
 }
 
 void Startup::loadWindowPositions()

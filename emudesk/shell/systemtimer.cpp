@@ -1,6 +1,7 @@
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/shell/sourceedit.h"
+#include "emudesk/state/startuptext.h"
 
 #include "shared/clock.h"
 #include "shared/installfolder.h"
@@ -9,8 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -125,52 +124,83 @@ void SystemTimer::tick()
     userWatchStep();
 }
 
-bool WatchedCopy::due(const QString& from, const QString& to)
+bool PolledCopy::due(const QString& mark, const QString& copy) const
 {
-    // The stamp and size, and the file's identity: the programs save whole
-    // files by renaming a new file over the old, so a save within the stamp's
-    // resolution that keeps the size still shows.
-    // The mode and the change time too: a file whose read right is given
-    // back, or a pipe replaced by a file of the same name, is read again.
-    struct stat st;
-    QString seen;
-    if (::stat(QFile::encodeName(from).constData(), &st) == 0)
-        seen = korvan::fileStamp(from)
-            + QStringLiteral("/%1/%2/%3/%4/%5.%6")
-                  .arg(st.st_size)
-                  .arg(st.st_dev)
-                  .arg(st.st_ino)
-                  .arg(st.st_mode)
-                  .arg(st.st_ctim.tv_sec)
-                  .arg(st.st_ctim.tv_nsec);
-    if (m_settled && seen == m_seen && (m_told || QFileInfo::exists(to)))
+    return !m_polled || mark != m_mark || (m_copied && !QFileInfo::exists(copy));
+}
+
+namespace {
+// What the user is told when the selection's copy no longer holds the chip
+// the IDE was started for at its place: the IDE cannot tell whether that
+// chip is still selected, so it does not close on it.
+QString noWatchedChip(const QString& path, int group, int chip)
+{
+    return korvan::shownPath(path)
+        + QStringLiteral("\n holds no chip at the place of the chip emudesk was started for (series %1, chip %2): "
+                         "it is not the selection tree emudesk was started with.\n emudesk does not close on a new "
+                         "chip selection until rigdesk writes the file again.\n please confirm.\n")
+              .arg(group + 1)
+              .arg(chip + 1);
+}
+} // namespace
+
+bool loadStatusFile(EmudeskState& state, korvan::Prompter& prompter, korvan::StatusFile& fresh, QByteArray* bytes)
+{
+    const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
+    // The mark before the read: a change made while it reads is read again.
+    const QString mark = korvan::fileChangeMark(path);
+    QByteArray read;
+    QString error;
+    if (!fresh.tree().load(path, read, &error)) {
+        if (state.statusfiletold.toTell(mark))
+            korvan::prompts::fileNotRead(prompter, path, error);
         return false;
-    m_seen = seen;
+    }
+    if (bytes)
+        *bytes = read;
+    if (!fresh.comPort()) {
+        if (state.statusfiletold.toTell(mark))
+            prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
+                startuptext::notANumber(path, QStringLiteral("3"), fresh.value(korvan::StatusFile::ComPort)),
+                korvan::Prompter::Ok);
+        return true;
+    }
+    state.statusfiletold.good();
     return true;
 }
 
 bool SystemTimer::pollicselectend()
 {
+    EmudeskState& s = m_state;
     const QString end = korvan::installPath(QStringLiteral("icselectend.dat"));
     const QString check = korvan::installPath(QStringLiteral("icselectcheck.dat"));
     // rigdesk rewrites the file only when a chip is chosen; an idle IDE
-    // copies and parses it (a large tree is large) only when it changed.
-    if (m_selectionCopy.due(end, check)) {
-        // A missing source leaves the last copy in place. rigdesk saves
-        // whole files, and the copy is written whole too, so the copy is
-        // never half a file.
-        if (!copywatched(end, check, m_selectionCopy))
-            return watchedChipDeselected(
-                m_state.updateselecttree, m_state.selectedgroupindex, m_state.selectedchipindex);
+    // reads it (a large tree is large) only when it changed.
+    const QString mark = korvan::fileChangeMark(end);
+    if (m_selectionCopy.due(mark, check)) {
+        // Judged before it is copied: read within a tree file's bound (its
+        // size is looked at first), parsed, and the watched chip's place
+        // looked up. What is wrong is told once, naming the file rigdesk
+        // writes; the tree as last taken stays.
+        korvan::Tree fresh;
+        QByteArray bytes;
         QString error;
-        const bool loaded = m_state.updateselecttree.load(check, &error);
-        if (!loaded)
-            korvan::prompts::fileNotRead(m_prompter, check, error);
-        // A copy that is there but cannot be read is told once, until the
-        // selection changes again; a missing copy every second.
-        m_selectionCopy.settle(loaded || QFileInfo::exists(check));
+        bool copied = false;
+        if (!fresh.load(end, bytes, &error)) {
+            if (m_selectionTold.toTell(mark))
+                korvan::prompts::fileNotRead(m_prompter, end, error);
+        } else if (s.selectedgroupindex >= 0 && !watchedChip(fresh, s.selectedgroupindex, s.selectedchipindex)) {
+            if (m_selectionTold.toTell(mark))
+                m_prompter.messageBox(korvan::Prompter::Warning, korvan::prompts::kFileNotReadCaption,
+                    noWatchedChip(end, s.selectedgroupindex, s.selectedchipindex), korvan::Prompter::Ok);
+        } else {
+            m_selectionTold.good();
+            s.updateselecttree.copyFrom(fresh);
+            copied = savecopy(check, bytes);
+        }
+        m_selectionCopy.polled(mark, copied);
     }
-    return watchedChipDeselected(m_state.updateselecttree, m_state.selectedgroupindex, m_state.selectedchipindex);
+    return watchedChipDeselected(s.updateselecttree, s.selectedgroupindex, s.selectedchipindex);
 }
 
 void SystemTimer::pollstatus()
@@ -178,43 +208,31 @@ void SystemTimer::pollstatus()
     const QString status = korvan::installPath(QStringLiteral("systemstatus.dat"));
     const QString copy = korvan::installPath(QStringLiteral("systemstatus2.dat"));
     // rigdesk writes the status file on its ICE command and its port
-    // choice; between those an idle IDE writes nothing.
-    if (m_statusCopy.due(status, copy) && copywatched(status, copy, m_statusCopy)) {
-        if (!QFileInfo(copy).isFile()) {
-            korvan::prompts::fileNotFound(m_prompter, status);
-        } else {
-            korvan::StatusFile loaded;
-            // A copy whose key 3 is not a number is no change: the tree and
-            // the port stay as last loaded.
-            if (loaded.load(copy) && loaded.comPort())
-                m_state.statustree.tree().copyFrom(loaded.tree());
+    // choice; between those an idle IDE reads and writes nothing.
+    const QString mark = korvan::fileChangeMark(status);
+    if (m_statusCopy.due(mark, copy)) {
+        korvan::StatusFile fresh;
+        QByteArray bytes;
+        bool copied = false;
+        // A file whose key 3 is not a number is no change: the tree and the
+        // port stay as last taken.
+        if (loadStatusFile(m_state, m_prompter, fresh, &bytes) && fresh.comPort()) {
+            m_state.statustree.tree().copyFrom(fresh.tree());
+            copied = savecopy(copy, bytes);
         }
-        m_statusCopy.settle(QFileInfo(copy).isFile());
+        m_statusCopy.polled(mark, copied);
     }
     if (const auto port = m_state.statustree.comPort())
         m_state.icelink.comport = *port;
 }
 
-bool SystemTimer::copywatched(const QString& from, const QString& to, WatchedCopy& copy)
+bool SystemTimer::savecopy(const QString& to, const QByteArray& bytes)
 {
-    const bool missing = !QFileInfo::exists(from) && korvan::unreachableReason(from).isEmpty();
-    if (missing)
-        return true;
-    QByteArray bytes;
     QString error;
-    if (!korvan::readFileBytes(from, bytes, &error)) {
-        // The file rigdesk writes is not a file the IDE can read: said once,
-        // about that file; the box comes again only when the file changes.
-        copy.told();
-        korvan::prompts::fileNotRead(m_prompter, from, error);
-        return false;
-    }
-    if (!korvan::saveFileAtomic(to, bytes, &error)) {
-        copy.told();
-        korvan::prompts::saveFailed(m_prompter, error);
-        return false;
-    }
-    return true;
+    if (korvan::saveFileAtomic(to, bytes, &error))
+        return true;
+    korvan::prompts::saveFailed(m_prompter, error);
+    return false;
 }
 
 void SystemTimer::changeCheck()

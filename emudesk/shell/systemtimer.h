@@ -60,29 +60,38 @@ const korvan::TreeNode* watchedChip(const korvan::Tree& tree, int group, int chi
 // else, is still taken as selected: a copy that does not parse is no change.
 bool watchedChipDeselected(const korvan::Tree& tree, int group, int chip);
 
-// A private copy of a file that another program writes, which the IDE polls:
-// the copy is made again only when the file's stamp, size, mode or identity
-// moved since the last copy (another file took its name, its rights were
-// changed), or when the copy is gone. An idle IDE so writes nothing (each
-// copy is a whole-file save with its sync) and parses nothing again.
-class WatchedCopy {
+// A state file another program writes, which the IDE polls, and the IDE's
+// private copy of it: the file is read (and judged, and then copied) again
+// only when it changed since the last poll (korvan::fileChangeMark), or when
+// a copy that was made is gone. An idle IDE so writes nothing (each copy is
+// a whole-file save with its sync) and parses nothing again, and a file that
+// is missing or bad is told at one poll only.
+class PolledCopy {
 public:
-    // Whether the copy is due now: the file changed since the last copy that
-    // settled, or the copy is gone (unless the file was told to be bad), or
-    // the last one did not settle.
-    bool due(const QString& from, const QString& to);
-    // The copy made now is done with (read, or told about): the next one is
-    // due only on a change. False: it is due again at the next poll.
-    void settle(bool done) { m_settled = done; m_told = false; }
-    // The file itself cannot be copied (no regular file, unreadable) and
-    // was told: nothing more until it changes, copy or no copy.
-    void told() { m_settled = true; m_told = true; }
+    // Whether the file, as mark says it stands, is to be read now.
+    [[nodiscard]] bool due(const QString& mark, const QString& copy) const;
+    // The file as it stood at mark was read; copied says whether the copy
+    // was made of it.
+    void polled(const QString& mark, bool copied)
+    {
+        m_polled = true;
+        m_mark = mark;
+        m_copied = copied;
+    }
 
 private:
-    QString m_seen;          // the file's stamp, size, mode and identity at the last copy
-    bool m_settled = false;
-    bool m_told = false;
+    bool m_polled = false;
+    QString m_mark;
+    bool m_copied = false;
 };
+
+// Reads "systemstatus.dat" into fresh (bytes, when given, gets what was
+// read): false when it cannot be read as a tree (missing, no regular file,
+// unreadable, larger than a tree file, nested too deep). That, or a key 3
+// that is not a port number, is told in a box naming the file and what is
+// wrong with it, once for the file as it stands (state.statusfiletold): the
+// start-up, the timer, the COM test and the close tell it once between them.
+bool loadStatusFile(EmudeskState& state, korvan::Prompter& prompter, korvan::StatusFile& fresh, QByteArray* bytes = nullptr);
 
 class SystemTimer {
 public:
@@ -106,21 +115,23 @@ public:
     void tick();
 
     // The steps, also on their own.
-    // Copies "icselectend.dat" to "icselectcheck.dat" and loads it into
-    // updateselecttree, when the file's stamp or size changed since the last
-    // copy (or the copy is gone). Returns whether the watched chip now reads
-    // "false".
+    // Reads "icselectend.dat" when it changed (PolledCopy), and when it
+    // holds the watched chip's place takes it into updateselecttree and
+    // copies it to "icselectcheck.dat". A file that is missing, cannot be
+    // read as a tree or does not hold the watched chip is told once, naming
+    // it, and the tree as last taken stays. Returns whether the watched chip
+    // now reads "false".
     bool pollicselectend();
-    // Copies "systemstatus.dat" to "systemstatus2.dat" and loads it into
-    // statustree, on the same terms; takes the COM port from key 3.
+    // Reads "systemstatus.dat" on the same terms (loadStatusFile); one whose
+    // key 3 is a port number is taken into statustree and copied to
+    // "systemstatus2.dat", and the COM port is taken from key 3.
     void pollstatus();
 
 private:
-    // Copies a watched file to its private copy. A file that is there but
-    // cannot be read (a named pipe, a folder, no read right) is told once,
-    // naming it and what it is, and false is returned; a missing file is
-    // passed over in silence (the last copy stays).
-    bool copywatched(const QString& from, const QString& to, WatchedCopy& copy);
+    // The private copy of a state file, made of the bytes that were judged;
+    // false, told, when it cannot be written (PolledCopy tries it again
+    // only when the file changes).
+    bool savecopy(const QString& to, const QByteArray& bytes);
     void changeCheck();
     void askProgramReload();
     void askHexReload();
@@ -136,8 +147,9 @@ private:
     qint64 m_lastTickMs = 0;
     QString m_newprogramstamp;
     QString m_newhexstamp;
-    WatchedCopy m_selectionCopy;  // "icselectend.dat" to "icselectcheck.dat"
-    WatchedCopy m_statusCopy;     // "systemstatus.dat" to "systemstatus2.dat"
+    PolledCopy m_selectionCopy;  // "icselectend.dat" to "icselectcheck.dat"
+    PolledCopy m_statusCopy;     // "systemstatus.dat" to "systemstatus2.dat"
+    ToldFile m_selectionTold;    // what is wrong with "icselectend.dat"
 };
 
 } // namespace emudesk

@@ -8,6 +8,7 @@
 // Headless: QtCore and the shared library only, no widgets.
 #include "emudesk/icelink/hextransform.h"
 #include "emudesk/icelink/runcontrol.h"
+#include "emudesk/state/toldfile.h"
 #include "emudesk/state/workerstops.h"
 
 #include "shared/statusfile.h"
@@ -195,6 +196,9 @@ public:
     korvan::Tree nametree;               // C-mode name tree (pwatch)
     korvan::Tree microtree;              // "opticselect.dat"
     korvan::StatusFile statustree;       // "systemstatus.dat"
+    // What is wrong with "systemstatus.dat": the start-up, the timer, the
+    // COM test and the close read it, and tell a problem once between them.
+    ToldFile statusfiletold;
     korvan::Tree updateselecttree;       // "icselectcheck.dat"
     korvan::Tree eachbodytree;           // not used
     korvan::Tree cwindowpositiontree;    // "icwinposinc.dat" (p8bitwatch)

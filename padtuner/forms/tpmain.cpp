@@ -54,7 +54,7 @@ void setFontSize(QWidget* w, int size)
 } // namespace
 
 Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), m_tool(profile, *this, prompter)
+    : QMainWindow(parent), m_tool(profile, *this, prompter), m_prompter(prompter)
 {
     buildWindow();
     m_tool.formCreate();
@@ -324,9 +324,7 @@ void Tpmain::showEvent(QShowEvent* event)
     // a busy cursor, and finds the tool by it afterwards.
     if (m_busUsable && !m_busRegistered) {
         m_busRegistered = true;
-        QString error;
-        if (!m_bus.registerCaption(kTouchpadCaption, &error))
-            qWarning("%s: %s", qPrintable(m_tool.profile().program), qPrintable(error));
+        m_bus.registerCaption(kTouchpadCaption, m_prompter);
     }
 }
 

@@ -61,6 +61,7 @@ private:
     QWidget* panel(Panel p) const;
 
     TouchpadTool m_tool;
+    korvan::Prompter& m_prompter;
     korvan::MessageBus m_bus;
     bool m_busUsable = false;       // the bus folder is private
     bool m_busRegistered = false;   // the caption is on the bus

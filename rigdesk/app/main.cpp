@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     // The program ends when its main window closes, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        if (rigdesk::RigdeskShell::refuseSecondStart(korvan::QtPrompter::instance()))
+        // Held until the program ends: one programmer per installation folder.
+        korvan::FolderLock claim;
+        if (rigdesk::RigdeskShell::refuseSecondStart(korvan::QtPrompter::instance(), claim))
             return 0;
         rigdesk::RigdeskApp rig(korvan::QtPrompter::instance(), korvan::Launcher::system());
         QObject::connect(&rig, &rigdesk::RigdeskApp::programEnded, &app, &QApplication::quit);

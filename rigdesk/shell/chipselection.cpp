@@ -34,6 +34,22 @@ bool choiceMarked(const TreeNode* option, int choice)
     const TreeNode* c = option ? option->child(choice) : nullptr;
     return c && c->childCount() > 0;
 }
+
+// Asks a running touch-pad tool to close (its own save question applies).
+// Without the tool nothing is posted; a tool that runs but does not take
+// the message (stopped, hung) is told, for it still shows the configuration
+// of the chip it was started for.
+void askTouchPadToClose(Prompter& prompter, qint64 wParam)
+{
+    if (!korvan::MessageBus::exists(bus::kTouchPadCaption)
+        || korvan::MessageBus::post(bus::kTouchPadCaption, bus::kTouchPadSelectMessage, wParam, bus::kTouchPadSelectLParam))
+        return;
+    prompter.messageBox(Prompter::Warning, bus::kTouchPadCaption,
+        QStringLiteral("The touch-pad tool runs but does not take the programmer's message to close: it still "
+                       "shows the configuration of the chip it was started for.\n close it there before you go on "
+                       "with that chip's touch-pad options.\n"),
+        Prompter::Ok);
+}
 } // namespace
 
 ChipSelection::ChipSelection(ShellContext& context) : m_ctx(context), m_state(context.state) {}
@@ -168,8 +184,7 @@ void ChipSelection::bodylistboxClick()
         view.step2Visible = t != 49;
         view.step2Enabled = false;
     }
-    if (korvan::MessageBus::exists(bus::kTouchPadCaption))
-        korvan::MessageBus::post(bus::kTouchPadCaption, bus::kTouchPadSelectMessage, t, bus::kTouchPadSelectLParam);
+    askTouchPadToClose(s.prompter, t);
 
     MainMenuView& menu = m_ctx.menu;
     // A chip that names no confirmation program (the ID writer's) has no
@@ -582,9 +597,7 @@ void ChipSelection::runOneKeyChain()
 void ChipSelection::step2buttonClick()
 {
     RigdeskState& s = m_state;
-    if (korvan::MessageBus::exists(bus::kTouchPadCaption))
-        korvan::MessageBus::post(
-            bus::kTouchPadCaption, bus::kTouchPadSelectMessage, bus::kStep2WParam, bus::kTouchPadSelectLParam);
+    askTouchPadToClose(s.prompter, bus::kStep2WParam);
     if (s.touchpadmessagecount != 0) {
         m_ctx.select.step2Enabled = false;
         m_ctx.windows.selectWindowChanged();

@@ -43,19 +43,32 @@ bool fileExists(const QString& windowsPath)
 
 RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(context.state) {}
 
-bool RigdeskShell::refuseSecondStart(Prompter& prompter)
+bool RigdeskShell::refuseSecondStart(Prompter& prompter, korvan::FolderLock& claim)
 {
+    const QString home = QFileInfo(korvan::korvanHome()).absoluteFilePath();
+    const bool heldElsewhere = claim.take(home) == korvan::FolderLock::Claim::HeldElsewhere;
     const QList<qint64> running = korvan::MessageBus::owners(bus::kMainCaption);
-    if (running.isEmpty())
+    if (running.isEmpty() && !heldElsewhere)
         return false;
-    const bool raised = korvan::MessageBus::raise(bus::kMainCaption);
+    QString state;
+    qint64 process = 0;
+    if (!running.isEmpty()) {
+        process = running.first();
+        state = korvan::MessageBus::raise(bus::kMainCaption)
+            ? QStringLiteral("it is brought to the front")
+            : QStringLiteral("it does not answer, so it cannot come to the front");
+    } else {
+        // It holds the folder, but the bus does not show it (not yet, or
+        // its bus folder cannot be used): it still is the one programmer.
+        QString error;
+        const QString folder = korvan::MessageBus::busFolder(&error);
+        state = QStringLiteral("it is not on the programs' message bus (%1), so it cannot come to the front")
+                    .arg(folder.isEmpty() ? error : folder);
+    }
     prompter.messageBox(Prompter::Information, bus::kMainCaption,
-        QStringLiteral("The programmer (process %1) already runs on the installation folder\n %2\n %3; this second "
-                       "start ends.\n")
-            .arg(running.first())
-            .arg(QFileInfo(korvan::korvanHome()).absoluteFilePath())
-            .arg(raised ? QStringLiteral("it is brought to the front")
-                        : QStringLiteral("it does not answer, so it cannot come to the front")),
+        (process ? QStringLiteral("The programmer (process %1)").arg(process) : QStringLiteral("The programmer"))
+            + QStringLiteral(" already runs on the installation folder\n %1\n %2; this second start ends.\n")
+                  .arg(home, state),
         Prompter::Ok);
     return true;
 }
@@ -383,6 +396,7 @@ bool RigdeskShell::readDefaultConfiguration(const QString& windowsPath)
         return false;
     }
     m_state.touchpadcfgpath = cfg->firstChild()->text();
+    m_state.touchpadcfgkey = cfg->text();
     m_state.touchpadfunctionnumber = function->firstChild()->text();
     return true;
 }
@@ -433,6 +447,29 @@ bool RigdeskShell::loadtouchpadbody()
     s.touchpadobjpath = korvan::touchpadCompanionPath(s.touchpadcfgpath, QStringLiteral(".obj"));
     const QString optionpath = korvan::touchpadCompanionPath(s.touchpadcfgpath, QStringLiteral(".opt"));
 
+    // The configuration's place comes from the tool's default configuration,
+    // a data file: the option file made beside it is written only inside
+    // the installation folder or the chip's project folder. A place outside
+    // is not taken into the chip's keys either: the mask build writes beside
+    // "confirmletterbody", which this load would set to that place.
+    reloadselectedfilekeys(s);
+    QString optiontarget;
+    QString optionwhy;
+    const bool optionfile = confirmationTarget(optionpath, optiontarget, optionwhy);
+    if (optionfile) {
+        const QString refused =
+            korvan::dataPathRefusal(touchpadDataPath(s.selectedchipnode, s.touchpadcfgkey, optiontarget));
+        if (!refused.isEmpty()) {
+            windows.setDownloadCaption(s.downloadcaption + QStringLiteral("body4 file not loaded"));
+            s.prompter.messageBox(Prompter::Warning, QStringLiteral("option file"),
+                refused + QStringLiteral(" (the key of ") + korvan::shownPath(touchPadDefaultConfiguration(s.chipTypeValue()))
+                    + QStringLiteral(").\n the touch-pad body is not loaded.\n please save the configuration in the "
+                                     "installation folder or the project folder.\n"),
+                Prompter::Ok);
+            return false;
+        }
+    }
+
     QStringList body;
     if (!fileExists(s.touchpadobjpath) || !korvan::readTextLines(korvan::localPath(s.touchpadobjpath), body)) {
         windows.setDownloadCaption(s.downloadcaption + QStringLiteral("body4 file not found"));
@@ -449,7 +486,6 @@ bool RigdeskShell::loadtouchpadbody()
             sum = (sum + korvan::hextoword(body.at(i).mid(7 + word * 6, 4))) % 65536;
     const QString checksum = korvan::inttohex4(sum);
 
-    reloadselectedfilekeys(s);
     TreeNode* chip = s.selectedchipnode;
     const QString mask = korvan::keyValue(chip, QStringLiteral("mask"));
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
@@ -471,13 +507,11 @@ bool RigdeskShell::loadtouchpadbody()
     if (!fileExists(optionCad)) {
         korvan::prompts::fileNotFound(s.prompter, optionCad);
     } else {
-        QString target;
-        QString why;
         QString error;
-        if (!confirmationTarget(optionpath, target, why))
-            reportConfirmationRefused(s.prompter, target, why);
+        if (!optionfile)
+            reportConfirmationRefused(s.prompter, optiontarget, optionwhy);
         else if (!korvan::copyFileOverwrite(korvan::localPath(optionCad),
-                     dataPath(chip, QStringLiteral("confirmletteroption"), target), &error))
+                     touchpadDataPath(chip, s.touchpadcfgkey, optiontarget), &error))
             korvan::prompts::saveFailed(s.prompter, error);
     }
 

@@ -4,6 +4,7 @@
 // help files, the leave question and the touch-pad message with the
 // touch-pad body it brings in.
 #include "rigdesk/state/shellcontext.h"
+#include "shared/textfile.h"
 
 #include <optional>
 
@@ -22,7 +23,10 @@ public:
     // back (the start ends there). A
     // second programmer would reset the status file's ICE key under the
     // first and open a second IDE on the same chip, board and files.
-    static bool refuseSecondStart(korvan::Prompter& prompter);
+    // The folder's claim is taken into claim, which the program holds while
+    // it runs: a programmer that the message bus cannot show (its folder
+    // unusable, its socket not made) still keeps a second one from starting.
+    [[nodiscard]] static bool refuseSecondStart(korvan::Prompter& prompter, korvan::FolderLock& claim);
 
     struct Geometry {
         std::optional<int> width;

@@ -124,6 +124,11 @@ korvan::DataPath dataPath(const korvan::TreeNode* chip, const QString& key, cons
             korvan::folderPart(korvan::keyValue(chip, QStringLiteral("confirmletterbody")))}};
 }
 
+korvan::DataPath touchpadDataPath(const korvan::TreeNode* chip, const QString& key, const QString& path)
+{
+    return {key, path, korvan::chipProjectFolders(chip)};
+}
+
 korvan::DataPath installDataPath(const QString& key, const QString& path)
 {
     return {key, path, {}};

@@ -41,6 +41,12 @@ QString chipdialogfolder(const korvan::TreeNode* chip);
 // folders, which are its "filepath" and the folder of its body
 // ("confirmletterbody", the program the download and the sheets take).
 korvan::DataPath dataPath(const korvan::TreeNode* chip, const QString& key, const QString& path);
+// A file named from the touch-pad tool's default configuration (the option
+// file beside the configuration it records): only inside the installation
+// folder or the chip's project folder, its "filepath" and the folder of its
+// program ("fileload"). Not the folder of "confirmletterbody": the touch-pad
+// body load sets that key from the very record it judges.
+korvan::DataPath touchpadDataPath(const korvan::TreeNode* chip, const QString& key, const QString& path);
 // A file of the chip's own folder in the installation ("emulatorpath"):
 // only inside the installation folder.
 korvan::DataPath installDataPath(const QString& key, const QString& path);

@@ -142,6 +142,7 @@ struct RigdeskState {
     int pkvicetag = 0;  // the main window's count of touch-pad messages since start
     int touchpadmessagecount = 0;
     QString touchpadcfgpath;
+    QString touchpadcfgkey;  // the default configuration's key that names touchpadcfgpath
     QString touchpadfunctionnumber;
     QString touchpadobjpath;
     QString chipchecksumtext;

@@ -246,7 +246,11 @@ void IdWriter::loadbody(const QString& path)
     // chip's key body4load and the object size check.
     RigdeskState& s = m_ctx.state;
     QStringList lines;
-    korvan::readTextLines(korvan::localPath(path), lines);
+    QString error;
+    if (!korvan::readTextLines(korvan::localPath(path), lines, &error)) {
+        korvan::prompts::fileNotRead(s.prompter, path, error);
+        return;
+    }
     m_ctx.windows.setDownloadCaption(s.downloadcaption + korvan::shownPath(path));
     m_download.setLines(QStringLiteral("bit4write"), lines);
     m_download.setLines(QStringLiteral("bit4writebox"), lines);

@@ -294,11 +294,16 @@ void PacedUpload::endsteps(Passes& passes, const emudesk::TransferOutcome& outco
                 saved = pacedshown().list;
             }
             QString error;
-            if (!korvan::writeTextLines(path, saved, &error))
+            const bool written = korvan::writeTextLines(path, saved, &error);
+            if (!written)
                 QMetaObject::invokeMethod(
                     this, [this, error] { korvan::prompts::saveFailed(m_prompter, error); }, Qt::QueuedConnection);
-            QStringList loaded;
-            korvan::readTextLines(path, loaded);
+            // The edit shows the file as written back; the list itself when it
+            // could not be written or read back.
+            QStringList loaded = saved;
+            QStringList back;
+            if (written && korvan::readTextLines(path, back))
+                loaded = back;
             editshown([this, &loaded](PacedShown& s) {
                 s.edit = loaded;
                 s.front = m_setup.editname;

@@ -348,11 +348,9 @@ void TransferController::comportselectionClick(int index)
     comportChanged(index);
     RigdeskState& s = m_ctx.state;
     korvan::Tree& tree = s.statustree.tree();
-    const QString local = korvan::localPath(paths::kStatus);
-    if (QFileInfo(local).isFile())
-        tree.load(local);
-    else
-        korvan::prompts::fileNotFound(s.prompter, paths::kStatus);
+    QString error;
+    if (!tree.load(korvan::localPath(paths::kStatus), &error))
+        korvan::prompts::fileNotRead(s.prompter, paths::kStatus, error);
     // The first node, key 0, three siblings on (key 3), its value.
     korvan::TreeNode* key = tree.first() ? tree.first()->next() : nullptr;
     for (int i = 0; key && i < 3; ++i)
@@ -921,10 +919,11 @@ void TransferController::onDumpToView(const QString& list, const QString& view, 
     // fail, the list itself.
     QStringList shown = lines;
     QString error;
-    if (korvan::writeTextLines(file, lines, &error))
-        korvan::readTextLines(file, shown);
-    else
+    QStringList back;
+    if (!korvan::writeTextLines(file, lines, &error))
         korvan::prompts::saveFailed(m_ctx.state.prompter, error);
+    else if (korvan::readTextLines(file, back))
+        shown = back;
     m_view.setLines(view, shown);
     m_view.bringToFront(view);
 }
@@ -955,10 +954,11 @@ void TransferController::onVersionLineRead(const QString& line, bool whole)
     const QString temp = korvan::localPath(kDownloadTemp);
     QStringList shown = lines;
     QString error;
-    if (korvan::writeTextLines(temp, lines, &error))
-        korvan::readTextLines(temp, shown);
-    else
+    QStringList back;
+    if (!korvan::writeTextLines(temp, lines, &error))
         korvan::prompts::saveFailed(m_ctx.state.prompter, error);
+    else if (korvan::readTextLines(temp, back))
+        shown = back;
     m_view.setLines(QStringLiteral("iceversionupread"), shown);
 }
 

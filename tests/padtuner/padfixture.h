@@ -6,6 +6,7 @@
 #include "padtuner/touchpadtool.h"
 
 #include "support/scriptedprompter.h"
+#include "support/testmain.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,7 +50,7 @@ struct ToolFixture {
     // Loads the configuration text into selecttree and finds its body.
     bool loadBodies(const QString& bodies)
     {
-        tool.st.selecttree.fromBytes(cfgWithBodies(bodies));
+        KORVAN_EXPECT(tool.st.selecttree.fromBytes(cfgWithBodies(bodies)));
         return tool.findselectedbody();
     }
     // Marks options shown and builds their controls (no loader runs without a body).

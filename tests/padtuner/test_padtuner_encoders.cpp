@@ -59,7 +59,7 @@ struct Shown {
     QString recorded(int key) const
     {
         korvan::Tree tree;
-        tree.load(install.path(QStringLiteral("defaultk04spi.cfg")));
+        KORVAN_EXPECT(tree.load(install.path(QStringLiteral("defaultk04spi.cfg"))));
         return recordValueNode(tree, key)->text();
     }
 };

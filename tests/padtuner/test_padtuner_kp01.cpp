@@ -62,7 +62,7 @@ struct Kp01 {
     QString recorded(int key) const
     {
         korvan::Tree tree;
-        tree.load(install.path(kDefault));
+        KORVAN_EXPECT(tree.load(install.path(kDefault)));
         return recordValueNode(tree, key)->text();
     }
     PadState& st() { return f.tool.st; }
@@ -119,7 +119,7 @@ struct Kp01 {
     QStringList file(const QString& name) const
     {
         QStringList lines;
-        korvan::readTextLines(install.path(name), lines);
+        KORVAN_EXPECT(korvan::readTextLines(install.path(name), lines));
         return lines;
     }
     bool enabled(const QString& name) const

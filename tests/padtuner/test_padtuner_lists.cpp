@@ -584,7 +584,7 @@ private slots:
     void theFirstMarkedBodyIsSelected()
     {
         korvan::Tree tree;
-        tree.fromBytes(test::cfgWithBodies(QStringLiteral(R"(   ONE
+        QVERIFY(tree.fromBytes(test::cfgWithBodies(QStringLiteral(R"(   ONE
     body select
      false
    TWO
@@ -593,12 +593,12 @@ private slots:
    THREE
     body select
      true
-)")));
+)"))));
         BodyPlace place = findMarkedBody(tree);
         QVERIFY(place.found);
         QCOMPARE(place.bodyindex, 1);
         QCOMPARE(place.bodynode->text(), QStringLiteral("TWO"));
-        tree.fromBytes(test::cfgWithBodies(QStringLiteral("   ONE\n    body select\n     True\n")));
+        QVERIFY(tree.fromBytes(test::cfgWithBodies(QStringLiteral("   ONE\n    body select\n     True\n"))));
         QVERIFY(!findMarkedBody(tree).found);
         QCOMPARE(transformPathOf(QStringLiteral("/home/u/my.cfg")), QStringLiteral("/home/u/my.obj"));
         // Another extension would share "my.obj" with "my.cfg": the whole name is kept.

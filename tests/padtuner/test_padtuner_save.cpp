@@ -8,6 +8,7 @@
 
 #include "shared/messagebus.h"
 #include "shared/textfile.h"
+#include "support/deafprogram.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
@@ -49,7 +50,8 @@ struct Shown {
     QString recorded(int key) const
     {
         korvan::Tree tree;
-        tree.load(install.path(kCfg));
+        if (!tree.load(install.path(kCfg)))
+            return QStringLiteral("<%1 not read>").arg(kCfg);
         return recordValueNode(tree, key)->text();
     }
     int count(const QString& kind) const { return f.prompter.count(kind); }
@@ -255,6 +257,25 @@ private slots:
         QCOMPARE(written.at(56).mid(43, 4), QStringLiteral("0000"));
         QVERIFY(korvan::test::waitUntil([&] { return programmer.spy.size() == 2; }));
         QCOMPARE(programmer.spy.at(1).at(2).value<qint64>(), qint64(42));
+    }
+
+    // A programmer that runs but takes no message (stopped, hung) does not
+    // hear of the save: the user is told so; the files are saved all the
+    // same.
+    void aProgrammerThatTakesNoMessageIsTold()
+    {
+        Shown s;
+        korvan::test::DeafProgram programmer(kProgrammerCaption);
+        QVERIFY(programmer.listening());
+        const QString mine = s.install.path(QStringLiteral("mine.cfg"));
+        s.f.prompter.answerFile(mine);
+        s.f.tool.savefilecfgClick();
+        QCOMPARE(s.st().saveok, 1);
+        QCOMPARE(s.install.read(QStringLiteral("mine.cfg")), s.st().selecttree.toBytes());
+        QCOMPARE(s.f.prompter.texts().last(),
+            mine + QStringLiteral("\n is saved, but the programmer runs without taking the tool's message: it still "
+                                  "holds the touch-pad body it had.\n save again once the programmer answers.\n"));
+        QCOMPARE(s.f.prompter.records.last().caption, kProgrammerCaption);
     }
 
     void aFailedWriteIsReportedAndRecordsNothing_data()

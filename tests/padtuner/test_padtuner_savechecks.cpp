@@ -58,9 +58,9 @@ struct Shown {
             const QString defaultName = profile.defaultCfgName;
             install.write(QStringLiteral("user.cfg"), install.read(defaultName));
             korvan::Tree tree;
-            tree.load(install.path(defaultName));
+            KORVAN_EXPECT(tree.load(install.path(defaultName)));
             recordValueNode(tree, 0)->setText(install.path(QStringLiteral("user.cfg")));
-            tree.save(install.path(defaultName));
+            KORVAN_EXPECT(tree.save(install.path(defaultName)));
         }
         f.tool.formShow();
     }
@@ -76,7 +76,7 @@ struct Shown {
     QStringList file(const QString& name) const
     {
         QStringList lines;
-        korvan::readTextLines(install.path(name), lines);
+        KORVAN_EXPECT(korvan::readTextLines(install.path(name), lines));
         return lines;
     }
 };

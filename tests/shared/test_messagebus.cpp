@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,6 +47,35 @@ int connectionsTo(const QString& socket)
             ++n;
     return n;
 }
+
+// This test program run as a program of the suite that registers caption
+// (see main below); killed when it goes, should it still run.
+class PeerProgram {
+public:
+    explicit PeerProgram(const QString& caption)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kPeerVariable), caption);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QCoreApplication::applicationFilePath(), {});
+        m_started = m_process.waitForStarted(test::kHangBoundMs) && m_process.processId() > 0;
+    }
+    ~PeerProgram()
+    {
+        if (running()) {
+            ::kill(pid_t(pid()), SIGKILL);
+            waitForEnd();
+        }
+    }
+    bool started() const { return m_started; }
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    bool waitForEnd() { return m_process.waitForFinished(test::kHangBoundMs); }
+
+private:
+    QProcess m_process;
+    bool m_started = false;
+};
 
 // The socket a program of this process gets when it registers caption; the
 // program gone again (the socket removed), for a stand-in to take its name.
@@ -97,13 +127,13 @@ private slots:
         QVERIFY(programmer.registerCaption(caption));
         test::ModalPrompter prompter;
         bool postedMore = false;
+        bool moreTaken = false;
         QElapsedTimer open;
         prompter.boxOpenUntil = [&] {
             if (!postedMore) {
                 postedMore = true;
                 open.start();
-                MessageBus::post(caption, 0x8750, 2, 4321);
-                MessageBus::raise(caption);
+                moreTaken = MessageBus::post(caption, 0x8750, 2, 4321) && MessageBus::raise(caption);
             }
             return open.elapsed() > 50 && programmer.findChildren<QLocalSocket*>().isEmpty();
         };
@@ -119,6 +149,7 @@ private slots:
         QVERIFY(MessageBus::post(caption, 0x8750, 1, 4321));
         QVERIFY(test::waitUntil([&] { return got.size() == 2 && raised == 1; }));
         QCOMPARE(got, (QList<qint64>{1, 2}));
+        QVERIFY(moreTaken);
         QCOMPARE(prompter.count(QStringLiteral("box")), 2);
         // One delivery at a time: the second message waited for the box.
         QCOMPARE(prompter.mostBoxesOpen, 1);
@@ -213,6 +244,87 @@ private slots:
         QVERIFY(prompter.last()->text.contains(QStringLiteral("set KORVAN_BUS_DIR to a folder of your own with mode 0700")));
         ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700);
         QVERIFY(bus.checkFolder(prompter));
+        QCOMPARE(prompter.records.size(), 1);
+    }
+
+    // Any bus folder a user may set works, however long its path (a socket
+    // address holds 107 bytes, a folder alone may take more): the programs,
+    // in this process and in another, register, are found, posted to and
+    // raised; their sockets lie in that folder and go with them.
+    void aBusFolderOfAnyLengthWorks_data()
+    {
+        QTest::addColumn<int>("length");
+        for (int n : {60, 107, 108, 200, 1000})
+            QTest::addRow("%d characters", n) << n;
+    }
+    void aBusFolderOfAnyLengthWorks()
+    {
+        QFETCH(int, length);
+        test::TestInstall install(false);
+        const QString folder = test::longFolder(install.busFolder(), length);
+        QCOMPARE(folder.size(), length);
+        qputenv("KORVAN_BUS_DIR", QFile::encodeName(folder));
+
+        const QString caption = QStringLiteral("Korvan ICE  V1.02");
+        PeerProgram peer(caption);
+        QVERIFY(peer.started());
+        const qint64 pid = peer.pid();
+        QVERIFY(test::waitUntil([&] { return MessageBus::exists(caption) || !peer.running(); }));
+        QCOMPARE(MessageBus::owners(caption), QList<qint64>{pid});
+        QVERIFY(MessageBus::post(caption, 0x8750, 1234, 4321));
+        QVERIFY(MessageBus::raise(caption));
+
+        MessageBus touchpad;
+        QVERIFY(touchpad.registerCaption(QStringLiteral("Touch pad")));
+        QSignalSpy messages(&touchpad, &MessageBus::messageReceived);
+        QSignalSpy raises(&touchpad, &MessageBus::raiseRequested);
+        QVERIFY(MessageBus::post(QStringLiteral("Touch pad"), 0x8750, 42, 4321));
+        QVERIFY(MessageBus::raise(QStringLiteral("Touch pad")));
+        QVERIFY(test::waitUntil([&] { return messages.size() == 1 && raises.size() == 1; }));
+        QCOMPARE(messages.at(0).at(2).toLongLong(), 42);
+        QCOMPARE(QDir(folder).entryList(QDir::System | QDir::Files).size(), 2);
+
+        touchpad.unregisterCaption(QStringLiteral("Touch pad"));
+        QVERIFY(!MessageBus::exists(QStringLiteral("Touch pad")));
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY(peer.waitForEnd());
+        QVERIFY(test::waitUntil([&] { return !MessageBus::exists(caption); }));
+        QVERIFY(QDir(folder).entryList(QDir::System | QDir::Files).isEmpty());
+    }
+
+    // A caption whose socket cannot be made (here: no descriptor left) is
+    // told once for the program's bus, naming the bus folder and
+    // KORVAN_BUS_DIR; the program is not on the bus, and is once there is
+    // room again.
+    void aCaptionThatCannotBeRegisteredIsToldOnce()
+    {
+        test::TestInstall install(false);
+        ScriptedPrompter prompter;
+        MessageBus bus;
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        const int lowest = ::dup(0);
+        QVERIFY(lowest >= 0);
+        ::close(lowest);
+        rlimit none = old;
+        none.rlim_cur = rlim_t(lowest);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        const bool touchpad = bus.registerCaption(QStringLiteral("Touch pad"), prompter);
+        const bool programmer = bus.registerCaption(QStringLiteral("Korvan ICE  V1.02"), prompter);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        QVERIFY(!touchpad);
+        QVERIFY(!programmer);
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.last()->caption, QStringLiteral("message folder"));
+        QCOMPARE(prompter.last()->icon, Prompter::Warning);
+        QVERIFY2(prompter.last()->text.startsWith(install.busFolder() + QStringLiteral(": this program's socket cannot be "
+                                                                                   "made there (")
+                     + QString::fromLocal8Bit(std::strerror(EMFILE)) + QStringLiteral(").\n")),
+            qPrintable(prompter.last()->text));
+        QVERIFY(prompter.last()->text.contains(QStringLiteral("set KORVAN_BUS_DIR to a folder of your own with mode 0700")));
+        QVERIFY(!MessageBus::exists(QStringLiteral("Touch pad")));
+        QVERIFY(bus.registerCaption(QStringLiteral("Touch pad"), prompter));
+        QVERIFY(MessageBus::exists(QStringLiteral("Touch pad")));
         QCOMPARE(prompter.records.size(), 1);
     }
 
@@ -313,20 +425,9 @@ private slots:
     {
         test::TestInstall install(false);
         const QString caption = QStringLiteral("Touch pad");
-        QProcess peer;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kPeerVariable), caption);
-        peer.setProcessEnvironment(env);
-        peer.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(peer.waitForStarted(test::kHangBoundMs));
-        const qint64 pid = peer.processId();
-        QVERIFY(pid > 0);
-        const auto end = qScopeGuard([&] {
-            if (peer.state() != QProcess::NotRunning) {
-                ::kill(pid_t(pid), SIGKILL);
-                peer.waitForFinished(test::kHangBoundMs);
-            }
-        });
+        PeerProgram peer(caption);
+        QVERIFY(peer.started());
+        const qint64 pid = peer.pid();
         QVERIFY(test::waitUntil([&] { return MessageBus::exists(caption); }));
         QCOMPARE(MessageBus::owners(caption), QList<qint64>{pid});
         const QStringList sockets = QDir(install.busFolder()).entryList(QDir::System | QDir::Files);
@@ -365,7 +466,7 @@ private slots:
 
         // Ended: gone, its socket removed by the next look.
         QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
-        QVERIFY(peer.waitForFinished(test::kHangBoundMs));
+        QVERIFY(peer.waitForEnd());
         QVERIFY(test::waitUntil([&] { return !ProcessId::of(pid).alive(); }));
         QVERIFY(!MessageBus::exists(caption));
         QVERIFY(!QFile::exists(socket));

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,7 +106,7 @@ private slots:
         const pid_t child = ::fork();
         if (child == 0) {
             QByteArray big(256 * 1024 * 1024, 'x');
-            saveFileAtomic(path, big);
+            QVERIFY(saveFileAtomic(path, big));
             ::_exit(0);
         }
         QVERIFY(child > 0);
@@ -554,6 +555,60 @@ private slots:
         QCOMPARE(databaseRefusal(table), QString());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
             QStringList({QStringLiteral("linked.DB"), QStringLiteral("sfr.DB")}));
+    }
+
+    // A remove leaves nothing at the name and never reaches through it: a
+    // link goes itself, what it leads to stays; a folder is refused.
+    void removeLeavesNothingAtTheName()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+        QVERIFY(saveFileAtomic(victim, "kept"));
+        const QString file = dir.filePath(QStringLiteral("temp.asm"));
+        const QString link = dir.filePath(QStringLiteral("temp.lst"));
+        const QString folder = dir.filePath(QStringLiteral("temp.obj"));
+        QVERIFY(saveFileAtomic(file, "x"));
+        QVERIFY(QFile::link(victim, link));
+        QVERIFY(QDir().mkdir(folder));
+        QString error;
+        QVERIFY(removeFile(file, &error));
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(removeFile(file, &error));
+        QVERIFY(removeFile(dir.filePath(QStringLiteral("none/deeper.txt")), &error));
+        QVERIFY(removeFile(link, &error));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(bytesOf(victim), QByteArray("kept"));
+        QVERIFY(!removeFile(folder, &error));
+        QCOMPARE(error, folder + QStringLiteral(": not removed: a folder, not a file"));
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    // A folder is held by one claim at a time, another process's or this
+    // one's, until its holder lets it go; a folder that is not there cannot
+    // be told about.
+    void aFolderIsHeldByOneClaim()
+    {
+        QTemporaryDir dir;
+        std::optional<FolderLock> first;
+        first.emplace();
+        QCOMPARE(first->take(dir.path()), FolderLock::Claim::Taken);
+        QCOMPARE(first->take(dir.path()), FolderLock::Claim::Taken);
+        FolderLock second;
+        QCOMPARE(second.take(dir.path()), FolderLock::Claim::HeldElsewhere);
+        // Another process.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FolderLock other;
+            ::_exit(other.take(dir.path()) == FolderLock::Claim::HeldElsewhere ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        first.reset();
+        QCOMPARE(second.take(dir.path()), FolderLock::Claim::Taken);
+        FolderLock missing;
+        QCOMPARE(missing.take(dir.filePath(QStringLiteral("none"))), FolderLock::Claim::CannotTell);
     }
 
     // A path from a data file is written only inside the installation folder

@@ -20,7 +20,7 @@ QString shape(const Tree& tree)
 
 void makeTree(Tree& tree, const char* text)
 {
-    tree.fromBytes(QByteArray(text).replace("\n", "\r\n"));
+    QVERIFY(tree.fromBytes(QByteArray(text).replace("\n", "\r\n")));
 }
 
 } // namespace

@@ -54,7 +54,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("icselect.dat"));
         Tree t;
-        t.fromBytes(kSelection);
+        QVERIFY(t.fromBytes(kSelection));
         QVERIFY(t.save(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -72,7 +72,7 @@ private slots:
         Tree t;
         // LF only, blank indentation, an empty line, and a line three levels
         // deeper than the one before it.
-        t.fromBytes("root\n\tgroup\n\n  chip\n\t\t\t\t\tdeep\n\tgroup2\n");
+        QVERIFY(t.fromBytes("root\n\tgroup\n\n  chip\n\t\t\t\t\tdeep\n\tgroup2\n"));
         QCOMPARE(t.topCount(), 1);
         TreeNode* root = t.first();
         QCOMPARE(root->childCount(), 2);
@@ -88,7 +88,7 @@ private slots:
     void nodeOperations()
     {
         Tree t;
-        t.fromBytes("r\r\n\ta\r\n\tb\r\n\t\tb1\r\n\tc\r\n");
+        QVERIFY(t.fromBytes("r\r\n\ta\r\n\tb\r\n\t\tb1\r\n\tc\r\n"));
         TreeNode* r = t.first();
         QCOMPARE(r->child(0)->nextSibling()->text(), QStringLiteral("b"));
         QCOMPARE(r->child(2)->nextSibling(), nullptr);
@@ -154,7 +154,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("icselect.dat"));
         Tree t;
-        t.fromBytes(kSelection);
+        QVERIFY(t.fromBytes(kSelection));
         writeKey(chipAt(t, 1, 0), QStringLiteral("fileload"), path);
         QVERIFY(t.save(file));
         Tree back;
@@ -170,7 +170,7 @@ private slots:
     void aReferenceReadsNullOnceItsNodeIsGone()
     {
         Tree t;
-        t.fromBytes(kSelection);
+        QVERIFY(t.fromBytes(kSelection));
         NodeRef chip = chipAt(t, 1, 0);
         NodeRef key = chipAt(t, 1, 0)->child(1);
         NodeRef other = chipAt(t, 0, 0);
@@ -186,12 +186,12 @@ private slots:
         QCOMPARE(chip.get(), nullptr);
         QVERIFY(other);
         // Its tree loaded anew, or the tree itself gone.
-        t.fromBytes(kSelection);
+        QVERIFY(t.fromBytes(kSelection));
         QVERIFY(!other);
         other = chipAt(t, 0, 0);
         {
             Tree gone;
-            gone.fromBytes(kSelection);
+            QVERIFY(gone.fromBytes(kSelection));
             key = gone.first();
             QVERIFY(key);
         }
@@ -204,7 +204,7 @@ private slots:
     void missingFileLeavesTreeAsItWas()
     {
         Tree t;
-        t.fromBytes("keep\r\n");
+        QVERIFY(t.fromBytes("keep\r\n"));
         QString error;
         QVERIFY(!t.load(QStringLiteral("/nonexistent/icselect.dat"), &error));
         QVERIFY(error.contains(QStringLiteral("/nonexistent/icselect.dat")));
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(deepest->depth(), Tree::kMaxDepth);
         QCOMPARE(deepest->text(), QStringLiteral("n%1").arg(Tree::kMaxDepth));
 
-        t.fromBytes("keep\r\n");
+        QVERIFY(t.fromBytes("keep\r\n"));
         for (int levels : {Tree::kMaxDepth + 2, 5000}) {
             QVERIFY(!t.fromBytes(nested(levels)));
             QCOMPARE(t.nodeCount(), 1);
@@ -262,11 +262,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("opticselect.dat"));
         Tree t;
-        t.fromBytes(kOptions);
+        QVERIFY(t.fromBytes(kOptions));
         QVERIFY(t.save(path));
         // A write that fails as on a full disk: the save fails, the file stays whole.
         Tree other;
-        other.fromBytes("changed\r\n");
+        QVERIFY(other.fromBytes("changed\r\n"));
         QString error;
         bool saved = true;
         {
@@ -287,8 +287,8 @@ private slots:
     void selectedChipIsFirstExactTrue()
     {
         Tree sel, opt;
-        sel.fromBytes(kSelection);
-        opt.fromBytes(kOptions);
+        QVERIFY(sel.fromBytes(kSelection));
+        QVERIFY(opt.fromBytes(kOptions));
         const SelectedChip s = findSelectedChip(sel, &opt);
         // "True" in group A is not selected; of the two "true" chips in group B
         // the first wins; the repeated name "kx" does not matter.
@@ -304,10 +304,10 @@ private slots:
     void noSelectedChipAndShortOptionTree()
     {
         Tree sel, opt;
-        sel.fromBytes("r\r\n\tg\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\tfalse\r\n");
+        QVERIFY(sel.fromBytes("r\r\n\tg\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\tfalse\r\n"));
         QVERIFY(!findSelectedChip(sel, &opt).valid());
-        sel.fromBytes("r\r\n\tg\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\ttrue\r\n\t\tkeyless\r\n");
-        opt.fromBytes("r\r\n");
+        QVERIFY(sel.fromBytes("r\r\n\tg\r\n\t\tc\r\n\t\t\tselect\r\n\t\t\t\ttrue\r\n\t\tkeyless\r\n"));
+        QVERIFY(opt.fromBytes("r\r\n"));
         const SelectedChip s = findSelectedChip(sel, &opt);
         QVERIFY(s.valid());
         QCOMPARE(s.optionNode, nullptr);
@@ -340,7 +340,7 @@ private slots:
         QFETCH(QString, told);
         test::TestInstall install(false);
         Tree sel;
-        sel.fromBytes(tree);
+        QVERIFY(sel.fromBytes(tree));
         QVERIFY(!findSelectedChip(sel).valid());
         const QString path = QStringLiteral("c:\\Program Files\\Korvan ICE\\icselect.dat");
         QCOMPARE(noChipText(sel, path, QStringLiteral("please select one.")), install.path(QStringLiteral("icselect.dat")) + told);
@@ -349,7 +349,7 @@ private slots:
     void writeKeySetsEveryDuplicateAndAddsMissingKeys()
     {
         Tree sel;
-        sel.fromBytes(kSelection);
+        QVERIFY(sel.fromBytes(kSelection));
         TreeNode* chip = chipAt(sel, 1, 0);
         writeKey(chip, QStringLiteral("confirmid"), QStringLiteral("9"));
         writeKey(chip, QStringLiteral("filepath"), QStringLiteral("c:\\work\\"));
@@ -369,7 +369,7 @@ private slots:
     void markChoiceLeavesExactlyOneMarker()
     {
         Tree opt;
-        opt.fromBytes(kOptions);
+        QVERIFY(opt.fromBytes(kOptions));
         TreeNode* chip = chipAt(opt, 1, 0);
         TreeNode* option1 = chip->child(0);
         TreeNode* option2 = chip->child(1);
@@ -418,7 +418,7 @@ private slots:
     void badValuesHaveSafeDefaults()
     {
         StatusFile s;
-        s.tree().fromBytes("status\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\tx\r\n");
+        QVERIFY(s.tree().fromBytes("status\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\tx\r\n"));
         // No port at all: the programs keep the one they have.
         QCOMPARE(s.comPort(), std::optional<int>());
         QCOMPARE(s.number(StatusFile::Left), std::optional<int>());

@@ -124,6 +124,20 @@ QString TestInstall::home() const { return m_dir.path() + QStringLiteral("/home"
 QString TestInstall::path(const QString& name) const { return home() + QLatin1Char('/') + name; }
 QString TestInstall::busFolder() const { return m_dir.path() + QStringLiteral("/bus"); }
 
+QString longFolder(const QString& base, int length)
+{
+    QString path = base;
+    for (int part = 0; path.size() + 1 < length; ++part) {
+        if (part > 0 && !QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            && !QFileInfo(path).isDir())
+            return QString();
+        // Names of 100 characters, the last one (1 to 101) fills the length.
+        const int left = int(length - path.size()) - 1;
+        path += QLatin1Char('/') + QString(left > 101 ? 100 : left, QLatin1Char('a' + part % 26));
+    }
+    return path.size() == length ? path : QString();
+}
+
 QByteArray TestInstall::read(const QString& name) const
 {
     QFile f(path(name));

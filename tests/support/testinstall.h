@@ -76,6 +76,11 @@ QString sourceFolder();
 
 // Recursive copy; false when something could not be copied.
 bool copyFolder(const QString& from, const QString& to);
+
+// A folder path of exactly length characters below base (which it must
+// exceed): the folders above it are made (mode 0700), the folder itself is
+// left for its user to make. For paths longer than a socket address holds.
+QString longFolder(const QString& base, int length);
 // The first chip of that type (its "confirmid") becomes the selected chip of
 // the installation folder home: its flag "true", every other chip's "false".
 bool selectChipOfType(const QString& home, int chipType);

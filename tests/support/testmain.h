@@ -22,5 +22,11 @@ int runTests(int argc, char** argv)
 }
 } // namespace korvan::test
 
+// QVERIFY for a helper that gives back a value (QVERIFY returns from the
+// function): the failure is recorded and the helper goes on, so the test
+// fails naming the first cause.
+#define KORVAN_EXPECT(statement) \
+    static_cast<void>(QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))
+
 #define KORVAN_TEST_MAIN(...) \
     int main(int argc, char** argv) { return korvan::test::runTests<__VA_ARGS__>(argc, argv); }

@@ -70,7 +70,7 @@ enum class Way { Link, Key };
 struct Outside {
     QTemporaryDir dir;
     QByteArray kept = "the user's own file\r\nits second line\r\n";
-    Outside() { korvan::saveFileAtomic(victim(), kept); }
+    Outside() { QVERIFY(korvan::saveFileAtomic(victim(), kept)); }
     QString folder() const { return dir.path(); }
     QString victim() const { return dir.filePath(QStringLiteral("victim.txt")); }
     // The user's file is a copy of a file of the installation (a tree the
@@ -299,8 +299,10 @@ void maskFile(Way way, const Outside& out)
 
 // The touch-pad body load (the tool's save message, or Button1 for chip
 // type 40): the mask option file patched in the chip's folder of the
-// installation and the option file copied beside the body the tool saved
-// (whose folder is the loaded program's: no key names a place for it).
+// installation ("emulatorpath") and the option file copied beside the
+// configuration the tool saved, which the tool's default configuration
+// records ("last cfg"): that place is judged against the installation and
+// the chip's project folder, not against its own folder.
 void touchPadBody(Way way, const Outside& out, bool optionCopy)
 {
     Rig rig;
@@ -310,32 +312,66 @@ void touchPadBody(Way way, const Outside& out, bool optionCopy)
     if (way == Way::Link) {
         target = rig.install.path(optionCopy ? rigtest::TouchPadFiles::optFile() : rigtest::TouchPadFiles::maskFile());
         out.linkAt(target);
+    } else if (optionCopy) {
+        // The configuration recorded outside both folders, with its body;
+        // the option file beside it is the user's own.
+        const QString cfg = out.folder() + QStringLiteral("/keys.cfg");
+        QVERIFY(korvan::copyFileOverwrite(rig.install.path(rigtest::TouchPadFiles::objFile()), out.folder() + QStringLiteral("/keys.obj")));
+        target = out.folder() + QStringLiteral("/keys.opt");
+        QVERIFY(korvan::saveFileAtomic(target, out.kept));
+        rigtest::TouchPadFiles::writeDefaultConfiguration(rig.install, QStringLiteral("default.cfg"), cfg, QStringLiteral("2"));
     } else {
         // The chip's folder named outside the installation, its mask option
         // file there.
         target = out.folder() + QStringLiteral("/kp01mask.hex");
-        korvan::writeTextLines(target, rigtest::readLines(rig.install, rigtest::TouchPadFiles::maskFile()));
+        QVERIFY(korvan::writeTextLines(target, rigtest::readLines(rig.install, rigtest::TouchPadFiles::maskFile())));
         QVERIFY(rigtest::setKeyInFile(rig.install, QStringLiteral("kp01"), 40, QStringLiteral("emulatorpath"), out.folder()));
         QVERIFY(rigtest::setKeyInFile(rig.install, QStringLiteral("kp01"), 40, QStringLiteral("mask"), QStringLiteral("kp01mask.hex")));
     }
     QByteArray before;
-    korvan::readFileBytes(target, before);
+    QVERIFY(korvan::readFileBytes(target, before));
     rig.start();
     rig.prompter.clear();
     rig.app->pkvice->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
     QByteArray after;
     QVERIFY(korvan::readFileBytes(target, after));
     QCOMPARE(after, before);
-    verifyRefused(out, way, rig.prompter.texts(), target, QStringLiteral("emulatorpath"));
+    verifyRefused(out, way, rig.prompter.texts(), target,
+        optionCopy ? QStringLiteral("last cfg") : QStringLiteral("emulatorpath"));
+    if (way == Way::Key && optionCopy) {
+        // A refused place is not taken into the chip's keys either.
+        QVERIFY(!rig.key("kp01", 40, "confirmletterbody").startsWith(out.folder()));
+        QVERIFY(!rig.key("kp01", 40, "confirmletteroption").startsWith(out.folder()));
+    }
 }
 
 // ---- the touch-pad tool ----------------------------------------------------------------------------
 
-void padtunerSave(Way way, const Outside& out, bool object)
+// Save writes the configuration in use and the transform object beside
+// it. Where the default configuration's record ("last configuration")
+// named the configuration, not the user, both go only inside the
+// installation folder or the selected chip's project folder.
+void padtunerSave(Way way, Outside& out, bool object)
 {
-    Q_UNUSED(way);
     TestInstall install;
     ScriptedPrompter prompter;
+    if (way == Way::Key) {
+        const QString defaults = install.path(QStringLiteral("defaultk04spi.cfg"));
+        out.holdCopyOf(defaults);
+        korvan::Tree tree;
+        QVERIFY(tree.load(defaults));
+        tree.first()->child(1)->child(0)->firstChild()->setText(out.victim());
+        QVERIFY(tree.save(defaults));
+        padtuner::Tpmain w(padtuner::BuildProfile::kp04spi(), prompter);
+        w.show();
+        QCOMPARE(w.tool().st.currentcfgpath, out.victim());
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join('|')));
+        w.findChild<QAction*>(QStringLiteral("savefilecfg"))->trigger();
+        QCOMPARE(w.tool().st.saveok, 0);
+        verifyRefused(out, Way::Key, prompter.texts(), out.victim(), QStringLiteral("last configuration"));
+        QVERIFY(!QFileInfo::exists(w.tool().st.transformobjpath));
+        return;
+    }
     padtuner::Tpmain w(padtuner::BuildProfile::kp04spi(), prompter);
     w.show();
     prompter.answerFile(install.path(QStringLiteral("mine")));
@@ -391,8 +427,8 @@ const QList<Write>& writes()
         {"rigdesk option tree", optionTree, false},
         {"rigdesk mask option file", maskFile, true},
         {"rigdesk touch-pad mask file", [](Way w, Outside& o) { touchPadBody(w, o, false); }, true},
-        {"rigdesk touch-pad option copy", [](Way w, Outside& o) { touchPadBody(w, o, true); }, false},
-        {"padtuner configuration", [](Way w, Outside& o) { padtunerSave(w, o, false); }, false},
+        {"rigdesk touch-pad option copy", [](Way w, Outside& o) { touchPadBody(w, o, true); }, true},
+        {"padtuner configuration", [](Way w, Outside& o) { padtunerSave(w, o, false); }, true},
         {"padtuner transform object", [](Way w, Outside& o) { padtunerSave(w, o, true); }, false},
         {"sheet table", sheetTable, false},
     };

@@ -166,10 +166,14 @@ QList<Row> busLookups(int runs)
     const QString live = QStringLiteral("bench: live");
     const QString hung = QStringLiteral("bench: hung");
     korvan::MessageBus bus;
-    bus.registerCaption(live);
+    if (!bus.registerCaption(live))
+        qWarning("bench: %s is not on the bus: its look-ups measure a program that is not there", qPrintable(live));
     QProcess hungProgram;
     if (!startHung(hungProgram, hung))
         std::fprintf(stderr, "the hung program did not start: its rows measure nothing\n");
+    // Each look-up's answer is checked: one that answers wrong measures
+    // something else.
+    bool wrong = false;
     QList<Row> rows = {{QStringLiteral("bus: is there a program (none)"), {}, {}},
         {QStringLiteral("bus: is there a program (running)"), {}, {}},
         {QStringLiteral("bus: is there a program (hung)"), {}, {}},
@@ -177,15 +181,17 @@ QList<Row> busLookups(int runs)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer t;
         t.start();
-        korvan::MessageBus::exists(none);
+        wrong |= korvan::MessageBus::exists(none);
         rows[0].a << t.restart();
-        korvan::MessageBus::exists(live);
+        wrong |= !korvan::MessageBus::exists(live);
         rows[1].a << t.restart();
-        korvan::MessageBus::exists(hung);
+        wrong |= !korvan::MessageBus::exists(hung);
         rows[2].a << t.restart();
-        korvan::MessageBus::raise(hung);
+        wrong |= korvan::MessageBus::raise(hung);
         rows[3].a << t.restart();
     }
+    if (wrong)
+        qWarning("bench: a bus look-up answered other than expected; its times measure something else");
     hungProgram.closeWriteChannel();
     if (!hungProgram.waitForFinished(5000))
         hungProgram.kill();

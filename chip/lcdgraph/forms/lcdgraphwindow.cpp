@@ -434,10 +434,9 @@ const korvan::TreeNode* loadLcdOptionTree(korvan::Prompter& prompter, korvan::Tr
 {
     const QString windowsPath = QStringLiteral("c:\\Program Files\\KORVAN ICE\\opticselect.dat");
     const QString local = korvan::installPath(QStringLiteral("opticselect.dat"));
-    if (QFileInfo::exists(local))
-        microtree.load(local);
-    else
-        korvan::prompts::fileNotFound(prompter, windowsPath);
+    QString error;
+    if (!microtree.load(local, &error))
+        korvan::prompts::fileNotRead(prompter, windowsPath, error);
     return korvan::chipAt(microtree, group, chip);
 }
 

@@ -151,10 +151,9 @@ void AssemblerMenu::assemblermenuClick()
     // The option tree as the programmer last saved it, and the chip's place
     // in it (the old nodes go with the old tree).
     const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
-    if (QFileInfo(optionPath).isFile())
-        s.microtree.load(optionPath);
-    else
-        korvan::prompts::fileNotFound(m_ctx.prompter, optionPath);
+    QString optionError;
+    if (!s.microtree.load(optionPath, &optionError))
+        korvan::prompts::fileNotRead(m_ctx.prompter, optionPath, optionError);
     s.selectedoptionnode = korvan::chipAt(s.microtree, s.selectedgroupindex, s.selectedchipindex);
 
     controls::setEnabled(w.pmainwin, {"menudirforassem", "menuconfirmview", "menuobjandrom"}, false);
@@ -250,8 +249,16 @@ void AssemblerMenu::runOutside(const asm4::AssemblerKeyRead& keys)
             return;
         }
     }
-    for (const QString& name : {asm4::kGoDoc, asm4::kTempLst, asm4::kTempObj})
-        QFile::remove(inFolder(name));
+    // The outside assembler's outputs of an earlier run go first: one left
+    // behind would be read as this run's.
+    for (const QString& name : {asm4::kGoDoc, asm4::kTempLst, asm4::kTempObj}) {
+        QString error;
+        if (!korvan::removeFile(inFolder(name), &error)) {
+            writeFailed(m_ctx, error);
+            earlyExit();
+            return;
+        }
+    }
 
     m_asmstate.tempasmpath = inFolder(asm4::kTempAsm);
     if (!saveSource(m_asmstate.tempasmpath)) {
@@ -273,25 +280,32 @@ void AssemblerMenu::runFourBit(const asm4::AssemblerKeyRead& keys)
     EmudeskState& s = m_ctx.state;
     const QString folder = projectFolder(keys.keys);
     m_asmstate.tempasmpath = folder + QLatin1Char('/') + asm4::kTempAsm;
-    QFile::remove(m_asmstate.tempasmpath);
     m_asmstate.tempfalseasmpath = folder + QLatin1Char('/') + asm4::kTempFalseAsm;
-    QFile::remove(m_asmstate.tempfalseasmpath);
     m_asmstate.asmworkfilepath = folder + QLatin1Char('/') + asm4::kWorkDat;
     m_asmstate.asmlistpath = folder + QLatin1Char('/') + asm4::kTempList;
+    QString error;
+    if (!korvan::removeFile(m_asmstate.tempasmpath, &error) || !korvan::removeFile(m_asmstate.tempfalseasmpath, &error)) {
+        writeFailed(m_ctx, error);
+        earlyExit();
+        return;
+    }
 
     if (!saveSource(m_asmstate.tempfalseasmpath)) {
         earlyExit();
         return;
     }
-    QString error;
     if (!korvan::copyFileOverwrite(m_asmstate.tempfalseasmpath, m_asmstate.tempasmpath, &error)) {
         writeFailed(m_ctx, error);
-        QFile::remove(m_asmstate.tempfalseasmpath);
+        removeScratch(m_ctx, m_asmstate.tempfalseasmpath);
         earlyExit();
         return;
     }
     QStringList source;
-    korvan::readTextLines(m_asmstate.tempfalseasmpath, source);
+    if (!korvan::readTextLines(m_asmstate.tempfalseasmpath, source, &error)) {
+        korvan::prompts::fileNotRead(m_ctx.prompter, m_asmstate.tempfalseasmpath, error);
+        earlyExit();
+        return;
+    }
     controls::setLines(m_ctx.windows.pwatchcadx, QStringLiteral("marlo4bitlistbox"), source);
 
     asm4::Asm4Input input;
@@ -303,10 +317,10 @@ void AssemblerMenu::runFourBit(const asm4::AssemblerKeyRead& keys)
     paths.asmworkfilepath = m_asmstate.asmworkfilepath;
     paths.asmlistpath = m_asmstate.asmlistpath;
     const asm4::Asm4Result result = asm4::assemble4bit(input, paths);
-    QFile::remove(m_asmstate.tempasmpath);
+    removeScratch(m_ctx, m_asmstate.tempasmpath);
     if (result.status == asm4::Asm4Status::WorkFileFailed) {
         writeFailed(m_ctx, result.fileError);
-        QFile::remove(m_asmstate.tempfalseasmpath);
+        removeScratch(m_ctx, m_asmstate.tempfalseasmpath);
         earlyExit();
         return;
     }

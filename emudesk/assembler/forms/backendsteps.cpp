@@ -65,7 +65,8 @@ bool saveProgramObject(AssemblerContext& ctx, const QString& builtPath, const QS
     if (!written)
         writeFailed(ctx, error);
     QStringList obj;
-    korvan::readTextLines(written ? objPath : builtPath, obj);
+    if (!korvan::readTextLines(written ? objPath : builtPath, obj, &error))
+        korvan::prompts::fileNotRead(ctx.prompter, written ? objPath : builtPath, error);
     loadObject(ctx, obj);
     return written;
 }
@@ -148,6 +149,13 @@ void missingFile(AssemblerContext& ctx, const QString& path)
 void writeFailed(AssemblerContext& ctx, const QString& error)
 {
     korvan::prompts::saveFailed(ctx.prompter, error);
+}
+
+void removeScratch(AssemblerContext& ctx, const QString& path)
+{
+    QString error;
+    if (!korvan::removeFile(path, &error))
+        writeFailed(ctx, error);
 }
 
 } // namespace emudesk::backendsteps

@@ -56,5 +56,8 @@ void errorBox(AssemblerContext& ctx, const QString& text);
 void missingFile(AssemblerContext& ctx, const QString& path);
 // A file that cannot be written: the save-failure box.
 void writeFailed(AssemblerContext& ctx, const QString& error);
+// Removes a scratch file of the assembly (its copies of the source); one
+// that cannot be removed is told, as a failed write is.
+void removeScratch(AssemblerContext& ctx, const QString& path);
 
 } // namespace emudesk::backendsteps

@@ -46,7 +46,7 @@ void FourBitBackEnd::giveUp()
     failedBuild(m_ctx);
     if (s.assembleanddownload == 1)
         s.assembleanddownload = 0;
-    QFile::remove(m_ctx.asmstate.tempfalseasmpath);
+    removeScratch(m_ctx, m_ctx.asmstate.tempfalseasmpath);
     enableAfterAssembly(m_ctx);
     // No ROM-file build follows: the commands it would enable come back now.
     setDownloadCommands(m_ctx, true);
@@ -147,7 +147,7 @@ void FourBitBackEnd::listingSeen()
 
     writeProgramOptionFile(m_ctx, keys, name, asm4::CodeOptionTable::FourBit);
     controls::setEnabled(m_ctx.windows.pmainwin, {"menudirforassem", "menuconfirmview", "menuobjandrom"}, true);
-    QFile::remove(a.tempfalseasmpath);
+    removeScratch(m_ctx, a.tempfalseasmpath);
     controls::setEnabled(m_ctx.windows.pconfigure, QStringLiteral("traceoptions"), true);
     startRomBuild();
     finish();

@@ -172,9 +172,13 @@ void Tpfunctiontest::finishRead(const QStringList& rows)
     const QString path = QDir::current().filePath(QStringLiteral("downloadtemp.dat"));
     QStringList saved = rows;
     QString error;
-    if (korvan::writeTextLines(path, rows, &error))
-        korvan::readTextLines(path, saved);
-    else if (m_links.prompter)
+    QStringList back;
+    if (korvan::writeTextLines(path, rows, &error)) {
+        // Shown as the file holds them; as read from the board when the
+        // file cannot be read back.
+        if (korvan::readTextLines(path, back))
+            saved = back;
+    } else if (m_links.prompter)
         korvan::prompts::saveFailed(*m_links.prompter, error);
     m_functionreadedit->setPlainText(saved.join(QLatin1Char('\n')));
     m_functionreadedit->raise();

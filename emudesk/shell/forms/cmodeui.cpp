@@ -45,13 +45,6 @@ bool fileexists(const QString& path)
     return !path.isEmpty() && QFileInfo(korvan::localPath(path)).isFile();
 }
 
-QStringList filelines(const QString& path)
-{
-    QStringList lines;
-    korvan::readTextLines(korvan::localPath(path), lines);
-    return lines;
-}
-
 int optionnumber(const QString& text)
 {
     return text.trimmed().toInt();
@@ -136,6 +129,17 @@ void CModeUi::warn(const QString& caption, const QString& path, const QString& t
     m_desk.prompter.messageBox(korvan::Prompter::Warning, caption, korvan::shownPath(path) + tail, korvan::Prompter::Ok);
 }
 
+std::optional<QStringList> CModeUi::filelines(const QString& path)
+{
+    QStringList lines;
+    QString error;
+    if (korvan::readTextLines(korvan::localPath(path), lines, &error))
+        return lines;
+    // There, but not readable (no read right, no regular file).
+    korvan::prompts::fileNotRead(m_desk.prompter, korvan::localPath(path), error);
+    return std::nullopt;
+}
+
 void CModeUi::report(const QString& text)
 {
     // The ok/error window shows the message alone.
@@ -197,7 +201,13 @@ bool CModeUi::loadhexfile()
         warn(ctext::hexCaption, path, ctext::hexTail);
         return false;
     }
-    m_desk.pchex->hexdownloadwrite()->setPlainText(filelines(path).join(QLatin1Char('\n')));
+    const std::optional<QStringList> lines = filelines(path);
+    if (!lines) {
+        s.hexfileloaded = 0;
+        s.cprojectok = 0;
+        return false;
+    }
+    m_desk.pchex->hexdownloadwrite()->setPlainText(lines->join(QLatin1Char('\n')));
     m_desk.pprogram->setWindowTitle(ctext::programCaptionFor(path));
     m_desk.pchex->setWindowTitle(ctext::hexWindowCaptionFor(path));
     s.hexfilestamp = korvan::fileStamp(korvan::localPath(path));
@@ -216,7 +226,12 @@ bool CModeUi::loadclisting(int option, bool checkstamp)
         s.clistmissing = 1;
         return false;
     }
-    m_desk.pprogram->loadListing(filelines(path));
+    const std::optional<QStringList> lines = filelines(path);
+    m_desk.pprogram->loadListing(lines.value_or(QStringList()));
+    if (!lines) {
+        s.clistmissing = 1;
+        return false;
+    }
     m_desk.pprogram->debuglistbox()->setFocus();
     s.clistmissing = 0;
     // A text listing older than the HEX file it was made with. Stamps are
@@ -258,15 +273,20 @@ void CModeUi::loadcprogram(bool emptywhenmissing)
 {
     EmudeskState& s = m_desk.state;
     s.programfileinctext = chipkey(QStringLiteral("program file in c"));
-    if (fileexists(s.programfileinctext)) {
-        setprogramlines(filelines(s.programfileinctext));
-        s.cprogrammissing = 0;
-        return;
+    const bool there = fileexists(s.programfileinctext);
+    if (there) {
+        if (const std::optional<QStringList> lines = filelines(s.programfileinctext)) {
+            setprogramlines(*lines);
+            s.cprogrammissing = 0;
+            return;
+        }
     }
     s.cprogrammissing = 1;
     if (emptywhenmissing)
         setprogramlines({});
-    warn(ctext::programCaption, s.programfileinctext, ctext::fileTail);
+    // One that is there but cannot be read was told by filelines().
+    if (!there)
+        warn(ctext::programCaption, s.programfileinctext, ctext::fileTail);
 }
 
 bool CModeUi::loadcfilenametree(const QString& path, int option, bool findmain)
@@ -326,10 +346,10 @@ void CModeUi::loadcprojectatstartup()
 void CModeUi::reloadhexfile()
 {
     EmudeskState& s = m_desk.state;
-    if (fileexists(s.hexcodefileinctext))
-        m_desk.pchex->hexdownloadwrite()->setPlainText(filelines(s.hexcodefileinctext).join(QLatin1Char('\n')));
-    else
+    if (!fileexists(s.hexcodefileinctext))
         warn(ctext::hexCaption, s.hexcodefileinctext, ctext::hexTail);
+    else if (const std::optional<QStringList> lines = filelines(s.hexcodefileinctext))
+        m_desk.pchex->hexdownloadwrite()->setPlainText(lines->join(QLatin1Char('\n')));
     const int option = optionnumber(s.optioninctext);
     const bool stale = loadclisting(option, true);
     loadcprogram(true);
@@ -454,12 +474,9 @@ std::optional<QStringList> CModeUi::modulelines(const QString& path)
     QStringList lines;
     if (!korvan::readTextLines(korvan::localPath(path), lines))
         return std::nullopt;
-    const QStringList expanded = expandctabs(lines, m_desk.state.ctabwidth);
-    // The transfer file is a scratch copy: a module is shown from the lines
-    // read even when it cannot be written.
-    QString error;
-    korvan::writeTextLines(korvan::installPath(kModuleTransferFile), expanded, &error);
-    return expanded;
+    // The module's windows take the expanded lines as they are: no transfer
+    // file is written for them (nothing ever read one back).
+    return expandctabs(lines, m_desk.state.ctabwidth);
 }
 
 void CModeUi::loadcmodulewindows()

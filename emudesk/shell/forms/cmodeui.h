@@ -80,6 +80,9 @@ private:
     QStringList listing() const;
     QString chipkey(const QString& key) const;
     void warn(const QString& caption, const QString& path, const QString& tail);
+    // The lines of a file that is there; nothing, told, when it cannot be
+    // read.
+    std::optional<QStringList> filelines(const QString& path);
     void report(const QString& text);
     void showiceerror(const QString& text);
     void setoptionindex(int index);
@@ -100,8 +103,7 @@ private:
     void savecfilenametree();
     void loadcsettings();
     void setprogramlines(const QStringList& lines);
-    // A module's file, tabs expanded, through "ctemp.dat"; nothing when it
-    // cannot be read.
+    // A module's file, tabs expanded; nothing when it cannot be read.
     std::optional<QStringList> modulelines(const QString& path);
 
     // Module window editors.

@@ -77,8 +77,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     // then brings it forward rather than start a second IDE on the same
     // chip, board port and source, and knows that an IDE recorded open in
     // the status file still runs.
-    if (bus.checkFolder(prompter))
-        bus.registerCaption(korvan::MessageBus::ideCaption());
+    bus.registerCaption(korvan::MessageBus::ideCaption(), prompter);
     checkHooks();
 }
 
@@ -584,9 +583,7 @@ void Emudesk::updateCaptionOnBus(const QString& caption)
     if (!m_busCaption.isEmpty())
         bus.unregisterCaption(m_busCaption);
     m_busCaption.clear();
-    if (caption.isEmpty() || !bus.checkFolder(prompter))
-        return;
-    if (bus.registerCaption(caption))
+    if (!caption.isEmpty() && bus.registerCaption(caption, prompter))
         m_busCaption = caption;
 }
 

@@ -111,8 +111,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
-    if (bus.checkFolder(prompter))
-        bus.registerCaption(bus::kMainCaption);
+    bus.registerCaption(bus::kMainCaption, prompter);
 
     checkHooks();
 }

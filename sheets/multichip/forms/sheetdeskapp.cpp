@@ -59,8 +59,8 @@ void SheetdeskApp::show()
     // that started the program waits for it with a busy cursor. A second
     // copy of the program finds the name taken; it still runs. A bus
     // folder others can reach is told once, and the program runs without it.
-    if (first && m_bus->checkFolder(m_program->prompter()))
-        m_bus->registerCaption(kSheetdesk);
+    if (first)
+        m_bus->registerCaption(kSheetdesk, m_program->prompter());
 }
 
 void SheetdeskApp::raise()

@@ -82,8 +82,8 @@ void SingleSheetApp::show()
     // The name goes on the bus once the sheet is filled and up: the
     // programmer that started the program waits for it with a busy cursor.
     // A second copy of the program finds the name taken; it still runs.
-    if (first && m_bus->checkFolder(m_program->prompter()))
-        m_bus->registerCaption(m_name);
+    if (first)
+        m_bus->registerCaption(m_name, m_program->prompter());
 }
 
 void SingleSheetApp::raiseSheet()

@@ -4,6 +4,7 @@
 #include "emudesk/asm8/risc8assembler.h"
 #include "support/manualclock.h"
 #include "shared/textfile.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ struct Assembly {
 inline QStringList readLines(const QString& path)
 {
     QStringList lines;
-    korvan::readTextLines(path, lines);
+    KORVAN_EXPECT(korvan::readTextLines(path, lines));
     return lines;
 }
 

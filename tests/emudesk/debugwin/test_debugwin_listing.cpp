@@ -136,7 +136,7 @@ const QStringList kCListListing = {
 QStringList readDemo(const QString& relative)
 {
     QStringList lines;
-    korvan::readTextLines(korvan::test::demoFolder() + QLatin1Char('/') + relative, lines);
+    KORVAN_EXPECT(korvan::readTextLines(korvan::test::demoFolder() + QLatin1Char('/') + relative, lines));
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "tools/tasm/tasmcore.h"
+#include "support/testmain.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -29,7 +30,7 @@ inline QStringList wordLines(const QStringList& rows)
 inline QStringList demoLines(const QString& relative)
 {
     QStringList lines;
-    korvan::readTextLines(QDir(korvan::test::demoFolder()).filePath(relative), lines);
+    KORVAN_EXPECT(korvan::readTextLines(QDir(korvan::test::demoFolder()).filePath(relative), lines));
     return lines;
 }
 
@@ -37,7 +38,7 @@ inline QStringList demoLines(const QString& relative)
 inline QStringList tasmBody(QString* error = nullptr)
 {
     QByteArray table;
-    korvan::readFileBytes(QDir(korvan::test::demoFolder()).filePath(QStringLiteral("Tasm01.tab")), table);
+    KORVAN_EXPECT(korvan::readFileBytes(QDir(korvan::test::demoFolder()).filePath(QStringLiteral("Tasm01.tab")), table));
     tasm::InstructionTable t;
     QString why;
     if (!t.parse(QString::fromLatin1(table), &why)) {
@@ -76,7 +77,7 @@ inline QStringList asm4Body(QString* error = nullptr)
 inline QStringList riscBody(const QString& folder, QString* error = nullptr)
 {
     const QString source = QDir(folder).filePath(QStringLiteral("kw03.asm"));
-    korvan::writeTextLines(source, demoLines(QStringLiteral("SAMPLES/kw03/kw03.asm")));
+    KORVAN_EXPECT(korvan::writeTextLines(source, demoLines(QStringLiteral("SAMPLES/kw03/kw03.asm"))));
     korvan::ManualClock clock;
     emudesk::asm8::Risc8AssemblyRequest request;
     request.sourceFile = source;

@@ -151,7 +151,7 @@ struct Rig {
     QStringList read(const QString& name) const
     {
         QStringList lines;
-        korvan::readTextLines(file(name), lines);
+        KORVAN_EXPECT(korvan::readTextLines(file(name), lines));
         return lines;
     }
     QStringList texts() const

@@ -172,7 +172,7 @@ private slots:
         QVERIFY(r.ok);
         QCOMPARE(korvan::latin1([&] {
                      QByteArray b;
-                     korvan::readFileBytes(dir.filePath(QStringLiteral("prog.ins")), b);
+                     KORVAN_EXPECT(korvan::readFileBytes(dir.filePath(QStringLiteral("prog.ins")), b));
                      return b;
                  }()),
                  QStringLiteral(":020000000518D1\r\n:00000001FF\r\n"));

@@ -31,7 +31,7 @@ void loadSelected(EmudeskState& state, const korvan::test::TestInstall& inst)
 QString diskKey(const korvan::test::TestInstall& inst, const QString& key)
 {
     korvan::Tree tree;
-    tree.load(inst.path(QStringLiteral("icselect.dat")));
+    KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icselect.dat"))));
     return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, key);
 }
 } // namespace

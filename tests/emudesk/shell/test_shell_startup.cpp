@@ -138,11 +138,11 @@ private slots:
     void cWindowPlaces()
     {
         Tree tree;
-        tree.fromBytes("cwin\r\n\ta\r\n\t\tb\r\n\t\t\tlist\r\n"
+        QVERIFY(tree.fromBytes("cwin\r\n\ta\r\n\t\tb\r\n\t\t\tlist\r\n"
                        "\t\t\t\tw1\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t1\r\n\t\t\t\t\t40\r\n\t\t\t\t\t20\r\n\t\t\t\t\t300\r\n\t\t\t\t\t420\r\n"
                        "\t\t\t\tw2\r\n\t\t\t\t\tfalse\r\n\t\t\t\t\t2\r\n"
                        "\t\t\t\tw3\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t2\r\n"
-                       "\t\t\t\tw4\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\tzz\r\n");
+                       "\t\t\t\tw4\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\tzz\r\n"));
         QCOMPARE(cWindowListNode(tree)->text(), QStringLiteral("list"));
         WindowPlace p = cWindowPlace(tree, 0);
         QVERIFY(p.valid);
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!cWindowPlace(tree, 4).valid);       // no such window
         // A tree without a fourth node.
         Tree shortTree;
-        shortTree.fromBytes("a\r\n\tb\r\n");
+        QVERIFY(shortTree.fromBytes("a\r\n\tb\r\n"));
         QVERIFY(!cWindowListNode(shortTree));
         QVERIFY(!cWindowPlace(shortTree, 0).valid);
     }

@@ -73,7 +73,7 @@ struct Timer {
     explicit Timer(int type = 8)
     {
         korvan::Tree tree;
-        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icselect.dat"))));
         const auto place = placeOf(tree, type);
         state.selectedgroupindex = place.first;
         state.selectedchipindex = place.second;
@@ -91,19 +91,22 @@ struct Timer {
     void selectElsewhere(int deselectType, int selectType)
     {
         korvan::Tree tree;
-        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        QVERIFY(tree.load(inst.path(QStringLiteral("icselect.dat"))));
         setFlag(test::chipOfType(tree, deselectType), QStringLiteral("false"));
         if (selectType >= 0)
             setFlag(test::chipOfType(tree, selectType), QStringLiteral("true"));
-        tree.save(inst.path(QStringLiteral("icselect.dat")));
-        korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+        QVERIFY(tree.save(inst.path(QStringLiteral("icselect.dat"))));
+        QVERIFY(korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat"))));
     }
     void writeStatusPort(const QString& port)
     {
+        // rigdesk's save: the tree as it is on the disk, a new one when
+        // there is none.
         korvan::StatusFile status;
-        status.load(inst.path(QStringLiteral("systemstatus.dat")));
+        if (QFile::exists(inst.path(QStringLiteral("systemstatus.dat"))))
+            QVERIFY(status.load(inst.path(QStringLiteral("systemstatus.dat"))));
         status.setValue(korvan::StatusFile::ComPort, port);
-        status.save(inst.path(QStringLiteral("systemstatus.dat")));
+        QVERIFY(status.save(inst.path(QStringLiteral("systemstatus.dat"))));
     }
     // A program file the editor holds, with its stamp.
     QString loadProgram(const QByteArray& bytes)
@@ -157,7 +160,7 @@ private slots:
         QFETCH(int, chip);
         QFETCH(bool, deselected);
         korvan::Tree t;
-        t.fromBytes(tree);
+        QVERIFY(t.fromBytes(tree));
         QCOMPARE(watchedChipDeselected(t, group, chip), deselected);
     }
 
@@ -176,8 +179,8 @@ private slots:
         Timer t(started);
         if (started != 8) {
             QVERIFY(test::selectChip(t.inst, started));
-            korvan::copyFileOverwrite(t.inst.path(QStringLiteral("icselect.dat")),
-                t.inst.path(QStringLiteral("icselectend.dat")));
+            QVERIFY(korvan::copyFileOverwrite(t.inst.path(QStringLiteral("icselect.dat")),
+                t.inst.path(QStringLiteral("icselectend.dat"))));
         }
         QVERIFY(t.state.selectedgroupindex >= 0);
         // While the started chip stays selected nothing happens.
@@ -237,9 +240,9 @@ private slots:
         // A selection that keeps kf02 selected and selects another chip too
         // (its flag stays "true").
         korvan::Tree tree;
-        tree.load(t.inst.path(QStringLiteral("icselect.dat")));
+        QVERIFY(tree.load(t.inst.path(QStringLiteral("icselect.dat"))));
         setFlag(test::chipOfType(tree, 9), QStringLiteral("true"));
-        tree.save(t.inst.path(QStringLiteral("icselectend.dat")));
+        QVERIFY(tree.save(t.inst.path(QStringLiteral("icselectend.dat"))));
         t.ticks(40);
         QCOMPARE(t.view.closes, 0);
         QCOMPARE(t.state.deselectclose, Byte(0));
@@ -255,41 +258,93 @@ private slots:
         QCOMPARE(t.view.closes, 0);
     }
 
-    void missingCopiesKeepTheLastOrWarn()
+    // The selection's copy gone (rigdesk has not chosen a chip on this
+    // folder yet, or the file was removed): told once, naming the file
+    // rigdesk writes, not the IDE's private copy; then quiet, on the tree as
+    // last taken, whatever becomes of the copy, until rigdesk writes the
+    // file again.
+    void aMissingSelectionIsToldOnce()
     {
         Timer t;
         t.ticks(10);
         QVERIFY(QFile::exists(t.inst.path(QStringLiteral("icselectcheck.dat"))));
-        // The source gone: the last copy is used, silently.
-        QFile::remove(t.inst.path(QStringLiteral("icselectend.dat")));
-        t.ticks(10);
-        QVERIFY(t.prompter.records.isEmpty());
-        // Both gone: one warning a second, the tree as last loaded.
-        QFile::remove(t.inst.path(QStringLiteral("icselectcheck.dat")));
-        t.ticks(20);
-        QCOMPARE(t.prompter.count(QStringLiteral("box")), 2);
+        QVERIFY(QFile::remove(t.inst.path(QStringLiteral("icselectend.dat"))));
+        t.ticks(50);
+        QCOMPARE(t.prompter.texts(),
+            QStringList{t.inst.path(QStringLiteral("icselectend.dat")) + QStringLiteral("\n file not found.\n please confirm.\n")});
         QCOMPARE(t.prompter.last()->caption, QStringLiteral("open file not found"));
-        QCOMPARE(t.prompter.last()->text,
-            t.inst.path(QStringLiteral("icselectcheck.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"));
+        QVERIFY(QFile::remove(t.inst.path(QStringLiteral("icselectcheck.dat"))));
+        t.ticks(50);
+        QCOMPARE(t.prompter.records.size(), 1);
         QCOMPARE(t.view.closes, 0);
+        // rigdesk's next selection is taken.
+        t.selectElsewhere(8, 9);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("emudesk closes")));
+        t.ticks(10);
+        QCOMPARE(t.view.closes, 1);
+        QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), t.inst.read(QStringLiteral("icselectend.dat")));
+        QCOMPARE(t.prompter.records.size(), 1);
     }
 
-    // A copy that is a loop of links is not a missing file: the box gives
-    // the reason the system gave.
-    void aLoopOfLinksIsToldWithItsReason()
+    // What is wrong with the selection rigdesk writes is told once, naming
+    // that file and what is wrong, and judged before it is copied: the
+    // private copy keeps the last good selection.
+    void aBadSelectionIsToldOnceAndNotCopied_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a loop of links") << QStringLiteral("loop") << QStringLiteral("open file not found")
+                                         << QStringLiteral("\n ") + QString::fromLocal8Bit(std::strerror(ELOOP))
+                + QStringLiteral(".\n please confirm.\n");
+        QTest::newRow("larger than a tree file") << QStringLiteral("large") << QStringLiteral("file not read")
+                                                 << QStringLiteral("\n larger than 67108864 bytes: it is not a tree "
+                                                                   "file.\n please confirm.\n");
+        QTest::newRow("nested too deep") << QStringLiteral("deep") << QStringLiteral("file not read")
+                                         << QStringLiteral("\n nested more than 64 levels deep: it is not a tree "
+                                                           "file.\n please confirm.\n");
+        QTest::newRow("without the chip's place") << QStringLiteral("short") << QStringLiteral("file not read")
+                                                  << QStringLiteral("\n holds no chip at the place of the chip emudesk "
+                                                                    "was started for (series 6, chip 2): it is not the "
+                                                                    "selection tree emudesk was started with.\n "
+                                                                    "emudesk does not close on a new chip selection "
+                                                                    "until rigdesk writes the file again.\n please "
+                                                                    "confirm.\n");
+    }
+    void aBadSelectionIsToldOnceAndNotCopied()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, caption);
+        QFETCH(QString, what);
         Timer t;
-        const QString check = t.inst.path(QStringLiteral("icselectcheck.dat"));
-        const QString other = t.inst.path(QStringLiteral("other.dat"));
-        QFile::remove(t.inst.path(QStringLiteral("icselectend.dat")));
-        QFile::remove(check);
-        QVERIFY(QFile::link(other, check));
-        QVERIFY(QFile::link(check, other));
+        QCOMPARE(t.state.selectedgroupindex, 5);
+        QCOMPARE(t.state.selectedchipindex, 1);
         t.ticks(10);
-        QCOMPARE(t.prompter.count(QStringLiteral("box")), 1);
-        QCOMPARE(t.prompter.last()->caption, QStringLiteral("open file not found"));
-        QCOMPARE(t.prompter.last()->text,
-            check + QStringLiteral("\n ") + QString::fromLocal8Bit(std::strerror(ELOOP)) + QStringLiteral(".\n please confirm.\n"));
+        const QString end = t.inst.path(QStringLiteral("icselectend.dat"));
+        const QByteArray good = t.inst.read(QStringLiteral("icselectcheck.dat"));
+        QVERIFY(QFile::remove(end));
+        if (how == QLatin1String("loop")) {
+            const QString other = t.inst.path(QStringLiteral("other.dat"));
+            QVERIFY(QFile::link(other, end));
+            QVERIFY(QFile::link(end, other));
+        } else if (how == QLatin1String("large")) {
+            // 70 MB, without a byte written: its size is looked at first.
+            QFile f(end);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(70 * 1024 * 1024));
+        } else if (how == QLatin1String("deep")) {
+            QByteArray deep;
+            for (int i = 0; i < 100; ++i)
+                deep += QByteArray(i, '\t') + "n\r\n";
+            QVERIFY(korvan::saveFileAtomic(end, deep));
+        } else {
+            QVERIFY(korvan::saveFileAtomic(end, "KORVAN ICE\r\n\tKF SERIES\r\n\t\tkf01\r\n\t\t\tselect\r\n\t\t\t\tfalse\r\n"));
+        }
+        t.ticks(100);
+        QCOMPARE(t.prompter.texts(), QStringList{end + what});
+        QCOMPARE(t.prompter.last()->caption, caption);
+        QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), good);
+        QCOMPARE(t.view.closes, 0);
     }
 
     void ticksFollowTheClock()
@@ -338,12 +393,20 @@ private slots:
         t.writeStatusPort(QStringLiteral("1"));
         t.ticks(20);
         QCOMPARE(t.state.icelink.comport, 1);
-        // A key 3 that is no number is no change.
+        // A key 3 that is no number is no change, and is told once.
+        QVERIFY(t.prompter.records.isEmpty());
         t.writeStatusPort(QStringLiteral("COM2"));
-        t.ticks(20);
+        t.ticks(100);
         QCOMPARE(t.state.icelink.comport, 1);
         QCOMPARE(t.state.statustree.value(korvan::StatusFile::ComPort), QStringLiteral("1"));
-        QVERIFY(t.prompter.records.isEmpty());
+        QCOMPARE(t.prompter.texts(),
+            QStringList{t.inst.path(QStringLiteral("systemstatus.dat"))
+                + QStringLiteral("\n key \"3\" is not a number: \"COM2\"\n please confirm.\n")});
+        QCOMPARE(t.inst.read(QStringLiteral("systemstatus2.dat")).contains("COM2"), false);
+        t.writeStatusPort(QStringLiteral("2"));
+        t.ticks(20);
+        QCOMPARE(t.state.icelink.comport, 2);
+        QCOMPARE(t.prompter.records.size(), 1);
     }
 
     // An idle IDE writes nothing: while neither the status file nor the
@@ -381,9 +444,10 @@ private slots:
         QVERIFY(t.prompter.records.isEmpty());
     }
 
-    // A copy that is there but cannot be read as a tree is told once, not
-    // every second, until the selection changes again.
-    void anUnreadableSelectionCopyIsToldOnce()
+    // A selection that cannot be read as a tree is told once, naming the
+    // file rigdesk writes, not every second, until the selection changes
+    // again.
+    void anUnreadableSelectionIsToldOnce()
     {
         Timer t;
         QByteArray deep;
@@ -394,7 +458,7 @@ private slots:
         QCOMPARE(t.prompter.records.size(), 1);
         QCOMPARE(t.prompter.last()->caption, QStringLiteral("file not read"));
         QCOMPARE(t.prompter.last()->text,
-            t.inst.path(QStringLiteral("icselectcheck.dat"))
+            t.inst.path(QStringLiteral("icselectend.dat"))
                 + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
         QCOMPARE(t.view.closes, 0);
         t.selectElsewhere(8, 9);
@@ -468,23 +532,26 @@ private slots:
         QCOMPARE(t.prompter.records.size(), 1);
     }
 
-    void missingStatusFiles()
+    // The status file gone: told once, naming it; then quiet, with the port
+    // as last read, copy or no copy, until rigdesk writes it again.
+    void aMissingStatusFileIsToldOnce()
     {
         Timer t;
         t.writeStatusPort(QStringLiteral("2"));
         t.ticks(20);
-        // The status file gone: the last copy is loaded again, silently.
-        QFile::remove(t.inst.path(QStringLiteral("systemstatus.dat")));
-        t.ticks(20);
-        QVERIFY(t.prompter.records.isEmpty());
-        QCOMPARE(t.state.icelink.comport, 2);
-        // The copy gone too: a warning naming the status file every two
-        // seconds; the port as last read.
-        QFile::remove(t.inst.path(QStringLiteral("systemstatus2.dat")));
-        t.ticks(40);
+        QVERIFY(QFile::remove(t.inst.path(QStringLiteral("systemstatus.dat"))));
+        t.ticks(100);
         QCOMPARE(t.prompter.texts(),
-            QStringList(2, t.inst.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.\n please confirm.\n")));
+            QStringList{t.inst.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.\n please confirm.\n")});
         QCOMPARE(t.state.icelink.comport, 2);
+        QVERIFY(QFile::remove(t.inst.path(QStringLiteral("systemstatus2.dat"))));
+        t.ticks(100);
+        QCOMPARE(t.prompter.records.size(), 1);
+        QCOMPARE(t.state.icelink.comport, 2);
+        t.writeStatusPort(QStringLiteral("1"));
+        t.ticks(20);
+        QCOMPARE(t.state.icelink.comport, 1);
+        QCOMPARE(t.prompter.records.size(), 1);
     }
 };
 

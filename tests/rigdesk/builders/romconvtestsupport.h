@@ -9,6 +9,7 @@
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
+#include "support/testmain.h"
 
 #include <QDir>
 
@@ -28,8 +29,8 @@ class FakeHost : public rigdesk::ConversionHost {
 public:
     explicit FakeHost(korvan::test::TestInstall& install, Place place = kf02) : m_install(install)
     {
-        selection.load(install.path(QStringLiteral("icselect.dat")));
-        options.load(install.path(QStringLiteral("opticselect.dat")));
+        KORVAN_EXPECT(selection.load(install.path(QStringLiteral("icselect.dat"))));
+        KORVAN_EXPECT(options.load(install.path(QStringLiteral("opticselect.dat"))));
         choose(place);
     }
     void choose(Place place)
@@ -93,14 +94,14 @@ private:
 inline QStringList readLines(const QString& path)
 {
     QStringList lines;
-    korvan::readTextLines(path, lines);
+    KORVAN_EXPECT(korvan::readTextLines(path, lines));
     return lines;
 }
 
 inline QByteArray readBytes(const QString& path)
 {
     QByteArray b;
-    korvan::readFileBytes(path, b);
+    KORVAN_EXPECT(korvan::readFileBytes(path, b));
     return b;
 }
 

@@ -36,7 +36,7 @@ QString fixture(const QString& name)
 QByteArray readAll(const QString& path)
 {
     QByteArray b;
-    korvan::readFileBytes(path, b);
+    KORVAN_EXPECT(korvan::readFileBytes(path, b));
     return b;
 }
 
@@ -129,7 +129,7 @@ struct Rig {
     QStringList fileLines() const
     {
         QStringList lines;
-        korvan::readTextLines(maskFile(), lines);
+        KORVAN_EXPECT(korvan::readTextLines(maskFile(), lines));
         return lines;
     }
     QString line0() const { return fileLines().value(0).mid(9, 4); }
@@ -1187,7 +1187,7 @@ private:
         QStringList cadLines() const
         {
             QStringList l;
-            korvan::readTextLines(cadFile(), l);
+            KORVAN_EXPECT(korvan::readTextLines(cadFile(), l));
             return l;
         }
     };

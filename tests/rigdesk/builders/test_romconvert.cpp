@@ -36,7 +36,7 @@ struct Files {
     QString write(const QString& name, const QStringList& lines)
     {
         const QString path = dir.filePath(name);
-        korvan::writeTextLines(path, lines);
+        KORVAN_EXPECT(korvan::writeTextLines(path, lines));
         return path;
     }
 };
@@ -543,10 +543,10 @@ private slots:
         QDir().mkpath(folder);
         QStringList records = {":10F000001C83DF6B64D8A42C2163CB78DFC0C24C87", ":05F12300A1A2A3A4A500",
             ":08F1FC00B1B2B3B4B5B6B7B800", ":08FFF800C1C2C3C4C5C6C7C800", ":00000001FF"};
-        korvan::writeTextLines(folder + QStringLiteral("ki02.obj"), records);
+        QVERIFY(korvan::writeTextLines(folder + QStringLiteral("ki02.obj"), records));
         QStringList opt = readLines(host.dataPath(QStringLiteral("optioncad")));
         opt[3] = QStringLiteral("OPTION1 0 CLOCK SELECT");
-        korvan::writeTextLines(folder + QStringLiteral("ki02.opt"), opt);
+        QVERIFY(korvan::writeTextLines(folder + QStringLiteral("ki02.opt"), opt));
 
         ObjAndRom builder(host);
         host.prompts.answerFile(folder + QStringLiteral("ki02.opt"));
@@ -604,7 +604,7 @@ private slots:
         korvan::writeKey(host.chip, QStringLiteral("motherrom"), QStringLiteral("E000"));
         const QString folder = install.path(QStringLiteral("SAMPLES/ki02/"));
         QDir().mkpath(folder);
-        korvan::writeTextLines(folder + QStringLiteral("sub.obj"), {":04E00800A1A2A3A400", ":00000001FF"});
+        QVERIFY(korvan::writeTextLines(folder + QStringLiteral("sub.obj"), {":04E00800A1A2A3A400", ":00000001FF"}));
         ObjAndRom builder(host);
         builder.tempedit = readLines(host.dataPath(QStringLiteral("optioncad")));
         host.prompts.answerFile(folder + QStringLiteral("sub.obj"));
@@ -635,7 +635,7 @@ private slots:
         const QString folder = install.path(QStringLiteral("SAMPLES/kf02/"));
         QStringList opt = readLines(host.dataPath(QStringLiteral("optioncad")));
         opt[3] = QStringLiteral("OPTION1 0 RC on");
-        korvan::writeTextLines(folder + QStringLiteral("src.opt"), opt);
+        QVERIFY(korvan::writeTextLines(folder + QStringLiteral("src.opt"), opt));
         ObjAndRom builder(host);
         host.prompts.answerFile(folder + QStringLiteral("src.opt"));
         builder.menuoptionfileClick();
@@ -714,7 +714,7 @@ private slots:
 
         // A malformed ROM text: the message, the lists left as they were and
         // no object image written.
-        korvan::writeTextLines(install.path(QStringLiteral("short.rom")), {"one", "two"});
+        QVERIFY(korvan::writeTextLines(install.path(QStringLiteral("short.rom")), {"one", "two"}));
         host.prompts.answerFile(install.path(QStringLiteral("short.rom")));
         split.menuromfileClick();
         split.cadopteditbox = QStringList{"kept"};
@@ -777,10 +777,10 @@ private slots:
             customerLines << QStringLiteral("line %1 ").arg(l, 2, 10, QLatin1Char('0')) + QStringLiteral("-").repeated(24);
         const QString customerPath = korvan::localPath(customerOptionFile(40));
         QDir().mkpath(QFileInfo(customerPath).path());
-        korvan::writeTextLines(customerPath, customerLines);
+        QVERIFY(korvan::writeTextLines(customerPath, customerLines));
         const QString bodyPath = host.keyPath(QStringLiteral("confirmletterbody"));
         QDir().mkpath(QFileInfo(bodyPath).path());
-        korvan::writeTextLines(bodyPath, {"", "@0000  0001"});
+        QVERIFY(korvan::writeTextLines(bodyPath, {"", "@0000  0001"}));
         korvan::writeKey(host.chip, QStringLiteral("function number"), QStringLiteral("5"));
 
         ObjAndRom builder(host);

@@ -9,6 +9,7 @@
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
+#include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ inline TreeNode* findChip(const Tree& tree, const QString& name, int type)
 inline QPair<int, int> placeOf(const korvan::test::TestInstall& install, const QString& name, int type)
 {
     Tree tree;
-    tree.load(install.path(QStringLiteral("icselect.dat")));
+    KORVAN_EXPECT(tree.load(install.path(QStringLiteral("icselect.dat"))));
     TreeNode* chip = findChip(tree, name, type);
     return chip ? qMakePair(chip->parent()->index(), chip->index()) : qMakePair(-1, -1);
 }
@@ -81,7 +82,7 @@ inline QString keyInFile(const korvan::test::TestInstall& install, const QString
     const QString& key)
 {
     Tree tree;
-    tree.load(install.path(file));
+    KORVAN_EXPECT(tree.load(install.path(file)));
     return korvan::keyValue(findChip(tree, name, type), key, QStringLiteral("<missing>"));
 }
 
@@ -90,13 +91,13 @@ inline void writeStatus(const korvan::test::TestInstall& install, const QStringL
     korvan::StatusFile status;
     for (int i = 0; i < values.size(); ++i)
         status.setValue(i, values.at(i));
-    status.save(install.path(QStringLiteral("systemstatus.dat")));
+    QVERIFY(status.save(install.path(QStringLiteral("systemstatus.dat"))));
 }
 
 inline QStringList statusValues(const korvan::test::TestInstall& install, const QString& file)
 {
     korvan::StatusFile status;
-    status.load(install.path(file));
+    KORVAN_EXPECT(status.load(install.path(file)));
     QStringList out;
     for (int i = 0; i < korvan::StatusFile::KeyCount; ++i)
         out.append(status.value(i));
@@ -106,13 +107,13 @@ inline QStringList statusValues(const korvan::test::TestInstall& install, const 
 inline void writeLines(const korvan::test::TestInstall& install, const QString& name, const QStringList& lines)
 {
     QDir().mkpath(QFileInfo(install.path(name)).path());
-    korvan::writeTextLines(install.path(name), lines);
+    QVERIFY(korvan::writeTextLines(install.path(name), lines));
 }
 
 inline QStringList readLines(const korvan::test::TestInstall& install, const QString& name)
 {
     QStringList lines;
-    korvan::readTextLines(install.path(name), lines);
+    KORVAN_EXPECT(korvan::readTextLines(install.path(name), lines));
     return lines;
 }
 

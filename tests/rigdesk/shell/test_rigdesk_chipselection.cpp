@@ -8,6 +8,7 @@
 #include "rigdesk/shell/chipselection.h"
 #include "rigdesk/shell/rigdeskshell.h"
 
+#include "support/deafprogram.h"
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
@@ -86,7 +87,7 @@ struct Selection {
 int countTrue(const QByteArray& selection)
 {
     korvan::Tree tree;
-    tree.fromBytes(selection);
+    KORVAN_EXPECT(tree.fromBytes(selection));
     int n = 0;
     korvan::TreeNode* root = tree.first();
     for (int g = 0; g < root->childCount(); ++g)
@@ -99,7 +100,7 @@ int countTrue(const QByteArray& selection)
 QList<int> markedChoices(const TestInstall& install, int group, int chip, int option)
 {
     korvan::Tree tree;
-    tree.load(install.path(QStringLiteral("opticselect.dat")));
+    KORVAN_EXPECT(tree.load(install.path(QStringLiteral("opticselect.dat"))));
     korvan::TreeNode* node = korvan::chipAt(tree, group, chip)->child(option);
     QList<int> out;
     for (int k = 0; k < node->childCount(); ++k)
@@ -192,6 +193,26 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&] { return received.size() == 1; }));
         QCOMPARE(received.at(0).at(2).toLongLong(), 9);
         QCOMPARE(received.at(0).at(3).toLongLong(), 4321);
+    }
+
+    // A tool that runs but takes no message (stopped, hung) is not asked
+    // in vain: the user is told that it still shows the chip it was started
+    // for, at the chip selection and at STEP 2 alike.
+    void aToolThatTakesNoMessageIsTold()
+    {
+        TestInstall install;
+        korvan::test::DeafProgram tool(QStringLiteral("Touch pad"));
+        QVERIFY(tool.listening());
+        QVERIFY(korvan::MessageBus::exists(QStringLiteral("Touch pad")));
+        Selection s;
+        s.choose(install, "kq02", 9);
+        const QString told = QStringLiteral("The touch-pad tool runs but does not take the programmer's message to "
+                                            "close: it still shows the configuration of the chip it was started "
+                                            "for.\n close it there before you go on with that chip's touch-pad "
+                                            "options.\n");
+        QCOMPARE(s.prompter.texts().count(told), 1);
+        s.selection.step2buttonClick();
+        QCOMPARE(s.prompter.texts().count(told), 2);
     }
 
     void menusAndKeysFollowTheChipType_data()
@@ -353,7 +374,7 @@ private slots:
         s.selection.radiogrouparrayClick(5, 1);
         QCOMPARE(markedChoices(install, place.first, place.second, 5), QList<int>{1});
         korvan::Tree tree;
-        tree.load(install.path("opticselect.dat"));
+        QVERIFY(tree.load(install.path("opticselect.dat")));
         QCOMPARE(korvan::chipAt(tree, place.first, place.second)->child(5)->child(1)->child(0)->text(),
             QStringLiteral("true"));
     }
@@ -396,7 +417,7 @@ private slots:
         TestInstall install;
         const auto place = rigtest::placeOf(install, "kf02", 8);
         korvan::Tree options;
-        options.load(install.path("opticselect.dat"));
+        QVERIFY(options.load(install.path("opticselect.dat")));
         korvan::TreeNode* chip = korvan::chipAt(options, place.first, place.second);
         chip->removeChildren();
         for (int j = 0; j < 70; ++j) {
@@ -404,7 +425,7 @@ private slots:
             option->addChild(QStringLiteral("on"))->addChild(QStringLiteral("true"));
             option->addChild(QStringLiteral("off"));
         }
-        options.save(install.path("opticselect.dat"));
+        QVERIFY(options.save(install.path("opticselect.dat")));
         Selection s;
         s.choose(place.first, place.second);
         QCOMPARE(s.selection.optioncount, 70);

@@ -60,7 +60,7 @@ struct Programmer {
 QStringList keyValuesOnDisk(const TestInstall& install, const QString& key)
 {
     korvan::Tree tree;
-    tree.load(install.path(QStringLiteral("icselect.dat")));
+    KORVAN_EXPECT(tree.load(install.path(QStringLiteral("icselect.dat"))));
     const korvan::SelectedChip chip = korvan::findSelectedChip(tree);
     QStringList values;
     for (int i = 0; chip.valid() && i < chip.chipNode->childCount(); ++i) {
@@ -74,7 +74,7 @@ QStringList keyValuesOnDisk(const TestInstall& install, const QString& key)
 QByteArray fileBytes(const QString& path)
 {
     QByteArray bytes;
-    korvan::readFileBytes(path, bytes);
+    KORVAN_EXPECT(korvan::readFileBytes(path, bytes));
     return bytes;
 }
 

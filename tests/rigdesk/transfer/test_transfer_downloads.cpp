@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(mask, rig.state.maskfileedit);
         QCOMPARE(mask.size(), 3);
         QStringList onDisk;
-        korvan::readTextLines(rig.install.path(QStringLiteral("KFX/KF02/kf02mask.hex")), onDisk);
+        QVERIFY(korvan::readTextLines(rig.install.path(QStringLiteral("KFX/KF02/kf02mask.hex")), onDisk));
         QCOMPARE(onDisk, mask);
         const HexRecord option0 = parseHexLine(mask.at(0));
         const HexRecord option1 = parseHexLine(mask.at(1));

@@ -316,9 +316,9 @@ private slots:
             Fixture f;
             writeTrees(f.install, {{plainChip("a", 3), kj01Chip(kj01Options())}});
             korvan::Tree options;
-            options.load(f.install.path(QStringLiteral("opticselect.dat")));
+            QVERIFY(options.load(f.install.path(QStringLiteral("opticselect.dat"))));
             options.first()->child(0)->removeChild(1);
-            options.save(f.install.path(QStringLiteral("opticselect.dat")));
+            QVERIFY(options.save(f.install.path(QStringLiteral("opticselect.dat"))));
             f.code(objectText({eight("0001")}));
             ConfirmSheet sheet(kj01Member(), f.program);
             QVERIFY(sheet.openTables(nullptr));

@@ -10,6 +10,7 @@
 
 #include "sheetfixture.h"
 #include "support/testinstall.h"
+#include "support/testmain.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -30,7 +31,7 @@ inline bool selectDemoChip(const korvan::test::TestInstall& install, int chipTyp
 inline QString demoKey(const korvan::test::TestInstall& install, int chipType, const QString& key)
 {
     korvan::Tree tree;
-    tree.load(install.path(QStringLiteral("icselect.dat")));
+    KORVAN_EXPECT(tree.load(install.path(QStringLiteral("icselect.dat"))));
     const korvan::TreeNode* root = tree.first();
     for (int g = 0; root && g < root->childCount(); ++g)
         for (int c = 0; c < root->child(g)->childCount(); ++c) {

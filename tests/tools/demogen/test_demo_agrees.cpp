@@ -45,7 +45,7 @@ QString relative(const QString& windowsPath)
 QStringList lines(const QString& path)
 {
     QStringList l;
-    korvan::readTextLines(path, l);
+    KORVAN_EXPECT(korvan::readTextLines(path, l));
     return l;
 }
 

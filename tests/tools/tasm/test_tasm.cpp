@@ -14,7 +14,7 @@ namespace {
 InstructionTable demoTable(const QString& name)
 {
     QByteArray bytes;
-    korvan::readFileBytes(korvan::test::demoFolder() + QLatin1Char('/') + name, bytes);
+    KORVAN_EXPECT(korvan::readFileBytes(korvan::test::demoFolder() + QLatin1Char('/') + name, bytes));
     InstructionTable t;
     QString error;
     if (!t.parse(QString::fromLatin1(bytes), &error))

@@ -31,7 +31,7 @@ struct Windows {
     QString source(const QString& name, const QStringList& lines) const
     {
         const QString path = dir.filePath(name);
-        korvan::writeTextLines(path, lines);
+        KORVAN_EXPECT(korvan::writeTextLines(path, lines));
         return path;
     }
     void run(const QString& path)

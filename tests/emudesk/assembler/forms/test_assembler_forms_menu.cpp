@@ -145,19 +145,19 @@ struct Bench {
     QStringList lines(const QString& path) const
     {
         QStringList l;
-        korvan::readTextLines(path, l);
+        KORVAN_EXPECT(korvan::readTextLines(path, l));
         return l;
     }
     QByteArray bytes(const QString& path) const
     {
         QByteArray b;
-        korvan::readFileBytes(path, b);
+        KORVAN_EXPECT(korvan::readFileBytes(path, b));
         return b;
     }
     QString diskKey(const char* key) const
     {
         korvan::Tree tree;
-        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icselect.dat"))));
         return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, QLatin1String(key));
     }
     bool enabled(const char* name) const { return desk->pmainwin->item(QLatin1String(name))->isEnabled(); }

@@ -121,9 +121,9 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&] { return d.desk->state.runcontrol->workers().running() == 0; }));
         QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
         d.prompter.records.clear();
-        korvan::writeTextLines(d.file("main.hex"), kHex);
-        korvan::writeTextLines(d.file("main.lst"), {"listing line"});
-        korvan::writeTextLines(d.file("main.txt"), {"text line"});
+        QVERIFY(korvan::writeTextLines(d.file("main.hex"), kHex));
+        QVERIFY(korvan::writeTextLines(d.file("main.lst"), {"listing line"}));
+        QVERIFY(korvan::writeTextLines(d.file("main.txt"), {"text line"}));
         d.prompter.answerFile(d.file("main.hex"));
         d.trigger("menuloadfile");
 
@@ -173,9 +173,9 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&] { return d.desk->state.runcontrol->workers().running() == 0; }));
         QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
         d.prompter.records.clear();
-        korvan::writeTextLines(d.file("main.hex"), kHex);
-        korvan::writeTextLines(d.file("main.lst"), {"listing line"});
-        korvan::writeTextLines(d.file("main.txt"), {"text line"});
+        QVERIFY(korvan::writeTextLines(d.file("main.hex"), kHex));
+        QVERIFY(korvan::writeTextLines(d.file("main.lst"), {"listing line"}));
+        QVERIFY(korvan::writeTextLines(d.file("main.txt"), {"text line"}));
         const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
         {
             korvan::test::WriteLimit full(0);

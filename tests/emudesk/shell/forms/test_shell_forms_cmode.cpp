@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -105,7 +106,7 @@ struct CDesk {
     QStringList lines(const char* name) const
     {
         QStringList l;
-        korvan::readTextLines(file(name), l);
+        KORVAN_EXPECT(korvan::readTextLines(file(name), l));
         return l;
     }
     EmudeskState& state() const { return desk->state; }
@@ -250,10 +251,9 @@ private slots:
         QCOMPARE(d.listLines(d.desk->pcmodule->cfilenamebox()),
             QStringList({windowsPath("main.c"), windowsPath("led.c"), windowsPath("delay.c")}));
         QCOMPARE(d.desk->pcmodule->cfilenamebox()->selectedItems().size(), 3);
-        // "ctemp.dat" holds the module loaded last.
-        QStringList ctemp;
-        QVERIFY(korvan::readTextLines(d.inst.path(QStringLiteral("ctemp.dat")), ctemp));
-        QCOMPARE(ctemp, expandctabs(d.lines("delay.c"), 3));
+        // The modules reach their windows without a transfer file in the
+        // installation folder.
+        QVERIFY(!QFileInfo::exists(d.inst.path(QStringLiteral("ctemp.dat"))));
 
         // main( is in main.c: its window is shown, the caret on main's line.
         QVERIFY(d.cform(0)->isVisible());

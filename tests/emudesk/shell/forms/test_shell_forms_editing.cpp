@@ -59,7 +59,7 @@ struct Desk {
     QString diskKey(const char* key) const
     {
         korvan::Tree tree;
-        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icselect.dat"))));
         return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, QLatin1String(key));
     }
     // A program file in a work folder of the installation.

@@ -74,28 +74,28 @@ struct Desk {
     QString status(int key) const
     {
         korvan::StatusFile s;
-        s.load(inst.path(QStringLiteral("systemstatus.dat")));
+        KORVAN_EXPECT(s.load(inst.path(QStringLiteral("systemstatus.dat"))));
         return s.value(key);
     }
     void setStatus(int key, const QString& value) const
     {
         korvan::StatusFile s;
-        s.load(inst.path(QStringLiteral("systemstatus.dat")));
+        QVERIFY(s.load(inst.path(QStringLiteral("systemstatus.dat"))));
         s.setValue(key, value);
-        s.save(inst.path(QStringLiteral("systemstatus.dat")));
+        QVERIFY(s.save(inst.path(QStringLiteral("systemstatus.dat"))));
     }
     // rigdesk selects the chip of another type: the tree saved and copied.
     void selectElsewhere(int type) const
     {
         QVERIFY(test::selectChip(inst, type));
-        korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+        QVERIFY(korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat"))));
     }
     QStringList lines(const char* name) const { return korvan::splitLines(inst.read(QLatin1String(name))); }
     // The six values under window node i of "icwinposinc.dat".
     QStringList cWindowNodes(int i) const
     {
         korvan::Tree tree;
-        tree.load(inst.path(QStringLiteral("icwinposinc.dat")));
+        KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icwinposinc.dat"))));
         QStringList out;
         const korvan::TreeNode* window = cWindowListNode(tree)->child(i);
         for (int k = 0; k < window->childCount(); ++k)
@@ -317,8 +317,7 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             // Still the old places: the close writes them after the stop.
             QByteArray now;
-            korvan::readFileBytes(places, now);
-            sawPlaces = now == before;
+            sawPlaces = korvan::readFileBytes(places, now) && now == before;
             running = false;
         });
         d.desk->state.workers.add(QStringLiteral("test worker"), [&] { return running.load(); }, [&] { stop = true; });

@@ -2,6 +2,7 @@
 // the program entry builds, with a ScriptedPrompter and a copy of the demo
 // installation; controls found by their object names.
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/systemtimer.h"
 
 #include "../chipfixture.h"
 
@@ -9,12 +10,14 @@
 #include "support/oddfiles.h"
 #include "support/scriptedprompter.h"
 #include "shared/messagebus.h"
+#include "shared/statusfile.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -194,6 +197,68 @@ private slots:
         QVERIFY(told.first().startsWith(d.inst.busFolder() + QStringLiteral(": not a private folder")));
         ::chmod(QFile::encodeName(d.inst.busFolder()).constData(), 0700);
         QVERIFY(!korvan::MessageBus::exists(d.desk->pmainwin->windowTitle()));
+    }
+
+    // The state files rigdesk writes, missing (no chip chosen on the folder
+    // yet, a file removed) or bad: each cause is told once, naming the file
+    // rigdesk writes and what is wrong with it, by the start-up or the
+    // system timer, never by both; then the IDE is quiet and usable.
+    void stateFilesRigdeskWritesAreToldOnce_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QString>("bad");   // systemstatus.dat: "folder" or "no port"
+        QTest::addColumn<QStringList>("told");
+        const auto notFound = [](const char* file) {
+            return QStringLiteral("%1\n file not found.\n please confirm.\n").arg(QLatin1String(file));
+        };
+        QTest::newRow("no icselectend.dat") << QStringList{QStringLiteral("icselectend.dat")} << QString()
+                                            << QStringList{notFound("icselectend.dat")};
+        QTest::newRow("no systemstatus.dat") << QStringList{QStringLiteral("systemstatus.dat")} << QString()
+                                             << QStringList{notFound("systemstatus.dat")};
+        QTest::newRow("neither") << QStringList{QStringLiteral("icselectend.dat"), QStringLiteral("systemstatus.dat")}
+                                 << QString() << QStringList{notFound("systemstatus.dat"), notFound("icselectend.dat")};
+        QTest::newRow("systemstatus.dat a folder")
+            << QStringList() << QStringLiteral("folder")
+            << QStringList{QStringLiteral("systemstatus.dat\n is a folder, not a file.\n please confirm.\n")};
+        QTest::newRow("systemstatus.dat without a port")
+            << QStringList() << QStringLiteral("no port")
+            << QStringList{QStringLiteral("systemstatus.dat\n key \"3\" is not a number: \"COM2\"\n please confirm.\n")};
+    }
+    void stateFilesRigdeskWritesAreToldOnce()
+    {
+        QFETCH(QStringList, missing);
+        QFETCH(QString, bad);
+        QFETCH(QStringList, told);
+        Desk d;
+        for (const QString& file : missing)
+            QVERIFY(QFile::remove(d.inst.path(file)));
+        const QString status = d.inst.path(QStringLiteral("systemstatus.dat"));
+        if (bad == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(status));
+            QVERIFY(QDir().mkdir(status));
+        } else if (bad == QLatin1String("no port")) {
+            korvan::StatusFile file;
+            QVERIFY(file.load(status));
+            file.setValue(korvan::StatusFile::ComPort, QStringLiteral("COM2"));
+            QVERIFY(file.save(status));
+        }
+        d.start();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        // A minute of the system timer.
+        for (int i = 0; i < 600; ++i) {
+            d.clock.advance(SystemTimer::kIntervalMs);
+            d.desk->pmainwin->systemtimerTimer();
+        }
+        QStringList expected;
+        for (const QString& text : told)
+            expected << d.inst.path(text);
+        QCOMPARE(d.prompter.texts(), expected);
+        QVERIFY(d.desk->pmainwin->systemtimer()->isActive());
+        // Usable: an edit is saved.
+        d.desk->pprogram->programedit()->setPlainText(QStringLiteral("START: NOP"));
+        d.item("menusave")->trigger();
+        QCOMPARE(d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm")), QByteArray("START: NOP\r\n"));
+        QCOMPARE(d.prompter.texts(), expected);
     }
 
     void demoChip()

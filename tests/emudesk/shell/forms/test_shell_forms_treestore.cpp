@@ -71,7 +71,7 @@ struct Ide {
     QString diskKey(const char* key) const
     {
         korvan::Tree tree;
-        tree.load(inst.path(QStringLiteral("icselect.dat")));
+        KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icselect.dat"))));
         return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, QLatin1String(key));
     }
     QString program(const QString& name) const

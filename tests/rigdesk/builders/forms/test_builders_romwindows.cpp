@@ -44,7 +44,7 @@ QAction* action(QWidget* window, const char* name)
 int kf02Option1OnDisk(const TestInstall& install)
 {
     korvan::Tree options;
-    options.load(install.path(QStringLiteral("opticselect.dat")));
+    KORVAN_EXPECT(options.load(install.path(QStringLiteral("opticselect.dat"))));
     return korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0));
 }
 
@@ -63,7 +63,7 @@ struct Programmer {
         // An option file of kf02 with option 1 set to its second choice.
         QStringList opt = fileLines(install.path(QStringLiteral("KFX/KF02/kf02optioncad.txt")));
         opt[3] = QStringLiteral("OPTION1 0 RC on");
-        korvan::writeTextLines(samples + QStringLiteral("release.opt"), opt);
+        KORVAN_EXPECT(korvan::writeTextLines(samples + QStringLiteral("release.opt"), opt));
     }
 };
 
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(linesOf(w->cadmapeditbox), rom);
         QCOMPARE(rom.at(3), QStringLiteral("OPTION1 0 RC on"));
         korvan::Tree selection;
-        selection.load(p.install.path(QStringLiteral("icselect.dat")));
+        QVERIFY(selection.load(p.install.path(QStringLiteral("icselect.dat"))));
         QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("romname")),
             p.samples + QStringLiteral("release.rom"));
     }
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(d->findChild<QTabWidget*>(QStringLiteral("pagedownload"))->currentWidget()->objectName(),
             QStringLiteral("bit4cpusheet"));
         korvan::Tree selection;
-        selection.load(p.install.path(QStringLiteral("icselect.dat")));
+        QVERIFY(selection.load(p.install.path(QStringLiteral("icselect.dat"))));
         QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load")),
             p.samples + QStringLiteral("release.obj"));
     }

@@ -2,7 +2,9 @@
 // What the programmer's window tests read back: a list box's lines and a
 // text file's lines.
 #include "shared/textfile.h"
+#include "support/testmain.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStringList>
 
@@ -16,10 +18,12 @@ inline QStringList linesOf(const QListWidget* list)
     return out;
 }
 
+// The lines of a file; none when it is not there.
 inline QStringList fileLines(const QString& path)
 {
     QStringList lines;
-    korvan::readTextLines(path, lines);
+    if (QFileInfo::exists(path))
+        KORVAN_EXPECT(korvan::readTextLines(path, lines));
     return lines;
 }
 

@@ -47,7 +47,7 @@ bool isFile(const QString& windowsPath)
 QStringList lines(const QString& windowsPath)
 {
     QStringList l;
-    korvan::readTextLines(korvan::localPath(windowsPath), l);
+    KORVAN_EXPECT(korvan::readTextLines(korvan::localPath(windowsPath), l));
     return l;
 }
 

@@ -225,7 +225,8 @@ private slots:
 
         // A's programmer starts though B's runs: no refusal on A.
         ScriptedPrompter told;
-        QVERIFY(!RigdeskShell::refuseSecondStart(told));
+        korvan::FolderLock claim;
+        QVERIFY(!RigdeskShell::refuseSecondStart(told, claim));
         QVERIFY(told.records.isEmpty());
         ScriptedPrompter prompter;
         RigdeskApp rigA(prompter, launcher);

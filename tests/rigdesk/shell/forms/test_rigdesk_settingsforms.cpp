@@ -31,7 +31,7 @@ namespace {
 QByteArray fileBytes(const QString& path)
 {
     QByteArray bytes;
-    korvan::readFileBytes(path, bytes);
+    KORVAN_EXPECT(korvan::readFileBytes(path, bytes));
     return bytes;
 }
 

@@ -47,6 +47,8 @@
 #include <QTimer>
 #include <QApplication>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 using namespace rigdesk;
@@ -104,19 +106,37 @@ private slots:
         QVERIFY(korvan::MessageBus::exists(kMainCaption));
     }
 
+    // On the test's own bus folder and on one whose path is longer than a
+    // socket address holds (KORVAN_BUS_DIR, a long XDG_RUNTIME_DIR): the
+    // programmer is on the bus either way.
+    void aSecondProgrammerOnTheFolderIsRefused_data()
+    {
+        QTest::addColumn<int>("busLength");
+        QTest::newRow("the test's bus folder") << 0;
+        QTest::newRow("a bus folder of 60 characters") << 60;
+        QTest::newRow("a bus folder of 300 characters") << 300;
+    }
     void aSecondProgrammerOnTheFolderIsRefused()
     {
+        QFETCH(int, busLength);
         TestInstall install;
+        if (busLength > 0) {
+            const QString bus = korvan::test::longFolder(install.busFolder(), busLength);
+            QCOMPARE(bus.size(), busLength);
+            qputenv("KORVAN_BUS_DIR", QFile::encodeName(bus));
+        }
         ScriptedPrompter prompter;
         korvan::RecordingLauncher launcher;
         RigdeskApp first(prompter, launcher);
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join('|')));
         // The IDE runs: the status file says so.
         rigtest::writeStatus(install, {"1", "0", "0", "1", "600", "10", "10"});
 
         // The check a start runs: the running one comes to the front and
         // the user is told which one it is.
         ScriptedPrompter second;
-        QVERIFY(RigdeskShell::refuseSecondStart(second));
+        korvan::FolderLock secondClaim;
+        QVERIFY(RigdeskShell::refuseSecondStart(second, secondClaim));
         QCOMPARE(second.records.size(), 1);
         QCOMPARE(second.records.first().caption, kMainCaption);
         QCOMPARE(second.records.first().text,
@@ -144,7 +164,8 @@ private slots:
         QTemporaryDir other;
         qputenv("KORVAN_ICE_HOME", QFile::encodeName(other.path()));
         ScriptedPrompter third;
-        const bool refused = RigdeskShell::refuseSecondStart(third);
+        korvan::FolderLock thirdClaim;
+        const bool refused = RigdeskShell::refuseSecondStart(third, thirdClaim);
         qputenv("KORVAN_ICE_HOME", home);
         QVERIFY(!refused);
         QVERIFY(third.records.isEmpty());
@@ -920,7 +941,7 @@ private slots:
         // A user's choice moves the marker and saves the option tree.
         g5->item(2)->click();
         korvan::Tree options;
-        options.load(install.path("opticselect.dat"));
+        QVERIFY(options.load(install.path("opticselect.dat")));
         korvan::TreeNode* option = korvan::chipAt(options, place.first, place.second)->child(5);
         QCOMPARE(korvan::chosenChoice(option), 2);
         QCOMPARE(option->child(0)->childCount() + option->child(1)->childCount() + option->child(2)->childCount(), 1);
@@ -958,6 +979,36 @@ private slots:
         const QStringList texts = prompter.texts();
         QVERIFY2(texts.filter(QStringLiteral("/victim/notes.txt\n is outside the installation folder ")).size() == 1,
             qPrintable(texts.join(QStringLiteral(" | "))));
+    }
+
+    // Without a bus (a bus folder others can reach) a programmer cannot be
+    // found on it, and still no second one starts on its folder: the first
+    // holds the folder until it ends.
+    void aSecondProgrammerIsRefusedWithoutTheBus()
+    {
+        TestInstall install;
+        ::chmod(QFile::encodeName(install.busFolder()).constData(), 0755);
+        const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(install.busFolder()).constData(), 0700); });
+        ScriptedPrompter firstStart;
+        std::optional<korvan::FolderLock> firstClaim;
+        firstClaim.emplace();
+        QVERIFY(!RigdeskShell::refuseSecondStart(firstStart, *firstClaim));
+        QVERIFY(firstStart.records.isEmpty());
+
+        ScriptedPrompter secondStart;
+        korvan::FolderLock secondClaim;
+        QVERIFY(RigdeskShell::refuseSecondStart(secondStart, secondClaim));
+        QCOMPARE(secondStart.texts(),
+            QStringList{QStringLiteral("The programmer already runs on the installation folder\n %1\n it is not on the "
+                                       "programs' message bus (%2: not a private folder of this user), so it cannot "
+                                       "come to the front; this second start ends.\n")
+                            .arg(install.home(), install.busFolder())});
+
+        // The first one gone, a new start takes the folder.
+        firstClaim.reset();
+        ScriptedPrompter again;
+        korvan::FolderLock againClaim;
+        QVERIFY(!RigdeskShell::refuseSecondStart(again, againClaim));
     }
 
     // A bus folder that is not private: the programmer starts without the
@@ -1021,9 +1072,9 @@ private slots:
         TestInstall install;
         const auto place = rigtest::placeOf(install, "kq02", 9);
         korvan::Tree options;
-        options.load(install.path("opticselect.dat"));
+        QVERIFY(options.load(install.path("opticselect.dat")));
         korvan::markChoice(korvan::chipAt(options, place.first, place.second)->child(1), -1);
-        options.save(install.path("opticselect.dat"));
+        QVERIFY(options.save(install.path("opticselect.dat")));
         ScriptedPrompter prompter;
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);
@@ -1032,7 +1083,7 @@ private slots:
         RadioGroup* g1 = app.picselecttop->optionGroup(1);
         QCOMPARE(g1->itemIndex(), -1);
         g1->item(1)->click();
-        options.load(install.path("opticselect.dat"));
+        QVERIFY(options.load(install.path("opticselect.dat")));
         QCOMPARE(korvan::chosenChoice(korvan::chipAt(options, place.first, place.second)->child(1)), 1);
     }
 
@@ -1053,7 +1104,7 @@ private slots:
         QVERIFY(!g1->isEnabled());
         QCOMPARE(g1->itemIndex(), 1);
         korvan::Tree options;
-        options.load(install.path("opticselect.dat"));
+        QVERIFY(options.load(install.path("opticselect.dat")));
         QCOMPARE(korvan::chosenChoice(korvan::chipAt(options, place.first, place.second)->child(1)), 1);
         g0->item(0)->click();
         QVERIFY(g1->isEnabled());

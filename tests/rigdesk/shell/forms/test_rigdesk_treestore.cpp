@@ -110,7 +110,7 @@ private slots:
             p.edit(p.selectTree(), chip->firstChild()->firstChild(), QStringLiteral("false"));
         } else if (edit == QLatin1String("load")) {
             korvan::Tree none;
-            none.load(p.install.path(QStringLiteral("icselect.dat")));
+            QVERIFY(none.load(p.install.path(QStringLiteral("icselect.dat"))));
             chipNamed(none, QStringLiteral("kf02"))->firstChild()->firstChild()->setText(QStringLiteral("false"));
             QVERIFY(none.save(p.install.path(QStringLiteral("none.dat"))));
             p.prompter.answerFile(p.install.path(QStringLiteral("none.dat")));

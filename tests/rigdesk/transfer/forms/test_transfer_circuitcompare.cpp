@@ -87,7 +87,7 @@ struct Rig {
     QStringList file(const char* name) const
     {
         QStringList lines;
-        korvan::readTextLines(install.path(QStringLiteral("KFX/KF02/") + QLatin1String(name)), lines);
+        KORVAN_EXPECT(korvan::readTextLines(install.path(QStringLiteral("KFX/KF02/") + QLatin1String(name)), lines));
         return lines;
     }
 

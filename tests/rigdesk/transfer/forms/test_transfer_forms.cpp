@@ -44,7 +44,7 @@ using rigtest::chooseChip;
 QStringList linesOf(const TestInstall& install, const QString& name)
 {
     QStringList lines;
-    korvan::readTextLines(install.path(name), lines);
+    KORVAN_EXPECT(korvan::readTextLines(install.path(name), lines));
     return lines;
 }
 
@@ -144,9 +144,9 @@ private slots:
         // Chip type 31 with clock source 1 and clock number 4: 455k while
         // option 1 chooses fcpu = fsys/2.
         QVERIFY(QDir().mkpath(a.install.path(QStringLiteral("IR/KI04"))));
-        korvan::writeTextLines(a.install.path(QStringLiteral("IR/KI04/ki04mask.hex")),
+        QVERIFY(korvan::writeTextLines(a.install.path(QStringLiteral("IR/KI04/ki04mask.hex")),
             {QStringLiteral(":0400000004000000F8"), QStringLiteral(":100100000006010000FFFFFFFFFFFFFFFFFFFFFF00"),
-                QStringLiteral(":00000001FF")});
+                QStringLiteral(":00000001FF")}));
         chooseChip(a.app, a.install, QStringLiteral("ki04-31"), 31);
         a.app.picselecttop->findChild<RadioGroup*>(QStringLiteral("clocksourceradiogroup"))->item(1)->click();
         a.app.pwarningdownload->warningedit->clear();

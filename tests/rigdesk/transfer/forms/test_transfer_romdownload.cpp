@@ -84,7 +84,7 @@ QList<HexRecord> recordFrames(const BoardModel& board, int command)
 QList<int> choicesOnDisk(const TestInstall& install, const QPair<int, int>& place)
 {
     korvan::Tree options;
-    options.load(install.path(QStringLiteral("opticselect.dat")));
+    KORVAN_EXPECT(options.load(install.path(QStringLiteral("opticselect.dat"))));
     QList<int> out;
     const korvan::TreeNode* chip = korvan::chipAt(options, place.first, place.second);
     for (int i = 0; chip && i < chip->childCount(); ++i)
@@ -126,7 +126,7 @@ struct Programmer {
     QString key(const char* name) const
     {
         korvan::Tree selection;
-        selection.load(install.path(QStringLiteral("icselect.dat")));
+        KORVAN_EXPECT(selection.load(install.path(QStringLiteral("icselect.dat"))));
         return korvan::keyValue(korvan::chipAt(selection, place.first, place.second), QString::fromLatin1(name));
     }
     // A file the chip's keys name under its data folder.

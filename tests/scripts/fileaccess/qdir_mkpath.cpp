@@ -1,0 +1,7 @@
+// QDir::mkpath.
+#include <QDir>
+
+bool plantedMkpath(const QString& path)
+{
+    return QDir().mkpath(path);
+}

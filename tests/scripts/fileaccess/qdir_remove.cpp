@@ -1,0 +1,7 @@
+// QDir::remove.
+#include <QDir>
+
+bool plantedDirRemove(const QDir& dir, const QString& name)
+{
+    return QDir(dir).remove(name);
+}

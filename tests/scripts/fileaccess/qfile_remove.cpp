@@ -1,0 +1,7 @@
+// QFile::remove on a path.
+#include <QFile>
+
+bool plantedRemove(const QString& path)
+{
+    return QFile::remove(path);
+}

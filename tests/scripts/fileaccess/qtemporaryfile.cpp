@@ -1,0 +1,8 @@
+// QTemporaryFile.
+#include <QTemporaryFile>
+
+bool plantedTemporary(const QString& path)
+{
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    return temp.open();
+}

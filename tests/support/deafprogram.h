@@ -1,0 +1,74 @@
+#pragma once
+// A program on the message bus that takes nothing: a socket under a
+// caption's name whose queue of connections is full. It is found (its
+// process, this one, runs), and what is posted to it does not go.
+#include "shared/messagebus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace korvan::test {
+
+class DeafProgram {
+public:
+    explicit DeafProgram(const QString& caption)
+    {
+        // The name this process's program of caption gets.
+        QString path;
+        {
+            MessageBus scratch;
+            if (!scratch.registerCaption(caption))
+                return;
+            const QString folder = MessageBus::busFolder();
+            for (const QString& e : QDir(folder).entryList(QDir::System | QDir::Files))
+                path = QDir(folder).filePath(e);
+        }
+        m_name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (m_name.isEmpty() || size_t(m_name.size()) >= sizeof(address.sun_path))
+            return;
+        std::memcpy(address.sun_path, m_name.constData(), size_t(m_name.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_fd, 0) != 0)
+            return;
+        for (int i = 0; i < 8; ++i) {
+            const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (::connect(c, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 && errno != EAGAIN
+                && errno != EINPROGRESS) {
+                ::close(c);
+                continue;
+            }
+            m_queued.append(c);
+        }
+        m_listening = true;
+    }
+    ~DeafProgram()
+    {
+        for (int c : m_queued)
+            ::close(c);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlink(m_name.constData());
+    }
+    DeafProgram(const DeafProgram&) = delete;
+    DeafProgram& operator=(const DeafProgram&) = delete;
+
+    bool listening() const { return m_listening; }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    QList<int> m_queued;
+    bool m_listening = false;
+};
+
+} // namespace korvan::test
