@@ -82,6 +82,10 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
     ReadTeller teller)
 {
     const StopFlag stop = [&ctx, &extra] { return ctx.readback.debugreadstop.load() == 1 || asked(extra); };
+    // The window's own read starts on an empty error window: an error of an
+    // earlier read does not stand beside a good one.
+    if (teller == ReadTeller::Read)
+        ctx.errors.clearIceErrors();
     ctx.view.post({progress(5), UiChange::setLines(win(), readdebugctl::debugreadedit, {}),
         UiChange::setLines(win(), readdebugctl::debugreadeditbox, {}), UiChange::front(win(), readdebugctl::debugreadeditbox)});
 
@@ -92,8 +96,6 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
     } else {
         const ReadExchange block = normalread(ctx.link, ctx.ticks, debugblockpacket(), receivecap::debugArea,
             NormalHandshakeForm::read(), stop);
-        if (block.reply.status == Reply::Status::Oversized)
-            return ReadEnd::Oversized;
         if (block.reply.ok())
             storeDebugBlock(ctx, block.reply.bytes);
         const bool goon = meetreadreply(outcome, block, ReadBackImages::kDebugBlockSize, receivecap::debugArea, stop);
@@ -105,8 +107,6 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
                 ctx.view.post({progress(5), UiChange::front(win(), readdebugctl::debugreadeditbox)});
                 const ReadExchange area = normalread(ctx.link, ctx.ticks, registerareapacket(s.bodytype1mode),
                     receivecap::debugArea, NormalHandshakeForm::read(), stop);
-                if (area.reply.status == Reply::Status::Oversized)
-                    return ReadEnd::Oversized;
                 if (area.reply.ok())
                     storeRegisterArea(ctx, s, area.reply.bytes);
                 meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
@@ -123,7 +123,7 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
             ctx.readback.debugreadstop = 1;
             unlockdebugupload(ctx);
         });
-    return ReadEnd::Ended;
+    return readendof(outcome);
 }
 
 // The starters' first steps: the page to the front and the port. False
@@ -226,10 +226,16 @@ ReadEnd runtrace(IceContext& ctx, const StopFlag& extra)
     ctx.view.post(UiChange::setLines(win(), readdebugctl::tracereadedit, {}));
     ctx.readback.tracereadstop = 0;
     ctx.ticks.setTimerOn(true);
-    return ctx.trace->readtrace(extra, ReadTeller::Sequence) ? ReadEnd::Ended : ReadEnd::Oversized;
+    return ctx.trace->readtrace(extra, ReadTeller::Sequence);
 }
 
 } // namespace
+
+ReadEnd readendof(const TransferOutcome& outcome)
+{
+    const TransferEnd end = outcome.end();
+    return end == TransferEnd::TimedOut || end == TransferEnd::Oversized ? ReadEnd::Failed : ReadEnd::Ended;
+}
 
 bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop)
 {
@@ -243,6 +249,12 @@ bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int w
     }
     if (exchange.reply.status == Reply::Status::Oversized) {
         outcome.oversize(exchange.reply.queued, receivecap);
+        return false;
+    }
+    // The bound passed with nothing queued: the board did not answer (a
+    // part of a reply, read after the bound, is a short one).
+    if (exchange.silent()) {
+        outcome.silent(exchange.boundMs);
         return false;
     }
     if (exchange.reply.bytes.size() < want)

@@ -358,6 +358,8 @@ private:
     void lcdhandover();
     // The port went away: the transfer ends lost.
     Step lost();
+    // The board let the bound of a wait pass: the transfer ends as timed out.
+    Step silent(int boundMs);
     // A frame was not sent, or its wait ended, by a stop request.
     Step halted(Step step);
     Step erase(const QByteArray& packet);
@@ -415,6 +417,12 @@ Transfer::Step Transfer::lost()
     return Step::Failed;
 }
 
+Transfer::Step Transfer::silent(int boundMs)
+{
+    m_outcome.silent(boundMs);
+    return Step::Failed;
+}
+
 Transfer::Step Transfer::halted(Step step)
 {
     m_outcome.stop();
@@ -431,10 +439,12 @@ Transfer::Step Transfer::erase(const QByteArray& packet)
     // The board erases while the delay runs; the answer comes after it.
     while (m_ctx.state.settle.waiting() && !stopped())
         m_ice.clock.sleepMs(1);
-    switch (downloadhandshake(m_ice.link, DownloadHandshakeForm::Write, stopflag())) {
+    const WaitBound bound = WaitBound::erase(packet);
+    switch (downloadhandshake(m_ice.link, DownloadHandshakeForm::Write, bound, stopflag())) {
     case HandshakeEnd::Answered:
-    case HandshakeEnd::Limit:
         return Step::Done;
+    case HandshakeEnd::Limit:
+        return silent(bound.ms());
     case HandshakeEnd::Stopped:
         return halted(Step::Stopped);
     case HandshakeEnd::PortLost:
@@ -449,9 +459,10 @@ Transfer::Step Transfer::record(const QByteArray& frame)
         return halted(Step::Skipped);
     switch (sendrecordframe(m_ice.link, frame, stopflag())) {
     case HandshakeEnd::Answered:
-    case HandshakeEnd::Limit:
         m_outcome.addDone();
         return Step::Done;
+    case HandshakeEnd::Limit:
+        return silent(WaitBound::written(frame).ms());
     case HandshakeEnd::Stopped:
         return halted(Step::Stopped);
     case HandshakeEnd::PortLost:
@@ -470,10 +481,14 @@ Transfer::Step Transfer::read(const QByteArray& frame, DownloadHandshakeForm for
     port->purgeInput();
     if (raiseRts)
         port->setRts(true);
-    writeframe(m_ice.link, frame);
-    const HandshakeEnd end = downloadhandshake(m_ice.link, form, stopflag());
+    if (!writeframe(m_ice.link, frame) && !m_ice.link.port())
+        return lost();
+    const WaitBound bound = WaitBound::reply(frame);
+    const HandshakeEnd end = downloadhandshake(m_ice.link, form, bound, stopflag());
     if (end == HandshakeEnd::PortLost)
         return lost();
+    if (end == HandshakeEnd::Limit)
+        return silent(bound.ms());
     const int cap = frame.at(0) == char(readop::versionRecord) ? receivecap::versionRecord : receivecap::codeUpload;
     const Reply r = readreply(m_ice.link, cap);
     if (r.status == Reply::Status::Oversized) {
