@@ -20,6 +20,7 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "link/transferend.h"
+#include "link/waitbound.h"
 
 #include <QThread>
 
@@ -104,11 +105,16 @@ protected:
     // the thread sets the settle flag first (every erase but a run's
     // first, whose flag the starter set). Nothing goes out after a stop;
     // false then.
-    bool erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll = {});
+    [[nodiscard]] bool erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll = {});
+    // The packet written and the settle delay waited out; false when the
+    // port was lost or a stop came.
+    [[nodiscard]] bool sendandsettle(const QByteArray& packet);
     // The wait for the download window's timer to end the settle delay.
     void settlewait(bool stoppable = true);
-    // The handshake after a written frame; true when the board answered.
-    bool handshake(const std::function<void()>& perPoll = {});
+    // The handshake after a written frame, within the bound of what was
+    // written; true when the board answered. A board that let the bound
+    // pass ends the transfer as timed out (abandoned()).
+    [[nodiscard]] bool handshake(const emudesk::WaitBound& bound, const std::function<void()>& perPoll = {});
     // One record loop: every frame with its handshake, the label and the
     // bar (counter / 10, or what `bar` makes of the counter). Returns the
     // frames sent.
@@ -131,7 +137,7 @@ protected:
     // The lines this thread has put into a control.
     QStringList& heldlines(const QString& control) { return m_held[control]; }
 
-    enum class VersionRead { Read, Short, Oversized, Stopped };
+    enum class VersionRead { Read, Short, Oversized, Silent, Stopped };
     struct VersionReadResult {
         VersionRead status = VersionRead::Stopped;
         QString line;
