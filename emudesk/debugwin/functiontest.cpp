@@ -1,5 +1,6 @@
 #include "emudesk/debugwin/functiontest.h"
 
+#include "link/exchangeend.h"
 #include "link/handshake.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
@@ -80,21 +81,11 @@ void functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
             outcome.stop();
             break;
         }
-        // A lost port ends the read: no pass of "XX" rows is shown for it.
-        if (ex.handshake == HandshakeEnd::PortLost || ex.reply.status == Reply::Status::PortLost) {
-            outcome.lose();
+        // A lost port, an oversized reply or nothing within the bound ends
+        // the read (the continuous one too, rather than wait on without a
+        // word): no pass of "XX" rows is shown for it.
+        if (!meetexchange(outcome, ex, receivecap::large))
             break;
-        }
-        if (ex.reply.status == Reply::Status::Oversized) {
-            outcome.oversize(ex.reply.queued, receivecap::large);
-            break;
-        }
-        // Nothing came within the bound: the board did not answer; the
-        // continuous read ends too rather than wait on without a word.
-        if (ex.silent()) {
-            outcome.silent(ex.boundMs);
-            break;
-        }
         const QByteArray& bytes = ex.reply.bytes;
         if (bytes.size() < 256)
             outcome.shortreply();

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/debugread.h"
 
+#include "link/exchangeend.h"
+
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
@@ -243,20 +245,8 @@ bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int w
         outcome.stop();
         return false;
     }
-    if (exchange.handshake == HandshakeEnd::PortLost || exchange.reply.status == Reply::Status::PortLost) {
-        outcome.lose();
+    if (!meetexchange(outcome, exchange, receivecap))
         return false;
-    }
-    if (exchange.reply.status == Reply::Status::Oversized) {
-        outcome.oversize(exchange.reply.queued, receivecap);
-        return false;
-    }
-    // The bound passed with nothing queued: the board did not answer (a
-    // part of a reply, read after the bound, is a short one).
-    if (exchange.silent()) {
-        outcome.silent(exchange.boundMs);
-        return false;
-    }
     if (exchange.reply.bytes.size() < want)
         outcome.shortreply();
     else

@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/debugread.h"
 #include "emudesk/icelink/icecontrols.h"
+#include "link/exchangeend.h"
 #include "link/icetexts.h"
 #include "link/transferend.h"
 
@@ -378,26 +379,16 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
         // 5.-10. The frame, the answer (100 ticks, then the DTR probe) and
         // whatever is queued.
         const ReadExchange x = normalread(m_rc.link(), ticks, frame, receivecap::large, NormalHandshakeForm::read(), stopped);
-        if (x.handshake == HandshakeEnd::PortLost || x.reply.status == Reply::Status::PortLost) {
-            outcome.lose();
-            break;
-        }
-        // A reply cut by a Stop is no reply; a board that sent nothing
-        // within the bound, or more than a reply holds, ends the read with
-        // its message (a continuous read too: it does not go on without a
-        // word).
-        if (x.handshake == HandshakeEnd::Stopped || stopped()) {
+        // A reply cut by a Stop is no reply; a lost port, a board that sent
+        // nothing within the bound, or more than a reply holds, ends the
+        // read with its message (a continuous read too: it does not go on
+        // without a word).
+        if (x.handshake != HandshakeEnd::PortLost && (x.handshake == HandshakeEnd::Stopped || stopped())) {
             outcome.stop();
             break;
         }
-        if (x.reply.status == Reply::Status::Oversized) {
-            outcome.oversize(x.reply.queued, receivecap::large);
+        if (!meetexchange(outcome, x, receivecap::large))
             break;
-        }
-        if (x.silent()) {
-            outcome.silent(x.boundMs);
-            break;
-        }
         // 11.
         if (x.reply.bytes.size() < entry.used)
             outcome.shortreply();
