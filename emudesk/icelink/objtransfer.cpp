@@ -330,7 +330,7 @@ public:
     TransferEnd run();
 
 private:
-    enum class Step {
+    enum class [[nodiscard]] Step {
         Done,     // sent and answered
         Skipped,  // not sent: a stop was requested
         Stopped,  // sent; the wait ended by the stop request
@@ -372,9 +372,9 @@ private:
     void downloadwords();
     void upload8bit();
     void uploadwords();
-    bool versioncheck(std::atomic<int>& checked);
+    [[nodiscard]] bool versioncheck(std::atomic<int>& checked);
     // A phase of the word-line download; false when the thread must end.
-    bool wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd);
+    [[nodiscard]] bool wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd);
 
     void endsteps();
     // The dump saved to path and shown as saved; nothing is saved when no
@@ -672,8 +672,10 @@ void Transfer::downloadwords()
     m_at = lines.isEmpty() ? 0 : lines.first().address;
     if (erase(sectorerasepacket(Flash::Second, 0)) == Step::Failed)
         return;
-    // Phase 3: the high bytes again, into the second flash.
-    wordphase(lines, recordcommand(Flash::Second, 0), true, 0);
+    // Phase 3: the high bytes again, into the second flash; how it ended
+    // is in the outcome, and nothing follows it here.
+    if (!wordphase(lines, recordcommand(Flash::Second, 0), true, 0))
+        return;
 }
 
 void Transfer::upload8bit()

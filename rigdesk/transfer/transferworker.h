@@ -129,7 +129,7 @@ protected:
     // writeForm: the handshake that drops DTR on every poll (the merge
     // passes), else the read form. An oversized reply is reported and the
     // thread abandoned.
-    BlockRead readblock(const QByteArray& frame, bool writeForm = false);
+    [[nodiscard]] BlockRead readblock(const QByteArray& frame, bool writeForm = false);
 
     // One pass of a read-back (the pass's blocks into dump lines). False
     // when the thread was stopped or must end.
@@ -144,19 +144,19 @@ protected:
         int count = 0;
     };
     // Reads the board version record and shows it on the version window.
-    VersionReadResult readversion();
+    [[nodiscard]] VersionReadResult readversion();
     // The check of the body downloads: the record read, the hardware and
     // circuit comparisons (with compare) and the rewrite of the record
     // when the software version differs. False when the thread must end
     // (the board sent more than a reply can hold).
-    bool bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare);
+    [[nodiscard]] bool bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare);
     // The same frame for any class: `check` makes the messages and the
     // record to write back from the line read.
     enum class VersionOutcome { Checked, Rewritten, Abandon };
-    VersionOutcome checkversion(VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check);
+    [[nodiscard]] VersionOutcome checkversion(VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check);
     // Writes a version record line (EA6 erase, one 0x86 record); false
     // when nothing was written.
-    bool writeversionrecord(const QString& line);
+    [[nodiscard]] bool writeversionrecord(const QString& line);
 
     // A write found the port gone: the end steps report it.
     void portLost();
