@@ -187,6 +187,13 @@ public:
         hasBar = false;
         boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
     }
+    // The transfer lock is off again (the Erase items themselves follow
+    // the chip's kind).
+    bool controlsBack(EndRig& rig) override
+    {
+        return rig.controller.menuEnabled(QStringLiteral("closecom")) && !rig.controller.link().boardcomopen(1)
+            && rig.stopflag(thread) == 1;
+    }
 };
 
 // ---- the RAM test ------------------------------------------------------------------
