@@ -239,7 +239,9 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
         bool stopped = false;
         ctx.view.post(mainwincontrols(runcommand::stop, true));
 
-        // The trace run polls without sleeping: the stop is seen at once.
+        // The trace run polls as the Go run does: a millisecond of the
+        // clock between two looks at the board, so it takes no core while
+        // the target runs.
         std::optional<AfterStopReadBack> readback;
         while (!asked(terminated) && !stopped && f.stoprequest.load() == 0) {
             if (targetstopped(ctx)) {
@@ -248,7 +250,8 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
                 readback->traceread(false);
                 stopped = true;
             } else {
-                std::this_thread::yield();
+                ctx.clock.sleepMs(kRunPollMs);
+                std::this_thread::sleep_for(std::chrono::microseconds(kRunPollPauseUs));
             }
         }
 
