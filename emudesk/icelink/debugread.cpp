@@ -235,8 +235,14 @@ ReadEnd runtrace(IceContext& ctx, const StopFlag& extra)
 
 ReadEnd readendof(const TransferOutcome& outcome)
 {
-    const TransferEnd end = outcome.end();
-    return end == TransferEnd::TimedOut || end == TransferEnd::Oversized ? ReadEnd::Failed : ReadEnd::Ended;
+    switch (outcome.end()) {
+    case TransferEnd::TimedOut:
+        return ReadEnd::Silent;
+    case TransferEnd::Oversized:
+        return ReadEnd::Failed;
+    default:
+        return ReadEnd::Ended;
+    }
 }
 
 bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop)

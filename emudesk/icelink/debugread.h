@@ -50,8 +50,9 @@ struct DebugReadSettings {
 // stop: the read's stop (a Stop that closes the port under the read is a
 // Stop, not a loss).
 bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
-// How a read that went through its end steps ended: Failed for a board that
-// did not answer or sent more than a reply holds.
+// How a read that went through its end steps ended: Silent for a board that
+// did not answer within the read's bound, Failed for one that sent more than
+// a reply holds.
 ReadEnd readendof(const TransferOutcome& outcome);
 
 // The one end of a read-back: the bar full only after a whole read, the

@@ -52,8 +52,9 @@ enum class ReadTeller { Read, Sequence };
 // How a read-back ended.
 enum class ReadEnd {
     Ended,    // through its end steps: the upload commands enabled, the stop flag 1
-    Failed,   // through its end steps, but the board did not answer within the read's bound or
-              // sent more than a reply holds: a sequence that made the read tells it as its failure
+    Silent,   // through its end steps, but the board did not answer within the read's bound
+    Failed,   // through its end steps, but the board sent more than a reply holds: a sequence
+              // that made the read tells it as its own failure
     Abandoned // asked to stop before anything was read (a thread that ends early): no end steps
 };
 

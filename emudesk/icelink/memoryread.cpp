@@ -86,7 +86,9 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop,
         const ReadExchange ex = normalread(ctx.link, ctx.ticks, memorypacket(quint8(memoryblocks(chiptype))),
             receivecap::large, NormalHandshakeForm::read(), stop);
         const bool goon = meetreadreply(outcome, ex, count, receivecap::large, stop);
-        if (goon && ex.reply.ok()) {
+        // What is queued is shown even when the bound passed first: the
+        // bytes that did not come as "--".
+        if (ex.reply.ok()) {
             std::vector<int> image(std::size_t(count), 0);
             std::vector<int> shown(std::size_t(count), -1);
             const int n = qMin(count, int(ex.reply.bytes.size()));

@@ -117,7 +117,9 @@ bool AfterStopReadBack::traceread(bool afterStop)
     Wait wait(m_ctx, [] { return kTraceLimit; }, m_shutdown);
     const ReadStartResult r = afterStop ? starttracereadafterstop(m_ctx, wait.stop()) : starttraceread(m_ctx, wait.stop());
     const bool ended = m_ctx.readback.debugreadended.load() == 1 || m_ctx.readback.tracereadstop.load() == 1;
-    if (wait.hit() || !ended || r.end == ReadEnd::Failed)
+    // The trace read's own bound ends a silent board's read before the
+    // sequence's wait: that is a failure of the read-back all the same.
+    if (wait.hit() || !ended || r.end == ReadEnd::Failed || r.end == ReadEnd::Silent)
         return failWait(m_texts.trace);
     return false;
 }

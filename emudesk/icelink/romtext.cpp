@@ -156,7 +156,7 @@ bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown)
     // The read ends by the one end of a transfer; a board that answered
     // nothing or too much is told there, under the read's own name.
     const ReadStartResult r = startmemoryupload(ctx, chiptype, stop);
-    if (r.end == ReadEnd::Failed)
+    if (r.end == ReadEnd::Failed || r.end == ReadEnd::Silent)
         return false;
     const bool ended = ctx.readback.memoryreadended.load() == 1 || ctx.readback.memoryreadstop.load() == 1;
     if ((limit || !ended) && !closing()) {

@@ -379,21 +379,23 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
         // 5.-10. The frame, the answer (100 ticks, then the DTR probe) and
         // whatever is queued.
         const ReadExchange x = normalread(m_rc.link(), ticks, frame, receivecap::large, NormalHandshakeForm::read(), stopped);
-        // A reply cut by a Stop is no reply; a lost port, a board that sent
-        // nothing within the bound, or more than a reply holds, ends the
-        // read with its message (a continuous read too: it does not go on
-        // without a word).
+        // 10.-11. Whatever is queued is stored and listed, even after a stop
+        // or the bound (a byte that did not come as "--").
+        if (x.handshake != HandshakeEnd::PortLost && x.reply.ok()) {
+            store(entry, x.reply.bytes, fullbytes, listing);
+            listing = false;
+        }
+        // A stop ends the read; a lost port, a board that sent nothing
+        // within the bound, or more than a reply holds, ends it with its
+        // message (a continuous read too: it does not go on without a word).
         if (x.handshake != HandshakeEnd::PortLost && (x.handshake == HandshakeEnd::Stopped || stopped())) {
             outcome.stop();
             break;
         }
         if (!meetexchange(outcome, x, receivecap::large))
             break;
-        // 11.
         if (x.reply.bytes.size() < entry.used)
             outcome.shortreply();
-        store(entry, x.reply.bytes, fullbytes, listing);
-        listing = false;
         // 12.
         if (!runstop())
             ++passcount;
@@ -457,7 +459,9 @@ LcdReader::Outcome LcdReader::endsteps(const LcdReadEntry& entry, Kind kind, con
             m_active = false;
         });
     endtransfer(outcome, words, steps);
-    return end == TransferEnd::TimedOut || end == TransferEnd::Oversized ? Outcome::Failed : Outcome::Ended;
+    // A silent board's read has its "--" lines; the after-stop read-back
+    // judges it by its own bound. Too much is a failure of the read.
+    return end == TransferEnd::Oversized ? Outcome::Failed : Outcome::Ended;
 }
 
 QString LcdReader::lcdreadcommand(Kind kind)

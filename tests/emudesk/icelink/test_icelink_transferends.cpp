@@ -195,6 +195,9 @@ private slots:
         korvan::test::FastClock fast;
         const bool silent = korvan::test::silent(how);
         Rig r(BoardMode::Download, silent ? &fast : nullptr);
+        // Until the Stop, time stands still: no bound passes first.
+        if (how == How::StopSilent)
+            r.clock.setFrozen(true);
         k->prepare(r);
         int lostAt = 0;
         const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
@@ -207,6 +210,7 @@ private slots:
         if (how == How::StopSilent) {
             QVERIFY(korvan::test::waitUntil([&] { return !r.board->frames().isEmpty(); }));
             k->stop(r);
+            r.clock.setFrozen(false);
         }
         QVERIFY(korvan::test::waitUntil([&] { return k->done(r); }));
         if (silent)

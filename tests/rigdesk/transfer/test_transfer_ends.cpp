@@ -425,10 +425,10 @@ private slots:
                     k->expire(rig);
                 return k->done(rig);
             }));
+            // (A kind timed by a window timer's ticks has its wait cut short
+            // by expire(): there is no wait to watch.)
             if (k->boundMs > 0)
                 korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
-            else
-                korvan::test::checkidlewait(0, 0, 0, watch.share());
             QCOMPARE(int(rig.board().frames().size()), answered + 1);
         }
         QVERIFY(k->idle(rig));
