@@ -142,24 +142,20 @@ QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
                     return error(QStringLiteral("a RAM address in hex or off"));
             }
             f.flipRam = a;
-        } else if (which == QLatin1String("silent")) {
+        } else if (which == QLatin1String("silent") || which == QLatin1String("die")) {
             int n = -1;
             if (w[2] != QLatin1String("off")) {
                 n = w[2].toInt(&ok);
                 if (!ok || n < 0)
                     return error(QStringLiteral("a frame count or off"));
             }
-            f.silentAfter = n;
-            if (n < 0)
-                f.noAnswer = false;
-        } else if (which == QLatin1String("die")) {
-            int n = -1;
-            if (w[2] != QLatin1String("off")) {
-                n = w[2].toInt(&ok);
-                if (!ok || n < 0)
-                    return error(QStringLiteral("a frame count or off"));
+            if (which == QLatin1String("die")) {
+                f.dieAfter = n;
+            } else {
+                f.silentAfter = n;
+                if (n < 0)
+                    f.noAnswer = false;
             }
-            f.dieAfter = n;
         } else {
             return error(QStringLiteral("unknown fault ") + which);
         }
