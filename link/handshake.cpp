@@ -18,7 +18,20 @@ void spinPause(int microseconds)
         std::this_thread::yield();
 }
 
-constexpr int kFastPolls = 1000;
+// The polls a wait makes before it sleeps between them: a board that
+// answers at once (the simulated ones, a board whose answer is on its way)
+// is seen without a sleep; a silent one costs a poll a millisecond.
+constexpr int kFastPolls = 16;
+
+// Between two polls: a yield for the first few, then a millisecond's
+// sleep on the clock that times the wait (a test's ManualClock moves on).
+void betweenpolls(korvan::Clock& clock, int& polls)
+{
+    if (++polls <= kFastPolls)
+        std::this_thread::yield();
+    else
+        clock.sleepMs(1);
+}
 
 bool stopRequested(const StopFlag& stop)
 {
@@ -31,7 +44,9 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
 {
     ticks.setTimerOn(true);
     ticks.zero(form.counter);
+    const int limit = form.limitTicks > 0 ? form.limitTicks : NormalHandshakeForm::read().limitTicks;
     bool seen = false;
+    int polls = 0;
     for (;;) {
         if (stopRequested(stop))
             return HandshakeEnd::Stopped;
@@ -49,7 +64,7 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
             port->setDtr(false);
             return HandshakeEnd::Answered;
         }
-        if (form.limitTicks > 0 && ticks.counter(form.counter) >= form.limitTicks) {
+        if (ticks.counter(form.counter) >= limit) {
             ticks.zero(form.counter);
             link.pulsedtr();
             return HandshakeEnd::Limit;
@@ -57,17 +72,16 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
         if (form.dtrLowEveryPoll)
             port->setDtr(false);
         if (form.paced)
-            link.clock().sleepMs(1);
+            ticks.clock().sleepMs(1);
+        else
+            betweenpolls(ticks.clock(), polls);
     }
 }
 
-HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const StopFlag& stop,
-    const std::optional<TickLimit>& limit)
+HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const WaitBound& bound, const StopFlag& stop)
 {
-    if (limit && limit->ticks) {
-        limit->ticks->setTimerOn(true);
-        limit->ticks->zero(limit->counter);
-    }
+    korvan::Clock& clock = link.clock();
+    const qint64 until = clock.nowMs() + bound.ms();
     bool seen = false;
     int polls = 0;
     for (;;) {
@@ -86,18 +100,9 @@ HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const
             port->setDtr(false);
         if (done)
             return HandshakeEnd::Answered;
-        if (limit && limit->ticks && limit->limit > 0 && limit->ticks->counter(limit->counter) >= limit->limit) {
-            limit->ticks->zero(limit->counter);
+        if (clock.nowMs() >= until)
             return HandshakeEnd::Limit;
-        }
-        // No sleep: the board's answer is seen at once. A yield keeps a
-        // silent board from starving the thread that will press Stop. A
-        // bounded wait whose board stays silent for a while sleeps 1 ms a
-        // poll, so its clock (a test's ManualClock too) moves on.
-        if (limit && limit->ticks && ++polls > kFastPolls)
-            link.clock().sleepMs(1);
-        else
-            std::this_thread::yield();
+        betweenpolls(clock, polls);
     }
 }
 
@@ -132,7 +137,9 @@ ReadExchange normalread(PortLink& link, IceTicks& ticks, const QByteArray& frame
     if (!port)
         return result;
     port->purgeInput();
-    writeframe(link, frame);
+    result.boundMs = form.limitTicks * IceTicks::kTickMs;
+    // A frame that did not go out is met as a silent board (or a lost port).
+    (void)writeframe(link, frame);
     result.handshake = normalhandshake(link, ticks, form, stop);
     if (result.handshake != HandshakeEnd::PortLost)
         result.reply = readreply(link, receivecap);
@@ -140,15 +147,17 @@ ReadExchange normalread(PortLink& link, IceTicks& ticks, const QByteArray& frame
 }
 
 ReadExchange downloadread(PortLink& link, const QByteArray& frame, int receivecap, DownloadHandshakeForm form,
-    const StopFlag& stop, const std::optional<TickLimit>& limit)
+    const StopFlag& stop)
 {
     ReadExchange result;
     const std::shared_ptr<SerialPort> port = link.port();
     if (!port)
         return result;
     port->purgeInput();
-    writeframe(link, frame);
-    result.handshake = downloadhandshake(link, form, stop, limit);
+    const WaitBound bound = WaitBound::reply(frame);
+    result.boundMs = bound.ms();
+    (void)writeframe(link, frame);
+    result.handshake = downloadhandshake(link, form, bound, stop);
     if (result.handshake != HandshakeEnd::PortLost)
         result.reply = readreply(link, receivecap);
     return result;
@@ -161,12 +170,11 @@ HandshakeEnd sendbreakpointframe(PortLink& link, IceTicks& ticks, const QByteArr
     return normalhandshake(link, ticks, NormalHandshakeForm::breakpoint(), stop);
 }
 
-HandshakeEnd sendrecordframe(PortLink& link, const QByteArray& frame, const StopFlag& stop,
-    const std::optional<TickLimit>& limit)
+HandshakeEnd sendrecordframe(PortLink& link, const QByteArray& frame, const StopFlag& stop)
 {
     if (!writeframe(link, frame) && !link.port())
         return HandshakeEnd::PortLost;
-    return downloadhandshake(link, DownloadHandshakeForm::Write, stop, limit);
+    return downloadhandshake(link, DownloadHandshakeForm::Write, WaitBound::written(frame), stop);
 }
 
 } // namespace emudesk

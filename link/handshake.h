@@ -7,16 +7,19 @@
 // A frame is written whole in one write; a read frame is preceded by a purge
 // of the input queue, the other frames are not.
 //
-// Every wait polls the modem status and ends by the answer, by its tick
-// limit (counted on an IceTicks counter), by the caller's stop flag, or when
-// the port is gone (closed by another thread, or its device vanished).
+// Every wait polls the modem status and ends by the answer, by its bound
+// (link/waitbound.h: an IceTicks counter in normal mode, the link's clock in
+// download mode), by the caller's stop flag, or when the port is gone
+// (closed by another thread, or its device vanished). No wait takes a core:
+// after a few quick polls (a board that answers at once is seen at once)
+// every poll sleeps a millisecond on the clock.
 #include "link/icetick.h"
 #include "link/portlink.h"
+#include "link/waitbound.h"
 
 #include <QByteArray>
 
 #include <functional>
-#include <optional>
 
 namespace emudesk {
 
@@ -28,9 +31,9 @@ constexpr int codeUpload = 16384;    // body read-back blocks
 constexpr int large = 65535;         // LCD RAM, data memory, trace memory, other reads
 } // namespace receivecap
 
-enum class HandshakeEnd {
+enum class [[nodiscard]] HandshakeEnd {
     Answered, // the answer line rose and fell
-    Limit,    // the tick limit was reached (a normal handshake then sent the DTR probe)
+    Limit,    // the bound passed first (a normal handshake then sent the DTR probe)
     Stopped,  // the caller's stop flag was set
     PortLost  // the modem status could not be read: the port is closed or gone
 };
@@ -40,7 +43,7 @@ using StopFlag = std::function<bool()>;
 
 // The members of the normal-mode handshake family.
 struct NormalHandshakeForm {
-    int limitTicks = 100;                        // 0 = no limit
+    int limitTicks = 100;                        // the bound, in ticks
     int counter = IceTicks::HandshakeCounter;    // the counter that times it
     bool dtrLowEveryPoll = false;                // drop DTR at the end of every poll
     bool paced = true;                           // short pause and 1 ms sleep per poll
@@ -48,11 +51,19 @@ struct NormalHandshakeForm {
     // Debug block, register area, LCD RAM, data memory (and the OTP-mode
     // handshake with its own counter): 100 ticks, then the DTR probe.
     static NormalHandshakeForm read() { return {}; }
+    // A read bound by the reply its frame asks for (link/waitbound.h).
+    static NormalHandshakeForm reply(const QByteArray& readframe)
+    {
+        return {WaitBound::reply(readframe).ticks(), IceTicks::HandshakeCounter, false, true};
+    }
     // A breakpoint slot: 20 ticks, then the DTR probe.
     static NormalHandshakeForm breakpoint() { return {20, IceTicks::HandshakeCounter, false, true}; }
-    // Trace memory: no limit (only the stop flag ends it), DTR dropped after
-    // every poll, no pause.
-    static NormalHandshakeForm trace() { return {0, IceTicks::HandshakeCounter, true, false}; }
+    // Trace memory: bound by the reply the frame asks for, DTR dropped
+    // after every poll, no pause within a poll.
+    static NormalHandshakeForm trace(const QByteArray& readframe)
+    {
+        return {WaitBound::reply(readframe).ticks(), IceTicks::HandshakeCounter, true, false};
+    }
 };
 
 // `normalhandshake`: switches the tick timer on, zeroes the form's counter
@@ -65,19 +76,12 @@ enum class DownloadHandshakeForm {
     Write // after records, flash command packets and the high-byte reads: DTR dropped every poll
 };
 
-// An optional bound for a download-mode handshake, which has none of its own.
-struct TickLimit {
-    IceTicks* ticks = nullptr;
-    int counter = IceTicks::HandshakeCounter;
-    int limit = 100;
-};
+// `downloadhandshake`: waits for the DSR answer within the bound, timed on
+// the link's clock.
+HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const WaitBound& bound,
+    const StopFlag& stop = {});
 
-// `downloadhandshake`: waits for the DSR answer, polling without sleeping.
-// Without a limit only the stop flag (or a lost port) ends a silent board.
-HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const StopFlag& stop = {},
-    const std::optional<TickLimit>& limit = std::nullopt);
-
-struct Reply {
+struct [[nodiscard]] Reply {
     enum class Status {
         Ok,        // the queued bytes were read (possibly none, possibly fewer than asked)
         Oversized, // more than the cap was queued: the input was purged, nothing read
@@ -92,29 +96,32 @@ struct Reply {
 
 // Reads a reply: the queued count, compared with the cap (above it the input
 // is purged and the read given up), then exactly that many bytes.
-Reply readreply(PortLink& link, int receivecap);
+[[nodiscard]] Reply readreply(PortLink& link, int receivecap);
 
 // A whole read: purge, the read frame, the handshake, the reply. The reply is
 // read however the handshake ended (the readers go on with whatever is
 // queued), except when the port is lost.
-struct ReadExchange {
+// The bound of a download read is that of the reply its frame asks for.
+struct [[nodiscard]] ReadExchange {
     HandshakeEnd handshake = HandshakeEnd::PortLost;
     Reply reply;
+    int boundMs = 0; // how long the board was given
+
+    // The board let the bound pass and sent nothing: it did not answer.
+    bool silent() const { return handshake == HandshakeEnd::Limit && reply.ok() && reply.bytes.isEmpty(); }
 };
 ReadExchange normalread(PortLink& link, IceTicks& ticks, const QByteArray& frame, int receivecap,
     const NormalHandshakeForm& form = NormalHandshakeForm::read(), const StopFlag& stop = {});
 ReadExchange downloadread(PortLink& link, const QByteArray& frame, int receivecap,
-    DownloadHandshakeForm form = DownloadHandshakeForm::Read, const StopFlag& stop = {},
-    const std::optional<TickLimit>& limit = std::nullopt);
+    DownloadHandshakeForm form = DownloadHandshakeForm::Read, const StopFlag& stop = {});
 
 // Writes a frame in one write, without a purge. False when no port is open
 // or the write failed.
-bool writeframe(PortLink& link, const QByteArray& frame);
+[[nodiscard]] bool writeframe(PortLink& link, const QByteArray& frame);
 
 // A breakpoint frame and its 20-tick handshake.
 HandshakeEnd sendbreakpointframe(PortLink& link, IceTicks& ticks, const QByteArray& frame, const StopFlag& stop = {});
-// A record frame and its write-form download handshake.
-HandshakeEnd sendrecordframe(PortLink& link, const QByteArray& frame, const StopFlag& stop = {},
-    const std::optional<TickLimit>& limit = std::nullopt);
+// A record frame and its write-form download handshake, bound by the frame.
+HandshakeEnd sendrecordframe(PortLink& link, const QByteArray& frame, const StopFlag& stop = {});
 
 } // namespace emudesk

@@ -56,6 +56,12 @@ void TransferOutcome::timeout(const QString& text, const QString& caption)
     }
 }
 
+void TransferOutcome::silent(int boundMs)
+{
+    if (first(TransferEnd::TimedOut))
+        m_boundMs = boundMs;
+}
+
 void TransferOutcome::oversize(int queued, int cap)
 {
     if (first(TransferEnd::Oversized)) {
@@ -106,8 +112,24 @@ TransferMessage transferendmessage(const TransferOutcome& o, const TransferWords
                                  "the transfer has ended.\n please check the board and repush the button again")
                       .arg(o.queued())
                       .arg(o.cap())};
-    case TransferEnd::Refused:
     case TransferEnd::TimedOut:
+        if (o.text().isEmpty()) {
+            QString where;
+            if (o.total() > 0)
+                where = QStringLiteral(" after %1 of %2").arg(o.done()).arg(units(o.total(), w.unit));
+            QString what;
+            if (w.writes)
+                what = QStringLiteral("\n what the board holds now is not whole: send it again.");
+            else if (o.done() > 0)
+                what = QStringLiteral("\n only what came before is shown.");
+            return {kReplyCaption, head
+                    + QStringLiteral("the board did not answer within %1 s%2; the transfer has ended.")
+                          .arg(QString::number(o.boundMs() / 1000.0, 'f', 1), where)
+                    + what
+                    + QStringLiteral("\n please check the board and its mode switch, and repush the button again")};
+        }
+        [[fallthrough]];
+    case TransferEnd::Refused:
         return {o.caption().isEmpty() ? kReplyCaption : o.caption(), o.text()};
     }
     return {};

@@ -53,6 +53,8 @@ public:
     // A refusal or a time-out in the transfer's own words.
     void refuse(const QString& text, const QString& caption = QString());
     void timeout(const QString& text, const QString& caption = QString());
+    // The board did not answer within boundMs: told in the command's words.
+    void silent(int boundMs);
     void oversize(int queued, int cap);
     // A reply with fewer bytes than asked (the transfer goes on).
     void shortreply() { ++m_short; }
@@ -71,6 +73,7 @@ public:
     int shortreplies() const { return m_short; }
     int queued() const { return m_queued; }
     int cap() const { return m_cap; }
+    int boundMs() const { return m_boundMs; }
     QString at() const { return m_at; }
     QString text() const { return m_text; }
     QString caption() const { return m_caption; }
@@ -84,6 +87,7 @@ private:
     int m_done = 0;
     int m_queued = 0;
     int m_cap = 0;
+    int m_boundMs = 0;
     QString m_at;
     QString m_text;
     QString m_caption;

@@ -1,5 +1,7 @@
 #include "emudesk/debugwin/functiontest.h"
 
+#include "link/exchangeend.h"
+#include "link/handshake.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
 #include "link/transferend.h"
@@ -41,11 +43,12 @@ template <typename T> void call(const std::function<void(T)>& f, T value)
 }
 } // namespace
 
-bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
+void functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
     const FunctionReadView& view, const StopFlag& terminated)
 {
     korvan::Clock& clock = link.clock();
     auto isTerminated = [&terminated] { return terminated && terminated(); };
+    call(view.untell);
     call<int>(view.progress, 5);
     call(view.clearRows);
     int blocknumber = 0;
@@ -64,27 +67,25 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
             progressstep = 5;
             call<int>(view.progress, 5);
         }
-        // The single read waits for its answer as long as it takes; the
-        // continuous read gives up after 100 ticks and probes the mode.
-        NormalHandshakeForm form = NormalHandshakeForm::read();
-        if (state.continuousstop.load() != 0)
-            form.limitTicks = 0;
+        // The single read waits for the bound of its reply; the continuous
+        // read gives up after 100 ticks and probes the mode.
+        const QByteArray frame = functionreadframe(blocknumber);
+        const NormalHandshakeForm form =
+            state.continuousstop.load() != 0 ? NormalHandshakeForm::reply(frame) : NormalHandshakeForm::read();
         state.readtimeoutticks = 0;
         const StopFlag stop = [&state, &isTerminated] { return state.idle() || isTerminated(); };
-        const ReadExchange ex = normalread(link, ticks, functionreadframe(blocknumber), receivecap::large, form, stop);
-        if (ex.reply.status == Reply::Status::Oversized)
-            return false;
+        const ReadExchange ex = normalread(link, ticks, frame, receivecap::large, form, stop);
         // A read cut short by Stop has no reply: the rows of the last whole
         // pass stay (shown again at the end) instead of a pass of "XX".
         if (ex.handshake == HandshakeEnd::Stopped || state.idle() || isTerminated()) {
             outcome.stop();
             break;
         }
-        // A lost port ends the read: no pass of "XX" rows is shown for it.
-        if (ex.handshake == HandshakeEnd::PortLost || ex.reply.status == Reply::Status::PortLost) {
-            outcome.lose();
+        // A lost port, an oversized reply or nothing within the bound ends
+        // the read (the continuous one too, rather than wait on without a
+        // word): no pass of "XX" rows is shown for it.
+        if (!meetexchange(outcome, ex, receivecap::large))
             break;
-        }
         const QByteArray& bytes = ex.reply.bytes;
         if (bytes.size() < 256)
             outcome.shortreply();
@@ -101,8 +102,8 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
         ++progressstep;
         call<int>(view.progress, progressstep * 5);
     }
-    // A continuous read ends only by its Stop; a single read that ends
-    // before its pass went through was stopped.
+    // A continuous read ends by its Stop (or its board's failure); a single
+    // read that ends before its pass went through was stopped.
     if (blocknumber < 1)
         outcome.stop();
 
@@ -119,7 +120,6 @@ bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, T
             call<const QStringList&>(view.finished, shown);
         });
     endtransfer(outcome, words, steps);
-    return true;
 }
 
 } // namespace emudesk

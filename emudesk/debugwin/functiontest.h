@@ -45,14 +45,18 @@ struct FunctionReadView {
     // Why a read ended early (a lost port, a short reply), for the error
     // window; never called after a whole read or a Stop.
     std::function<void(const QString&)> tell;
+    // The error window emptied as a read starts: an earlier read's error
+    // does not stand beside a good one.
+    std::function<void()> untell;
 };
 
 // `functionupthread`'s body: reads until the stop flags or terminate end it.
 // It ends by the one end of a transfer: the bar fills only after a whole
 // single read; a Stop (the continuous read's own end) leaves it where the
 // read got.
-// Returns false when it ended at once on an oversized reply.
-bool functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
+// A silent board ends either read within the bound of its reply; a reply
+// above the receive cap ends it at once; both with their message.
+void functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
     const FunctionReadView& view, const StopFlag& terminated);
 
 } // namespace emudesk

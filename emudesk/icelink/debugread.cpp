@@ -1,5 +1,7 @@
 #include "emudesk/icelink/debugread.h"
 
+#include "link/exchangeend.h"
+
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
@@ -82,6 +84,10 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
     ReadTeller teller)
 {
     const StopFlag stop = [&ctx, &extra] { return ctx.readback.debugreadstop.load() == 1 || asked(extra); };
+    // The window's own read starts on an empty error window: an error of an
+    // earlier read does not stand beside a good one.
+    if (teller == ReadTeller::Read)
+        ctx.errors.clearIceErrors();
     ctx.view.post({progress(5), UiChange::setLines(win(), readdebugctl::debugreadedit, {}),
         UiChange::setLines(win(), readdebugctl::debugreadeditbox, {}), UiChange::front(win(), readdebugctl::debugreadeditbox)});
 
@@ -92,8 +98,6 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
     } else {
         const ReadExchange block = normalread(ctx.link, ctx.ticks, debugblockpacket(), receivecap::debugArea,
             NormalHandshakeForm::read(), stop);
-        if (block.reply.status == Reply::Status::Oversized)
-            return ReadEnd::Oversized;
         if (block.reply.ok())
             storeDebugBlock(ctx, block.reply.bytes);
         const bool goon = meetreadreply(outcome, block, ReadBackImages::kDebugBlockSize, receivecap::debugArea, stop);
@@ -105,8 +109,6 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
                 ctx.view.post({progress(5), UiChange::front(win(), readdebugctl::debugreadeditbox)});
                 const ReadExchange area = normalread(ctx.link, ctx.ticks, registerareapacket(s.bodytype1mode),
                     receivecap::debugArea, NormalHandshakeForm::read(), stop);
-                if (area.reply.status == Reply::Status::Oversized)
-                    return ReadEnd::Oversized;
                 if (area.reply.ok())
                     storeRegisterArea(ctx, s, area.reply.bytes);
                 meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
@@ -123,7 +125,7 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
             ctx.readback.debugreadstop = 1;
             unlockdebugupload(ctx);
         });
-    return ReadEnd::Ended;
+    return readendof(outcome);
 }
 
 // The starters' first steps: the page to the front and the port. False
@@ -226,10 +228,22 @@ ReadEnd runtrace(IceContext& ctx, const StopFlag& extra)
     ctx.view.post(UiChange::setLines(win(), readdebugctl::tracereadedit, {}));
     ctx.readback.tracereadstop = 0;
     ctx.ticks.setTimerOn(true);
-    return ctx.trace->readtrace(extra, ReadTeller::Sequence) ? ReadEnd::Ended : ReadEnd::Oversized;
+    return ctx.trace->readtrace(extra, ReadTeller::Sequence);
 }
 
 } // namespace
+
+ReadEnd readendof(const TransferOutcome& outcome)
+{
+    switch (outcome.end()) {
+    case TransferEnd::TimedOut:
+        return ReadEnd::Silent;
+    case TransferEnd::Oversized:
+        return ReadEnd::Failed;
+    default:
+        return ReadEnd::Ended;
+    }
+}
 
 bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop)
 {
@@ -237,14 +251,8 @@ bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int w
         outcome.stop();
         return false;
     }
-    if (exchange.handshake == HandshakeEnd::PortLost || exchange.reply.status == Reply::Status::PortLost) {
-        outcome.lose();
+    if (!meetexchange(outcome, exchange, receivecap))
         return false;
-    }
-    if (exchange.reply.status == Reply::Status::Oversized) {
-        outcome.oversize(exchange.reply.queued, receivecap);
-        return false;
-    }
     if (exchange.reply.bytes.size() < want)
         outcome.shortreply();
     else

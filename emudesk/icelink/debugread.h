@@ -42,11 +42,6 @@ struct DebugReadSettings {
     bool fsrseriesfalse = false; // a 4-bit body stores low nibbles only
 };
 
-enum class ReadEnd {
-    Ended,     // the end steps ran: the upload commands enabled, the stop flag 1
-    Oversized, // a reply above the receive cap: purged, the read ended at once without its end steps
-    Abandoned  // asked to stop before anything was read (a thread that ends early): no end steps
-};
 
 // What one read exchange of `want` bytes tells its read's outcome: a lost
 // port, a reply above the receive cap, a Stop (what is queued after it is
@@ -55,6 +50,10 @@ enum class ReadEnd {
 // stop: the read's stop (a Stop that closes the port under the read is a
 // Stop, not a loss).
 bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
+// How a read that went through its end steps ended: Silent for a board that
+// did not answer within the read's bound, Failed for one that sent more than
+// a reply holds.
+ReadEnd readendof(const TransferOutcome& outcome);
 
 // The one end of a read-back: the bar full only after a whole read, the
 // error window told why any other end came (nothing after a Stop), and

@@ -106,7 +106,9 @@ void sendstop(IceContext& ctx, AfterStopReadBack& readback, const RunRequest& re
     readback.takelcdline(request.lcdrunoption);
     ctx.link.ensureiceport();
     ctx.link.pulsedtr();
-    writeframe(ctx.link, runpacket(runop::stop));
+    // A run frame has no answer of its own: one that did not go out is met by
+    // the wait for the target's stop, which finds the same port and tells it.
+    (void)writeframe(ctx.link, runpacket(runop::stop));
 }
 
 // The end of a run after its read-back: Stop off, the controls of the lock
@@ -159,7 +161,9 @@ void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& termin
         f.gothreadrunning = 1;
         ctx.view.post(lockicecommandcontrols(IceAction::Go, request.cmode));
 
-        writeframe(ctx.link, runpacket(runop::go));
+        // A run frame has no answer of its own: one that did not go out is met by
+        // the wait for the target's stop, which finds the same port and tells it.
+        (void)writeframe(ctx.link, runpacket(runop::go));
         startlcddisplay(ctx, request);
         bool stopped = false;
         f.debugreadfailed = 0;
@@ -228,12 +232,16 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
         f.stoprequest = 0;
         f.tracerunning = 1;
 
-        writeframe(ctx.link, runpacket(tracegoop(request.traceoption)));
+        // A run frame has no answer of its own: one that did not go out is met by
+        // the wait for the target's stop, which finds the same port and tells it.
+        (void)writeframe(ctx.link, runpacket(tracegoop(request.traceoption)));
         startlcddisplay(ctx, request);
         bool stopped = false;
         ctx.view.post(mainwincontrols(runcommand::stop, true));
 
-        // The trace run polls without sleeping: the stop is seen at once.
+        // The trace run polls as the Go run does: a millisecond of the
+        // clock between two looks at the board, so it takes no core while
+        // the target runs.
         std::optional<AfterStopReadBack> readback;
         while (!asked(terminated) && !stopped && f.stoprequest.load() == 0) {
             if (targetstopped(ctx)) {
@@ -242,7 +250,8 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
                 readback->traceread(false);
                 stopped = true;
             } else {
-                std::this_thread::yield();
+                ctx.clock.sleepMs(kRunPollMs);
+                std::this_thread::sleep_for(std::chrono::microseconds(kRunPollPauseUs));
             }
         }
 

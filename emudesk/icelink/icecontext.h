@@ -49,10 +49,19 @@ public:
 // own words.
 enum class ReadTeller { Read, Sequence };
 
+// How a read-back ended.
+enum class ReadEnd {
+    Ended,    // through its end steps: the upload commands enabled, the stop flag 1
+    Silent,   // through its end steps, but the board did not answer within the read's bound
+    Failed,   // through its end steps, but the board sent more than a reply holds: a sequence
+              // that made the read tells it as its own failure
+    Abandoned // asked to stop before anything was read (a thread that ends early): no end steps
+};
+
 class TraceReading {
 public:
     virtual ~TraceReading() = default;
-    virtual bool readtrace(const StopFlag& stop, ReadTeller teller) = 0;
+    virtual ReadEnd readtrace(const StopFlag& stop, ReadTeller teller) = 0;
 };
 
 struct IceContext {

@@ -69,6 +69,10 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop,
 {
     const int count = memorybytes(chiptype);
     ctx.readback.memoryreadwaitlimit = chiptype == 10 ? 1000 : 500;
+    // The window's own read starts on an empty error window: an error of an
+    // earlier read does not stand beside a good one.
+    if (teller == ReadTeller::Read)
+        ctx.errors.clearIceErrors();
     ctx.view.post({progress(5), UiChange::setLines(win(), readmemoryctl::memoryreadedit, {}),
         UiChange::setLines(win(), readmemoryctl::memoryreadeditbox, {}),
         UiChange::front(win(), readmemoryctl::memoryreadeditbox)});
@@ -81,8 +85,9 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop,
         made = true;
         const ReadExchange ex = normalread(ctx.link, ctx.ticks, memorypacket(quint8(memoryblocks(chiptype))),
             receivecap::large, NormalHandshakeForm::read(), stop);
-        if (ex.reply.status == Reply::Status::Oversized)
-            return ReadEnd::Oversized;
+        const bool goon = meetreadreply(outcome, ex, count, receivecap::large, stop);
+        // What is queued is shown even when the bound passed first: the
+        // bytes that did not come as "--".
         if (ex.reply.ok()) {
             std::vector<int> image(std::size_t(count), 0);
             std::vector<int> shown(std::size_t(count), -1);
@@ -93,8 +98,9 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop,
             ctx.view.post({UiChange::appendLines(win(), readmemoryctl::memoryreadeditbox, dumplines(shown, QStringLiteral("00 "), 0)),
                 UiChange::setText(win(), readmemoryctl::readmemoryuplabel, dumplabel(count))});
         }
-        meetreadreply(outcome, ex, count, receivecap::large, stop);
-        ctx.view.post(progress(30));
+        // A read that ended early leaves its bar where it was.
+        if (goon)
+            ctx.view.post(progress(30));
     } else {
         outcome.stop();
     }
@@ -108,7 +114,7 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop,
             ctx.readback.memoryreadstop = 1;
             enablememoryupload(ctx);
         });
-    return ReadEnd::Ended;
+    return readendof(outcome);
 }
 
 StartCheck memorystartchecks(IceContext& ctx)

@@ -330,7 +330,7 @@ public:
     TransferEnd run();
 
 private:
-    enum class Step {
+    enum class [[nodiscard]] Step {
         Done,     // sent and answered
         Skipped,  // not sent: a stop was requested
         Stopped,  // sent; the wait ended by the stop request
@@ -358,6 +358,8 @@ private:
     void lcdhandover();
     // The port went away: the transfer ends lost.
     Step lost();
+    // The board let the bound of a wait pass: the transfer ends as timed out.
+    Step silent(int boundMs);
     // A frame was not sent, or its wait ended, by a stop request.
     Step halted(Step step);
     Step erase(const QByteArray& packet);
@@ -370,9 +372,9 @@ private:
     void downloadwords();
     void upload8bit();
     void uploadwords();
-    bool versioncheck(std::atomic<int>& checked);
+    [[nodiscard]] bool versioncheck(std::atomic<int>& checked);
     // A phase of the word-line download; false when the thread must end.
-    bool wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd);
+    [[nodiscard]] bool wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd);
 
     void endsteps();
     // The dump saved to path and shown as saved; nothing is saved when no
@@ -415,6 +417,12 @@ Transfer::Step Transfer::lost()
     return Step::Failed;
 }
 
+Transfer::Step Transfer::silent(int boundMs)
+{
+    m_outcome.silent(boundMs);
+    return Step::Failed;
+}
+
 Transfer::Step Transfer::halted(Step step)
 {
     m_outcome.stop();
@@ -431,10 +439,12 @@ Transfer::Step Transfer::erase(const QByteArray& packet)
     // The board erases while the delay runs; the answer comes after it.
     while (m_ctx.state.settle.waiting() && !stopped())
         m_ice.clock.sleepMs(1);
-    switch (downloadhandshake(m_ice.link, DownloadHandshakeForm::Write, stopflag())) {
+    const WaitBound bound = WaitBound::erase(packet);
+    switch (downloadhandshake(m_ice.link, DownloadHandshakeForm::Write, bound, stopflag())) {
     case HandshakeEnd::Answered:
-    case HandshakeEnd::Limit:
         return Step::Done;
+    case HandshakeEnd::Limit:
+        return silent(bound.ms());
     case HandshakeEnd::Stopped:
         return halted(Step::Stopped);
     case HandshakeEnd::PortLost:
@@ -449,9 +459,10 @@ Transfer::Step Transfer::record(const QByteArray& frame)
         return halted(Step::Skipped);
     switch (sendrecordframe(m_ice.link, frame, stopflag())) {
     case HandshakeEnd::Answered:
-    case HandshakeEnd::Limit:
         m_outcome.addDone();
         return Step::Done;
+    case HandshakeEnd::Limit:
+        return silent(WaitBound::written(frame).ms());
     case HandshakeEnd::Stopped:
         return halted(Step::Stopped);
     case HandshakeEnd::PortLost:
@@ -470,10 +481,14 @@ Transfer::Step Transfer::read(const QByteArray& frame, DownloadHandshakeForm for
     port->purgeInput();
     if (raiseRts)
         port->setRts(true);
-    writeframe(m_ice.link, frame);
-    const HandshakeEnd end = downloadhandshake(m_ice.link, form, stopflag());
+    if (!writeframe(m_ice.link, frame) && !m_ice.link.port())
+        return lost();
+    const WaitBound bound = WaitBound::reply(frame);
+    const HandshakeEnd end = downloadhandshake(m_ice.link, form, bound, stopflag());
     if (end == HandshakeEnd::PortLost)
         return lost();
+    if (end == HandshakeEnd::Limit)
+        return silent(bound.ms());
     const int cap = frame.at(0) == char(readop::versionRecord) ? receivecap::versionRecord : receivecap::codeUpload;
     const Reply r = readreply(m_ice.link, cap);
     if (r.status == Reply::Status::Oversized) {
@@ -657,8 +672,10 @@ void Transfer::downloadwords()
     m_at = lines.isEmpty() ? 0 : lines.first().address;
     if (erase(sectorerasepacket(Flash::Second, 0)) == Step::Failed)
         return;
-    // Phase 3: the high bytes again, into the second flash.
-    wordphase(lines, recordcommand(Flash::Second, 0), true, 0);
+    // Phase 3: the high bytes again, into the second flash; how it ended
+    // is in the outcome, and nothing follows it here.
+    if (!wordphase(lines, recordcommand(Flash::Second, 0), true, 0))
+        return;
 }
 
 void Transfer::upload8bit()

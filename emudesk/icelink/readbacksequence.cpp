@@ -115,12 +115,11 @@ bool AfterStopReadBack::traceread(bool afterStop)
 {
     m_ctx.view.post(UiChange::showWindow(icewin::preaddebug, false));
     Wait wait(m_ctx, [] { return kTraceLimit; }, m_shutdown);
-    if (afterStop)
-        starttracereadafterstop(m_ctx, wait.stop());
-    else
-        starttraceread(m_ctx, wait.stop());
+    const ReadStartResult r = afterStop ? starttracereadafterstop(m_ctx, wait.stop()) : starttraceread(m_ctx, wait.stop());
     const bool ended = m_ctx.readback.debugreadended.load() == 1 || m_ctx.readback.tracereadstop.load() == 1;
-    if (wait.hit() || !ended)
+    // The trace read's own bound ends a silent board's read before the
+    // sequence's wait: that is a failure of the read-back all the same.
+    if (wait.hit() || !ended || r.end == ReadEnd::Failed || r.end == ReadEnd::Silent)
         return failWait(m_texts.trace);
     return false;
 }
@@ -130,13 +129,11 @@ bool AfterStopReadBack::debugread(bool afterStop)
     m_ctx.view.post(UiChange::showWindow(icewin::preaddebug, false));
     Wait wait(m_ctx, [] { return kDebugLimit; }, m_shutdown);
     const DebugReadSettings s = debugsettings(m_ctx, m_chip);
-    if (afterStop)
-        startdebugreadafterstop(m_ctx, s, wait.stop());
-    else
-        startdebugread(m_ctx, s, wait.stop());
+    const ReadStartResult r =
+        afterStop ? startdebugreadafterstop(m_ctx, s, wait.stop()) : startdebugread(m_ctx, s, wait.stop());
     const bool ended = m_ctx.readback.debugreadended.load() == 1 || m_ctx.readback.debugreadstop.load() == 1;
     m_debugFailed = false;
-    if (wait.hit() || !ended) {
+    if (wait.hit() || !ended || r.end == ReadEnd::Failed) {
         m_debugFailed = failWait(m_texts.debug);
         if (m_member == StopMember::GoBreak)
             m_ctx.flags.debugreadfailed = 1;
@@ -153,10 +150,10 @@ void AfterStopReadBack::memoryread()
     ReadBackState& rb = m_ctx.readback;
     Wait wait(m_ctx,
         [traceGo, &rb] { return traceGo ? kTraceGoMemoryLimit : rb.memoryreadwaitlimit.load(); }, m_shutdown);
-    startmemoryupload(m_ctx, m_chip.chiptype, wait.stop(), true, ReadTeller::Sequence);
+    const ReadStartResult r = startmemoryupload(m_ctx, m_chip.chiptype, wait.stop(), true, ReadTeller::Sequence);
     const bool ended = rb.memoryreadended.load() == 1 || rb.memoryreadstop.load() == 1;
     m_memoryFailed = false;
-    if (wait.hit() || !ended) {
+    if (wait.hit() || !ended || r.end == ReadEnd::Failed) {
         m_memoryFailed = failWait(m_texts.memory);
         if (traceGo)
             rb.memoryreadstop = 1;

@@ -90,7 +90,9 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
             ctx.flags.firstresetdone = 1;
         }
 
-        writeframe(ctx.link, runpacket(resetop(request.traceoption)));
+        // A run frame has no answer of its own: one that did not go out is met by
+        // the wait for the target's stop, which finds the same port and tells it.
+        (void)writeframe(ctx.link, runpacket(resetop(request.traceoption)));
         AfterStopReadBack readback(ctx, StopMember::Reset, request.chip, shutdown);
         readback.runreset();
 

@@ -153,7 +153,11 @@ bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown)
             limit = true;
         return limit || closing();
     };
-    startmemoryupload(ctx, chiptype, stop);
+    // The read ends by the one end of a transfer; a board that answered
+    // nothing or too much is told there, under the read's own name.
+    const ReadStartResult r = startmemoryupload(ctx, chiptype, stop);
+    if (r.end == ReadEnd::Failed || r.end == ReadEnd::Silent)
+        return false;
     const bool ended = ctx.readback.memoryreadended.load() == 1 || ctx.readback.memoryreadstop.load() == 1;
     if ((limit || !ended) && !closing()) {
         ctx.showiceerror(romtexts::touchPowerOff);

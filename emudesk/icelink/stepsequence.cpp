@@ -44,7 +44,9 @@ bool steplinecheck(IceContext& ctx, bool secondensure)
 
 void sendstep(IceContext& ctx)
 {
-    writeframe(ctx.link, runpacket(runop::step));
+    // A run frame has no answer of its own: one that did not go out is met by
+    // the wait for the target's stop, which finds the same port and tells it.
+    (void)writeframe(ctx.link, runpacket(runop::step));
     afterstepframe(ctx);
 }
 

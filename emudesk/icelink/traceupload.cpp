@@ -66,7 +66,7 @@ QString TraceUpload::icetemppath() const
     return m_path.isEmpty() ? korvan::installPath(QStringLiteral("icetemp.dat")) : m_path;
 }
 
-bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
+ReadEnd TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
 {
     IceContext ctx = m_context();
     ReadBackState& rb = ctx.readback;
@@ -74,6 +74,10 @@ bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
     const auto terminated = [&extra] { return asked(extra); };
     const StopFlag handshakeStop = [&] { return stopped() || terminated(); };
 
+    // The window's own read starts on an empty error window: an error of an
+    // earlier read does not stand beside a good one.
+    if (teller == ReadTeller::Read)
+        ctx.errors.clearIceErrors();
     ctx.view.post({progress(kStartProgress), UiChange::setLines(win(), readdebugctl::tracereadedit, {}),
         UiChange::setLines(win(), readdebugctl::tracereadeditbox, {}),
         UiChange::front(win(), readdebugctl::tracereadeditbox)});
@@ -89,8 +93,9 @@ bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
             outcome.lose();
             break;
         }
-        const ReadExchange x = normalread(ctx.link, ctx.ticks, tracepacket(i), receivecap::large,
-            NormalHandshakeForm::trace(), handshakeStop);
+        const QByteArray frame = tracepacket(i);
+        const ReadExchange x = normalread(ctx.link, ctx.ticks, frame, receivecap::large,
+            NormalHandshakeForm::trace(frame), handshakeStop);
         // "Upload Data Stop" may close the port under the handshake: that
         // is the stop, and the read ends as a stopped read does, not as a
         // lost port (which would save an empty text).
@@ -98,14 +103,13 @@ bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
             outcome.lose();
             break;
         }
-        // More than the receive buffer holds: purged; the read ends here
-        // without its end steps (nothing saved, tracereadstop stays 0).
-        if (x.reply.status == Reply::Status::Oversized)
-            return false;
+        // A silent board or more than the receive buffer holds (purged):
+        // the read ends here, nothing of it shown. After "Upload Data Stop"
+        // the read takes what is queued, and its bar stays where it was.
         if (stopped())
             outcome.stop();
-        else
-            meetreadreply(outcome, x, tracereadsize(i), receivecap::large, handshakeStop);
+        else if (!meetreadreply(outcome, x, tracereadsize(i), receivecap::large, handshakeStop))
+            break;
 
         // Every position of the read is stored; one the board did not send
         // is 0 in the buffer and "--" in the text.
@@ -120,9 +124,11 @@ bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
         rb.images.setTrace(i * kReadSize, stored);
         const QStringList lines = tracelines(shown, i);
         text += lines;
-        ctx.view.post({UiChange::appendLines(win(), readdebugctl::tracereadeditbox, lines),
-            UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel((i + 1) * kReadSize)),
-            progress(kProgressAfterRead[i])});
+        UiChanges shownread{UiChange::appendLines(win(), readdebugctl::tracereadeditbox, lines),
+            UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel((i + 1) * kReadSize))};
+        if (!stopped())
+            shownread.append(progress(kProgressAfterRead[i]));
+        ctx.view.post(shownread);
         ++made;
     }
     if (made < reads && (stopped() || terminated()))
@@ -131,13 +137,14 @@ bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
     // Ended from outside before any read (a sequence's limit, the program
     // closing): nothing is saved and nothing is enabled; the sequence
     // tells its own failure.
-    if (!stopped() && made == 0 && outcome.end() != TransferEnd::Lost)
-        return false;
+    if (!stopped() && made == 0 && outcome.end() == TransferEnd::Stopped)
+        return ReadEnd::Abandoned;
 
     endreadback(ctx, outcome, readbacktexts::uploadTraceItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
         [&] {
             ctx.link.closeiceport();
-            // A port lost before the first read leaves the last saved
+            // A read that ended before its first reply (a lost port, a
+            // silent board, a reply above the buffer) leaves the last saved
             // trace as it was.
             if (made == 0 && !stopped())
                 return finishtrace(ctx, QStringList());
@@ -153,7 +160,7 @@ bool TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
             }
             finishtrace(ctx, shown);
         });
-    return true;
+    return readendof(outcome);
 }
 
 } // namespace emudesk

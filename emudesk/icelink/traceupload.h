@@ -6,9 +6,9 @@
 // Read 0 takes 4096 bytes from trace address 0 (planes 0 to 3); outside
 // the 8-bit body of the outside assembler read 1 takes 3072 bytes from 0x1000
 // (planes 4 to 6; plane 7 is not asked for and reads 0). A read's handshake
-// has no limit of its own: it ends by the answer, by tracereadstop ("Upload
-// Data Stop") or by the caller's stop (the waiting sequence's limit, the
-// program closing); whatever is queued is read even then.
+// ends by the answer, by the bound of the reply it asks for, by
+// tracereadstop ("Upload Data Stop") or by the caller's stop (the waiting
+// sequence's limit, the program closing).
 #include "emudesk/icelink/icecontext.h"
 
 #include <QStringList>
@@ -28,11 +28,11 @@ public:
 
     // The read in the calling thread; the starter has opened the port,
     // probed the board, locked the upload commands and cleared
-    // tracereadstop. True when it ended with its end steps (text saved,
-    // tracereadstop 1, the upload commands enabled again); false when it
-    // met a reply above its receive cap (purged, nothing saved, nothing
-    // enabled) or was stopped before any read.
-    bool readtrace(const StopFlag& stop, ReadTeller teller = ReadTeller::Read) override;
+    // tracereadstop. Ended or Failed when it ended with its end steps (text
+    // saved, tracereadstop 1, the upload commands enabled again; Failed for
+    // a silent board or a reply above its receive cap); Abandoned when it
+    // was stopped from outside before any read.
+    ReadEnd readtrace(const StopFlag& stop, ReadTeller teller = ReadTeller::Read) override;
 
     QString icetemppath() const;
 

@@ -122,6 +122,9 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
         } else if (r.handshake == HandshakeEnd::Stopped) {
             // What is queued after a Stop is no answer.
             outcome.stop();
+        } else if (r.handshake == HandshakeEnd::Limit) {
+            // Nor is what is queued when the board let the bound pass.
+            outcome.silent(r.boundMs);
         } else {
             // A short reply is shown with "--" for the missing bytes, but it
             // is no version line: the ROM text must not carry made-up bytes.

@@ -2,7 +2,9 @@
 
 #include "emudesk/icelink/debugread.h"
 #include "emudesk/icelink/icecontrols.h"
+#include "link/exchangeend.h"
 #include "link/icetexts.h"
+#include "link/transferend.h"
 
 #include <QElapsedTimer>
 
@@ -34,17 +36,6 @@ UiChange progress(int value)
 bool asked(const StopFlag& stop)
 {
     return stop && stop();
-}
-
-// The short pause inside each handshake poll (the busy loop of the board's
-// protocol); it only paces the loop.
-void spinPause(int microseconds)
-{
-    if (microseconds <= 0)
-        return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-    while (std::chrono::steady_clock::now() < end)
-        std::this_thread::yield();
 }
 
 } // namespace
@@ -229,8 +220,7 @@ LcdReader::Run LcdReader::runonce(const ChipFacts& chip, const StopFlag& stop)
     ticks.setLcdpasspace(0);
     ticks.setTimerOn(true);
     const StopFlag terminated = [this, &stop] { return asked(stop) || m_closing.load(); };
-    run.outcome = readlcddata(chip, *entry, terminated);
-    endsteps(*entry, run.outcome);
+    run.outcome = endsteps(*entry, Kind::Once, readlcddata(chip, *entry, terminated));
     return run;
 }
 
@@ -246,7 +236,9 @@ bool LcdReader::readlcd(const ChipFacts& chip, const StopFlag& stop)
     case LcdStart::Busy:
         return false;
     case LcdStart::Started:
-        return run.outcome != Outcome::Oversized;
+        // A board that did not answer, or sent more than a reply holds,
+        // fails the sequence's read (which tells it in its own words).
+        return run.outcome != Outcome::Failed;
     case LcdStart::NoRead:
     case LcdStart::LinkFailed:
     case LcdStart::WrongMode:
@@ -276,10 +268,13 @@ LcdStart LcdReader::startworker(Kind kind, const ChipFacts& chip, const std::fun
 
     ++m_threads;
     const LcdReadEntry entry = *e;
-    m_rc.startworker([this, chip, entry] {
+    // The window's own reads start on an empty error window: an error of an
+    // earlier read does not stand beside a good one.
+    if (kind == Kind::WindowOnce || kind == Kind::WindowContinuous)
+        m_rc.errors().clearIceErrors();
+    m_rc.startworker([this, chip, entry, kind] {
         const StopFlag terminated = [this] { return m_closing.load() || m_rc.shuttingdown(); };
-        const Outcome outcome = readlcddata(chip, entry, terminated);
-        endsteps(entry, outcome);
+        endsteps(entry, kind, readlcddata(chip, entry, terminated));
         --m_threads;
     });
     return LcdStart::Started;
@@ -328,7 +323,7 @@ void LcdReader::subendClick()
 
 // --- the read loop -------------------------------------------------------------------
 
-LcdReader::Outcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const StopFlag& terminated)
+TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const StopFlag& terminated)
 {
     RunFlags f = m_rc.flags();
     IceTicks& ticks = m_rc.ticks();
@@ -349,6 +344,8 @@ LcdReader::Outcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEn
 
     const QByteArray frame = lcdreadpacket(entry);
     const StopFlag stopped = [&] { return (runstop() && contstop()) || ended(); };
+    TransferOutcome outcome;
+    outcome.setTotal(1);
 
     while (!ended() && (!runstop() || !contstop()) && passcount < 1) {
         // 1. Gate: a continuous read starts a pass only on a tick where the
@@ -379,66 +376,37 @@ LcdReader::Outcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEn
             step = kStartProgress;
             view.post({progress(kStartProgress), UiChange::front(win(), lcdctl::lcdreadeditbox)});
         }
-        // 5.-8. The frame and the answer.
-        const std::shared_ptr<SerialPort> port = m_rc.link().port();
-        Handshake hs = Handshake::PortLost;
-        if (port) {
-            port->purgeInput();
-            ticks.zero(IceTicks::HandshakeCounter);
-            writeframe(m_rc.link(), frame);
-            hs = handshake(stopped);
+        // 5.-10. The frame, the answer (100 ticks, then the DTR probe) and
+        // whatever is queued.
+        const ReadExchange x = normalread(m_rc.link(), ticks, frame, receivecap::large, NormalHandshakeForm::read(), stopped);
+        // 10.-11. Whatever is queued is stored and listed, even after a stop
+        // or the bound (a byte that did not come as "--").
+        if (x.handshake != HandshakeEnd::PortLost && x.reply.ok()) {
+            store(entry, x.reply.bytes, fullbytes, listing);
+            listing = false;
         }
-        // 10. Whatever is queued, even after a stop or the limit.
-        QByteArray bytes;
-        if (hs != Handshake::PortLost) {
-            const Reply reply = readreply(m_rc.link(), receivecap::large);
-            if (reply.status == Reply::Status::Oversized)
-                return Outcome::Oversized;
-            bytes = reply.bytes;
+        // A stop ends the read; a lost port, a board that sent nothing
+        // within the bound, or more than a reply holds, ends it with its
+        // message (a continuous read too: it does not go on without a word).
+        if (x.handshake != HandshakeEnd::PortLost && (x.handshake == HandshakeEnd::Stopped || stopped())) {
+            outcome.stop();
+            break;
         }
-        // 11.
-        store(entry, bytes, fullbytes, listing);
-        listing = false;
+        if (!meetexchange(outcome, x, receivecap::large))
+            break;
+        if (x.reply.bytes.size() < entry.used)
+            outcome.shortreply();
         // 12.
         if (!runstop())
             ++passcount;
         ++step;
         view.post(progress(kStartProgress * step));
-        if (hs == Handshake::PortLost)
-            return Outcome::PortLost;
     }
-    return Outcome::Ended;
-}
-
-LcdReader::Handshake LcdReader::handshake(const StopFlag& stopped)
-{
-    IceLink& link = m_rc.link();
-    IceTicks& ticks = m_rc.ticks();
-    bool seen = false;
-    // Repeated until answered, the limit, or (after each poll) a stop.
-    for (;;) {
-        const std::shared_ptr<SerialPort> port = link.port();
-        quint32 status = 0;
-        if (!port || !port->modemStatus(&status))
-            return Handshake::PortLost;
-        if (status & ModemCts) {
-            seen = true;
-            port->setDtr(true);
-        }
-        spinPause(link.pacing().handshakeSpinUs);
-        if (seen && !(status & ModemCts)) {
-            port->setDtr(false);
-            return Handshake::Answered;
-        }
-        if (ticks.counter(IceTicks::HandshakeCounter) >= kHandshakeLimit) {
-            ticks.zero(IceTicks::HandshakeCounter);
-            link.pulsedtr();
-            return Handshake::Limit;
-        }
-        m_rc.clock().sleepMs(1);
-        if (stopped())
-            return Handshake::Stopped;
-    }
+    // A single read that did not get its pass was stopped; a continuous
+    // read ends only by its Stop (or its board's failure).
+    if (passcount < 1)
+        outcome.stop();
+    return outcome;
 }
 
 void LcdReader::store(const LcdReadEntry& entry, const QByteArray& reply, bool fullbytes, bool listing)
@@ -460,23 +428,56 @@ void LcdReader::store(const LcdReadEntry& entry, const QByteArray& reply, bool f
         setlist(dumplines(shown, entry.firstline(), entry.address));
 }
 
-void LcdReader::endsteps(const LcdReadEntry& entry, Outcome outcome)
+LcdReader::Outcome LcdReader::endsteps(const LcdReadEntry& entry, Kind kind, const TransferOutcome& outcome)
 {
-    if (outcome == Outcome::Oversized) {
+    const TransferEnd end = outcome.end();
+    if (end == TransferEnd::Oversized) {
         // The reply was purged unread: nothing of it is shown as read.
         for (int i = 0; i < entry.used; ++i)
             m_image.set(entry.address + i, 0);
         setlist({});
     }
-    m_rc.view().post(progress(kProgressMax));
-    m_rc.link().closeiceport();
-    m_rc.ticks().setTimerOn(false);
-    RunFlags f = m_rc.flags();
-    f.lcdrunstop = 1;
-    f.lcdcontinuousstop = 1;
-    enablelcdrun();
-    // Last: the line is free for the next action.
-    m_active = false;
+    TransferWords words;
+    words.command = lcdreadcommand(kind);
+    words.unit = QStringLiteral("read");
+    TransferEndFunctions steps([this] { m_rc.view().post(progress(kProgressMax)); },
+        // Nothing follows an LCD read.
+        [] {},
+        [this, kind](const TransferMessage& m) {
+            // The after-stop read-back tells its reads' failures itself.
+            if (kind != Kind::Once)
+                m_rc.errors().showIceError(m.text);
+        },
+        [this] {
+            m_rc.link().closeiceport();
+            m_rc.ticks().setTimerOn(false);
+            RunFlags f = m_rc.flags();
+            f.lcdrunstop = 1;
+            f.lcdcontinuousstop = 1;
+            enablelcdrun();
+            // Last: the line is free for the next action.
+            m_active = false;
+        });
+    endtransfer(outcome, words, steps);
+    // A silent board's read has its "--" lines; the after-stop read-back
+    // judges it by its own bound. Too much is a failure of the read.
+    return end == TransferEnd::Oversized ? Outcome::Failed : Outcome::Ended;
+}
+
+QString LcdReader::lcdreadcommand(Kind kind)
+{
+    switch (kind) {
+    case Kind::WindowOnce:
+        return QStringLiteral("Run Once");
+    case Kind::WindowContinuous:
+        return QStringLiteral("Run and run forward if go command is on");
+    case Kind::Continuous:
+        return QStringLiteral("LCD real-time display");
+    case Kind::Once:
+    case Kind::Thread:
+        break;
+    }
+    return QStringLiteral("LCD read");
 }
 
 } // namespace emudesk

@@ -28,6 +28,7 @@
 #include "chip/lcdgraph/lcdramimage.h"
 #include "emudesk/targetemu/lcdreadtable.h"
 #include "emudesk/targetemu/lcdwindow.h"
+#include "link/transferend.h"
 
 #include <QStringList>
 
@@ -47,7 +48,6 @@ enum class LcdStart {
 
 class LcdReader : public LcdReading {
 public:
-    static constexpr int kHandshakeLimit = 100; // ticks of the first counter
     static constexpr int kProgressMax = 100;
 
     explicit LcdReader(RunControl& rc);
@@ -106,8 +106,7 @@ public:
 
 private:
     enum class Kind { Once, Thread, Continuous, WindowOnce, WindowContinuous };
-    enum class Outcome { Ended, PortLost, Oversized };
-    enum class Handshake { Answered, Limit, Stopped, PortLost };
+    enum class Outcome { Ended, Failed };
     struct Run {
         LcdStart start = LcdStart::NoRead;
         Outcome outcome = Outcome::Ended;
@@ -119,10 +118,13 @@ private:
         const LcdReadEntry** entry);
     LcdStart startworker(Kind kind, const ChipFacts& chip, const std::function<void()>& graph);
     Run runonce(const ChipFacts& chip, const StopFlag& stop);
-    Outcome readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const StopFlag& terminated);
-    Handshake handshake(const StopFlag& stopped);
+    TransferOutcome readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const StopFlag& terminated);
     void store(const LcdReadEntry& entry, const QByteArray& reply, bool fullbytes, bool listing);
-    void endsteps(const LcdReadEntry& entry, Outcome outcome);
+    // The one end of a transfer: the bar full only after a whole read, one
+    // message in the error window (the after-stop read-back tells its own),
+    // the port closed, the run controls back, the line given back last.
+    Outcome endsteps(const LcdReadEntry& entry, Kind kind, const TransferOutcome& outcome);
+    static QString lcdreadcommand(Kind kind);
     void setlist(const QStringList& lines);
     void message(const QString& text);
 

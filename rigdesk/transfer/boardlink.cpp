@@ -26,6 +26,13 @@ void BoardLink::ensureboardport()
     ensureport();
 }
 
+void BoardLink::ensureboardport(const QString& failuretext)
+{
+    m_failuretext = failuretext;
+    ensureboardport();
+    m_failuretext.clear();
+}
+
 void BoardLink::closeboardport()
 {
     if (!m_handleSet.load())
@@ -71,7 +78,10 @@ void BoardLink::closecomClick()
 
 void BoardLink::reportOpenFailure(emudesk::SerialPort::OpenResult result, const QString& detail)
 {
-    m_prompter.showMessage(m_openButton ? transfertexts::connectFailOpenButton : transfertexts::connectFail);
+    if (!m_failuretext.isEmpty())
+        m_prompter.showMessage(m_failuretext);
+    else
+        m_prompter.showMessage(m_openButton ? transfertexts::connectFailOpenButton : transfertexts::connectFail);
     PortLink::reportOpenFailure(result, detail);
 }
 

@@ -35,6 +35,9 @@ public:
     // `ensureboardport`: makes the chosen port the open one, closing the
     // other one first.
     void ensureboardport();
+    // The same for a command that tells a failed open in its own words
+    // (failuretext, in a message box) instead of the connect-failure text.
+    void ensureboardport(const QString& failuretext);
     // `closeboardport`: closes the chosen port if it is the open one.
     void closeboardport();
 
@@ -52,6 +55,7 @@ private:
     // `boardporthandle` is set by the first open attempt and keeps its value.
     std::atomic<bool> m_handleSet{false};
     bool m_openButton = false;
+    QString m_failuretext;
 };
 
 // The read handshake of the upload windows' threads: the board raises CTS

@@ -39,11 +39,11 @@ void EraseThread::execute()
 {
     if (halted())
         return;
-    if (!emudesk::writeframe(link(), erasepacket(kind()))) {
-        portLost();
-        return;
-    }
-    settlewait();
+    // The erase waits for the board's answer as the erase inside a download
+    // does: a board that does not answer is told, not taken as erased.
+    const QByteArray packet = erasepacket(kind());
+    if (sendandsettle(packet) && handshake(emudesk::WaitBound::erase(packet)))
+        outcome().addDone();
 }
 
 } // namespace rigdesk

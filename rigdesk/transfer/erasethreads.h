@@ -1,7 +1,8 @@
 #pragma once
-// The erase threads of the Erase menu: one flash command packet, then the
-// settle delay of the download window; the board's answer is not awaited
-// and nothing is shown but the menus coming back.
+// The erase threads of the Erase menu: one flash command packet, the settle
+// delay of the download window, then the board's answer within the bound of
+// an erase. Nothing is shown but the menus coming back, and a message when
+// the board did not answer or the port was lost.
 #include "rigdesk/transfer/transferworker.h"
 
 namespace rigdesk {

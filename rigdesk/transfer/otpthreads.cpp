@@ -16,7 +16,8 @@ void OtpExeThread::execute()
     if (done.load() == 0 && (m_input.all || m_input.chiptype != QLatin1String("45")) && !stopped()) {
         done.store(1);
         const VersionReadResult read = readversion();
-        if (read.status == VersionRead::Oversized) {
+        // A board that sent too much or nothing gets nothing more.
+        if (read.status == VersionRead::Oversized || read.status == VersionRead::Silent) {
             abandon();
             return;
         }

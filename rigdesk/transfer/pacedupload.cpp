@@ -107,6 +107,8 @@ PacedUpload::Start PacedUpload::start(bool continuous)
         return Start::WrongMode;
     }
     starting();
+    if (clearerrors)
+        clearerrors();
     if (locktransfermenus)
         locktransfermenus();
     editshown([](PacedShown& s) { s.edit.clear(); });
@@ -198,9 +200,12 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
         if (port) {
             port->purgeInput();
             m_ticks = 0;
-            emudesk::writeframe(m_link, frame);
-            ++m_passes;
-            hs = uploadhandshake(m_link, m_ticks, kHandshakeLimit, stopped);
+            // A frame that did not go out is met as a silent board, or as
+            // the lost port it was.
+            if (emudesk::writeframe(m_link, frame) || m_link.port()) {
+                ++m_passes;
+                hs = uploadhandshake(m_link, m_ticks, kHandshakeLimit, stopped);
+            }
         }
         // A Stop during the wait: what is queued is no answer, and it is
         // not shown as one.
@@ -237,6 +242,9 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
             outcome.shortreply();
         else
             outcome.addDone();
+        // Nor does a continuous read go on without a word after it.
+        if (hs == Hs::Limit)
+            break;
 
         if (!runstop())
             ++passcount;

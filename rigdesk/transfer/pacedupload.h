@@ -67,6 +67,9 @@ public:
     // The programmer's error window (`showiceerror`): why a read ended
     // early. Called on the user-interface thread.
     std::function<void(const QString&)> showiceerror;
+    // The error window emptied as a read starts: an earlier read's error
+    // does not stand beside a good one.
+    std::function<void()> clearerrors;
     // Where the end steps dump the list.
     QString dumpfile;
 

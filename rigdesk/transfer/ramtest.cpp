@@ -251,7 +251,11 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
     // Both threads use the one port: a second transfer waits its turn.
     if (busy())
         return Start::Busy;
-    m_link.ensureboardport();
+    // A station's run tells a board it cannot reach as its own failure.
+    if (menus == Menus::HeldByCaller)
+        m_link.ensureboardport(ramtexts::stationConnectFail);
+    else
+        m_link.ensureboardport();
     if (m_link.takeboardlinkfailed())
         return Start::LinkFailed;
     m_link.pulsedtr();
@@ -338,7 +342,8 @@ void RamTest::endsteps(
     std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, bool lockedmenus)
 {
     emudesk::TransferWords words;
-    words.command = QString::fromLatin1(kCommands[bar]);
+    // A station's run (which holds the menus itself) names the station.
+    words.command = lockedmenus ? QString::fromLatin1(kCommands[bar]) : ramtexts::station;
     words.writes = bar != 0;
     words.unit = bar != 0 ? QStringLiteral("record") : QStringLiteral("block");
     emudesk::TransferEndFunctions steps([this, bar] { edit([bar](RamShown& s) { s.progress[bar] = emudesk::kFullBar; }); },

@@ -38,6 +38,11 @@ namespace rigdesk {
 namespace ramtexts {
 inline const QString switchToOtp = QStringLiteral("Please switch to otp mode,and repush the button again");
 inline const QString otpTimeout = QStringLiteral("please switch to otp mode or set the power on");
+// The ID writer station's run: its transfers are told under its name.
+inline const QString station = QStringLiteral("ID writer station");
+inline const QString stationConnectFail = QStringLiteral(
+    "ID writer station: the board's port could not be opened (the board is off, or its cable or port is gone); "
+    "the run has ended.\n please check the port and the board, and press ENTER again");
 inline const QString ramFileNotFound = QStringLiteral("\n ram write file not found.\n please confirm.\n");
 // A line of an image that is not a record: nothing of the image is sent.
 inline QString notARecord(int line, const QString& text)

@@ -5,7 +5,6 @@
 #include "link/frames.h"
 #include "link/handshake.h"
 
-#include <thread>
 
 namespace rigdesk {
 
@@ -96,60 +95,81 @@ void TransferWorker::run()
 
 void TransferWorker::settlewait(bool stoppable)
 {
-    // A busy wait, as the flag is cleared by a 10 ms timer; the yield keeps
-    // it from starving the thread that runs that timer.
+    // The flag is cleared by the download window's 10 ms timer: a poll a
+    // millisecond, asleep in between.
     while (m_context.flags.settledelayflag.load() != 0) {
         if (m_context.flags.shuttingdown.load() || (stoppable && stopped())) {
             halted();
             return;
         }
-        std::this_thread::yield();
+        m_context.link.clock().sleepMs(1);
     }
 }
 
-bool TransferWorker::handshake(const std::function<void()>& perPoll)
+bool TransferWorker::handshake(const emudesk::WaitBound& bound, const std::function<void()>& perPoll)
 {
     const emudesk::HandshakeEnd end = emudesk::downloadhandshake(
-        m_context.link, emudesk::DownloadHandshakeForm::Write, [this, &perPoll] {
+        m_context.link, emudesk::DownloadHandshakeForm::Write, bound, [this, &perPoll] {
             if (perPoll)
                 perPoll();
             return stopped();
         });
-    if (end == emudesk::HandshakeEnd::PortLost)
+    switch (end) {
+    case emudesk::HandshakeEnd::Answered:
+        return true;
+    case emudesk::HandshakeEnd::PortLost:
         portLost();
-    else if (end == emudesk::HandshakeEnd::Stopped)
+        break;
+    case emudesk::HandshakeEnd::Stopped:
         halted();
-    return end == emudesk::HandshakeEnd::Answered;
+        break;
+    case emudesk::HandshakeEnd::Limit:
+        // The board did not answer: nothing more goes to it.
+        m_outcome.silent(bound.ms());
+        abandon();
+        break;
+    }
+    return false;
 }
 
 bool TransferWorker::erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll)
 {
-    if (halted())
+    if (halted() || abandoned())
         return false;
     if (arm)
         m_context.flags.settledelayflag.store(1);
-    if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(select, lastSelect, 0x0000, 0x30))) {
+    const QByteArray packet = emudesk::flashcommandpacket(select, lastSelect, 0x0000, 0x30);
+    return sendandsettle(packet) && handshake(emudesk::WaitBound::erase(packet), perPoll) && !halted();
+}
+
+bool TransferWorker::sendandsettle(const QByteArray& packet)
+{
+    if (!emudesk::writeframe(m_context.link, packet)) {
         portLost();
         return false;
     }
     settlewait();
     // Whatever came after a Stop, nothing follows the erase.
-    return handshake(perPoll) && !halted();
+    return !halted();
 }
 
 int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter, const std::function<int(int)>& bar)
 {
     int sent = 0;
     for (const RecordFrame& record : frames) {
-        if (halted())
+        if (halted() || abandoned())
             break;
         if (!emudesk::writeframe(m_context.link, record.frame)) {
             portLost();
             break;
         }
-        // A record that went out counts, whether or not its answer came.
         m_lastRecord = record.label;
-        const bool answered = handshake();
+        // A record the board did not answer ends the transfer, its bar
+        // where the records before it got it.
+        const bool answered = handshake(emudesk::WaitBound::written(record.frame));
+        if (!answered && abandoned())
+            break;
+        // A record that went out counts, whether or not its answer came.
         ++sent;
         ++counter;
         if (answered)
@@ -172,6 +192,12 @@ TransferWorker::BlockRead TransferWorker::readblock(const QByteArray& frame, boo
     if (x.handshake == emudesk::HandshakeEnd::PortLost || x.reply.status == emudesk::Reply::Status::PortLost) {
         portLost();
         result.status = BlockRead::Lost;
+        return result;
+    }
+    if (x.handshake == emudesk::HandshakeEnd::Limit) {
+        // The board did not answer within the bound of the block.
+        m_outcome.silent(x.boundMs);
+        abandon();
         return result;
     }
     if (x.handshake != emudesk::HandshakeEnd::Answered) {
@@ -283,6 +309,11 @@ TransferWorker::VersionReadResult TransferWorker::readversion()
         portLost();
         return result;
     }
+    if (x.handshake == emudesk::HandshakeEnd::Limit) {
+        result.status = VersionRead::Silent;
+        m_outcome.silent(x.boundMs);
+        return result;
+    }
     if (x.handshake != emudesk::HandshakeEnd::Answered) {
         halted();
         return result;
@@ -319,6 +350,7 @@ TransferWorker::VersionOutcome TransferWorker::checkversion(
     const VersionReadResult read = readversion();
     switch (read.status) {
     case VersionRead::Oversized:
+    case VersionRead::Silent:
         return VersionOutcome::Abandon;
     case VersionRead::Stopped:
         // No check was made: the next run checks again.
@@ -349,19 +381,23 @@ bool TransferWorker::writeversionrecord(const QString& line)
         return false;
     m_context.flags.settledelayflag.store(1);
     setBar(QStringLiteral("iceversionprogress"), 5);
-    if (!emudesk::writeframe(m_context.link, emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30))) {
+    const QByteArray packet = emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30);
+    if (!emudesk::writeframe(m_context.link, packet)) {
         portLost();
         return false;
     }
     // The version area is erased now: the record goes out even when a
-    // stop comes meanwhile, so that the board keeps a record.
+    // stop comes meanwhile, so that the board keeps a record; a board that
+    // does not answer gets nothing more.
     settlewait(false);
-    handshake();
+    if (!handshake(emudesk::WaitBound::erase(packet)) && abandoned())
+        return false;
     if (!emudesk::writeframe(m_context.link, *record)) {
         portLost();
         return false;
     }
-    handshake();
+    if (!handshake(emudesk::WaitBound::written(*record)) && abandoned())
+        return false;
     const int counter = 6;
     setBar(QStringLiteral("iceversionprogress"), counter / 10);
     emit labelChanged(QStringLiteral("iceversionlabel"), QStringLiteral("0000H"));

@@ -20,6 +20,7 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "link/transferend.h"
+#include "link/waitbound.h"
 
 #include <QThread>
 
@@ -104,11 +105,16 @@ protected:
     // the thread sets the settle flag first (every erase but a run's
     // first, whose flag the starter set). Nothing goes out after a stop;
     // false then.
-    bool erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll = {});
+    [[nodiscard]] bool erase(quint8 select, quint8 lastSelect, bool arm, const std::function<void()>& perPoll = {});
+    // The packet written and the settle delay waited out; false when the
+    // port was lost or a stop came.
+    [[nodiscard]] bool sendandsettle(const QByteArray& packet);
     // The wait for the download window's timer to end the settle delay.
     void settlewait(bool stoppable = true);
-    // The handshake after a written frame; true when the board answered.
-    bool handshake(const std::function<void()>& perPoll = {});
+    // The handshake after a written frame, within the bound of what was
+    // written; true when the board answered. A board that let the bound
+    // pass ends the transfer as timed out (abandoned()).
+    [[nodiscard]] bool handshake(const emudesk::WaitBound& bound, const std::function<void()>& perPoll = {});
     // One record loop: every frame with its handshake, the label and the
     // bar (counter / 10, or what `bar` makes of the counter). Returns the
     // frames sent.
@@ -123,7 +129,7 @@ protected:
     // writeForm: the handshake that drops DTR on every poll (the merge
     // passes), else the read form. An oversized reply is reported and the
     // thread abandoned.
-    BlockRead readblock(const QByteArray& frame, bool writeForm = false);
+    [[nodiscard]] BlockRead readblock(const QByteArray& frame, bool writeForm = false);
 
     // One pass of a read-back (the pass's blocks into dump lines). False
     // when the thread was stopped or must end.
@@ -131,26 +137,26 @@ protected:
     // The lines this thread has put into a control.
     QStringList& heldlines(const QString& control) { return m_held[control]; }
 
-    enum class VersionRead { Read, Short, Oversized, Stopped };
+    enum class VersionRead { Read, Short, Oversized, Silent, Stopped };
     struct VersionReadResult {
         VersionRead status = VersionRead::Stopped;
         QString line;
         int count = 0;
     };
     // Reads the board version record and shows it on the version window.
-    VersionReadResult readversion();
+    [[nodiscard]] VersionReadResult readversion();
     // The check of the body downloads: the record read, the hardware and
     // circuit comparisons (with compare) and the rewrite of the record
     // when the software version differs. False when the thread must end
     // (the board sent more than a reply can hold).
-    bool bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare);
+    [[nodiscard]] bool bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare);
     // The same frame for any class: `check` makes the messages and the
     // record to write back from the line read.
     enum class VersionOutcome { Checked, Rewritten, Abandon };
-    VersionOutcome checkversion(VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check);
+    [[nodiscard]] VersionOutcome checkversion(VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check);
     // Writes a version record line (EA6 erase, one 0x86 record); false
     // when nothing was written.
-    bool writeversionrecord(const QString& line);
+    [[nodiscard]] bool writeversionrecord(const QString& line);
 
     // A write found the port gone: the end steps report it.
     void portLost();

@@ -5,6 +5,7 @@
 #include "link/handshake.h"
 #include "link/icetexts.h"
 #include "link/icetick.h"
+#include "support/fastclock.h"
 #include "support/manualclock.h"
 #include "support/peerport.h"
 #include "link/portlink.h"
@@ -35,6 +36,13 @@ QByteArray hexBytes(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
+
+// A clock that stands still: no bound ever passes.
+class StillClock : public korvan::Clock {
+public:
+    qint64 nowMs() const override { return 0; }
+    void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
+};
 
 // COM1 and COM2 wired to two boards; a link and the ICE tick on one
 // ManualClock; the error window recorded.
@@ -377,21 +385,23 @@ void HandshakeTest::traceRead()
         trace[i] = char(i / 3);
     rig.board1->poke(Space::Trace, 0, trace);
     rig.link.ensureiceport();
-    const ReadExchange r0 = normalread(rig.link, rig.ticks, tracepacket(0), receivecap::large, NormalHandshakeForm::trace());
+    const ReadExchange r0 =
+        normalread(rig.link, rig.ticks, tracepacket(0), receivecap::large, NormalHandshakeForm::trace(tracepacket(0)));
     QCOMPARE(r0.handshake, HandshakeEnd::Answered);
     QCOMPARE(r0.reply.bytes, trace.left(4096));
     QCOMPARE(rig.afterLastFrame(), (QStringList{"CTS 1", "DTR 1", "reply 4096 bytes", "CTS 0", "DTR 0"}));
-    const ReadExchange r1 = normalread(rig.link, rig.ticks, tracepacket(1), receivecap::large, NormalHandshakeForm::trace());
+    const ReadExchange r1 =
+        normalread(rig.link, rig.ticks, tracepacket(1), receivecap::large, NormalHandshakeForm::trace(tracepacket(1)));
     QCOMPARE(r1.reply.bytes, trace.mid(4096, 3072));
 
-    // No limit: a silent board holds the read until the stop request, then
-    // the read takes what is queued.
+    // A silent board holds the read until the stop request, if that comes
+    // first, then the read takes what is queued.
     Faults f;
     f.noAnswer = true;
     rig.board1->setFaults(f);
     int polls = 0;
     const ReadExchange stopped = normalread(rig.link, rig.ticks, tracepacket(0), receivecap::large,
-        NormalHandshakeForm::trace(), [&polls] { return ++polls > 5000; });
+        NormalHandshakeForm::trace(tracepacket(0)), [&polls] { return ++polls > 50; });
     QCOMPARE(stopped.handshake, HandshakeEnd::Stopped);
     QVERIFY(stopped.reply.ok());
     QVERIFY(stopped.reply.bytes.isEmpty());
@@ -400,31 +410,36 @@ void HandshakeTest::traceRead()
 void HandshakeTest::portClosedDuringWait()
 {
     // The download window's stop button closes the port from the UI thread
-    // while the transfer thread polls a silent board.
+    // while the transfer thread polls a silent board (on a clock that
+    // stands still, the wait's bound does not end it first).
+    StillClock still;
     Rig rig(BoardMode::Download);
+    IceLink link(&rig.errors, still);
+    IceTicks ticks(still);
     Faults f;
     f.noAnswer = true;
     rig.board1->setFaults(f);
-    rig.link.ensureiceport();
+    link.ensureiceport();
     std::atomic<int> result{-1};
     std::thread worker([&] {
-        result = int(downloadhandshake(rig.link, DownloadHandshakeForm::Write));
+        result = int(downloadhandshake(link, DownloadHandshakeForm::Write, WaitBound::written(QByteArray(8, 0))));
     });
     QTest::qWait(50);
-    QCOMPARE(result.load(), -1);
-    rig.link.closeiceport();
+    const int early = result.load();
+    link.closeiceport();
     worker.join();
+    QCOMPARE(early, -1);
     QCOMPARE(HandshakeEnd(result.load()), HandshakeEnd::PortLost);
 
-    // The same for a normal handshake without a limit.
+    // The same for the trace read's handshake.
     rig.board1->setMode(BoardMode::Normal);
-    rig.link.ensureiceport();
+    link.ensureiceport();
     result = -1;
     std::thread worker2([&] {
-        result = int(normalhandshake(rig.link, rig.ticks, NormalHandshakeForm::trace()));
+        result = int(normalhandshake(link, ticks, NormalHandshakeForm::trace(tracepacket(0))));
     });
     QTest::qWait(50);
-    rig.link.closeiceport();
+    link.closeiceport();
     worker2.join();
     QCOMPARE(HandshakeEnd(result.load()), HandshakeEnd::PortLost);
 }
@@ -436,6 +451,9 @@ class DownloadTest : public QObject {
 private slots:
     void eraseWriteReadBack();
     void silentBoard();
+    void waitsEndByTheirBound_data();
+    void waitsEndByTheirBound();
+    void waitsSleep();
     void unacknowledgedEraseThenProbe();
 };
 
@@ -447,7 +465,8 @@ void DownloadTest::eraseWriteReadBack()
     QVERIFY(rig.link.probemode(PortLink::Switch::Download).isEmpty());
 
     QVERIFY(writeframe(rig.link, sectorerasepacket(Flash::First, 0)));
-    QCOMPARE(downloadhandshake(rig.link, DownloadHandshakeForm::Write), HandshakeEnd::Answered);
+    QCOMPARE(downloadhandshake(rig.link, DownloadHandshakeForm::Write, WaitBound::erase(sectorerasepacket(Flash::First, 0))),
+        HandshakeEnd::Answered);
     // Write form: DTR dropped on every poll.
     QCOMPARE(rig.afterLastFrame(), (QStringList{"DSR 1", "DTR 1", "DSR 0", "DTR 0"}));
     QCOMPARE(rig.board1->peek(Space::Flash1, 0x0100, 4), QByteArray(4, char(0xFF)));
@@ -481,39 +500,114 @@ void DownloadTest::eraseWriteReadBack()
 
 void DownloadTest::silentBoard()
 {
+    // The stop request ends the wait before its bound: on a clock that
+    // stands still, the bound never passes.
+    StillClock still;
     Rig rig(BoardMode::Download);
+    IceLink link(&rig.errors, still);
     Faults f;
     f.noAnswer = true;
     rig.board1->setFaults(f);
-    rig.link.ensureiceport();
+    link.ensureiceport();
 
-    // The Part's own way out: the stop request.
     std::atomic<bool> stop{false};
     std::thread stopper([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         stop = true;
     });
-    QVERIFY(writeframe(rig.link, recordpacket(0x00, 0x0000, hexBytes("01 02"))));
-    QCOMPARE(downloadhandshake(rig.link, DownloadHandshakeForm::Write, [&stop] { return stop.load(); }), HandshakeEnd::Stopped);
+    const QByteArray record = recordpacket(0x00, 0x0000, hexBytes("01 02"));
+    QVERIFY(writeframe(link, record));
+    QCOMPARE(downloadhandshake(link, DownloadHandshakeForm::Write, WaitBound::written(record), [&stop] { return stop.load(); }),
+        HandshakeEnd::Stopped);
     stopper.join();
-
-    // A bound on the ICE tick, on the ManualClock.
-    QElapsedTimer real;
-    real.start();
-    const qint64 start = rig.clock.nowMs();
-    const ReadExchange r = downloadread(rig.link, versionpacket(), receivecap::versionRecord, DownloadHandshakeForm::Read, {},
-        TickLimit{&rig.ticks, IceTicks::HandshakeCounter, 100});
-    QCOMPARE(r.handshake, HandshakeEnd::Limit);
-    QVERIFY(rig.clock.nowMs() - start >= 1000);
-    QVERIFY(real.elapsed() < korvan::test::kHangBoundMs);
-    QVERIFY(r.reply.bytes.isEmpty());
     QCOMPARE(rig.board1->peek(Space::Flash1, 0, 2), hexBytes("FF FF")); // swallowed, not written
+}
+
+// Every wait of the link on a silent board ends by its bound, decided from
+// what it waits for: the bytes on the line at 38400 baud (10 bits a byte)
+// and the board's own second to answer, five more for an erase.
+void DownloadTest::waitsEndByTheirBound_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<int>("boundMs");
+    // 6 + 16 bytes; 6 + 4096 bytes; 5 + 2 bytes; 36 bytes.
+    QTest::newRow("version read") << QStringLiteral("version") << 1000 + 6;
+    QTest::newRow("flash block read") << QStringLiteral("block") << 1000 + 1069;
+    QTest::newRow("record") << QStringLiteral("record") << 1000 + 2;
+    QTest::newRow("erase") << QStringLiteral("erase") << 6000 + 10;
+    // The normal-mode reads count 10 ms ticks: 100 of them, and for the
+    // trace read (6 + 4096 bytes) the ticks of its bound.
+    QTest::newRow("debug block read") << QStringLiteral("debug") << 1000;
+    QTest::newRow("trace read") << QStringLiteral("trace") << 2070;
+}
+
+void DownloadTest::waitsEndByTheirBound()
+{
+    QFETCH(QString, wait);
+    QFETCH(int, boundMs);
+    const bool normal = wait == QLatin1String("debug") || wait == QLatin1String("trace");
+    Rig rig(normal ? BoardMode::Normal : BoardMode::Download);
+    Faults f;
+    f.noAnswer = true;
+    rig.board1->setFaults(f);
+    rig.link.ensureiceport();
+    const qint64 start = rig.clock.nowMs();
+    HandshakeEnd end = HandshakeEnd::Answered;
+    int told = -1;
+    if (wait == QLatin1String("version") || wait == QLatin1String("block")) {
+        const QByteArray frame = wait == QLatin1String("version") ? versionpacket() : flashblockpacket(flashreadop(Flash::First, 0), 0);
+        const ReadExchange x = downloadread(rig.link, frame, receivecap::large);
+        end = x.handshake;
+        told = x.boundMs;
+        QVERIFY(x.silent());
+    } else if (wait == QLatin1String("record")) {
+        end = sendrecordframe(rig.link, recordpacket(0x00, 0x0000, hexBytes("01 02")));
+    } else if (wait == QLatin1String("erase")) {
+        const QByteArray packet = sectorerasepacket(Flash::First, 0);
+        QVERIFY(writeframe(rig.link, packet));
+        end = downloadhandshake(rig.link, DownloadHandshakeForm::Write, WaitBound::erase(packet));
+    } else {
+        const QByteArray frame = wait == QLatin1String("debug") ? debugblockpacket() : tracepacket(0);
+        const ReadExchange x = normalread(rig.link, rig.ticks, frame, receivecap::large,
+            wait == QLatin1String("debug") ? NormalHandshakeForm::read() : NormalHandshakeForm::trace(frame));
+        end = x.handshake;
+        told = x.boundMs;
+        QVERIFY(x.silent());
+    }
+    QCOMPARE(end, HandshakeEnd::Limit);
+    const qint64 waited = rig.clock.nowMs() - start;
+    QVERIFY2(waited >= boundMs && waited <= boundMs + 30, qPrintable(QString::number(waited)));
+    if (told >= 0)
+        QCOMPARE(told, boundMs);
+}
+
+// A wait takes no core: on a clock ten times the wall's, a silent
+// board's waits are real and short, and the process sleeps through them.
+void DownloadTest::waitsSleep()
+{
+    korvan::test::FastClock fast;
+    for (const BoardMode mode : {BoardMode::Download, BoardMode::Normal}) {
+        boardsim::InProcessBoards boards(mode);
+        Faults f;
+        f.noAnswer = true;
+        boards.board(1).setFaults(f);
+        RecordingIceErrorSink errors;
+        IceLink link(&errors, fast);
+        IceTicks ticks(fast);
+        link.ensureiceport();
+        const korvan::test::CpuWatch watch;
+        const ReadExchange x = mode == BoardMode::Download
+            ? downloadread(link, flashblockpacket(flashreadop(Flash::First, 0), 0), receivecap::large)
+            : normalread(link, ticks, tracepacket(0), receivecap::large, NormalHandshakeForm::trace(tracepacket(0)));
+        QCOMPARE(x.handshake, HandshakeEnd::Limit);
+        QVERIFY2(watch.share() <= korvan::test::kIdleWaitShare, qPrintable(QString::number(watch.share())));
+    }
 }
 
 void DownloadTest::unacknowledgedEraseThenProbe()
 {
-    // The erase commands send their packet and wait out the settle delay
-    // without a handshake; the next action's probe still finds the board in
+    // An erase whose answer was not taken (its command was stopped during
+    // the settle delay): the next action's probe still finds the board in
     // download mode (its DTR rise takes the pending answer).
     Rig rig(BoardMode::Download);
     rig.link.ensureiceport();

@@ -409,8 +409,8 @@ void TtyPortTest::modemLinesOfAPseudoTerminal()
     quint32 s = 0;
     if (link.port()->modemStatus(&s))
         QSKIP("this kernel reports modem lines on a pseudo-terminal");
-    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace()), HandshakeEnd::PortLost);
-    QCOMPARE(downloadhandshake(link, DownloadHandshakeForm::Read), HandshakeEnd::PortLost);
+    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace(tracepacket(0))), HandshakeEnd::PortLost);
+    QCOMPARE(downloadhandshake(link, DownloadHandshakeForm::Read, WaitBound::reply(versionpacket())), HandshakeEnd::PortLost);
     link.closeport();
     ::close(master);
 }

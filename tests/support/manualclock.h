@@ -14,9 +14,13 @@ public:
     qint64 nowMs() const override { return m_now.load(); }
     void sleepMs(int ms) override;
     void advance(qint64 ms) { m_now.fetch_add(ms); }
+    // While frozen a sleep does not move the time on (it waits a little
+    // real time instead): no bound passes until the test lets time run.
+    void setFrozen(bool frozen) { m_frozen = frozen; }
 
 private:
     std::atomic<qint64> m_now;
+    std::atomic<bool> m_frozen{false};
 };
 
 } // namespace korvan

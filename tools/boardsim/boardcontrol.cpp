@@ -75,6 +75,7 @@ QStringList controlCommandHelp()
         QStringLiteral("                                swallow frames / never drop the answer line / show the other mode"),
         QStringLiteral("  fault short|oversize N|off    read replies carry at most N bytes / N extra bytes"),
         QStringLiteral("  fault flipram ADDR|off        an OTP-mode RAM read returns the byte at ADDR (hex) inverted"),
+        QStringLiteral("  fault silent N|off            the board answers N more frames, then none (as noanswer on)"),
         QStringLiteral("  fault die N|off               the board dies once it has taken N more frames (0: at once),"),
         QStringLiteral("                                as if icesim were killed; off brings it back"),
         QStringLiteral("  kill                          the board dies at once (fault die 0)"),
@@ -141,14 +142,20 @@ QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
                     return error(QStringLiteral("a RAM address in hex or off"));
             }
             f.flipRam = a;
-        } else if (which == QLatin1String("die")) {
+        } else if (which == QLatin1String("silent") || which == QLatin1String("die")) {
             int n = -1;
             if (w[2] != QLatin1String("off")) {
                 n = w[2].toInt(&ok);
                 if (!ok || n < 0)
                     return error(QStringLiteral("a frame count or off"));
             }
-            f.dieAfter = n;
+            if (which == QLatin1String("die")) {
+                f.dieAfter = n;
+            } else {
+                f.silentAfter = n;
+                if (n < 0)
+                    f.noAnswer = false;
+            }
         } else {
             return error(QStringLiteral("unknown fault ") + which);
         }

@@ -450,6 +450,12 @@ void BoardModel::takeFrameLocked(const QByteArray& frame)
         dieLocked();
         return;
     }
+    if (m_faults.silentAfter == 0) {
+        m_faults.silentAfter = -1;
+        m_faults.noAnswer = true;
+    } else if (m_faults.silentAfter > 0) {
+        --m_faults.silentAfter;
+    }
     if (m_faults.noAnswer) {
         logLocked(TranscriptEntry::Frame, QStringLiteral("frame %1 (ignored: no answer)").arg(hex(frame)), frame);
         return;
@@ -743,6 +749,8 @@ void BoardModel::setFaults(const Faults& faults)
         names << QStringLiteral("wrong mode");
     if (faults.flipRam >= 0)
         names << QStringLiteral("ram byte %1 flipped").arg(hex4(quint16(faults.flipRam)));
+    if (faults.silentAfter >= 0)
+        names << QStringLiteral("silent after %1 more frames").arg(faults.silentAfter);
     if (faults.dieAfter > 0)
         names << QStringLiteral("dies after %1 more frames").arg(faults.dieAfter);
     else if (faults.dieAfter == 0)

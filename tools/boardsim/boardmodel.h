@@ -69,11 +69,14 @@ struct Faults {
     // dead. A dead board drops the host's line and lets no port open it
     // until the fault is cleared. faults() gives the frames still to come.
     int dieAfter = -1;
+    // >= 0: the board answers this many more frames, then falls silent
+    // (noAnswer on), as a board whose mode switch is flipped mid-transfer.
+    int silentAfter = -1;
 
     bool any() const
     {
         return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode || flipRam >= 0
-            || dieAfter >= 0;
+            || dieAfter >= 0 || silentAfter >= 0;
     }
 };
 

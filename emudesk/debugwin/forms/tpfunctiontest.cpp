@@ -155,6 +155,12 @@ void Tpfunctiontest::startthread()
     view.label = [post](const QString& text) { post([text](Tpfunctiontest* w) { w->m_functionuplabel->setText(text); }); };
     view.finished = [post](const QStringList& rows) { post([rows](Tpfunctiontest* w) { w->finishRead(rows); }); };
     view.tell = [post](const QString& text) { post([text](Tpfunctiontest* w) { w->m_links.showiceerror(text); }); };
+    view.untell = [post] {
+        post([](Tpfunctiontest* w) {
+            if (w->m_links.cleariceerrors)
+                w->m_links.cleariceerrors();
+        });
+    };
     m_running = true;
     m_terminate = false;
     m_thread = std::thread([this, link, ticks, view] {

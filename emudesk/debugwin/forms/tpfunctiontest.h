@@ -35,6 +35,8 @@ struct FunctionTestLinks {
     std::function<void()> disablelcdrun;
     // The error window (`showiceerror`): why a read ended early.
     std::function<void(const QString& text)> showiceerror;
+    // The error window emptied: a read starts without an earlier read's error.
+    std::function<void()> cleariceerrors;
 };
 
 class Tpfunctiontest : public QWidget {

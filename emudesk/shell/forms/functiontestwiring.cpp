@@ -22,6 +22,7 @@ void wireFunctionTest(Emudesk& desk)
             desk.lcdreader->disablelcdrun();
     };
     links.showiceerror = [&desk](const QString& text) { desk.perrorice->showIceError(text); };
+    links.cleariceerrors = [&desk] { desk.perrorice->clearIceErrors(); };
     desk.pfunctiontest->bind(links, desk.ptestpanel);
 }
 

@@ -447,8 +447,10 @@ void RigdeskApp::wiretestwindows(korvan::Prompter& prompter)
     // The programmer's error window is the RAM test's: the two memory reads
     // of the running board say there why they ended early.
     RamTest* errors = &ram;
-    for (PacedUpload* upload : std::initializer_list<PacedUpload*>{pmainlcd->upload(), pfunctiontest->upload()})
+    for (PacedUpload* upload : std::initializer_list<PacedUpload*>{pmainlcd->upload(), pfunctiontest->upload()}) {
         upload->showiceerror = [errors](const QString& text) { errors->reporterror(text); };
+        upload->clearerrors = [errors] { errors->clearerrors(); };
+    }
     preadwritememory->chipnode = [this] { return static_cast<const korvan::TreeNode*>(state.selectedchipnode); };
     preadwritememory->idwriterinitialload = [this](const QString& body, const QString& option) {
         pkq01idwriter->writer()->initialload(body, option);

@@ -1,11 +1,14 @@
 // The Function Test read against the simulated board: the read frame, the
 // hex rows and label of one block, the bytes the Test Panel takes and the
-// matrix it draws from them, the continuous read until its stop, and the
-// oversized reply that ends the read at once.
+// matrix it draws from them, the continuous read until its stop, a silent
+// board that ends either read by its bound, and the oversized reply that
+// ends the read at once.
 #include "emudesk/debugwin/functiontest.h"
 #include "support/recordingiceerrorsink.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
+#include "link/waitbound.h"
+#include "support/fastclock.h"
 #include "support/manualclock.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -26,8 +29,15 @@ using boardsim::Space;
 
 namespace {
 
+// A clock that stands still: no bound passes before the test's Stop.
+class StillClock : public korvan::Clock {
+public:
+    qint64 nowMs() const override { return 0; }
+    void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
+};
+
 struct Rig {
-    Rig() : link(&errors, clock), ticks(clock) {}
+    explicit Rig(korvan::Clock* use = nullptr) : link(&errors, use ? *use : clock), ticks(use ? *use : clock) {}
     korvan::ManualClock clock;
     boardsim::InProcessBoards boards{BoardMode::Normal};
     RecordingIceErrorSink errors;
@@ -161,7 +171,7 @@ private slots:
         rig.state.oncestop = 0;
         rig.state.displaycounter = 1;
         Shown shown;
-        QVERIFY(functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {}));
+        functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {});
         QVERIFY(shown.ended);
         QCOMPARE(shown.rows, functionrows(pattern(), 0).rows);
         QCOMPARE(shown.finished, shown.rows);
@@ -197,18 +207,22 @@ private slots:
     }
 
     // The single read against the one end of a transfer: the bar full only
-    // after a whole read, one message naming the command after a lost port
-    // or a short reply, none after a Stop; the port closed and the end
-    // reached every time.
+    // after a whole read, one message naming the command after a lost port,
+    // a short reply, a silent board (within the read's bound, the process
+    // asleep meanwhile) or an oversized reply, none after a Stop; the port
+    // closed and the end reached every time.
     void singleReadEnds_data()
     {
         korvan::test::addtransferrows({QStringLiteral("Run Once")},
-            [](const QString&) { return korvan::test::TransferFacts{1, true, false}; });
+            [](const QString&) { return korvan::test::TransferFacts{1, true, true}; });
     }
     void singleReadEnds()
     {
         QFETCH(How, how);
-        Rig rig;
+        StillClock still;
+        korvan::test::FastClock fast;
+        const bool silent = korvan::test::silent(how);
+        Rig rig(how == How::StopSilent ? static_cast<korvan::Clock*>(&still) : silent ? &fast : nullptr);
         rig.boards.board(1).poke(Space::Data, 0, pattern());
         int lostAt = 0;
         rig.boards.board(1).setFaults(korvan::test::transferfaults(how, 1, &lostAt));
@@ -216,14 +230,19 @@ private slots:
         rig.state.oncestop = 0;
         rig.state.displaycounter = 1;
         Shown shown;
+        const korvan::test::CpuWatch watch;
+        const qint64 started = fast.nowMs();
         std::thread reader([&] { functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {}); });
         if (how == How::StopSilent) {
-            // The single read waits for its answer until the Stop.
+            // Until its bound the single read waits for its answer, or the Stop.
             QVERIFY(korvan::test::waitUntil([&] { return !rig.boards.board(1).frames().isEmpty(); }));
             rig.state.oncestop = 1;
             rig.state.continuousstop = 1;
         }
         reader.join();
+        if (silent)
+            korvan::test::checkidlewait(fast.nowMs() - started, WaitBound::reply(functionreadframe(0)).ticks() * 10, 1000,
+                watch.share());
         QVERIFY(shown.ended);
         QVERIFY(!rig.link.com1connected());
         QCOMPARE(rig.state.oncestop.load(), 1);
@@ -237,29 +256,32 @@ private slots:
     }
 
     // The continuous read ends by its Stop: no message and no full bar; a
-    // lost port ends it at once with its message.
+    // lost port ends it at once with its message, a board that falls
+    // silent by the read's bound with its own.
     void continuousReadEnds_data()
     {
-        QTest::addColumn<bool>("lost");
-        QTest::newRow("stop") << false;
-        QTest::newRow("lost") << true;
+        QTest::addColumn<How>("how");
+        QTest::newRow("stop") << How::StopSilent;
+        QTest::newRow("lost") << How::LostFirst;
+        QTest::newRow("silent") << How::SilentMiddle;
     }
     void continuousReadEnds()
     {
-        QFETCH(bool, lost);
+        QFETCH(How, how);
         Rig rig;
         rig.boards.board(1).poke(Space::Data, 0, pattern());
-        if (lost) {
-            Faults f;
+        Faults f;
+        if (how == How::LostFirst)
             f.dieAfter = 2;
-            rig.boards.board(1).setFaults(f);
-        }
+        else if (how == How::SilentMiddle)
+            f.silentAfter = 2;
+        rig.boards.board(1).setFaults(f);
         rig.link.ensureiceport();
         rig.state.continuousstop = 0;
         rig.state.displaycounter = 1;
         Shown shown;
         std::thread reader([&] { functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {}); });
-        if (!lost) {
+        if (how == How::StopSilent) {
             QVERIFY(QTest::qWaitFor([&] { std::lock_guard<std::mutex> l(shown.mutex); return shown.clears >= 3; },
                 korvan::test::kHangBoundMs));
             rig.state.continuousstop = 1;
@@ -268,8 +290,8 @@ private slots:
         QVERIFY(shown.ended);
         QVERIFY(!rig.link.com1connected());
         QVERIFY2(shown.lastProgress() < 100, qPrintable(QString::number(shown.lastProgress())));
-        korvan::test::checkendmessages(lost ? How::LostFirst : How::StopSilent, shown.told, QStringLiteral("Run Continuously"));
-        if (!lost)
+        korvan::test::checkendmessages(how, shown.told, QStringLiteral("Run Continuously"));
+        if (how == How::StopSilent)
             QCOMPARE(shown.finished, functionrows(pattern(), 0).rows);
     }
 
@@ -282,9 +304,14 @@ private slots:
         rig.link.ensureiceport();
         rig.state.oncestop = 0;
         Shown shown;
-        QVERIFY(!functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {}));
-        QVERIFY(!shown.ended);
+        functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {});
+        // Through the one end: nothing shown as read, the port closed, the
+        // read's stop flag back, one message.
+        QVERIFY(shown.ended);
         QVERIFY(shown.rows.isEmpty());
+        QVERIFY(!rig.link.com1connected());
+        QCOMPARE(rig.state.oncestop.load(), 1);
+        korvan::test::checkendmessages(How::Oversized, shown.told, QStringLiteral("Run Once"));
     }
 };
 

@@ -1,13 +1,17 @@
 // The IDE's read-backs against the one end of a transfer, on the simulated
 // board in this process: the Read Memory window's read, the Read Debug and
 // Trace window's debug and trace reads; each run whole, stopped while the
-// board is silent, lost at its first frame and answered with short
-// replies. Each row checks the bar (full only after a whole read), the
-// label, the one entry in the error window, the controls, the port, and
-// that the next run goes through.
+// board is silent, lost at its first frame, answered with short replies,
+// silent, and answered with more than a reply holds. Each row checks the
+// bar (full only after a whole read), the label, the one entry in the error
+// window, the controls, the port, and that the next run goes through and
+// leaves the error window empty; a silent board's rows also that the read
+// ended by itself within its bound, the process asleep while it waited.
 #include "emudesk/icelink/memoryread.h"
 #include "emudesk/icelink/traceupload.h"
 
+#include "link/frames.h"
+#include "link/waitbound.h"
 #include "objtransferrig.h"
 #include "support/testmain.h"
 #include "support/transferends.h"
@@ -23,6 +27,11 @@ namespace {
 
 using How = korvan::test::TransferHow;
 
+// What a read does on its clock besides its wait (the pulses, the posts);
+// the clock runs ten times the wall's, so a loaded machine's hiccups
+// count too.
+constexpr qint64 kSlackMs = 3000;
+
 class Kind {
 public:
     virtual ~Kind() = default;
@@ -33,6 +42,7 @@ public:
     QString control;  // a command its start takes and its end gives back
     QString fullLabel;
     int frames = 1;
+    int boundMs = 1000; // the read handshake's 100 ticks
 
     virtual void prepare(Rig&) {}
     virtual void start(Rig& r) = 0;
@@ -80,6 +90,7 @@ public:
         control = QStringLiteral("subuploadtracedata");
         fullLabel = QStringLiteral("2000H"); // two reads of 4096 bytes
         frames = 2;
+        boundMs = WaitBound::reply(tracepacket(0)).ticks() * 10;
     }
     void prepare(Rig& r) override
     {
@@ -112,7 +123,7 @@ private slots:
         korvan::test::addtransferrows(kKinds, [](const QString&) {
             // A lost port ends a read at once: the first frame is the row
             // that tells.
-            return korvan::test::TransferFacts{1, true, false};
+            return korvan::test::TransferFacts{1, true, true};
         });
     }
     void ends()
@@ -121,12 +132,17 @@ private slots:
         QFETCH(How, how);
         const std::unique_ptr<Kind> k = makeKind(kind);
         // A silent board keeps the read in its handshake until the Stop
-        // only while time stands still.
+        // only while time stands still; its own bound ends it on a clock
+        // that runs (ten times the wall's: a real wait, and short).
         FrozenClock frozen;
-        Rig r(BoardMode::Normal, how == How::StopSilent ? &frozen : nullptr);
+        korvan::test::FastClock fast;
+        const bool silent = korvan::test::silent(how);
+        Rig r(BoardMode::Normal, how == How::StopSilent ? static_cast<korvan::Clock*>(&frozen) : silent ? &fast : nullptr);
         k->prepare(r);
         int lostAt = 0;
         r.board->setFaults(korvan::test::transferfaults(how, k->frames, &lostAt));
+        const korvan::test::CpuWatch watch;
+        const qint64 started = fast.nowMs();
         k->start(r);
         if (QTest::currentTestFailed())
             return;
@@ -135,6 +151,8 @@ private slots:
             k->stop(r);
         }
         QVERIFY(r.idle());
+        if (silent)
+            korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
 
         // The bar: full only after a whole read.
         korvan::test::checkendbar(how, r.view.value(k->window, k->bar), r.view.text(k->window, k->label), k->fullLabel);
@@ -166,7 +184,8 @@ private slots:
         k->start(r);
         QVERIFY(r.idle());
         QCOMPARE(r.view.value(k->window, k->bar), 100);
-        QCOMPARE(r.errors.entries(), errors);
+        // The error of the last read does not stand beside a good one.
+        QVERIFY2(r.errors.entries().isEmpty(), qPrintable(r.errors.entries().join(QLatin1Char('|'))));
         QCOMPARE(r.view.enabled(k->window, k->control), std::optional<bool>(true));
     }
 };

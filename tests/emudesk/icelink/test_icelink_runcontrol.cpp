@@ -251,7 +251,7 @@ private slots:
 
     // A short reply shows the bytes that came and "--" for the rest (the
     // image keeps 0 there, not what an earlier read left); an oversized one
-    // is purged and the read ends without data and without its end steps.
+    // is purged and the read ends without data, through its end steps.
     void shortAndOversizedReplies()
     {
         {
@@ -290,18 +290,27 @@ private slots:
             f.oversizedReply = receivecap::debugArea;
             rig.board->setFaults(f);
             IceContext ctx = rig.ctx();
+            // The sequence's read ends through its end steps (commands
+            // back, port closed) and leaves the telling to the sequence.
             const ReadStartResult r = startdebugread(ctx, DebugReadSettings{});
-            QCOMPARE(r.end, ReadEnd::Oversized);
+            QCOMPARE(r.end, ReadEnd::Failed);
             QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
             QVERIFY(linesOf(rig.changes(), icewin::preaddebug, QStringLiteral("debugreadeditbox")).isEmpty());
             QCOMPARE(rig.rc.images().debugstate(0), 7);
-            QCOMPARE(rig.rc.readback().debugreadended.load(), 0);
-            QCOMPARE(rig.rc.readback().debugreadstop.load(), 0);
+            QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
+            QCOMPARE(rig.rc.readback().debugreadstop.load(), 1);
+            QVERIFY(!rig.board->hostConnected());
+            QVERIFY(rig.errors.entries().isEmpty());
 
+            // The window's read tells it, once, in its command's words.
             f.oversizedReply = 65536;
             rig.board->setFaults(f);
-            QCOMPARE(startmemoryupload(ctx, 3).end, ReadEnd::Oversized);
-            QCOMPARE(rig.rc.readback().memoryreadended.load(), 0);
+            QCOMPARE(startmemoryupload(ctx, 3).end, ReadEnd::Failed);
+            QCOMPARE(rig.rc.readback().memoryreadended.load(), 1);
+            QVERIFY(!rig.board->hostConnected());
+            QCOMPARE(rig.errors.entries().size(), 1);
+            QVERIFY2(rig.errors.entries().first().startsWith(QStringLiteral("Upload Memory Data: the board sent ")),
+                qPrintable(rig.errors.entries().first()));
         }
     }
 
@@ -774,8 +783,9 @@ private slots:
     }
 
     // "Upload Data Stop" while the board keeps read 0 waiting: the read
-    // ends, the text is still saved and the commands come back. A reply
-    // above the receive buffer saves nothing and enables nothing.
+    // ends, the text is still saved, the bar stays where it was and the
+    // commands come back. A reply above the receive buffer saves nothing
+    // and ends the read through its end steps.
     void traceReadEnds()
     {
         QTemporaryDir dir;
@@ -798,6 +808,12 @@ private slots:
             QCOMPARE(text[0], QStringLiteral("00 ") + QStringLiteral("-- ").repeated(16));
             QCOMPARE(rig.rc.readback().tracereadstop.load(), 1);
             QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
+            // No bar moves after the Stop.
+            int bar = -1;
+            for (const UiChange& c : rig.changes())
+                if (c.kind == UiChange::Value && c.window == icewin::preaddebug && c.control == readdebugctl::readdebugprogress)
+                    bar = c.value;
+            QCOMPARE(bar, 5);
         }
         QVERIFY(QFile::remove(path));
         {
@@ -808,10 +824,11 @@ private slots:
             f.oversizedReply = 65536;
             rig.board->setFaults(f);
             IceContext ctx = rig.ctx();
-            QCOMPARE(starttraceread(ctx).end, ReadEnd::Oversized);
+            QCOMPARE(starttraceread(ctx).end, ReadEnd::Failed);
             QVERIFY(!QFile::exists(path));
-            QCOMPARE(rig.rc.readback().tracereadstop.load(), 0);
-            QCOMPARE(rig.rc.readback().debugreadended.load(), 0);
+            QCOMPARE(rig.rc.readback().tracereadstop.load(), 1);
+            QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
+            QVERIFY(!rig.board->hostConnected());
         }
     }
 

@@ -2,13 +2,18 @@
 // on the simulated board in this process: the OBJ Download window's word
 // download and its two read-backs, the HEX download window's download and
 // read-back, and the Version window's read; each run whole, stopped while
-// the board is silent, lost at its first, a middle and its last frame, and
-// (the reads) answered with short replies. Each row checks the bar, the
-// label, the one entry in the error window, the controls, that nothing was
-// sent after the end, and that the next run goes through. (Download mode
-// has no bound of its own: a silent board waits for the Stop.)
+// the board is silent, lost at its first, a middle and its last frame,
+// (the reads) answered with short replies, silent from the start or from
+// the middle on, and answered with more than a reply holds. Each row checks
+// the bar, the label, the one entry in the error window, the controls, that
+// nothing was sent after the end, and that the next run goes through; a
+// silent board's rows also that the transfer ended by itself within its
+// bound, the process asleep while it waited (on a clock ten times the
+// wall's: the waits are real, and short).
 #include "emudesk/icelink/versionread.h"
 
+#include "link/frames.h"
+#include "link/waitbound.h"
 #include "objtransferrig.h"
 #include "support/testmain.h"
 #include "support/transferends.h"
@@ -25,6 +30,11 @@ namespace {
 
 using How = korvan::test::TransferHow;
 
+// What a transfer does on its clock besides the wait that meets a silent
+// board (the settle delay of an erase, the pulses, the posts): the clock
+// runs ten times the wall's, so a loaded machine's hiccups count too.
+constexpr qint64 kSlackMs = 3000;
+
 class Kind {
 public:
     virtual ~Kind() = default;
@@ -35,6 +45,8 @@ public:
     QString command;
     int frames = 1;
     bool reads = false;
+    bool replies = false;  // a version record is read on its way
+    int boundMs = 0;       // the longest bound of its waits
 
     virtual void prepare(Rig&) {}
     virtual void start(Rig& r) = 0;
@@ -57,6 +69,8 @@ public:
         command = QStringLiteral("OBJ download");
         // version read, erase, 2 low, 2 high, erase, 2 records
         frames = 8;
+        replies = true;
+        boundMs = WaitBound::erase(sectorerasepacket(Flash::First, 0)).ms();
         fullLabel = QStringLiteral("0000H");
     }
     void prepare(Rig& r) override { r.object(kWords); }
@@ -74,6 +88,7 @@ public:
         command = QStringLiteral("OBJ upload");
         reads = true;
         frames = eight ? 16 : 4;
+        boundMs = WaitBound::reply(flashblockpacket(0x40, 0)).ms();
         fullLabel = eight ? QStringLiteral("10000H") : QStringLiteral("1800H");
     }
     void prepare(Rig& r) override { r.flags.bodytype1mode = eightbit ? 1 : 0; }
@@ -93,6 +108,7 @@ public:
         label = up ? objctl::objuploadlabel : objctl::objdownloadlabel;
         // erase, 2 low, 2 high, erase, 2 records; or 2 + 2 blocks
         frames = up ? 4 : 8;
+        boundMs = up ? WaitBound::reply(flashblockpacket(0x40, 0)).ms() : WaitBound::erase(sectorerasepacket(Flash::First, 0)).ms();
         fullLabel = up ? QStringLiteral("1800H") : QStringLiteral("0000H");
     }
     void start(Rig& r) override
@@ -126,6 +142,7 @@ public:
         command = versiontexts::uploadItem;
         reads = true;
         frames = 1;
+        boundMs = WaitBound::reply(versionpacket()).ms();
         fullLabel = QStringLiteral("10H");
     }
     void prepare(Rig& r) override { version = std::make_unique<VersionRead>(r.rc); }
@@ -166,7 +183,7 @@ private slots:
     {
         korvan::test::addtransferrows(kKinds, [](const QString& name) {
             const std::unique_ptr<Kind> k = makeKind(name);
-            return korvan::test::TransferFacts{k->frames, k->reads, false};
+            return korvan::test::TransferFacts{k->frames, k->reads, k->replies};
         });
     }
     void ends()
@@ -174,19 +191,30 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(How, how);
         const std::unique_ptr<Kind> k = makeKind(kind);
-        Rig r;
+        // A silent board's waits are real (and short) on the fast clock.
+        korvan::test::FastClock fast;
+        const bool silent = korvan::test::silent(how);
+        Rig r(BoardMode::Download, silent ? &fast : nullptr);
+        // Until the Stop, time stands still: no bound passes first.
+        if (how == How::StopSilent)
+            r.clock.setFrozen(true);
         k->prepare(r);
         int lostAt = 0;
         const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
         r.board->setFaults(faults);
+        const korvan::test::CpuWatch watch;
+        const qint64 started = fast.nowMs();
         k->start(r);
         if (QTest::currentTestFailed())
             return;
         if (how == How::StopSilent) {
             QVERIFY(korvan::test::waitUntil([&] { return !r.board->frames().isEmpty(); }));
             k->stop(r);
+            r.clock.setFrozen(false);
         }
         QVERIFY(korvan::test::waitUntil([&] { return k->done(r); }));
+        if (silent)
+            korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
         QVERIFY(r.idle());
 
         // The bar: full only after a whole transfer.
@@ -203,6 +231,9 @@ private slots:
             QVERIFY(r.board->dead());
             QCOMPARE(int(r.board->frames().size()), lostAt);
         }
+        // Nothing follows the frame the board left unanswered.
+        if (silent)
+            QCOMPARE(int(r.board->frames().size()), how == How::SilentFirst ? 1 : k->frames / 2 + 1);
         // (The version read says in its own words that no version line is
         // kept.)
         if (how == How::Short)

@@ -337,7 +337,14 @@ private slots:
 
         // From the LCD starter to the read's end steps: within the bound.
         const qint64 start = r.view.timeOf([](const UiChange& c) { return c.control == lcdctl::uploadlcdsheet; });
-        const qint64 end = r.view.timeOf([](const UiChange& c) { return c.control == lcdctl::lcdupprogress && c.value == 100; });
+        // (its end gives the run controls back; its bar stays short of full)
+        const UiChanges all = r.view.changes();
+        int from = 0;
+        while (from < all.size() && all[from].control != lcdctl::uploadlcdsheet)
+            ++from;
+        const qint64 end = r.view.timeOf([](const UiChange& c) {
+            return c.kind == UiChange::Enabled && c.flag && c.window == icewin::pmainlcd && c.control == QLatin1String("subbegin");
+        }, from);
         QVERIFY(start >= 0 && end >= start);
         QVERIFY2(end - start <= 1100, qPrintable(QString::number(end - start)));
         QCOMPARE(hexFrames(*r.board).last(), QStringLiteral("60 A0 00 30 00 31"));

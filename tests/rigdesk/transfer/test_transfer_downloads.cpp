@@ -447,7 +447,7 @@ private slots:
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
         rig.controller.bodycodedownloadClick();
         // The board takes the erase packet and never answers: the thread
-        // waits in its handshake, without a time limit.
+        // waits in its handshake, whose bound is seconds away.
         QVERIFY(rig.drive([&] { return rig.controller.flags().settledelayflag.load() == 0; }));
         QThread::msleep(50);
         QVERIFY(rig.controller.workerRunning());

@@ -1,16 +1,20 @@
 // Every kind of the programmer's transfers against the one end of a
 // transfer, on the simulated board: each kind run whole, stopped while the
 // board is silent, lost at its first, a middle and its last frame, answered
-// with short replies, and left without an answer where it has a bound of
-// its own. Each row checks the bar, the label, the one message, the
-// controls, that nothing was sent after the end, and that the next run
-// goes through without a restart. The queued chain and the one-key
-// sequences end with a Stop or a refusal as they do with a lost port.
+// with short replies, silent from the start and from the middle on, and
+// answered with more than a reply holds. Each row checks the bar, the
+// label, the one message, the controls, that nothing was sent after the
+// end, and that the next run goes through without a restart; a silent
+// board's rows also that the transfer ended by itself within its bound, the
+// process asleep while it waited (on a clock ten times the wall's: the
+// waits are real, and short). The queued chain and the one-key sequences
+// end with a Stop or a refusal as they do with a lost port.
 #include "transfertestsupport.h"
 
 #include "rigdesk/transfer/functionupload.h"
 #include "rigdesk/transfer/lcdupload.h"
 #include "rigdesk/transfer/ramtest.h"
+#include "link/waitbound.h"
 #include "support/testmain.h"
 #include "support/transferends.h"
 
@@ -25,8 +29,13 @@ namespace {
 
 using How = korvan::test::TransferHow;
 
+// What a transfer does on its clock besides the wait that meets a silent
+// board (the settle delay, the pulses, the signals): the clock runs twenty
+// times the wall's, so a loaded machine's hiccups count too.
+constexpr qint64 kSlackMs = 4000;
+
 struct EndRig : Rig {
-    EndRig(BoardMode mode, boardsim::BoardKind kind) : Rig(mode, kind) {}
+    EndRig(BoardMode mode, boardsim::BoardKind kind, korvan::Clock& clock) : Rig(mode, kind, clock) {}
     std::atomic<quint8>& flag(TransferThread t) { return state.threadstopflags[std::size_t(t)]; }
     QStringList reported;   // the error window's entries of the two reads of the running board
     int unlocks = 0;
@@ -41,10 +50,14 @@ public:
     boardsim::BoardKind board = boardsim::BoardKind::Download;
     int frames = 1;            // the frames of a whole run
     bool reads = false;        // it reads data (short replies make sense)
-    bool bounded = false;      // a silent board ends it by its own bound
+    bool replies = false;      // a reply with bytes comes on its way
+    // The longest bound of its waits on the board link's clock; 0: its
+    // waits count ticks of a window timer, which expire() lets pass.
+    int boundMs = 0;
     QString command;           // how its messages name it
     QString fullLabel;         // its label after a whole run
-    QString noAnswerText;      // what it tells of a silent board (bounded kinds)
+    QString noAnswerText;      // what it tells of a silent board, when not the link's words
+    bool hasBar = true;        // it shows a bar and a label
 
     virtual void prepare(EndRig& rig) = 0;
     virtual void start(EndRig& rig) = 0;
@@ -59,7 +72,8 @@ public:
     virtual QStringList messages(EndRig& rig) = 0;
     // The controls its start took are back.
     virtual bool controlsBack(EndRig& rig) = 0;
-    // Lets the bound of a silent board pass (bounded kinds).
+    // Lets the bound of a silent board pass (the kinds timed by a window
+    // timer's ticks).
     virtual void expire(EndRig&) {}
 };
 
@@ -104,6 +118,7 @@ public:
         // erase, 2 + 2 records, erase, 2 records (the board's version
         // record, whose messages are the check's own, was checked before)
         frames = 7;
+        boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
         fullLabel = QStringLiteral("0000H");
     }
     void prepare(EndRig& rig) override
@@ -130,6 +145,7 @@ public:
         chiptype = 1;
         frames = 16;
         reads = true;
+        boundMs = emudesk::WaitBound::reply(bytes({0x40, 0x00, 0x00, 0x10, 0x10, 0x31})).ms();
         fullLabel = QStringLiteral("10000H");
     }
 };
@@ -148,10 +164,36 @@ public:
         chiptype = 1;
         frames = 1;
         reads = true;
+        boundMs = emudesk::WaitBound::reply(versionRead()).ms();
         fullLabel = QStringLiteral("10H");
     }
     // The version window's own stop button.
     void stop(EndRig& rig) override { rig.controller.stopdownoruploadClick(); }
+};
+
+class Erase4Bit : public DownloadWindowKind {
+public:
+    Erase4Bit()
+    {
+        name = "Erase 4 bit Body Code";
+        command = QStringLiteral("Erase 4 bit Body Code");
+        thread = TransferThread::erase4bitthread;
+        item = QStringLiteral("erase4bit");
+        chip = QStringLiteral("kf02");
+        chiptype = 8;
+        frames = 1;
+        // An erase shows no bar or label: only the menus coming back and
+        // its message.
+        hasBar = false;
+        boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
+    }
+    // The transfer lock is off again (the Erase items themselves follow
+    // the chip's kind).
+    bool controlsBack(EndRig& rig) override
+    {
+        return rig.controller.menuEnabled(QStringLiteral("closecom")) && !rig.controller.link().boardcomopen(1)
+            && rig.stopflag(thread) == 1;
+    }
 };
 
 // ---- the RAM test ------------------------------------------------------------------
@@ -164,7 +206,6 @@ public:
     RamKind()
     {
         mode = BoardMode::Otp;
-        bounded = true;
         noAnswerText = rigdesk::ramtexts::otpTimeout;
     }
     void prepare(EndRig& rig) override
@@ -239,7 +280,6 @@ public:
         Kind::mode = BoardMode::Normal;
         board = boardsim::BoardKind::Ice;
         reads = true;
-        bounded = true;
         frames = 1;
     }
     rigdesk::PacedUpload* upload = nullptr;
@@ -324,6 +364,8 @@ std::unique_ptr<Kind> makeKind(const QString& name)
         k = std::make_unique<UploadBody>();
     else if (name == QLatin1String("Upload ICE version"))
         k = std::make_unique<UploadVersion>();
+    else if (name == QLatin1String("Erase 4 bit Body Code"))
+        k = std::make_unique<Erase4Bit>();
     else if (name == QLatin1String("read memory"))
         k = std::make_unique<RamRead>();
     else if (name == QLatin1String("write memory 2"))
@@ -336,7 +378,7 @@ std::unique_ptr<Kind> makeKind(const QString& name)
 }
 
 const QStringList kKinds = {QStringLiteral("Download 4 bit"), QStringLiteral("Upload 8 bit Body Code"),
-    QStringLiteral("Upload ICE version"), QStringLiteral("read memory"), QStringLiteral("write memory 2"),
+    QStringLiteral("Upload ICE version"), QStringLiteral("Erase 4 bit Body Code"), QStringLiteral("read memory"), QStringLiteral("write memory 2"),
     QStringLiteral("Upload LCD Run Once"), QStringLiteral("Memory DATA Run Once")};
 
 } // namespace
@@ -348,7 +390,7 @@ private slots:
     {
         korvan::test::addtransferrows(kKinds, [](const QString& name) {
             const std::unique_ptr<Kind> k = makeKind(name);
-            return korvan::test::TransferFacts{k->frames, k->reads, k->bounded};
+            return korvan::test::TransferFacts{k->frames, k->reads, k->replies};
         });
     }
     void ends()
@@ -356,7 +398,10 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(How, how);
         const std::unique_ptr<Kind> k = makeKind(kind);
-        EndRig rig(k->mode, k->board);
+        // A silent board's waits are real (and short) on the fast clock.
+        korvan::test::FastClock fast;
+        const bool silent = korvan::test::silent(how);
+        EndRig rig(k->mode, k->board, silent ? static_cast<korvan::Clock&>(fast) : korvan::Clock::system());
         k->prepare(rig);
         if (QTest::currentTestFailed())
             return;
@@ -364,24 +409,34 @@ private slots:
         int lostAt = 0;
         const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
         rig.board().setFaults(faults);
+        const korvan::test::CpuWatch watch;
+        const qint64 started = fast.nowMs();
         k->start(rig);
         if (QTest::currentTestFailed())
             return;
         if (how == How::StopSilent) {
             QVERIFY(rig.drive([&] { return !rig.board().frames().isEmpty(); }));
             k->stop(rig);
-        } else if (how == How::NoAnswer) {
+        } else if (silent) {
+            // The frames the board still answers, then the one it leaves.
+            const int answered = how == How::SilentMiddle ? k->frames / 2 : 0;
             QVERIFY(rig.drive([&] {
-                if (!rig.board().frames().isEmpty())
+                if (k->boundMs == 0 && rig.board().frames().size() > answered)
                     k->expire(rig);
                 return k->done(rig);
             }));
+            // (A kind timed by a window timer's ticks has its wait cut short
+            // by expire(): there is no wait to watch.)
+            if (k->boundMs > 0)
+                korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
+            QCOMPARE(int(rig.board().frames().size()), answered + 1);
         }
         QVERIFY(k->idle(rig));
 
         // The bar: full only after a whole transfer.
-        const int bar = k->bar(rig);
-        if (how == How::Completed) {
+        const int bar = k->hasBar ? k->bar(rig) : -1;
+        if (!k->hasBar) {
+        } else if (how == How::Completed) {
             QCOMPARE(bar, -1);
             QCOMPARE(k->label(rig), k->fullLabel.isEmpty() ? k->label(rig) : k->fullLabel);
         } else {
@@ -390,7 +445,10 @@ private slots:
         // One message in the command's own words; none for a whole
         // transfer or a Stop.
         const QStringList messages = k->messages(rig);
-        korvan::test::checkendmessages(how, messages, k->command);
+        if (!(silent && !k->noAnswerText.isEmpty()))
+            korvan::test::checkendmessages(how, messages, k->command);
+        else
+            QCOMPARE(messages.size(), 1);
         if (QTest::currentTestFailed())
             return;
         if (how == How::LostFirst || how == How::LostMiddle || how == How::LostLast) {
@@ -398,8 +456,8 @@ private slots:
             QCOMPARE(rig.board().frames().size(), lostAt);
         }
         // A silent board is told as one that did not answer, not as one
-        // whose replies came short.
-        if (how == How::NoAnswer)
+        // whose replies came short (in the link's words, or the kind's own).
+        if (silent && !k->noAnswerText.isEmpty())
             QCOMPARE(messages.first(), k->noAnswerText);
         if (how == How::Short) {
             QVERIFY2(messages.first().startsWith(k->command + QStringLiteral(": ")), qPrintable(messages.first()));
@@ -421,7 +479,8 @@ private slots:
         rig.reported.clear();
         k->start(rig);
         QVERIFY(k->idle(rig));
-        QCOMPARE(k->bar(rig), -1);
+        if (k->hasBar)
+            QCOMPARE(k->bar(rig), -1);
         QCOMPARE(k->messages(rig), QStringList());
         QVERIFY(k->controlsBack(rig));
     }

@@ -547,21 +547,21 @@ private slots:
     }
 
     // The board is lost under the station's run, at its first contact, its
-    // ID write or a poll: the loss is told once, in the error window; the
-    // run ends, its label says so and the buttons come back; no poll tries
-    // the port again (each would bring up the port's box).
+    // ID write or a poll: the loss is told once, in the error window and in
+    // the station's words (not those of the RAM test's buttons); the run
+    // ends, its label says so and the buttons come back; no poll tries the
+    // port again (each would bring up the port's box).
     void boardLostEndsTheRun_data()
     {
         QTest::addColumn<int>("dieAfter");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("status image") << 1 << "write memory 3";
-        QTest::newRow("ID image") << 3 << "write memory";
-        QTest::newRow("a poll") << 8 << "read memory";
+        QTest::newRow("status image") << 1;
+        QTest::newRow("ID image") << 3;
+        QTest::newRow("a poll") << 8;
     }
     void boardLostEndsTheRun()
     {
         QFETCH(int, dieAfter);
-        QFETCH(QString, command);
+        const QString command = rigdesk::ramtexts::station;
         StationRig rig;
         boardsim::Faults f;
         f.dieAfter = dieAfter;
@@ -586,8 +586,9 @@ private slots:
         QCOMPARE(rig.ram.shown().errors.size(), 1);
     }
 
-    // A board that is gone before ENTER: the port's own box, once, and the
-    // run ends.
+    // A board that is gone before ENTER: one box in the station's words
+    // (not the connect failure that blames another program), and the run
+    // ends.
     void goneBoardIsToldOnce()
     {
         StationRig rig;
@@ -597,7 +598,7 @@ private slots:
         rig.writer.enterbuttonClick();
         QVERIFY(rig.runEnded());
         rig.stationDrive([&] { return rig.clock.nowMs() > 10000; });
-        QCOMPARE(rig.prompter.texts(), QStringList{rigdesk::transfertexts::connectFail});
+        QCOMPARE(rig.prompter.texts(), QStringList{rigdesk::ramtexts::stationConnectFail});
         QVERIFY(!rig.writer.running());
         QVERIFY(rig.writer.shown().buttonsEnabled);
     }

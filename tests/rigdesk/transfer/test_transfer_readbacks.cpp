@@ -4,6 +4,9 @@
 // dump lines, labels and bars the window shows, and Stop.
 #include "transfertestsupport.h"
 
+#include "link/waitbound.h"
+#include "support/fastclock.h"
+
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
 #include "support/testmain.h"
@@ -116,23 +119,33 @@ private slots:
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("closecom")));
     }
 
-    void eraseWithoutABoardEndsAfterTheSettleDelay()
+    // The erase waits for the board's answer after the settle delay: a
+    // board that never gives it is told, once, after the erase's bound (on
+    // a clock ten times the wall's), not taken as erased.
+    void eraseWithoutABoardIsToldAfterItsBound()
     {
-        Rig rig;
+        korvan::test::FastClock fast;
+        Rig rig(BoardMode::Download, boardsim::BoardKind::Download, fast);
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         boardsim::Faults silent;
         silent.noAnswer = true;
         rig.board().setFaults(silent);
+        const qint64 started = fast.nowMs();
         QVERIFY(rig.controller.command(QStringLiteral("erasebody")));
-        // 58 ticks of the window's timer, with no answer needed.
         int ticks = 0;
         QVERIFY(rig.drive([&] {
             ++ticks;
             return rig.ended(TransferThread::erasebodythread);
         }));
+        // The settle delay's 58 ticks, then the erase's bound.
         QVERIFY(ticks >= 58);
+        QVERIFY(fast.nowMs() - started >= emudesk::WaitBound::erase(erasePacket(0x20, 0x20)).ms());
+        QVERIFY(rig.drive([] { return true; }));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("closecom")));
-        QVERIFY(prompterQuiet(rig));
+        QVERIFY(!rig.controller.link().boardcomopen(1));
+        QCOMPARE(rig.prompter.texts().size(), 1);
+        QVERIFY2(rig.prompter.texts().first().startsWith(QStringLiteral("Erase 8 bit Body Code: the board did not answer within 6.0 s")),
+            qPrintable(rig.prompter.texts().first()));
     }
 
     void stopDuringTheSettleWaitEndsAtOnce()

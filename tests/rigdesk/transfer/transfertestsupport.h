@@ -120,8 +120,10 @@ struct FakeWindows : rigtest::QuietWindows {
 };
 
 struct Rig {
-    explicit Rig(BoardMode mode = BoardMode::Download, boardsim::BoardKind kind = boardsim::BoardKind::Download)
-        : boards(mode, kind)
+    // clock: the board link's (the real one when not given).
+    explicit Rig(BoardMode mode = BoardMode::Download, boardsim::BoardKind kind = boardsim::BoardKind::Download,
+        korvan::Clock& clock = korvan::Clock::system())
+        : boards(mode, kind), controller{context, view, clock}
     {
         windows.view = &view;
         controller.firstpassfolder = install.home();
@@ -135,7 +137,7 @@ struct Rig {
     FakeWindows windows;
     rigdesk::ShellContext context{state, windows};
     boardsim::InProcessBoards boards;
-    rigdesk::TransferController controller{context, view};
+    rigdesk::TransferController controller;
 
     boardsim::BoardModel& board() { return boards.board(1); }
 

@@ -262,7 +262,8 @@ void IcesimTest::downloadRoundTrip()
     QVERIFY(link.probemode(PortLink::Switch::Download).isEmpty());
 
     QVERIFY(writeframe(link, sectorerasepacket(Flash::Second, 0)));
-    QCOMPARE(downloadhandshake(link, DownloadHandshakeForm::Write), HandshakeEnd::Answered);
+    QCOMPARE(downloadhandshake(link, DownloadHandshakeForm::Write, WaitBound::erase(sectorerasepacket(Flash::Second, 0))),
+        HandshakeEnd::Answered);
     QByteArray image;
     for (int line = 0; line < 64; ++line) {
         QByteArray data;
@@ -351,7 +352,7 @@ void IcesimTest::boardVanishes()
     sim.process().waitForFinished(korvan::test::kHangBoundMs);
     QElapsedTimer real;
     real.start();
-    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace()), HandshakeEnd::PortLost);
+    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace(tracepacket(0))), HandshakeEnd::PortLost);
     QVERIFY(real.elapsed() < korvan::test::kHangBoundMs);
     link.closeiceport();
     link.ensureiceport();
@@ -379,7 +380,7 @@ void IcesimTest::killSwitchDropsThePort()
     link.ensureiceport();
     QVERIFY(link.com1connected());
     QCOMPARE(sim.run("kill"), QStringLiteral("ok"));
-    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace()), HandshakeEnd::PortLost);
+    QCOMPARE(normalhandshake(link, ticks, NormalHandshakeForm::trace(tracepacket(0))), HandshakeEnd::PortLost);
 }
 
 namespace {

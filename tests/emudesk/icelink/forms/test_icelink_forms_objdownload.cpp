@@ -341,12 +341,15 @@ private slots:
         Faults f;
         f.noAnswer = true;
         d.board->setFaults(f);
+        // Time stands still: the Stop comes before the wait's bound.
+        d.clock.setFrozen(true);
         d.form->menuobjdownload()->trigger();
         QVERIFY(korvan::test::waitUntil([&] { return !d.form->menuobjdownload()->isEnabled(); }));
         QVERIFY(korvan::test::waitUntil([&] { return d.board->frames().size() == 1; }));
         QCOMPARE(d.rc().workers().running(), 1);
         d.form->sopbuttonforobjdownload()->click();
         d.settle();
+        d.clock.setFrozen(false);
         QVERIFY(d.form->menuobjdownload()->isEnabled());
         QVERIFY(d.form->menuobjupload()->isEnabled());
         QVERIFY(d.item("objdownloadbutton")->isEnabled());

@@ -7,6 +7,7 @@
 #include "../lcdtestsupport.h"
 
 #include "chip/lcdgraph/forms/lcdgraphwindow.h"
+#include "chip/lcdgraph/lcdgraphcore.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
 #include "emudesk/shell/chipfixture.h"
@@ -464,6 +465,58 @@ private slots:
         QTest::mouseClick(button("Run"), Qt::LeftButton);
         QVERIFY(graph->timer()->isActive());
         QVERIFY(!button("Load")->isEnabled() && button("Stop")->isEnabled());
+    }
+
+    // The LCD graph follows the board's LCD RAM in the program's own
+    // windows: on km01 (its LCD RAM 010..01F) after "ICE  LCD" and a Reset
+    // it runs, the Reset has read the LCD RAM, and its canvas is white while
+    // that RAM is 0; once the board's LCD RAM is set, the read of the next
+    // Step brings the dots up black, and the reads while the program runs
+    // take them down again, all while the graph still runs.
+    void graphFollowsTheBoard()
+    {
+        Desk d;
+        d.start(4);
+        d.assembled();
+        d.item("menulcd")->trigger();
+        d.reset();
+        QCOMPARE(d.state().resetdone.load(), 1);
+        const LcdReadEntry* e = lcdreadentry(4);
+        QVERIFY(e);
+        QCOMPARE(e->address, 0x010);
+        QVERIFY(hexFrames(*d.board).contains(BoardModel::hex(lcdreadpacket(*e))));
+        LcdGraphWindow* graph = d.desk->plcddisplay;
+        QVERIFY(graph->isVisible());
+        QVERIFY(graph->timer()->isActive());
+        const auto blackDots = [graph] {
+            graph->Timer1Timer();
+            int n = 0;
+            for (int row = 0; row < kLcdRows; ++row)
+                for (int column = 0; column < kLcdColumns; ++column)
+                    n += graph->dotColour(column, row) == QColor(Qt::black) ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(blackDots(), 0);
+
+        d.board->poke(Space::Lcd, quint32(e->address), QByteArray(e->used, char(0xFF)));
+        d.item("menustepinto")->trigger();
+        d.settle();
+        QVERIFY(blackDots() > 0);
+        QVERIFY(graph->timer()->isActive());
+
+        d.board->poke(Space::Lcd, quint32(e->address), QByteArray(e->used, char(0x00)));
+        QVERIFY(korvan::test::waitUntil([&d] { return d.item("menugo")->isEnabled(); }));
+        d.item("menugo")->trigger();
+        QVERIFY(korvan::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return blackDots() == 0;
+        }));
+        QVERIFY(graph->timer()->isActive());
+        QVERIFY(korvan::test::waitUntil([&d] { return d.item("menustop")->isEnabled(); }));
+        d.item("menustop")->trigger();
+        d.settle();
+        // Every read of the LCD RAM was answered.
+        QVERIFY2(!d.errorText().contains(QStringLiteral("did not answer")), qPrintable(d.errorText()));
     }
 
     // The LCD graph keeps the map's path in the selection tree; when that

@@ -474,8 +474,11 @@ private slots:
         test.controls().runoncebutton->click();
         QVERIFY(a.until([&] { return a.board().dead() && !test.upload()->running(); }));
         QVERIFY(a.until([&] { return a.app.pramerror->isVisible(); }));
+        // The function test's read started on an empty error window: the
+        // LCD read's loss does not stand beside its own.
         const QStringList errors = a.app.pramerror->errorreadedit->toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(errors.count(QStringLiteral(" please check the port and the board, and repush the button again")), 2);
+        QCOMPARE(errors.count(QStringLiteral(" please check the port and the board, and repush the button again")), 1);
+        QVERIFY(!errors.join(QLatin1Char('\n')).contains(QStringLiteral("Upload LCD Run Continuously")));
         QVERIFY(errors.contains(QStringLiteral("Memory DATA Run Once: the serial port was lost after 0 of 1 pass; the "
                                                "transfer has ended.")));
         QCOMPARE(test.controls().functionupprogress->value(), 5);

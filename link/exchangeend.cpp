@@ -1,0 +1,24 @@
+#include "link/exchangeend.h"
+
+namespace emudesk {
+
+bool meetexchange(TransferOutcome& outcome, const ReadExchange& exchange, int receivecap)
+{
+    if (exchange.handshake == HandshakeEnd::PortLost || exchange.reply.status == Reply::Status::PortLost) {
+        outcome.lose();
+        return false;
+    }
+    if (exchange.reply.status == Reply::Status::Oversized) {
+        outcome.oversize(exchange.reply.queued, receivecap);
+        return false;
+    }
+    // The bound passed with nothing queued: the board did not answer (a
+    // part of a reply, read after the bound, is a short one).
+    if (exchange.silent()) {
+        outcome.silent(exchange.boundMs);
+        return false;
+    }
+    return true;
+}
+
+} // namespace emudesk
