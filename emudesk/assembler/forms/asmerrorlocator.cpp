@@ -154,7 +154,8 @@ void AsmErrorLocator::mapasmerror8bitrisc(int hit)
         okErrorLine(kNoOrgFound);
         return;
     }
-    const auto number = listingsourcenumber(window.value(*numbered), 1);
+    const auto number =
+        listingsourcenumber(window.value(*numbered), sourcenumberfield(ListingKind::Risc8bit).column);
     if (!number) {
         // A number field that is not decimal names no source line.
         m_ctx.state.asmerrorunmapped = 1;
@@ -171,7 +172,8 @@ bool AsmErrorLocator::mapasmerror4bit(int hit)
                                   korvan::Prompter::Ok);
         return false;
     }
-    const auto number = listingsourcenumber(listWindowLines().value(*numbered), 2);
+    const auto number =
+        listingsourcenumber(listWindowLines().value(*numbered), sourcenumberfield(ListingKind::FourBit).column);
     if (!number)
         return false;
     m_ctx.state.asmsourceline = *number;
@@ -187,7 +189,8 @@ bool AsmErrorLocator::mapasmerrortasm(int hit)
                                   korvan::Prompter::Ok);
         return false;
     }
-    const auto number = listingsourcenumber(lines.at(*m.answer), 1);
+    const auto number =
+        listingsourcenumber(lines.at(*m.answer), sourcenumberfield(ListingKind::OutsideAssembler).column);
     if (!number)
         return false;
     m_ctx.state.asmsourceline = *number;
