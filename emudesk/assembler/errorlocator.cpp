@@ -1,5 +1,7 @@
 #include "emudesk/assembler/errorlocator.h"
 
+#include <algorithm>
+
 namespace emudesk::asm8 {
 
 QString notFindWordText(const QString& word)
@@ -7,16 +9,48 @@ QString notFindWordText(const QString& word)
     return QStringLiteral("not find ") + word + QStringLiteral(" word string!");
 }
 
-int findErrorWordLine(const QStringList& listing, const QString& word, int searchline)
+const QString& errorWord(ErrorPath path)
 {
+    switch (path) {
+    case ErrorPath::Risc8bit:
+        return kErrorWordRisc8;
+    case ErrorPath::FourBit:
+        return kErrorWord4bit;
+    case ErrorPath::Tasm:
+        break;
+    }
+    return kErrorWordTasm;
+}
+
+bool isAsmErrorLine(ErrorPath path, const QString& line)
+{
+    switch (path) {
+    case ErrorPath::Risc8bit:
+        return line.startsWith(kErrorWordRisc8 + QLatin1Char(':'));
+    case ErrorPath::FourBit:
+        return line.contains(QLatin1String("****** pass1 error")) || line.contains(QLatin1String("****** pass2 error"));
+    case ErrorPath::Tasm:
+        return line.startsWith(kErrorWordTasm) && line.mid(6, 16) != QLatin1String("Number of errors");
+    }
+    return false;
+}
+
+ErrorLineSearch findNextErrorLine(const QStringList& listing, ErrorPath path, int searchline)
+{
+    ErrorLineSearch r;
     const int n = int(listing.size());
-    for (int i = std::max(0, searchline + 1); i < n; ++i)
-        if (listing.at(i).contains(word, Qt::CaseSensitive))
-            return i;
-    for (int i = 0; i <= searchline && i < n; ++i)
-        if (listing.at(i).contains(word, Qt::CaseSensitive))
-            return i;
-    return -1;
+    const int from = std::clamp(searchline + 1, 0, n);
+    for (int i = from; i < n; ++i)
+        if (isAsmErrorLine(path, listing.at(i))) {
+            r.line = i;
+            return r;
+        }
+    for (int i = 0; i < from; ++i)
+        if (isAsmErrorLine(path, listing.at(i))) {
+            r.earlier = true;
+            break;
+        }
+    return r;
 }
 
 bool checkhexletterasm8(QChar letter)

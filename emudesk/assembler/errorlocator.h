@@ -28,10 +28,33 @@ inline const QString kWhyNotFindErrorText = QStringLiteral(
 inline const QString kWhyNotFindLineText = QStringLiteral(
     "Why not find line word string? please contact korvan ice FAE,maybe another condition need to be satified");
 
-// The search, case-sensitive, for word anywhere in a line: the lines after
-// searchline to the last, then the lines 0 to searchline. -1 when no line
-// holds it.
-int findErrorWordLine(const QStringList& listing, const QString& word, int searchline);
+// The assembly paths, each with its own listing.
+enum class ErrorPath { Risc8bit, FourBit, Tasm };
+const QString& errorWord(ErrorPath path);
+
+// An error line of the path's listing: a line the assembler wrote for an
+// error, which holds the path's error word (case-sensitive). A line that
+// only holds the word elsewhere is none: the totals at the end of a failed
+// assembly ("****** pass1 total   1 errors", "tasm: Number of errors = 1")
+// and program text (a label or comment naming an error). The 8-bit
+// assembler's error lines begin "Error:", the 4-bit assembler's carry its
+// "****** pass1 error" or "****** pass2 error" mark, and the outside
+// assembler's begin "tasm" (its totals line excepted).
+bool isAsmErrorLine(ErrorPath path, const QString& line);
+
+// The next error line after searchline (-1: from the first line on). When
+// there is none after it, line is -1 and earlier tells whether the listing
+// holds one at or before searchline: the search has passed the last error
+// and starts again at the first one next time.
+struct ErrorLineSearch {
+    int line = -1;
+    bool earlier = false;
+};
+ErrorLineSearch findNextErrorLine(const QStringList& listing, ErrorPath path, int searchline);
+
+// The search has passed the last error line.
+inline const QString kNoFurtherErrorText = QStringLiteral(
+    "no further error line below the last one found: the next \"Find asm error\" starts again at the first one");
 
 // "0".."9" and "A".."F" (upper case only).
 bool checkhexletterasm8(QChar letter);

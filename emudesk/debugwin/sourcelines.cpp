@@ -18,15 +18,17 @@ std::optional<int> listingsourcenumber(const QString& line, int first)
     return value;
 }
 
-int stopsourcecolumn(ListingKind kind)
+SourceNumberField sourcenumberfield(ListingKind kind)
 {
     switch (kind) {
     case ListingKind::FourBit:
-        return 2;
+        return {2, false};
+    case ListingKind::OutsideAssembler:
+        return {1, false};
     case ListingKind::Risc8bit:
-        return 1;
+        return {1, true};
     default:
-        return 0;
+        return {};
     }
 }
 

@@ -25,9 +25,16 @@ namespace emudesk {
 // first (from 1), when all four are decimal digits. A line too short or with
 // any other letter there has no number (and moves nothing).
 std::optional<int> listingsourcenumber(const QString& line, int first);
-// The number column of the stop display's kinds: 2 for the 4-bit listing, 1
-// for the 8-bit listing; 0 for kinds without a source move.
-int stopsourcecolumn(ListingKind kind);
+// Where the listing of an assembly path names a line's source line: the
+// column of its four-digit number (0 for a listing that names none, the C
+// files) and whether the number counts from the 8-bit ORG offset. The stop
+// display and the error locator both map through it, so a listing line leads
+// to the same source line whichever of them maps it.
+struct SourceNumberField {
+    int column = 0;
+    bool orgoffset = false;
+};
+SourceNumberField sourcenumberfield(ListingKind kind);
 
 // An ORG line: scanning from the first letter to the third from last, "org"
 // or "ORG" starts at some letter before any ";" (a comment ends the scan).

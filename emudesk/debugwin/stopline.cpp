@@ -73,15 +73,15 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
 void showstopsource(const ListingModel& listing, ListingKind kind, int line, StopLineView& view,
     StopLineResult& result)
 {
-    const int column = stopsourcecolumn(kind);
-    if (column == 0)
+    const SourceNumberField field = sourcenumberfield(kind);
+    if (field.column == 0)
         return;
-    const std::optional<int> number = listingsourcenumber(listing.line(line), column);
+    const std::optional<int> number = listingsourcenumber(listing.line(line), field.column);
     if (!number)
         return;
     const QStringList editor = view.editorLines();
     std::optional<SourceLineTarget> target;
-    if (kind == ListingKind::FourBit) {
+    if (!field.orgoffset) {
         result.asmsourceline = *number;
         target = selectsourceline(editor, *number);
     } else {

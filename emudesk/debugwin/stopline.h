@@ -93,7 +93,7 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
     int& stoplineindex, StopLineView& view);
 
 // `showstopsource4bit` / `showstopsource8bit`: the source move for the stop
-// line (4-bit and 8-bit listings; nothing for other kinds).
+// line, for every assembler's listing (nothing for the C files).
 void showstopsource(const ListingModel& listing, ListingKind kind, int line, StopLineView& view,
     StopLineResult& result);
 

@@ -380,7 +380,8 @@ public:
     int cformbusylimit = 5;
 
     // --- program window: assembler errors and the stop line --------------------------
-    // The listing line after which "Find asm error" searches next.
+    // The listing line after which "Find asm error" searches next; -1: from
+    // the first line on.
     int asmerrorsearchline = 0;
     // 1 while the listing shows a failed assembly.
     Byte asmerrorlisting = 0;

@@ -69,6 +69,15 @@ Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget*
             if (caption == kTouchpadCaption)
                 m_tool.dispatch(message, wParam, lParam);
         });
+    // The programmer's STEP 1 brings a running tool to the front.
+    connect(&m_bus, &korvan::MessageBus::raiseRequested, this, [this] {
+        if (windowState() & Qt::WindowMinimized)
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        if (!isVisible())
+            return;
+        raise();
+        activateWindow();
+    });
     // The caption goes on the bus at the first show (showEvent).
     m_busUsable = m_bus.checkFolder(prompter);
 }

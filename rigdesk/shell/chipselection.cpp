@@ -1,5 +1,7 @@
 #include "rigdesk/shell/chipselection.h"
 
+#include "rigdesk/shell/programstarts.h"
+
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/builders/maskoptionhook.h"
 
@@ -558,14 +560,14 @@ QString ChipSelection::step1buttonClick()
     view.step2Enabled = true;
     windows.selectWindowChanged();
     // A tool that runs (the one started here counts from its start on,
-    // however long it takes to show) is not started again.
-    if (s.programs.running(bus::kTouchPadCaption))
+    // however long it takes to show) is not started again: it comes to the
+    // front, as the IDE and the sheet programs do.
+    if (const qint64 running = s.programs.running(bus::kTouchPadCaption)) {
+        bringForward(s, bus::kTouchPadCaption, QStringLiteral("The touch-pad tool"), running);
         return QString();
+    }
     if (!tool.isEmpty() && !korvan::Launcher::resolveProgram(tool).isEmpty()) {
-        QString error;
-        if (!s.programs.start(bus::kTouchPadCaption, tool, &error)) {
-            s.prompter.messageBox(Prompter::Warning, QStringLiteral("program start failed"),
-                error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
+        if (!startProgram(s, bus::kTouchPadCaption, tool)) {
             view.step2Enabled = false;
             windows.selectWindowChanged();
             return QString();

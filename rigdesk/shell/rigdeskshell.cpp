@@ -1,5 +1,7 @@
 #include "rigdesk/shell/rigdeskshell.h"
 
+#include "rigdesk/shell/programstarts.h"
+
 #include "rigdesk/builders/maskbuilder.h"
 #include "rigdesk/state/chipkeys.h"
 
@@ -26,12 +28,10 @@ const QString kIceRefusal = QStringLiteral(
 // One IDE per installation folder: the running one has come forward.
 const QString kIceBroughtForward = QStringLiteral(
     "The ICE window of this installation folder already runs (process %1): it is brought to the front.\n");
-const QString kNoAnswerCaption = QStringLiteral("program does not answer");
 const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
 // The question in the box itself too: a window manager that shows no
 // caption would leave the box without one.
 const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
-const QString kStartFailedCaption = QStringLiteral("program start failed");
 const QString kNoConfirmCaption = QStringLiteral("no confirmation program");
 
 bool fileExists(const QString& windowsPath)
@@ -232,35 +232,6 @@ void RigdeskShell::subselecticClick()
     m_ctx.windows.selectWindowChanged();
 }
 
-bool RigdeskShell::startProgram(const QString& caption, const QString& windowsPath)
-{
-    QString error;
-    if (m_state.programs.start(caption, windowsPath, &error))
-        return true;
-    notStarted(error);
-    return false;
-}
-
-void RigdeskShell::notStarted(const QString& error)
-{
-    m_state.prompter.messageBox(Prompter::Warning, kStartFailedCaption,
-        error + QStringLiteral("\n please confirm.\n"), Prompter::Ok);
-}
-
-bool RigdeskShell::bringForward(const QString& caption, const QString& program, qint64 pid)
-{
-    if (korvan::MessageBus::raise(caption))
-        return true;
-    m_state.prompter.messageBox(Prompter::Warning, kNoAnswerCaption,
-        program
-            + QStringLiteral(" (process %1) runs on this installation folder but does not answer, so it cannot come"
-                             " to the front: it is busy, still starting, or stopped.\n Wait for it, or end that"
-                             " process; a second copy is not started while it runs.\n")
-                  .arg(pid),
-        Prompter::Ok);
-    return false;
-}
-
 QString RigdeskShell::mainiceClick()
 {
     // Without the status file the open ICE window cannot be recorded.
@@ -278,7 +249,7 @@ QString RigdeskShell::mainiceClick()
     if (const qint64 running = m_state.programs.running(ide)) {
         // One IDE per board: the running one comes forward, or the user is
         // told that it does not answer.
-        if (bringForward(ide, QStringLiteral("The ICE window"), running) && recordedOpen)
+        if (bringForward(m_state, ide, QStringLiteral("The ICE window"), running) && recordedOpen)
             m_state.prompter.showMessage(kIceBroughtForward.arg(running));
         if (!recordedOpen) {
             status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
@@ -299,7 +270,7 @@ QString RigdeskShell::mainiceClick()
     }
     // Key 0 is only set once the IDE runs: a failed start must not lock the
     // ICE command until the next start of the programmer.
-    if (!startProgram(ide, paths::kEmudesk))
+    if (!startProgram(m_state, ide, paths::kEmudesk))
         return QString();
     status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
     saveStatus(paths::kStatusUpper);
@@ -325,7 +296,7 @@ QString RigdeskShell::subconfirmselectionClick()
         return QString();
     }
     if (const qint64 running = m_state.programs.running(confirmexe)) {
-        bringForward(confirmexe, confirmexe, running);
+        bringForward(m_state, confirmexe, confirmexe, running);
         return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
@@ -334,11 +305,11 @@ QString RigdeskShell::subconfirmselectionClick()
         if (refused.isEmpty())
             korvan::prompts::fileNotFound(m_state.prompter, program);
         else
-            notStarted(refused);
+            tellNotStarted(m_state, refused);
         return QString();
     }
     // The sheet program's window carries the chip's confirmexe value.
-    return startProgram(confirmexe, program) ? confirmexe : QString();
+    return startProgram(m_state, confirmexe, program) ? confirmexe : QString();
 }
 
 void RigdeskShell::mainsimClick()
@@ -351,7 +322,7 @@ void RigdeskShell::mainsimClick()
     // A program outside the suite: nothing is awaited of it.
     QString error;
     if (!m_state.launcher.start(program, {}, QString(), &error, nullptr))
-        notStarted(error);
+        tellNotStarted(m_state, error);
 }
 
 bool RigdeskShell::isTouchPadSelectMessage(quint32 message, qint64 lParam)

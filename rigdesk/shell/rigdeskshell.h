@@ -99,14 +99,6 @@ private:
     bool loadStatus();
     bool saveStatus(const QString& windowsPath);
     bool readDefaultConfiguration(const QString& windowsPath);
-    // Starts the program of caption (its window's name on the bus).
-    bool startProgram(const QString& caption, const QString& windowsPath);
-    // Asks the running program of caption (process pid) to come to the
-    // front; when it does not answer the user is told so, naming it as
-    // program. True when it came.
-    bool bringForward(const QString& caption, const QString& program, qint64 pid);
-    // The "program start failed" box with the launcher's reason.
-    void notStarted(const QString& error);
     void applySelectedChipButtons();
 
     ShellContext& m_ctx;

@@ -480,6 +480,27 @@ QSize fitGrid(QAbstractItemView* view)
     return {};
 }
 
+// An MDI child in its normal state keeps its title bar inside the area that
+// holds it, as far as its width allows: the area has no scroll bars, and a
+// title bar above or beside it could be neither dragged nor closed. Whatever
+// placed it there (a layout command, a saved place, the fitting itself) is
+// mended here, so the place saved at exit is inside too.
+void keepTitleBarInArea(QMdiSubWindow* sub)
+{
+    QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
+    if (!mdi || sub->isHidden() || sub->isMaximized() || sub->isMinimized())
+        return;
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    const int title = std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub));
+    const QRect area = mdi->viewport()->rect();
+    const QRect g = sub->geometry();
+    const int x = std::clamp(g.x(), area.left(), std::max(area.left(), area.left() + area.width() - g.width()));
+    const int y = std::clamp(g.y(), area.top(), std::max(area.top(), area.top() + area.height() - title));
+    if (QPoint(x, y) != g.topLeft())
+        sub->move(x, y);
+}
+
 // The child windows stand in the area like controls in a panel: one that
 // grows moves the ones beside and below it, and the main window grows with
 // the area as far as the screen allows (once: the user may make it smaller
@@ -506,6 +527,13 @@ void fitMdiArea(QMdiArea* mdi)
         return;
     const QSize around = mdi->size() - mdi->viewport()->size();
     const QSize inside = arrange(mdi->viewport(), items, mdiRoom(mdi) - around);
+    for (const Free& f : items) {
+        auto* sub = static_cast<QMdiSubWindow*>(f.w);
+        if (sub->isHidden())
+            continue;
+        keepTitleBarInArea(sub);
+        sub->setProperty(kFitted, sub->geometry());
+    }
     const QSize more(std::max(0, inside.width() + around.width() - mdi->width()),
         std::max(0, inside.height() + around.height() - mdi->height()));
     QWidget* window = mdi->window();
@@ -736,12 +764,19 @@ public:
                     opening(w)->onScreen = false;
                 }
             } else {
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+                    run([sub] { keepTitleBarInArea(sub); });
                 later(w->parentWidget());
             }
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (w->isWindow() && w->isVisible() && !m_opening.isEmpty())
+        case QEvent::WindowStateChange:
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                run([sub] { keepTitleBarInArea(sub); });
+                break;
+            }
+            if (e->type() != QEvent::WindowStateChange && w->isWindow() && w->isVisible() && !m_opening.isEmpty())
                 if (Opening* o = find(w))
                     placedBySystem(*o);
             break;

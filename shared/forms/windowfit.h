@@ -6,8 +6,9 @@
 // column or row grow together, so columns stay aligned; MDI child windows
 // move like controls in a panel); a scrolling panel gets the width of its
 // content as far as the screen allows; a window opens inside the available
-// screen. Nothing ever shrinks, and controls that a layout places are only
-// given the room their texts need.
+// screen, and an MDI child window keeps its title bar inside its area,
+// wherever it is put. Nothing ever shrinks, and controls that a layout places
+// are only given the room their texts need.
 #include <QStringList>
 
 class QListView;
@@ -17,7 +18,9 @@ namespace korvan {
 
 // Installed once by each program's start-up, after the QApplication is made:
 // every window is fitted when it is first shown and kept inside the screen,
-// and a control that is shown later or whose text changes is fitted again.
+// a control that is shown later or whose text changes is fitted again, and
+// an MDI child that is shown, moved or resized keeps its title bar inside
+// its area (as far as its width allows).
 void installWindowFitting();
 
 // A window's first show and hide, given to windows that are only to be

@@ -185,13 +185,17 @@ def program_of(chip):
     return program_table(chip.name)
 
 
+def fill_word(chip):
+    """The word of a word-line object that no line of the program fills."""
+    if chip.body == R8:
+        return FILL_RISC
+    return FILL_4BIT_83FF if chip.f83 else FILL_4BIT
+
+
 def object_of(chip):
     if chip.body == T8:
         return hex_records(ROM_OF_BODY[T8][0], BYTES_TABLE, [(RESET_VECTOR, BYTES_VECTOR)])
-    if chip.body == R8:
-        return word_rows(WORDS_RISC, FILL_RISC, rom_words(chip))
-    fill = FILL_4BIT_83FF if chip.f83 else FILL_4BIT
-    return word_rows(WORDS_4BIT, fill, rom_words(chip))
+    return word_rows(WORDS_RISC if chip.body == R8 else WORDS_4BIT, fill_word(chip), rom_words(chip))
 
 
 def cad_of(chip):
@@ -211,9 +215,20 @@ def option_lines(chip):
     return [choices[0] for choices in chip.options.build(chip.type)]
 
 
+# The chip types whose three-choice clock option takes two lines of the option file: its own line, and the second
+# bit on the next line ("OPTION2 1 ..." while one of the first two choices is marked, "OPTION2 0 RC SELECT" for the
+# third). The IDE writes that line, and the programmer's Option To Item Option reads the second bit there; the
+# template holds its place.
+CLOCK_SECOND_LINE = {2: "OPTION2 1 RESONATOR SELECT", 11: "OPTION2 1 RESONATOR SELECT",
+                     12: "OPTION2 1 RESONATOR SELECT"}
+
+
 def option_template(chip):
     header = ["; %s code option" % chip.name.upper(), "; customer:", "; code:"]
     lines = option_lines(chip)
+    if chip.type in CLOCK_SECOND_LINE:
+        assert len(lines) == 1, (chip.name, lines)
+        lines = lines + [CLOCK_SECOND_LINE[chip.type]]
     if chip.type in TOUCH_LVR:
         line, number = TOUCH_LVR[chip.type]
         # The options before the LVR option are set by the touch-pad tool's configuration.

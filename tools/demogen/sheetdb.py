@@ -15,7 +15,9 @@ the sheets plus the record-number column RECNO that gives the record order):
                                     that one record
 
 Fixture files of the chips whose sheets exist (read by the sheets' checksums):
-    SAMPLES/kj01/kj01.obj           word-line object: line 0 empty, then "@" + address + eight words a line
+    SAMPLES/kj01/kj01.obj           word-line object: line 0 empty, then "@" + address + eight words a line, one
+                                    line for every eight words of the chip's ROM (as every word-line object here:
+                                    the programmer's OBJ And OPT To ROM takes no other)
     STD LCD/KJ01/kj01mask.hex       mask-option file: clock record, option record, end record
     SAMPLES/<chip>/<chip>.obj       for each sheetdesk member its code file, a word-line or an Intel HEX object
                                     as the member sums it (shared with a single-chip sheet of the same chip)
@@ -32,6 +34,7 @@ import sys
 
 sys.dont_write_bytecode = True
 
+from chipfiles import fill_word, rom_words  # noqa: E402
 from make_trees import CHIPS, GROUPS, intel_hex_line, out_argument  # noqa: E402
 
 RECNO = "RECNO"
@@ -229,7 +232,8 @@ def write_text(path, lines):
 
 
 def kj01_object():
-    """A small word-line object: 32 rows of eight words from a fixed pseudo-random sequence."""
+    """kj01's word-line object: 32 rows of eight words from a fixed pseudo-random sequence, then the fill word up to
+    the end of its ROM."""
     lines = [""]
     state = 0x2151
     for row in range(32):
@@ -238,7 +242,7 @@ def kj01_object():
             state = (state * 1103515245 + 12345) & 0x7FFFFFFF
             words.append("%04X" % ((state >> 8) & 0x0FFF))
         lines.append("@%04X" % (row * 8) + "".join("  " + w for w in words))
-    return lines
+    return over_whole_rom(lines, chip_named("kj01"))
 
 
 def kj01_mask():
@@ -319,14 +323,30 @@ def seed_of(name):
     return sum((i + 1) * ord(c) for i, c in enumerate(name)) * 7919
 
 
-def word_object(name, rows):
-    """A word-line object: line 0 empty, then rows of eight 4-digit words (upper case)."""
+def word_lines(name, rows):
+    """Word lines: line 0 empty, then rows of eight 4-digit words (upper case)."""
     rnd = Numbers(seed_of(name))
     lines = [""]
     for row in range(rows):
         words = ["%04X" % rnd.next(12) for _ in range(8)]
         lines.append("@%04X" % (row * 8) + "".join("  " + w for w in words))
     return lines
+
+
+def over_whole_rom(lines, chip):
+    """Word lines made an object of the chip, as its assembler writes one: a line for every eight words of its ROM,
+    the words past the given lines holding the fill word. The programmer's OBJ And OPT To ROM takes only an object
+    of exactly that many lines."""
+    rows = rom_words(chip) // 8
+    assert len(lines) - 1 <= rows, (chip.name, len(lines))
+    fill = "  %04X" % fill_word(chip)
+    return lines + ["@%04X" % (row * 8) + fill * 8 for row in range(len(lines) - 1, rows)]
+
+
+def word_object(seed, rows, chip):
+    """A word-line object of the chip over its whole ROM: rows of words from a fixed pseudo-random sequence (seeded
+    by seed), then the fill word."""
+    return over_whole_rom(word_lines(seed, rows), chip)
 
 
 # The Intel HEX objects are those of the table-assembler chips, whose ROM (their CAD files) starts at F000.
@@ -378,7 +398,7 @@ def mask_file(name):
 
 def mask_add_file(name):
     """A mask add file: word lines like an object file; the sheet adds lines 1 to 6."""
-    return word_object(name + "add", 8)
+    return word_lines(name + "add", 8)
 
 
 def marked_options(chip):
@@ -396,6 +416,14 @@ def chip_folders(name):
     raise SystemExit("no chip %s in the demo trees" % name)
 
 
+def chip_named(name):
+    """The chip of that name whose folders chip_folders gives (the first of that name)."""
+    for chip in CHIPS:
+        if chip.name == name:
+            return chip
+    raise SystemExit("no chip %s in the demo trees" % name)
+
+
 def chip_of_type(chip_type):
     for chip in CHIPS:
         if chip.type == chip_type:
@@ -403,8 +431,8 @@ def chip_of_type(chip_type):
     raise SystemExit("no chip of type %d in the demo trees" % chip_type)
 
 
-def code_file(name, kind):
-    return word_object(name, 24) if kind == "objwords" else hex_object(name, 12)
+def code_file(chip, kind):
+    return word_object(chip.name, 24, chip) if kind == "objwords" else hex_object(chip.name, 12)
 
 
 def write_desk_sheets(out):
@@ -422,7 +450,7 @@ def write_desk_sheets(out):
         if written.setdefault(path, kind) != kind:
             raise SystemExit("%s: summed as %s and %s" % (path, written[path], kind))
         if not single:
-            write_text(path, code_file(chip.name, kind))
+            write_text(path, code_file(chip, kind))
 
 
 # The chips whose object is their sample program as the assembler made it (the walk-through downloads kf02's):
@@ -437,7 +465,7 @@ def write_single_sheets(out):
         if name in ASSEMBLED_SAMPLES:
             pass
         elif kind == "objwords":
-            write_text(os.path.join(out, samples, name + ".obj"), word_object(name, 24))
+            write_text(os.path.join(out, samples, name + ".obj"), word_object(name, 24, chip_named(name)))
         elif kind == "hexbytes":
             write_text(os.path.join(out, samples, name + ".obj"), hex_object(name, 12))
         else:
@@ -595,7 +623,7 @@ def write_group23_sheets(out):
         options = marked_options(chip)
         seed = name if chip_type in SHARED_WITH_SHEETDESK else "%s/%d" % (name, chip_type)
         if kind == "objwords":
-            write_text(os.path.join(out, samples, name + ".obj"), word_object(seed, 24))
+            write_text(os.path.join(out, samples, name + ".obj"), word_object(seed, 24, chip))
         elif kind == "romdump":
             write_text(os.path.join(out, samples, name + ".rom"), rom_text(seed, options, 0xFF00))
         else:
@@ -666,7 +694,7 @@ def write_second_group_sheets(out):
     for name, (kind, mask) in SECOND_GROUP_CHIPS.items():
         data, samples, options = chip_folders(name)
         if kind == "objwords":
-            write_text(os.path.join(out, samples, name + ".obj"), word_object(name, 24))
+            write_text(os.path.join(out, samples, name + ".obj"), word_object(name, 24, chip_named(name)))
         else:
             write_text(os.path.join(out, samples, name + ".rom"), rom_text(name, options, 0xFF00))
         if mask:

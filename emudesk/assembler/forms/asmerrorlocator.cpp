@@ -76,15 +76,28 @@ void AsmErrorLocator::enableButton()
 
 // --- searches ----------------------------------------------------------------------
 
+std::optional<int> AsmErrorLocator::nextErrorLine(ErrorPath path)
+{
+    const ErrorLineSearch found = findNextErrorLine(listing(), path, m_ctx.state.asmerrorsearchline);
+    if (found.line >= 0)
+        return found.line;
+    const QString text = found.earlier ? kNoFurtherErrorText : notFindWordText(errorWord(path));
+    // Past the last error line the next search starts at the first one.
+    if (found.earlier)
+        m_ctx.state.asmerrorsearchline = -1;
+    if (path == ErrorPath::Risc8bit)
+        okErrorLine(text);
+    else
+        m_ctx.prompter.messageBox(korvan::Prompter::NoIcon, kFindNothingCaption, text, korvan::Prompter::Ok);
+    return std::nullopt;
+}
+
 void AsmErrorLocator::search8bit(bool keepSelected)
 {
-    const int hit = findErrorWordLine(listing(), kErrorWordRisc8, m_ctx.state.asmerrorsearchline);
-    if (hit < 0) {
-        okErrorLine(notFindWordText(kErrorWordRisc8));
-    } else {
-        markHit(hit, keepSelected);
-        m_ctx.state.asmerrorsearchline = hit;
-        mapasmerror8bitrisc(hit);
+    if (const auto hit = nextErrorLine(ErrorPath::Risc8bit)) {
+        markHit(*hit, keepSelected);
+        m_ctx.state.asmerrorsearchline = *hit;
+        mapasmerror8bitrisc(*hit);
         if (m_ctx.state.asmerrorunmapped == 0 && m_ctx.state.orgfound == 1 && m_ctx.windows.pprogram)
             m_ctx.windows.pprogram->selectsourcelinewithorg(m_ctx.state.asmsourceline, m_ctx.state.orgoffset);
     }
@@ -103,14 +116,10 @@ void AsmErrorLocator::findfirstasmerror8bitrisc()
 
 void AsmErrorLocator::findasmerror4bit()
 {
-    const int hit = findErrorWordLine(listing(), kErrorWord4bit, m_ctx.state.asmerrorsearchline);
-    if (hit < 0) {
-        m_ctx.prompter.messageBox(korvan::Prompter::NoIcon, kFindNothingCaption, notFindWordText(kErrorWord4bit),
-                                  korvan::Prompter::Ok);
-    } else {
-        markHit(hit, false);
-        m_ctx.state.asmerrorsearchline = hit;
-        if (mapasmerror4bit(hit) && m_ctx.windows.pprogram)
+    if (const auto hit = nextErrorLine(ErrorPath::FourBit)) {
+        markHit(*hit, false);
+        m_ctx.state.asmerrorsearchline = *hit;
+        if (mapasmerror4bit(*hit) && m_ctx.windows.pprogram)
             m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
     }
     enableButton();
@@ -118,14 +127,10 @@ void AsmErrorLocator::findasmerror4bit()
 
 void AsmErrorLocator::findasmerrortasm()
 {
-    const int hit = findErrorWordLine(listing(), kErrorWordTasm, m_ctx.state.asmerrorsearchline);
-    if (hit < 0) {
-        m_ctx.prompter.messageBox(korvan::Prompter::NoIcon, kFindNothingCaption, notFindWordText(kErrorWordTasm),
-                                  korvan::Prompter::Ok);
-    } else {
-        markHit(hit, false);
-        m_ctx.state.asmerrorsearchline = hit;
-        if (mapasmerrortasm(hit) && m_ctx.windows.pprogram)
+    if (const auto hit = nextErrorLine(ErrorPath::Tasm)) {
+        markHit(*hit, false);
+        m_ctx.state.asmerrorsearchline = *hit;
+        if (mapasmerrortasm(*hit) && m_ctx.windows.pprogram)
             m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
     }
     enableButton();
@@ -154,7 +159,8 @@ void AsmErrorLocator::mapasmerror8bitrisc(int hit)
         okErrorLine(kNoOrgFound);
         return;
     }
-    const auto number = listingsourcenumber(window.value(*numbered), 1);
+    const auto number =
+        listingsourcenumber(window.value(*numbered), sourcenumberfield(ListingKind::Risc8bit).column);
     if (!number) {
         // A number field that is not decimal names no source line.
         m_ctx.state.asmerrorunmapped = 1;
@@ -171,7 +177,8 @@ bool AsmErrorLocator::mapasmerror4bit(int hit)
                                   korvan::Prompter::Ok);
         return false;
     }
-    const auto number = listingsourcenumber(listWindowLines().value(*numbered), 2);
+    const auto number =
+        listingsourcenumber(listWindowLines().value(*numbered), sourcenumberfield(ListingKind::FourBit).column);
     if (!number)
         return false;
     m_ctx.state.asmsourceline = *number;
@@ -187,7 +194,8 @@ bool AsmErrorLocator::mapasmerrortasm(int hit)
                                   korvan::Prompter::Ok);
         return false;
     }
-    const auto number = listingsourcenumber(lines.at(*m.answer), 1);
+    const auto number =
+        listingsourcenumber(lines.at(*m.answer), sourcenumberfield(ListingKind::OutsideAssembler).column);
     if (!number)
         return false;
     m_ctx.state.asmsourceline = *number;

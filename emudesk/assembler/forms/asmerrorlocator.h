@@ -6,7 +6,10 @@
 // editor. The program window's "Find asm error" and its goto routines (run
 // by the back ends after a failed assembly) reach the searches through the
 // shell's findasmerror hook.
+#include "emudesk/assembler/errorlocator.h"
 #include "emudesk/assembler/forms/assemblercontext.h"
+
+#include <optional>
 
 namespace emudesk {
 
@@ -19,9 +22,10 @@ public:
     // One of the four searches.
     void run(AsmErrorSearch search);
 
-    // The searches: each starts behind asmerrorsearchline, moves it to the
-    // hit, maps it and selects the source line; each ends by enabling
-    // findasmerrorbutton.
+    // The searches: each goes to the next error line behind
+    // asmerrorsearchline, moves it there, maps it and selects its source
+    // line; past the last error line it says so, and the next search starts
+    // at the first one. Each ends by enabling findasmerrorbutton.
     void findasmerror8bitrisc();
     void findfirstasmerror8bitrisc();   // the hit line stays selected
     void findasmerror4bit();
@@ -33,6 +37,8 @@ private:
     void markHit(int hit, bool keepSelected);
     void okErrorLine(const QString& text);
     void enableButton();
+    // The next error line, or the message that there is none (further).
+    std::optional<int> nextErrorLine(asm8::ErrorPath path);
     void search8bit(bool keepSelected);
     void mapasmerror8bitrisc(int hit);
     bool mapasmerror4bit(int hit);

@@ -124,7 +124,6 @@ void FourBitBackEnd::listingSeen()
     } else {
         m_ctx.prompter.showMessage(asm4::kErrorFoundText);
         m_ctx.windows.pprogram->loadListing(r.programListing);
-        s.asmerrorsearchline = 0;
         m_ctx.windows.pprogram->gotoasmerror4bit();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
         s.asmerrorlisting = 1;

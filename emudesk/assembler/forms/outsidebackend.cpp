@@ -149,7 +149,6 @@ void TasmBackEnd::listingSeen()
         }
     } else {
         m_ctx.prompter.showMessage(asm4::kErrorFoundText);
-        s.asmerrorsearchline = 0;
         m_ctx.windows.pprogram->gotoasmerrortasm();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
         s.asmerrorlisting = 1;

@@ -109,7 +109,6 @@ void Risc8BackEnd::listingSeen()
     auto errorBranch = [&] {
         showMessage(asm4::kErrorFoundText);
         showWriteErrors();
-        s.asmerrorsearchline = 0;
         m_ctx.windows.pprogram->gotoasmerror8bitrisc();
         controls::setEnabled(m_ctx.windows.pprogram, QStringLiteral("findasmerrorbutton"), true);
         s.asmerrorlisting = 1;

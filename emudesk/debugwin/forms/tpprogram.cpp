@@ -650,16 +650,19 @@ void Tpprogram::findasmerrorbuttonClick()
 
 void Tpprogram::gotoasmerror8bitrisc()
 {
+    m_state.asmerrorsearchline = -1;
     runasmerrorsearch(AsmErrorSearch::Risc8bitFirst);
 }
 
 void Tpprogram::gotoasmerror4bit()
 {
+    m_state.asmerrorsearchline = -1;
     runasmerrorsearch(AsmErrorSearch::FourBit);
 }
 
 void Tpprogram::gotoasmerrortasm()
 {
+    m_state.asmerrorsearchline = -1;
     runasmerrorsearch(AsmErrorSearch::Tasm);
 }
 

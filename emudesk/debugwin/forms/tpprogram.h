@@ -161,7 +161,7 @@ public slots:
     // "Find asm error" for the chip's assembly path.
     void findasmerrorbuttonClick();
     // The back ends' first search after a failed assembly, each bound to its
-    // path.
+    // path: it starts at the listing's first line.
     void gotoasmerror8bitrisc();
     void gotoasmerror4bit();
     void gotoasmerrortasm();

@@ -111,22 +111,65 @@ private slots:
 class Asm8ErrorLocatorTest : public QObject {
     Q_OBJECT
 private slots:
-    void searchWrapsAround()
+    // What each path's search stops at: the lines its assembler wrote for
+    // an error, never its totals line or program text that names an error.
+    void errorLines_data()
     {
-        QStringList listing(10, QStringLiteral("0001  0000 0000  nop"));
-        listing[5] = QStringLiteral("Error: Syntax error");
-        // The only error line is found again from itself.
-        QCOMPARE(findErrorWordLine(listing, kErrorWordRisc8, 5), 5);
-        QCOMPARE(findErrorWordLine(listing, kErrorWordRisc8, 0), 5);
-        listing[5] = QStringLiteral("0005  0000 0000  nop");
-        listing[0] = QStringLiteral("Error: first");
-        // After a failed assembly (0) line 0 comes last.
-        listing[7] = QStringLiteral("Error: later");
-        QCOMPARE(findErrorWordLine(listing, kErrorWordRisc8, 0), 7);
-        QCOMPARE(findErrorWordLine(listing, kErrorWordRisc8, 7), 0);
-        // Case-sensitive.
-        QCOMPARE(findErrorWordLine({"error"}, kErrorWordRisc8, 0), -1);
-        QCOMPARE(notFindWordText(kErrorWordTasm), QStringLiteral("not find tasm word string!"));
+        QTest::addColumn<int>("path");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("error");
+        const int risc = int(ErrorPath::Risc8bit), four = int(ErrorPath::FourBit), tasm = int(ErrorPath::Tasm);
+        QTest::newRow("8-bit error") << risc << "Error: Syntax error" << true;
+        QTest::newRow("8-bit fatal error") << risc << "Error: fatalCan't open 'x.i': No such file" << true;
+        QTest::newRow("8-bit totals") << risc << "2 errors found" << false;
+        QTest::newRow("8-bit warning") << risc << "Warning: Bit number out of range" << false;
+        QTest::newRow("8-bit comment") << risc << "0003         ---- ; Error: not one" << false;
+        QTest::newRow("8-bit lower case") << risc << "error: x" << false;
+        QTest::newRow("4-bit pass 1")
+            << four << "  1   ****** pass1 error  unused instruction    ******BAR $999 " << true;
+        QTest::newRow("4-bit pass 2") << four << "  2   ****** pass2 error  label duplicated      ******" << true;
+        QTest::newRow("4-bit name twice") << four << "LOOP   ****** pass2 error label defined 2 times   ******" << true;
+        QTest::newRow("4-bit pass 1 totals") << four << "   ****** pass1 total   1 errors    ******" << false;
+        QTest::newRow("4-bit pass 2 totals") << four << "   ****** pass2 total   2 errors    ******" << false;
+        QTest::newRow("4-bit success") << four << "****** Total error= 0     ******" << false;
+        QTest::newRow("4-bit comment") << four << "00001 .---- |;an error here is none" << false;
+        QTest::newRow("tasm error") << tasm << "tasm: Line 0005: label not found: (NOWHERE)" << true;
+        QTest::newRow("tasm other error") << tasm << "tasm: could not open" << true;
+        QTest::newRow("tasm totals") << tasm << "tasm: Number of errors = 1" << false;
+        QTest::newRow("tasm comment") << tasm << "0001                 ;tasm names it" << false;
+    }
+    void errorLines()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, line);
+        QFETCH(bool, error);
+        QCOMPARE(isAsmErrorLine(ErrorPath(path), line), error);
+    }
+
+    // The search goes down the listing; past the last error line it finds
+    // none and says there were earlier ones, and from -1 (the first search
+    // after a failed assembly, or the one after that) it starts at line 0.
+    void searchStopsAtTheLastErrorLine()
+    {
+        QStringList listing(8, QStringLiteral("0001  0000 0000  nop"));
+        listing[2] = QStringLiteral("Error: first");
+        listing[5] = QStringLiteral("Error: second");
+        listing[7] = QStringLiteral("1 error found");
+        auto next = [&listing](int from) { return findNextErrorLine(listing, ErrorPath::Risc8bit, from); };
+        QCOMPARE(next(-1).line, 2);
+        QCOMPARE(next(2).line, 5);
+        QCOMPARE(next(5).line, -1);
+        QVERIFY(next(5).earlier);
+        QCOMPARE(next(99).line, -1);
+        QVERIFY(next(99).earlier);
+        // An error on line 0 is the first one found.
+        listing[0] = QStringLiteral("Error: at the top");
+        QCOMPARE(next(-1).line, 0);
+        // None at all.
+        const ErrorLineSearch none = findNextErrorLine({"error", "1 error found"}, ErrorPath::Risc8bit, -1);
+        QCOMPARE(none.line, -1);
+        QVERIFY(!none.earlier);
+        QCOMPARE(notFindWordText(errorWord(ErrorPath::Tasm)), QStringLiteral("not find tasm word string!"));
     }
 
     void risc8NumberedLine()

@@ -313,8 +313,9 @@ private slots:
 class StopLineTest : public QObject {
     Q_OBJECT
 private slots:
-    // Each kind finds its line and moves the editor to its source line; the
-    // 8-bit kind with its ORG offset, the others not at all.
+    // Each kind finds its line and moves the editor to its source line: every
+    // assembler's listing (the 8-bit one with its ORG offset), the C files
+    // not at all.
     void eachKind_data()
     {
         QTest::addColumn<ListingKind>("kind");
@@ -324,10 +325,11 @@ private slots:
         QTest::addColumn<int>("pc");
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("editorline");   // -1: no move
-        QTest::newRow("tasm") << ListingKind::OutsideAssembler << false << kTasmListing << QStringList() << 0xF002
-                              << 3 << -1;
+        const QStringList tasmEditor = {";demo", "\t.ORG $F000", "START\tLDX\t#$FF", "\tTXS"};
+        QTest::newRow("tasm") << ListingKind::OutsideAssembler << false << kTasmListing << tasmEditor << 0xF002
+                              << 3 << 3;
         QTest::newRow("tasm skips the .ORG at F000") << ListingKind::OutsideAssembler << false << kTasmListing
-                                                     << QStringList() << 0xF000 << 2 << -1;
+                                                     << tasmEditor << 0xF000 << 2 << 2;
         QTest::newRow("4-bit") << ListingKind::FourBit << false << k4bitListing << k4bitEditor << 0x12 << 3 << 3;
         QTest::newRow("8-bit skips the directive at 0000")
             << ListingKind::Risc8bit << false << k8bitListing << k8bitEditor << 0 << 3 << 2;
@@ -534,14 +536,9 @@ private slots:
         QVERIFY2(table.parse(QString::fromLatin1(tableText), &error), qPrintable(error));
         const tasm::Result r = tasm::assemble(source, table);
         QCOMPARE(r.errors, 0);
-        // The table assembler's listing moves no source line; its stops are
-        // found by address.
-        StopRun run(r.listing, ListingKind::OutsideAssembler);
-        run.view.editor = source;
-        const StopLineResult s = run.stop(0xF002);
-        QVERIFY(s.line >= 0);
-        QVERIFY(r.listing.at(s.line).contains(QStringLiteral("TXS")));
-        QVERIFY(!run.view.target);
+        // Its stops select their source lines as the other cores' do (they
+        // used to select none).
+        checkEveryInstruction(r.listing, ListingKind::OutsideAssembler, source, {2, 3, 4, 5, 6, 7});
     }
 
 private:
@@ -558,7 +555,7 @@ private:
             QString address;
             for (int i = 0; i < listing.size() && at < 0; ++i) {
                 address = listingaddresstext(listing.at(i), kind, ListingFieldUse::StopLine);
-                if (listingsourcenumber(listing.at(i), stopsourcecolumn(kind)) == e + 1 && address != kNoListingAddress)
+                if (listingsourcenumber(listing.at(i), sourcenumberfield(kind).column) == e + 1 && address != kNoListingAddress)
                     at = i;
             }
             QVERIFY2(at >= 0, qPrintable(source.at(e)));

@@ -236,6 +236,25 @@ private slots:
         QVERIFY(korvan::MessageBus::exists(QStringLiteral("Touch pad")));
     }
 
+    // The programmer's STEP 1 asks a running tool to come forward: a
+    // minimised tool comes back and takes the keyboard from the window that
+    // had it.
+    void aRequestToComeForwardRaisesTheTool()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.showMinimized();
+        QVERIFY(korvan::MessageBus::raise(QStringLiteral("Touch pad")));
+        QVERIFY(waitUntil([&w] { return !w.isMinimized() && w.isActiveWindow(); }));
+        QVERIFY(w.isVisible());
+    }
+
     void theProgrammersMessageClosesAfterTheQuestion()
     {
         TestInstall install;

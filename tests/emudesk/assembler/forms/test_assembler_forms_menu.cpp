@@ -348,10 +348,24 @@ private slots:
         QVERIFY(QFile::exists(b.project(QStringLiteral("kf02.list"))));
         verifyCommandsBack(b);
 
-        // "Find asm error" again: the one error line is found again.
+        // "Find asm error" again: the line has a second error line (its
+        // name is not defined, so no value either), which leads to it too;
+        // then the search says there is no further one (the totals line
+        // "****** pass2 total   2 errors" is none), and the next one finds
+        // the first again.
+        b.prompter.clear();
         b.editor()->moveCursor(QTextCursor::Start);
         b.desk->pprogram->findasmerrorbutton()->click();
         QCOMPARE(b.selectedLine(), 5);
+        QVERIFY(b.listing().at(b.state().asmerrorsearchline).contains(QLatin1String("value duplicated")));
+        b.editor()->moveCursor(QTextCursor::Start);
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.boxes(), QStringList{asm8::kFindNothingCaption + QLatin1Char('|') + asm8::kNoFurtherErrorText});
+        QCOMPARE(b.selectedLine(), 0);
+        QVERIFY(b.findButtonEnabled());
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.selectedLine(), 5);
+        QVERIFY(b.listing().at(b.state().asmerrorsearchline).contains(QLatin1String("register or label miss")));
         QVERIFY(b.findButtonEnabled());
     }
 };
@@ -458,12 +472,14 @@ private slots:
         QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("ki02.opt")));
         verifyCommandsBack(b);
 
-        // "Find asm error" from behind the error line: the summary line
-        // leads to the line above it.
+        // "Find asm error" from behind the error line: the totals line
+        // "tasm: Number of errors = 1" is no error line (it used to lead to
+        // the .END line above it).
+        b.prompter.clear();
         b.state().asmerrorsearchline = b.state().asmerrorsearchline + 1;
         b.desk->pprogram->findasmerrorbutton()->click();
-        QCOMPARE(b.listing().at(b.state().asmerrorsearchline), QStringLiteral("tasm: Number of errors = 1"));
-        QCOMPARE(b.selectedLine(), 6);
+        QCOMPARE(b.boxes(), QStringList{asm8::kFindNothingCaption + QLatin1Char('|') + asm8::kNoFurtherErrorText});
+        QCOMPARE(b.selectedLine(), 4);
     }
 
     void codeBelowTheRomStart()
@@ -649,9 +665,12 @@ private slots:
         QVERIFY(!b.enabled("menureset"));
         verifyCommandsBack(b);
 
-        // "Find asm error": the message window is emptied and the one error
-        // line found again.
+        // "Find asm error": the message window is emptied; the one error
+        // line was the last, which the window says; the next search finds it
+        // again.
         b.editor()->moveCursor(QTextCursor::Start);
+        b.desk->pprogram->findasmerrorbutton()->click();
+        QCOMPARE(b.okErrorLines(), QStringList{asm8::kNoFurtherErrorText});
         b.desk->pprogram->findasmerrorbutton()->click();
         QCOMPARE(b.okErrorLines(), QStringList());
         QCOMPARE(b.selectedLine(), 4);
@@ -698,6 +717,80 @@ private slots:
         QVERIFY(!QFile::exists(b.project(QStringLiteral("TEMP.OBJ"))));
         QVERIFY(!b.findButtonEnabled());
         verifyCommandsBack(b);
+    }
+};
+
+// "Find asm error" on each path: a listing with two errors, and a comment
+// that names the path's error word. The assembly selects the first error's
+// source line; the button goes to the second; then it says there is no
+// further one and moves nothing; then it starts again at the first. Neither
+// the comment nor the listing's totals line is ever visited.
+class FindAsmErrorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void visitsErrorLinesOnly_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QList<int>>("errors");   // editor lines
+        QTest::addColumn<bool>("okErrorWindow");  // told there, else in a box
+        QTest::newRow("4-bit")
+            << 8 << "kf02"
+            << QStringList{";kf02: an error named in a comment", "\t.ORG\t$000", "START:\tNOP", "\tBAR\t$999",
+                           "\tLDA\t$010", "LOOP:\tNOP", "\tBAR\t$998", "\tJMP\tLOOP", "\t.END"}
+            << QList<int>{3, 6} << false;
+        QTest::newRow("8-bit RISC")
+            << 67 << "kw03"
+            << QStringList{";kw03", "\torg\t0", "start:\tmovlw\t0x01", "; Error: named in a comment",
+                           "loop:\tincf\t0x20,", "\tmovwf\t0x20", "\tincf\t0x21,", "\tgoto\tloop", "\tend"}
+            << QList<int>{4, 6} << true;
+        QTest::newRow("table assembler")
+            << 1 << "ki02"
+            << QStringList{";ki02: tasm named in a comment", "\t.ORG\t$F000", "START\tLDX\t#$FF",
+                           "\tLDA\tNOWHERE", "\tTXS", "\tLDA\tELSEWHERE", "LOOP\tJMP\tLOOP", "\t.END"}
+            << QList<int>{3, 5} << false;
+    }
+    void visitsErrorLinesOnly()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, chip);
+        QFETCH(QStringList, source);
+        QFETCH(QList<int>, errors);
+        QFETCH(bool, okErrorWindow);
+        Bench b(chiptype, chip);
+        b.setSource(source);
+        QVERIFY(b.run());
+        QCOMPARE(b.state().asmerrorlisting, Byte(1));
+        auto press = [&b] {
+            b.prompter.clear();
+            b.desk->pprogram->findasmerrorbutton()->click();
+            QVERIFY(b.findButtonEnabled());
+        };
+        auto told = [&b, okErrorWindow]() -> QStringList {
+            if (okErrorWindow)
+                return b.okErrorLines();
+            QStringList out;
+            for (const QString& box : b.boxes())
+                out << box.section(QLatin1Char('|'), 1);
+            return out;
+        };
+        QCOMPARE(b.selectedLine(), errors.at(0));
+        QCOMPARE(b.selectedText(), source.at(errors.at(0)));
+        press();
+        QCOMPARE(b.selectedLine(), errors.at(1));
+        QCOMPARE(b.selectedText(), source.at(errors.at(1)));
+        QVERIFY2(told().isEmpty(), qPrintable(told().join(QLatin1Char('|'))));
+        const int last = b.state().asmerrorsearchline;
+        QVERIFY(asm8::isAsmErrorLine(
+            okErrorWindow ? asm8::ErrorPath::Risc8bit : chiptype == 1 ? asm8::ErrorPath::Tasm : asm8::ErrorPath::FourBit,
+            b.listing().at(last)));
+        press();
+        QCOMPARE(told(), QStringList{asm8::kNoFurtherErrorText});
+        QCOMPARE(b.selectedLine(), errors.at(1));
+        press();
+        QCOMPARE(b.selectedLine(), errors.at(0));
+        QVERIFY2(told().isEmpty(), qPrintable(told().join(QLatin1Char('|'))));
     }
 };
 
@@ -818,5 +911,5 @@ private:
     }
 };
 
-KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, AssemblerCommandTest, ProjectLinksTest)
+KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, FindAsmErrorTest, AssemblerCommandTest, ProjectLinksTest)
 #include "test_assembler_forms_menu.moc"

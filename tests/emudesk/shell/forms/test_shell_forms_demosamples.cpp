@@ -4,7 +4,8 @@
 // the sample with the Assembler menu, and F1 with the simulated board in
 // download mode puts the object on the board (the C chip sends its C
 // project's HEX file from the HEX download window), and Reset then stops on
-// the sample's first line. The fixed-option and touch-pad chips assemble, and
+// the sample's first line; Reset, Step and Go/Stop each select the stop
+// line's source line in the editor. The fixed-option and touch-pad chips assemble, and
 // F1 and the tool button "OBJ Download" both tell that the programmer
 // downloads them, sending nothing. A CAD file
 // whose OTP start the chip cannot use is refused with a box that names the
@@ -33,6 +34,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QTextBlock>
+#include <QTextEdit>
 
 using namespace emudesk;
 using boardsim::BoardMode;
@@ -121,6 +124,22 @@ struct Desk {
         board->setMode(BoardMode::Normal);
     }
     QString boxes() const { return prompter.texts().join(QLatin1Char('|')); }
+    QTextEdit* editor() const { return desk->pprogram->programedit(); }
+    void clearSourceSelection() const { editor()->moveCursor(QTextCursor::Start); }
+    // The editor selects the whole source line of the stop line the program
+    // window marks: every assembler's listing line ends with the text of the
+    // line it was assembled from.
+    void verifyStopSourceSelected() const
+    {
+        const QListWidgetItem* stop = desk->pprogram->debuglistbox()->currentItem();
+        QVERIFY(stop);
+        const QTextCursor cursor = editor()->textCursor();
+        const QString selected = cursor.selectedText();
+        QVERIFY2(!selected.trimmed().isEmpty(), qPrintable(QStringLiteral("no source line for ") + stop->text()));
+        QCOMPARE(selected, editor()->document()->findBlock(cursor.selectionStart()).text());
+        QVERIFY2(stop->text().simplified().endsWith(selected.simplified()),
+            qPrintable(stop->text() + QStringLiteral(" selects ") + selected));
+    }
 
     const QString folder = QDir::currentPath();
     korvan::test::TestInstall inst;
@@ -247,6 +266,7 @@ private slots:
 
         // Reset (F5) lands on the sample's first line: every core starts
         // where its sample begins (the table core at its reset vector).
+        d.clearSourceSelection();
         d.item("menureset")->trigger();
         d.settle();
         QCOMPARE(d.desk->state.resetdone.load(), 1);
@@ -258,6 +278,26 @@ private slots:
         const int first = key(chip, "bodytype") == QLatin1String("1") && key(chip, "cpu8bit") != QLatin1String("true")
             ? 0xF000 : 0x0000;
         QCOMPARE(d.desk->state.stopprogramcounter.load(), first);
+        // Every stop also selects the stop line's source line in the
+        // editor, on every core (the table core's stops used to select none).
+        d.verifyStopSourceSelected();
+
+        // Step (F6): the next line, and its source line.
+        d.clearSourceSelection();
+        d.item("menustepinto")->trigger();
+        d.settle();
+        QVERIFY(d.desk->state.stopprogramcounter.load() != first);
+        d.verifyStopSourceSelected();
+
+        // Go (F7) and Stop (F8): the target stops inside its loop.
+        d.clearSourceSelection();
+        d.item("menugo")->trigger();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        d.item("menustop")->trigger();
+        QVERIFY(korvan::test::waitUntil([&d] { return !d.board->targetRunning() && d.item("menugo")->isEnabled(); }));
+        d.settle();
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
+        d.verifyStopSourceSelected();
     }
 
     // ki07 with the start of the ROM its CAD file had before: the OTP image

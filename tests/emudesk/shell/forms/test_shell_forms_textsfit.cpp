@@ -11,6 +11,7 @@
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
+#include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"
 #include "support/boardports.h"
@@ -20,6 +21,8 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtTest>
 
 using namespace emudesk;
@@ -66,6 +69,33 @@ struct Desk {
 
 constexpr int kKa08 = 73;
 
+// The child windows whose title bar does not lie inside the main window's
+// area (as far as the window's width allows): they could not be dragged or
+// closed there.
+QStringList titleBarsOutside(QMdiArea* area)
+{
+    QStringList out;
+    const QRect room = area->viewport()->rect();
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized() || sub->isMaximized())
+            continue;
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+        const QRect bar(sub->pos(), QSize(std::min(sub->width(), room.width()), height));
+        if (!room.contains(bar))
+            out << QStringLiteral("%1: title bar at %2,%3 %4x%5 outside %6x%7")
+                       .arg(sub->widget()->objectName())
+                       .arg(bar.x())
+                       .arg(bar.y())
+                       .arg(bar.width())
+                       .arg(bar.height())
+                       .arg(room.width())
+                       .arg(room.height());
+    }
+    return out;
+}
+
 } // namespace
 
 class TextsFitTest : public QObject {
@@ -94,6 +124,74 @@ private slots:
         QVERIFY(korvan::test::allWhole(d.mdiPlaces()));
         const QStringList cut = korvan::test::lookAtAll(d.desk->windows());
         QVERIFY(korvan::test::allWhole(cut));
+    }
+
+    // The Windows menu's layout commands, with a window closed by its close
+    // box or not, leave every child window's title bar inside the main
+    // window's area; so does the place saved at exit, and the next start
+    // shows them there. (Memory closed, Tile Horizontally, Cascade used to
+    // put the Register window's title bar above the area, and keep it there.)
+    void layoutCommandsKeepTitleBarsInside_data()
+    {
+        QTest::addColumn<bool>("memoryClosed");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("Memory closed: Tile Horizontally, Cascade")
+            << true << QStringList{"menuhorizontally", "menucascade"};
+        QTest::newRow("Memory closed: Tile Vertically, Arrange, Cascade")
+            << true << QStringList{"menuvertically", "menuarrange", "menucascade"};
+        QTest::newRow("Cascade, Tile Horizontally, Tile Vertically, Cascade")
+            << false << QStringList{"menucascade", "menuhorizontally", "menuvertically", "menucascade"};
+    }
+    void layoutCommandsKeepTitleBarsInside()
+    {
+        QFETCH(bool, memoryClosed);
+        QFETCH(QStringList, commands);
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        d.start();
+        QMdiArea* area = d.desk->pmainwin->mdiArea();
+        if (memoryClosed)
+            QVERIFY(d.desk->frameOf(d.desk->pmemory)->close());
+        for (const QString& command : commands) {
+            d.desk->pmainwin->item(command)->trigger();
+            korvan::test::settle();
+            QVERIFY2(korvan::test::allWhole(titleBarsOutside(area)), qPrintable(command));
+        }
+        const QRect room = area->viewport()->rect();
+        d.desk->pmainwin->item(QStringLiteral("menuexit"))->trigger();
+        korvan::test::settle();
+        QStringList places;
+        QVERIFY(korvan::readTextLines(d.inst.path(QStringLiteral("icwinpos.dat")), places));
+        QCOMPARE(places.size(), 25);
+        for (int b = 0; b < 25; b += 5)
+            if (places.at(b) == QLatin1String("1"))
+                QVERIFY2(places.at(b + 1).toInt() >= 0 && places.at(b + 1).toInt() < room.height()
+                        && places.at(b + 2).toInt() >= 0 && places.at(b + 2).toInt() < room.width(),
+                    qPrintable(places.mid(b, 5).join(QLatin1Char(' '))));
+
+        Desk again;
+        QVERIFY(emudesk::test::selectChip(again.inst, 8));
+        again.inst.write(QStringLiteral("icwinpos.dat"), d.inst.read(QStringLiteral("icwinpos.dat")));
+        again.start();
+        QVERIFY(korvan::test::allWhole(titleBarsOutside(again.desk->pmainwin->mdiArea())));
+    }
+
+    // A place saved outside the area (by an earlier run, or by hand) is
+    // brought inside at start.
+    void savedPlaceOutsideIsBroughtInside()
+    {
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        d.inst.write(QStringLiteral("icwinpos.dat"),
+            "1\r\n0\r\n0\r\n300\r\n500\r\n"        // program
+            "1\r\n-180\r\n40\r\n300\r\n400\r\n"     // register: above the area
+            "1\r\n20\r\n5000\r\n200\r\n300\r\n"     // memory: far right
+            "1\r\n4000\r\n-900\r\n200\r\n300\r\n"   // trace: below and left
+            "1\r\n100\r\n100\r\n150\r\n150\r\n");   // user watch: inside
+        d.start();
+        QMdiArea* area = d.desk->pmainwin->mdiArea();
+        QVERIFY(korvan::test::allWhole(titleBarsOutside(area)));
+        QCOMPARE(d.desk->frameOf(d.desk->pregister)->y(), 0);
     }
 
     // C mode on the demo's C project: after the start (the module window of

@@ -14,6 +14,7 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "support/scriptedprompter.h"
+#include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
@@ -168,6 +169,144 @@ private slots:
                 QCOMPARE(image->item(image->count() - 1)->text(), QStringLiteral(":00000001FF"));
             }
         }
+    }
+
+    // Every demo chip's own files through "OBJ And OPT To ROM": the option
+    // and object files its keys name (confirmletteroption, confirmletterbody)
+    // loaded by "Manual File Input", or put in place by the command itself
+    // for the chips of fixed options, make its ROM text without a box. What
+    // is written: the option lines, the mask-option bytes, the CAD
+    // information, every code line of the object (4-bit) or its bytes in the
+    // dump rows (8-bit), the checksums and the closing lines. Most demo
+    // objects used to be 24-row fixtures that the size check refused.
+    void everyDemoChipsOwnFilesMakeItsRom_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        korvan::Tree selection;
+        QVERIFY(selection.load(korvan::test::demoFolder() + QStringLiteral("/icselect.dat")));
+        int row = 0;
+        for (int g = 0; g < selection.first()->childCount(); ++g)
+            for (int c = 0; c < selection.first()->child(g)->childCount(); ++c) {
+                const korvan::TreeNode* chip = selection.first()->child(g)->child(c);
+                if (!korvan::test::inShard(row++))
+                    continue;
+                const QString type = korvan::keyValue(chip, QStringLiteral("confirmid"));
+                QTest::newRow(qPrintable(QStringLiteral("%1/%2 %3 (type %4)").arg(g).arg(c).arg(chip->text(), type)))
+                    << chip->text() << type.toInt();
+            }
+        QVERIFY(row > 90);
+    }
+    void everyDemoChipsOwnFilesMakeItsRom()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        Programmer p(chip, type);
+        QVERIFY(p.selected);
+        const korvan::TreeNode* node = p.app.state.selectedchipnode;
+        auto key = [node](const char* name) { return korvan::keyValue(node, QLatin1String(name)); };
+        const bool touch = key("touchprogramon") == QLatin1String("true");
+        const bool fixedOptions = touch || type == 19 || type == 36 || type == 38 || type == 39 || type == 40;
+        const bool fixedBody = touch || type == 40 || type == 42;
+        const bool table = key("bodytype") == QLatin1String("1");
+        const QStringList cad = fileLines(korvan::localPath(key("emulatorpath") + key("cadfile")));
+        QVERIFY(cad.size() > 3);
+        auto boxes = [&p] {
+            QStringList out;
+            for (const auto& r : p.prompter.records)
+                if (r.kind != QLatin1String("open") && r.kind != QLatin1String("save"))
+                    out << r.caption + QLatin1Char('|') + r.text;
+            return out;
+        };
+
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        Tpobjandrom* w = p.app.pobjandrom.get();
+        QCOMPARE(action(w, "menuoptionfile")->isEnabled(), !fixedOptions);
+        QCOMPARE(action(w, "menucodefile")->isEnabled(), !fixedBody);
+        const QString option = korvan::localPath(key("confirmletteroption"));
+        const QString body = korvan::localPath(key("confirmletterbody"));
+        if (!fixedOptions) {
+            p.prompter.answerFile(option);
+            action(w, "menuoptionfile")->trigger();
+        }
+        if (!fixedBody) {
+            p.prompter.answerFile(body);
+            action(w, "menucodefile")->trigger();
+        }
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QVERIFY(action(w, "menugenerate8bit")->isEnabled());
+        const QStringList object = linesOf(w->cadsourceeditbox);
+        QCOMPARE(object, fileLines(body));
+        const QStringList options = p.app.pobjandrom->model.tempedit;
+        if (!fixedOptions)
+            QCOMPARE(options, fileLines(option));
+
+        const QString made = p.install.path(QStringLiteral("made.rom"));
+        p.prompter.answerFile(made);
+        action(w, "menugenerate8bit")->trigger();
+        QVERIFY(korvan::test::waitUntil([&] { return action(w, "menugenerate8bit")->isEnabled(); }, 10000));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        const QStringList rom = fileLines(made);
+        QCOMPARE(linesOf(w->cadmapeditbox), rom);
+
+        // The option text but its last line ("OPTION END"); the touch-pad
+        // chips' function number and checksum lines are patched.
+        const int n = int(options.size());
+        QVERIFY(rom.size() > n + 2);
+        const int patched = type == 40 ? 9 : (type == 42 || touch) ? 16 : n;
+        QCOMPARE(rom.mid(0, std::min(patched, n - 1)), options.mid(0, std::min(patched, n - 1)));
+        QVERIFY2(rom.at(n - 1).startsWith(QLatin1String("KORVAN_BYTE ")) && rom.at(n - 1).size() == 12 + 16,
+            qPrintable(rom.at(n - 1)));
+        QVERIFY(rom.at(n).startsWith(QLatin1String("KORVAN_SUM ")));
+        QVERIFY(rom.at(n + 1).startsWith(QLatin1String("KORVAN_TOTAL ")));
+        QCOMPARE(rom.mid(n + 2, cad.size() - 1), cad.mid(0, cad.size() - 1));
+
+        // The code, built here from the object as the ROM text holds it.
+        QStringList code;
+        int sum = 0;
+        if (table) {
+            // A sub-body chip's dump starts at its mother ROM, as its object
+            // check puts it.
+            const QString baseText = key("subbody") == QLatin1String("true") ? key("motherrom") : cad.at(2).mid(9);
+            const int base = korvan::hextoword(baseText.left(4));
+            for (int a = base; a <= 0xFFFF; a += 16)
+                code << (a == base ? baseText : korvan::inttohex4(a)) + QStringLiteral("  ")
+                        + QStringLiteral("00 ").repeated(16);
+            for (const QString& record : object.mid(0, object.size() - 1)) {
+                const int count = korvan::hextobyte(record.mid(1, 2));
+                const int address = korvan::hextoword(record.mid(3, 4));
+                for (int k = 0; k < count; ++k) {
+                    const int a = address + k - base;
+                    QVERIFY2(a >= 0, qPrintable(record));
+                    code[a / 16].replace(6 + 3 * (a % 16), 2, record.mid(9 + 2 * k, 2));
+                }
+            }
+            for (const QString& row : std::as_const(code))
+                for (int k = 0; k < 16; ++k)
+                    sum += korvan::hextobyte(row.mid(6 + 3 * k, 2));
+        } else {
+            for (int i = 1; i < object.size(); ++i) {
+                QString line = object.at(i).mid(1);
+                if (i >= 513)
+                    line.replace(0, 4, korvan::inttohex4(korvan::hextoword(line.left(4)) - 0x800));
+                for (int k = 0; k < 8; ++k)
+                    sum += korvan::hextoword(line.mid(6 + 6 * k, 4));
+                code << line;
+            }
+        }
+        sum &= 0xFFFF;
+        const int at = n + 1 + int(cad.size());
+        QCOMPARE(rom.mid(at, code.size()), code);
+        QStringList tail{QStringLiteral("CHECKSUM ") + korvan::inttohex4(sum)};
+        if (!table && (type == 10 || type == 13 || type == 46))
+            tail << QStringLiteral("BANK 1 END");
+        tail << QStringLiteral("BANK 0 END") << QStringLiteral("ROM END") << QStringLiteral("Board SW Version 0000")
+             << QStringLiteral("Board HW Version 0000") << QStringLiteral("Board Xilinx Version 0000");
+        QCOMPARE(rom.mid(at + code.size()), tail);
+        // The total: the code and the mask-option sum.
+        const int mask = korvan::hextoword(rom.at(n).mid(11, 4));
+        QCOMPARE(rom.at(n + 1), QStringLiteral("KORVAN_TOTAL ") + korvan::inttohex4((sum + mask) & 0xFFFF));
+        QCOMPARE(key("romname"), made);
     }
 
     void romToOptAndObjPutsTheReleaseToTheSystem()

@@ -1,5 +1,6 @@
 // Every chip of the demo installation folder: each file its keys name is
-// there, its object fits the ROM its CAD file gives, its option captions
+// there, its object fits the ROM its CAD file gives (and covers it whole, as
+// OBJ And OPT To ROM needs), its option captions
 // carry the option numbers of their choices; and in the programmer, choosing
 // the chip with the Download and Upload LCD windows open (and, for the
 // touch-pad chips, the tool's report of a save) shows no box at all.
@@ -123,10 +124,13 @@ QString objectProblem(const TreeNode* chip, const QStringList& object, const QSt
         return {};
     }
     // Word lines: no word but the fill beyond the ROM size (the check of the
-    // programmer's Download).
+    // programmer's Download), and a line for every eight words of the ROM
+    // (the check of its OBJ And OPT To ROM).
     const int romLines = cadsize(cad, 4) / 8;
     if (romLines == 0)
         return QStringLiteral("its CAD file gives no ROM size");
+    if (object.size() != expectedobjlines(cad))
+        return QStringLiteral("%1 lines where the ROM needs %2").arg(object.size()).arg(expectedobjlines(cad));
     const QString blank = blank4bitword(key(chip, "cpu8bit"), type, key(chip, "flag83ff"));
     const int line = first4bitoverflow(object, romLines, blank);
     if (line >= 0)

@@ -173,7 +173,8 @@ private slots:
 
     // View Confirm and STEP 1 start a program whose window takes a moment:
     // the busy cursor shows until the window is there, and a second click
-    // meanwhile starts no second copy.
+    // meanwhile starts no second copy; once it is there, a click brings it
+    // to the front.
     void aStartedProgramIsAwaitedWithABusyCursor_data()
     {
         QTest::addColumn<QString>("chip");
@@ -219,9 +220,12 @@ private slots:
         korvan::MessageBus program;
         QVERIFY(program.registerCaption(caption));
         QVERIFY(korvan::test::waitUntil([] { return !QGuiApplication::overrideCursor(); }));
-        // A click now finds it and starts nothing.
+        // A click now finds it, starts nothing and brings it to the front
+        // (STEP 1 used to do nothing with a tool that ran).
+        QSignalSpy raised(&program, &korvan::MessageBus::raiseRequested);
         click();
         QCOMPARE(launcher.starts.size(), 1);
+        QVERIFY(korvan::test::waitUntil([&raised] { return raised.size() == 1; }));
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
     }

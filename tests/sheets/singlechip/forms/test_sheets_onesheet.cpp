@@ -115,7 +115,7 @@ private slots:
                               << QStringList{"rc32kbox", "seg12box", "rc32koscbox", "nobuzzerbox", "rcselectbox"}
                               << QStringList{"rtcbox", "pb1box", "rc64kbox", "externalrcbox", "crystalselectbox"}
                               << QStringList{"main oscillator", "SEG31 SEG30 SEG29", "crystal/resonator"};
-        QTest::newRow("kd04") << "onesheetkd04" << 43 << "confirm kd01" << "9BCC" << "optiongrid" << "OPTION1ID" << "touch pads (port Y)"
+        QTest::newRow("kd04") << "onesheetkd04" << 43 << "confirm kd01" << "948C" << "optiongrid" << "OPTION1ID" << "touch pads (port Y)"
                               << QStringList{"tp0ybox", "lowbox", "tp0box", "v5box"}
                               << QStringList{"tp1ybox", "dualbox", "tp07box", "v3box"}
                               << QStringList{"wake-up trigger", "falling edge", "tp0-7"};
@@ -131,7 +131,7 @@ private slots:
                               << QStringList{"dacbox", "pb7cmosbox", "fsysby2box"}
                               << QStringList{"pb0nmosbox", "pb7nmosbox", "fsysbox"}
                               << QStringList{"PB0 NMOS", "DAC", "resonator"};
-        QTest::newRow("kd01") << "onesheetkd01" << 35 << "confirm kd01" << "0B47" << "option4grid" << "OPTION4ID" << "supply voltage"
+        QTest::newRow("kd01") << "onesheetkd01" << 35 << "confirm kd01" << "0407" << "option4grid" << "OPTION4ID" << "supply voltage"
                               << QStringList{"pfdbenablebox", "lowbox", "tp0box", "v5box"}
                               << QStringList{"pfdbdisablebox", "risingbox", "tp01box", "v3box"}
                               << QStringList{"PFDB", "disable", "rising edge"};

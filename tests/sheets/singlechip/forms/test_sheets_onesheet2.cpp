@@ -112,12 +112,12 @@ private slots:
         QTest::addColumn<QStringList>("printed");   // texts besides the family's and the file names
 
         QTest::newRow("kp05") << "onesheetkp05" << 1 << 60 << "kp05" << "pconfirmkd03" << "confirm kd03"
-                              << QSize(1005, 732) << "8A61" << "option16grid" << "OPTION14ID" << "touch pads"
+                              << QSize(1005, 732) << "8321" << "option16grid" << "OPTION14ID" << "touch pads"
                               << QStringList{"v5box", "tp0box", "box01", "ldo33vbox"}
                               << QStringList{"v3box", "tp01box", "box03", "ldo27vbox"}
                               << QStringList{"odd touch pads", "f1 cpua,f2 cpub", "offset 0.5K"};
         QTest::newRow("kd05") << "onesheetkd05" << 1 << 46 << "kd05" << "pconfirmkd05" << "confirm kd05"
-                              << QSize(1005, 738) << "2FF1" << "option14grid" << "OPTION14ID" << "touch pads"
+                              << QSize(1005, 738) << "28B1" << "option14grid" << "OPTION14ID" << "touch pads"
                               << QStringList{"builtinbox", "box01", "tp0box", "nopumpbox"}
                               << QStringList{"builtin2box", "box03", "tp01box", "pumpbox"}
                               << QStringList{"charge pump", "5 V no pump", "0.5uA"};
@@ -127,7 +127,7 @@ private slots:
                               << QStringList{"pa0pullupbox", "pe0selectbox", "com3box", "resonatorbox"}
                               << QStringList{"PG3 or SEG15", "PG3", "resonator"};
         QTest::newRow("kd03") << "onesheetkd03" << 1 << 47 << "kd03" << "pconfirmkd03" << "confirm kd03"
-                              << QSize(1005, 732) << "FA6C" << "DBGrid5" << "OPTION18ID" << "LDO voltage"
+                              << QSize(1005, 732) << "F32C" << "DBGrid5" << "OPTION18ID" << "LDO voltage"
                               << QStringList{"v5box", "tp0box", "box01", "ldo33vbox"}
                               << QStringList{"v3box", "tp01box", "box07", "ldo27vbox"}
                               << QStringList{"use 0.5K", "odd touch pads"};
@@ -137,12 +137,12 @@ private slots:
                               << QStringList{"vbvrefbox", "lcd6combox", "lcd8combox", "adc111box"}
                               << QStringList{"ADC inputs", "AI0,PA1-PA3,PB0-PB3", "iro disable pfdb enable"};
         QTest::newRow("kd02") << "onesheetkd02" << 1 << 41 << "kc41" << "pconfirmkd02" << "confirm kd02"
-                              << QSize(1005, 713) << "0B0C" << "option16grid" << "OPTION14ID" << "touch pads"
+                              << QSize(1005, 713) << "03CC" << "option16grid" << "OPTION14ID" << "touch pads"
                               << QStringList{"pe0withbox", "builtinbox", "tp0box", "ostdisablebox", "clk16box", "v5box"}
                               << QStringList{"pe0nobox", "tp01box", "ostenablebox", "clk4box"}
                               << QStringList{"PE0 pull-up", "16 clk", "oscillator star"};
         QTest::newRow("kp03") << "onesheetkp03" << 1 << 62 << "kp03" << "pconfirmkp03" << "confirm kp03"
-                              << QSize(1005, 743) << "C68F" << "option16grid" << "OPTION8ID" << "touch keys"
+                              << QSize(1005, 743) << "BF4F" << "option16grid" << "OPTION8ID" << "touch keys"
                               << QStringList{"lowbox", "tp0box", "nooffsetbox", "a5vbox"}
                               << QStringList{"dualbox", "tpnobox", "offsetbox", "a3vbox"}
                               << QStringList{"no touch key", "pwm/pfd2"};
@@ -152,17 +152,17 @@ private slots:
                               << QStringList{"pb0box", "buzzerpfdbox", "rcbox"}
                               << QStringList{"SEG19 to SEG16", "RTCO/RTCI"};
         QTest::newRow("kp13") << "onesheetkp13" << 1 << 63 << "kp13" << "pconfirmkp13" << "confirm kp13"
-                              << QSize(1005, 690) << "0185" << "option10grid" << "OPTION10ID" << "analog supply"
+                              << QSize(1005, 690) << "FA45" << "option10grid" << "OPTION10ID" << "analog supply"
                               << QStringList{"lowbox", "tp0box", "nooffsetbox"} << QStringList{"tp01box", "offsetbox"}
                               << QStringList{"tp0-7", "low psr"};
         QTest::newRow("kd02 second build") << "onesheetkd02" << 2 << 34 << "kc34" << "pconfirmkd02" << "confirm kd02"
-                                           << QSize(1005, 690) << "FCE0" << "option11grid" << "OPTION11ID"
+                                           << QSize(1005, 690) << "F5A0" << "option11grid" << "OPTION11ID"
                                            << "power switch"
                                            << QStringList{"pf0withbox", "v5box", "tp0box", "irobenablebox"}
                                            << QStringList{"pf0nobox", "v3box", "tp01box", "irobdisablebox"}
                                            << QStringList{"power switch", "with pull-up", "tp0-7"};
         QTest::newRow("kp04cpu") << "onesheetkp04cpu" << 1 << 34 << "kc34" << "pconfirmkp04cpu" << "confirm kp04"
-                                 << QSize(1005, 690) << "FCE0" << "option5grid" << "OPTION1ID" << "PF0 pull-up"
+                                 << QSize(1005, 690) << "F5A0" << "option5grid" << "OPTION1ID" << "PF0 pull-up"
                                  << QStringList{"irobenablebox", "v5box", "tp0box"}
                                  << QStringList{"irobdisablebox", "v3box", "tp01box"}
                                  << QStringList{"cann't be used", "off"};
@@ -359,7 +359,7 @@ private slots:
         const bool registered = korvan::test::waitUntil(
             [&] { return korvan::MessageBus::exists(QStringLiteral("onesheetkd02")); }, 10000);
         const bool filled = korvan::test::waitUntil(
-            [&] { return firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM") == "FCE0"; },
+            [&] { return firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM") == "F5A0"; },
             10000);
         process.kill();
         process.waitForFinished();
@@ -372,7 +372,7 @@ private slots:
         singlechip::SingleSheetApp first(prompter, clock, QStringLiteral("onesheetkd02"), 1);
         QVERIFY(first.start());
         QVERIFY(first.confirmSheet()->fill());
-        QCOMPARE(firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM"), QStringLiteral("FD10"));
+        QCOMPARE(firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM"), QStringLiteral("F5D0"));
     }
 };
 

@@ -104,7 +104,7 @@ private slots:
         row("onesheetkh01", 33, 1, "ka02.obj", "ka02.opt", "ka02.rom", "A146", "optiongrid", "INT0 trigger", QStringList{"lowlevel", "lowlevel1", "pfdboutputenable"}, QStringList{"dualedge", "pfdboutputdisable"});
         row("onesheetkh01", 33, 2, "ka02.obj", "ka02.opt", "ka02.rom", "A146", "optiongrid", "INT0 trigger", QStringList{"lowlevel", "lowlevel1", "pfdboutputenable"}, QStringList{"dualedge", "pfdboutputdisable"});
         row("onesheetkw02", 6, 1, "kw02.obj", "kw02.opt", "kw02.rom", "1557", "DBGrid6", "voltage detect", QStringList{"buzzerselectbox", "voltagedisablebox", "rc2kbox"}, QStringList{"pc1selectbox", "buzzerpfdbox"});
-        row("onesheetka01", 66, 1, "kc66.obj", "kc66.opt", "kc66.rom", "028A", "optiongrid", "oscillator", QStringList{"externalbox", "rc2kbox", "int3rise"}, QStringList{"builtinbox", "int3fall"});
+        row("onesheetka01", 66, 1, "kc66.obj", "kc66.opt", "kc66.rom", "FB4A", "optiongrid", "oscillator", QStringList{"externalbox", "rc2kbox", "int3rise"}, QStringList{"builtinbox", "int3fall"});
         row("onesheetka01d", 78, 1, "kc78.obj", "kc78.opt", "kc78.rom", "CED6", "optiongrid", "oscillator", QStringList{"externalbox", "rc2kbox", "int3rise"}, QStringList{"builtinbox", "int3fall"});
         row("onesheetka04", 30, 1, "ka04.obj", "ka04.opt", "ka04.rom", "0591", "optiongrid", "buzzer output", QStringList{"bzbenable", "rc2kbox", "rcbox"}, QStringList{"bzbdisable", "externalbox"});
         row("onesheetka03", 50, 1, "ka03.obj", "ka03.opt", "ka03.rom", "0B64", "optiongrid", "oscillator", QStringList{"builtinbox", "rc2kbox", "resetbox", "lvrenenable"}, QStringList{"builtin2box", "inputportbox"});
@@ -124,31 +124,31 @@ private slots:
         row("onesheetkq02", 9, 1, "kq02.obj", "kq02.opt", "kq02.rom", "CA9D", "optiongrid", "supply voltage", QStringList{"voltage5vbox", "rtc32kbox"}, QStringList{"voltage3vbox", "onepinrcbox"});
 #elif SHEET_ROWS == 1
         row("onesheetkm02", 28, 1, "km02.obj", "km02.opt", "km02.rom", "DB13", "optiongrid", "RTC or RC16k", QStringList{"rc32kbox", "bias3box", "common3box", "buzzerpfdbox", "segbox"}, QStringList{"rtcbox", "pd3xbox"});
-        row("onesheetkp06", 72, 1, "kp06.obj", "kp06.opt", "kp06.rom", "B9DC", "optiongrid", "watchdog", QStringList{"enablebox", "v45box", "tp0box"}, QStringList{"disablebox", "tp01box"});
+        row("onesheetkp06", 72, 1, "kp06.obj", "kp06.opt", "kp06.rom", "B29C", "optiongrid", "watchdog", QStringList{"enablebox", "v45box", "tp0box"}, QStringList{"disablebox", "tp01box"});
         row("onesheetkr05", 82, 1, "kr05.obj", "kr05.opt", "kr05.rom", "E0BD", "optiongrid", "wake-up trigger", QStringList{"lowbox", "specialiobox", "tp0box", "cmpbox"}, QStringList{"dualbox", "normaliobox"});
         row("onesheetkr07", 89, 1, "kr07.obj", "kr07.opt", "kr07.rom", "116F", "optiongrid", "wake-up trigger", QStringList{"lowbox", "tp0box"}, QStringList{"dualbox"});
         row("onesheetkr04", 81, 1, "kr04.obj", "kr04.opt", "kr04.rom", "22FA", "optiongrid", "INT0 trigger", QStringList{"int0low", "int1pb0", "lvrenable"}, QStringList{"int0dual", "lvrdisable"});
         row("onesheetkp10", 83, 1, "kp10.obj", "kp10.opt", "kp10.rom", "E70D", "optiongrid", "PWM0 start", QStringList{"pwm0start1", "int0low", "cmp"}, QStringList{"pwm0start0", "smt"});
         row("onesheetkm02l", 16, 1, "km02.obj", "km02.opt", "km02.rom", "F6C8", "optiongrid", "RTC or RC32k", QStringList{"rc32kbox", "bias3box", "segbox"}, QStringList{"rtcbox", "bias2box"});
         row("onesheetkm01l", 61, 1, "km01l.obj", "km01l.opt", "km01l.rom", "654F", "optiongrid", "32k oscillator", QStringList{"disable32kbox", "common3box", "pa0phrkbwbox", "pb1selectbox"}, QStringList{"enable32kbox", "seg12selectbox"});
-        row("onesheetkr02", 77, 1, "kr02.obj", "kr02.opt", "kr02.rom", "4358", "optiongrid", "wake-up trigger", QStringList{"lowbox", "lvrenbox", "tp0box", "cmpbox"}, QStringList{"lvrdisbox", "smtbox"});
+        row("onesheetkr02", 77, 1, "kr02.obj", "kr02.opt", "kr02.rom", "3C18", "optiongrid", "wake-up trigger", QStringList{"lowbox", "lvrenbox", "tp0box", "cmpbox"}, QStringList{"lvrdisbox", "smtbox"});
         row("onesheetkf03l", 58, 1, "kc58.obj", "kc58.opt", "kc58.rom", "2D45", "optiongrid", "RC resistor", QStringList{"externalrcbox", "rc128kbox", "nobuzzerbox", "common3box", "fastbox"}, QStringList{"builtinrcbox", "slowbox"});
         row("onesheetkf03", 69, 1, "kc69.obj", "kc69.opt", "kc69.rom", "2BCE", "optiongrid", "RC resistor", QStringList{"externalrcbox", "fastbox"}, QStringList{"builtinrcbox"});
-        row("onesheetka08", 73, 1, "ka08.obj", "ka08.opt", "ka08.rom", "432D", "optiongrid", "watchdog", QStringList{"disablebox", "resetbox", "lpbox", "box10ns"}, QStringList{"enablebox", "xtbox"});
+        row("onesheetka08", 73, 1, "ka08.obj", "ka08.opt", "ka08.rom", "3BED", "optiongrid", "watchdog", QStringList{"disablebox", "resetbox", "lpbox", "box10ns"}, QStringList{"enablebox", "xtbox"});
         row("onesheetkr02m", 80, 1, "kr02m.obj", "kr02m.opt", "kr02m.rom", "DCC6", "optiongrid", "wake-up trigger", QStringList{"lowbox", "tp0box"}, QStringList{"normaliobox"});
         row("onesheetkp07", 75, 1, "kp07.obj", "kp07.opt", "kp07.rom", "F14B", "optiongrid", "PWM0 start", QStringList{"pwm0start1", "lvrenable", "specialio"}, QStringList{"pwm0start0", "normalio"});
         row("onesheetkf01", 18, 1, "kf01.obj", "kf01.opt", "kf01.rom", "4630", "optiongrid", "RC or RTC", QStringList{"rc32kbox", "rt1box", "seg11seg10box", "rc32koscbox"}, QStringList{"rtcbox", "pb0box"});
-        row("onesheetkr01", 65, 1, "kr01.obj", "kr01.opt", "kr01.rom", "5BE1", "optiongrid", "wake-up trigger", QStringList{"lowbox", "a5vbox", "tp0box"}, QStringList{"a3vbox", "normaliobox"});
+        row("onesheetkr01", 65, 1, "kr01.obj", "kr01.opt", "kr01.rom", "54A1", "optiongrid", "wake-up trigger", QStringList{"lowbox", "a5vbox", "tp0box"}, QStringList{"a3vbox", "normaliobox"});
         row("onesheetkn01", 5, 1, "kn01.obj", "kn01.opt", "kn01.rom", "80D3", "optiongrid", "oscillator", QStringList{"rcbox", "common3box", "pa0nowakeupbox"}, QStringList{"crystalbox", "pa0wakeupbox"});
-        row("onesheetki05", 64, 1, "ki05.obj", "ki05.opt", "ki05.rom", "DB13", "optiongrid", "oscillator", QStringList{"builtinbox", "timebasertcbox", "segbox"}, QStringList{"builtin2box", "timebasercbox"});
+        row("onesheetki05", 64, 1, "ki05.obj", "ki05.opt", "ki05.rom", "D3D3", "optiongrid", "oscillator", QStringList{"builtinbox", "timebasertcbox", "segbox"}, QStringList{"builtin2box", "timebasercbox"});
 #elif SHEET_ROWS == 2
-        row("onesheetka07", 68, 1, "ka07.obj", "ka07.opt", "ka07.rom", "E9A1", "optiongrid", "watchdog", QStringList{"enablebox", "v45box", "lpbox"}, QStringList{"disablebox", "v25box"});
-        row("onesheetkw03", 67, 1, "kw03.obj", "kw03.opt", "kw03.rom", "9629", "optiongrid", "watchdog", QStringList{"enablebox", "lpbox"}, QStringList{"disablebox"});
+        row("onesheetka07", 68, 1, "ka07.obj", "ka07.opt", "ka07.rom", "E261", "optiongrid", "watchdog", QStringList{"enablebox", "v45box", "lpbox"}, QStringList{"disablebox", "v25box"});
+        row("onesheetkw03", 67, 1, "kw03.obj", "kw03.opt", "kw03.rom", "8EE9", "optiongrid", "watchdog", QStringList{"enablebox", "lpbox"}, QStringList{"disablebox"});
         row("onesheetki04", 31, 1, "ki04.obj", "ki04.opt", "ki04.rom", "8416", "optiongrid", "CPU clock", QStringList{"a364mbox", "pb1cmosbox", "externalpnpbox", "yesnobox"}, QStringList{"a455kbox", "pb1nmosbox", "firsttimebox"});
-        row("onesheetki09", 71, 1, "ki09.obj", "ki09.opt", "ki09.rom", "E90E", "optiongrid", "oscillator", QStringList{"rcbox", "pd2cmosbox", "k1box"}, QStringList{"resonatorbox", "k1reservedbox"});
+        row("onesheetki09", 71, 1, "ki09.obj", "ki09.opt", "ki09.rom", "E1CE", "optiongrid", "oscillator", QStringList{"rcbox", "pd2cmosbox", "k1box"}, QStringList{"resonatorbox", "k1reservedbox"});
         row("onesheetki04f", 55, 1, "ki04f.obj", "ki04f.opt", "ki04f.rom", "80C9", "optiongrid", "CPU clock", QStringList{"a364mbox", "pb7cmosbox"}, QStringList{"a455kbox"});
         row("onesheetki04d", 32, 1, "ki04d.obj", "ki04d.opt", "ki04d.rom", "854F", "optiongrid", "CPU clock", QStringList{"a364mbox", "pb7cmosbox"}, QStringList{"a455kbox"});
-        row("onesheetkr03mc", 79, 1, "kr03mc.obj", "kr03mc.opt", "kr03mc.rom", "DD65", "optiongrid", "watchdog", QStringList{"WDTEenable", "LDOS27v", "PWMstart1"}, QStringList{"WDTEdisable", "PWMstart0"});
+        row("onesheetkr03mc", 79, 1, "kr03mc.obj", "kr03mc.opt", "kr03mc.rom", "D625", "optiongrid", "watchdog", QStringList{"WDTEenable", "LDOS27v", "PWMstart1"}, QStringList{"WDTEdisable", "PWMstart0"});
         row("onesheetkr08", 84, 1, "kc84.obj", "kc84.opt", "kc84.rom", "E9A1", "optiongrid", "Option 1", QStringList{}, QStringList{});
         row("onesheetkr09", 85, 1, "kc85.obj", "kc85.opt", "kc85.rom", "6763", "optiongrid", "Option 1", QStringList{}, QStringList{});
         row("onesheetkp12", 86, 1, "kc86.obj", "kc86.opt", "kc86.rom", "E527", "optiongrid", "Option 1", QStringList{}, QStringList{});
@@ -160,7 +160,7 @@ private slots:
         row("onesheetkr06", 93, 1, "kc93.obj", "kc93.opt", "kc93.rom", "FDAC", "optiongrid", "Option 1", QStringList{}, QStringList{});
         row("onesheetki04c", 38, 1, "ki04c.obj", "ki04coptioncad.txt", "ki04c.rom", "837C", "optiongrid", "CPU clock", QStringList{"a364mbox", "pb1cmosbox"}, QStringList{"a455kbox", "pb1nmosbox"});
         row("onesheetki04b", 38, 1, "ki04c.obj", "ki04coptioncad.txt", "ki04c.rom", "837C", "optiongrid", "CPU clock", QStringList{"a364mbox", "externalpnpbox"}, QStringList{"externalnpnbox"});
-        row("onesheetkp01ice", 59, 1, "kp01ice.obj", "kp01ice.opt", "kp01ice.rom", "F729", "optiongrid", "PFDB", QStringList{"pfdbenablebox", "lowbox", "tp0box", "v5box"}, QStringList{"pfdbdisablebox", "tp01box"});
+        row("onesheetkp01ice", 59, 1, "kp01ice.obj", "kp01ice.opt", "kp01ice.rom", "EFE9", "optiongrid", "PFDB", QStringList{"pfdbenablebox", "lowbox", "tp0box", "v5box"}, QStringList{"pfdbdisablebox", "tp01box"});
 #endif
     }
     void fillsAndPrints()
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(box && box->count() > 1);
         QCOMPARE(box->item(1)->text().mid(9, 2), korvan::inttohex2(first & 0xF7));
         // The sum is the demo sum less the cleared bit; the file is untouched.
-        const int demoSum = 0xE90E;
+        const int demoSum = 0xE1CE;
         QCOMPARE(p.cell(QStringLiteral("checksumgrid"), QStringLiteral("CHECKSUM")),
             korvan::inttohex4((demoSum - (first & 0x08)) & 0xFFFF));
         QVERIFY(f.open(QIODevice::ReadOnly));
