@@ -1,5 +1,7 @@
 #include "support/commandsweep.h"
 
+#include "support/doorcheck.h"
+#include "shared/forms/commanddoors.h"
 #include "support/sweepwrites.h"
 
 #include <QAbstractButton>
@@ -274,8 +276,8 @@ QList<Command> collect(const QList<QWidget*>& windows, const QStringList& first 
                 continue;  // the scroll arrows of a tab row
             if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
                 continue;
-            if (auto* tool = qobject_cast<QToolButton*>(b); tool && tool->defaultAction())
-                continue;  // the button of an action: pressed through the action
+            if (korvan::commands::commandOf(b))
+                continue;  // a door of an action (a tool button, a bound button): pressed through the action
             taken.insert(b);
             out.append({b, window, windowName(window) + QLatin1Char('/') + b->objectName() + QStringLiteral(" (")
                     + plain(b->text()) + QLatin1Char(')'), groupOf(b->text())});
@@ -504,6 +506,18 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
     // copies of the state files it polls) is not a press's doing.
     settleProgram(p, kOwnRounds);
     FolderFiles files(p.installFolder);
+    // Each fault of the doors once, with the press after which it showed.
+    QSet<QString> doorFaults;
+    const auto checkDoors = [&](const QString& when, bool built) {
+        const QList<QWidget*> windows = p.windows();
+        for (const QString& fault : (built ? doorBuildFaults(windows) : QStringList()) + doorStateFaults(windows)) {
+            if (doorFaults.contains(fault))
+                continue;
+            doorFaults.insert(fault);
+            result.failures << p.name + QStringLiteral(": ") + fault + QStringLiteral(" (") + when + QLatin1Char(')');
+        }
+    };
+    checkDoors(QStringLiteral("before the first press"), true);
     if (!firstOnly) {
         result.failures += pasteIntoEveryEdit(p);
         result.failures += unaskedWrites(p.name, QStringLiteral("Ctrl+V into every text edit"), QStringLiteral("Ctrl+V"),
@@ -582,6 +596,8 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
                 qPrintable(asks.join(QStringLiteral(" | "))));
         }
         result.failures += unaskedWrites(p.name, c.label, command, files.changes());
+        if (p.running())
+            checkDoors(QStringLiteral("after ") + c.label, false);
         if (!p.running()) {
             result.failures << p.name + QStringLiteral(": ended after ") + c.label;
             break;
@@ -592,6 +608,9 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
             noteBroughtBack(*closed);
     }
     closer.closeOpen();
+    // The windows the commands made on the way are built the same way.
+    if (p.running())
+        checkDoors(QStringLiteral("after the last press"), true);
     if (closed) {
         for (const ClosedWindow& c : *closed)
             if (!c.back && c.window && !p.mayStayClosed.contains(c.name))

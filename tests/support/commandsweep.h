@@ -10,6 +10,9 @@
 // the program still runs and still answers events; a press that does not
 // come back within a bound is reported by name and ends the test program.
 // Every text edit also gets Ctrl+V with a clipboard that holds no data.
+// Before the first press and after each one, the doors of the program's
+// commands are checked (support/doorcheck.h): every menu item, tool button,
+// pop-up item, bound button and key of one command has one state.
 // Every file of the program's installation copy is looked at before each
 // press and after it: a press that changed, made or removed a file the list
 // of sweepwrites.cpp does not give to it fails, naming the press and the

@@ -34,7 +34,9 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdi; }
     QTimer* systemtimer() const { return m_systemtimer; }
-    // A menu item or tool button (QAction) by its object name; nullptr if none.
+    // The command (QAction) of a menu item or tool button by the item's or
+    // the button's object name; nullptr if none. A tool button and its menu
+    // item give the same action.
     QAction* item(const QString& name) const { return m_actions.value(name); }
     // A menu of the menu bar by its object name.
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
@@ -130,7 +132,9 @@ private:
     void tile(Qt::Orientation orientation);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
     QMenu* addMenu(const char* name, const QString& caption);
-    QAction* addTool(const char* name, const QString& hint);
+    // The tool button named button: a door of the menu item command's
+    // action, or (command nullptr) of a command of its own.
+    QAction* addTool(const char* command, const char* button, const QString& hint);
     // A run command's key, taken in every window of the program.
     static void runKey(QAction* action, const QKeySequence& key);
     void buildMenus();

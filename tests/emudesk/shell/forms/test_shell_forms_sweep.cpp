@@ -125,9 +125,9 @@ void SweptDesk::wire()
     // program text after everything else.
     program.first = {QStringLiteral("assemblermenu"), QStringLiteral("objdownloadshortkey"),
         QStringLiteral("menureset")};
-    program.late = {QStringLiteral("menunew"), QStringLiteral("toolnew"), QStringLiteral("menuclear"),
-        QStringLiteral("toolclear"), QStringLiteral("menucut"), QStringLiteral("toolcut"), QStringLiteral("menudelete"),
-        QStringLiteral("tooldelete")};
+    // (Their tool buttons are doors of these commands.)
+    program.late = {QStringLiteral("menunew"), QStringLiteral("menuclear"), QStringLiteral("menucut"),
+        QStringLiteral("menudelete")};
     program.stopWorkers = [this] { desk->state.runcontrol->abandonruns(); };
 }
 
