@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -384,7 +385,7 @@ void Tpmainwin::showProgramPath(const QString& path)
 void Tpmainwin::loadProgram(const QString& path, const QByteArray& bytes)
 {
     EmudeskState& s = m_desk.state;
-    m_desk.setProgramText(programTextFromBytes(bytes));
+    m_desk.setProgramText({path, bytes});
     // The listing below belonged to the program shown before: a click on one
     // of its lines would set a breakpoint in that program.
     m_desk.pprogram->clearListing(Tpprogram::assembleToSeeListing());
@@ -407,46 +408,20 @@ bool Tpmainwin::acceptAsText(const QString& path, const QByteArray& bytes)
     return false;
 }
 
-bool Tpmainwin::unchangedSinceLoaded(const QString& path) const
-{
-    // A rich-text save turns the text into another form of file: the user
-    // asked for that.
-    QTextEdit* editor = m_desk.pprogram->programedit();
-    if (editor->document()->isModified() || m_desk.state.filesaveoption != 0)
-        return false;
-    QByteArray bytes;
-    return korvan::readFileBytes(korvan::localPath(path), bytes)
-        && fileHoldsProgramText(bytes, korvan::crlfText(editor->document()));
-}
-
-QByteArray Tpmainwin::programBytes() const
+bool Tpmainwin::writeProgram(const korvan::ChosenPath& path)
 {
     const QString text = korvan::crlfText(m_desk.pprogram->programedit()->document());
-    return m_desk.state.filesaveoption == 1 ? richTextBytes(text) : plainTextBytes(text);
-}
-
-bool Tpmainwin::programWritten(bool saved, const QString& error)
-{
-    if (!saved) {
+    const QByteArray bytes = programFileBytes(text, m_desk.state.filesaveoption);
+    QString error;
+    if (!korvan::saveFileAtomic(path, bytes, &error)) {
         korvan::prompts::saveFailed(m_desk.prompter, error);
         return false;
     }
+    // The file the user chose now holds the editor's text: the one a Save
+    // writes over from now on.
+    m_desk.state.editorsource = {path.path(), bytes};
     m_desk.pprogram->programedit()->document()->setModified(false);
     return true;
-}
-
-bool Tpmainwin::writeProgram(const QString& path)
-{
-    QString error;
-    const bool saved = korvan::saveFileAtomic(korvan::localPath(path), programBytes(), &error);
-    return programWritten(saved, error);
-}
-
-bool Tpmainwin::writeProgram(const korvan::ChosenPath& path)
-{
-    QString error;
-    const bool saved = korvan::saveFileAtomic(path, programBytes(), &error);
-    return programWritten(saved, error);
 }
 
 void Tpmainwin::menunewClick()
@@ -454,7 +429,7 @@ void Tpmainwin::menunewClick()
     QTextEdit* editor = m_desk.pprogram->programedit();
     if (editor->document()->isModified() && !korvan::prompts::continueWithoutSaving(m_desk.prompter))
         return;
-    m_desk.setProgramText(QString());
+    m_desk.setProgramText({});
     m_desk.showForm(m_desk.pprogram);
     m_desk.pprogram->setWindowTitle(QStringLiteral("Program no name"));
     m_desk.state.programfilepath.clear();
@@ -504,11 +479,14 @@ void Tpmainwin::menusaveClick()
     // save for an outside change.
     const bool timerWasOn = m_systemtimer->isActive();
     m_systemtimer->stop();
-    if (!unchangedSinceLoaded(s.programfilepath) && !writeProgram(s.programfilepath)) {
+    QTextDocument* document = m_desk.pprogram->programedit()->document();
+    if (saveProgramEditor(s, m_desk.prompter, document->isModified(), korvan::crlfText(document))
+        != SaveResult::Saved) {
         if (timerWasOn)
             m_systemtimer->start();
         return;
     }
+    document->setModified(false);
     recordSavedProgram(s, m_desk.prompter);
     s.programfilestamp = korvan::fileStamp(korvan::localPath(s.programfilepath));
     s.programfileloaded = 1;

@@ -114,20 +114,14 @@ protected:
 private:
     void connectCommands();
     void loadProgram(const QString& path, const QByteArray& bytes);
-    // The program's text saved: by Save at the loaded program's path (never
-    // through a link there), by Save As where the user chose.
-    bool writeProgram(const QString& path);
+    // The program's text saved by Save As where the user chose (Save goes
+    // through saveProgramEditor).
     bool writeProgram(const korvan::ChosenPath& path);
-    QByteArray programBytes() const;
-    bool programWritten(bool saved, const QString& error);
     // Where Open and Save As open: the file they offered last, else the
     // project's folder.
     QString programDialogStart() const;
     // True for a text file; otherwise the user is told it is not opened.
     bool acceptAsText(const QString& path, const QByteArray& bytes);
-    // Nothing was typed into the editor, the file at path still holds its
-    // text and the save is a plain-text one: a Save has nothing to write.
-    bool unchangedSinceLoaded(const QString& path) const;
     void showProgramPath(const QString& path);
     void tile(Qt::Orientation orientation);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
