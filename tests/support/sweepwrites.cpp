@@ -73,6 +73,8 @@ const Write kWrites[] = {
     {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "*mask.hex *otpinfo.txt downloadtemp.dat"},
     // Choices recorded in the selection tree.
     {"rigdesk", "pdirsetting/dirok potpconfigure/*", "icselect.dat"},
+    // ICE records in the status file that it started the IDE.
+    {"rigdesk", "pkvice/mainice", "systemstatus.dat systemstatusend.dat"},
     {"rigdesk", "the way out", "systemstatus.dat systemstatusend.dat"},
     // the confirmation sheets: View and Update fills the sheet's table.
     {"sheetdesk onesheet*", "pconfirmselection/subviewandupdateconfirm pconfirmselection/subprintconfirm",
