@@ -4,7 +4,10 @@
 #include "emudesk/shell/startup.h"
 
 #include "shared/installfolder.h"
+#include "shared/prompter.h"
 #include "shared/textfile.h"
+
+#include <QFileInfo>
 
 namespace emudesk {
 
@@ -132,6 +135,106 @@ bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText)
 {
     return isProgramText(fileBytes)
         && programTextFromBytes(fileBytes) == QString(crlfText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+namespace {
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo fa(korvan::localPath(a));
+    const QFileInfo fb(korvan::localPath(b));
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+    const QString ca = fa.canonicalFilePath();
+    return !ca.isEmpty() && ca == fb.canonicalFilePath();
+}
+
+} // namespace
+
+SaveOver saveOver(const EditorSource& source, const QString& path, const std::optional<QByteArray>& fileNow,
+    bool modified, const QString& crlfText, bool plainText)
+{
+    if (source.isEmpty())
+        return SaveOver::NoSource;
+    if (!fileNow)
+        return SaveOver::Write;
+    if (!samePath(source.path, path))
+        return SaveOver::OtherFile;
+    if (!modified && plainText && fileHoldsProgramText(*fileNow, crlfText))
+        return SaveOver::Unchanged;
+    return *fileNow == source.bytes ? SaveOver::Write : SaveOver::ChangedOnDisk;
+}
+
+QString noSourceText(const QString& path)
+{
+    return korvan::shownPath(path)
+        + QStringLiteral("\n the program editor holds no text read from this file (in the C mode it holds no "
+                         "source).\n nothing was written.\n");
+}
+
+QString otherFileText(const QString& path, const QString& loaded)
+{
+    return korvan::shownPath(path) + QStringLiteral("\n is not the file the program editor was loaded from (")
+        + korvan::shownPath(loaded)
+        + QStringLiteral(").\n nothing was written; Save As writes the program where you choose.\n");
+}
+
+QString changedOnDiskText(const QString& path)
+{
+    return korvan::shownPath(path)
+        + QStringLiteral("\n was changed on disk since the program editor loaded it.\n write the editor's text over "
+                         "it?\n");
+}
+
+QByteArray programFileBytes(const QString& crlfText, int filesaveoption)
+{
+    return filesaveoption == 1 ? richTextBytes(crlfText) : plainTextBytes(crlfText);
+}
+
+SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bool modified, const QString& crlfText)
+{
+    const QString path = state.programfilepath;
+    const QString local = korvan::localPath(path);
+    std::optional<QByteArray> fileNow;
+    if (QFileInfo::exists(local) || QFileInfo(local).isSymLink()) {
+        QByteArray bytes;
+        QString error;
+        if (!korvan::readFileBytes(local, bytes, &error)) {
+            // What is there cannot be read: nothing shows that it is the
+            // editor's file, so nothing is written over it.
+            korvan::prompts::fileNotRead(prompter, path, error);
+            return SaveResult::NotSaved;
+        }
+        fileNow = bytes;
+    }
+    const bool plainText = state.filesaveoption != 1;
+    switch (saveOver(state.editorsource, path, fileNow, modified, crlfText, plainText)) {
+    case SaveOver::Unchanged:
+        return SaveResult::Saved;
+    case SaveOver::NoSource:
+        prompter.messageBox(korvan::Prompter::Information, kNotSavedCaption, noSourceText(path), korvan::Prompter::Ok);
+        return SaveResult::NotSaved;
+    case SaveOver::OtherFile:
+        prompter.messageBox(korvan::Prompter::Warning, kNotSavedCaption,
+            otherFileText(path, state.editorsource.path), korvan::Prompter::Ok);
+        return SaveResult::NotSaved;
+    case SaveOver::ChangedOnDisk:
+        if (prompter.messageBox(korvan::Prompter::Question, kChangedOnDiskCaption, changedOnDiskText(path),
+                korvan::Prompter::Yes | korvan::Prompter::No)
+            != korvan::Prompter::Yes)
+            return SaveResult::NotSaved;
+        break;
+    case SaveOver::Write:
+        break;
+    }
+    const QByteArray bytes = programFileBytes(crlfText, state.filesaveoption);
+    QString error;
+    if (!korvan::saveFileAtomic(local, bytes, &error)) {
+        korvan::prompts::saveFailed(prompter, error);
+        return SaveResult::NotSaved;
+    }
+    state.editorsource = {path, bytes};
+    return SaveResult::Saved;
 }
 
 QString projectFolder(const EmudeskState& state)

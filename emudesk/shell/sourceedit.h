@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace korvan {
 class Prompter;
 }
@@ -59,6 +61,40 @@ QString notTextFileText(const QString& path);
 // joined by CR LF). The save then leaves the file's bytes as they are (its
 // line ends and last line end included).
 bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText);
+
+// What a Save of the program editor may do at path, the program path: the
+// editor's text goes only over the file it was read from, while that file
+// still holds what was read (or last saved), or where no file is.
+enum class SaveOver {
+    Write,          // the editor's file as it was read, or no file there
+    Unchanged,      // nothing was typed and the file holds the editor's text
+    NoSource,       // the editor holds no file's text (the C mode): nothing
+    OtherFile,      // a file the editor did not read: refused
+    ChangedOnDisk,  // the editor's file, changed since it was read: asked
+};
+// fileNow: the bytes at path now, none when no file is there; modified: the
+// editor's modified flag; crlfText: its lines joined by CR LF; plainText: a
+// plain-text save (a rich-text one turns the file into another form, which
+// the user asked for, so it is never "unchanged").
+SaveOver saveOver(const EditorSource& source, const QString& path, const std::optional<QByteArray>& fileNow,
+    bool modified, const QString& crlfText, bool plainText);
+
+// Save, the core that every Save of the program editor passes (the menu
+// item, its tool button, the key, the close's "saved or not"): decides by
+// saveOver, tells or asks the user, writes the file whole and records what
+// the editor now holds of it. Saved when the file holds the editor's text
+// afterwards (written or already so); the caller then records the file.
+enum class SaveResult { Saved, NotSaved };
+SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bool modified, const QString& crlfText);
+// The texts of its boxes.
+inline const QString kNotSavedCaption = QStringLiteral("file not saved");
+inline const QString kChangedOnDiskCaption = QStringLiteral("file changed");
+QString noSourceText(const QString& path);
+QString otherFileText(const QString& path, const QString& loaded);
+QString changedOnDiskText(const QString& path);
+// The bytes a save of the editor's text (lines joined by CR LF) writes, by
+// the file save option (0 plain text, 1 rich text).
+QByteArray programFileBytes(const QString& crlfText, int filesaveoption);
 
 // Where the file dialogs (Open, Save As, the ROM save) open: the project's
 // folder, the folder of the loaded program file (else of the last program

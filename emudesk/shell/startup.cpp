@@ -368,7 +368,7 @@ void Startup::loadProgramFile()
     const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
     QByteArray bytes;
     if (!local.isEmpty() && QFileInfo(local).isFile() && korvan::readFileBytes(local, bytes)) {
-        m_view.setProgramText(korvan::splitLines(bytes).join(QLatin1Char('\n')));
+        m_view.setProgramText({path, bytes});
         m_view.apply({ControlChange::setText(win::pprogram, QString(), QStringLiteral("Program "))});
         m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + korvan::shownPath(path) + QLatin1Char(']'));
         m_state.programfilestamp = korvan::fileStamp(local);
@@ -450,7 +450,7 @@ void Startup::run()
         m_state.startupkeys.withcpropertytext == QLatin1String("true"))});
     const bool cmode = m_state.clanguagebuttontext == QLatin1String("true");
     if (cmode)
-        m_view.setProgramText(QString());
+        m_view.setProgramText({});
     m_view.apply(cModeChanges(cmode));
     if (cmode)
         m_view.loadCProject();

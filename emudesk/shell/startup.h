@@ -36,8 +36,10 @@ public:
     virtual void fitProgramEditor() = 0;
     virtual void resizeWindow(const QString& window, int width, int height) = 0;
     virtual void setMainCaption(const QString& caption) = 0;
-    // Replaces the program editor's text (and clears its modified flag).
-    virtual void setProgramText(const QString& text) = 0;
+    // The program editor holds the text of source's bytes (none for an empty
+    // source), with its modified flag cleared; source is what a Save may
+    // write over (EmudeskState::editorsource).
+    virtual void setProgramText(const EditorSource& source) = 0;
     // 4-bit and 8-bit RISC bodies: hide the trace column "NMIB" and label the
     // trace fields "RWB" and "IRQB" "RAM ADDRESS" and "RAM DATA".
     virtual void setTraceRamLayout() = 0;

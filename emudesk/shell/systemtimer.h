@@ -34,8 +34,9 @@ public:
     virtual bool hexEditorHasFocus() const = 0;
     // The program window's "H" button `hexcodeincbutton` is shown.
     virtual bool hexButtonVisible() const = 0;
-    // Replaces the editor's text with the file's (unsaved edits are lost).
-    virtual void setProgramText(const QString& text) = 0;
+    // Replaces the editor's text with the file's (unsaved edits are lost), as
+    // StartupView::setProgramText.
+    virtual void setProgramText(const EditorSource& source) = 0;
     // Closes the main window (its close query runs).
     virtual void closeMainWindow() = 0;
     // A close query is under way (its question may be open): the close of a

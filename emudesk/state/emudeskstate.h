@@ -176,6 +176,17 @@ struct StartupKeys {
     QString withcpropertytext;    // "with c property"
 };
 
+// The file whose text the program editor holds: the path the text was read
+// from (or last saved to) and the bytes read (or written) there. Empty when
+// the editor holds no file's text: after New, in the C mode (whose program
+// editor holds no source), when the program file was not found. A Save
+// writes only over that file, and only while it still holds those bytes.
+struct EditorSource {
+    QString path;
+    QByteArray bytes;
+    bool isEmpty() const { return path.isEmpty(); }
+};
+
 class EmudeskState {
 public:
     EmudeskState();
@@ -219,6 +230,7 @@ public:
     // The source path of the Assembler menu; a dropped program sets it too.
     QString assemblersourcepath;
     QString programfilestamp;
+    EditorSource editorsource;
     Byte programfileloaded = 0;
     Byte programfilechanged = 0;
     QString hexfilestamp;

@@ -3,6 +3,7 @@
 #include "padtuner/forms/tpwatch.h"
 #include "padtuner/forms/widgetcontrols.h"
 #include "padtuner/optiontable.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
@@ -95,21 +96,16 @@ void Tpmain::buildWindow()
 
     QMenuBar* menu = menuBar();
     menu->setObjectName(QStringLiteral("pmainform"));
-    QMenu* file = menu->addMenu(QStringLiteral("File        "));
-    file->setObjectName(QStringLiteral("filemenu"));
-    QAction* open = file->addAction(QStringLiteral("open file(*.cfg)"));
-    open->setObjectName(QStringLiteral("opencfgfile"));
+    namespace commands = korvan::commands;
+    QMenu* file = commands::addMenu(menu, QStringLiteral("filemenu"), QString(), QStringLiteral("File        "));
+    QAction* open = commands::addItem(file, QStringLiteral("opencfgfile"), QStringLiteral("open file(*.cfg)"));
     connect(open, &QAction::triggered, this, [this] { m_tool.opencfgfileClick(); });
-    QAction* save = file->addAction(QStringLiteral("save file(*.cfg)"));
-    save->setObjectName(QStringLiteral("savefilecfg"));
+    QAction* save = commands::addItem(file, QStringLiteral("savefilecfg"), QStringLiteral("save file(*.cfg)"));
     connect(save, &QAction::triggered, this, [this] { m_tool.savefilecfgClick(); });
-    QAction* saveAs = file->addAction(QStringLiteral("save as file(*.cfg)"));
-    saveAs->setObjectName(QStringLiteral("saveasfilecfg"));
+    QAction* saveAs = commands::addItem(file, QStringLiteral("saveasfilecfg"), QStringLiteral("save as file(*.cfg)"));
     connect(saveAs, &QAction::triggered, this, [this] { m_tool.saveasfilecfgClick(); });
-    QMenu* test = menu->addMenu(QStringLiteral("Test purpose"));
-    test->setObjectName(QStringLiteral("testmenu"));
-    QAction* view = test->addAction(QStringLiteral("view watch"));
-    view->setObjectName(QStringLiteral("subviewwatch"));
+    QMenu* test = commands::addMenu(menu, QStringLiteral("testmenu"), QString(), QStringLiteral("Test purpose"));
+    QAction* view = commands::addItem(test, QStringLiteral("subviewwatch"), QStringLiteral("view watch"));
     connect(view, &QAction::triggered, this, [this] { m_tool.subviewwatchClick(); });
 
     m_pages = new QTabWidget(this);

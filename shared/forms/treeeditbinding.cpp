@@ -1,3 +1,4 @@
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/treeeditbinding.h"
 
 #include "shared/prompter.h"
@@ -32,10 +33,10 @@ const QString kTreeFilter = QStringLiteral("Tree Files(*.dat);;All Files(*.*)");
 
 TreeEditBinding::TreeEditBinding(QTreeWidget* widget, Tree& tree, Prompter& prompter, const QString& popupName,
     Captions captions, const QStringList& handled)
-    : QObject(widget), m_widget(widget), m_tree(tree), m_prompter(prompter), m_popup(new QMenu(widget))
+    : QObject(widget), m_widget(widget), m_tree(tree), m_prompter(prompter),
+      m_popup(commands::addPopup(widget, popupName))
 {
     bindings().append(this);
-    m_popup->setObjectName(popupName);
     const bool select = captions == Captions::SelectTree;
     struct Item {
         QString caption;
@@ -61,8 +62,7 @@ TreeEditBinding::TreeEditBinding(QTreeWidget* widget, Tree& tree, Prompter& prom
             &TreeEditBinding::addOnOff},
     };
     for (const Item& item : items) {
-        QAction* action = m_popup->addAction(item.caption);
-        action->setObjectName(item.name);
+        QAction* action = commands::addItem(m_popup, item.name, item.caption);
         if (handled.isEmpty() || handled.contains(item.name))
             connect(action, &QAction::triggered, this, item.handler);
     }

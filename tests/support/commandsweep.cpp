@@ -1,5 +1,9 @@
 #include "support/commandsweep.h"
 
+#include "support/doorcheck.h"
+#include "shared/forms/commanddoors.h"
+#include "support/sweepwrites.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -47,6 +51,10 @@ constexpr int kBusyMs = 2000;
 constexpr int kWaitRounds = 3000;
 // How many Stops one settling may give.
 constexpr int kStops = 8;
+// How many rounds of the program's clock (100 ms each) the sweep lets the
+// program run on its own before it first looks at the files: longer than
+// the slowest poll of a state file (2 s).
+constexpr int kOwnRounds = 30;
 
 QString plain(const QString& caption)
 {
@@ -268,8 +276,8 @@ QList<Command> collect(const QList<QWidget*>& windows, const QStringList& first 
                 continue;  // the scroll arrows of a tab row
             if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b))
                 continue;
-            if (auto* tool = qobject_cast<QToolButton*>(b); tool && tool->defaultAction())
-                continue;  // the button of an action: pressed through the action
+            if (korvan::commands::commandOf(b))
+                continue;  // a door of an action (a tool button, a bound button): pressed through the action
             taken.insert(b);
             out.append({b, window, windowName(window) + QLatin1Char('/') + b->objectName() + QStringLiteral(" (")
                     + plain(b->text()) + QLatin1Char(')'), groupOf(b->text())});
@@ -366,6 +374,14 @@ void closeAsUserDoes(QWidget* w)
         w->windowHandle()->close();
     else
         w->close();
+}
+
+// Each failure on a line of its own in the log: the test's own message
+// may be cut short.
+void report(const QStringList& failures)
+{
+    for (const QString& f : failures)
+        qWarning("%s", qPrintable(f));
 }
 
 } // namespace
@@ -486,8 +502,27 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
     SweepResult result;
     Watchdog watchdog;
     ModalCloser closer(result.modalWindows);
-    if (!firstOnly)
+    // What the program does on its own before the first press (its first
+    // copies of the state files it polls) is not a press's doing.
+    settleProgram(p, kOwnRounds);
+    FolderFiles files(p.installFolder);
+    // Each fault of the doors once, with the press after which it showed.
+    QSet<QString> doorFaults;
+    const auto checkDoors = [&](const QString& when, bool built) {
+        const QList<QWidget*> windows = p.windows();
+        for (const QString& fault : (built ? doorBuildFaults(windows) : QStringList()) + doorStateFaults(windows)) {
+            if (doorFaults.contains(fault))
+                continue;
+            doorFaults.insert(fault);
+            result.failures << p.name + QStringLiteral(": ") + fault + QStringLiteral(" (") + when + QLatin1Char(')');
+        }
+    };
+    checkDoors(QStringLiteral("before the first press"), true);
+    if (!firstOnly) {
         result.failures += pasteIntoEveryEdit(p);
+        result.failures += unaskedWrites(p.name, QStringLiteral("Ctrl+V into every text edit"), QStringLiteral("Ctrl+V"),
+            files.changes());
+    }
     QList<Command> commands = collect(p.windows(), p.first, p.late);
     // The commands of a window still closed at their turn, pressed once a
     // command has brought it back (before Close and Exit).
@@ -539,6 +574,7 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
             continue;
         }
         watchdog.begin(p.name + QStringLiteral(": ") + c.label);
+        const QString command = windowName(window) + QLatin1Char('/') + c.control->objectName();
         const int asked = int(prompter.records.size());
         if (auto* a = qobject_cast<QAction*>(c.control))
             a->trigger();
@@ -559,6 +595,9 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
             std::fprintf(stderr, "sweep %s%s %s\n", qPrintable(c.label), settled ? "" : " (busy)",
                 qPrintable(asks.join(QStringLiteral(" | "))));
         }
+        result.failures += unaskedWrites(p.name, c.label, command, files.changes());
+        if (p.running())
+            checkDoors(QStringLiteral("after ") + c.label, false);
         if (!p.running()) {
             result.failures << p.name + QStringLiteral(": ended after ") + c.label;
             break;
@@ -569,6 +608,9 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
             noteBroughtBack(*closed);
     }
     closer.closeOpen();
+    // The windows the commands made on the way are built the same way.
+    if (p.running())
+        checkDoors(QStringLiteral("after the last press"), true);
     if (closed) {
         for (const ClosedWindow& c : *closed)
             if (!c.back && c.window && !p.mayStayClosed.contains(c.name))
@@ -596,6 +638,7 @@ QStringList exitProgram(SweptProgram& p, SweepPrompter& prompter)
     if (p.stopWorkers)
         p.stopWorkers();
     settleProgram(p, 1);
+    FolderFiles files(p.installFolder);
     const QList<QWidget*> windows = p.windows();
     for (const Command& c : collect(windows)) {
         if (c.group != 2 || !p.running())
@@ -611,6 +654,8 @@ QStringList exitProgram(SweptProgram& p, SweepPrompter& prompter)
         settleProgram(p, 1);
     }
     watchdog.end();
+    const QString out = QStringLiteral("the way out");
+    failures += unaskedWrites(p.name, out, out, files.changes());
     if (p.running())
         failures << p.name + QStringLiteral(": still running after Exit and the main window's close");
     return failures;
@@ -623,12 +668,16 @@ SweepResult sweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
         int(prompter.records.size()), prompter.printed(),
         qPrintable(result.modalWindows.isEmpty() ? QStringLiteral("none") : result.modalWindows.join(QLatin1Char(' '))));
     result.failures += exitProgram(p, prompter);
+    report(result.failures);
     return result;
 }
 
 namespace {
 
-QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedWindow>& closedWindows)
+// The failures that end the pass (a window deleted, the program ended); the
+// files the closes changed unasked go to writes.
+QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedWindow>& closedWindows,
+    QStringList& writes)
 {
     QStringList failures;
     Watchdog watchdog;
@@ -651,6 +700,8 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
         return gone;
     };
     prompter.leave();
+    settleProgram(p, 1);
+    FolderFiles files(p.installFolder);
     int closed = 0;
     for (int i = 1; i < windows.size() && failures.isEmpty(); ++i) {
         QPointer<QWidget> w = windows.at(i);
@@ -676,6 +727,8 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
         if (failures.isEmpty())
             settleProgram(p, 1);
         watchdog.end();
+        const QString close = QStringLiteral("close ") + names.at(i);
+        writes += unaskedWrites(p.name, QStringLiteral("the ") + close, close, files.changes());
         if (failures.isEmpty() && !p.running())
             failures << p.name + QStringLiteral(": ended after the close of ") + names.at(i);
     }
@@ -691,7 +744,9 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
 QStringList closeEveryWindow(SweptProgram& p, SweepPrompter& prompter)
 {
     QList<ClosedWindow> closed;
-    return closeWindows(p, prompter, closed);
+    QStringList writes;
+    const QStringList failures = closeWindows(p, prompter, closed, writes);
+    return failures + writes;
 }
 
 SweepResult closeSweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
@@ -699,21 +754,27 @@ SweepResult closeSweepAndLeave(SweptProgram& p, SweepPrompter& prompter)
     // The windows as the first commands leave them (a download shown and
     // done, the sheets opened), so that what is closed has something in it.
     SweepResult opened = pressCommands(p, prompter, true);
-    if (!opened.failures.isEmpty())
+    if (!opened.failures.isEmpty()) {
+        report(opened.failures);
         return opened;
+    }
     QList<ClosedWindow> closed;
-    const QStringList closing = closeWindows(p, prompter, closed);
+    QStringList writes;
+    const QStringList closing = closeWindows(p, prompter, closed, writes);
     if (!closing.isEmpty()) {
         // The program's list of windows may hold one that is gone: nothing
         // more is pressed.
-        opened.failures = closing;
+        opened.failures = closing + writes;
+        report(opened.failures);
         return opened;
     }
     // What the program brings back is up to its commands alone.
     SweepResult result = pressCommands(p, prompter, false, &closed);
+    result.failures = writes + result.failures;
     qInfo("%s: %d commands pressed after the closes, modal windows: %s", qPrintable(p.name), result.pressed,
         qPrintable(result.modalWindows.isEmpty() ? QStringLiteral("none") : result.modalWindows.join(QLatin1Char(' '))));
     result.failures += exitProgram(p, prompter);
+    report(result.failures);
     result.pressed += opened.pressed;
     result.commands = opened.commands + result.commands;
     return result;

@@ -10,7 +10,13 @@
 // the program still runs and still answers events; a press that does not
 // come back within a bound is reported by name and ends the test program.
 // Every text edit also gets Ctrl+V with a clipboard that holds no data.
-// With KORVAN_SWEEP_TRACE set, each press (and each command left out as not
+// Before the first press and after each one, the doors of the program's
+// commands are checked (support/doorcheck.h): every menu item, tool button,
+// pop-up item, bound button and key of one command has one state.
+// Every file of the program's installation copy is looked at before each
+// press and after it: a press that changed, made or removed a file the list
+// of sweepwrites.cpp does not give to it fails, naming the press and the
+// file. With KORVAN_SWEEP_TRACE set, each press (and each command left out as not
 // reachable) is listed on stderr with what it asked.
 #include "support/scriptedprompter.h"
 
@@ -52,6 +58,9 @@ private:
 // What the sweep needs of a program.
 struct SweptProgram {
     QString name;
+    // The installation folder it works in (a copy): no press may change a
+    // file there that it was not a save or a transfer of.
+    QString installFolder;
     // Its windows, the main window first; asked again before each press,
     // as commands may make windows.
     std::function<QList<QWidget*>()> windows;

@@ -13,6 +13,10 @@
 // beside the loaded program, whose folder is a project folder by its own
 // right) has the first run only. A path the user picked in a file dialog is
 // the one place a link is followed: the PDF row shows it.
+//
+// Which command may make each write at all is the command sweeps' one list,
+// support/sweepwrites.cpp: a sweep fails on a press that changed a file it
+// does not give to that press.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/debugwin/forms/cwindows.h"
 #include "emudesk/debugwin/forms/tpfunctiontest.h"

@@ -1,5 +1,6 @@
 #include "chip/functiontest/forms/functiontestcontrols.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 
 #include <QComboBox>
@@ -30,18 +31,16 @@ FunctionTestControls buildFunctionTestControls(QWidget* window)
 
     auto* menubar = new QMenuBar(window);
     menubar->setObjectName(QStringLiteral("lcdmainmenu"));
-    QMenu* upload = menubar->addMenu(QStringLiteral("Upload   Memory      "));
-    upload->setObjectName(QStringLiteral("mainmenuuploadmemory"));
+    QMenu* upload = korvan::commands::addMenu(menubar, QStringLiteral("mainmenuuploadmemory"), QString(),
+        QStringLiteral("Upload   Memory      "));
     const auto item = [upload](const char* name, const char* text) {
-        QAction* a = upload->addAction(QLatin1String(text));
-        a->setObjectName(QLatin1String(name));
-        return a;
+        return korvan::commands::addItem(upload, QLatin1String(name), QLatin1String(text));
     };
     c.subbegin = item("subbegin", "Run Once");
     c.subcontinuously = item("subcontinuously", "Run Continuously");
     c.subend = item("subend", "Memory Run Stop");
-    c.mainmenuview = menubar->addAction(QStringLiteral("View Function Test   "));
-    c.mainmenuview->setObjectName(QStringLiteral("mainmenuview"));
+    c.mainmenuview =
+        korvan::commands::addItem(menubar, QStringLiteral("mainmenuview"), QStringLiteral("View Function Test   "));
     layout->setMenuBar(menubar);
 
     auto* panel = new QWidget(window);
@@ -77,6 +76,10 @@ FunctionTestControls buildFunctionTestControls(QWidget* window)
     c.memoryendbutton = button("memoryendbutton", "Memory Run Stop");
     for (QPushButton* b : {c.runoncebutton, c.rungobutton, c.memoryendbutton})
         row->addWidget(b);
+    // The buttons are doors of the menu items' commands: one state each.
+    korvan::commands::bindButton(c.runoncebutton, c.subbegin);
+    korvan::commands::bindButton(c.rungobutton, c.subcontinuously);
+    korvan::commands::bindButton(c.memoryendbutton, c.subend);
     layout->addWidget(panel);
 
     c.pagememory = new QTabWidget(window);

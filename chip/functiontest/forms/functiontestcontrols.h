@@ -1,7 +1,7 @@
 #pragma once
 // The controls of the "Function Test " window, which the IDE and the
 // programmer both carry: the menu, the panel with the label, bar, speed
-// bar and the three run buttons, the "Memory  DATA" page with the rich
+// bar and the three run buttons (doors of the three menu commands), the "Memory  DATA" page with the rich
 // edit and the list box at one place, and the window's 10 ms timer. Each
 // program's window binds them to its own read.
 class QAction;

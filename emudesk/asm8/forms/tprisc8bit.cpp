@@ -3,6 +3,7 @@
 #include "emudesk/asm8/forms/tpdos.h"
 #include "emudesk/asm8/forms/tphex.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -24,9 +25,8 @@ Tprisc8bit::Tprisc8bit(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("MainMenu1"));
-    menu->addAction(QStringLiteral("file input        "))->setObjectName(QStringLiteral("fileinputclick"));
-    QAction* dosclick = menu->addAction(QStringLiteral("assembler"));
-    dosclick->setObjectName(QStringLiteral("dosclick"));
+    korvan::commands::addItem(menu, QStringLiteral("fileinputclick"), QStringLiteral("file input        "));
+    QAction* dosclick = korvan::commands::addItem(menu, QStringLiteral("dosclick"), QStringLiteral("assembler"));
     connect(dosclick, &QAction::triggered, this, &Tprisc8bit::dosclickClick);
     layout->setMenuBar(menu);
 

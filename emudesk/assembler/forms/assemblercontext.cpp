@@ -1,5 +1,7 @@
 #include "emudesk/assembler/forms/assemblercontext.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include <QAction>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -47,15 +49,7 @@ QObject* find(QWidget* form, const QString& name)
 
 void setEnabled(QWidget* form, const QString& name, bool on)
 {
-    QObject* o = find(form, name);
-    if (auto* menu = qobject_cast<QMenu*>(o)) {
-        menu->menuAction()->setEnabled(on);
-        menu->setEnabled(on);
-    } else if (auto* action = qobject_cast<QAction*>(o)) {
-        action->setEnabled(on);
-    } else if (auto* widget = qobject_cast<QWidget*>(o)) {
-        widget->setEnabled(on);
-    }
+    korvan::commands::setEnabled(find(form, name), on);
 }
 
 void setEnabled(QWidget* form, std::initializer_list<const char*> names, bool on)
@@ -66,14 +60,7 @@ void setEnabled(QWidget* form, std::initializer_list<const char*> names, bool on
 
 bool isEnabled(QWidget* form, const QString& name)
 {
-    QObject* o = find(form, name);
-    if (auto* menu = qobject_cast<QMenu*>(o))
-        return menu->menuAction()->isEnabled();
-    if (auto* action = qobject_cast<QAction*>(o))
-        return action->isEnabled();
-    if (auto* widget = qobject_cast<QWidget*>(o))
-        return widget->isEnabled();
-    return false;
+    return korvan::commands::isEnabled(find(form, name));
 }
 
 QStringList lines(QWidget* form, const QString& name)

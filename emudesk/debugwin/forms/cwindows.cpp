@@ -1,5 +1,6 @@
 #include "emudesk/debugwin/forms/cwindows.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
@@ -209,8 +210,8 @@ Tpcmodule::Tpcmodule(QWidget* parent) : QMainWindow(parent, kOnTop)
 {
     setObjectName(QStringLiteral("pcmodule"));
     setWindowTitle(QStringLiteral("c file"));
-    m_pcmodulevisiblemenu = menuBar()->addAction(QStringLiteral("open        "));
-    m_pcmodulevisiblemenu->setObjectName(QStringLiteral("pcmodulevisiblemenu"));
+    m_pcmodulevisiblemenu =
+        korvan::commands::addItem(menuBar(), QStringLiteral("pcmodulevisiblemenu"), QStringLiteral("open        "));
     connect(m_pcmodulevisiblemenu, &QAction::triggered, this, &Tpcmodule::pcmodulevisiblemenuClick);
 
     auto* central = new QWidget(this);
@@ -288,12 +289,11 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     m_finddialog->setObjectName(findName);
     connect(m_finddialog, &korvan::FindDialog::find, this, &CModuleWindow::finddialogFind);
 
-    m_cricheditfindpop = new QMenu(this);
-    m_cricheditfindpop->setObjectName(QStringLiteral("cricheditfindpop"));
-    QAction* find = m_cricheditfindpop->addAction(QStringLiteral("Find"));
-    find->setObjectName(QStringLiteral("menufindcricheditfindpop"));
-    QAction* copy = m_cricheditfindpop->addAction(QStringLiteral("copy"));
-    copy->setObjectName(QStringLiteral("menucopycricheditfindpop"));
+    m_cricheditfindpop = korvan::commands::addPopup(this, QStringLiteral("cricheditfindpop"));
+    QAction* find =
+        korvan::commands::addItem(m_cricheditfindpop, QStringLiteral("menufindcricheditfindpop"), QStringLiteral("Find"));
+    QAction* copy =
+        korvan::commands::addItem(m_cricheditfindpop, QStringLiteral("menucopycricheditfindpop"), QStringLiteral("copy"));
     connect(find, &QAction::triggered, this, &CModuleWindow::menufindcricheditfindpopClick);
     connect(copy, &QAction::triggered, this, &CModuleWindow::menucopycricheditfindpopClick);
     m_edit->setContextMenuPolicy(Qt::CustomContextMenu);

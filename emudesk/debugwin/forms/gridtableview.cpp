@@ -1,5 +1,6 @@
 #include "emudesk/debugwin/forms/gridtableview.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/prompter.h"
 
 #include <QAction>
@@ -114,18 +115,14 @@ void addGridCommands(QWidget* owner, QToolBar* bar, QMenu* popup, const QList<Gr
     QSize buttonSize)
 {
     for (const GridCommandButton& c : commands) {
-        const QIcon icon = owner->style()->standardIcon(c.icon);
-        auto* button = new QToolButton(bar);
-        button->setObjectName(QLatin1String(c.button));
-        button->setToolTip(QLatin1String(c.hint));
-        button->setText(QLatin1String(c.hint));
-        button->setIcon(icon);
-        button->setFixedSize(buttonSize);
-        bar->addWidget(button);
-        QObject::connect(button, &QToolButton::clicked, owner, c.handler);
-        QAction* item = popup->addAction(icon, QLatin1String(c.popupCaption));
-        item->setObjectName(QLatin1String(c.popupItem));
-        QObject::connect(item, &QAction::triggered, owner, c.handler);
+        // One command: the pop-up item and the tool button are its doors.
+        QAction* command =
+            korvan::commands::addItem(popup, QLatin1String(c.popupItem), QLatin1String(c.popupCaption));
+        command->setIcon(owner->style()->standardIcon(c.icon));
+        QObject::connect(command, &QAction::triggered, owner, c.handler);
+        if (QToolButton* button = korvan::commands::addToolButton(bar, command, QLatin1String(c.button),
+                QLatin1String(c.hint)))
+            button->setFixedSize(buttonSize);
     }
 }
 

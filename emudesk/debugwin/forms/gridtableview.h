@@ -73,8 +73,8 @@ struct GridCommandButton {
     QStyle::StandardPixmap icon;
 };
 
-// The tool buttons (on bar) and the pop-up items (in popup) of the commands,
-// each pair running the same handler.
+// The commands of a grid window: each one action, an item of popup and a
+// tool button on bar (its doors share its state and its handler).
 void addGridCommands(QWidget* owner, QToolBar* bar, QMenu* popup, const QList<GridCommandButton>& commands,
     QSize buttonSize);
 

@@ -35,12 +35,10 @@ Tpfunctiontest::Tpfunctiontest(QWidget* parent) : QWidget(parent, Qt::Window | Q
     m_functionreadedit = c.functionreadedit;
     m_functionreadeditbox = c.functionreadeditbox;
     m_timer = c.functiontimergo;
-    for (const auto& [action, button, slot] : {std::tuple{c.subbegin, c.runoncebutton, &Tpfunctiontest::subbeginClick},
-             std::tuple{c.subcontinuously, c.rungobutton, &Tpfunctiontest::subcontinuouslyClick},
-             std::tuple{c.subend, c.memoryendbutton, &Tpfunctiontest::subendClick}}) {
-        connect(action, &QAction::triggered, this, slot);
-        connect(button, &QPushButton::clicked, this, slot);
-    }
+    // The run buttons are doors of these commands.
+    connect(c.subbegin, &QAction::triggered, this, &Tpfunctiontest::subbeginClick);
+    connect(c.subcontinuously, &QAction::triggered, this, &Tpfunctiontest::subcontinuouslyClick);
+    connect(c.subend, &QAction::triggered, this, &Tpfunctiontest::subendClick);
     connect(c.mainmenuview, &QAction::triggered, this, &Tpfunctiontest::mainmenuviewClick);
     connect(m_displayscrollbar, &QScrollBar::valueChanged, this, [this](int v) { m_state.displayspeed = v; });
     connect(m_timer, &QTimer::timeout, this, [this] { m_state.tick(); });

@@ -2,6 +2,7 @@
 
 #include "emudesk/debugwin/forms/gridtableview.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 
@@ -44,8 +45,7 @@ Tpmemory::Tpmemory(korvan::Prompter& prompter, QWidget* parent)
     sheetLayout->addWidget(m_memorygrid);
     m_cursor = new GridCursorLink(table, m_memorygrid, this);
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popup = korvan::commands::addPopup(this, QStringLiteral("PopupMenu1"));
     addGridCommands(this, bar, m_popup,
         {
             {"ToolButton1", "Find", "memoryfind", "Find", [this] { memoryfindClick(); },

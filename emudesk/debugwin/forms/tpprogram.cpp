@@ -5,6 +5,7 @@
 #include "emudesk/state/emudeskstate.h"
 
 #include "shared/clock.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/shownpaths.h"
 #include "shared/forms/textedits.h"
@@ -71,9 +72,7 @@ QPushButton* letterButton(QWidget* parent, QLayout* layout, const char* name, co
 
 QAction* menuItem(QMenu* menu, const char* name, const char* text)
 {
-    QAction* a = menu->addAction(QString::fromLatin1(text));
-    a->setObjectName(QLatin1String(name));
-    return a;
+    return korvan::commands::addItem(menu, QLatin1String(name), QString::fromLatin1(text));
 }
 
 QColor colourOf(ListingColour colour)
@@ -156,7 +155,6 @@ void Tpprogram::buildControls()
     m_finderrorformbutton = button(this, buttons, "finderrorformbutton", "Find error");
     m_finderrorformbutton->setVisible(false);
     m_findasmerrorbutton = button(this, buttons, "findasmerrorbutton", "Find asm error");
-    m_findasmerrorbutton->setEnabled(false);
     m_embeddedbutton = button(this, buttons, "embeddedbutton", "embedded");
     m_clanguagebutton = letterButton(this, buttons, "clanguagebutton", "C");
     m_clanguagebutton->setVisible(false);
@@ -173,28 +171,21 @@ void Tpprogram::buildControls()
     m_csinglestep->setToolTip(
         QStringLiteral("C line step (%1)").arg(csinglestepkey().toString(QKeySequence::NativeText)));
     buttons->addStretch();
-    // The button's key: it clicks the button while the button is there to
-    // click (C mode, enabled), from whichever window has the keyboard.
-    m_csinglestepaction = new QAction(QStringLiteral("C line step"), this);
-    m_csinglestepaction->setObjectName(QStringLiteral("csinglestepkey"));
-    m_csinglestepaction->setShortcut(csinglestepkey());
+    // The C line step: one command, its button and its key, which acts from
+    // whichever window has the keyboard while the button is there to press
+    // (C mode, enabled).
+    m_csinglestepaction = korvan::commands::addKeyCommand(this, QStringLiteral("csinglestepkey"),
+        QStringLiteral("C line step"), csinglestepkey());
     m_csinglestepaction->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(m_csinglestepaction);
-    connect(m_csinglestepaction, &QAction::triggered, this, [this] {
-        if (m_csinglestep->isVisibleTo(this) && m_csinglestep->isEnabled())
-            m_csinglestep->click();
-    });
+    connect(m_csinglestepaction, &QAction::triggered, this, &Tpprogram::csinglestepClick);
+    korvan::commands::bindButton(m_csinglestep, m_csinglestepaction, true);
 
-    connect(m_findformbutton, &QPushButton::clicked, this, &Tpprogram::menufindindebugfindpopClick);
-    connect(m_finderrorformbutton, &QPushButton::clicked, this, &Tpprogram::menufinderrorindebugfindpopClick);
-    connect(m_findasmerrorbutton, &QPushButton::clicked, this, &Tpprogram::findasmerrorbuttonClick);
     connect(m_embeddedbutton, &QPushButton::clicked, this, &Tpprogram::embeddedbuttonClick);
     connect(m_clanguagebutton, &QPushButton::clicked, this, &Tpprogram::clanguagebuttonClick);
     connect(m_hexcodeincbutton, &QPushButton::clicked, this, &Tpprogram::hexcodeincbuttonClick);
     connect(optionincbutton, &QPushButton::clicked, this, &Tpprogram::optionincbuttonClick);
     connect(programincbutton, &QPushButton::clicked, this, &Tpprogram::programincbuttonClick);
     connect(moduleincbutton, &QPushButton::clicked, this, &Tpprogram::moduleincbuttonClick);
-    connect(m_csinglestep, &QPushButton::clicked, this, &Tpprogram::csinglestepClick);
 
     // The page control with its one page: the editor over the listing.
     m_pageprogram = new QTabWidget(this);
@@ -242,8 +233,7 @@ void Tpprogram::buildControls()
     panelLayout->addWidget(m_splitter);
 
     // The listing's pop-up menu has one item that does nothing.
-    m_popupempty = new QMenu(this);
-    m_popupempty->setObjectName(QStringLiteral("popupempty"));
+    m_popupempty = korvan::commands::addPopup(this, QStringLiteral("popupempty"));
     menuItem(m_popupempty, "notinuse1", "not in use");
     m_debuglistbox->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_debuglistbox, &QWidget::customContextMenuRequested, this,
@@ -257,15 +247,21 @@ void Tpprogram::buildControls()
     m_debugxlistbox = new QListWidget(m_programsheet);
     m_debugxlistbox->setObjectName(QStringLiteral("debugxlistbox"));
     m_debugxlistbox->setVisible(false);
-    m_debugfindpop = new QMenu(this);
-    m_debugfindpop->setObjectName(QStringLiteral("debugfindpop"));
-    connect(menuItem(m_debugfindpop, "menufindindebugfindpop", "Find"), &QAction::triggered, this,
-        &Tpprogram::menufindindebugfindpopClick);
+    // The three find commands: items of the listing's pop-up, and the
+    // buttons above the page are their doors.
+    m_debugfindpop = korvan::commands::addPopup(this, QStringLiteral("debugfindpop"));
+    QAction* find = menuItem(m_debugfindpop, "menufindindebugfindpop", "Find");
+    connect(find, &QAction::triggered, this, &Tpprogram::menufindindebugfindpopClick);
+    korvan::commands::bindButton(m_findformbutton, find);
     QAction* finderror = menuItem(m_debugfindpop, "menufinderrorindebugfindpop", "Find error");
     finderror->setVisible(false);
     connect(finderror, &QAction::triggered, this, &Tpprogram::menufinderrorindebugfindpopClick);
-    connect(menuItem(m_debugfindpop, "menufindasmerrorindebugfindpop", "Find asm error"), &QAction::triggered,
-        this, &Tpprogram::findasmerrorbuttonClick);
+    korvan::commands::bindButton(m_finderrorformbutton, finderror);
+    QAction* findasmerror = menuItem(m_debugfindpop, "menufindasmerrorindebugfindpop", "Find asm error");
+    connect(findasmerror, &QAction::triggered, this, &Tpprogram::findasmerrorbuttonClick);
+    // Until an assembly has errors to find.
+    findasmerror->setEnabled(false);
+    korvan::commands::bindButton(m_findasmerrorbutton, findasmerror);
     m_debugxlistbox->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_debugxlistbox, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { m_debugfindpop->popup(m_debugxlistbox->viewport()->mapToGlobal(at)); });
@@ -669,11 +665,11 @@ void Tpprogram::gotoasmerrortasm()
 void Tpprogram::runasmerrorsearch(std::optional<AsmErrorSearch> search)
 {
     // The search enables the button again when it ends.
-    m_findasmerrorbutton->setEnabled(false);
+    korvan::commands::setEnabled(m_findasmerrorbutton, false);
     m_debuglistbox->setFocus();
     if (listing().count() < 2) {
         m_prompter.showMessage(findtext::kEmptyListing);
-        m_findasmerrorbutton->setEnabled(true);
+        korvan::commands::setEnabled(m_findasmerrorbutton, true);
         return;
     }
     if (!search)
@@ -742,7 +738,7 @@ void Tpprogram::csinglestepClick()
     }
     if (links.enableStep)
         links.enableStep(false);
-    m_csinglestep->setEnabled(false);
+    m_csinglestepaction->setEnabled(false);
     if (m_state.hooks.icecstep) {
         // The step enables Step and the button again when it ends.
         m_state.hooks.icecstep();
@@ -751,7 +747,7 @@ void Tpprogram::csinglestepClick()
     // No C-line step to run: give the controls back at once.
     if (links.enableStep)
         links.enableStep(true);
-    m_csinglestep->setEnabled(true);
+    m_csinglestepaction->setEnabled(true);
     if (lineboxes && links.enableCModuleLineBoxes)
         links.enableCModuleLineBoxes(true);
 }

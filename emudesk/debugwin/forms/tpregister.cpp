@@ -2,6 +2,7 @@
 
 #include "emudesk/debugwin/forms/gridtableview.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 
@@ -157,8 +158,7 @@ QLabel* Tpregister::panelLabel(const QString& name, const QString& caption, int 
 
 void Tpregister::buildCommands(QToolBar* bar)
 {
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popup = korvan::commands::addPopup(this, QStringLiteral("PopupMenu1"));
     addGridCommands(this, bar, m_popup,
         {
             {"buttonregisterfind", "Find", "registerfindpop", "Find", [this] { buttonregisterfindClick(); },

@@ -2,6 +2,7 @@
 
 #include "emudesk/debugwin/forms/gridtableview.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 
@@ -67,8 +68,7 @@ Tptrace::Tptrace(korvan::Prompter& prompter, QWidget* parent)
     m_tracelistbox->setObjectName(QStringLiteral("tracelistbox"));
     m_tracelistbox->setVisible(false);
 
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popup = korvan::commands::addPopup(this, QStringLiteral("PopupMenu1"));
     addGridCommands(this, bar, m_popup,
         {
             {"ToolButton1", "Find", "tracefind", "Find", [this] { tracefindClick(); },

@@ -1,5 +1,6 @@
 #include "emudesk/icelink/forms/icewindows.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 
 #include <QAction>
@@ -48,18 +49,15 @@ Tpobjandrom::Tpobjandrom(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt:
 {
     setUp(this, "pobjandrom", "ROM File");
     setGeometry(391, 258, 833, 480);
-    auto* menufile = menuBar()->addMenu(QStringLiteral("Manual File Input  "));
-    menufile->setObjectName(QStringLiteral("menufile"));
-    auto* optionfile = menufile->addAction(QStringLiteral("Option File(*.opt)"));
-    optionfile->setObjectName(QStringLiteral("menuoptionfile"));
+    namespace commands = korvan::commands;
+    QMenu* menufile = commands::addMenu(menuBar(), QStringLiteral("menufile"), QStringLiteral("menufileitem"),
+        QStringLiteral("Manual File Input  "));
+    QAction* optionfile = commands::addItem(menufile, QStringLiteral("menuoptionfile"), QStringLiteral("Option File(*.opt)"));
     optionfile->setEnabled(false);
-    auto* codefile = menufile->addAction(QStringLiteral("Code File(*.obj)"));
-    codefile->setObjectName(QStringLiteral("menucodefile"));
+    QAction* codefile = commands::addItem(menufile, QStringLiteral("menucodefile"), QStringLiteral("Code File(*.obj)"));
     codefile->setEnabled(false);
-    menufile->menuAction()->setObjectName(QStringLiteral("menufileitem"));
-    auto* generate = menuBar()->addAction(
+    QAction* generate = commands::addItem(menuBar(), QStringLiteral("menugenerate8bit"),
         QStringLiteral("Generate .Rom After Assembler (Reassembler if mask options change)  "));
-    generate->setObjectName(QStringLiteral("menugenerate8bit"));
 
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pagegeneraterom"));
@@ -99,9 +97,9 @@ Tpversionup::Tpversionup(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    auto* upload = bar->addMenu(QStringLiteral("Upload"));
-    m_subuploadiceordownloadversion = upload->addAction(QStringLiteral("Upload ICE or Download Borad Version"));
-    m_subuploadiceordownloadversion->setObjectName(QStringLiteral("subuploadiceordownloadversion"));
+    QMenu* upload = korvan::commands::addMenu(bar, QString(), QString(), QStringLiteral("Upload"));
+    m_subuploadiceordownloadversion = korvan::commands::addItem(upload,
+        QStringLiteral("subuploadiceordownloadversion"), QStringLiteral("Upload ICE or Download Borad Version"));
     layout->setMenuBar(bar);
 
     auto* top = new QWidget(this);

@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/readbackdump.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
@@ -81,8 +82,8 @@ SideFind buildSideFind(QWidget* owner, QTextEdit* view, const QString& popName, 
     const QString& dialogName, bool readSide)
 {
     SideFind f;
-    f.pop = named(new QMenu(owner), popName);
-    f.find = named(f.pop->addAction(QStringLiteral("Find")), findName);
+    f.pop = korvan::commands::addPopup(owner, popName);
+    f.find = korvan::commands::addItem(f.pop, findName, QStringLiteral("Find"));
     f.dialog = named(new korvan::FindDialog(owner, readSide), dialogName);
     f.dialog->setSearchDown(true);
     QMenu* pop = f.pop;

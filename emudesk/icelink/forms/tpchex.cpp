@@ -4,6 +4,7 @@
 
 #include "emudesk/icelink/objtransfer.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textview.h"
 #include "shared/prompter.h"
@@ -52,10 +53,11 @@ Tpchex::Tpchex(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowSta
     setWindowTitle(QStringLiteral("HEX download"));
     resize(669, 579);
 
-    m_menuloadfile = named(menuBar()->addAction(QStringLiteral("load file      ")), objctl::menuloadfile);
-    m_menuobjdownload = named(menuBar()->addAction(QStringLiteral("download      ")), objctl::menuobjdownload);
-    m_menuobjupload = named(menuBar()->addAction(QStringLiteral("upload      ")), objctl::menuobjupload);
-    m_menucompare = named(menuBar()->addAction(QStringLiteral("compare      ")), hexctl::menucompare);
+    namespace commands = korvan::commands;
+    m_menuloadfile = commands::addItem(menuBar(), objctl::menuloadfile, QStringLiteral("load file      "));
+    m_menuobjdownload = commands::addItem(menuBar(), objctl::menuobjdownload, QStringLiteral("download      "));
+    m_menuobjupload = commands::addItem(menuBar(), objctl::menuobjupload, QStringLiteral("upload      "));
+    m_menucompare = commands::addItem(menuBar(), hexctl::menucompare, QStringLiteral("compare      "));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

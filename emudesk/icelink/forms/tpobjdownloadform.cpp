@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/forms/objtransferview.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/textview.h"
@@ -31,10 +32,11 @@ Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QMainWindow(parent, Qt::
     setWindowTitle(QStringLiteral("OBJ Download"));
     resize(696, 480);
 
-    m_menuobjdownload = named(menuBar()->addAction(QStringLiteral("OBJ download         ")), objctl::menuobjdownload);
-    m_menuobjupload = named(menuBar()->addAction(QStringLiteral("OBJ upload              ")), objctl::menuobjupload);
-    m_menucompare = named(menuBar()->addAction(QStringLiteral("Compare OBJ download and upload")),
-        objctl::menucompareobjdownloadandupload);
+    namespace commands = korvan::commands;
+    m_menuobjdownload = commands::addItem(menuBar(), objctl::menuobjdownload, QStringLiteral("OBJ download         "));
+    m_menuobjupload = commands::addItem(menuBar(), objctl::menuobjupload, QStringLiteral("OBJ upload              "));
+    m_menucompare = commands::addItem(menuBar(), objctl::menucompareobjdownloadandupload,
+        QStringLiteral("Compare OBJ download and upload"));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -80,7 +82,8 @@ Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QMainWindow(parent, Qt::
     m_bodypop = writeFind.pop;
     m_bodyfind = writeFind.find;
     m_bodyfinddialog = writeFind.dialog;
-    m_viewotp = named(m_bodypop->addAction(QStringLiteral("View for otp transfer file")), objctl::Viewforotptransferfile1);
+    m_viewotp = korvan::commands::addItem(m_bodypop, objctl::Viewforotptransferfile1,
+        QStringLiteral("View for otp transfer file"));
     const objview::SideFind readFind = objview::buildSideFind(
         this, m_objuploadread, objctl::bodyuppop, objctl::bodyupfind, objctl::bodyupfinddialog, true);
     m_bodyuppop = readFind.pop;

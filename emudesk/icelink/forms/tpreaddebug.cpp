@@ -5,6 +5,7 @@
 #include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/prompter.h"
 
 #include <QAction>
@@ -29,11 +30,14 @@ Tpreaddebug::Tpreaddebug(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt:
     setWindowTitle(QStringLiteral("Read Debug and Trace"));
     resize(696, 475);
 
-    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload Data     "));
-    upload->setObjectName(QStringLiteral("uploaddatamenu"));
-    m_subuploaddebugdata = named(upload->addAction(QStringLiteral("Upload Debug Data")), "subuploaddebugdata");
-    m_subuploadtracedata = named(upload->addAction(QStringLiteral("Upload Trace Data")), "subuploadtracedata");
-    m_subuploaddatastop = named(upload->addAction(QStringLiteral("Upload Data Stop")), "subuploaddatastop");
+    QMenu* upload = korvan::commands::addMenu(menuBar(), QStringLiteral("uploaddatamenu"), QString(),
+        QStringLiteral("Upload Data     "));
+    m_subuploaddebugdata =
+        korvan::commands::addItem(upload, QStringLiteral("subuploaddebugdata"), QStringLiteral("Upload Debug Data"));
+    m_subuploadtracedata =
+        korvan::commands::addItem(upload, QStringLiteral("subuploadtracedata"), QStringLiteral("Upload Trace Data"));
+    m_subuploaddatastop =
+        korvan::commands::addItem(upload, QStringLiteral("subuploaddatastop"), QStringLiteral("Upload Data Stop"));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -79,12 +83,13 @@ Tpreaddebug::Tpreaddebug(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt:
     sheetLayout->addLayout(panes, 1);
     setCentralWidget(central);
 
+    // Each button is a door of its menu item's command.
     connect(m_subuploaddebugdata, &QAction::triggered, this, &Tpreaddebug::subuploaddebugdataClick);
-    connect(m_uploaddebugdatabutton, &QPushButton::clicked, this, &Tpreaddebug::subuploaddebugdataClick);
+    korvan::commands::bindButton(m_uploaddebugdatabutton, m_subuploaddebugdata);
     connect(m_subuploadtracedata, &QAction::triggered, this, &Tpreaddebug::subuploadtracedataClick);
-    connect(m_uploadtracedatabutton, &QPushButton::clicked, this, &Tpreaddebug::subuploadtracedataClick);
+    korvan::commands::bindButton(m_uploadtracedatabutton, m_subuploadtracedata);
     connect(m_subuploaddatastop, &QAction::triggered, this, &Tpreaddebug::subuploaddatastopClick);
-    connect(m_uploaddatastopbutton, &QPushButton::clicked, this, &Tpreaddebug::subuploaddatastopClick);
+    korvan::commands::bindButton(m_uploaddatastopbutton, m_subuploaddatastop);
 }
 
 void Tpreaddebug::subuploaddebugdataClick()

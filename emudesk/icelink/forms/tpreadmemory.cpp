@@ -4,6 +4,7 @@
 
 #include "link/icetexts.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
@@ -30,11 +31,12 @@ Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Q
     setWindowTitle(QStringLiteral("Read Memory"));
     resize(696, 480);
 
-    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload Data     "));
-    upload->setObjectName(QStringLiteral("uploaddatamenu"));
-    m_subuploadmemorydata = named(upload->addAction(QStringLiteral("Upload Memory Data")), "subuploadmemorydata");
-    m_subuploadmemorydatastop =
-        named(upload->addAction(QStringLiteral("Upload Memory Data Stop")), "subuploadmemorydatastop");
+    QMenu* upload = korvan::commands::addMenu(menuBar(), QStringLiteral("uploaddatamenu"), QString(),
+        QStringLiteral("Upload Data     "));
+    m_subuploadmemorydata = korvan::commands::addItem(upload, QStringLiteral("subuploadmemorydata"),
+        QStringLiteral("Upload Memory Data"));
+    m_subuploadmemorydatastop = korvan::commands::addItem(upload, QStringLiteral("subuploadmemorydatastop"),
+        QStringLiteral("Upload Memory Data Stop"));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -74,10 +76,11 @@ Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Q
     sheetLayout->addWidget(m_memoryplace, 1);
     setCentralWidget(central);
 
+    // Each button is a door of its menu item's command.
     connect(m_subuploadmemorydata, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydataClick);
-    connect(m_uploadmemorydatabutton, &QPushButton::clicked, this, &Tpreadmemory::subuploadmemorydataClick);
+    korvan::commands::bindButton(m_uploadmemorydatabutton, m_subuploadmemorydata);
     connect(m_subuploadmemorydatastop, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydatastopClick);
-    connect(m_uploadmemorystopbutton, &QPushButton::clicked, this, &Tpreadmemory::subuploadmemorydatastopClick);
+    korvan::commands::bindButton(m_uploadmemorystopbutton, m_subuploadmemorydatastop);
     connect(m_savememorybutton, &QPushButton::clicked, this, &Tpreadmemory::savememorybuttonClick);
 }
 

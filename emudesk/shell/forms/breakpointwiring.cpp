@@ -22,7 +22,8 @@ void Emudesk::wireBreakpoints()
             if (QAction* a = pmainwin->item(QLatin1String(name)))
                 connect(a, &QAction::triggered, breakpoints.get(), f);
     };
-    on({"menubreaksend", "buttonbreaksend"}, [&bp] { bp.menubreaksendClick(); });
+    // The item's command is the tool button's too.
+    on({"menubreaksend"}, [&bp] { bp.menubreaksendClick(); });
     on({"menubreakclear"}, [&bp] { bp.menubreakclearClick(); });
     on({"menubreakstatus"}, [&bp] { bp.menubreakstatusClick(); });
     on({"menuinsert"}, [&bp] { bp.menuinsertClick(); });

@@ -377,7 +377,7 @@ void CModeUi::clanguagebuttonClick()
         const QString path = s.asmfilepath;
         QByteArray bytes;
         if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
-            m_desk.setProgramText(korvan::splitLines(bytes).join(QLatin1Char('\n')));
+            m_desk.setProgramText({path, bytes});
             m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + korvan::shownPath(path));
             s.programfilepath = path;
             s.programfilestamp = korvan::fileStamp(korvan::localPath(path));
@@ -387,7 +387,7 @@ void CModeUi::clanguagebuttonClick()
             s.programfilepath.clear();
             s.programfileloaded = 0;
             warn(ctext::fileCaption, path, ctext::loadedFileTail);
-            m_desk.setProgramText(QString());
+            m_desk.setProgramText({});
         }
         for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
                  static_cast<QWidget*>(m_desk.pcprogram), m_desk.cform(0)})
@@ -397,7 +397,7 @@ void CModeUi::clanguagebuttonClick()
         s.assembleok = 1;
         applycmode(true);
         s.clanguagebuttontext = QStringLiteral("true");
-        m_desk.setProgramText(QString());
+        m_desk.setProgramText({});
 
         // The project as the chip's keys name it now.
         s.optioninctext = chipkey(QStringLiteral("option in c"));

@@ -1,5 +1,7 @@
 #include "emudesk/shell/forms/controlwrites.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -13,24 +15,12 @@ namespace emudesk::controlwrites {
 
 void setEnabled(QObject* o, bool enabled)
 {
-    if (auto* menu = qobject_cast<QMenu*>(o)) {
-        menu->menuAction()->setEnabled(enabled);
-        menu->setEnabled(enabled);
-    } else if (auto* action = qobject_cast<QAction*>(o)) {
-        action->setEnabled(enabled);
-    } else if (auto* widget = qobject_cast<QWidget*>(o)) {
-        widget->setEnabled(enabled);
-    }
+    korvan::commands::setEnabled(o, enabled);
 }
 
 void setVisible(QObject* o, bool visible)
 {
-    if (auto* menu = qobject_cast<QMenu*>(o))
-        menu->menuAction()->setVisible(visible);
-    else if (auto* action = qobject_cast<QAction*>(o))
-        action->setVisible(visible);
-    else if (auto* widget = qobject_cast<QWidget*>(o))
-        widget->setVisible(visible);
+    korvan::commands::setVisible(o, visible);
 }
 
 void setText(QObject* o, const QString& text)

@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/emudesk.h"
 
 #include "emudesk/shell/forms/controlwrites.h"
+#include "emudesk/shell/sourceedit.h"
 
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/assembler/forms/asmerrorlocator.h"
@@ -455,9 +456,12 @@ void Emudesk::setMainCaption(const QString& caption)
     pmainwin->setWindowTitle(caption);
 }
 
-void Emudesk::setProgramText(const QString& text)
+void Emudesk::setProgramText(const EditorSource& source)
 {
-    pprogram->programedit()->setPlainText(text);
+    // Every text the program editor is given comes through here, with the
+    // file it came from: what a Save may write over.
+    state.editorsource = source;
+    pprogram->programedit()->setPlainText(programTextFromBytes(source.bytes));
     pprogram->programedit()->document()->setModified(false);
 }
 

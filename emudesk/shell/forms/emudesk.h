@@ -200,7 +200,7 @@ public:
     void fitProgramEditor() override;
     void resizeWindow(const QString& window, int width, int height) override;
     void setMainCaption(const QString& caption) override;
-    void setProgramText(const QString& text) override;
+    void setProgramText(const EditorSource& source) override;
     void setTraceRamLayout() override;
     void refreshRegisterWindow() override;
     void loadCProject() override;

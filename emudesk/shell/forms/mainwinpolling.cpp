@@ -46,9 +46,9 @@ bool MainWinPolling::hexButtonVisible() const
     return m_desk.pprogram && m_mainwin.clanguagemode();
 }
 
-void MainWinPolling::setProgramText(const QString& text)
+void MainWinPolling::setProgramText(const EditorSource& source)
 {
-    m_desk.setProgramText(text);
+    m_desk.setProgramText(source);
 }
 
 void MainWinPolling::closeMainWindow()

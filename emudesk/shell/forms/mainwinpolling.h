@@ -24,7 +24,7 @@ public:
     bool programEditorHasFocus() const override;
     bool hexEditorHasFocus() const override;
     bool hexButtonVisible() const override;
-    void setProgramText(const QString& text) override;
+    void setProgramText(const EditorSource& source) override;
     void closeMainWindow() override;
     bool closeQueryRunning() const override { return m_closing; }
 

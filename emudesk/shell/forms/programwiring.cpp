@@ -23,9 +23,9 @@ void Emudesk::wireProgramWindow()
     links.showiceerror = [this](const QString& text) { runcontrolui->showIceError(text); };
     links.cmodulesinuse = [this] { return state.hooks.cmodulesloaded && state.hooks.cmodulesloaded(); };
     links.enableStep = [this](bool enabled) {
-        for (const char* name : {"menustepinto", "buttonstepinto"})
-            if (QAction* a = pmainwin->item(QLatin1String(name)))
-                a->setEnabled(enabled);
+        // The item's command, the tool button's too.
+        if (QAction* a = pmainwin->item(QStringLiteral("menustepinto")))
+            a->setEnabled(enabled);
     };
     links.enableCModuleLineBoxes = [this](bool enabled) {
         for (int i = 0; i < 8; ++i)

@@ -43,10 +43,12 @@ void RunControlUi::attach()
     m_desk.state.runcontrol = std::make_unique<RunControl>(m_desk.clock, runFlags(m_desk.state), *this, *this);
     RunControl* rc = m_desk.state.runcontrol.get();
 
+    // The menu item and the tool button of a run command are one action:
+    // one handler, once.
     const auto bindPair = [this](const QStringList& names, void (RunControlUi::*handler)()) {
         for (const QString& name : names) {
             if (QAction* a = m_desk.pmainwin->item(name))
-                connect(a, &QAction::triggered, this, handler);
+                connect(a, &QAction::triggered, this, handler, Qt::UniqueConnection);
         }
     };
     bindPair(runcommand::reset, &RunControlUi::menuresetClick);

@@ -1,9 +1,11 @@
 #include "emudesk/shell/forms/tplistfile.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 
+#include <QAction>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -26,14 +28,12 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent)
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("listtoolbar"));
     toolbar->setFixedHeight(33);
-    m_listfindbutton = new QToolButton(toolbar);
-    m_listfindbutton->setObjectName(QStringLiteral("listfindbutton"));
-    m_listfindbutton->setText(QStringLiteral("Find"));
+    QAction* find = korvan::commands::addToolCommand(toolbar, QStringLiteral("listfindbutton"), QStringLiteral("Find"));
+    m_listfindbutton = toolbar->findChild<QToolButton*>(QStringLiteral("listfindbutton"));
     m_listfindbutton->setAutoRaise(true);
     QFont buttonFont = m_listfindbutton->font();
     buttonFont.setPixelSize(16);
     m_listfindbutton->setFont(buttonFont);
-    toolbar->addWidget(m_listfindbutton);
     layout->addWidget(toolbar);
 
     m_listfileedit = new korvan::PlainTextEdit(this);
@@ -56,7 +56,7 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent)
     m_listfilefinddialog->setObjectName(QStringLiteral("listfilefinddialog"));
     m_listfilefinddialog->setSearchDown(true);
 
-    connect(m_listfindbutton, &QToolButton::clicked, this, &Tplistfile::listfindbuttonClick);
+    connect(find, &QAction::triggered, this, &Tplistfile::listfindbuttonClick);
     connect(m_listfilefinddialog, &korvan::FindDialog::find, this, &Tplistfile::listfilefinddialogFind);
 }
 

@@ -6,6 +6,7 @@
 #include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/printjob.h"
 #include "shared/forms/textview.h"
@@ -27,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -81,30 +83,29 @@ Tpmainwin::Tpmainwin(Emudesk& desk) : QMainWindow(nullptr), m_desk(desk)
 
 QMenu* Tpmainwin::addMenu(const char* name, const QString& caption)
 {
-    QMenu* m = menuBar()->addMenu(caption);
-    m->setObjectName(QLatin1String(name));
-    m->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("action"));
+    QMenu* m = korvan::commands::addMenu(menuBar(), QLatin1String(name), QLatin1String(name) + QStringLiteral("action"),
+        caption);
     m_menus.insert(QLatin1String(name), m);
     return m;
 }
 
 QAction* Tpmainwin::addItem(QMenu* menu, const char* name, const QString& caption, bool visible)
 {
-    QAction* a = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-    a->setObjectName(QLatin1String(name));
+    QAction* a = menu ? korvan::commands::addItem(menu, QLatin1String(name), caption)
+                      : korvan::commands::addItem(menuBar(), QLatin1String(name), caption);
     a->setVisible(visible);
     m_actions.insert(QLatin1String(name), a);
     return a;
 }
 
-QAction* Tpmainwin::addTool(const char* name, const QString& hint)
+QAction* Tpmainwin::addTool(const char* command, const char* button, const QString& hint)
 {
     auto* toolbar = findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-    // The hint is the button's text too; "&" is shown as itself.
-    QAction* a = toolbar->addAction(QString(hint).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    a->setObjectName(QLatin1String(name));
-    a->setToolTip(hint);
-    m_actions.insert(QLatin1String(name), a);
+    QAction* a = command ? item(QLatin1String(command))
+                         : korvan::commands::addToolCommand(toolbar, QLatin1String(button), hint);
+    if (command)
+        korvan::commands::addToolButton(toolbar, a, QLatin1String(button), hint);
+    m_actions.insert(QLatin1String(button), a);
     return a;
 }
 
@@ -208,42 +209,48 @@ void Tpmainwin::buildToolBar()
     toolbar->setMovable(false);
     addToolBar(toolbar);
 
-    addTool("toolnew", QStringLiteral("New"));
-    addTool("toolopen", QStringLiteral("Open"));
-    addTool("toolsave", QStringLiteral("Save"));
-    addTool("toolsaveas", QStringLiteral("Save As"));
-    addTool("toolprint", QStringLiteral("Print"));
+    // Each button is a door of its menu item's command (the button keeps
+    // its own name and hint): one enabled state, one handler.
+    addTool("menunew", "toolnew", QStringLiteral("New"));
+    addTool("menuopen", "toolopen", QStringLiteral("Open"));
+    addTool("menusave", "toolsave", QStringLiteral("Save"));
+    addTool("menusaveas", "toolsaveas", QStringLiteral("Save As"));
+    addTool("menuprint", "toolprint", QStringLiteral("Print"));
     toolbar->addSeparator();
-    addTool("objdownloadbutton", QStringLiteral("OBJ Download"));
-    addTool("tbtnassembleranddownload", QStringLiteral("Assembler & Download"));
+    // "OBJ Download" is the command of "OBJ download" (F1) in the menu
+    // "Obj and Rom File  ".
+    addTool("objdownloadshortkey", "objdownloadbutton", QStringLiteral("OBJ Download"));
+    // "Assembler & Download" runs the Assembler: shut whenever it is.
+    korvan::commands::shutWith(addTool(nullptr, "tbtnassembleranddownload", QStringLiteral("Assembler & Download")),
+        item(QStringLiteral("assemblermenu")));
     toolbar->addSeparator();
-    addTool("toolundo", QStringLiteral("Undo"));
-    addTool("toolcopy", QStringLiteral("Copy"));
-    addTool("toolpaste", QStringLiteral("Paste"));
-    addTool("toolcut", QStringLiteral("Cut"));
-    addTool("tooldelete", QStringLiteral("Delete"));
-    addTool("toolfont", QStringLiteral("Font"));
-    addTool("toolfind", QStringLiteral("Find"));
-    addTool("toolreplace", QStringLiteral("Replace"));
-    addTool("toolclear", QStringLiteral("Clear"));
+    addTool("menuundo", "toolundo", QStringLiteral("Undo"));
+    addTool("menucopy", "toolcopy", QStringLiteral("Copy"));
+    addTool("menupaste", "toolpaste", QStringLiteral("Paste"));
+    addTool("menucut", "toolcut", QStringLiteral("Cut"));
+    addTool("menudelete", "tooldelete", QStringLiteral("Delete"));
+    addTool("menufont", "toolfont", QStringLiteral("Font"));
+    addTool("menufind", "toolfind", QStringLiteral("Find"));
+    addTool("menureplace", "toolreplace", QStringLiteral("Replace"));
+    addTool("menuclear", "toolclear", QStringLiteral("Clear"));
     toolbar->addSeparator();
-    // No hint of its own; it runs "BP send to ICE".
-    addTool("buttonbreaksend", QStringLiteral("BP send to ICE"))->setToolTip(QString());
+    // No hint of its own: it shows "BP send to ICE".
+    addTool("menubreaksend", "buttonbreaksend", QString());
     toolbar->addSeparator();
-    addTool("buttonreset", QStringLiteral("Reset"));
-    addTool("buttonstepinto", QStringLiteral("Step Into"));
+    addTool("menureset", "buttonreset", QStringLiteral("Reset"));
+    addTool("menustepinto", "buttonstepinto", QStringLiteral("Step Into"));
     toolbar->addSeparator();
-    addTool("buttonviewfocus", QStringLiteral("View Focus"));
-    addTool("buttongo", QStringLiteral("Go"));
-    addTool("buttonstop", QStringLiteral("Stop"));
+    addTool("menuviewfocus", "buttonviewfocus", QStringLiteral("View Focus"));
+    addTool("menugo", "buttongo", QStringLiteral("Go"));
+    addTool("menustop", "buttonstop", QStringLiteral("Stop"));
     toolbar->addSeparator();
-    addTool("buttonruntostop", QStringLiteral("Trace Run To Stop"));
+    addTool("menuruntostop", "buttonruntostop", QStringLiteral("Trace Run To Stop"));
     toolbar->addSeparator();
-    addTool("toolviewprogram", QStringLiteral("View Program"));
-    addTool("toolviewregister", QStringLiteral("View Register"));
-    addTool("toolviewmemory", QStringLiteral("View Memory"));
-    addTool("toolviewtrace", QStringLiteral("View Trace"));
-    addTool("ToolButton24", QStringLiteral("View User Watch"));
+    addTool("menuprogram", "toolviewprogram", QStringLiteral("View Program"));
+    addTool("menuregister", "toolviewregister", QStringLiteral("View Register"));
+    addTool("menumemory", "toolviewmemory", QStringLiteral("View Memory"));
+    addTool("menuwindowtrace", "toolviewtrace", QStringLiteral("View Trace"));
+    addTool("UserWatch1", "ToolButton24", QStringLiteral("View User Watch"));
 }
 
 void Tpmainwin::FormCreate()
@@ -290,82 +297,76 @@ void Tpmainwin::dropEvent(QDropEvent* event)
 
 void Tpmainwin::connectCommands()
 {
-    auto on = [this](std::initializer_list<const char*> names, void (Tpmainwin::*slot)()) {
-        for (const char* name : names)
-            connect(item(QLatin1String(name)), &QAction::triggered, this, slot);
+    // One handler a command, whichever of its doors (item, tool button,
+    // key) is used.
+    auto on = [this](const char* name, void (Tpmainwin::*slot)()) {
+        connect(item(QLatin1String(name)), &QAction::triggered, this, slot);
     };
-    auto show = [this](std::initializer_list<const char*> names, std::function<void()> f) {
-        for (const char* name : names)
-            connect(item(QLatin1String(name)), &QAction::triggered, this, f);
+    auto show = [this](const char* name, std::function<void()> f) {
+        connect(item(QLatin1String(name)), &QAction::triggered, this, f);
     };
-    on({"menunew", "toolnew"}, &Tpmainwin::menunewClick);
-    on({"menuopen", "toolopen"}, &Tpmainwin::menuopenClick);
-    on({"menusave", "toolsave"}, &Tpmainwin::menusaveClick);
-    on({"menusaveas", "toolsaveas"}, &Tpmainwin::menusaveasClick);
-    on({"menuprint", "toolprint"}, &Tpmainwin::menuprintClick);
-    on({"menuexit"}, &Tpmainwin::menuexitClick);
-    on({"menuundo", "toolundo"}, &Tpmainwin::menuundoClick);
-    on({"menucopy", "toolcopy"}, &Tpmainwin::menucopyClick);
-    on({"menupaste", "toolpaste"}, &Tpmainwin::menupasteClick);
-    on({"menucut", "toolcut"}, &Tpmainwin::menucutClick);
-    on({"menudelete", "tooldelete"}, &Tpmainwin::menudeleteClick);
-    on({"menuselectall"}, &Tpmainwin::menuselectallClick);
-    on({"menufont", "toolfont"}, &Tpmainwin::menufontClick);
-    on({"menucolor"}, &Tpmainwin::menucolorClick);
-    on({"menufind", "toolfind"}, &Tpmainwin::menufindClick);
-    on({"menureplace", "toolreplace"}, &Tpmainwin::menureplaceClick);
-    on({"menuclear", "toolclear"}, &Tpmainwin::menuclearClick);
+    on("menunew", &Tpmainwin::menunewClick);
+    on("menuopen", &Tpmainwin::menuopenClick);
+    on("menusave", &Tpmainwin::menusaveClick);
+    on("menusaveas", &Tpmainwin::menusaveasClick);
+    on("menuprint", &Tpmainwin::menuprintClick);
+    on("menuexit", &Tpmainwin::menuexitClick);
+    on("menuundo", &Tpmainwin::menuundoClick);
+    on("menucopy", &Tpmainwin::menucopyClick);
+    on("menupaste", &Tpmainwin::menupasteClick);
+    on("menucut", &Tpmainwin::menucutClick);
+    on("menudelete", &Tpmainwin::menudeleteClick);
+    on("menuselectall", &Tpmainwin::menuselectallClick);
+    on("menufont", &Tpmainwin::menufontClick);
+    on("menucolor", &Tpmainwin::menucolorClick);
+    on("menufind", &Tpmainwin::menufindClick);
+    on("menureplace", &Tpmainwin::menureplaceClick);
+    on("menuclear", &Tpmainwin::menuclearClick);
     connect(m_programfinddialog, &korvan::FindDialog::find, this, &Tpmainwin::programfinddialogFind);
     connect(m_programreplacedialog, &ReplaceDialog::find, this, &Tpmainwin::programreplacedialogFind);
     connect(m_programreplacedialog, &ReplaceDialog::replace, this, &Tpmainwin::programreplacedialogReplace);
     connect(m_programreplacedialog, &ReplaceDialog::replaceAll, this, &Tpmainwin::programreplacedialogReplaceAll);
 
     Emudesk& d = m_desk;
-    show({"menuprogram", "toolviewprogram"}, [&d] { d.showAndRestore(d.pprogram); });
-    show({"menuregister", "toolviewregister"}, [&d] { d.showAndRestore(d.pregister); });
-    show({"menumemory", "toolviewmemory"}, [&d] { d.showAndRestore(d.pmemory); });
-    show({"menuwindowtrace", "toolviewtrace"}, [&d] { d.showAndRestore(d.ptrace); });
-    show({"UserWatch1", "ToolButton24"}, [&d] { d.showAndRestore(d.puserwatch); });
-    show({"Objdownloadform"}, [&d] { d.showAndRestore(d.pobjdownloadform); });
-    show({"menuinput"}, [&d] { d.showAndRestore(d.KeyPad); });
-    show({"menulistfile"}, [&d] { d.showAndRestore(d.plistfile); });
-    show({"menumessage"}, [&d] { d.showAndRestore(d.perrorice); });
-    show({"Version1"}, [&d] { d.showAndRestore(d.pversionup); });
-    show({"menuwatch"}, [&d] {
+    show("menuprogram", [&d] { d.showAndRestore(d.pprogram); });
+    show("menuregister", [&d] { d.showAndRestore(d.pregister); });
+    show("menumemory", [&d] { d.showAndRestore(d.pmemory); });
+    show("menuwindowtrace", [&d] { d.showAndRestore(d.ptrace); });
+    show("UserWatch1", [&d] { d.showAndRestore(d.puserwatch); });
+    show("Objdownloadform", [&d] { d.showAndRestore(d.pobjdownloadform); });
+    show("menuinput", [&d] { d.showAndRestore(d.KeyPad); });
+    show("menulistfile", [&d] { d.showAndRestore(d.plistfile); });
+    show("menumessage", [&d] { d.showAndRestore(d.perrorice); });
+    show("Version1", [&d] { d.showAndRestore(d.pversionup); });
+    show("menuwatch", [&d] {
         d.showForm(d.pwatch);
         d.showForm(d.pwatchcadx);
         d.showAndRestore(d.pwatch);
     });
-    show({"menudebugandtrace"}, [&d] { d.showForm(d.preaddebug); });
-    show({"menumemorytemp"}, [&d] { d.showForm(d.preadmemory); });
-    show({"menuwatchcad"}, [&d] { d.showAndRestore(d.pwatchcadx); });
-    show({"menurisc8bittest"}, [&d] { d.showAndRestore(d.prisc8bit); });
-    show({"menu8bitwatch"}, [&d] {
+    show("menudebugandtrace", [&d] { d.showForm(d.preaddebug); });
+    show("menumemorytemp", [&d] { d.showForm(d.preadmemory); });
+    show("menuwatchcad", [&d] { d.showAndRestore(d.pwatchcadx); });
+    show("menurisc8bittest", [&d] { d.showAndRestore(d.prisc8bit); });
+    show("menu8bitwatch", [&d] {
         fillTreeWidget(d.p8bitwatch->cwindowpositiontree(), d.state.cwindowpositiontree);
         fillTreeWidget(d.p8bitwatch->cfilenametree(), d.state.cfilenametree);
         fillTreeWidget(d.p8bitwatch->csourcestandardtree(), d.state.csourcestandardtree);
         d.showAndRestore(d.p8bitwatch);
         d.showAndRestore(d.phex);
     });
-    show({"menuoptions"}, [&d] { d.showForm(d.pconfigure); });
-    show({"menudirforassem"}, [&d] { d.showForm(d.pdirsettingmain); });
-    show({"subtest"}, [&d] { d.showAndRestore(d.pfunctiontest); });
-    on({"menuupdatebreakpointonscreen"}, &Tpmainwin::menuupdatebreakpointonscreenClick);
-    on({"menuhorizontally"}, &Tpmainwin::menuhorizontallyClick);
-    on({"menuvertically"}, &Tpmainwin::menuverticallyClick);
-    on({"menucascade"}, &Tpmainwin::menucascadeClick);
-    on({"menuarrange"}, &Tpmainwin::menuarrangeClick);
-    on({"objdownloadshortkey", "objdownloadbutton"}, &Tpmainwin::objdownloadbuttonClick);
-    // The key and the tool button are one command: F1 is off exactly when
-    // the button is (hidden in the C mode, locked while the board is busy),
-    // so neither ever starts what the other would refuse.
-    QAction* key = item(QStringLiteral("objdownloadshortkey"));
-    QAction* button = item(QStringLiteral("objdownloadbutton"));
-    const auto follow = [key, button] { key->setEnabled(button->isEnabled() && button->isVisible()); };
-    connect(button, &QAction::changed, this, follow);
-    follow();
-    on({"tbtnassembleranddownload"}, &Tpmainwin::tbtnassembleranddownloadClick);
-    show({"assemblermenu"}, [&d] { callHook(d.state.hooks.assemblermenuClick); });
+    show("menuoptions", [&d] { d.showForm(d.pconfigure); });
+    show("menudirforassem", [&d] { d.showForm(d.pdirsettingmain); });
+    show("subtest", [&d] { d.showAndRestore(d.pfunctiontest); });
+    on("menuupdatebreakpointonscreen", &Tpmainwin::menuupdatebreakpointonscreenClick);
+    on("menuhorizontally", &Tpmainwin::menuhorizontallyClick);
+    on("menuvertically", &Tpmainwin::menuverticallyClick);
+    on("menucascade", &Tpmainwin::menucascadeClick);
+    on("menuarrange", &Tpmainwin::menuarrangeClick);
+    // The item "OBJ download", its key F1 and the tool button "OBJ
+    // Download" are one command.
+    on("objdownloadshortkey", &Tpmainwin::objdownloadbuttonClick);
+    on("tbtnassembleranddownload", &Tpmainwin::tbtnassembleranddownloadClick);
+    show("assemblermenu", [&d] { callHook(d.state.hooks.assemblermenuClick); });
 }
 
 bool Tpmainwin::clanguagemode() const
@@ -384,7 +385,7 @@ void Tpmainwin::showProgramPath(const QString& path)
 void Tpmainwin::loadProgram(const QString& path, const QByteArray& bytes)
 {
     EmudeskState& s = m_desk.state;
-    m_desk.setProgramText(programTextFromBytes(bytes));
+    m_desk.setProgramText({path, bytes});
     // The listing below belonged to the program shown before: a click on one
     // of its lines would set a breakpoint in that program.
     m_desk.pprogram->clearListing(Tpprogram::assembleToSeeListing());
@@ -407,46 +408,20 @@ bool Tpmainwin::acceptAsText(const QString& path, const QByteArray& bytes)
     return false;
 }
 
-bool Tpmainwin::unchangedSinceLoaded(const QString& path) const
-{
-    // A rich-text save turns the text into another form of file: the user
-    // asked for that.
-    QTextEdit* editor = m_desk.pprogram->programedit();
-    if (editor->document()->isModified() || m_desk.state.filesaveoption != 0)
-        return false;
-    QByteArray bytes;
-    return korvan::readFileBytes(korvan::localPath(path), bytes)
-        && fileHoldsProgramText(bytes, korvan::crlfText(editor->document()));
-}
-
-QByteArray Tpmainwin::programBytes() const
+bool Tpmainwin::writeProgram(const korvan::ChosenPath& path)
 {
     const QString text = korvan::crlfText(m_desk.pprogram->programedit()->document());
-    return m_desk.state.filesaveoption == 1 ? richTextBytes(text) : plainTextBytes(text);
-}
-
-bool Tpmainwin::programWritten(bool saved, const QString& error)
-{
-    if (!saved) {
+    const QByteArray bytes = programFileBytes(text, m_desk.state.filesaveoption);
+    QString error;
+    if (!korvan::saveFileAtomic(path, bytes, &error)) {
         korvan::prompts::saveFailed(m_desk.prompter, error);
         return false;
     }
+    // The file the user chose now holds the editor's text: the one a Save
+    // writes over from now on.
+    m_desk.state.editorsource = {path.path(), bytes};
     m_desk.pprogram->programedit()->document()->setModified(false);
     return true;
-}
-
-bool Tpmainwin::writeProgram(const QString& path)
-{
-    QString error;
-    const bool saved = korvan::saveFileAtomic(korvan::localPath(path), programBytes(), &error);
-    return programWritten(saved, error);
-}
-
-bool Tpmainwin::writeProgram(const korvan::ChosenPath& path)
-{
-    QString error;
-    const bool saved = korvan::saveFileAtomic(path, programBytes(), &error);
-    return programWritten(saved, error);
 }
 
 void Tpmainwin::menunewClick()
@@ -454,7 +429,7 @@ void Tpmainwin::menunewClick()
     QTextEdit* editor = m_desk.pprogram->programedit();
     if (editor->document()->isModified() && !korvan::prompts::continueWithoutSaving(m_desk.prompter))
         return;
-    m_desk.setProgramText(QString());
+    m_desk.setProgramText({});
     m_desk.showForm(m_desk.pprogram);
     m_desk.pprogram->setWindowTitle(QStringLiteral("Program no name"));
     m_desk.state.programfilepath.clear();
@@ -504,11 +479,14 @@ void Tpmainwin::menusaveClick()
     // save for an outside change.
     const bool timerWasOn = m_systemtimer->isActive();
     m_systemtimer->stop();
-    if (!unchangedSinceLoaded(s.programfilepath) && !writeProgram(s.programfilepath)) {
+    QTextDocument* document = m_desk.pprogram->programedit()->document();
+    if (saveProgramEditor(s, m_desk.prompter, document->isModified(), korvan::crlfText(document))
+        != SaveResult::Saved) {
         if (timerWasOn)
             m_systemtimer->start();
         return;
     }
+    document->setModified(false);
     recordSavedProgram(s, m_desk.prompter);
     s.programfilestamp = korvan::fileStamp(korvan::localPath(s.programfilepath));
     s.programfileloaded = 1;

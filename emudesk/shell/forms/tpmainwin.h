@@ -34,7 +34,9 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdi; }
     QTimer* systemtimer() const { return m_systemtimer; }
-    // A menu item or tool button (QAction) by its object name; nullptr if none.
+    // The command (QAction) of a menu item or tool button by the item's or
+    // the button's object name; nullptr if none. A tool button and its menu
+    // item give the same action.
     QAction* item(const QString& name) const { return m_actions.value(name); }
     // A menu of the menu bar by its object name.
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
@@ -112,25 +114,21 @@ protected:
 private:
     void connectCommands();
     void loadProgram(const QString& path, const QByteArray& bytes);
-    // The program's text saved: by Save at the loaded program's path (never
-    // through a link there), by Save As where the user chose.
-    bool writeProgram(const QString& path);
+    // The program's text saved by Save As where the user chose (Save goes
+    // through saveProgramEditor).
     bool writeProgram(const korvan::ChosenPath& path);
-    QByteArray programBytes() const;
-    bool programWritten(bool saved, const QString& error);
     // Where Open and Save As open: the file they offered last, else the
     // project's folder.
     QString programDialogStart() const;
     // True for a text file; otherwise the user is told it is not opened.
     bool acceptAsText(const QString& path, const QByteArray& bytes);
-    // Nothing was typed into the editor, the file at path still holds its
-    // text and the save is a plain-text one: a Save has nothing to write.
-    bool unchangedSinceLoaded(const QString& path) const;
     void showProgramPath(const QString& path);
     void tile(Qt::Orientation orientation);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
     QMenu* addMenu(const char* name, const QString& caption);
-    QAction* addTool(const char* name, const QString& hint);
+    // The tool button named button: a door of the menu item command's
+    // action, or (command nullptr) of a command of its own.
+    QAction* addTool(const char* command, const char* button, const QString& hint);
     // A run command's key, taken in every window of the program.
     static void runKey(QAction* action, const QKeySequence& key);
     void buildMenus();

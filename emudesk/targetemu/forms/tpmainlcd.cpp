@@ -1,5 +1,6 @@
 #include "emudesk/targetemu/forms/tpmainlcd.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 #include "shared/prompter.h"
 
@@ -41,13 +42,15 @@ Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::Win
     setObjectName(QStringLiteral("pmainlcd"));
 
     menuBar()->setObjectName(lcdctl::lcdmainmenu);
-    QMenu* upload = named(menuBar()->addMenu(QStringLiteral("ICE    LCD       ")), lcdctl::mainmenuuploadlcd);
-    m_subbegin = named(upload->addAction(QStringLiteral("Run Once")), lcdctl::subbegin);
+    namespace commands = korvan::commands;
+    QMenu* upload =
+        commands::addMenu(menuBar(), lcdctl::mainmenuuploadlcd, QString(), QStringLiteral("ICE    LCD       "));
+    m_subbegin = commands::addItem(upload, lcdctl::subbegin, QStringLiteral("Run Once"));
     m_subcontinuously =
-        named(upload->addAction(QStringLiteral("Run and run forward if go command is on")), lcdctl::subcontinuously);
-    m_subend = named(upload->addAction(QStringLiteral("LCD Run Stop")), lcdctl::subend);
-    QMenu* view = named(menuBar()->addMenu(QStringLiteral("View LCD Graph ")), lcdctl::mainmenuview);
-    m_viewlcddisplay = named(view->addAction(QStringLiteral("LCD Graph")), lcdctl::viewlcddisplay);
+        commands::addItem(upload, lcdctl::subcontinuously, QStringLiteral("Run and run forward if go command is on"));
+    m_subend = commands::addItem(upload, lcdctl::subend, QStringLiteral("LCD Run Stop"));
+    QMenu* view = commands::addMenu(menuBar(), lcdctl::mainmenuview, QString(), QStringLiteral("View LCD Graph "));
+    m_viewlcddisplay = commands::addItem(view, lcdctl::viewlcddisplay, QStringLiteral("LCD Graph"));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -113,12 +116,13 @@ Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::Win
     sheetLayout->addWidget(m_lcdplace);
     setCentralWidget(central);
 
+    // The buttons are doors of the menu items' commands.
     connect(m_subbegin, &QAction::triggered, this, &Tpmainlcd::subbeginClick);
-    connect(m_runoncebutton, &QPushButton::clicked, this, &Tpmainlcd::subbeginClick);
+    korvan::commands::bindButton(m_runoncebutton, m_subbegin);
     connect(m_subcontinuously, &QAction::triggered, this, &Tpmainlcd::subcontinuouslyClick);
-    connect(m_rungobutton, &QPushButton::clicked, this, &Tpmainlcd::subcontinuouslyClick);
+    korvan::commands::bindButton(m_rungobutton, m_subcontinuously);
     connect(m_subend, &QAction::triggered, this, &Tpmainlcd::subendClick);
-    connect(m_lcdendbutton, &QPushButton::clicked, this, &Tpmainlcd::lcdendbuttonClick);
+    korvan::commands::bindButton(m_lcdendbutton, m_subend);
     connect(m_viewlcddisplay, &QAction::triggered, this, &Tpmainlcd::viewlcddisplayClick);
     connect(m_displayscrollbar, &QScrollBar::valueChanged, this, &Tpmainlcd::displayscrollbarChange);
     connect(m_dataselect, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
@@ -184,11 +188,6 @@ void Tpmainlcd::subendClick()
 {
     if (m_binding.reader)
         m_binding.reader->subendClick();
-}
-
-void Tpmainlcd::lcdendbuttonClick()
-{
-    subendClick();
 }
 
 void Tpmainlcd::viewlcddisplayClick()

@@ -84,9 +84,8 @@ public slots:
     // "Run and run forward if go command is on" (item `subcontinuously`
     // and button `rungobutton`).
     void subcontinuouslyClick();
-    // "LCD Run Stop" (item `subend`; the button through lcdendbuttonClick).
+    // "LCD Run Stop" (item `subend` and button `lcdendbutton`).
     void subendClick();
-    void lcdendbuttonClick();
     // "LCD Graph".
     void viewlcddisplayClick();
     void displayscrollbarChange(int position);

@@ -3,6 +3,7 @@
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/state/rigdeskstate.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
@@ -151,17 +152,17 @@ QWidget* titled(const QString& title, QWidget* content, QWidget* parent)
 
 QAction* item(QMenu* menu, const char* name, const QString& caption)
 {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
+    return korvan::commands::addItem(menu, QString::fromLatin1(name), caption);
 }
 
 QMenu* submenu(QMenuBar* bar, const char* name, const QString& caption)
 {
-    QMenu* m = bar->addMenu(caption);
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    return m;
+    return korvan::commands::addMenu(bar, QString::fromLatin1(name), QString::fromLatin1(name), caption);
+}
+
+QAction* barItem(QMenuBar* bar, const char* name, const QString& caption)
+{
+    return korvan::commands::addItem(bar, QString::fromLatin1(name), caption);
 }
 
 } // namespace
@@ -243,8 +244,7 @@ Tpromtooptandobj::Tpromtooptandobj(ConversionHost& host, QWidget* parent) : QMai
         [m] { m->menuloadoptionfileClick(); });
     connect(item(input, "menuloadobjfile", QStringLiteral("OBJ File(*.obj)")), &QAction::triggered, this,
         [m] { m->menuloadobjfileClick(); });
-    QAction* generate = menuBar()->addAction(QStringLiteral("Generate OPT And OBJ   "));
-    generate->setObjectName(QStringLiteral("menugenerateoptandobj"));
+    QAction* generate = barItem(menuBar(), "menugenerateoptandobj", QStringLiteral("Generate OPT And OBJ   "));
     connect(generate, &QAction::triggered, this, [m] { m->menugenerateoptandobjClick(); });
     QMenu* saveAs = submenu(menuBar(), "menusaveasforeach", QStringLiteral("Save As     "));
     connect(item(saveAs, "menusaveasopt", QStringLiteral("Option File")), &QAction::triggered, this,
@@ -313,11 +313,10 @@ Tpobjandrom::Tpobjandrom(ConversionHost& host, QWidget* parent) : QMainWindow(pa
     connect(menuoptionfile, &QAction::triggered, this, [m] { m->menuoptionfileClick(); });
     menucodefile = item(file, "menucodefile", QStringLiteral("load Code File(*.obj)"));
     connect(menucodefile, &QAction::triggered, this, [m] { m->menucodefileClick(); });
-    menugenerate8bit = menuBar()->addAction(QStringLiteral("Generate .Rom After input *.obj and *.opt  "));
-    menugenerate8bit->setObjectName(QStringLiteral("menugenerate8bit"));
+    menugenerate8bit =
+        barItem(menuBar(), "menugenerate8bit", QStringLiteral("Generate .Rom After input *.obj and *.opt  "));
     connect(menugenerate8bit, &QAction::triggered, this, [m] { m->menugenerate8bitClick(); });
-    menuview8bitcheck = menuBar()->addAction(QStringLiteral("view 8bitcheck"));
-    menuview8bitcheck->setObjectName(QStringLiteral("menuview8bitcheck"));
+    menuview8bitcheck = barItem(menuBar(), "menuview8bitcheck", QStringLiteral("view 8bitcheck"));
     menuview8bitcheck->setVisible(false);
     connect(menuview8bitcheck, &QAction::triggered, this, [this] {
         if (view8bitcheck)

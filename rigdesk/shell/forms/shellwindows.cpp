@@ -3,6 +3,7 @@
 #include "rigdesk/state/forms/radiogroup.h"
 #include "rigdesk/state/rigdeskstate.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
@@ -236,8 +237,7 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent) : QWidget(pa
     layout->setContentsMargins(0, 0, 0, 0);
     listtoolbar = new QToolBar(this);
     listtoolbar->setObjectName(QStringLiteral("listtoolbar"));
-    QAction* find = listtoolbar->addAction(QStringLiteral("Find"));
-    find->setObjectName(QStringLiteral("listfindbutton"));
+    QAction* find = korvan::commands::addToolCommand(listtoolbar, QStringLiteral("listfindbutton"), QStringLiteral("Find"));
     layout->addWidget(listtoolbar);
     listfileedit = plainEdit(QStringLiteral("listfileedit"), this);
     listfileedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

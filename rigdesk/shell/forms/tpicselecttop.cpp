@@ -8,6 +8,8 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -150,10 +152,9 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
         dividerBox(QStringLiteral("clocksourcelowcombobox"), itemoptionsheet, QRect(480, 767, 90, 26));
     lowresultlabel = label(QStringLiteral("lowresultlabel"), QString(), itemoptionsheet, QRect(580, 770, 200, 24));
 
-    picselectpopup = new QMenu(this);
-    picselectpopup->setObjectName(QStringLiteral("picselectpopup"));
-    QAction* priority = picselectpopup->addAction(QStringLiteral("Form Priority Toggle"));
-    priority->setObjectName(QStringLiteral("formpriorityresettoicselect"));
+    picselectpopup = korvan::commands::addPopup(this, QStringLiteral("picselectpopup"));
+    QAction* priority = korvan::commands::addItem(picselectpopup, QStringLiteral("formpriorityresettoicselect"),
+        QStringLiteral("Form Priority Toggle"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& p) { picselectpopup->popup(mapToGlobal(p)); });

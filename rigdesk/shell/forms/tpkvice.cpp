@@ -7,6 +7,7 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/windowfit.h"
 
 #include <QAction>
@@ -23,24 +24,18 @@ namespace rigdesk {
 namespace {
 QAction* addItem(QMenu* menu, const char* name, const char* caption)
 {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
+    return korvan::commands::addItem(menu, QString::fromLatin1(name), QString::fromLatin1(caption));
 }
 
 QAction* addBarItem(QMenuBar* bar, const char* name, const char* caption)
 {
-    QAction* a = bar->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
+    return korvan::commands::addItem(bar, QString::fromLatin1(name), QString::fromLatin1(caption));
 }
 
 QMenu* addSubMenu(QMenuBar* bar, const char* name, const char* caption)
 {
-    QMenu* menu = bar->addMenu(QString::fromLatin1(caption));
-    menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("menu"));
-    menu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return menu;
+    return korvan::commands::addMenu(bar, QString::fromLatin1(name) + QStringLiteral("menu"), QString::fromLatin1(name),
+        QString::fromLatin1(caption));
 }
 } // namespace
 

@@ -4,11 +4,13 @@
 #include "rigdesk/state/shellcontext.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,7 +23,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeySequence>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTabBar>
@@ -48,6 +50,8 @@ struct PopupItem {
     const char* name;
     const char* caption;
     bool hidden;
+    // The menu item whose command the item is (a door of it), if any.
+    const char* command = nullptr;
 };
 
 struct Layer {
@@ -121,14 +125,15 @@ const std::vector<Page>& pages()
                     {"viewforotptransferfile", "View For OTP Transfer File ", false}},
                 {}, "bodyprogress", 100, "bodylabel"},
             {"8Bit Body Upload", {{"bodyreadedit", false, false}, {"bodyreadeditbox", true, false}}, "bodyuppop",
-                {{"bodyupfind", "Find", false}, {"bodyupcomparepop", "Compare", false}, {"bodyupstop", "Stop", true}},
+                {{"bodyupfind", "Find", false}, {"bodyupcomparepop", "Compare", false, "compare8bitbodycode"},
+                    {"bodyupstop", "Stop", true}},
                 {}, "bodyupprogress", 100, "bodyuplabel"}},
         {"bit4cpusheet", "4 Bit Body Code",
             {"4 Bit Download", {{"bit4write", false, false}, {"bit4writebox", true, false}}, "bit4pop",
                 {{"bit4findpop", "Find", false}, {"bit4stoppop", "Stop", true}}, {}, "cpu4progress", 100,
                 "cpu4label"},
             {"4 Bit Upload", {{"bit4read", false, false}, {"bit4readeditbox", true, false}}, "bit4uppop",
-                {{"bit4upfindpop", "Find", false}, {"bit4upcomparepop", "Compare", false},
+                {{"bit4upfindpop", "Find", false}, {"bit4upcomparepop", "Compare", false, "compare4bitbodycode"},
                     {"bit4upstoppop", "Stop", true}},
                 {}, "cpu4upprogress", 100, "cpu4uplabel"}},
         {"masksheet", "Mask Option",
@@ -145,7 +150,8 @@ const std::vector<Page>& pages()
                 100, "xilinxlabel"},
             {"Circuit XILINX Upload", {{"circuitreadedit", false, false}, {"circuitreadeditbox", true, false}},
                 "circuituppop",
-                {{"circuitupfind", "Find", false}, {"circuitupcomparepop", "Compare", false},
+                {{"circuitupfind", "Find", false},
+                    {"circuitupcomparepop", "Compare", false, "comparecircuitxilinxcode"},
                     {"circuitupstop", "Stop", true}},
                 {}, "circuitupprogress", 120, "xilinxuplabel"}},
         {"circuit2sheet", "Circuit ICE",
@@ -155,7 +161,8 @@ const std::vector<Page>& pages()
                 "xilinx2label"},
             {"Circuit XILINX ICE Upload", {{"circuit2readedit", false, false}, {"circuit2readeditbox", true, false}},
                 "circuit2uppop",
-                {{"circuit2upfindpop", "Find", false}, {"circuit2upcomparepop", "Compare", false},
+                {{"circuit2upfindpop", "Find", false},
+                    {"circuit2upcomparepop", "Compare", false, "comparecircuitxilinxicecode"},
                     {"circuit2upstoppop", "Stop", true}},
                 {}, "circuit2upprogress", 200, "xilinx2uplabel"}},
         {"otpexesheet", "OTP EXE",
@@ -205,7 +212,9 @@ const FindMember kFindMembers[] = {
     {"otpinformationfinddialog", "otpcommandreadedit", "otpinformationfind"},
 };
 
-QWidget* buildSide(const Side& side, QWidget* parent)
+// The side of a page; command finds the menu command a pop-up item is a
+// door of.
+QWidget* buildSide(const Side& side, QWidget* parent, const std::function<QAction*(const QString&)>& command)
 {
     auto* box = new QWidget(parent);
     auto* layout = new QVBoxLayout(box);
@@ -233,11 +242,15 @@ QWidget* buildSide(const Side& side, QWidget* parent)
 
     auto* stackHolder = new QWidget(box);
     auto* stack = new QStackedLayout(stackHolder);
-    auto* popup = new QMenu(box);
-    popup->setObjectName(QString::fromLatin1(side.popupName));
+    QMenu* popup = korvan::commands::addPopup(box, QString::fromLatin1(side.popupName));
     for (const PopupItem& item : side.popupItems) {
-        QAction* a = popup->addAction(QString::fromLatin1(item.caption));
-        a->setObjectName(QString::fromLatin1(item.name));
+        // "Compare" is the Compare menu's command, locked with it.
+        if (QAction* a = item.command ? command(QString::fromLatin1(item.command)) : nullptr) {
+            korvan::commands::addPopupItem(popup, a);
+            continue;
+        }
+        QAction* a =
+            korvan::commands::addItem(popup, QString::fromLatin1(item.name), QString::fromLatin1(item.caption));
         a->setVisible(!item.hidden);
     }
     for (const Layer& layer : side.layers) {
@@ -318,10 +331,9 @@ Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringO
     layout->addWidget(m_pagedownload, 1);
     setCentralWidget(central);
 
-    auto* popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("pdownloadpopup"));
-    QAction* priority = popup->addAction(QStringLiteral("Form Priority Toggle"));
-    priority->setObjectName(QStringLiteral("formpriorityreset"));
+    QMenu* popup = korvan::commands::addPopup(this, QStringLiteral("pdownloadpopup"));
+    QAction* priority =
+        korvan::commands::addItem(popup, QStringLiteral("formpriorityreset"), QStringLiteral("Form Priority Toggle"));
     connect(priority, &QAction::triggered, this, &Tpdownloadtop::formpriorityresetClick);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, popup,
@@ -334,11 +346,12 @@ Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringO
     m_controller = std::make_unique<TransferController>(context, *this);
     bindCommands();
 
-    // The hidden chord: the window sees it whichever control has the focus.
-    auto* chord = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
-    chord->setObjectName(QStringLiteral("hiddenviewchord"));
-    chord->setContext(Qt::WindowShortcut);
-    connect(chord, &QShortcut::activated, this, [this] { m_controller->pages().hiddenchord(); });
+    // The hidden chord, a command with no door but its key: the window sees
+    // it whichever control has the focus.
+    QAction* chord = korvan::commands::addKeyCommand(this, QStringLiteral("hiddenviewchord"),
+        QStringLiteral("hidden view"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    chord->setShortcutContext(Qt::WindowShortcut);
+    connect(chord, &QAction::triggered, this, [this] { m_controller->pages().hiddenchord(); });
 
     // The window's 10 ms timer runs from creation, shown or hidden.
     m_systemtimer = new QTimer(this);
@@ -399,9 +412,9 @@ void Tpdownloadtop::bindCommands()
         if (QAction* a = menuItem(item))
             connect(a, &QAction::triggered, this, [pages, item] { pages->checkblank(item); });
     }
-    for (const char* name : {"compare8bitbodycode", "bodyupcomparepop", "compare4bitbodycode", "bit4upcomparepop",
-             "comparecircuitxilinxcode", "circuitupcomparepop", "comparecircuitxilinxicecode", "circuit2upcomparepop",
-             "compareotpexecode", "compareotpbodycode"}) {
+    // The pop-up items "Compare" are doors of these commands.
+    for (const char* name : {"compare8bitbodycode", "compare4bitbodycode", "comparecircuitxilinxcode",
+             "comparecircuitxilinxicecode", "compareotpexecode", "compareotpbodycode"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
             connect(a, &QAction::triggered, this, [pages, item] { pages->compare(item); });
@@ -557,21 +570,18 @@ void Tpdownloadtop::buildMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     for (const Menu& m : menus()) {
+        const QString name = QString::fromLatin1(m.name);
         if (m.items.empty()) {
-            QAction* a = menuBar()->addAction(QString::fromLatin1(m.caption));
-            a->setObjectName(QString::fromLatin1(m.name));
+            korvan::commands::addItem(menuBar(), name, QString::fromLatin1(m.caption));
             continue;
         }
-        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(m.caption));
-        menu->setObjectName(QString::fromLatin1(m.name));
-        menu->menuAction()->setObjectName(QString::fromLatin1(m.name));
+        QMenu* menu = korvan::commands::addMenu(menuBar(), name, name, QString::fromLatin1(m.caption));
         for (const Item& item : m.items) {
             if (QLatin1String(item.caption) == QLatin1String("-")) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* a = menu->addAction(QString::fromLatin1(item.caption));
-            a->setObjectName(QString::fromLatin1(item.name));
+            korvan::commands::addItem(menu, QString::fromLatin1(item.name), QString::fromLatin1(item.caption));
         }
     }
 }
@@ -583,8 +593,9 @@ void Tpdownloadtop::buildPages()
         sheet->setObjectName(QString::fromLatin1(p.name));
         auto* layout = new QHBoxLayout(sheet);
         auto* splitter = new QSplitter(Qt::Horizontal, sheet);
-        splitter->addWidget(buildSide(p.write, splitter));
-        splitter->addWidget(buildSide(p.read, splitter));
+        const auto command = [this](const QString& name) { return menuItem(name); };
+        splitter->addWidget(buildSide(p.write, splitter, command));
+        splitter->addWidget(buildSide(p.read, splitter, command));
         layout->addWidget(splitter);
         m_pagedownload->addTab(sheet, QString::fromLatin1(p.caption));
     }

@@ -20,12 +20,10 @@ namespace rigdesk {
 Tpfunctiontest::Tpfunctiontest(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     m_c = emudesk::buildFunctionTestControls(this);
+    // The run buttons are doors of these commands.
     connect(m_c.subbegin, &QAction::triggered, this, &Tpfunctiontest::subbeginClick);
-    connect(m_c.runoncebutton, &QPushButton::clicked, this, &Tpfunctiontest::subbeginClick);
     connect(m_c.subcontinuously, &QAction::triggered, this, &Tpfunctiontest::subcontinuouslyClick);
-    connect(m_c.rungobutton, &QPushButton::clicked, this, &Tpfunctiontest::subcontinuouslyClick);
     connect(m_c.subend, &QAction::triggered, this, &Tpfunctiontest::subendClick);
-    connect(m_c.memoryendbutton, &QPushButton::clicked, this, &Tpfunctiontest::subendClick);
     connect(m_c.mainmenuview, &QAction::triggered, this, &Tpfunctiontest::mainmenuviewClick);
     connect(m_c.displayscrollbar, &QScrollBar::valueChanged, this, [this](int v) {
         if (m_upload)

@@ -1,6 +1,8 @@
 #include "rigdesk/transfer/forms/tpkq01idwriter.h"
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,12 +54,12 @@ Tpkq01idwriter::Tpkq01idwriter(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("kq01 id writer 2008 08 19"));
     resize(696, 480);
 
-    m_openobj = menuBar()->addAction(QStringLiteral("open obj         "));
-    m_openobj->setObjectName(QStringLiteral("kq01idwritermenuopenobj"));
-    m_download = menuBar()->addAction(QStringLiteral("download *.obj,mask option  and  otpexe         "));
-    m_download->setObjectName(QStringLiteral("downloadobjmaskoptionandotpexe"));
-    QAction* readwrite = menuBar()->addAction(QStringLiteral("read write memory for test"));
-    readwrite->setObjectName(QStringLiteral("menureadwritememory"));
+    namespace commands = korvan::commands;
+    m_openobj = commands::addItem(menuBar(), QStringLiteral("kq01idwritermenuopenobj"), QStringLiteral("open obj         "));
+    m_download = commands::addItem(menuBar(), QStringLiteral("downloadobjmaskoptionandotpexe"),
+        QStringLiteral("download *.obj,mask option  and  otpexe         "));
+    QAction* readwrite =
+        commands::addItem(menuBar(), QStringLiteral("menureadwritememory"), QStringLiteral("read write memory for test"));
 
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);

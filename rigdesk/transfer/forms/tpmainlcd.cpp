@@ -4,6 +4,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "link/transferend.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
@@ -78,34 +79,28 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
     setCentralWidget(m_pages);
 
     menuBar()->setObjectName(QStringLiteral("lcdmainmenu"));
-    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload   LCD/Memory      "));
-    upload->menuAction()->setObjectName(QStringLiteral("mainmenuuploadlcd"));
-    QAction* subcontinuously = upload->addAction(QStringLiteral("Run Continuously"));
-    subcontinuously->setObjectName(QStringLiteral("subcontinuously"));
-    QAction* subbegin = upload->addAction(QStringLiteral("Run Once"));
-    subbegin->setObjectName(QStringLiteral("subbegin"));
-    QAction* subend = upload->addAction(QStringLiteral("LCD Run Stop"));
-    subend->setObjectName(QStringLiteral("subend"));
-    QMenu* view = menuBar()->addMenu(QStringLiteral("View LCD Graph   "));
-    view->menuAction()->setObjectName(QStringLiteral("mainmenuview"));
-    QAction* viewlcd = view->addAction(QStringLiteral("LCD Graph"));
-    viewlcd->setObjectName(QStringLiteral("viewlcddisplay"));
-    m_memoryrange = menuBar()->addAction(QStringLiteral("Memory Range Select"));
-    m_memoryrange->setObjectName(QStringLiteral("mainmemoryrangeselect"));
-    QAction* viewmemory = menuBar()->addAction(QStringLiteral("View Memory"));
-    viewmemory->setObjectName(QStringLiteral("mainviewmemory"));
+    namespace commands = korvan::commands;
+    QMenu* upload = commands::addMenu(menuBar(), QString(), QStringLiteral("mainmenuuploadlcd"),
+        QStringLiteral("Upload   LCD/Memory      "));
+    QAction* subcontinuously =
+        commands::addItem(upload, QStringLiteral("subcontinuously"), QStringLiteral("Run Continuously"));
+    QAction* subbegin = commands::addItem(upload, QStringLiteral("subbegin"), QStringLiteral("Run Once"));
+    QAction* subend = commands::addItem(upload, QStringLiteral("subend"), QStringLiteral("LCD Run Stop"));
+    QMenu* view = commands::addMenu(menuBar(), QString(), QStringLiteral("mainmenuview"),
+        QStringLiteral("View LCD Graph   "));
+    QAction* viewlcd = commands::addItem(view, QStringLiteral("viewlcddisplay"), QStringLiteral("LCD Graph"));
+    m_memoryrange =
+        commands::addItem(menuBar(), QStringLiteral("mainmemoryrangeselect"), QStringLiteral("Memory Range Select"));
+    QAction* viewmemory = commands::addItem(menuBar(), QStringLiteral("mainviewmemory"), QStringLiteral("View Memory"));
 
-    auto* popup = new QMenu(lcdreadedit);
-    popup->setObjectName(QStringLiteral("lcduppopup"));
-    QAction* findpop = popup->addAction(QStringLiteral("Find"));
-    findpop->setObjectName(QStringLiteral("lcdupfindpop"));
-    popup->addAction(QStringLiteral("Stop"))->setObjectName(QStringLiteral("lcdupstoppop"));
+    QMenu* popup = commands::addPopup(lcdreadedit, QStringLiteral("lcduppopup"));
+    QAction* findpop = commands::addItem(popup, QStringLiteral("lcdupfindpop"), QStringLiteral("Find"));
+    commands::addItem(popup, QStringLiteral("lcdupstoppop"), QStringLiteral("Stop"));
     connect(lcdreadedit, &QWidget::customContextMenuRequested, this,
         [this, popup](const QPoint& p) { popup->popup(lcdreadedit->mapToGlobal(p)); });
-    auto* formpopup = new QMenu(this);
-    formpopup->setObjectName(QStringLiteral("pmainlcdpopup"));
-    QAction* priority = formpopup->addAction(QStringLiteral("Form Priority Toggle"));
-    priority->setObjectName(QStringLiteral("formpriorityresettomainlcd"));
+    QMenu* formpopup = commands::addPopup(this, QStringLiteral("pmainlcdpopup"));
+    QAction* priority =
+        commands::addItem(formpopup, QStringLiteral("formpriorityresettomainlcd"), QStringLiteral("Form Priority Toggle"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
         [this, formpopup](const QPoint& p) { formpopup->popup(mapToGlobal(p)); });
@@ -116,12 +111,13 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
     m_timergo->setObjectName(QStringLiteral("timergo"));
     m_timergo->setInterval(10);
 
-    connect(rungo, &QPushButton::clicked, this, &Tpmainlcd::subcontinuouslyClick);
+    // The buttons are doors of the menu items' commands.
     connect(subcontinuously, &QAction::triggered, this, &Tpmainlcd::subcontinuouslyClick);
-    connect(runonce, &QPushButton::clicked, this, &Tpmainlcd::subbeginClick);
+    commands::bindButton(rungo, subcontinuously);
     connect(subbegin, &QAction::triggered, this, &Tpmainlcd::subbeginClick);
-    connect(lcdend, &QPushButton::clicked, this, &Tpmainlcd::subendClick);
+    commands::bindButton(runonce, subbegin);
     connect(subend, &QAction::triggered, this, &Tpmainlcd::subendClick);
+    commands::bindButton(lcdend, subend);
     const auto showGraph = [this] {
         if (m_graph) {
             m_graph->show();

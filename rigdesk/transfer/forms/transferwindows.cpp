@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "rigdesk/state/forms/radiogroup.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 
 #include <QGridLayout>
@@ -100,15 +101,14 @@ Tpsupervisorforhw::Tpsupervisorforhw(QWidget* parent) : QMainWindow(parent)
     resize(696, 480);
 
     menuBar()->setObjectName(QStringLiteral("confirmmainmenu"));
-    menuBar()->addAction(QStringLiteral("Download ICE version "))->setObjectName(QStringLiteral("subdownloadiceversion"));
-    menuBar()
-        ->addAction(QStringLiteral("Download Download Borad version  "))
-        ->setObjectName(QStringLiteral("subdownloaddownloadboardversion"));
-    QMenu* upload = menuBar()->addMenu(QStringLiteral("Upload   "));
-    upload->addAction(QStringLiteral("Upload ICE or Download Borad version"))
-        ->setObjectName(QStringLiteral("subuploadiceversion"));
-    QAction* uploadBoard = upload->addAction(QStringLiteral("Upload Download Board Version"));
-    uploadBoard->setObjectName(QStringLiteral("subuploaddownloadboardversion"));
+    namespace commands = korvan::commands;
+    commands::addItem(menuBar(), QStringLiteral("subdownloadiceversion"), QStringLiteral("Download ICE version "));
+    commands::addItem(menuBar(), QStringLiteral("subdownloaddownloadboardversion"),
+        QStringLiteral("Download Download Borad version  "));
+    QMenu* upload = commands::addMenu(menuBar(), QString(), QString(), QStringLiteral("Upload   "));
+    commands::addItem(upload, QStringLiteral("subuploadiceversion"), QStringLiteral("Upload ICE or Download Borad version"));
+    QAction* uploadBoard = commands::addItem(upload, QStringLiteral("subuploaddownloadboardversion"),
+        QStringLiteral("Upload Download Board Version"));
     uploadBoard->setVisible(false);
 
     auto* central = new QWidget(this);

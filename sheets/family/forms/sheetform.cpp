@@ -5,6 +5,7 @@
 #include "sheets/family/forms/printersetup.h"
 #include "sheets/family/forms/sheetgrid.h"
 #include "sheets/family/forms/textfit.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 
 #include <QCheckBox>
@@ -202,10 +203,8 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     }
 
     if (m.handlers.printPopup) {
-        m_printpop = new QMenu(this);
-        m_printpop->setObjectName(QStringLiteral("printpop"));
-        QAction* print = m_printpop->addAction(QStringLiteral("Print"));
-        print->setObjectName(QStringLiteral("printpopmenu"));
+        m_printpop = korvan::commands::addPopup(this, QStringLiteral("printpop"));
+        QAction* print = korvan::commands::addItem(m_printpop, QStringLiteral("printpopmenu"), QStringLiteral("Print"));
         connect(print, &QAction::triggered, this, &SheetForm::printpopmenuClick);
         // A right click anywhere on the sheet opens it: on a cell, in a
         // signature box or in a cell being typed into, where the controls

@@ -5,6 +5,8 @@
 #include "sheets/family/sheetprogram.h"
 #include "sheets/multichip/sheetdeskshell.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -25,10 +27,10 @@ Tpconfirmselection::Tpconfirmselection(SheetProgram& program, QWidget* parent)
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("confirmmainmenu"));
     bar->setNativeMenuBar(false);
-    m_view = bar->addAction(QStringLiteral("View and Update      "));
-    m_view->setObjectName(QStringLiteral("subviewandupdateconfirm"));
-    m_print = bar->addAction(QStringLiteral("Print Confirm after view and update confirm"));
-    m_print->setObjectName(QStringLiteral("subprintconfirm"));
+    m_view =
+        korvan::commands::addItem(bar, QStringLiteral("subviewandupdateconfirm"), QStringLiteral("View and Update      "));
+    m_print = korvan::commands::addItem(bar, QStringLiteral("subprintconfirm"),
+        QStringLiteral("Print Confirm after view and update confirm"));
     connect(m_view, &QAction::triggered, this, &Tpconfirmselection::subviewandupdateconfirmClick);
     connect(m_print, &QAction::triggered, this, &Tpconfirmselection::subprintconfirmClick);
     resize(520, bar->sizeHint().height());

@@ -4,6 +4,8 @@
 #include "sheets/family/sheetprogram.h"
 #include "sheets/singlechip/singlesheetshell.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include <QAction>
 #include <QMenuBar>
 
@@ -22,10 +24,10 @@ Tpconfirmselection::Tpconfirmselection(SheetProgram& program, QWidget* parent)
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("confirmmainmenu"));
     bar->setNativeMenuBar(false);
-    QAction* view = bar->addAction(QStringLiteral("View and Update      "));
-    view->setObjectName(QStringLiteral("subviewandupdateconfirm"));
-    QAction* print = bar->addAction(QStringLiteral("Print Confirm after view and update confirm"));
-    print->setObjectName(QStringLiteral("subprintconfirm"));
+    QAction* view =
+        korvan::commands::addItem(bar, QStringLiteral("subviewandupdateconfirm"), QStringLiteral("View and Update      "));
+    QAction* print = korvan::commands::addItem(bar, QStringLiteral("subprintconfirm"),
+        QStringLiteral("Print Confirm after view and update confirm"));
     connect(view, &QAction::triggered, this, &Tpconfirmselection::subviewandupdateconfirmClick);
     connect(print, &QAction::triggered, this, &Tpconfirmselection::subprintconfirmClick);
     resize(520, bar->sizeHint().height());

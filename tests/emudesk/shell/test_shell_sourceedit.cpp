@@ -87,6 +87,46 @@ private slots:
         QCOMPARE(countOccurrences(QStringLiteral("x"), QString(), true), 0);
     }
 
+    // What Save may do with the program editor at the program path: the
+    // editor's text goes only over the file it read, while that file holds
+    // what was read, or where no file is.
+    void saveOver_data()
+    {
+        QTest::addColumn<QString>("source");      // the path the editor read, empty for none
+        QTest::addColumn<QString>("path");        // the program path
+        QTest::addColumn<QByteArray>("fileNow");  // "-" for no file there
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("over");
+        const QString a = QStringLiteral("/w/a.asm");
+        const QByteArray read("A\r\n");
+        using S = SaveOver;
+        QTest::newRow("nothing read (the C mode)") << QString() << a << read << false << true << int(S::NoSource);
+        QTest::newRow("nothing read, typed into") << QString() << a << read << true << true << int(S::NoSource);
+        QTest::newRow("no file there") << a << a << QByteArray("-") << true << true << int(S::Write);
+        QTest::newRow("another file") << a << QStringLiteral("/w/b.asm") << read << true << true << int(S::OtherFile);
+        QTest::newRow("as read, not typed into") << a << a << read << false << true << int(S::Unchanged);
+        QTest::newRow("as read, typed into") << a << a << read << true << true << int(S::Write);
+        QTest::newRow("as read, rich text") << a << a << read << false << false << int(S::Write);
+        QTest::newRow("changed since") << a << a << QByteArray("B\r\n") << true << true << int(S::ChangedOnDisk);
+        QTest::newRow("changed since, rich text") << a << a << QByteArray("B\r\n") << false << false
+                                                  << int(S::ChangedOnDisk);
+        QTest::newRow("emptied since") << a << a << QByteArray() << true << true << int(S::ChangedOnDisk);
+    }
+    void saveOver()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, fileNow);
+        QFETCH(bool, modified);
+        QFETCH(bool, plain);
+        QFETCH(int, over);
+        const EditorSource loaded{source, source.isEmpty() ? QByteArray() : QByteArray("A\r\n")};
+        const std::optional<QByteArray> now = fileNow == "-" ? std::nullopt : std::optional<QByteArray>(fileNow);
+        const QString text = modified ? QStringLiteral("A\r\nB") : QStringLiteral("A");
+        QCOMPARE(int(emudesk::saveOver(loaded, path, now, modified, text, plain)), over);
+    }
+
     void recordOpen()
     {
         korvan::test::TestInstall inst;

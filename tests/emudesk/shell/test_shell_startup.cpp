@@ -2,6 +2,7 @@
 // chip's keys, the ICE mode, the menu plans and the whole sequence against a
 // recording view on a copy of the demo installation.
 #include "emudesk/shell/embedded.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/state/windowplaces.h"
@@ -31,6 +32,7 @@ public:
     QStringList calls;
     QString caption;
     QString programText;
+    QString programSource;
     bool programTextSet = false;
     ControlChanges changes;
     QList<QPair<int, WindowPlace>> mdiPlaces;
@@ -55,9 +57,10 @@ public:
         caption = c;
         calls << QStringLiteral("caption");
     }
-    void setProgramText(const QString& t) override
+    void setProgramText(const emudesk::EditorSource& source) override
     {
-        programText = t;
+        programText = emudesk::programTextFromBytes(source.bytes);
+        programSource = source.path;
         programTextSet = true;
         calls << QStringLiteral("programText");
     }

@@ -2,6 +2,7 @@
 // headless: a copy of the demo installation, a ManualClock that drives the
 // ticks, a ScriptedPrompter and a view that records what the timer asks.
 #include "emudesk/shell/exitpath.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/systemtimer.h"
 #include "emudesk/state/workerstops.h"
 
@@ -44,7 +45,10 @@ struct RecordingView : SystemTimerView {
     bool programEditorHasFocus() const override { return focus; }
     bool hexEditorHasFocus() const override { return hexfocus; }
     bool hexButtonVisible() const override { return hexbutton; }
-    void setProgramText(const QString& text) override { texts.append(text); }
+    void setProgramText(const emudesk::EditorSource& source) override
+    {
+        texts.append(emudesk::programTextFromBytes(source.bytes));
+    }
     void closeMainWindow() override { ++closes; }
     bool closeQueryRunning() const override { return false; }
 };

@@ -34,6 +34,7 @@ struct SweptTool : QObject {
         connect(tool.get(), &Tpmain::closed, this, [this] { ended = true; });
         tool->show();
         program.name = profile.program;
+        program.installFolder = install.home();
         program.windows = korvan::test::fixedWindows({tool.get(), tool->watch()});
         program.running = [this] { return !ended; };
     }

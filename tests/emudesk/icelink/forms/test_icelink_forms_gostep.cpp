@@ -507,13 +507,18 @@ private slots:
         d.assembled();
         d.reset();
         d.state().clistmissing = 1;
+        // The button as the C mode shows it: it stands for its command (and
+        // its key), which is shown and enabled with it.
         QPushButton* button = d.desk->pprogram->csinglestep();
+        button->setVisible(true);
         button->setEnabled(true);
+        QVERIFY(d.desk->pprogram->csinglestepaction()->isEnabled());
         button->click();
         QCOMPARE(hexFrames(*d.board),
             QStringList({"28 55 55 01 00", "70 00 70 20 00 31"}) + kReadBack + QStringList({kLcdFrame}));
         QCoreApplication::processEvents();
         QVERIFY(button->isEnabled());
+        QVERIFY(d.desk->pprogram->csinglestepaction()->isEnabled());
         QVERIFY(d.enabled("menustepinto"));
         QCOMPARE(d.stopline(), 1);
     }

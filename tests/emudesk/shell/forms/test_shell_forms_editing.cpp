@@ -7,6 +7,7 @@
 #include "../chipfixture.h"
 
 #include "support/manualclock.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -30,6 +32,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -214,9 +217,11 @@ private slots:
         QCOMPARE(d.inst.read(QStringLiteral("work/lf.asm")), lf);
         QVERIFY(d.main()->systemtimer()->isActive());
         // Changed by another program, the reload declined: the editor's text
-        // is what the user keeps, and Save writes it.
+        // is what the user keeps, and Save writes it once the user says so.
         d.inst.write(QStringLiteral("work/lf.asm"), "other\n");
+        d.prompter.answerButton(korvan::Prompter::Yes);
         d.trigger("menusave");
+        QCOMPARE(d.prompter.last()->caption, QStringLiteral("file changed"));
         QCOMPARE(d.inst.read(QStringLiteral("work/lf.asm")), QByteArray("; lf\r\n\tNOP\r\n\tJMP $000\r\n"));
         // Typed into: written with CR LF.
         d.inst.write(QStringLiteral("work/lf.asm"), lf);
@@ -283,6 +288,99 @@ private slots:
         QCOMPARE(d.desk->state.programfilepath, QStringLiteral("D:\\elsewhere\\demo.asm"));
         QCOMPARE(d.diskKey("fileload"), QStringLiteral("D:\\elsewhere\\demo.asm"));
         QCOMPARE(d.desk->state.programfilestamp, QString());
+    }
+
+    // Save writes the program editor only over the file it read, while that
+    // file holds what was read; whichever door starts it: the item, its
+    // tool button, the close's "saved or not".
+    void saveWritesOnlyWhatTheEditorRead_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("left");   // what a.asm holds afterwards
+        QTest::addColumn<QString>("told");      // the caption of the box, none when empty
+        const QByteArray typed("A\r\n\tNOP\r\n");
+        const QByteArray read("A\r\n");
+        const int none = int(korvan::Prompter::NoButton);
+        QTest::newRow("as read, item") << "as read" << "menusave" << none << typed << "";
+        QTest::newRow("as read, tool button") << "as read" << "toolsave" << none << typed << "";
+        QTest::newRow("as read, the close") << "as read" << "close" << none << typed << "";
+        QTest::newRow("changed since, No") << "changed" << "toolsave" << int(korvan::Prompter::No)
+                                           << QByteArray("changed\r\n") << "file changed";
+        QTest::newRow("changed since, Yes") << "changed" << "menusave" << int(korvan::Prompter::Yes) << typed
+                                            << "file changed";
+        QTest::newRow("gone since") << "gone" << "toolsave" << none << typed << "";
+        QTest::newRow("another file at the path") << "other" << "toolsave" << none << read << "file not saved";
+    }
+    void saveWritesOnlyWhatTheEditorRead()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, door);
+        QFETCH(int, answer);
+        QFETCH(QByteArray, left);
+        QFETCH(QString, told);
+        Desk d;
+        const QString path = d.work(QStringLiteral("a.asm"), "A\r\n");
+        d.prompter.answerFile(path);
+        d.trigger("menuopen");
+        d.editor()->moveCursor(QTextCursor::End);
+        d.editor()->insertPlainText(QStringLiteral("\n\tNOP"));
+        if (onDisk == QLatin1String("changed"))
+            d.inst.write(QStringLiteral("work/a.asm"), "changed\r\n");
+        else if (onDisk == QLatin1String("gone"))
+            QFile::remove(path);
+        else if (onDisk == QLatin1String("other"))
+            d.desk->state.programfilepath = d.work(QStringLiteral("b.asm"), "other\r\n");
+        d.prompter.clear();
+        if (door == QLatin1String("close"))
+            d.prompter.answerButton(korvan::Prompter::Yes);   // "saved or not"
+        if (answer != int(korvan::Prompter::NoButton))
+            d.prompter.answerButton(korvan::Prompter::Button(answer));
+        if (door == QLatin1String("toolsave"))
+            d.main()->findChild<QToolButton*>(QStringLiteral("toolsave"))->click();
+        else if (door == QLatin1String("close"))
+            d.main()->close();
+        else
+            d.trigger(qPrintable(door));
+        QCOMPARE(d.inst.read(QStringLiteral("work/a.asm")), left);
+        QStringList captions;
+        for (const auto& r : d.prompter.records)
+            if (r.kind == QLatin1String("box") && !r.caption.contains(QLatin1String("Leaving and file saving confirm")))
+                captions << r.caption;
+        QCOMPARE(captions, told.isEmpty() ? QStringList() : QStringList{told});
+        if (onDisk == QLatin1String("other")) {
+            QCOMPARE(d.inst.read(QStringLiteral("work/b.asm")), QByteArray("other\r\n"));
+            QVERIFY(d.prompter.last()->text.contains(path));
+            QVERIFY(d.editor()->document()->isModified());
+        }
+    }
+
+    // In the C mode the program editor holds no source: Save, its tool
+    // button and Save As are one disabled command each, the Edit commands'
+    // buttons are shut with their menu, "Assembler & Download" with the
+    // Assembler; and a Save that comes all the same writes nothing.
+    void theCModeSavesNothing()
+    {
+        Desk d(73);
+        const QString program = QStringLiteral("SAMPLES/ka08/ka08.asm");
+        const QByteArray bytes = d.inst.read(program);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(korvan::localPath(d.desk->state.programfilepath), d.inst.path(program));
+        for (const char* name : {"menusave", "toolsave", "menusaveas", "toolsaveas", "toolnew", "toolopen",
+                 "toolclear", "toolcut", "toolpaste", "tooldelete", "tbtnassembleranddownload"}) {
+            QObject* door = d.desk->control(d.main(), QLatin1String(name));
+            QVERIFY2(door && !korvan::commands::isEnabled(door), name);
+        }
+        QVERIFY(!d.main()->findChild<QToolButton*>(QStringLiteral("toolsave"))->isEnabled());
+        d.main()->menusaveClick();
+        QCOMPARE(d.inst.read(program), bytes);
+        QCOMPARE(d.prompter.last()->caption, QStringLiteral("file not saved"));
+        // Typed into and closed with "saved or not" answered Yes.
+        d.editor()->insertPlainText(QStringLiteral("typed"));
+        d.prompter.answerButton(korvan::Prompter::Yes);
+        d.main()->close();
+        QCOMPARE(d.inst.read(program), bytes);
     }
 
     void saveFailureLeavesEverything()

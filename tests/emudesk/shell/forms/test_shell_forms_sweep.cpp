@@ -8,6 +8,7 @@
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/romfileui.h"
 
 #include "../chipfixture.h"
 
@@ -75,13 +76,14 @@ struct SweptDesk {
 void SweptDesk::wire()
 {
     program.name = QStringLiteral("emudesk");
+    program.installFolder = inst.home();
     program.windows = [this] { return desk->windows(); };
     program.timerOwners = {desk.get()};
     program.advanceClock = [this](int ms) { clock.advance(ms); };
     program.idle = [this] {
         const EmudeskState& s = desk->state;
         return s.runcontrol->workers().running() == 0 && s.steprefreshpending.load() == 0
-            && !desk->pfunctiontest->reading();
+            && !desk->pfunctiontest->reading() && !desk->romfileui->building();
     };
     // Go, Trace Go and the continuous LCD and memory reads run until
     // stopped; each is stopped with its own Stop.
@@ -123,9 +125,9 @@ void SweptDesk::wire()
     // program text after everything else.
     program.first = {QStringLiteral("assemblermenu"), QStringLiteral("objdownloadshortkey"),
         QStringLiteral("menureset")};
-    program.late = {QStringLiteral("menunew"), QStringLiteral("toolnew"), QStringLiteral("menuclear"),
-        QStringLiteral("toolclear"), QStringLiteral("menucut"), QStringLiteral("toolcut"), QStringLiteral("menudelete"),
-        QStringLiteral("tooldelete")};
+    // (Their tool buttons are doors of these commands.)
+    program.late = {QStringLiteral("menunew"), QStringLiteral("menuclear"), QStringLiteral("menucut"),
+        QStringLiteral("menudelete")};
     program.stopWorkers = [this] { desk->state.runcontrol->abandonruns(); };
 }
 

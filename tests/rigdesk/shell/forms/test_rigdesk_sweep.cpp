@@ -69,6 +69,7 @@ bool SweptRigdesk::start()
     transfers.timer().settleticks = 0;
 
     program.name = QStringLiteral("rigdesk");
+    program.installFolder = install.home();
     program.windows = [this] { return app->windows(); };
     program.timerOwners = {app.get()};
     program.advanceClock = [this](int ms) { clock.advance(ms); };

@@ -43,6 +43,7 @@ struct SweptSheetdesk : QObject {
         connect(app->selection(), &sheets::Tpconfirmselection::closed, this, [this] { ended = true; });
         app->selection()->show();
         program.name = QStringLiteral("sheetdesk");
+        program.installFolder = install.home();
         // Its windows: the selection form first, the holder form and the
         // sheets as they are opened.
         program.windows = [this] { return app->windows(); };

@@ -42,6 +42,7 @@ struct SweptSheet {
             return false;
         app->show();
         program.name = name;
+        program.installFolder = install.home();
         program.windows = korvan::test::fixedWindows({app->sheet(), app->selection(), app->watch()});
         program.advanceClock = [this](int ms) { clock.advance(ms); };
         // The program ends with its last window, the sheet.

@@ -1,0 +1,207 @@
+// One command, one action: a window's menu items, tool buttons, pop-up items,
+// bound buttons and keys share their command's state, whichever door the
+// program writes to; a shut menu shuts its commands at every door; and the
+// sweeps' check on the built windows finds a door with a state of its own.
+#include "shared/forms/commanddoors.h"
+
+#include "support/doorcheck.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace commands = korvan::commands;
+
+namespace {
+
+// A main window with the menu "File" (Save, Open), a tool bar with Save's
+// button and a command of its own, a pop-up with Save, and a push button
+// bound to Open.
+struct Window {
+    QMainWindow w;
+    QMenu* file = nullptr;
+    QAction* save = nullptr;
+    QAction* open = nullptr;
+    QAction* build = nullptr;
+    QToolButton* tool = nullptr;
+    QPushButton* openButton = nullptr;
+    QMenu* popup = nullptr;
+    int saves = 0;
+    int opens = 0;
+
+    Window()
+    {
+        w.setObjectName(QStringLiteral("pmain"));
+        file = commands::addMenu(w.menuBar(), QStringLiteral("menufile"), QStringLiteral("menufileaction"),
+            QStringLiteral("File"));
+        save = commands::addItem(file, QStringLiteral("menusave"), QStringLiteral("Save"));
+        open = commands::addItem(file, QStringLiteral("menuopen"), QStringLiteral("Open"));
+        auto* bar = new QToolBar(&w);
+        w.addToolBar(bar);
+        tool = commands::addToolButton(bar, save, QStringLiteral("toolsave"), QStringLiteral("Save the file"));
+        build = commands::addToolCommand(bar, QStringLiteral("toolbuild"), QStringLiteral("Build & Send"));
+        commands::shutWith(build, save);
+        popup = commands::addPopup(&w, QStringLiteral("popup"));
+        commands::addPopupItem(popup, save);
+        openButton = new QPushButton(QStringLiteral("open it"), &w);
+        openButton->setObjectName(QStringLiteral("openbutton"));
+        commands::bindButton(openButton, open, true);
+        QObject::connect(save, &QAction::triggered, [this] { ++saves; });
+        QObject::connect(open, &QAction::triggered, [this] { ++opens; });
+        w.show();
+    }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class CommandDoorsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Whichever door is used and whichever door is written to, the command
+    // has one state and one handler.
+    void oneStateAtEveryDoor_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::newRow("the command") << "menusave";
+        QTest::newRow("its tool button") << "toolsave";
+        QTest::newRow("by name, through the helper") << "helper";
+    }
+    void oneStateAtEveryDoor()
+    {
+        QFETCH(QString, written);
+        Window win;
+        QCOMPARE(win.tool->defaultAction(), win.save);
+        QCOMPARE(win.w.findChild<QToolButton*>(QStringLiteral("toolsave"))->toolTip(), QStringLiteral("Save the file"));
+        QCOMPARE(win.save->text(), QStringLiteral("Save"));
+        if (written == QLatin1String("menusave"))
+            win.save->setEnabled(false);
+        else if (written == QLatin1String("toolsave"))
+            win.tool->setEnabled(false);
+        else
+            commands::setEnabled(win.w.findChild<QToolButton*>(QStringLiteral("toolsave")), false);
+        settle();
+        QVERIFY(!win.save->isEnabled());
+        QVERIFY(!win.tool->isEnabled());
+        QVERIFY(!commands::isEnabled(win.tool));
+        // A disabled command runs from no door.
+        win.save->trigger();
+        win.tool->click();
+        QCOMPARE(win.saves, 0);
+        // "Build & Send" runs Save: shut with it.
+        QVERIFY(!win.build->isEnabled());
+
+        commands::setEnabled(win.tool, true);
+        settle();
+        QVERIFY(win.save->isEnabled() && win.tool->isEnabled() && win.build->isEnabled());
+        win.tool->click();
+        win.save->trigger();
+        QCOMPARE(win.saves, 2);
+    }
+
+    // A shut menu disables its commands at their other doors too, and gives
+    // each its own state back when it opens again.
+    void aShutMenuShutsEveryDoor()
+    {
+        Window win;
+        win.open->setEnabled(false);
+        commands::setEnabled(win.file, false);
+        QVERIFY(!win.save->isEnabled());
+        QVERIFY(!win.tool->isEnabled());
+        QVERIFY(!win.build->isEnabled());
+        // Enabling the command while its menu is shut does not open it.
+        win.save->setEnabled(true);
+        QVERIFY(!win.save->isEnabled());
+        QVERIFY(!win.tool->isEnabled());
+        win.tool->click();
+        QCOMPARE(win.saves, 0);
+
+        commands::setEnabled(win.file, true);
+        QVERIFY(win.save->isEnabled());
+        QVERIFY(win.tool->isEnabled());
+        QVERIFY(!win.open->isEnabled());
+        QVERIFY(!win.openButton->isEnabled());
+        // A hidden menu is shut as well.
+        commands::setVisible(win.file, false);
+        QVERIFY(!win.save->isEnabled());
+        QVERIFY(!win.tool->isEnabled());
+    }
+
+    // A push button bound to a command: it follows the command, a click runs
+    // it, and what is written to the button is written to the command.
+    void aBoundButtonIsADoor()
+    {
+        Window win;
+        QCOMPARE(commands::commandOf(win.openButton), win.open);
+        win.openButton->click();
+        QCOMPARE(win.opens, 1);
+        win.open->setVisible(false);
+        QVERIFY(win.openButton->isHidden());
+        win.openButton->setVisible(true);
+        settle();
+        QVERIFY(win.open->isVisible());
+        win.openButton->setEnabled(false);
+        settle();
+        QVERIFY(!win.open->isEnabled());
+        win.open->trigger();
+        QCOMPARE(win.opens, 1);
+        // A disabled parent is no write to the command.
+        win.open->setEnabled(true);
+        settle();
+        win.w.setEnabled(false);
+        win.w.setEnabled(true);
+        settle();
+        QVERIFY(win.open->isEnabled());
+        QVERIFY(win.openButton->isEnabled());
+    }
+
+    // The sweeps' check: the window built through the helper has no fault;
+    // a menu item and a tool button built apart, a key of its own and a
+    // menu shut over an open item are each named.
+    void theCheckFindsDoorsOfTheirOwn()
+    {
+        Window win;
+        QCOMPARE(korvan::test::doorBuildFaults({&win.w}), QStringList());
+        QCOMPARE(korvan::test::doorStateFaults({&win.w}), QStringList());
+
+        QMainWindow apart;
+        apart.setObjectName(QStringLiteral("apart"));
+        QMenu* file = apart.menuBar()->addMenu(QStringLiteral("File"));
+        file->setObjectName(QStringLiteral("menufile"));
+        file->addAction(QStringLiteral("Save"))->setObjectName(QStringLiteral("menusave"));
+        auto* bar = new QToolBar(&apart);
+        apart.addToolBar(bar);
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QStringLiteral("toolsave"));
+        button->setText(QStringLiteral("Save"));
+        bar->addWidget(button);
+        auto* key = new QShortcut(QKeySequence(Qt::Key_F2), &apart);
+        key->setObjectName(QStringLiteral("savekey"));
+        apart.show();
+        const QStringList built = korvan::test::doorBuildFaults({&apart});
+        QCOMPARE(built.size(), 3);
+        QVERIFY2(built.filter(QStringLiteral("toolsave is a tool button with a command of its own")).size() == 1,
+            qPrintable(built.join('\n')));
+        QVERIFY(built.filter(QStringLiteral("toolsave shows the caption of the item menusave")).size() == 1);
+        QVERIFY(built.filter(QStringLiteral("savekey is a key of its own")).size() == 1);
+
+        file->menuAction()->setEnabled(false);
+        const QStringList state = korvan::test::doorStateFaults({&apart});
+        QCOMPARE(state, QStringList{QStringLiteral("apart/menusave is enabled in the shut menu menufile: its other "
+                                                   "doors stay open")});
+    }
+};
+
+KORVAN_TEST_MAIN(CommandDoorsTest)
+#include "test_commanddoors.moc"
