@@ -2,8 +2,6 @@
 
 #include "link/frames.h"
 
-#include <QString>
-
 namespace emudesk {
 
 int linetimems(int bytes)
@@ -35,11 +33,6 @@ WaitBound WaitBound::erase(const QByteArray& erasepacket)
 int WaitBound::ticks() const
 {
     return (m_ms + 9) / 10;
-}
-
-QString WaitBound::text() const
-{
-    return QStringLiteral("%1 s").arg(QString::number(m_ms / 1000.0, 'f', 1));
 }
 
 } // namespace emudesk

@@ -35,8 +35,6 @@ public:
     int ms() const { return m_ms; }
     // The same bound in ICE ticks of 10 ms, rounded up.
     int ticks() const;
-    // "2.1 s": the bound as the messages give it.
-    QString text() const;
 
 private:
     explicit WaitBound(int ms) : m_ms(ms) {}

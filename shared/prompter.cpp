@@ -45,6 +45,16 @@ void fileNotFound(Prompter& p, const QString& path)
     p.messageBox(Prompter::Warning, kFileNotFoundCaption, fileNotFoundText(path), Prompter::Ok);
 }
 
+std::optional<QStringList> readLinesOrTell(Prompter& p, const QString& path)
+{
+    QStringList lines;
+    QString error;
+    if (readTextLines(path, lines, &error))
+        return lines;
+    fileNotRead(p, path, error);
+    return std::nullopt;
+}
+
 void fileNotRead(Prompter& p, const QString& path, const QString& error)
 {
     const QString local = localPath(path);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPrinter;
 class QFont;
@@ -83,6 +84,9 @@ inline const QString kFileNotFoundCaption = QStringLiteral("open file not found"
 // read (a tree nested beyond any tree file) gets a warning box "file not
 // read" with the path and the reason.
 void fileNotRead(Prompter& p, const QString& path, const QString& error);
+// The lines of the text file at path; nothing, told as fileNotRead tells it,
+// when it cannot be read.
+std::optional<QStringList> readLinesOrTell(Prompter& p, const QString& path);
 inline const QString kFileNotReadCaption = QStringLiteral("file not read");
 inline const QString kConfirmCaption = QStringLiteral("confirm ");
 // "not be saved!continue or not" with OK and Cancel; true for OK.

@@ -18,18 +18,6 @@ bool fileexists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
-
-// The lines of a file that is there; nothing, told, when it cannot be read
-// (no read right, no regular file).
-std::optional<QStringList> filelines(korvan::Prompter& prompter, const QString& path)
-{
-    QStringList lines;
-    QString error;
-    if (korvan::readTextLines(path, lines, &error))
-        return lines;
-    korvan::prompts::fileNotRead(prompter, path, error);
-    return std::nullopt;
-}
 } // namespace
 
 HexDownload::HexDownload(HexDownloadHost& host, korvan::Prompter& prompter, ObjTransfer* transfer)
@@ -78,7 +66,7 @@ void HexDownload::loadfile(const QString& path)
     const QString txt = base + QStringLiteral(".txt");
     const QString pro = base + QStringLiteral(".pro");
 
-    const std::optional<QStringList> hexlines = filelines(m_prompter, path);
+    const std::optional<QStringList> hexlines = korvan::prompts::readLinesOrTell(m_prompter, path);
     if (!hexlines) {
         f.hexfileloaded = 0;
         return;
@@ -96,7 +84,7 @@ void HexDownload::loadfile(const QString& path)
     const int n = m_host.optionnumber();
     const QString listing = n != 0 ? txt : lst;
     const std::optional<QStringList> listinglines =
-        fileexists(listing) ? filelines(m_prompter, listing) : std::nullopt;
+        fileexists(listing) ? korvan::prompts::readLinesOrTell(m_prompter, listing) : std::nullopt;
     if (listinglines) {
         m_host.loadlisting(listing, *listinglines);
         f.clistmissing = 0;
@@ -105,14 +93,14 @@ void HexDownload::loadfile(const QString& path)
         if (n == 1 && f.hexfilestamp.toLongLong() > korvan::fileStamp(txt).toLongLong())
             m_host.showiceerror(hexdownloadtexts::txtNotUpdated);
     } else {
-        // One that is there but cannot be read was told by filelines().
+        // One that is there but cannot be read was told by readLinesOrTell().
         if (!fileexists(listing))
             warn(hexdownloadtexts::fileNotFoundCaption, listing);
         m_host.loadlisting(QString(), {});
         f.clistmissing = 1;
     }
 
-    const std::optional<QStringList> prolines = fileexists(pro) ? filelines(m_prompter, pro) : std::nullopt;
+    const std::optional<QStringList> prolines = fileexists(pro) ? korvan::prompts::readLinesOrTell(m_prompter, pro) : std::nullopt;
     if (prolines) {
         m_host.loadcprogram(*prolines);
         f.cprogrammissing = 0;

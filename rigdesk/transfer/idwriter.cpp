@@ -245,12 +245,10 @@ void IdWriter::loadbody(const QString& path)
     // Reads path (known to exist): the download window's 4-bit body, the
     // chip's key body4load and the object size check.
     RigdeskState& s = m_ctx.state;
-    QStringList lines;
-    QString error;
-    if (!korvan::readTextLines(korvan::localPath(path), lines, &error)) {
-        korvan::prompts::fileNotRead(s.prompter, path, error);
+    const std::optional<QStringList> read = korvan::prompts::readLinesOrTell(s.prompter, korvan::localPath(path));
+    if (!read)
         return;
-    }
+    const QStringList& lines = *read;
     m_ctx.windows.setDownloadCaption(s.downloadcaption + korvan::shownPath(path));
     m_download.setLines(QStringLiteral("bit4write"), lines);
     m_download.setLines(QStringLiteral("bit4writebox"), lines);

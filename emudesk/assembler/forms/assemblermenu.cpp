@@ -300,16 +300,15 @@ void AssemblerMenu::runFourBit(const asm4::AssemblerKeyRead& keys)
         earlyExit();
         return;
     }
-    QStringList source;
-    if (!korvan::readTextLines(m_asmstate.tempfalseasmpath, source, &error)) {
-        korvan::prompts::fileNotRead(m_ctx.prompter, m_asmstate.tempfalseasmpath, error);
+    const std::optional<QStringList> source = korvan::prompts::readLinesOrTell(m_ctx.prompter, m_asmstate.tempfalseasmpath);
+    if (!source) {
         earlyExit();
         return;
     }
-    controls::setLines(m_ctx.windows.pwatchcadx, QStringLiteral("marlo4bitlistbox"), source);
+    controls::setLines(m_ctx.windows.pwatchcadx, QStringLiteral("marlo4bitlistbox"), *source);
 
     asm4::Asm4Input input;
-    input.marlo4bitlistbox = source;
+    input.marlo4bitlistbox = *source;
     input.chiptype = s.chiptype;
     input.flag83fftext = s.flag83fftext;
     asm4::Asm4Paths paths;

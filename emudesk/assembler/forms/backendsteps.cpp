@@ -64,10 +64,7 @@ bool saveProgramObject(AssemblerContext& ctx, const QString& builtPath, const QS
     const bool written = korvan::copyFileOverwrite(builtPath, objPath, &error);
     if (!written)
         writeFailed(ctx, error);
-    QStringList obj;
-    if (!korvan::readTextLines(written ? objPath : builtPath, obj, &error))
-        korvan::prompts::fileNotRead(ctx.prompter, written ? objPath : builtPath, error);
-    loadObject(ctx, obj);
+    loadObject(ctx, korvan::prompts::readLinesOrTell(ctx.prompter, written ? objPath : builtPath).value_or(QStringList()));
     return written;
 }
 

@@ -56,7 +56,7 @@ Tpobjandrom::Tpobjandrom(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt:
     optionfile->setEnabled(false);
     QAction* codefile = commands::addItem(menufile, QStringLiteral("menucodefile"), QStringLiteral("Code File(*.obj)"));
     codefile->setEnabled(false);
-    QAction* generate = commands::addItem(menuBar(), QStringLiteral("menugenerate8bit"),
+    commands::addItem(menuBar(), QStringLiteral("menugenerate8bit"),
         QStringLiteral("Generate .Rom After Assembler (Reassembler if mask options change)  "));
 
     auto* pages = new QTabWidget(this);

@@ -131,13 +131,8 @@ void CModeUi::warn(const QString& caption, const QString& path, const QString& t
 
 std::optional<QStringList> CModeUi::filelines(const QString& path)
 {
-    QStringList lines;
-    QString error;
-    if (korvan::readTextLines(korvan::localPath(path), lines, &error))
-        return lines;
-    // There, but not readable (no read right, no regular file).
-    korvan::prompts::fileNotRead(m_desk.prompter, korvan::localPath(path), error);
-    return std::nullopt;
+    // There, but not readable (no read right, no regular file): told.
+    return korvan::prompts::readLinesOrTell(m_desk.prompter, korvan::localPath(path));
 }
 
 void CModeUi::report(const QString& text)
