@@ -348,6 +348,7 @@ void Startup::restoreMdiWindows()
         if (place.valid)
             m_view.restoreMdiWindow(w, place);
     }
+    m_view.spreadPiledMdiWindows();
     m_view.fitProgramEditor();
 }
 

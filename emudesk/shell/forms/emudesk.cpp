@@ -440,6 +440,11 @@ void Emudesk::restoreMdiWindow(int mdiWindow, const WindowPlace& place)
         frame->showMaximized();
 }
 
+void Emudesk::spreadPiledMdiWindows()
+{
+    korvan::spreadPiledSubWindows(pmainwin->mdiArea());
+}
+
 void Emudesk::fitProgramEditor()
 {
     pprogram->setEditorHeight(frameOf(pprogram)->height() / 2 + 5);

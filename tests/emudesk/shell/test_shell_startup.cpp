@@ -47,6 +47,7 @@ public:
         calls << QStringLiteral("mdi%1").arg(w);
         mdiPlaces.append({w, p});
     }
+    void spreadPiledMdiWindows() override { calls << QStringLiteral("spread"); }
     void fitProgramEditor() override { calls << QStringLiteral("fitEditor"); }
     void resizeWindow(const QString& w, int width, int height) override
     {
@@ -516,7 +517,7 @@ private slots:
         const QStringList expected = {
             QStringLiteral("showThenHide:passemblerokerror,pversionup,perrorice,pwatch,pwatchcadx"),
             QStringLiteral("showMain"), QStringLiteral("maximiseMain"), QStringLiteral("mdi0"), QStringLiteral("mdi1"),
-            QStringLiteral("mdi2"), QStringLiteral("mdi3"), QStringLiteral("mdi4"), QStringLiteral("fitEditor"),
+            QStringLiteral("mdi2"), QStringLiteral("mdi3"), QStringLiteral("mdi4"), QStringLiteral("spread"), QStringLiteral("fitEditor"),
             QStringLiteral("resize:perrorice:750x200"), QStringLiteral("caption"), QStringLiteral("programText"),
             QStringLiteral("caption"), QStringLiteral("traceRam"), QStringLiteral("refreshRegister")};
         QCOMPARE(view.calls, expected);

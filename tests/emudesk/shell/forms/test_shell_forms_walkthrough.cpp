@@ -448,7 +448,7 @@ private slots:
     // The error window stays away at the start and comes with the first
     // message: the board lost during the OBJ download, in the download's
     // own words (no word of another program's port). It shows the message
-    // from its first column, though its first line is wider than the window.
+    // from its first column, its first line whole.
     void errorWindowComesWithItsMessageFromItsFirstColumn()
     {
         Desk d;
@@ -478,7 +478,7 @@ private slots:
             qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(mapped, 1);
         QScrollBar* sideways = d.desk->perrorice->errorreadedit()->horizontalScrollBar();
-        QVERIFY(sideways->maximum() > 0);
+        QCOMPARE(sideways->maximum(), 0);
         QCOMPARE(sideways->value(), 0);
     }
 };
