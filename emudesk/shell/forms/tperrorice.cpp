@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -144,7 +145,7 @@ void Tperrorice::showTextWhole()
     const int wantedWidth = chrome.width() + longest + 2 * margin + 2;
     const int widest = avail.width() - around.left() - around.right();
     const bool wrap = wantedWidth > widest;
-    const int width = std::max(this->width(), std::min(wantedWidth, widest));
+    const int width = std::max({this->width(), m_wanted.width(), std::min(wantedWidth, widest)});
     edit->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
 
     // The text's height at that width, laid out apart from the window (a
@@ -158,6 +159,7 @@ void Tperrorice::showTextWhole()
     const int lowest = avail.top() + avail.height() - std::max(frame.top(), avail.top()) - around.top()
         - around.bottom();
     const int height = std::max(this->height(), std::min(wantedHeight, lowest));
+    m_wanted = QSize(width, height);
     if (QSize(width, height) != size())
         resize(width, height);
     // Widened past the screen's right edge: back inside.
@@ -201,8 +203,23 @@ void Tperrorice::keepClearOfBars(const std::optional<QRect>& frame)
     // move() places the frame's corner.
     move(frame->topLeft());
     if (frame->height() != was.height())
-        resize(width(), height() - (was.height() - frame->height()));
+        resize(std::max(width(), m_wanted.width()), height() - (was.height() - frame->height()));
     m_placing = false;
+}
+
+void Tperrorice::keepTextWhole()
+{
+    // A window manager that frames the window just shown may report it at
+    // the size it had before the text widened it: the text is fitted again
+    // once the event loop has the report.
+    if (m_refitting || m_empty)
+        return;
+    m_refitting = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refitting = false;
+        if (isVisible() && !m_empty)
+            showTextWhole();
+    });
 }
 
 void Tperrorice::showEvent(QShowEvent* event)
@@ -230,16 +247,21 @@ void Tperrorice::moveEvent(QMoveEvent* event)
 void Tperrorice::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_placing && isVisible() && m_opening.opening())
+    if (!m_placing && isVisible() && m_opening.opening()) {
         keepClearOfBars(m_opening.moved(placeReport()));
+        if (width() < m_wanted.width() || height() < m_wanted.height())
+            keepTextWhole();
+    }
 }
 
 bool Tperrorice::eventFilter(QObject* watched, QEvent* event)
 {
     // On the screen: placed by a window manager by now.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() && isVisible()
-        && m_opening.opening())
+        && m_opening.opening()) {
         keepClearOfBars(m_opening.mapped(placeReport()));
+        keepTextWhole();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

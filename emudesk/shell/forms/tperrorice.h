@@ -61,6 +61,8 @@ private:
     // Widens the window to its longest line and lets it grow down to its
     // last line, as far as the screen allows below where it stands.
     void showTextWhole();
+    // showTextWhole once more, from the event loop.
+    void keepTextWhole();
     // The main window's menu and tool bars (its title bar included), in
     // screen coordinates; invalid when the main window is not shown.
     QRect barsOnScreen() const;
@@ -72,7 +74,11 @@ private:
     QAction* m_close;
     QPushButton* m_closebutton;
     ModuleWindowOpening m_opening;
+    // The size showTextWhole asked for (a window system may report the
+    // window at its earlier size after the ask).
+    QSize m_wanted;
     bool m_placing = false;
+    bool m_refitting = false;
     bool m_empty = true;
 };
 
