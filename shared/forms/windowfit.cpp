@@ -1148,13 +1148,15 @@ void cascade(const QList<QMdiSubWindow*>& windows, const QRect& room)
         sub->raise();
 }
 
+// The fitting every program's start-up installs.
+QPointer<WindowFitter> fitter;
+
 } // namespace
 
 void installWindowFitting()
 {
     if (!qApp)
         return;
-    static QPointer<WindowFitter> fitter;
     if (fitter)
         return;
     fitter = new WindowFitter(qApp);
@@ -1335,13 +1337,14 @@ void spreadPiledSubWindows(QMdiArea* mdi)
 {
     if (!mdi)
         return;
-    // Where the fitting has not placed the windows yet, it does now: what
-    // counts is where they will stand.
-    fitWindow(mdi->window());
     // A maximised window covers the others by its user's choice.
     for (QMdiSubWindow* sub : mdi->subWindowList())
         if (!sub->isHidden() && sub->isMaximized())
             return;
+    // Where the fitting has not placed the windows yet, it does now: what
+    // counts is where they will stand.
+    if (fitter)
+        fitWindow(mdi->window());
     if (!coveredTitleBars(mdi).isEmpty())
         cascadeSubWindows(mdi);
 }
