@@ -73,6 +73,8 @@ public:
     virtual QString label(EndRig& rig) = 0;
     // The messages it showed.
     virtual QStringList messages(EndRig& rig) = 0;
+    // The lines a read has shown of what it read; -1: it shows none.
+    virtual int shownlines(EndRig&) { return -1; }
     // The controls its start took are back.
     virtual bool controlsBack(EndRig& rig) = 0;
 };
@@ -148,6 +150,7 @@ public:
         boundMs = emudesk::WaitBound::reply(bytes({0x40, 0x00, 0x00, 0x10, 0x10, 0x31})).ms();
         fullLabel = QStringLiteral("10000H");
     }
+    int shownlines(EndRig& rig) override { return int(rig.view.lists.value(QStringLiteral("bodyreadeditbox")).size()); }
 };
 
 class UploadVersion : public DownloadWindowKind {
@@ -166,6 +169,10 @@ public:
         reads = true;
         boundMs = emudesk::WaitBound::reply(versionRead()).ms();
         fullLabel = QStringLiteral("10H");
+    }
+    int shownlines(EndRig& rig) override
+    {
+        return int(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")).size());
     }
     // The version window's own stop button.
     void stop(EndRig& rig) override { rig.controller.stopdownoruploadClick(); }
@@ -257,6 +264,7 @@ public:
         fullLabel = QStringLiteral("100H");
         boundMs = emudesk::WaitBound::reply(bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})).ms();
     }
+    int shownlines(EndRig&) override { return int(ram->shown().readedit.size()); }
 };
 
 class RamWrite : public RamKind {
@@ -328,6 +336,7 @@ public:
     void start(EndRig&) override { QCOMPARE(lcd->subbeginClick(), rigdesk::LcdUpload::Start::Started); }
     int bar(EndRig&) override { return lcd->shown().progress; }
     QString label(EndRig&) override { return QString::number(lcd->shown().list.size()); }
+    int shownlines(EndRig&) override { return int(lcd->shown().list.size()); }
 };
 
 class FunctionOnce : public PacedKind {
@@ -350,6 +359,7 @@ public:
     void start(EndRig&) override { QCOMPARE(fn->subbeginClick(), rigdesk::FunctionUpload::Start::Started); }
     int bar(EndRig&) override { return fn->shown().progress; }
     QString label(EndRig&) override { return fn->shown().label; }
+    int shownlines(EndRig&) override { return int(fn->shown().list.size()); }
 };
 
 std::unique_ptr<Kind> makeKind(const QString& name)
@@ -426,6 +436,8 @@ private slots:
             // stands where the start put it.
             if (k->hasBar && how == How::SilentFirst)
                 QCOMPARE(k->label(rig), k->startLabel);
+            if (how == How::SilentFirst && k->shownlines(rig) >= 0)
+                QCOMPARE(k->shownlines(rig), 0);
         }
         QVERIFY(k->idle(rig));
 
