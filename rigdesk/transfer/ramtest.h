@@ -173,7 +173,6 @@ public:
     // A transfer of the window may start now: none runs, and the board's
     // port is free (the window's transfer buttons are shut otherwise).
     bool canstart() const;
-    BoardLink& link() { return m_link; }
     RamShown shown() const;
 
 signals:

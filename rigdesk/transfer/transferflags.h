@@ -45,7 +45,9 @@ struct TransferFlags {
     // `maskheartbeat`: 1 when its first erase was not answered within 100 ticks.
     std::atomic<quint8> masktickson{0};
     std::atomic<quint8> maskheartbeat{0};
-    // `boardtickcounter`: 10 ms ticks, 0 .. 0xFFFE.
+    // `boardtickcounter`: the mask watch's 10 ms ticks (the download
+    // window's timer), 0 .. 0xFFFE. It raises the heartbeat only; no wait
+    // for the board is counted on it.
     std::atomic<int> boardtickcounter{0};
     // `onekeyabort`: set by the stop button; the one-key sequences end on it.
     std::atomic<quint8> onekeyabort{0};
