@@ -38,6 +38,9 @@ struct TransferWords {
     QString command;   // as its menu item or button calls it ("Download 4 bit", "write memory 2")
     bool writes = false;  // it sends to the board: what the board holds after a loss is not whole
     QString unit = QStringLiteral("block");  // what its counts count ("record", "block", "pass")
+    // It clears the board's flash and sends no data (the Erase commands):
+    // what it was to clear may not be blank after a failed end.
+    bool erases = false;
 };
 
 // What a transfer met on its way. The first of the ends below that happens

@@ -286,17 +286,6 @@ void Tpmainlcd::afterStart()
     m_timergo->start();
 }
 
-void Tpmainlcd::setTimergo(bool on)
-{
-    if (!m_upload)
-        return;
-    m_upload->setTimergo(on);
-    if (on)
-        m_timergo->start();
-    else
-        m_timergo->stop();
-}
-
 void Tpmainlcd::subendClick()
 {
     if (m_upload)
