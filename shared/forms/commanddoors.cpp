@@ -291,7 +291,7 @@ QAction* addCommand(QObject* owner, const QString& name, const QString& caption)
 QAction* addButtonCommand(QAbstractButton* button)
 {
     QAction* command = addCommand(button, button->objectName(), button->text());
-    bindButton(button, command, true);
+    bindButton(button, command);
     return command;
 }
 

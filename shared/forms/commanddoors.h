@@ -55,10 +55,11 @@ QAction* addKeyCommand(QObject* owner, const QString& name, const QString& capti
 // A new command whose doors are buttons bound to it (it belongs to owner).
 QAction* addCommand(QObject* owner, const QString& name, const QString& caption);
 // The command of a button that is its only door: a new command named and
-// captioned as the button, the button bound to it and shown exactly when
-// it is. The caller connects the command's triggered to the click's
-// handler (for a check box or radio button, toggled to a handler of every
-// change of its state, the program's own writes included).
+// captioned as the button, the button bound to it (a hidden button stays
+// one the program may click). The caller connects the command's triggered
+// to the click's handler (for a check box or radio button, toggled to a
+// handler of every change of its state, the program's own writes
+// included).
 QAction* addButtonCommand(QAbstractButton* button);
 
 // The tool button of an existing command, named buttonName, showing hint as

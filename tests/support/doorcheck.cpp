@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -152,10 +153,11 @@ const QList<NoCommandKey>& noCommandKeys()
                     && (typing(k) || oneOf(k, {Qt::Key_Space, Qt::Key_Backspace, Qt::Key_F2})
                         || matchesAny(k, {QKeySequence::Copy, QKeySequence::SelectAll}));
             }},
-        {"Space on a button, Return and Enter on a push button",
-            "the button's own press: it runs what its click runs, and its click is a door checked as such",
+        {"Space on a button or a group box, Return and Enter on a push button",
+            "the button's own press (or the group box's check): it runs what its click runs, and its click is a "
+            "door checked as such",
             [](const QWidget* w, const QKeyEvent& k) {
-                return qobject_cast<const QAbstractButton*>(w)
+                return (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w))
                     && (oneOf(k, {Qt::Key_Space, Qt::Key_Select})
                         || (qobject_cast<const QPushButton*>(w) && oneOf(k, {Qt::Key_Return, Qt::Key_Enter})));
             }},
@@ -655,6 +657,9 @@ QStringList keyFaults(QWidget* window, const QList<QWidget*>& widgets, const QLi
             // Named in its own window: a key left by a window inside another
             // (a sub-window) goes on to the outer one.
             QObject* at = trail.last() ? trail.last() : target;
+            // A key a control left, taken by a parent as its own.
+            if (auto* taker = qobject_cast<QWidget*>(at); taker && taker != target && noCommand(taker, event))
+                continue;
             const QWidget* own = windowOf(at, windows);
             const QString who = !own ? controlName(at)
                 : at == own          ? windowName(own)

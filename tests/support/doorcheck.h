@@ -26,10 +26,11 @@ namespace korvan::test {
 // - no menu, menu bar, tool bar or action group runs a handler of its own
 //   for its items;
 // - no key stands beside the commands: no QShortcut, and no key a window
-//   takes itself (each key chord of a list is sent to each control that can
-//   have the keyboard, and one that a control or an event filter takes is
-//   a fault unless the list of keys that are no commands, beside the check,
-//   names it with its reason);
+//   takes itself (each key chord of a list is pressed, as from the keyboard
+//   and past the shortcuts, on each control that can have the keyboard, and
+//   one that a control or an event filter takes is a fault unless the list
+//   of keys that are no commands, beside the check, names it with its
+//   reason);
 // - no button shows the caption of a menu item of its window without being
 //   a door of that item's command.
 QStringList doorBuildFaults(const QList<QWidget*>& windows);

@@ -208,8 +208,8 @@ private slots:
     }
 
     // A check box bound to a command: one checked state, and a click runs
-    // the command with the state the click gave; a box the program disabled
-    // and hid before binding it passes both on to its command.
+    // the command with the state the click gave; a button the program
+    // disabled before binding it disables its command.
     void aCheckBoxIsADoorWithItsState()
     {
         QWidget w;
@@ -237,14 +237,18 @@ private slots:
         off->setEnabled(false);
         off->setVisible(false);
         QAction* shut = commands::addButtonCommand(off);
+        int offs = 0;
+        QObject::connect(shut, &QAction::triggered, [&offs] { ++offs; });
         w.show();
         settle();
-        QVERIFY(!shut->isEnabled() && !shut->isVisible());
+        QVERIFY(!shut->isEnabled());
         QVERIFY(!off->isEnabled() && off->isHidden());
-        off->setVisible(true);
         off->setEnabled(true);
         settle();
-        QVERIFY(shut->isEnabled() && shut->isVisible());
+        QVERIFY(shut->isEnabled());
+        // A hidden button the program clicks runs its command.
+        off->click();
+        QCOMPARE(offs, 1);
     }
 
     // The keys that are no command: Space clicks a list's current line, a
