@@ -44,11 +44,11 @@ namespace {
 
 // --- The keys that are no commands -------------------------------------------
 //
-// Every key chord below is sent to every control of a program window that
-// can have the keyboard. A control (or an event filter on it or on one of
-// its parents) that takes a key runs something a command's door should
-// run, unless this list names the key for that kind of control, with its
-// reason. Keys named here are never sent there.
+// Every key chord of chords() (below the list) is pressed on every control
+// of a program window that can have the keyboard. A control (or an event
+// filter on it or on one of its parents) that takes a key runs something a
+// command's door should run, unless this list names the key for that kind
+// of control, with its reason. Keys named here are never pressed there.
 
 bool typing(const QKeyEvent& k)
 {
