@@ -389,12 +389,6 @@ void TouchpadTool::subviewwatchClick()
     m_view.showWatch();
 }
 
-void TouchpadTool::formKeyPress()
-{
-    if (m_profile.keyPreview)
-        m_view.showWatch();
-}
-
 void TouchpadTool::formKeyChord()
 {
     if (!m_profile.keyPreview)

@@ -11,6 +11,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/forms/commanddoors.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -72,7 +73,8 @@ void RomFileUi::attach()
         m_version = std::make_unique<VersionRead>(*m_desk.state.runcontrol);
         connect(m_desk.pversionup->subuploadiceordownloadversion(), &QAction::triggered, this,
             &RomFileUi::subuploadiceordownloadversionClick);
-        connect(m_desk.pversionup->Button1(), &QPushButton::clicked, this, [this] { m_version->Button1Click(); });
+        connect(korvan::commands::addButtonCommand(m_desk.pversionup->Button1()), &QAction::triggered, this,
+            [this] { m_version->Button1Click(); });
     }
 }
 

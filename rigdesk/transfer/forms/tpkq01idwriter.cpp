@@ -128,18 +128,19 @@ void Tpkq01idwriter::attach(ShellContext& context, TransferController& controlle
     connect(m_download, &QAction::triggered, w, &IdWriter::downloadobjmaskoptionandotpexeClick);
     // ENTER and Clear write the RAM test's images: those of the chip
     // selected now.
-    connect(enterbutton, &QPushButton::clicked, w, [this, w] {
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(enterbutton), &QAction::triggered, w, [this, w] {
         if (prepareimages())
             w->enterbuttonClick();
     });
-    connect(clearbutton, &QPushButton::clicked, w, [this, w] {
+    connect(addButtonCommand(clearbutton), &QAction::triggered, w, [this, w] {
         if (prepareimages())
             w->clearbuttonClick();
     });
-    connect(kq01idwriterstopbutton, &QPushButton::clicked, w, &IdWriter::kq01idwriterstopbuttonClick);
-    connect(enable1checkbox, &QCheckBox::clicked, w, &IdWriter::enable1checkboxClick);
-    connect(enable2checkbox, &QCheckBox::clicked, w, &IdWriter::enable2checkboxClick);
-    connect(lockcheckbox, &QCheckBox::clicked, w, &IdWriter::lockcheckboxClick);
+    connect(addButtonCommand(kq01idwriterstopbutton), &QAction::triggered, w, &IdWriter::kq01idwriterstopbuttonClick);
+    connect(addButtonCommand(enable1checkbox), &QAction::triggered, w, &IdWriter::enable1checkboxClick);
+    connect(addButtonCommand(enable2checkbox), &QAction::triggered, w, &IdWriter::enable2checkboxClick);
+    connect(addButtonCommand(lockcheckbox), &QAction::triggered, w, &IdWriter::lockcheckboxClick);
     connect(firstid1codeedit, &QLineEdit::textEdited, w, [w](const QString& t) { w->setfirstid(1, t); });
     connect(firstid2codeedit, &QLineEdit::textEdited, w, [w](const QString& t) { w->setfirstid(2, t); });
     refresh();

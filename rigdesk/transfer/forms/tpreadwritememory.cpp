@@ -6,6 +6,7 @@
 #include "shared/forms/windowfit.h"
 #include "shared/selectiontree.h"
 
+#include <QAction>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -163,23 +164,24 @@ Tpreadwritememory::Tpreadwritememory(QWidget* parent) : QWidget(parent)
     for (QTextEdit* e : memorywriteedits)
         e->setPlainText(QStringLiteral("\n"));
 
-    connect(b[0], &QPushButton::clicked, this, [this] {
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(b[0]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememorybuttonClick();
     });
-    connect(b[1], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[1]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememory2buttonClick();
     });
-    connect(b[2], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[2]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememory3buttonClick();
     });
-    connect(b[3], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[3]), &QAction::triggered, this, [this] {
         if (m_ram)
             m_ram->readmemorybuttonClick();
     });
-    connect(b[4], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[4]), &QAction::triggered, this, [this] {
         if (m_ram)
             m_ram->memorystopbuttonClick();
     });

@@ -355,6 +355,10 @@ private slots:
         w.show();
         QVERIFY(!w.watch()->isVisible());
         auto* box = w.findChild<QComboBox*>(QStringLiteral("keysuppressionbox"));
+        // The keyboard in the option box, as the user clicks into it.
+        w.activateWindow();
+        box->lineEdit()->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
         QTest::keyClick(box->lineEdit(), Qt::Key_A);
         QVERIFY(w.watch()->isVisible());
         QCOMPARE(w.watch()->windowTitle(), QStringLiteral("watch"));

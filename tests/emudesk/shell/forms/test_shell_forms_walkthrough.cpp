@@ -201,6 +201,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(d.desk->ppasscount));
         QCOMPARE(d.desk->ppasscount->address(0)->text(), QStringLiteral("0004"));
         QCOMPARE(d.desk->ppasscount->passcount(0)->text(), QStringLiteral("1"));
+        // The keyboard in the window, as the user clicks into it.
+        d.desk->ppasscount->activateWindow();
+        d.desk->ppasscount->passcount(0)->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), d.desk->ppasscount);
         QTest::keyClick(d.desk->ppasscount->passcount(0), Qt::Key_Escape);
         QVERIFY(!d.desk->ppasscount->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
