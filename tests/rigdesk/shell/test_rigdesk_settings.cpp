@@ -197,6 +197,10 @@ private slots:
         QTest::newRow("line 2 of 15") << QStringList{"a", "b", "123456789012345"} << true << "12345678901234509";
         QTest::newRow("line 2 of 16") << QStringList{"a", "b", "1234567890123456"} << true << "12345678901234509";
         QTest::newRow("longer") << QStringList{"a", "b", "123456789012345xxyy"} << true << "12345678901234509yy";
+        // An Intel HEX record gets the byte and the checksum of its new bytes.
+        QTest::newRow("record") << QStringList{"a", "b", ":0400200001020304D2"} << true << ":0400200001020309CD";
+        QTest::newRow("record too short") << QStringList{"a", "b", ":02002000AABB79"} << false << QString();
+        QTest::newRow("damaged record") << QStringList{"a", "b", ":0400200001020304"} << false << QString();
     }
     void patchNeedsALineTwoThatReachesTheField()
     {

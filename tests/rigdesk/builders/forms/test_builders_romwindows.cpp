@@ -14,12 +14,14 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "support/scriptedprompter.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 
 #include <QAction>
@@ -47,6 +49,31 @@ int kf02Option1OnDisk(const TestInstall& install)
     korvan::Tree options;
     KORVAN_EXPECT(options.load(install.path(QStringLiteral("opticselect.dat"))));
     return korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0));
+}
+
+// The chosen choice of every option item of the chip at (group, chip) in
+// the option tree on disk (-1: none; -2: more than one).
+QList<int> optionMarkersOnDisk(const TestInstall& install, int group, int chip)
+{
+    korvan::Tree options;
+    KORVAN_EXPECT(options.load(install.path(QStringLiteral("opticselect.dat"))));
+    const korvan::TreeNode* node = korvan::chipAt(options, group, chip);
+    QList<int> out;
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        int chosen = -1;
+        for (int k = 0; k < node->child(i)->childCount(); ++k)
+            if (node->child(i)->child(k)->childCount() > 0)
+                chosen = chosen == -1 ? k : -2;
+        out << chosen;
+    }
+    return out;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QByteArray bytes;
+    KORVAN_EXPECT(korvan::readFileBytes(path, bytes));
+    return bytes;
 }
 
 struct Programmer {
@@ -130,14 +157,14 @@ private slots:
             QString imageFirst; // 8-bit: the check image's first line
         };
         const QStringList kf02 = fileLines(korvan::test::demoFolder() + QStringLiteral("/SAMPLES/kf02/kf02.obj"));
-        const QString f000 = QStringLiteral(":18F00000A1A2A3A4") + QString(40, QLatin1Char('0')) + QStringLiteral("00");
+        const QString f000 = korvan::HexRecord(0xF000, QByteArray::fromHex("A1A2A3A4") + QByteArray(20, '\0')).text();
         const Case cases[] = {
             {"kf02", 8, kf02, QString(), QString()},
             {"kf02", 8, kf02.mid(0, 25), bodytexts::kLineCountOne, QString()},
-            {"ki02", 1, {":04F00000A1A2A3A4A1", ":00000001FF"}, QString(), f000},
+            {"ki02", 1, {":04F00000A1A2A3A482", ":00000001FF"}, QString(), f000},
             // A record below the ROM start is reported and left out; the
             // others are still laid over.
-            {"ki02", 1, {":02E000001122EB", ":04F00000A1A2A3A4A1", ":00000001FF"}, bodytexts::kRomRejected, f000},
+            {"ki02", 1, {":02E000001122EB", ":04F00000A1A2A3A482", ":00000001FF"}, bodytexts::kRomRejected, f000},
         };
         for (const Case& c : cases) {
             Programmer p(c.chip, c.type);
@@ -179,10 +206,24 @@ private slots:
     // information, every code line of the object (4-bit) or its bytes in the
     // dump rows (8-bit), the checksums and the closing lines. Most demo
     // objects used to be 24-row fixtures that the size check refused.
+    //
+    // Then "ROM To OPT And  OBJ" takes that ROM text back ("Generate And
+    // Put To System"), without a box: the option list is the option text
+    // that went in (the line the ROM text leaves out, its last, back from
+    // the chip's option CAD file) and leaves the option tree as the chip's
+    // own options set it; a word-line object comes back byte for byte; an
+    // 8-bit object comes back as the chip's OTP image from its ROM start to
+    // FFFF, which an outside reader (objcopy) reads as the ROM text's code
+    // rows, the object's bytes at their addresses and 00 where it has none.
+    // The mask-option file the put to the system builds again (the option
+    // bytes rewritten in its records) is read by objcopy as the suite reads
+    // it.
     void everyDemoChipsOwnFilesMakeItsRom_data()
     {
         QTest::addColumn<QString>("chip");
         QTest::addColumn<int>("type");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("place");
         korvan::Tree selection;
         QVERIFY(selection.load(korvan::test::demoFolder() + QStringLiteral("/icselect.dat")));
         int row = 0;
@@ -193,7 +234,7 @@ private slots:
                     continue;
                 const QString type = korvan::keyValue(chip, QStringLiteral("confirmid"));
                 QTest::newRow(qPrintable(QStringLiteral("%1/%2 %3 (type %4)").arg(g).arg(c).arg(chip->text(), type)))
-                    << chip->text() << type.toInt();
+                    << chip->text() << type.toInt() << g << c;
             }
         QVERIFY(row > 90);
     }
@@ -201,6 +242,8 @@ private slots:
     {
         QFETCH(QString, chip);
         QFETCH(int, type);
+        QFETCH(int, group);
+        QFETCH(int, place);
         Programmer p(chip, type);
         QVERIFY(p.selected);
         const korvan::TreeNode* node = p.app.state.selectedchipnode;
@@ -307,6 +350,42 @@ private slots:
         const int mask = korvan::hextoword(rom.at(n).mid(11, 4));
         QCOMPARE(rom.at(n + 1), QStringLiteral("KORVAN_TOTAL ") + korvan::inttohex4((sum + mask) & 0xFFFF));
         QCOMPARE(key("romname"), made);
+
+        // Back: the ROM text to option and object files, put to the system.
+        const QList<int> markers = optionMarkersOnDisk(p.install, group, place);
+        const QString maskFile = korvan::localPath(key("emulatorpath") + QLatin1Char('\\') + key("mask"));
+        p.prompter.records.clear();
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
+        Tpromtooptandobj* back = p.app.promtooptandobj.get();
+        p.prompter.answerFile(made);
+        action(back, "menuromfile")->trigger();
+        const QString backObject = p.install.path(QStringLiteral("back.obj"));
+        p.prompter.answerFile(backObject);
+        action(back, "menugenerateandputtosystem")->trigger();
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QCOMPARE(linesOf(back->cadopteditbox), options);
+        QCOMPARE(optionMarkersOnDisk(p.install, group, place), markers);
+        QCOMPARE(linesOf(back->cadobjeditbox), fileLines(backObject));
+        if (!table) {
+            QCOMPARE(bytesOf(backObject), bytesOf(body));
+        } else {
+            // The ROM text's code rows are the truth the image is read against.
+            QByteArray rows;
+            for (const QString& row : rom.mid(at, code.size()))
+                for (int k = 0; k < 16; ++k)
+                    rows.append(char(korvan::hextobyte(row.mid(6 + 3 * k, 2))));
+            QByteArray image;
+            QString error;
+            QVERIFY2(korvan::test::objcopyBinary(backObject, image, error), qPrintable(error));
+            QCOMPARE(image, rows);
+            const QString disagreement = korvan::test::outsideReaderDisagrees(backObject);
+            QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+            QCOMPARE(bytesOf(korvan::localPath(kTempTransformPath)), bytesOf(backObject));
+        }
+        // The mask-option file, built again from the options put back (the
+        // demo's option bytes become those of the chip's options).
+        const QString maskDisagreement = korvan::test::outsideReaderDisagrees(maskFile);
+        QVERIFY2(maskDisagreement.isEmpty(), qPrintable(maskDisagreement));
     }
 
     void romToOptAndObjPutsTheReleaseToTheSystem()
