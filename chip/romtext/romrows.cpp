@@ -102,20 +102,23 @@ QString WordRowWalk::next(int address)
     QString why;
     if (m_last < 0) {
         if (address != 0)
-            why = QStringLiteral("the first code row is not that of address 0000");
+            why = QStringLiteral("holds address %1 where the first code row, that of address 0000, belongs")
+                      .arg(korvan::inttohex4(address));
     } else if (address == m_last + 8) {
         if (m_last < 0x1000 && address >= 0x1000 && m_firstBankRows == 0)
             m_firstBankRows = m_rows;
     } else if (m_last < 0x1000 && address >= 0x1000 && address % 8 == 0 && m_firstBankRows == 0) {
         m_firstBankRows = m_rows;  // the second bank starts
     } else {
-        why = QStringLiteral("its address does not follow %1 (a row is missing, extra or out of order)")
-                  .arg(korvan::inttohex4(m_last));
+        why = QStringLiteral("holds address %1, which does not follow %2 (a row is missing, extra or out of order)")
+                  .arg(korvan::inttohex4(address), korvan::inttohex4(m_last));
     }
     if (!why.isEmpty())
         return why;
     if (m_firstBankRows == 0 && m_romRows > 0 && m_rows >= m_romRows)
-        return QStringLiteral("the ROM holds %1 rows (%2 words) below address 1000").arg(m_romRows).arg(8 * m_romRows);
+        return QStringLiteral("is a code row more than the ROM's %1 rows (%2 words) below address 1000")
+            .arg(m_romRows)
+            .arg(8 * m_romRows);
     m_last = address;
     ++m_rows;
     return QString();

@@ -21,6 +21,7 @@
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
 #include "tools/boardsim/boardmodel.h"
@@ -385,6 +386,9 @@ private slots:
         QCOMPARE(file.size(), 684);
         QCOMPARE(r.otp(), file);
         QCOMPARE(file, buildotptransferimage(8, 0xC000, object).lines);
+        // An outside reader takes the file as the suite's reader does.
+        const QString outside = korvan::test::outsideReaderDisagrees(r.inst.path(QStringLiteral("otptemp.dat")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
 
         // Frames: the version read (the board's version 00FF matches the
         // key), the body erase, 682 records of 29 bytes and the 21-byte filler.

@@ -11,6 +11,7 @@
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
 
@@ -750,6 +751,8 @@ private slots:
         for (const QString& line : after)
             QVERIFY2(korvan::HexRecord::read(line, korvan::HexSum::Checked), qPrintable(line));
         QCOMPARE(after.value(2), before.value(2));
+        const QString outside = korvan::test::outsideReaderDisagrees(rig.maskFile());
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void chip25KeepsTheUntouchedBitsOfItsFirstByte_data()

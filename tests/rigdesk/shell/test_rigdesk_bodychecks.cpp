@@ -14,6 +14,7 @@
 #include "shared/hextext.h"
 #include "shared/otpimage.h"
 #include "support/recordinglauncher.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 
 #include <QHash>
@@ -240,6 +241,8 @@ private slots:
         QCOMPARE(rig.host.otpImage.at(681).mid(9 + 16, 8), QStringLiteral("20212223"));
         QCOMPARE(rig.host.body8Image, rig.host.otpImage);
         QCOMPARE(rigtest::readLines(rig.install, QStringLiteral("downloadtemp.dat")), rig.host.otpImage);
+        const QString outside = korvan::test::outsideReaderDisagrees(rig.install.path(QStringLiteral("downloadtemp.dat")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void rejectedRecordDisablesTheDownload()
@@ -283,6 +286,8 @@ private slots:
         rig.checks.buildotpbodyimage();
         QCOMPARE(rig.host.otpImage.first(), QStringLiteral(":1003F000404142434445464748494A4B4C4D4E4F85"));
         QCOMPARE(rig.host.otpImage.at(1).mid(3, 4), QStringLiteral("0000"));
+        const QString outside = korvan::test::outsideReaderDisagrees(rig.install.path(QStringLiteral("downloadtemp.dat")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void subBodyUsesTheMotherRom()

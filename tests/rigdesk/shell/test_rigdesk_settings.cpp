@@ -12,6 +12,7 @@
 
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -159,6 +160,30 @@ private slots:
         QCOMPARE(fileBytes(otpInfoPath(install)), korvan::joinLinesCrlf(expected));
         QCOMPARE(p.windows.otpInformation.size(), 1);
         QCOMPARE(p.windows.otpInformation.first(), expected);
+        QVERIFY2(p.prompter.records.isEmpty(), qPrintable(p.prompter.texts().join('|')));
+    }
+
+    // The OTP information file is Intel HEX: the burn choice goes into its
+    // record, which carries the checksum of its new bytes, and an outside
+    // reader takes the file as the suite's reader does.
+    void burnChoiceGoesIntoTheInformationRecord()
+    {
+        TestInstall install;
+        QStringList info;
+        QVERIFY(korvan::readTextLines(install.path(QStringLiteral("KFX/KF02/kf02otpinfo.txt")), info));
+        QVERIFY(korvan::writeTextLines(otpInfoPath(install), info));
+        Programmer p(install);
+        p.state.otpburnvalue = 5;
+        OtpConfigure otp(p.state, p.windows);
+        otp.otpmaskoptiontoggleClick();
+        QCOMPARE(p.state.otpburnvalue, 7);
+        QStringList after;
+        QVERIFY(korvan::readTextLines(otpInfoPath(install), after));
+        QCOMPARE(after.size(), info.size());
+        QCOMPARE(after.at(2).mid(15, 2), QStringLiteral("07"));
+        QCOMPARE(after.at(2).left(15), info.at(2).left(15));
+        const QString outside = korvan::test::outsideReaderDisagrees(otpInfoPath(install));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
         QVERIFY2(p.prompter.records.isEmpty(), qPrintable(p.prompter.texts().join('|')));
     }
 
