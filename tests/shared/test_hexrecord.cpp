@@ -6,8 +6,10 @@
 #include "shared/otpimage.h"
 #include "shared/textfile.h"
 #include "support/outsidehex.h"
+#include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 using namespace korvan;
@@ -143,6 +145,30 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("checksum")), qPrintable(error));
         QVERIFY(!test::suiteBinary(lines, bytes, error));
         QVERIFY2(error.startsWith(QStringLiteral("line 4")), qPrintable(error));
+    }
+
+    // The demo installation's Intel HEX files (mask-option, OTP information,
+    // objects, firmware, the C project's HEX) are whole: objcopy reads each
+    // as the suite's reader does.
+    void demoFilesAreWhole()
+    {
+        int files = 0;
+        QDirIterator it(test::demoFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QStringList lines;
+            if (!readTextLines(path, lines) || lines.isEmpty())
+                continue;
+            bool records = true;
+            for (const QString& line : lines)
+                records = records && line.startsWith(QLatin1Char(':'));
+            if (!records)
+                continue;
+            ++files;
+            const QString disagreement = test::outsideReaderDisagrees(path);
+            QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+        }
+        QVERIFY(files > 100);
     }
 };
 

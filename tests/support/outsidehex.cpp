@@ -32,7 +32,8 @@ bool objcopyBinary(const QString& hexPath, QByteArray& bytes, QString& error)
 
 bool suiteBinary(const QStringList& lines, QByteArray& bytes, QString& error)
 {
-    std::map<int, quint8> image;
+    std::map<qint64, quint8> image;
+    qint64 base = 0;  // from extended address records (a firmware file's)
     for (int i = 0; i < lines.size(); ++i) {
         QString why;
         const std::optional<korvan::HexRecord> r = korvan::HexRecord::read(lines.at(i), korvan::HexSum::Checked, &why);
@@ -42,18 +43,25 @@ bool suiteBinary(const QStringList& lines, QByteArray& bytes, QString& error)
         }
         if (r->type() == korvan::HexRecord::EndType)
             break;
+        if (r->type() == 0x02 || r->type() == 0x04) {
+            const qint64 value = r->count() == 2 ? (r->byte(0) << 8) | r->byte(1) : 0;
+            base = r->type() == 0x04 ? value << 16 : value << 4;
+            continue;
+        }
+        if (r->type() == 0x03 || r->type() == 0x05)
+            continue;  // a start address: no data
         if (r->type() != korvan::HexRecord::DataType) {
-            error = QStringLiteral("line %1: record type %2 is not one the suite writes").arg(i + 1).arg(r->type());
+            error = QStringLiteral("line %1: record type %2 is no Intel HEX record type").arg(i + 1).arg(r->type());
             return false;
         }
         for (int k = 0; k < r->count(); ++k)
-            image[r->address() + k] = r->byte(k);
+            image[base + r->address() + k] = r->byte(k);
     }
     bytes.clear();
     if (image.empty())
         return true;
-    const int first = image.begin()->first;
-    bytes = QByteArray(image.rbegin()->first - first + 1, '\0');
+    const qint64 first = image.begin()->first;
+    bytes = QByteArray(qsizetype(image.rbegin()->first - first + 1), '\0');
     for (const auto& [address, value] : image)
         bytes[address - first] = char(value);
     return true;

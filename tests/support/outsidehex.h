@@ -16,7 +16,8 @@ namespace korvan::test {
 bool objcopyBinary(const QString& hexPath, QByteArray& bytes, QString& error);
 
 // The same bytes by the suite's reader: every record read with its checksum
-// checked, data records laid out from the lowest address, 00 in the gaps.
+// checked, data records laid out from the lowest address (extended address
+// records taken), 00 in the gaps.
 bool suiteBinary(const QStringList& lines, QByteArray& bytes, QString& error);
 
 // Empty when objcopy reads the file and gives the bytes the suite's reader
