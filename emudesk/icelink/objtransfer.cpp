@@ -6,6 +6,7 @@
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/readbackdump.h"
 
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"
 
@@ -561,14 +562,15 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
         m_ice.showiceerror(objtexts::versionKeyBad(m_job.iceswversion));
         return true;
     }
-    if (h.size() < 22 || !parsehexrecordline(h)) {
+    // The board's own bytes 2 to 5, the chip's software version in 0 and 1;
+    // the record is written again with the checksum of its new bytes.
+    QString bytes = m_job.iceswversion;
+    for (int b = 2; b <= 5; ++b)
+        bytes += row.mid(3 + 3 * b, 2);
+    if (h.size() < 22 || !parsehexrecordline(h) || !korvan::patchHexRecord(h, 9, bytes)) {
         m_ice.showiceerror(objtexts::versionTemplateBad(h));
         return true;
     }
-    // The board's own bytes 2 to 5, the chip's software version in 0 and 1.
-    for (int b = 2; b <= 5; ++b)
-        h.replace(9 + 2 * b, 2, row.mid(3 + 3 * b, 2));
-    h.replace(9, 4, m_job.iceswversion);
     const std::optional<QByteArray> frame = hexlinerecordpacket(0x86, h);
 
     post(UiChange::setValue(v, versionctl::iceversionprogress, 5));

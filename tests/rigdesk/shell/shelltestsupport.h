@@ -128,7 +128,7 @@ struct TouchPadFiles {
     static QString maskFile() { return QStringLiteral("TOUCH PAD/KP01/kp01mask.hex"); }
     static QString optionCadFile() { return QStringLiteral("TOUCH PAD/KP01/kp01optioncad.txt"); }
     // The mask option file's second line before the patch: 16 data bytes.
-    static QString maskLine1() { return QStringLiteral(":1000000008FF0F0000000000000000AB00000000EE"); }
+    static QString maskLine1() { return QStringLiteral(":1000000008FF0F0000000000000000AB000000002F"); }
 
     static void writeDefaultConfiguration(const korvan::test::TestInstall& install, const QString& file,
         const QString& cfgPath, const QString& functionNumber)
@@ -153,7 +153,7 @@ struct TouchPadFiles {
     static void writeChipFiles(const korvan::test::TestInstall& install)
     {
         writeLines(install, maskFile(),
-            {QStringLiteral(":0200000002400C"), maskLine1(), QStringLiteral(":00000001FF")});
+            {QStringLiteral(":020000000240BC"), maskLine1(), QStringLiteral(":00000001FF")});
         writeLines(install, optionCadFile(), {QStringLiteral("OPTION4 1 LVR(2.0V~3.5V) enable"), QStringLiteral("OPTION END")});
     }
 
