@@ -276,16 +276,18 @@ void HandshakeTest::readLimitExpires()
     // Another read ending meanwhile switches the ticks' timer off (and on)
     // over and over: the wait's bound is its own, on its own clock, and
     // passes all the same.
+    // (It gives up after a few real seconds, so that a wait that leans on
+    // the timer shows as a late end, not a hang.)
     std::atomic<bool> done{false};
+    QElapsedTimer real;
+    real.start();
     std::thread other([&] {
-        while (!done.load()) {
+        while (!done.load() && real.elapsed() < 3000) {
             rig.ticks.setTimerOn(false);
             std::this_thread::yield();
             rig.ticks.setTimerOn(true);
         }
     });
-    QElapsedTimer real;
-    real.start();
     const qint64 start = rig.clock.nowMs();
     const ReadExchange r = normalread(rig.link, rig.ticks, debugblockpacket(), receivecap::debugArea);
     done = true;
