@@ -75,6 +75,9 @@ public:
     // lcdcontinuousstop is set (waitlcdidle).
     // True when the reading was started.
     virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
+    // A read-back that ended before its LCD read: the window's list, its bar
+    // and the graph's bytes of the chip show nothing of an earlier read.
+    virtual void forgetlcd(const ChipFacts& chip) = 0;
 };
 
 // The trace-memory read (`traceupthread`), as the Read Debug and Trace

@@ -159,6 +159,7 @@ void AfterStopReadBack::lcdread()
 {
     if (m_chip.lcdexevalue != 1 || !m_ctx.lcd || !goon())
         return;
+    m_lcdStarted = true;
     meet(m_ctx.lcd->readlcd(m_chip, m_shutdown));
 }
 
@@ -182,11 +183,15 @@ void AfterStopReadBack::refresh()
         out += {UiChange::setLines(icewin::preadmemory, readmemoryctl::memoryreadeditbox, {}),
             UiChange::setText(icewin::preadmemory, readmemoryctl::readmemoryuplabel, kStartLabel),
             UiChange::setValue(icewin::preadmemory, readmemoryctl::readmemoryprogress, 0)};
+    if (!m_lcdStarted && m_chip.lcdexevalue == 1 && m_ctx.lcd)
+        m_ctx.lcd->forgetlcd(m_chip);
     if (memoryonly) {
         out.append(UiChange::run(UiCall::RefreshMemoryWindow));
     } else {
         out.append(UiChange::run(UiCall::RefreshDebugWindows));
-        if (isTraceGo())
+        // The trace table is built from the trace and the debug block: only
+        // a whole read-back has both.
+        if (isTraceGo() && whole())
             out.append(UiChange::run(UiCall::FillTraceTable));
     }
     m_ctx.view.post(out);

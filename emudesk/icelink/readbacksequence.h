@@ -120,6 +120,7 @@ private:
     bool m_debugFailed = false;
     bool m_debugStarted = false;
     bool m_memoryStarted = false;
+    bool m_lcdStarted = false;
     bool m_ended = false;
 };
 

@@ -329,6 +329,17 @@ bool LcdReader::startlcdcontinuous(const ChipFacts& chip)
     return startcontinuous(chip) == LcdStart::Started;
 }
 
+void LcdReader::forgetlcd(const ChipFacts& chip)
+{
+    const LcdReadEntry* e = lcdreadentry(chip.chiptype);
+    if (!e)
+        return;
+    for (int i = 0; i < e->used; ++i)
+        m_image.set(e->address + i, 0);
+    setlist({});
+    m_rc.view().post(progress(0));
+}
+
 LcdStart LcdReader::subbeginClick(const ChipFacts& chip, const std::function<void()>& graph)
 {
     return startworker(Kind::WindowOnce, chip, graph);

@@ -65,6 +65,7 @@ public:
     bool lcdreading() const override;
     ReadStartResult readlcd(const ChipFacts& chip, const StopFlag& stop) override;
     bool startlcdcontinuous(const ChipFacts& chip) override;
+    void forgetlcd(const ChipFacts& chip) override;
 
     // --- the starters --------------------------------------------------------------
     // `readlcdonce`: the whole read in the calling thread; stop ends it early.

@@ -282,11 +282,16 @@ private slots:
         QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"), pctext);
         QCOMPARE(d.label(d.desk->pregister, "programcounterinregistervalue"), pctext);
         QCOMPARE(d.state().stoplineindex, debugread ? int(pc) : -1);
-        // The LCD window lists nothing as read that did not come.
+        // The LCD window lists nothing as read that did not come, and nothing
+        // of the Reset's read when this read-back never got to its own.
+        const QStringList lcd = items(d.desk->pmainlcd->lcdreadeditbox());
         if (reads == 4) {
-            for (const QString& line : items(d.desk->pmainlcd->lcdreadeditbox()))
+            QCOMPARE(lcd.size(), 2);
+            for (const QString& line : lcd)
                 QVERIFY2(line.mid(line.indexOf(QLatin1Char(' ')) + 1) == QStringLiteral("-- ").repeated(16),
                     qPrintable(line));
+        } else {
+            QCOMPARE(lcd, QStringList());
         }
 
         // The command has ended: the port closed, the line free, the keys
