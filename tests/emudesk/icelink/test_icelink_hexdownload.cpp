@@ -348,10 +348,15 @@ private slots:
         QCOMPARE(r.host.optionlines, r.read("main.opt"));
         QVERIFY(r.boards.board().frames().isEmpty());
         // Nothing is locked: the command only set the window's bar and
-        // label back before it was refused.
-        QCOMPARE(r.view.changes(),
+        // label back before it was refused, and gave the line back.
+        UiChanges shown;
+        for (const UiChange& c : r.view.changes())
+            if (!(c.kind == UiChange::Call && c.call == UiCall::LineHeld))
+                shown.append(c);
+        QCOMPARE(shown,
             (UiChanges{UiChange::setValue(objwin::pchex, objctl::objdownloadprogress, 0),
                 UiChange::setText(objwin::pchex, objctl::objdownloadlabel, QStringLiteral("0H"))}));
+        QVERIFY(!r.rc.line().held());
     }
 
     void downloadSendsTheWords()
