@@ -76,15 +76,15 @@ bool RigdeskShell::refuseSecondStart(Prompter& prompter, korvan::FolderLock& cla
 
 bool RigdeskShell::loadStatus()
 {
-    return loadTreeFile(m_state, m_state.statustree.tree(), paths::kStatus);
+    return loadStatusTree(m_state);
 }
 
 bool RigdeskShell::saveStatus(const QString& windowsPath)
 {
-    // The status file comes with the installation; a tree that was never
-    // read is not written in its place.
-    if (m_state.statustree.tree().isEmpty())
-        return false;
+    // The status file comes with the installation: only the tree read from
+    // it and judged good is written back, and copied to the end copy.
+    if (windowsPath == paths::kStatusEnd)
+        return m_state.toldtreesaves.saveCopy(m_state.statustree.tree(), windowsPath, m_state.prompter);
     return saveTreeFile(m_state, m_state.statustree.tree(), windowsPath);
 }
 
@@ -142,6 +142,16 @@ void RigdeskShell::formShow()
     s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
     m_ctx.windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     m_ctx.windows.clearRomBuildLists(false);
+
+    // What a save of an earlier run that was killed left behind, in the
+    // folders the programmer writes to: the installation folder and the
+    // selected chip's folders.
+    QStringList folders = {korvan::korvanHome()};
+    if (const TreeNode* chip = s.selectedchipnode)
+        for (const char* key : {"filepath", "fileload", "emulatorpath", "confirmletterbody", "confirmletteroption"})
+            if (const QString value = korvan::keyValue(chip, QLatin1String(key)); !value.trimmed().isEmpty())
+                folders.append(korvan::localPath(korvan::folderPart(value)));
+    korvan::removeSaveLeftovers(folders);
 
     m_firstShowDone = true;
     m_ctx.windows.selectWindowChanged();

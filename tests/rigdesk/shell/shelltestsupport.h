@@ -88,10 +88,12 @@ inline QString keyInFile(const korvan::test::TestInstall& install, const QString
 
 inline void writeStatus(const korvan::test::TestInstall& install, const QStringList& values)
 {
-    korvan::StatusFile status;
+    // A status tree written whole, as rigdesk finds it on the disk.
+    korvan::Tree tree;
+    korvan::TreeNode* root = tree.addTop(QStringLiteral("systemstatus"));
     for (int i = 0; i < values.size(); ++i)
-        status.setValue(i, values.at(i));
-    QVERIFY(status.save(install.path(QStringLiteral("systemstatus.dat"))));
+        root->addChild(QStringLiteral("key%1").arg(i))->addChild(values.at(i));
+    QVERIFY(tree.save(install.path(QStringLiteral("systemstatus.dat"))));
 }
 
 inline QStringList statusValues(const korvan::test::TestInstall& install, const QString& file)

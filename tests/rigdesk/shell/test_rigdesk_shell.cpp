@@ -99,6 +99,39 @@ private slots:
         QVERIFY(!QFile::exists(install.path("systemstatus.dat")));
     }
 
+    // A status file that is empty, a stub or bytes that are no status tree
+    // is told once and kept as it is, by the start, the ICE command and the
+    // close alike: no key is made up, the end copy is not written from it,
+    // and what the programmer read before stands for no file.
+    void aStatusFileThatIsNoStatusTreeIsKeptAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << "it holds no tree: it is not a status file";
+        QTest::newRow("stub") << QByteArray("systemstatus\r\n\tkey0\r\n\t\t0\r\n")
+                              << "it holds 1 keys, a status tree 7: it is not a status file";
+        QTest::newRow("no port") << QByteArray("s\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\t\r\n")
+                                 << "key \"3\" is not a number: \"\"";
+    }
+    void aStatusFileThatIsNoStatusTreeIsKeptAsItIs()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        TestInstall install;
+        install.write(QStringLiteral("systemstatus.dat"), bytes);
+        const QByteArray endCopy = install.read("systemstatusend.dat");
+        Shell s;
+        s.start();
+        QCOMPARE(s.prompter.texts(),
+            QStringList{install.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n ") + reason
+                + QStringLiteral(".\n please confirm.\n")});
+        s.shell.mainiceClick();
+        QVERIFY(s.launcher.starts.isEmpty());
+        s.shell.formClose(420, 33, 44);
+        QCOMPARE(install.read("systemstatus.dat"), bytes);
+        QCOMPARE(install.read("systemstatusend.dat"), endCopy);
+    }
+
     void closeWritesGeometryToTheStatusFileOnly()
     {
         TestInstall install;
