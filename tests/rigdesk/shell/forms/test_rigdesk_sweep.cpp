@@ -176,6 +176,8 @@ private slots:
 private:
     static void run(korvan::test::SweepPass pass)
     {
+        if (!QTest::currentDataTag())
+            QSKIP("none of the rows is this run's");
         QFETCH(int, chip);
         QFETCH(int, mode);
         QFETCH(bool, outside);

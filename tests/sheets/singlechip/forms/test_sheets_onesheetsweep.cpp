@@ -150,6 +150,8 @@ private slots:
 private:
     static void run(korvan::test::SweepPass pass)
     {
+        if (!QTest::currentDataTag())
+            QSKIP("none of the rows is this run's");
         QFETCH(QString, name);
         QFETCH(int, build);
         QFETCH(int, chip);
