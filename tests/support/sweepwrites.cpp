@@ -685,8 +685,27 @@ SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(install
         m_faults << QStringLiteral("KORVAN_BUS_DIR names no folder: the bus folder cannot be looked at");
     else
         m_folders.push_back(std::make_unique<FolderFiles>(bus, QString(), false));
-    watchProjects();
+    readSelection();
+}
+
+bool SweptPlaces::readSelection()
+{
+    // The selection tree is read again only when it changed: most presses
+    // leave it alone, and reading it (a few hundred kilobytes) and mapping
+    // its paths after every press would cost more than the look at the
+    // files.
+    const QString path = m_install + QStringLiteral("/icselect.dat");
+    struct stat st {};
+    QByteArray stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        stamp = QByteArray::number(qint64(st.st_ino)) + ':' + QByteArray::number(qint64(st.st_size)) + ':'
+            + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    if (!stamp.isEmpty() && stamp == m_selectionStamp)
+        return false;
+    m_selectionStamp = stamp;
     m_chip = selectedChipFiles(m_install);
+    watchProjects();
+    return true;
 }
 
 void SweptPlaces::watchProjects()
@@ -733,7 +752,9 @@ QStringList SweptPlaces::check(const QString& program, const QString& press, con
     // The press may have selected another chip: it may write the files of
     // the chip selected before it or after it.
     const ChipFiles before = m_chip;
-    m_chip = selectedChipFiles(m_install);
+    // (A key may name a folder now that was not named before: it is
+    // watched from now on.)
+    readSelection();
     QStringList out;
     for (const FileChange& change : changes) {
         const bool given = mayWrite(program, command, change.path, m_install, before)
@@ -749,8 +770,6 @@ QStringList SweptPlaces::check(const QString& program, const QString& press, con
             out << program + QStringLiteral(": ") + press + QStringLiteral(" wrote ") + change.text()
                     + QStringLiteral(", which its reader does not take: ") + fault;
     }
-    // A key may name a folder now that was not named before.
-    watchProjects();
     return out;
 }
 

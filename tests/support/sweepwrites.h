@@ -102,8 +102,12 @@ public:
     QStringList folders() const;
 
 private:
+    // The selected chip and the project folders, again when the selection
+    // tree changed since the last look; true when it did.
+    bool readSelection();
     void watchProjects();
     QString m_install;
+    QByteArray m_selectionStamp;
     QStringList m_faults;
     std::vector<std::unique_ptr<FolderFiles>> m_folders;
     ChipFiles m_chip;   // the selected chip as of the last look
