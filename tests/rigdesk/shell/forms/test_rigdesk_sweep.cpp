@@ -8,6 +8,8 @@
 // must still run and answer events, and Exit (accepted at last) must end it.
 // The close pass closes every window by its own close first and then
 // presses every command the same way.
+#include "rigdesk/builders/forms/conversionwindows.h"
+#include "rigdesk/builders/objandrom.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
@@ -86,8 +88,10 @@ bool SweptRigdesk::start()
     FunctionUpload* memory = app->pfunctiontest->upload();
     RamTest* ram = app->preadwritememory->ramtest();
     IdWriter* station = app->pkq01idwriter->writer();
-    program.idle = [&transfers, lcd, memory, ram] {
-        return !transfers.workerRunning() && !lcd->running() && !memory->running() && !ram->busy();
+    ObjAndRom* rombuild = &app->pobjandrom->model;
+    program.idle = [&transfers, lcd, memory, ram, rombuild] {
+        return !transfers.workerRunning() && !lcd->running() && !memory->running() && !ram->busy()
+            && !rombuild->building();
     };
     // The continuous LCD and memory reads and the ID writer station run
     // until stopped; each is stopped with its own Stop.
