@@ -14,7 +14,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -25,6 +24,8 @@
 #include <iterator>
 #include <optional>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace korvan::test {
@@ -517,54 +518,72 @@ FolderFiles::FolderFiles(const QString& folder, const QString& shownFrom, bool w
     , m_withSockets(withSockets)
 {
     if (!m_folder.isEmpty())
-        m_files = look();
+        walk(QFile::encodeName(m_folder), m_files);
 }
 
-QHash<QString, FolderFiles::File> FolderFiles::look() const
+// Every entry below folder but the folders themselves (a link is taken as
+// it stands, never followed), by the plain directory calls: the sweeps look
+// after every press, and a look of a few hundred files must stay cheap.
+void FolderFiles::walk(const QByteArray& folder, Files& now) const
 {
-    QHash<QString, File> now;
-    QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
             continue;
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QByteArray path = folder + '/' + name;
+        if (S_ISDIR(st.st_mode)) {
+            walk(path, now);
+            continue;
+        }
         if (!m_withSockets && S_ISSOCK(st.st_mode))
             continue;
         File f;
         f.size = qint64(st.st_size);
-        f.stamp = QByteArray::number(qint64(st.st_ino)) + ':' + QByteArray::number(f.size) + ':'
-            + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec))
-            + ':' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.'
-            + QByteArray::number(qint64(st.st_ctim.tv_nsec));
+        f.inode = quint64(st.st_ino);
+        f.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        f.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
         const auto before = m_files.constFind(path);
-        f.sum = before != m_files.constEnd() && before->stamp == f.stamp ? before->sum : checksum(path);
+        if (before != m_files.constEnd() && before->sameStamp(f))
+            f.sum = before->sum;
+        else if (S_ISREG(st.st_mode))
+            f.sum = checksum(QFile::decodeName(path));
+        else
+            f.sum = QByteArray("not a regular file: mode ") + QByteArray::number(uint(st.st_mode), 8);
         now.insert(path, f);
     }
-    return now;
+    ::closedir(dir);
 }
 
 QList<FileChange> FolderFiles::changes()
 {
     if (isNull())
         return {};
-    const QHash<QString, File> now = look();
-    const auto shown = [this](const QString& path) {
-        return !m_shownFrom.isEmpty() && path.startsWith(m_shownFrom + QLatin1Char('/'))
+    Files now;
+    walk(QFile::encodeName(m_folder), now);
+    const auto change = [this](const QByteArray& key, FileChange::What what, qint64 before, qint64 after) {
+        const QString path = QFile::decodeName(key);
+        const QString shown = !m_shownFrom.isEmpty() && path.startsWith(m_shownFrom + QLatin1Char('/'))
             ? path.mid(m_shownFrom.size() + 1) : path;
+        return FileChange{path, shown, what, before, after};
     };
     QList<FileChange> out;
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const auto before = m_files.constFind(it.key());
         if (before == m_files.constEnd())
-            out.append({it.key(), shown(it.key()), FileChange::Made, -1, it->size});
+            out.append(change(it.key(), FileChange::Made, -1, it->size));
         else if (before->sum != it->sum)
-            out.append({it.key(), shown(it.key()), FileChange::Changed, before->size, it->size});
+            out.append(change(it.key(), FileChange::Changed, before->size, it->size));
     }
     for (auto it = m_files.constBegin(); it != m_files.constEnd(); ++it)
         if (!now.contains(it.key()))
-            out.append({it.key(), shown(it.key()), FileChange::Removed, it->size, -1});
+            out.append(change(it.key(), FileChange::Removed, it->size, -1));
     std::sort(out.begin(), out.end(), [](const FileChange& a, const FileChange& b) { return a.path < b.path; });
     m_files = now;
     return out;

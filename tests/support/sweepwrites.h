@@ -55,14 +55,22 @@ public:
 private:
     struct File {
         qint64 size = 0;
-        QByteArray stamp;
+        // The stamp: inode, size, change times.
+        quint64 inode = 0;
+        qint64 modified = 0;
+        qint64 changed = 0;
         QByteArray sum;
+        bool sameStamp(const File& o) const
+        {
+            return inode == o.inode && size == o.size && modified == o.modified && changed == o.changed;
+        }
     };
-    QHash<QString, File> look() const;
+    using Files = QHash<QByteArray, File>;   // by local 8-bit path
+    void walk(const QByteArray& folder, Files& now) const;
     QString m_folder;
     QString m_shownFrom;
     bool m_withSockets = true;
-    QHash<QString, File> m_files;
+    Files m_files;
 };
 
 // The selected chip's files as its keys name them, as local paths.
