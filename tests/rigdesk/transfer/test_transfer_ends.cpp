@@ -5,10 +5,13 @@
 // answered with more than a reply holds. Each row checks the bar, the
 // label, the one message, the controls, that nothing was sent after the
 // end, and that the next run goes through without a restart; a silent
-// board's rows also that the transfer ended by itself within its bound, the
-// process asleep while it waited (on a clock ten times the wall's: the
-// waits are real, and short). The queued chain and the one-key sequences
-// end with a Stop or a refusal as they do with a lost port.
+// board's rows also that the transfer ended by itself within its bound on
+// the link's own clock (no window timer runs for it), the process asleep
+// while it waited (on a clock ten times the wall's: the waits are real, and
+// short), and that nothing was shown for the block that did not come (the
+// label where the transfer's start put it). The queued chain and the
+// one-key sequences end with a Stop or a refusal as they do with a lost
+// port.
 #include "transfertestsupport.h"
 
 #include "rigdesk/transfer/functionupload.h"
@@ -51,11 +54,11 @@ public:
     int frames = 1;            // the frames of a whole run
     bool reads = false;        // it reads data (short replies make sense)
     bool replies = false;      // a reply with bytes comes on its way
-    // The longest bound of its waits on the board link's clock; 0: its
-    // waits count ticks of a window timer, which expire() lets pass.
+    // The longest bound of its waits on the board link's clock.
     int boundMs = 0;
     QString command;           // how its messages name it
     QString fullLabel;         // its label after a whole run
+    QString startLabel = QStringLiteral("0H");  // its label as it starts, before anything came
     QString noAnswerText;      // what it tells of a silent board, when not the link's words
     bool hasBar = true;        // it shows a bar and a label
 
@@ -70,11 +73,10 @@ public:
     virtual QString label(EndRig& rig) = 0;
     // The messages it showed.
     virtual QStringList messages(EndRig& rig) = 0;
+    // The lines a read has shown of what it read; -1: it shows none.
+    virtual int shownlines(EndRig&) { return -1; }
     // The controls its start took are back.
     virtual bool controlsBack(EndRig& rig) = 0;
-    // Lets the bound of a silent board pass (the kinds timed by a window
-    // timer's ticks).
-    virtual void expire(EndRig&) {}
 };
 
 // ---- the download window's transfers ------------------------------------------
@@ -148,6 +150,7 @@ public:
         boundMs = emudesk::WaitBound::reply(bytes({0x40, 0x00, 0x00, 0x10, 0x10, 0x31})).ms();
         fullLabel = QStringLiteral("10000H");
     }
+    int shownlines(EndRig& rig) override { return int(rig.view.lists.value(QStringLiteral("bodyreadeditbox")).size()); }
 };
 
 class UploadVersion : public DownloadWindowKind {
@@ -167,6 +170,10 @@ public:
         boundMs = emudesk::WaitBound::reply(versionRead()).ms();
         fullLabel = QStringLiteral("10H");
     }
+    int shownlines(EndRig& rig) override
+    {
+        return int(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")).size());
+    }
     // The version window's own stop button.
     void stop(EndRig& rig) override { rig.controller.stopdownoruploadClick(); }
 };
@@ -183,7 +190,7 @@ public:
         chiptype = 8;
         frames = 1;
         // An erase shows no bar or label: only the menus coming back and
-        // its message.
+        // its message (in an erase's words: it sent nothing).
         hasBar = false;
         boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
     }
@@ -231,7 +238,7 @@ public:
             ram->writememory2buttonClick();
     }
     void stop(EndRig&) override { ram->memorystopbuttonClick(); }
-    bool done(EndRig&) override { return !ram->busy() && ram->waitidle(0); }
+    bool done(EndRig&) override { return !ram->busy() && ram->idle(); }
     int bar(EndRig&) override { return ram->shown().progress[std::size_t(image)]; }
     QString label(EndRig&) override { return ram->shown().labels[std::size_t(image)]; }
     QStringList messages(EndRig& rig) override
@@ -242,9 +249,8 @@ public:
     bool controlsBack(EndRig& rig) override
     {
         return !ram->busy() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
-            && rig.controller.menuEnabled(QStringLiteral("downloadmask"));
+            && rig.controller.menuEnabled(QStringLiteral("downloadmask")) && rig.controller.link().turnfree();
     }
-    void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
 };
 
 class RamRead : public RamKind {
@@ -256,7 +262,9 @@ public:
         reads = true;
         frames = 1;
         fullLabel = QStringLiteral("100H");
+        boundMs = emudesk::WaitBound::reply(bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})).ms();
     }
+    int shownlines(EndRig&) override { return int(ram->shown().readedit.size()); }
 };
 
 class RamWrite : public RamKind {
@@ -268,6 +276,7 @@ public:
         image = 2;
         frames = 12;
         fullLabel = QStringLiteral("0B00H");
+        boundMs = emudesk::WaitBound::written(record(0x10, 0, bytes({0}))).ms();
     }
 };
 
@@ -281,6 +290,8 @@ public:
         board = boardsim::BoardKind::Ice;
         reads = true;
         frames = 1;
+        // The 100 ticks of a read of the ICE board in normal mode.
+        boundMs = 1000;
     }
     rigdesk::PacedUpload* upload = nullptr;
     void hook(EndRig& rig)
@@ -297,7 +308,8 @@ public:
     }
     bool controlsBack(EndRig& rig) override
     {
-        return !upload->running() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0;
+        return !upload->running() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
+            && rig.controller.link().turnfree();
     }
 };
 
@@ -308,8 +320,8 @@ public:
     {
         name = "Upload LCD Run Once";
         command = QStringLiteral("Upload LCD Run Once");
-        noAnswerText = rigdesk::uploadtexts::noAnswer(command);
         fullLabel = QStringLiteral("2");  // the list's lines: kf02's 32 LCD bytes
+        startLabel = QStringLiteral("0");
     }
     void prepare(EndRig& rig) override
     {
@@ -324,7 +336,7 @@ public:
     void start(EndRig&) override { QCOMPARE(lcd->subbeginClick(), rigdesk::LcdUpload::Start::Started); }
     int bar(EndRig&) override { return lcd->shown().progress; }
     QString label(EndRig&) override { return QString::number(lcd->shown().list.size()); }
-    void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
+    int shownlines(EndRig&) override { return int(lcd->shown().list.size()); }
 };
 
 class FunctionOnce : public PacedKind {
@@ -335,7 +347,6 @@ public:
         name = "Memory DATA Run Once";
         command = QStringLiteral("Memory DATA Run Once");
         fullLabel = QStringLiteral("100H");
-        noAnswerText = rigdesk::uploadtexts::noAnswer(command);
     }
     void prepare(EndRig& rig) override
     {
@@ -348,11 +359,7 @@ public:
     void start(EndRig&) override { QCOMPARE(fn->subbeginClick(), rigdesk::FunctionUpload::Start::Started); }
     int bar(EndRig&) override { return fn->shown().progress; }
     QString label(EndRig&) override { return fn->shown().label; }
-    void expire(EndRig&) override
-    {
-        for (int i = 0; i < 100; ++i)
-            fn->functiontimergoTimer();
-    }
+    int shownlines(EndRig&) override { return int(fn->shown().list.size()); }
 };
 
 std::unique_ptr<Kind> makeKind(const QString& name)
@@ -419,17 +426,18 @@ private slots:
             k->stop(rig);
         } else if (silent) {
             // The frames the board still answers, then the one it leaves.
+            // Only the download window's timer runs (as rig.drive() does),
+            // none of the test windows': each wait ends on its own clock.
             const int answered = how == How::SilentMiddle ? k->frames / 2 : 0;
-            QVERIFY(rig.drive([&] {
-                if (k->boundMs == 0 && rig.board().frames().size() > answered)
-                    k->expire(rig);
-                return k->done(rig);
-            }));
-            // (A kind timed by a window timer's ticks has its wait cut short
-            // by expire(): there is no wait to watch.)
-            if (k->boundMs > 0)
-                korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
+            QVERIFY(rig.drive([&] { return k->done(rig); }));
+            korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
             QCOMPARE(int(rig.board().frames().size()), answered + 1);
+            // Nothing was shown for the block that did not come: the label
+            // stands where the start put it.
+            if (k->hasBar && how == How::SilentFirst)
+                QCOMPARE(k->label(rig), k->startLabel);
+            if (how == How::SilentFirst && k->shownlines(rig) >= 0)
+                QCOMPARE(k->shownlines(rig), 0);
         }
         QVERIFY(k->idle(rig));
 
@@ -462,6 +470,12 @@ private slots:
         if (how == How::Short) {
             QVERIFY2(messages.first().startsWith(k->command + QStringLiteral(": ")), qPrintable(messages.first()));
             QVERIFY2(messages.first().contains(QStringLiteral("came short from the board")), qPrintable(messages.first()));
+        }
+        // An erase sent nothing: it never asks for something to be sent
+        // again, only for the erase.
+        if (!k->hasBar && !messages.isEmpty()) {
+            QVERIFY2(!messages.first().contains(QStringLiteral("send it again")), qPrintable(messages.first()));
+            QVERIFY2(messages.first().contains(QStringLiteral("erase it again")), qPrintable(messages.first()));
         }
         // The controls are back, and nothing goes out after the end.
         QVERIFY(k->controlsBack(rig));
