@@ -2,6 +2,7 @@
 
 #include "support/testinstall.h"
 
+#include "chip/romtext/romrows.h"
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/state/windowplaces.h"
 #include "rigdesk/builders/optiontoitem.h"
@@ -57,7 +58,8 @@ namespace {
 //   <cwd>/X        X in the program's current folder (the sweep's HOME
 //                  until the program moves it)
 // "*" matches any run of characters but "/". chips: the chip types the row
-// holds for (blank-separated), empty for every chip.
+// holds for (blank-separated), or one condition on a key of the selected
+// chip ("KEY!=VALUE"), empty for every chip.
 struct Write {
     const char* program;
     const char* commands;
@@ -90,11 +92,13 @@ struct Write {
 const Write kWrites[] = {
     // emudesk
     // The Assembler's outputs in the project folder (the work files, the
-    // object, option, list, HEX and ROM files named after the program), the
-    // 4-bit code rows, and the object file recorded in the selected chip.
+    // object, option, list, HEX and ROM files named after the program) and
+    // the object file recorded in the selected chip.
     {"emudesk", KORVAN_ASSEMBLER,
-        "<project>/TEMP.* <project>/a.dat <stem>.obj <stem>.opt <stem>.list <stem>.rom <stem>.hex "
-        "cad4bitfile.rom icselect.dat"},
+        "<project>/TEMP.* <project>/a.dat <stem>.obj <stem>.opt <stem>.list <stem>.rom <stem>.hex icselect.dat"},
+    // The word-line back ends (every body but the table assembler's) keep
+    // the build's code rows in "cad4bitfile.rom".
+    {"emudesk", KORVAN_ASSEMBLER, "cad4bitfile.rom", "bodytype!=1"},
     {"emudesk", KORVAN_RUNS, "memorya.db registera.db tracenew.db icetemp.dat"},
     {"emudesk", "pmemory/memoryclear pregister/registerclearpop ptrace/traceclear",
         "memorya.db registera.db tracenew.db"},
@@ -102,7 +106,10 @@ const Write kWrites[] = {
     // "HEX download": the transform's report and lines and the object and
     // option files beside the C project's HEX file.
     {"emudesk", "pchex/menuobjdownload", "<hexstem>.tra <hexstem>.ins <hexstem>.obj <hexstem>.opt"},
-    {"emudesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom"},
+    // "Generate .Rom" of the ROM File window: on the word-line path (a
+    // body other than the table assembler's) the code rows go through
+    // "cad4bitfile.rom".
+    {"emudesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
     {"emudesk", "pwatch/savekf02rammemorybutton", "KFX/KF02/memory.dat KFX/KF02/lcd.dat"},
     // Save and Save As record the program in the selected chip; the C
     // button records the mode.
@@ -128,10 +135,11 @@ const Write kWrites[] = {
     // divider of type 73, the clock of types 66 and 78) into the selected
     // chip and saves the selection tree.
     {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "icselect.dat", "66 73 78"},
-    // "Generate .Rom After input *.obj and *.opt": on the 4-bit path the
-    // object's code rows go through "cad4bitfile.rom" (the ROM text itself
-    // only where the user picks it in the save dialog).
-    {"rigdesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom"},
+    // "Generate .Rom After input *.obj and *.opt": on the word-line path
+    // (a body other than the table assembler's) the object's code rows go
+    // through "cad4bitfile.rom" (the ROM text itself only where the user
+    // picks it in the save dialog).
+    {"rigdesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
     // Choices recorded in the selection tree.
     {"rigdesk", "pdirsetting/dirok potpconfigure/*", "icselect.dat"},
     // ICE records in the status file that it started the IDE.
@@ -227,7 +235,14 @@ QStringList expand(const QString& word, const QString& install, const ChipFiles&
 bool chipTypeHolds(const char* chips, const ChipFiles& chip)
 {
     const QStringList list = words(chips);
-    return list.isEmpty() || (chip.valid && list.contains(QString::number(chip.type)));
+    if (list.isEmpty())
+        return true;
+    if (!chip.valid)
+        return false;
+    const qsizetype unequal = list.first().indexOf(QLatin1String("!="));
+    if (list.size() == 1 && unequal > 0)
+        return chip.values.value(list.first().left(unequal)).trimmed() != list.first().mid(unequal + 2);
+    return list.contains(QString::number(chip.type));
 }
 
 QByteArray checksum(const QString& path)
@@ -417,12 +432,6 @@ QString optionListFault(const QStringList& lines, const QString& install, const 
     return r.ok() ? QString() : r.error;
 }
 
-int lineCount(const QString& path)
-{
-    QStringList lines;
-    return korvan::readTextLines(path, lines) ? int(lines.size()) : 0;
-}
-
 QString romTextFault(const QStringList& lines, const ChipFiles& chip)
 {
     if (!chip.valid)
@@ -433,11 +442,16 @@ QString romTextFault(const QStringList& lines, const ChipFiles& chip)
     in.bodytype = chip.values.value(QStringLiteral("bodytype")).toInt();
     in.subbody = chip.values.value(QStringLiteral("subbody")) == QLatin1String("true");
     in.motherrom = chip.values.value(QStringLiteral("motherrom"));
-    in.optionCadLines = lineCount(chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("optioncad")));
+    // As the ROM-to-OPT window reads it: the line the option files end
+    // with from the option template, the CAD information file's lines.
+    QStringList optionCad;
+    if (korvan::readTextLines(chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("optioncad")), optionCad))
+        in.optionEndLine = optionCad.value(optionCad.size() - 1);
     const QString cad = chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("cadfile"));
     QStringList cadLines;
     if (korvan::readTextLines(cad, cadLines)) {
         in.cadInfoLines = int(cadLines.size());
+        in.cadRomWords = rigdesk::cadRomWords(cadLines);
         in.cadLine2 = cadLines.value(2);
     }
     const rigdesk::RomSplitResult r = rigdesk::splitRomText(in);
