@@ -1,7 +1,10 @@
 #include "support/testinstall.h"
 
+#include "support/programwatch.h"
+
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
+#include "shared/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -191,7 +194,8 @@ bool selectChipOfType(const QString& home, int chipType)
             if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
                 flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
         }
-    return found && tree.save(file);
+    // Its copy follows, as rigdesk leaves both after a selection.
+    return found && tree.save(file) && korvan::copyFileOverwrite(file, home + QStringLiteral("/icselectend.dat"));
 }
 
 bool inShard(int row)
@@ -209,10 +213,13 @@ bool inShard(int row)
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const int bound = std::max(timeoutMs, kHangBoundMs);
+    // A program that closed itself or a box nobody answered (the watch has
+    // failed the test meanwhile) ends the wait at once.
+    const int faults = watchedFaults();
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > bound)
+        if (t.elapsed() > bound || watchedFaults() != faults)
             return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);

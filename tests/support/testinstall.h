@@ -82,13 +82,16 @@ bool copyFolder(const QString& from, const QString& to);
 // left for its user to make. For paths longer than a socket address holds.
 QString longFolder(const QString& base, int length);
 // The first chip of that type (its "confirmid") becomes the selected chip of
-// the installation folder home: its flag "true", every other chip's "false".
+// the installation folder home: its flag "true", every other chip's "false",
+// in "icselect.dat" and its copy "icselectend.dat" (as rigdesk leaves them).
 bool selectChipOfType(const QString& home, int chipType);
 
 // Processes events until done() is true or timeoutMs passes; returns done().
 // Every wait is for something that must happen: the bound only ends a test
 // that hangs, so it is never shorter than kHangBoundMs, which a loaded
-// machine (CI may run two tests on one core) stays well inside.
+// machine (CI may run two tests on one core) stays well inside. A wait also
+// ends when the watch (programwatch.h) fails the test meanwhile: a program
+// that closed itself, a box nobody answered.
 constexpr int kHangBoundMs = 60000;
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = kHangBoundMs);
 
