@@ -7,6 +7,8 @@ namespace emudesk {
 namespace {
 
 const QString kLostCaption = QStringLiteral("rs232");
+// An erase that ended early sent no data: what it was to clear may not be.
+const QString kEraseLeft = QStringLiteral("\n what it was to clear may not be blank: erase it again.");
 const QString kReplyCaption = QStringLiteral("board reply");
 
 // "1 pass", "2 passes", "3 records".
@@ -70,6 +72,21 @@ void TransferOutcome::oversize(int queued, int cap)
     }
 }
 
+void TransferOutcome::meet(const TransferOutcome& part)
+{
+    m_done += part.m_done;
+    m_short += part.m_short;
+    if (part.m_end == TransferEnd::Completed || !first(part.m_end))
+        return;
+    if (m_at.isEmpty())
+        m_at = part.m_at;
+    m_text = part.m_text;
+    m_caption = part.m_caption;
+    m_boundMs = part.m_boundMs;
+    m_queued = part.m_queued;
+    m_cap = part.m_cap;
+}
+
 TransferEnd TransferOutcome::end() const
 {
     if (m_end == TransferEnd::Completed && m_short > 0)
@@ -91,7 +108,9 @@ TransferMessage transferendmessage(const TransferOutcome& o, const TransferWords
         if (!o.at().isEmpty())
             where += QStringLiteral(" (at %1)").arg(o.at());
         QString what;
-        if (w.writes)
+        if (w.erases)
+            what = kEraseLeft;
+        else if (w.writes)
             what = QStringLiteral("\n what the board holds now is not whole: send it again.");
         else if (o.done() > 0)
             what = QStringLiteral("\n only what came before is shown.");
@@ -118,7 +137,9 @@ TransferMessage transferendmessage(const TransferOutcome& o, const TransferWords
             if (o.total() > 0)
                 where = QStringLiteral(" after %1 of %2").arg(o.done()).arg(units(o.total(), w.unit));
             QString what;
-            if (w.writes)
+            if (w.erases)
+                what = kEraseLeft;
+            else if (w.writes)
                 what = QStringLiteral("\n what the board holds now is not whole: send it again.");
             else if (o.done() > 0)
                 what = QStringLiteral("\n only what came before is shown.");

@@ -38,6 +38,9 @@ struct TransferWords {
     QString command;   // as its menu item or button calls it ("Download 4 bit", "write memory 2")
     bool writes = false;  // it sends to the board: what the board holds after a loss is not whole
     QString unit = QStringLiteral("block");  // what its counts count ("record", "block", "pass")
+    // It clears the board's flash and sends no data (the Erase commands):
+    // what it was to clear may not be blank after a failed end.
+    bool erases = false;
 };
 
 // What a transfer met on its way. The first of the ends below that happens
@@ -61,6 +64,10 @@ public:
     // The units the transfer moves, and those gone whole so far.
     void setTotal(int units) { m_total = units; }
     void addDone(int units = 1) { m_done += units; }
+    // A part of this transfer (one read of a command's several, counted in
+    // the same units) has ended: its units done and its short replies count
+    // here, and its end, when it is not whole, is this transfer's end.
+    void meet(const TransferOutcome& part);
 
     TransferEnd end() const;
     bool whole() const { return end() == TransferEnd::Completed; }

@@ -46,8 +46,6 @@ public:
     void showobjversion();
     void serieslistboxClick(int index);
     void subviewwatchClick();
-    // A character key typed while the main window is active.
-    void formKeyPress();
     // The hidden key chord.
     void formKeyChord();
 

@@ -32,6 +32,10 @@ public:
     virtual void restoreCWindow(int i, const WindowPlace& place) = 0;
     // MDI window by MdiWindowIndex.
     virtual void restoreMdiWindow(int mdiWindow, const WindowPlace& place) = 0;
+    // After the MDI windows' places are restored: where a window lies over
+    // another's title bar (a pile saved by an earlier run, or by hand), the
+    // windows are spread so every title bar is in reach.
+    virtual void spreadPiledMdiWindows() = 0;
     // The program editor's height := half the program window's height + 5.
     virtual void fitProgramEditor() = 0;
     virtual void resizeWindow(const QString& window, int width, int height) = 0;
@@ -93,6 +97,11 @@ ControlChanges readBackChanges();
 
 // Step 26.
 ControlChanges hiddenAfterStartup();
+
+// The folders the IDE writes to, where the start-up removes what the saves
+// of a run that was killed left behind (korvan::removeSaveLeftovers): the
+// installation folder and the chip's project folders.
+QStringList leftoverFolders(const EmudeskState& state);
 
 // The whole first-show sequence.
 class Startup {

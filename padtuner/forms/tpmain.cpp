@@ -14,7 +14,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -107,6 +107,16 @@ void Tpmain::buildWindow()
     QMenu* test = commands::addMenu(menu, QStringLiteral("testmenu"), QString(), QStringLiteral("Test purpose"));
     QAction* view = commands::addItem(test, QStringLiteral("subviewwatch"), QStringLiteral("view watch"));
     connect(view, &QAction::triggered, this, [this] { m_tool.subviewwatchClick(); });
+    if (m_tool.profile().keyPreview) {
+        // A build with key preview sees every key before the control that
+        // has the keyboard: every character typed shows the watch window
+        // (typing into the option boxes too), and a hidden chord shows the
+        // enhance mode button.
+        commands::addTypingKeys(this, view);
+        QAction* chord = commands::addKeyCommand(this, QStringLiteral("enhancemodechord"),
+            QStringLiteral("Enhance mode"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_K));
+        connect(chord, &QAction::triggered, this, [this] { m_tool.formKeyChord(); });
+    }
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("displaypage"));
@@ -138,8 +148,8 @@ void Tpmain::buildWindow()
     m_refpanel->setAutoFillBackground(true);
     m_refpanel->setFixedHeight(235);
     customerLayout->addWidget(m_refpanel);
-    connect(button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190), &QPushButton::clicked,
-        this, [this] { m_tool.allthesamebuttonClick(); });
+    connect(commands::addButtonCommand(button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190)),
+        &QAction::triggered, this, [this] { m_tool.allthesamebuttonClick(); });
     auto* lower = new QHBoxLayout;
     lower->setContentsMargins(0, 0, 0, 0);
     lower->setSpacing(0);
@@ -154,10 +164,10 @@ void Tpmain::buildWindow()
     m_optionpanel->setAutoFillBackground(true);
     lower->addWidget(m_optionpanel, 1);
     customerLayout->addLayout(lower, 1);
-    connect(button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169), &QPushButton::clicked,
-        this, [this] { m_tool.allkeysamebuttonClick(); });
-    connect(button(QStringLiteral("enhancemodebutton"), QString(), m_optionpanel, 8, 16, 121), &QPushButton::clicked,
-        this, [this] { m_tool.enhancemodebuttonClick(); });
+    connect(commands::addButtonCommand(button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169)),
+        &QAction::triggered, this, [this] { m_tool.allkeysamebuttonClick(); });
+    connect(commands::addButtonCommand(button(QStringLiteral("enhancemodebutton"), QString(), m_optionpanel, 8, 16, 121)),
+        &QAction::triggered, this, [this] { m_tool.enhancemodebuttonClick(); });
     connect(keylistbox, &QListWidget::itemPressed, this,
         [this, keylistbox](QListWidgetItem* item) { m_tool.keylistboxMouseDown(keylistbox->row(item)); });
     m_pages->addTab(customer, QStringLiteral("customer select sheet"));
@@ -346,10 +356,6 @@ void Tpmain::closeEvent(QCloseEvent* event)
 
 bool Tpmain::eventFilter(QObject* watched, QEvent* event)
 {
-    // A build with key preview sees every key before the control that has
-    // the focus. A key that its control ignores passes here again on its way
-    // to the parents; what it does here (show the watch window, show the
-    // enhance mode button) does not change when it is done twice.
     if (event->type() == QEvent::FocusIn) {
         // Entering a per-key box moves the key pointer; the focus may land
         // on the box or on its edit field. Focus coming back with the window
@@ -363,18 +369,6 @@ bool Tpmain::eventFilter(QObject* watched, QEvent* event)
             box = qobject_cast<QComboBox*>(w->parentWidget());
         if (box && box->window() == this)
             m_tool.optionboxEnter(box->objectName());
-    }
-    if (event->type() == QEvent::KeyPress && m_tool.profile().keyPreview) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
-            if (key->key() == Qt::Key_K && (key->modifiers() & chord) == chord)
-                m_tool.formKeyChord();
-            else if (!key->text().isEmpty() && key->text().at(0).isPrint()
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                m_tool.formKeyPress();
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

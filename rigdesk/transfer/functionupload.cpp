@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/functionupload.h"
 
 #include "link/frames.h"
+#include "shared/hextext.h"
 
 namespace rigdesk {
 
@@ -39,10 +40,14 @@ public:
         const emudesk::FunctionRows rows = emudesk::functionrows(reply, 0);
         if (m_upload.panel)
             m_upload.panel->setBytesFromBlock(reply);
-        m_upload.edit([&rows, listing](FunctionShown& s) {
+        // The label goes as far as the bytes that came (to the end of
+        // their last row): never over a row that did not come.
+        const int rowsCame = int(qMin<qsizetype>(reply.size(), 256) + 15) / 16;
+        const QString label = korvan::inttohex(rowsCame * 16) + QLatin1Char('H');
+        m_upload.edit([&rows, &label, listing](FunctionShown& s) {
             if (listing)
                 s.list = rows.rows;
-            s.label = rows.label;
+            s.label = label;
         });
     }
 
@@ -74,16 +79,12 @@ void FunctionUpload::functiontimergoTimer()
         return;
     quint32 list = m_listpace.load() + 1;
     quint32 pass = m_passpace.load() + 1;
-    int ticks = m_owntick.load() + 1;
     if (list >= quint32(qMax(0, m_displayspeed.load())))
         list = 1;
     if (pass >= 1)
         pass = 0;
-    if (ticks == 0xFFFF)
-        ticks = 0;
     m_listpace = list;
     m_passpace = pass;
-    m_owntick = ticks;
 }
 
 std::unique_ptr<PacedUpload::Passes> FunctionUpload::beginread()

@@ -24,12 +24,10 @@ inline const QString leaveTestCaption = QStringLiteral("confirm for leaving Test
 // The read frame: 50 00 00 10 01 31.
 QByteArray functionreadpacket();
 
-struct FunctionShown : PacedShown {
-    // `functionreadeditbox`, `functionreadedit`, `functionupprogress`, the
-    // control in front and the "Memory  DATA" page made active by "Run Once"
-    // are PacedShown's.
-    QString label;       // `functionuplabel`
-};
+// `functionreadeditbox`, `functionreadedit`, `functionupprogress`,
+// `functionuplabel`, the control in front and the "Memory  DATA" page made
+// active by "Run Once" are PacedShown's.
+struct FunctionShown : PacedShown {};
 
 class FunctionUpload : public PacedUpload {
     Q_OBJECT
@@ -49,7 +47,6 @@ public:
     void functiontimergoTimer();
     quint32 functionlistpace() const { return m_listpace.load(); }
     quint32 functionpasspace() const { return m_passpace.load(); }
-    int functiontickcounter() const { return m_owntick.load(); }
     void setFunctiondisplayspeed(int speed) { m_displayspeed = speed; }
     int functiondisplayspeed() const { return m_displayspeed.load(); }
 

@@ -3,6 +3,7 @@
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/transfer/downloadview.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/transfertexts.h"
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -169,6 +170,11 @@ IdWriter::IdWriter(
 }
 
 IdWriter::~IdWriter() = default;
+
+bool IdWriter::portfree() const
+{
+    return m_controller.link().turnfree();
+}
 
 bool IdWriter::polling() const
 {
@@ -363,24 +369,24 @@ bool IdWriter::starting(bool write, int mode, bool clearerrorsfirst, RamTest::St
 {
     if (!m_starting)
         return false;
-    // The run holds the menus from its start to its end: its transfers
-    // neither lock them nor give them back between its steps.
-    const RamTest::Menus held = RamTest::Menus::HeldByCaller;
-    const RamTest::Start r = write ? m_ram.startramwrite(mode, QThread::HighPriority, clearerrorsfirst, held)
-                                   : m_ram.startramread(QThread::HighPriority, false, held);
-    // Another RAM transfer holds the port: try again on the next tick.
+    // The run holds the port and the menus from its start to its end: its
+    // transfers share its turn, and neither lock the menus nor give them
+    // back between its steps.
+    const RamTest::Start r = write ? m_ram.startramwrite(mode, QThread::HighPriority, clearerrorsfirst, &m_run)
+                                   : m_ram.startramread(QThread::HighPriority, false, &m_run);
+    // The last RAM thread is still ending: try again on the next tick.
     if (r == RamTest::Start::Busy)
         return true;
     m_starting = false;
     const bool clearing = m_step == Step::ClearRead || m_step == Step::ClearWrite;
     if (r == RamTest::Start::WrongMode) {
+        // (The start has closed the port.)
         if (clearing)
             clearlinkfailed = 1;
         else
             m_ram.ramlinkfailed = 1;
         m_ram.reporterror(idwritertexts::firstHandshake);
-        m_controller.link().closeboardport();
-    } else if (r == RamTest::Start::LinkFailed) {
+    } else if (r == RamTest::Start::LinkFailed || r == RamTest::Start::PortInUse) {
         // The port did not open, and the link has said so once: the run
         // ends rather than trying again at every poll.
         if (clearing)
@@ -402,6 +408,19 @@ void IdWriter::go(Step step)
         m_timer->start();
 }
 
+bool IdWriter::takerun(const QString& command, const QString& again)
+{
+    BoardLink& link = m_controller.link();
+    m_turn = link.taketurn(ramtexts::station);
+    if (!m_turn) {
+        m_ctx.state.prompter.showMessage(transfertexts::portInUse(command, link.turnholder()));
+        return false;
+    }
+    m_run.turn = &m_turn;
+    m_run.again = again;
+    return true;
+}
+
 void IdWriter::enterbuttonClick()
 {
     if (running())
@@ -414,6 +433,10 @@ void IdWriter::enterbuttonClick()
             idwritertexts::imageTooShort, korvan::Prompter::Ok);
         return;
     }
+    // One command at a time on the board's port: the run holds it to its
+    // end.
+    if (!takerun(QStringLiteral("ENTER"), ramtexts::pressEnterAgain))
+        return;
     m_shown.firstid1 = m_shown.firstid1.toUpper();
     m_shown.firstid2 = m_shown.firstid2.toUpper();
     writeids(image, m_shown.firstid1, m_shown.firstid2, m_shown.enable1, m_shown.enable2);
@@ -438,6 +461,8 @@ void IdWriter::enterbuttonClick()
 void IdWriter::clearbuttonClick()
 {
     if (running())
+        return;
+    if (!takerun(QStringLiteral("Clear"), ramtexts::pressClearAgain))
         return;
     m_shown.buttonsEnabled = false;
     notify();
@@ -513,6 +538,8 @@ void IdWriter::polldisplay()
 void IdWriter::endwriter()
 {
     go(Step::Idle);
+    // The port closed and free before the menus come back.
+    m_turn.end();
     m_controller.unlocktransfermenus();
     m_shown.idoktext = idwritertexts::notConnected;
     m_shown.idokcolour = IdWriterShown::Colour::White;
@@ -524,6 +551,7 @@ void IdWriter::endwriter()
 void IdWriter::endclear()
 {
     go(Step::Idle);
+    m_turn.end();
     m_controller.unlocktransfermenus();
     m_shown.buttonsEnabled = true;
     notify();
@@ -537,7 +565,7 @@ void IdWriter::tick()
         // Closing set the stop flags, which also read as "not running": the
         // run ends only once the transfer's thread has itself ended (its end
         // steps close the port), so the menus it unlocks find the port free.
-        if (writing || reading || !m_ram.waitidle(0))
+        if (writing || reading || !m_ram.idle())
             return;
         m_closed = false;
         if (m_step == Step::ClearRead || m_step == Step::ClearWrite)

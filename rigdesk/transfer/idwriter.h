@@ -161,6 +161,9 @@ public:
 
     // A writer or clear run is under way.
     bool running() const { return m_step != Step::Idle; }
+    // No command holds the board's port: ENTER, Clear and the download
+    // item may start.
+    bool portfree() const;
     bool polling() const;
     const IdWriterShown& shown() const { return m_shown; }
 
@@ -183,9 +186,10 @@ private:
     };
     bool checkedid(const QString& id);
     // The RAM start a step makes on its first tick (again on the next while
-    // another RAM transfer holds the port): a board not in OTP mode is
-    // reported, the run's link-failed flag set and the port closed. True
-    // while the start is made or still to be made: the step waits.
+    // the last RAM thread is still ending): a board not in OTP mode is
+    // reported and the run's link-failed flag set (the port is closed
+    // then). True while the start is made or still to be made: the step
+    // waits.
     bool starting(bool write, int mode, bool clearerrorsfirst, RamTest::Start* result = nullptr);
     void setIdImage(const QStringList& image);
     void checksum();
@@ -194,6 +198,9 @@ private:
     void startpoll();
     void pollcompare();
     void polldisplay();
+    // The run's start: the port's turn taken, or the press told and
+    // nothing started.
+    bool takerun(const QString& command, const QString& again);
     void endwriter();
     void endclear();
     void go(Step step);
@@ -208,6 +215,10 @@ private:
     Step m_step = Step::Idle;
     bool m_starting = false;   // the step's RAM start is still to be made (the port was busy)
     bool m_closed = false;     // the station closed under a run: the run ends at the next step
+    // The run's turn on the board's port, from ENTER or Clear to the run's
+    // end: no other command starts on the port between its transfers.
+    PortTurn m_turn;
+    RamRun m_run;
     qint64 m_pauseStart = 0;
     IdWriterShown m_shown;
 };

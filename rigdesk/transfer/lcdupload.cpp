@@ -161,6 +161,11 @@ QString uploadgridcell(int byte, int bodytype, bool cpu8bit)
     return korvan::bytetohex(byte & 0xFF);
 }
 
+QString gridmissingcell(int bodytype, bool cpu8bit)
+{
+    return bodytype == 1 || cpu8bit ? QStringLiteral("XX") : QStringLiteral("X");
+}
+
 QString gridblankcell(int bodytype, bool cpu8bit)
 {
     return bodytype == 1 || cpu8bit ? QStringLiteral("FF") : QStringLiteral("F");
@@ -170,13 +175,12 @@ QString gridblankcell(int bodytype, bool cpu8bit)
 
 namespace {
 
-PacedUpload::Setup lcdSetup(TransferFlags& flags)
+PacedUpload::Setup lcdSetup()
 {
     PacedUpload::Setup s;
     s.page = QStringLiteral("uploadlcdsheet");
     s.listname = QStringLiteral("lcdreadeditbox");
     s.editname = QStringLiteral("lcdreadedit");
-    s.tickcounter = &flags.boardtickcounter;
     s.mapdumpfile = true;
     s.command = QStringLiteral("Upload LCD");
     return s;
@@ -213,16 +217,23 @@ public:
         QByteArray reply = received;
         patchuploadreply(m_chip.chiptype, reply);
 
-        // The bytes into the image, the grid and the lines.
+        // The bytes into the image, the grid and the lines; a byte that did
+        // not come shows as not read ("XX") and leaves the image's entry as
+        // the last read that brought it.
         QStringList lines;
         QString line = m_entry.firstline();
         std::vector<QString> cells;
         cells.reserve(std::size_t(m_entry.used));
         for (int i = 0; i < m_entry.used; ++i) {
-            const int b = i < reply.size() ? quint8(reply[i]) : 0;
-            m_upload.m_image.set(m_entry.imageaddress + i, b);
-            line += korvan::inttohex2(b) + QLatin1Char(' ');
-            cells.push_back(uploadgridcell(b, m_chip.bodytype, m_chip.cpu8bit));
+            if (i >= received.size()) {
+                line += QStringLiteral("XX ");
+                cells.push_back(gridmissingcell(m_chip.bodytype, m_chip.cpu8bit));
+            } else {
+                const int b = quint8(reply[i]);
+                m_upload.m_image.set(m_entry.imageaddress + i, b);
+                line += korvan::inttohex2(b) + QLatin1Char(' ');
+                cells.push_back(uploadgridcell(b, m_chip.bodytype, m_chip.cpu8bit));
+            }
             if ((i + 1) % 16 == 0) {
                 lines.append(line);
                 line = korvan::inttohex(m_entry.imageaddress + i + 1) + QLatin1Char(' ');
@@ -271,7 +282,7 @@ private:
 
 LcdUpload::LcdUpload(BoardLink& link, TransferFlags& flags, std::atomic<quint8>& runstop,
     std::atomic<quint8>& continuousstop, korvan::Prompter& prompter, QObject* parent)
-    : PacedUpload(link, flags, runstop, continuousstop, prompter, lcdSetup(flags), parent)
+    : PacedUpload(link, flags, runstop, continuousstop, prompter, lcdSetup(), parent)
 {
     dumpfile = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
     // `lcdlistpace` := 1, `lcdpasspace` := 0 at the window's creation.
@@ -332,10 +343,6 @@ void LcdUpload::timergoTimer()
     }
     m_listpace = list;
     m_passpace = pass;
-    int ticks = m_flags.boardtickcounter.load() + 1;
-    if (ticks >= 0xFFFF)
-        ticks = 0;
-    m_flags.boardtickcounter = ticks;
 }
 
 std::unique_ptr<PacedUpload::Passes> LcdUpload::beginread()

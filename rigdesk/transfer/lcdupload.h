@@ -59,6 +59,8 @@ QString gridrowlabel(int row);
 QString gridcolumnlabel(int column);
 // A grid cell's text for a byte.
 QString uploadgridcell(int byte, int bodytype, bool cpu8bit);
+// A grid cell's text for a byte that did not come.
+QString gridmissingcell(int bodytype, bool cpu8bit);
 // The text of every data cell when the window opens: "FF" for an 8-bit body
 // or CPU, else "F".
 QString gridblankcell(int bodytype, bool cpu8bit);
@@ -103,8 +105,8 @@ public:
     // Hook: the LCD graph's show and Run.
     std::function<void()> graphrun;
 
-    // `timergo` and its tick (10 ms, UI thread).
-    void setTimergo(bool on) { m_timergo = on; }
+    // `timergo`'s tick (10 ms, UI thread): the pacing of the passes and
+    // the list.
     void timergoTimer();
     quint32 lcdlistpace() const { return m_listpace.load(); }
     quint32 lcdpasspace() const { return m_passpace.load(); }

@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/pacedupload.h"
 
 #include "rigdesk/transfer/threadwait.h"
+#include "rigdesk/transfer/transfertexts.h"
 
 #include "link/handshake.h"
 #include "link/serialport.h"
@@ -14,6 +15,11 @@ namespace rigdesk {
 namespace {
 constexpr int kPassSleepMs = 3;
 constexpr int kStartProgress = 5;
+// A continuous pass waits for the window's timer to pace it (every tick
+// or every second one), and goes without it once this has passed on its
+// own clock: a timer held up slows the passes but never stops the read.
+constexpr int kPassPaceMs = 20;
+const QString kStartLabel = QStringLiteral("0H");
 } // namespace
 
 // The read thread: one per request, let go of when the next starts.
@@ -35,7 +41,7 @@ private:
 PacedUpload::PacedUpload(BoardLink& link, TransferFlags& flags, std::atomic<quint8>& runstop,
     std::atomic<quint8>& continuousstop, korvan::Prompter& prompter, const Setup& setup, QObject* parent)
     : QObject(parent), m_link(link), m_flags(flags), m_runstop(runstop), m_contstop(continuousstop),
-      m_prompter(prompter), m_setup(setup), m_ticks(setup.tickcounter ? *setup.tickcounter : m_owntick)
+      m_prompter(prompter), m_setup(setup)
 {
 }
 
@@ -75,9 +81,9 @@ bool PacedUpload::running() const
     return false;
 }
 
-bool PacedUpload::waitidle(int timeoutMs) const
+bool PacedUpload::canstart() const
 {
-    return waitthreads(m_threads, timeoutMs);
+    return !running() && m_runstop.load() != 0 && m_contstop.load() != 0 && m_link.turnfree();
 }
 
 PacedUpload::Start PacedUpload::subbeginClick()
@@ -92,18 +98,32 @@ PacedUpload::Start PacedUpload::subcontinuouslyClick()
 
 PacedUpload::Start PacedUpload::start(bool continuous)
 {
-    // A second read on the same port while one runs is refused.
+    // A second read of the window while one runs is refused: its doors
+    // are shut, and the running one goes on as it was.
     if (running() || m_runstop.load() == 0 || m_contstop.load() == 0)
         return Start::Busy;
-    if (!continuous)
-        editshown([this](PacedShown& s) { s.page = m_setup.page; });
+    // Whatever the read comes to, its bar and label no longer tell of an
+    // earlier one.
+    editshown([this, continuous](PacedShown& s) {
+        if (!continuous)
+            s.page = m_setup.page;
+        s.progress = 0;
+        s.label = kStartLabel;
+    });
+    // One command at a time on the board's port.
+    const QString command = commandname(continuous);
+    PortTurn turn = m_link.taketurn(command);
+    if (!turn) {
+        m_prompter.showMessage(transfertexts::portInUse(command, m_link.turnholder()));
+        return Start::PortInUse;
+    }
     m_link.ensureboardport();
     if (m_link.takeboardlinkfailed())
         return Start::LinkFailed;
     m_link.pulsedtr();
     if (m_link.modemstatus() & emudesk::ModemCts) {
         m_prompter.showMessage(continuous ? uploadtexts::switchToNormalContinuous : uploadtexts::switchToNormalOnce);
-        m_link.closeboardport();
+        turn.end();
         return Start::WrongMode;
     }
     starting();
@@ -121,9 +141,13 @@ PacedUpload::Start PacedUpload::start(bool continuous)
         m_runstop = 0;
     m_listpace = 1;
     m_passpace = 0;
-    // "Run Once" also switches the timer on, so that its handshake has
-    // the 100-tick bound.
+    // The timer paces the passes and the list (the wait for the board is
+    // bound on its own clock).
     m_timergo = true;
+    m_turn = std::move(turn);
+    // The window hears once more when the thread has wholly ended: its run
+    // commands come back only then.
+    connect(thread.get(), &QThread::finished, this, [this] { emit changed(); }, Qt::QueuedConnection);
     thread->start(QThread::LowPriority);
     m_threads.push_back(std::move(thread));
     return Start::Started;
@@ -168,18 +192,21 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
     });
     const std::unique_ptr<Passes> passes = beginread();
     const QByteArray frame = passes->frame();
+    const emudesk::WaitBound bound = normalreadbound();
 
     const std::function<bool()> stopped = [&] { return (runstop() && contstop()) || ended(); };
     while (!ended() && (!runstop() || !contstop()) && passcount < 1) {
         // Gate: a continuous pass starts when the pass pacing counter is 0.
         if (runstop()) {
             bool go = false;
+            korvan::Clock& clock = m_link.clock();
+            const qint64 paced = clock.nowMs() + kPassPaceMs;
             while (!ended() && !contstop()) {
-                if (m_passpace.load() == 0) {
+                if (m_passpace.load() == 0 || clock.nowMs() >= paced) {
                     go = true;
                     break;
                 }
-                m_link.clock().sleepMs(1);
+                clock.sleepMs(1);
             }
             if (!go)
                 break;
@@ -199,12 +226,11 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
         Hs hs = Hs::Lost;
         if (port) {
             port->purgeInput();
-            m_ticks = 0;
             // A frame that did not go out is met as a silent board, or as
             // the lost port it was.
             if (emudesk::writeframe(m_link, frame) || m_link.port()) {
                 ++m_passes;
-                hs = uploadhandshake(m_link, m_ticks, kHandshakeLimit, stopped);
+                hs = uploadhandshake(m_link, bound, stopped);
             }
         }
         // A Stop during the wait: what is queued is no answer, and it is
@@ -228,12 +254,16 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
             outcome.lose();
             break;
         }
-        // A silent board (the handshake's bound) or a short reply: the pass
+        // A board silent past the bound sent nothing: the pass shows
+        // nothing (no line, no label, no bar for what did not come) and the
+        // read ends, told as one the board did not answer.
+        if (hs == Hs::Limit && reply.isEmpty()) {
+            outcome.silent(bound.ms());
+            break;
+        }
+        // A short reply (also one that came in part by the bound): the pass
         // shows what came, the rest as its placeholders. (A pass that lists
-        // starts its list only now: a stopped pass leaves the last one.) The
-        // read is told as one the board did not answer, not as a short one.
-        if (hs == Hs::Limit)
-            outcome.timeout(uploadtexts::noAnswer(commandname(continuous)));
+        // starts its list only now: a stopped pass leaves the last one.)
         if (listing)
             passes->listingstarts();
         passes->take(reply, listing);
@@ -286,7 +316,8 @@ void PacedUpload::endsteps(Passes& passes, const emudesk::TransferOutcome& outco
         [] {},
         [this](const emudesk::TransferMessage& m) { report(m.text); },
         [this, &passes] {
-            m_link.closeboardport();
+            // The port closed and given back before the menus come back.
+            m_turn.end();
             QMetaObject::invokeMethod(
                 this,
                 [this] {

@@ -35,13 +35,6 @@ namespace uploadtexts {
 inline const QString switchToNormalOnce = QStringLiteral("please switch to normal mode,and repush the button again");
 inline const QString switchToNormalContinuous =
     QStringLiteral("Please switch to normal mode,and repush the button again");
-// The board answered no handshake within the read's bound.
-inline QString noAnswer(const QString& command)
-{
-    return command
-        + QStringLiteral(": the board did not answer: the bytes that did not come show as XX and the read is not "
-                         "whole.\n please check the board and its power, and repush the button again");
-}
 } // namespace uploadtexts
 
 // What both read windows show.
@@ -49,6 +42,7 @@ struct PacedShown {
     QStringList list;    // the list box
     QStringList edit;    // the rich edit
     int progress = 0;    // -1 = maximum
+    QString label;       // the address label ("0H" as a read starts), where the window has one
     QString front;       // object name of the control in front
     QString page;        // the page "Run Once" made active
 };
@@ -56,7 +50,6 @@ struct PacedShown {
 class PacedUpload : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kHandshakeLimit = 100;
     static constexpr int kProgressMax = 100;
 
     ~PacedUpload() override;
@@ -73,7 +66,9 @@ public:
     // Where the end steps dump the list.
     QString dumpfile;
 
-    enum class Start { Started, Busy, LinkFailed, WrongMode };
+    // Busy: a read of this window runs; PortInUse: another command holds
+    // the board's port (told in a box).
+    enum class Start { Started, Busy, PortInUse, LinkFailed, WrongMode };
     // "Run Once", "Run Continuously" and the stop command.
     Start subbeginClick();
     Start subcontinuouslyClick();
@@ -82,8 +77,11 @@ public:
     void stopreads();
     // A read thread runs.
     bool running() const;
-    // Waits (real time) until no read thread runs.
-    bool waitidle(int timeoutMs) const;
+    // No read thread runs (nothing waits for it).
+    [[nodiscard]] bool idle() const { return !running(); }
+    // A read may start now: none of this window runs and the board's port
+    // is free (the window's run commands are shut otherwise).
+    bool canstart() const;
     bool timergo() const { return m_timergo.load(); }
     // The frames the read threads have sent.
     int passes() const { return m_passes.load(); }
@@ -93,8 +91,6 @@ public:
         QString page;       // made active by "Run Once"
         QString listname;   // the list box, in front while a pass lists
         QString editname;   // the rich edit, in front after the end steps
-        // The handshake's tick counter; null: the read's own.
-        std::atomic<int>* tickcounter = nullptr;
         // The dump file is a Windows-form path to map.
         bool mapdumpfile = false;
         // The window's read as its messages name it ("Run Once" or "Run
@@ -149,7 +145,6 @@ protected:
     std::atomic<quint32> m_listpace{0};
     std::atomic<quint32> m_passpace{0};
     std::atomic<int> m_displayspeed{0};
-    std::atomic<int> m_owntick{0};
     mutable std::mutex m_mutex;
 
 private:
@@ -166,7 +161,9 @@ private:
     void report(const QString& text);
 
     Setup m_setup;
-    std::atomic<int>& m_ticks;
+    // The port's turn of the read that runs: taken by its start, given
+    // back by its end steps.
+    PortTurn m_turn;
     std::atomic<int> m_passes{0};
     std::atomic<bool> m_closing{false};
     std::vector<std::unique_ptr<QThread>> m_threads;

@@ -346,11 +346,15 @@ QByteArray PageCommands::maskcodeframe()
 
 void PageCommands::Button1Click()
 {
+    // A frame of its own on the open port, never into another command's
+    // exchange.
+    PortTurn turn = m_controller.link().taketurn(QStringLiteral("mask code"));
     const std::shared_ptr<emudesk::SerialPort> port = m_controller.link().port();
-    if (!port || m_controller.workerRunning())
+    if (!turn || !port)
         return;
     port->setRts(true);
     port->write(maskcodeframe());
+    turn.release();
 }
 
 } // namespace rigdesk

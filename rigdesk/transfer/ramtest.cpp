@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kStartProgress = 5;
 constexpr int kReadDoneProgress = 30;
-constexpr int kWaitPreviousMs = 5000;
+const QString kStartLabel = QStringLiteral("0H");
 
 const char* const kImageKeys[3] = {"ramwritedatawithoutclear", "ramwritedata", "ramwritedatastatusdata"};
 const char* const kPages[3] = {"edit", "edit2", "edit3sheet"};
@@ -44,25 +44,23 @@ std::optional<QByteArray> ramrecordpacket(const QString& line)
 // One RAM thread: a read or the write of one image.
 class RamThread : public QThread {
 public:
-    RamThread(RamTest& test, RamTest::Kind kind, int mode, bool lockedmenus, const std::atomic<bool>& terminated)
-        : m_test(test), m_kind(kind), m_mode(mode), m_lockedmenus(lockedmenus), m_terminated(terminated)
+    RamThread(RamTest& test, RamTest::Job job, const std::atomic<bool>& terminated)
+        : m_test(test), m_job(std::move(job)), m_terminated(terminated)
     {
     }
 
 protected:
     void run() override
     {
-        if (m_kind == RamTest::Kind::Read)
-            m_test.readthread(m_terminated, m_lockedmenus);
+        if (m_job.kind == RamTest::Kind::Read)
+            m_test.readthread(m_terminated, m_job);
         else
-            m_test.writethread(m_terminated, m_mode, m_lockedmenus);
+            m_test.writethread(m_terminated, m_job);
     }
 
 private:
     RamTest& m_test;
-    RamTest::Kind m_kind;
-    int m_mode;
-    bool m_lockedmenus;   // its start locked the menus: its end gives them back
+    RamTest::Job m_job;
     const std::atomic<bool>& m_terminated;
 };
 
@@ -220,116 +218,27 @@ RamShown RamTest::shown() const
     return m_shown;
 }
 
-bool RamTest::waitidle(int timeoutMs) const
+bool RamTest::idle() const
 {
-    return waitthreads(m_threads, timeoutMs);
+    for (const auto& t : m_threads)
+        if (t->isRunning())
+            return false;
+    return true;
 }
 
-void RamTest::timergo(bool on)
+bool RamTest::canstart() const
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, on] {
-            if (settimergo)
-                settimergo(on);
-        },
-        Qt::QueuedConnection);
+    return !busy() && idle() && m_link.turnfree();
 }
 
-RamTest::Start RamTest::startramread(QThread::Priority priority, bool clearerrorsfirst, Menus menus)
+RamTest::Start RamTest::startramread(QThread::Priority priority, bool clearerrorsfirst, const RamRun* run)
 {
-    return start(Kind::Read, 0, priority, clearerrorsfirst, menus);
+    return start(Kind::Read, 0, priority, clearerrorsfirst, run);
 }
 
-RamTest::Start RamTest::startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst, Menus menus)
+RamTest::Start RamTest::startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst, const RamRun* run)
 {
-    return start(Kind::Write, mode, priority, clearerrorsfirst, menus);
-}
-
-RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst, Menus menus)
-{
-    // Both threads use the one port: a second transfer waits its turn.
-    if (busy())
-        return Start::Busy;
-    // A station's run tells a board it cannot reach as its own failure.
-    if (menus == Menus::HeldByCaller)
-        m_link.ensureboardport(ramtexts::stationConnectFail);
-    else
-        m_link.ensureboardport();
-    if (m_link.takeboardlinkfailed())
-        return Start::LinkFailed;
-    m_link.pulsedtr();
-    if (m_link.modemstatus() & emudesk::ModemCts)
-        return Start::WrongMode;
-    const bool lockmenus = menus == Menus::Lock;
-    if (lockmenus && locktransfermenus)
-        locktransfermenus();
-    if (clearerrorsfirst)
-        clearerrors();
-    // A stopped thread ends within its current frame.
-    waitidle(kWaitPreviousMs);
-    dropendedthreads(m_threads);
-    if (kind == Kind::Read) {
-        edit([](RamShown& s) { s.readedit.clear(); });
-        memoryupthreadstop = 0;
-    } else {
-        memorywritethreadstop = 0;
-        m_writemode = mode;
-    }
-    auto thread = std::make_unique<RamThread>(*this, kind, mode, lockmenus, m_closing);
-    thread->start(priority);
-    m_threads.push_back(std::move(thread));
-    return Start::Started;
-}
-
-void RamTest::readmemorybuttonClick()
-{
-    setPage(QString::fromLatin1(kPages[0]));
-    // Each transfer of the window starts on an empty error window: an old
-    // loss does not stand over a read that went through.
-    if (startramread(QThread::LowPriority, true) == Start::WrongMode) {
-        m_prompter.showMessage(ramtexts::switchToOtp);
-        m_link.closeboardport();
-    }
-}
-
-void RamTest::buttonwrite(int mode)
-{
-    setPage(QString::fromLatin1(kPages[mode - 1]));
-    if (startramwrite(mode, QThread::LowPriority, true) == Start::WrongMode) {
-        m_prompter.showMessage(ramtexts::switchToOtp);
-        m_link.closeboardport();
-    }
-}
-
-void RamTest::writememorybuttonClick()
-{
-    buttonwrite(1);
-}
-
-void RamTest::writememory2buttonClick()
-{
-    buttonwrite(2);
-}
-
-void RamTest::writememory3buttonClick()
-{
-    buttonwrite(3);
-}
-
-void RamTest::memorystopbuttonClick()
-{
-    memoryupthreadstop = 1;
-    memorywritethreadstop = 1;
-}
-
-RamTest::Hs RamTest::otphandshake(std::atomic<quint8>& stop)
-{
-    const UploadHandshake hs = uploadhandshake(m_link, m_flags.boardtickcounter, kHandshakeLimit,
-        [&stop, this] { return stop.load() != 0 || m_closing.load() || m_flags.shuttingdown.load(); });
-    if (hs == UploadHandshake::Limit)
-        m_flags.boardtickcounter = 0;
-    return hs;
+    return start(Kind::Write, mode, priority, clearerrorsfirst, run);
 }
 
 namespace {
@@ -338,9 +247,135 @@ const char* const kCommands[4] = {"read memory", "write memory", "write memory 2
 
 } // namespace
 
-void RamTest::endsteps(
-    std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, bool lockedmenus)
+RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst, const RamRun* run)
 {
+    // Both threads use the one port: a thread is never started while the
+    // last one still runs, not even in its last steps (a station's step
+    // tries again at its next tick).
+    if (busy() || !idle())
+        return Start::Busy;
+    const std::size_t bar = kind == Kind::Read ? 0 : std::size_t(mode);
+    if (bar > 3)
+        return Start::Busy;
+    // Whatever the transfer comes to, its bar and label no longer tell of
+    // an earlier one.
+    edit([bar](RamShown& s) {
+        s.progress[bar] = 0;
+        s.labels[bar] = kStartLabel;
+    });
+    Job job;
+    job.kind = kind;
+    job.mode = mode;
+    job.inrun = run != nullptr;
+    if (run) {
+        job.turn = run->turn ? m_link.jointurn(*run->turn) : PortTurn();
+        job.again = run->again;
+    } else {
+        job.turn = m_link.taketurn(QString::fromLatin1(kCommands[bar]));
+    }
+    if (!job.turn)
+        return Start::PortInUse;
+    // A station's run tells a board it cannot reach as its own failure.
+    if (run)
+        m_link.ensureboardport(ramtexts::stationConnectFail);
+    else
+        m_link.ensureboardport();
+    if (m_link.takeboardlinkfailed())
+        return Start::LinkFailed;
+    m_link.pulsedtr();
+    if (m_link.modemstatus() & emudesk::ModemCts) {
+        job.turn.end();
+        return Start::WrongMode;
+    }
+    if (!run && locktransfermenus)
+        locktransfermenus();
+    if (clearerrorsfirst)
+        clearerrors();
+    dropendedthreads(m_threads);
+    if (kind == Kind::Read) {
+        edit([](RamShown& s) { s.readedit.clear(); });
+        memoryupthreadstop = 0;
+    } else {
+        memorywritethreadstop = 0;
+        m_writemode = mode;
+    }
+    auto thread = std::make_unique<RamThread>(*this, std::move(job), m_closing);
+    // The windows hear once more when the thread has wholly ended: a
+    // transfer button comes back only then.
+    connect(thread.get(), &QThread::finished, this, [this] { emit changed(); }, Qt::QueuedConnection);
+    thread->start(priority);
+    m_threads.push_back(std::move(thread));
+    return Start::Started;
+}
+
+void RamTest::buttonstart(Kind kind, int mode)
+{
+    setPage(QString::fromLatin1(kPages[kind == Kind::Read ? 0 : mode - 1]));
+    // Each transfer of the window starts on an empty error window: an old
+    // loss does not stand over a read that went through.
+    const Start r = kind == Kind::Read ? startramread(QThread::LowPriority, true)
+                                       : startramwrite(mode, QThread::LowPriority, true);
+    const QString command = QString::fromLatin1(kCommands[kind == Kind::Read ? 0 : mode]);
+    switch (r) {
+    case Start::WrongMode:
+        m_prompter.showMessage(ramtexts::switchToOtp);
+        break;
+    case Start::PortInUse:
+    case Start::Busy: {
+        // The buttons are shut meanwhile; a press that gets through is told.
+        const QString holder = m_link.turnholder();
+        m_prompter.showMessage(transfertexts::portInUse(command, holder.isEmpty() ? command : holder));
+        break;
+    }
+    case Start::Started:
+    case Start::LinkFailed:
+        break;
+    }
+}
+
+void RamTest::readmemorybuttonClick()
+{
+    buttonstart(Kind::Read, 0);
+}
+
+void RamTest::writememorybuttonClick()
+{
+    buttonstart(Kind::Write, 1);
+}
+
+void RamTest::writememory2buttonClick()
+{
+    buttonstart(Kind::Write, 2);
+}
+
+void RamTest::writememory3buttonClick()
+{
+    buttonstart(Kind::Write, 3);
+}
+
+void RamTest::memorystopbuttonClick()
+{
+    memoryupthreadstop = 1;
+    memorywritethreadstop = 1;
+}
+
+RamTest::Hs RamTest::otphandshake(std::atomic<quint8>& stop, const emudesk::WaitBound& bound)
+{
+    return uploadhandshake(m_link, bound,
+        [&stop, this] { return stop.load() != 0 || m_closing.load() || m_flags.shuttingdown.load(); });
+}
+
+void RamTest::silent(emudesk::TransferOutcome& outcome, const Job& job, const emudesk::WaitBound& bound) const
+{
+    if (job.inrun)
+        outcome.timeout(ramtexts::stationSilent(job.again, bound.ms()));
+    else
+        outcome.timeout(ramtexts::otpTimeout);
+}
+
+void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, Job& job)
+{
+    const bool lockedmenus = !job.inrun;
     emudesk::TransferWords words;
     // A station's run (which holds the menus itself) names the station.
     words.command = lockedmenus ? QString::fromLatin1(kCommands[bar]) : ramtexts::station;
@@ -350,9 +385,10 @@ void RamTest::endsteps(
         // A station's run that waits on this transfer ends with it.
         [this] { ramlinkfailed = 1; },
         [this](const emudesk::TransferMessage& m) { reporterror(m.text); },
-        [this, &stop, lockedmenus] {
-            m_link.closeboardport();
-            timergo(false);
+        [this, &stop, &job, lockedmenus] {
+            // The port closed and the turn given back (a run's turn stays
+            // with the run) before the menus come back.
+            job.turn.end();
             // A read gives the menus back as a write does; a run that holds
             // them (the ID writer's) gives them back at its own end.
             if (lockedmenus)
@@ -371,7 +407,7 @@ void RamTest::endsteps(
     emudesk::endtransfer(outcome, words, steps);
 }
 
-void RamTest::readthread(const std::atomic<bool>& terminated, bool lockedmenus)
+void RamTest::readthread(const std::atomic<bool>& terminated, Job& job)
 {
     edit([](RamShown& s) {
         s.progress[0] = kStartProgress;
@@ -379,7 +415,9 @@ void RamTest::readthread(const std::atomic<bool>& terminated, bool lockedmenus)
     });
     emudesk::TransferOutcome outcome;
     outcome.setTotal(1);
+    // 256 bytes from address 0: the frame of the function test's read.
     const QByteArray frame = functionreadpacket();
+    const emudesk::WaitBound bound = emudesk::WaitBound::reply(frame);
     bool read = false;
     while (!read) {
         if (terminated.load() || memoryupthreadstop.load() != 0) {
@@ -392,14 +430,11 @@ void RamTest::readthread(const std::atomic<bool>& terminated, bool lockedmenus)
             break;
         }
         port->purgeInput();
-        // 256 bytes from address 0: the frame of the function test's read.
         if (!emudesk::writeframe(m_link, frame)) {
             outcome.lose();
             break;
         }
-        timergo(true);
-        m_flags.boardtickcounter = 0;
-        const Hs hs = otphandshake(memoryupthreadstop);
+        const Hs hs = otphandshake(memoryupthreadstop, bound);
         if (hs == Hs::Lost) {
             outcome.lose();
             break;
@@ -410,9 +445,6 @@ void RamTest::readthread(const std::atomic<bool>& terminated, bool lockedmenus)
             outcome.stop();
             break;
         }
-        // No answer within its bound: the read takes what is queued.
-        if (hs == Hs::Limit)
-            outcome.timeout(ramtexts::otpTimeout);
         const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
         // More than the queue can hold: the input was purged and the read
         // is abandoned (it still runs its end steps).
@@ -424,30 +456,45 @@ void RamTest::readthread(const std::atomic<bool>& terminated, bool lockedmenus)
             outcome.lose();
             break;
         }
+        // No answer within the bound and nothing queued: nothing was read,
+        // and nothing is shown as read (no line, no label, and the last
+        // read's bytes are no longer the RAM's).
+        if (hs == Hs::Limit && r.bytes.isEmpty()) {
+            for (auto& b : m_ramimage)
+                b = -1;
+            silent(outcome, job, bound);
+            break;
+        }
+        // What came by the bound, or a short reply: shown, the rest as XX.
         if (r.bytes.size() < emudesk::askedbytes(frame))
             outcome.shortreply();
         else
             outcome.addDone();
         for (int n = 0; n < kRamBytes; ++n)
             m_ramimage[std::size_t(n)] = n < r.bytes.size() ? int(quint8(r.bytes[n])) : -1;
-        // The dump: 16 lines headed 00 .. F0, "XX" for a byte that did not arrive.
+        // The dump: 16 lines headed 00 .. F0, "XX" for a byte that did not
+        // arrive; the label goes as far as the lines that hold a byte that
+        // came.
         const QStringList lines = emudesk::functionrows(r.bytes, 0).rows;
+        const int linesCame = int((qMin<qsizetype>(r.bytes.size(), kRamBytes) + 15) / 16);
         for (int l = 0; l < lines.size(); ++l) {
             const QString line = lines[l];
-            const QString label = korvan::inttohex(l + 1) + QStringLiteral("0H");
+            const QString label = l < linesCame ? korvan::inttohex(l + 1) + QStringLiteral("0H") : QString();
             edit([&line, &label](RamShown& s) {
                 s.readedit.append(line);
-                s.labels[0] = label;
+                if (!label.isEmpty())
+                    s.labels[0] = label;
             });
         }
         read = true;
         edit([](RamShown& s) { s.progress[0] = kReadDoneProgress; });
     }
-    endsteps(memoryupthreadstop, 0, outcome, lockedmenus);
+    endsteps(memoryupthreadstop, 0, outcome, job);
 }
 
-void RamTest::writethread(const std::atomic<bool>& terminated, int mode, bool lockedmenus)
+void RamTest::writethread(const std::atomic<bool>& terminated, Job& job)
 {
+    const int mode = job.mode;
     const QStringList lines = image(mode);
     const int n = int(lines.size());
     const std::size_t bar = std::size_t(mode);
@@ -482,9 +529,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode, bool lo
             outcome.lose(at);
             break;
         }
-        timergo(true);
-        m_flags.boardtickcounter = 0;
-        const Hs hs = otphandshake(memorywritethreadstop);
+        const Hs hs = otphandshake(memorywritethreadstop, emudesk::WaitBound::written(frames[j]));
         if (hs == Hs::Lost) {
             outcome.lose(at);
             break;
@@ -495,7 +540,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode, bool lo
         }
         // No answer within its bound: a write sends no more.
         if (hs == Hs::Limit) {
-            outcome.timeout(ramtexts::otpTimeout);
+            silent(outcome, job, emudesk::WaitBound::written(frames[j]));
             break;
         }
         outcome.addDone();
@@ -508,7 +553,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, int mode, bool lo
     }
     // End steps, also when nothing could be sent: the port is closed and
     // the menus are unlocked.
-    endsteps(memorywritethreadstop, bar, outcome, lockedmenus);
+    endsteps(memorywritethreadstop, bar, outcome, job);
 }
 
 } // namespace rigdesk

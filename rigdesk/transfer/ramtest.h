@@ -40,6 +40,17 @@ inline const QString switchToOtp = QStringLiteral("Please switch to otp mode,and
 inline const QString otpTimeout = QStringLiteral("please switch to otp mode or set the power on");
 // The ID writer station's run: its transfers are told under its name.
 inline const QString station = QStringLiteral("ID writer station");
+// The board fell silent under a transfer of the station's run (a poll, the
+// ID write ...): again names what starts the run once more.
+inline QString stationSilent(const QString& again, int boundMs)
+{
+    return station
+        + QStringLiteral(": the board did not answer within %1 s; the run has ended.\n please check the board, its "
+                         "power and its otp mode switch, and %2")
+              .arg(QString::number(boundMs / 1000.0, 'f', 1), again);
+}
+inline const QString pressEnterAgain = QStringLiteral("press ENTER again");
+inline const QString pressClearAgain = QStringLiteral("press Clear again");
 inline const QString stationConnectFail = QStringLiteral(
     "ID writer station: the board's port could not be opened (the board is off, or its cable or port is gone); "
     "the run has ended.\n please check the port and the board, and press ENTER again");
@@ -76,10 +87,18 @@ struct RamShown {
     int errorshows = 0;                   // how often the error window was brought up
 };
 
+// A run of RAM transfers that its caller holds (the ID writer station): the
+// run holds the board's port and the menus from its start to its end, its
+// transfers share its turn on the port, and their failures are told in the
+// run's words.
+struct RamRun {
+    const PortTurn* turn = nullptr;
+    QString again;   // what starts the run once more ("press ENTER again")
+};
+
 class RamTest : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kHandshakeLimit = 100;
     static constexpr int kRamBytes = 256;
 
     RamTest(BoardLink& link, TransferFlags& flags, korvan::Prompter& prompter, QObject* parent = nullptr);
@@ -95,11 +114,9 @@ public:
     std::atomic<quint8> ramlinkfailed{0};
     int ramwritemode() const { return m_writemode.load(); }
 
-    // Hooks (called on the user-interface thread): the menu lock, and the
-    // LCD upload window's `timergo`, whose tick advances `boardtickcounter`.
+    // Hooks (called on the user-interface thread): the menu lock.
     std::function<void()> locktransfermenus;
     std::function<void()> unlocktransfermenus;
-    std::function<void(bool)> settimergo;
 
     // The three images (1 `memorywriteedit`, 2 `memorywriteedit2`, 3
     // `memorywriteedit3`); the window copies its edits in before a write.
@@ -117,19 +134,18 @@ public:
     // its image files as its keys name them now.
     bool imagesfor(const korvan::TreeNode* chip) const;
 
-    enum class Start { Started, Busy, LinkFailed, WrongMode };
-    // Who holds the transfer menus while a transfer runs: the transfer
-    // itself (its start locks them, its end gives them back), or a caller
-    // whose run of several transfers locked them and gives them back at its
-    // own end (the ID writer), so they stay locked between its transfers.
-    enum class Menus { Lock, HeldByCaller };
-    // `startramread` and `startramwrite`: the port, the mode probe, the
-    // menu lock and the thread. WrongMode leaves the port open for the
-    // caller's report; Busy: a RAM transfer runs. A write may clear the
-    // error window once the menus are locked, right before its thread.
-    Start startramread(QThread::Priority priority, bool clearerrorsfirst = false, Menus menus = Menus::Lock);
-    Start startramwrite(
-        int mode, QThread::Priority priority, bool clearerrorsfirst = false, Menus menus = Menus::Lock);
+    // Busy: a RAM transfer runs (or its thread is still ending); PortInUse:
+    // another command holds the board's port.
+    enum class Start { Started, Busy, PortInUse, LinkFailed, WrongMode };
+    // `startramread` and `startramwrite`: the port's turn, the port, the
+    // mode probe, the menu lock and the thread. A transfer on its own takes
+    // the port's turn and locks the menus, and its end gives both back; a
+    // transfer of a run shares the run's turn and leaves the menus to it.
+    // WrongMode and LinkFailed leave the port closed and free for the
+    // caller's report; nothing is started then. A write may clear the error
+    // window once the menus are locked, right before its thread.
+    Start startramread(QThread::Priority priority, bool clearerrorsfirst = false, const RamRun* run = nullptr);
+    Start startramwrite(int mode, QThread::Priority priority, bool clearerrorsfirst = false, const RamRun* run = nullptr);
 
     // The window's buttons.
     void readmemorybuttonClick();
@@ -152,8 +168,11 @@ public:
 
     // A RAM transfer is under way (a stop flag reads 0).
     bool busy() const { return memoryupthreadstop.load() == 0 || memorywritethreadstop.load() == 0; }
-    // Waits (real time) until no RAM thread runs.
-    bool waitidle(int timeoutMs) const;
+    // No RAM thread runs (nothing waits for it).
+    [[nodiscard]] bool idle() const;
+    // A transfer of the window may start now: none runs, and the board's
+    // port is free (the window's transfer buttons are shut otherwise).
+    bool canstart() const;
     RamShown shown() const;
 
 signals:
@@ -164,21 +183,33 @@ signals:
 private:
     friend class RamThread;
     enum class Kind { Read, Write };
-    Start start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst, Menus menus);
-    void readthread(const std::atomic<bool>& terminated, bool lockedmenus);
-    void writethread(const std::atomic<bool>& terminated, int mode, bool lockedmenus);
+    // What a thread needs of its start: its turn on the port and, in a
+    // run, the run's words.
+    struct Job {
+        Kind kind = Kind::Read;
+        int mode = 0;
+        PortTurn turn;
+        bool inrun = false;
+        QString again;
+    };
+    Start start(Kind kind, int mode, QThread::Priority priority, bool clearerrorsfirst, const RamRun* run);
+    void readthread(const std::atomic<bool>& terminated, Job& job);
+    void writethread(const std::atomic<bool>& terminated, Job& job);
     using Hs = UploadHandshake;
-    // `otphandshake` on the stop flag of its thread.
-    Hs otphandshake(std::atomic<quint8>& stop);
+    // `otphandshake` on the stop flag of its thread, within the bound of
+    // the frame it answers (counted on the link's clock).
+    Hs otphandshake(std::atomic<quint8>& stop, const emudesk::WaitBound& bound);
+    // A board silent past the bound: told in the window's words, or in the
+    // run's.
+    void silent(emudesk::TransferOutcome& outcome, const Job& job, const emudesk::WaitBound& bound) const;
     // The end of a thread, through the one end of every transfer: the bar
     // full only after a whole transfer, a station's run ended after any
-    // other end, one message in the error window, the port closed, the
-    // timer off, the menus given back when its start locked them, the stop
-    // flag back to 1, and then the change announced.
-    void endsteps(
-        std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, bool lockedmenus);
-    void timergo(bool on);
-    void buttonwrite(int mode);
+    // other end, one message in the error window, the port closed and its
+    // turn given back, the menus given back when its start locked them, the
+    // stop flag back to 1, and then the change announced.
+    void endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, Job& job);
+    // The button's start, and its refusal told.
+    void buttonstart(Kind kind, int mode);
     template <typename F> void edit(F f)
     {
         {

@@ -1,29 +1,14 @@
 #pragma once
-// Waiting for a transfer's thread objects to end.
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
+// The thread objects of a transfer window: one per request, let go of once
+// they have ended. Nothing here waits for a thread: a start that finds the
+// last one still running is refused (and tried again, or told), and every
+// wait of a thread has a bound of its own, so a thread always ends.
 #include <QThread>
 
 #include <memory>
 #include <vector>
 
 namespace rigdesk {
-
-// Waits (real time) until none of the threads runs; false when one still
-// runs after timeoutMs.
-inline bool waitthreads(const std::vector<std::unique_ptr<QThread>>& threads, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const auto& t : threads) {
-        if (!t->isRunning())
-            continue;
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (left <= 0 || !t->wait(QDeadlineTimer(left)))
-            return false;
-    }
-    return true;
-}
 
 // Lets go of the thread objects whose threads have ended, so that a run
 // that starts a thread again and again (the ID writer's polls) does not

@@ -162,7 +162,7 @@ emudesk::TransferWords transferwords(TransferThread thread)
         // The erase commands bring no page forward.
         if (c && c->page.isEmpty()) {
             w.command = QStringLiteral("Erase ") + caption;
-            w.writes = true;
+            w.erases = true;
             break;
         }
         // The downloads: "Download 8 bit" and the version downloads name
@@ -210,6 +210,15 @@ QList<ProgressSide> progresssides(TransferThread thread)
         return {side("otpexeprogress", "otpexelabel"), side("otpexeupprogress", "otpexeuplabel")};
     case T::otpbodyupthread:
         return {side("otpinformationprogress", "otpinformationlabel"), side("otpbodyupprogress", "otpbodyuplabel")};
+    // The version window's.
+    case T::iceversiondownload:
+        return {side("iceversionprogress", "iceversionlabel")};
+    case T::boardversiondownload:
+        return {side("downloadboardversionprogress", "downloadboardversionlabel")};
+    case T::iceversionupload:
+        return {side("iceversionupprogress", "iceversionuplabel")};
+    case T::boardversionupload:
+        return {side("downloadboardversionupprogress", "downloadboardversionuplabel")};
     default:
         return {};
     }
@@ -347,19 +356,12 @@ void TransferController::comportselectionClick(int index)
 {
     comportChanged(index);
     RigdeskState& s = m_ctx.state;
-    korvan::Tree& tree = s.statustree.tree();
-    QString error;
-    if (!tree.load(korvan::localPath(paths::kStatus), &error))
-        korvan::prompts::fileNotRead(s.prompter, paths::kStatus, error);
-    // The first node, key 0, three siblings on (key 3), its value.
-    korvan::TreeNode* key = tree.first() ? tree.first()->next() : nullptr;
-    for (int i = 0; key && i < 3; ++i)
-        key = key->nextSibling();
-    korvan::TreeNode* value = key ? key->next() : nullptr;
-    // A tree without key 3 is written back as it is.
-    if (value)
-        value->setText(QString::number(index + 1));
-    saveTreeFile(s, tree, paths::kStatus);
+    // Only a status file read now and judged good is written back; one
+    // that is not was told and is left as it is.
+    if (!loadStatusTree(s))
+        return;
+    s.statustree.setValue(korvan::StatusFile::ComPort, QString::number(index + 1));
+    saveTreeFile(s, s.statustree.tree(), paths::kStatus);
 }
 
 void TransferController::stopdownupClick()
@@ -374,7 +376,8 @@ void TransferController::stopdownupClick()
             m_ctx.state.threadstopflags[std::size_t(c.thread)].store(1);
     // A running transfer sees its stop request and closes the port and
     // unlocks the menus in its own end steps; the port is never closed
-    // under it.
+    // under it, nor under a transfer of another window (which holds the
+    // port's turn: neither the close nor the unlock touch it then).
     if (workerRunning())
         return;
     m_link.closeboardport();
@@ -412,7 +415,7 @@ void TransferController::systemtimerTimer()
     m_sequence.tick();
     if (advancestopwatch(m_timer))
         m_view.stopwatchChanged();
-    advancesettledelay(m_timer, m_flags.settledelayflag);
+    advancesettledelay(m_timer, m_flags);
 }
 
 void TransferController::BitBtn1Click()
@@ -434,6 +437,7 @@ void TransferController::BitBtn3Click()
 void TransferController::Button2Click()
 {
     stopwatchset(m_timer);
+    m_flags.settledelayms = settledelayms(m_timer);
 }
 
 // ---- menu sets --------------------------------------------------------------
@@ -458,6 +462,11 @@ void TransferController::locktransfermenus()
 
 void TransferController::unlocktransfermenus()
 {
+    // While a command holds the board's port the menus stay locked: its own
+    // end gives them back (a window opened, a Stop pressed or another
+    // window's end meanwhile never frees them under it).
+    if (!m_link.turnfree())
+        return;
     RigdeskState& s = m_ctx.state;
     if (keyValue(QStringLiteral("bodytype")) == 1)
         set8bitbodymenus();
@@ -785,6 +794,14 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
     }
     if (!worker)
         return refuse(c);
+    // One command at a time on the port: another that holds it goes on,
+    // and this one is told and starts nothing.
+    const QString command = transferwords(c.thread).command;
+    PortTurn turn = m_link.taketurn(command);
+    if (!turn) {
+        prompter.showMessage(transfertexts::portInUse(command, m_link.turnholder()));
+        return refuse(c);
+    }
     // 3. The port.
     m_link.ensureboardport();
     if (m_link.takeboardlinkfailed())
@@ -796,7 +813,7 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
         // The ICE-board circuit command leaves the port open; a one-key
         // sequence closes it.
         if (c.thread != T::serial2circuit || o.chained)
-            m_link.closeboardport();
+            turn.end();
         return refuse(c);
     }
     // 5. and 6.
@@ -810,10 +827,13 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
         m_flags.masktickson.store(1);
         m_flags.boardtickcounter.store(0);
     }
-    if (c.settle)
-        m_flags.settledelayflag.store(1);
+    if (c.settle) {
+        m_flags.settledelayms = settledelayms(m_timer);
+        m_flags.armsettle();
+    }
     if (c.thread == T::otpexeallthread)
         m_otpCompareDue = false;
+    worker->setturn(std::move(turn));
     adoptworker(c.thread, std::move(worker), o.priority);
     return true;
 }
@@ -931,6 +951,8 @@ void TransferController::onDumpToView(const QString& list, const QString& view, 
 void TransferController::onVersionReadStarted()
 {
     m_view.showVersionPage();
+    // The read of a download's version check starts its side afresh too.
+    m_view.setLabel(QStringLiteral("iceversionuplabel"), kStartLabel);
     m_view.setProgress(QStringLiteral("iceversionupprogress"), 5);
     m_view.clearLines(QStringLiteral("iceversionupread"));
     m_view.clearLines(QStringLiteral("iceversionupreadeditbox"));

@@ -165,7 +165,7 @@ public:
     // The last thread object of a class, null before the first request.
     TransferWorker* worker(TransferThread kind) const;
     // Waits (processing nothing) until every thread object has ended.
-    bool waitForWorkers(int timeoutMs);
+    [[nodiscard]] bool waitForWorkers(int timeoutMs);
 
 private:
     // How a command is started: by its menu item, or by a one-key sequence

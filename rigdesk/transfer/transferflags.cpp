@@ -70,10 +70,26 @@ bool advancestopwatch(DownloadTimerState& t)
     return true;
 }
 
-void advancesettledelay(DownloadTimerState& t, std::atomic<quint8>& settledelayflag)
+int settledelayms(const DownloadTimerState& t)
 {
+    // The timer clears the flag after the seconds and then the ticks, one
+    // tick at the least.
+    return qMax(10, qMax(0, t.settleseconds) * 1000 + qMax(0, t.settleticks) * 10);
+}
+
+void advancesettledelay(DownloadTimerState& t, TransferFlags& flags)
+{
+    std::atomic<quint8>& settledelayflag = flags.settledelayflag;
     if (!settledelayflag.load())
         return;
+    // A settle armed since the last count (the one before ended by its
+    // wait's own clock, or by a Stop) is counted from its start.
+    const quint32 arm = flags.settlearms.load();
+    if (arm != t.settlecounted) {
+        t.settlecounted = arm;
+        t.settletickcount = 0;
+        t.settlesecondcount = 0;
+    }
     if (++t.settletickcount >= 100) {
         t.settletickcount = 0;
         ++t.settlesecondcount;

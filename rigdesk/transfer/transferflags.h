@@ -24,8 +24,19 @@ struct TransferFlags {
     TransferFlags& operator=(const TransferFlags&) = delete;
 
     // `settledelayflag`: 1 while a flash command settles; set by the
-    // starters and the threads, cleared only by the timer.
+    // starters and the threads (armsettle), cleared by the window's timer
+    // once the set delay has passed, or by the settle wait, which counts
+    // the same delay on its own clock.
     std::atomic<quint8> settledelayflag{0};
+    // The set settle delay (the window's "set": 0 s and 58 ticks, 580 ms).
+    std::atomic<int> settledelayms{580};
+    // One more at every arm: the timer counts each settle from its start.
+    std::atomic<quint32> settlearms{0};
+    void armsettle()
+    {
+        settlearms.fetch_add(1);
+        settledelayflag.store(1);
+    }
     // `queuedchainstate`: -1 idle, 0 requested, 1 "Mask Option Code"
     // started, 2 its thread ended, 3 the body download ("Download 8 bit"
     // for an 8-bit body, else "Download 4 bit") started.
@@ -34,7 +45,9 @@ struct TransferFlags {
     // `maskheartbeat`: 1 when its first erase was not answered within 100 ticks.
     std::atomic<quint8> masktickson{0};
     std::atomic<quint8> maskheartbeat{0};
-    // `boardtickcounter`: 10 ms ticks, 0 .. 0xFFFE.
+    // `boardtickcounter`: the mask watch's 10 ms ticks (the download
+    // window's timer), 0 .. 0xFFFE. It raises the heartbeat only; no wait
+    // for the board is counted on it.
     std::atomic<int> boardtickcounter{0};
     // `onekeyabort`: set by the stop button; the one-key sequences end on it.
     std::atomic<quint8> onekeyabort{0};
@@ -66,7 +79,11 @@ struct DownloadTimerState {
     int settlesecondcount = 0;
     int settleseconds = 0;
     int settleticks = 58;
+    quint32 settlecounted = 0;   // the arm the settle counters count for
 };
+
+// The settle delay the timer's state sets, in milliseconds.
+int settledelayms(const DownloadTimerState& timer);
 
 // What job 1 of a tick asks the window to run.
 enum class ChainCommand { None, MaskOptionCode, DownloadBody };
@@ -78,7 +95,7 @@ void advancemaskwatch(TransferFlags& flags);
 // Job 3: the stopwatch; true when it counted (the display changes).
 bool advancestopwatch(DownloadTimerState& timer);
 // Job 4: the settle delay.
-void advancesettledelay(DownloadTimerState& timer, std::atomic<quint8>& settledelayflag);
+void advancesettledelay(DownloadTimerState& timer, TransferFlags& flags);
 
 // The stopwatch buttons: "start", "pause", "reset", "set".
 void stopwatchstart(DownloadTimerState& timer);

@@ -32,6 +32,16 @@ inline QString connectSuccessOpenButton(int port)
     return QStringLiteral("Connect COM%1 success").arg(port);
 }
 
+// A command pressed while another holds the board's port: nothing of it
+// starts, and the running one goes on.
+inline QString portInUse(const QString& command, const QString& holder)
+{
+    return command + QStringLiteral(": the board's port is in use by ") + holder
+        + QStringLiteral("; nothing was sent.\n wait for its end (or stop it), and repush the button again");
+}
+inline const QString openCommunication = QStringLiteral("Open Communication");
+inline const QString closeCommunication = QStringLiteral("Close Communication");
+
 // The board's switch is not on download mode.
 inline const QString switchToDownloadMode = QStringLiteral("Please switch to download mode,and repush the button again");
 

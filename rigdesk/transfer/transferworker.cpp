@@ -85,7 +85,9 @@ void TransferWorker::run()
         [this] { m_context.flags.endchains(); },
         [this](const emudesk::TransferMessage& m) { emit messageRaised(m.caption, m.text); },
         [this] {
-            m_context.link.closeboardport();
+            // The port closed and given back before the window hears of the
+            // end: the menus come back only onto a free port.
+            m_turn.end();
             emit endStepsRun(int(m_kind));
         });
     emudesk::endtransfer(m_outcome, transferwords(m_kind), steps);
@@ -95,14 +97,22 @@ void TransferWorker::run()
 
 void TransferWorker::settlewait(bool stoppable)
 {
-    // The flag is cleared by the download window's 10 ms timer: a poll a
-    // millisecond, asleep in between.
-    while (m_context.flags.settledelayflag.load() != 0) {
-        if (m_context.flags.shuttingdown.load() || (stoppable && stopped())) {
+    // The flag is cleared by the download window's 10 ms timer; the same
+    // delay is also counted here, on the clock this wait sleeps on: a poll
+    // a millisecond, asleep in between.
+    TransferFlags& flags = m_context.flags;
+    korvan::Clock& clock = m_context.link.clock();
+    const qint64 until = clock.nowMs() + qMax(0, flags.settledelayms.load());
+    while (flags.settledelayflag.load() != 0) {
+        if (flags.shuttingdown.load() || (stoppable && stopped())) {
             halted();
             return;
         }
-        m_context.link.clock().sleepMs(1);
+        if (clock.nowMs() >= until) {
+            flags.settledelayflag.store(0);
+            return;
+        }
+        clock.sleepMs(1);
     }
 }
 
@@ -137,7 +147,7 @@ bool TransferWorker::erase(quint8 select, quint8 lastSelect, bool arm, const std
     if (halted() || abandoned())
         return false;
     if (arm)
-        m_context.flags.settledelayflag.store(1);
+        m_context.flags.armsettle();
     const QByteArray packet = emudesk::flashcommandpacket(select, lastSelect, 0x0000, 0x30);
     return sendandsettle(packet) && handshake(emudesk::WaitBound::erase(packet), perPoll) && !halted();
 }
@@ -379,7 +389,7 @@ bool TransferWorker::writeversionrecord(const QString& line)
     const std::optional<QByteArray> record = emudesk::hexlinerecordpacket(0x86, line);
     if (!record || stopped())
         return false;
-    m_context.flags.settledelayflag.store(1);
+    m_context.flags.armsettle();
     setBar(QStringLiteral("iceversionprogress"), 5);
     const QByteArray packet = emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30);
     if (!emudesk::writeframe(m_context.link, packet)) {

@@ -47,6 +47,9 @@ public:
     ~TransferWorker() override;
 
     TransferThread kind() const { return m_kind; }
+    // The port's turn its starter took; the end closes the port through it
+    // and gives it back. Set before the thread starts.
+    void setturn(PortTurn turn) { m_turn = std::move(turn); }
 
 signals:
     void progressChanged(const QString& bar, int value);
@@ -109,7 +112,9 @@ protected:
     // The packet written and the settle delay waited out; false when the
     // port was lost or a stop came.
     [[nodiscard]] bool sendandsettle(const QByteArray& packet);
-    // The wait for the download window's timer to end the settle delay.
+    // The settle delay after a flash command: the download window's timer
+    // ends it, or the set delay counted on the link's own clock, whichever
+    // comes first (a timer held up never holds the transfer).
     void settlewait(bool stoppable = true);
     // The handshake after a written frame, within the bound of what was
     // written; true when the board answered. A board that let the bound
@@ -167,6 +172,7 @@ protected:
 private:
     TransferThread m_kind;
     WorkerContext m_context;
+    PortTurn m_turn;
     QString m_bar;
     QString m_label;
     int m_lastLoopSent = 0;

@@ -1,10 +1,14 @@
 #include "shared/forms/commanddoors.h"
 
 #include <QAbstractButton>
-#include <QEvent>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -18,6 +22,10 @@ namespace {
 // The dynamic properties that tie a bound button to its command.
 constexpr const char* kCommand = "korvanCommand";
 constexpr const char* kFollowsVisible = "korvanFollowsVisible";
+// The mark of an action made here as a command.
+constexpr const char* kIsCommand = "korvanIsCommand";
+// The mark of a window whose typed characters run a command.
+constexpr const char* kTypingKeys = "korvanTypingKeys";
 // The group through which a menu shuts its items.
 constexpr const char* kGate = "korvanGate";
 
@@ -47,7 +55,14 @@ QActionGroup* gateOf(const QMenu* menu)
 QAction* named(QAction* a, const QString& name)
 {
     a->setObjectName(name);
+    a->setProperty(kIsCommand, true);
     return a;
+}
+
+// Hidden by the program (not only because its parent is not shown yet).
+bool explicitlyHidden(const QWidget* w)
+{
+    return w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden);
 }
 
 // Ties a button to its command both ways: the button shows the command's
@@ -128,13 +143,96 @@ private:
     bool m_ownShown = true;
 };
 
+// The characters typed in a window, seen before its controls get them.
+class TypingDoor : public QObject {
+public:
+    TypingDoor(QWidget* window, QAction* command) : QObject(window), m_window(window), m_command(command) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() != m_window)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->text().isEmpty() || !key->text().at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        // A key the control leaves goes on to its parents: it runs the
+        // command once.
+        if (event == m_last && m_lastTarget && m_lastTarget != w && w->isAncestorOf(m_lastTarget))
+            return false;
+        m_last = event;
+        m_lastTarget = w;
+        if (m_command && m_command->isEnabled())
+            m_command->trigger();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<QAction> m_command;
+    const QEvent* m_last = nullptr;
+    QPointer<QWidget> m_lastTarget;
+};
+
+// Space on a list's current line: the keyboard's click on it.
+class SpaceClick : public QObject {
+public:
+    SpaceClick(QAbstractItemView* list, std::function<bool()> click) : QObject(list), m_click(std::move(click)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        return key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && m_click();
+    }
+
+private:
+    std::function<bool()> m_click;
+};
+
+// A key that moves a list to another line: a click on the line reached.
+class MoveClick : public QObject {
+public:
+    MoveClick(QAbstractItemView* list, std::function<void()> moved)
+        : QObject(list), m_list(list), m_moved(std::move(moved))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_inside)
+            return false;
+        const QModelIndex before = m_list->currentIndex();
+        // The list's own handling first (a key it ignores still goes on to
+        // its parents: the event stays as the list left it).
+        m_inside = true;
+        static_cast<QObject*>(m_list)->event(event);
+        m_inside = false;
+        if (m_list->currentIndex() != before)
+            m_moved();
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_list;
+    std::function<void()> m_moved;
+    bool m_inside = false;
+};
+
 } // namespace
 
 QMenu* addMenu(QMenuBar* bar, const QString& menuName, const QString& entryName, const QString& caption)
 {
     QMenu* menu = bar->addMenu(caption);
     menu->setObjectName(menuName);
-    menu->menuAction()->setObjectName(entryName);
+    named(menu->menuAction(), entryName);
     return gate(menu);
 }
 
@@ -142,7 +240,7 @@ QMenu* addMenu(QMenu* parent, const QString& menuName, const QString& entryName,
 {
     QMenu* menu = parent->addMenu(caption);
     menu->setObjectName(menuName);
-    menu->menuAction()->setObjectName(entryName);
+    named(menu->menuAction(), entryName);
     // The submenu's entry is an item of its parent: shut with it.
     if (QActionGroup* g = gateOf(parent))
         g->addAction(menu->menuAction());
@@ -185,6 +283,18 @@ QAction* addKeyCommand(QObject* owner, const QString& name, const QString& capti
     return named(a, name);
 }
 
+QAction* addCommand(QObject* owner, const QString& name, const QString& caption)
+{
+    return named(new QAction(caption, owner), name);
+}
+
+QAction* addButtonCommand(QAbstractButton* button)
+{
+    QAction* command = addCommand(button, button->objectName(), button->text());
+    bindButton(button, command);
+    return command;
+}
+
 QToolButton* addToolButton(QToolBar* bar, QAction* command, const QString& buttonName, const QString& hint)
 {
     if (!hint.isEmpty()) {
@@ -209,8 +319,44 @@ void bindButton(QAbstractButton* button, QAction* command, bool followVisible)
 {
     button->setProperty(kCommand, QVariant::fromValue(static_cast<QObject*>(command)));
     button->setProperty(kFollowsVisible, followVisible);
+    // A button the program disabled (or hid) before binding it disables
+    // (hides) its command.
+    if (button->testAttribute(Qt::WA_ForceDisabled))
+        command->setEnabled(false);
+    if (followVisible && explicitlyHidden(button))
+        command->setVisible(false);
+    // The command knows its doors.
+    button->addAction(command);
     new Door(button, command, true, followVisible);
-    QObject::connect(button, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+    if (button->isCheckable()) {
+        command->setCheckable(true);
+        command->setChecked(button->isChecked());
+        QObject::connect(button, &QAbstractButton::toggled, command, &QAction::setChecked);
+        QObject::connect(command, &QAction::toggled, button, &QAbstractButton::setChecked);
+        // The click has set the state already: the command runs with it.
+        QObject::connect(button, &QAbstractButton::clicked, command, [command](bool checked) {
+            if (command->isEnabled())
+                emit command->triggered(checked);
+        });
+    } else {
+        QObject::connect(button, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+    }
+}
+
+void addTypingKeys(QWidget* window, QAction* command)
+{
+    window->setProperty(kTypingKeys, true);
+    qApp->installEventFilter(new TypingDoor(window, command));
+}
+
+void addSpaceClick(QAbstractItemView* list, std::function<bool()> click)
+{
+    list->installEventFilter(new SpaceClick(list, std::move(click)));
+}
+
+void addMoveClick(QAbstractItemView* list, std::function<void()> moved)
+{
+    list->installEventFilter(new MoveClick(list, std::move(moved)));
 }
 
 void shutWith(QAction* command, QAction* by)
@@ -233,6 +379,16 @@ QAction* commandOf(const QObject* o)
     if (auto* t = qobject_cast<const QToolButton*>(o); t && t->defaultAction())
         return t->defaultAction();
     return qobject_cast<QAction*>(o->property(kCommand).value<QObject*>());
+}
+
+bool isCommand(const QAction* action)
+{
+    return action && (action->property(kIsCommand).toBool());
+}
+
+bool takesTypingKeys(const QWidget* window)
+{
+    return window && window->property(kTypingKeys).toBool();
 }
 
 bool followsVisibility(const QAbstractButton* button)

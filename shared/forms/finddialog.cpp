@@ -1,5 +1,8 @@
 #include "shared/forms/finddialog.h"
 
+#include "shared/forms/commanddoors.h"
+
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -59,8 +62,8 @@ FindDialog::FindDialog(QWidget* parent, bool wholeWordVisible) : QDialog(parent)
     all->addLayout(left);
     all->addLayout(right);
 
-    connect(m_findNext, &QPushButton::clicked, this, &FindDialog::find);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
+    connect(commands::addButtonCommand(m_findNext), &QAction::triggered, this, &FindDialog::find);
+    connect(commands::addButtonCommand(cancel), &QAction::triggered, this, &QDialog::hide);
 }
 
 QString FindDialog::findText() const { return m_text->text(); }

@@ -965,7 +965,6 @@ private slots:
     void noKeyOpensTheWatchOrTheEnhanceButton()
     {
         Kp01 s(false, m_install.get());
-        s.f.tool.formKeyPress();
         s.f.tool.formKeyChord();
         QCOMPARE(s.f.view.watchShown, 0);
         QVERIFY(!s.f.view.control(QStringLiteral("enhancemodebutton"))->enabled());

@@ -195,25 +195,6 @@ bool menuReachable(const QMenu* menu, int depth = 0)
     return false;
 }
 
-bool actionReachable(const QAction* a)
-{
-    if (!a->isEnabled() || !a->isVisible() || a->isSeparator())
-        return false;
-    const QObjectList holders = a->associatedObjects();
-    if (holders.isEmpty())
-        return true;  // a command of its own, by its shortcut
-    for (const QObject* h : holders) {
-        if (const auto* menu = qobject_cast<const QMenu*>(h)) {
-            if (menuReachable(menu))
-                return true;
-        } else if (const auto* w = qobject_cast<const QWidget*>(h)) {
-            if (w->isEnabled())
-                return true;
-        }
-    }
-    return false;
-}
-
 // Brings the pages that hold the widget to the front, as a user clicks a tab.
 void bringPagesToFront(QWidget* w, QWidget* window)
 {
@@ -227,6 +208,63 @@ void bringPagesToFront(QWidget* w, QWidget* window)
                 tabs->setCurrentIndex(index);
         }
     }
+}
+
+// A button bound to its command (not a tool button, which its tool bar
+// holds): the command is pressed where the button is.
+bool boundButton(const QObject* holder, const QAction* a)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(holder);
+    return b && !qobject_cast<const QToolButton*>(b) && korvan::commands::commandOf(b) == a;
+}
+
+bool actionReachable(const QAction* a)
+{
+    if (!a->isEnabled() || !a->isVisible() || a->isSeparator())
+        return false;
+    const QObjectList holders = a->associatedObjects();
+    if (holders.isEmpty())
+        return true;  // a command of its own, by its shortcut
+    for (const QObject* h : holders) {
+        if (const auto* menu = qobject_cast<const QMenu*>(h)) {
+            if (menuReachable(menu))
+                return true;
+        } else if (boundButton(h, a)) {
+            continue;  // reached through the button (reachableButton)
+        } else if (const auto* w = qobject_cast<const QWidget*>(h)) {
+            if (w->isEnabled())
+                return true;
+        }
+    }
+    return false;
+}
+
+// A button bound to the command that a user can press now (its pages
+// brought to the front), as he presses a command that has no other door.
+QAbstractButton* reachableButton(QAction* a, QWidget* window)
+{
+    for (QObject* h : a->associatedObjects()) {
+        if (!boundButton(h, a))
+            continue;
+        auto* b = static_cast<QAbstractButton*>(h);
+        bringPagesToFront(b, window);
+        if (b->isEnabled() && b->isVisibleTo(window))
+            return b;
+    }
+    return nullptr;
+}
+
+// A command whose only doors are check boxes or radio buttons: a choice the
+// sweep leaves as it is (it presses push and tool buttons).
+bool onlyAChoice(const QAction* a)
+{
+    const QObjectList holders = a->associatedObjects();
+    if (holders.isEmpty())
+        return false;
+    for (const QObject* h : holders)
+        if (!boundButton(h, a) || qobject_cast<const QPushButton*>(h))
+            return false;
+    return true;
 }
 
 QWidget* frameOf(QWidget* w)
@@ -263,7 +301,8 @@ QList<Command> collect(const QList<QWidget*>& windows, const QStringList& first 
     QSet<const QObject*> taken;
     for (QWidget* window : windows) {
         for (QAction* a : window->findChildren<QAction*>()) {
-            if (taken.contains(a) || !ownName(a) || a->menu() || a->isSeparator() || windowOf(a, set) != window)
+            if (taken.contains(a) || !ownName(a) || a->menu() || a->isSeparator() || windowOf(a, set) != window
+                || onlyAChoice(a))
                 continue;
             taken.insert(a);
             out.append({a, window, windowName(window) + QLatin1Char('/') + a->objectName() + QStringLiteral(" (")
@@ -562,8 +601,10 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         // The window as a user has it in front of him when pressing.
         showWindow(window);
         bool reachable = false;
+        QAbstractButton* door = nullptr;
         if (auto* a = qobject_cast<QAction*>(c.control)) {
-            reachable = actionReachable(a);
+            door = reachableButton(a, window);
+            reachable = door || actionReachable(a);
         } else if (auto* b = qobject_cast<QAbstractButton*>(c.control)) {
             bringPagesToFront(b, window);
             reachable = b->isEnabled() && b->isVisibleTo(window);
@@ -576,7 +617,9 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         watchdog.begin(p.name + QStringLiteral(": ") + c.label);
         const QString command = windowName(window) + QLatin1Char('/') + c.control->objectName();
         const int asked = int(prompter.records.size());
-        if (auto* a = qobject_cast<QAction*>(c.control))
+        if (door)
+            door->click();
+        else if (auto* a = qobject_cast<QAction*>(c.control))
             a->trigger();
         else if (auto* b = qobject_cast<QAbstractButton*>(c.control))
             b->click();

@@ -194,8 +194,13 @@ bool selectChipOfType(const QString& home, int chipType)
             if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
                 flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
         }
-    // Its copy follows, as rigdesk leaves both after a selection.
-    return found && tree.save(file) && korvan::copyFileOverwrite(file, home + QStringLiteral("/icselectend.dat"));
+    return found && saveChipSelection(home, tree);
+}
+
+bool saveChipSelection(const QString& home, const korvan::Tree& tree)
+{
+    const QString file = home + QStringLiteral("/icselect.dat");
+    return tree.save(file) && korvan::copyFileOverwrite(file, home + QStringLiteral("/icselectend.dat"));
 }
 
 bool inShard(int row)

@@ -9,6 +9,10 @@
 #include <functional>
 #include <memory>
 
+namespace korvan {
+class Tree;
+}
+
 namespace korvan::test {
 
 // Copies demo/ (KORVAN_DEMO_DIR) into a temporary folder and points
@@ -85,6 +89,12 @@ QString longFolder(const QString& base, int length);
 // the installation folder home: its flag "true", every other chip's "false",
 // in "icselect.dat" and its copy "icselectend.dat" (as rigdesk leaves them).
 bool selectChipOfType(const QString& home, int chipType);
+// A chip selection saved as rigdesk saves one: the tree as "icselect.dat"
+// of the installation folder home, then copied to "icselectend.dat". The
+// IDE takes its chip from the first and watches the copy (once a second):
+// a copy left with another chip selected closes an IDE started for this
+// one. Every fixture that changes the selection saves it here.
+bool saveChipSelection(const QString& home, const korvan::Tree& tree);
 
 // Processes events until done() is true or timeoutMs passes; returns done().
 // Every wait is for something that must happen: the bound only ends a test

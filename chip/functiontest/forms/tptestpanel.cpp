@@ -1,5 +1,8 @@
 #include "chip/functiontest/forms/tptestpanel.h"
 
+#include "shared/forms/commanddoors.h"
+
+#include <QAction>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -26,7 +29,7 @@ Tptestpanel::Tptestpanel(bool stayOnTop, QWidget* parent)
     auto* run = new QPushButton(QStringLiteral("run"), this);
     run->setObjectName(QStringLiteral("testpanelrun"));
     run->setVisible(false);
-    connect(run, &QPushButton::clicked, this, &Tptestpanel::testpanelrunClick);
+    connect(korvan::commands::addButtonCommand(run), &QAction::triggered, this, &Tptestpanel::testpanelrunClick);
     m_testtimer = new QTimer(this);
     m_testtimer->setObjectName(QStringLiteral("testtimer"));
     m_testtimer->setInterval(20);

@@ -5,7 +5,9 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
+#include "shared/forms/commanddoors.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFont>
@@ -101,7 +103,7 @@ LcdGraphWindow::LcdGraphWindow(LcdGraphVariant variant, const LcdGraphLayout& la
         b->setObjectName(QString::fromLatin1(d.name));
         b->setGeometry(d.x, 0, d.w, 23);
         const QString name = QString::fromLatin1(d.name);
-        connect(b, &QPushButton::clicked, this, [this, name] {
+        connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [this, name] {
             if (name == QLatin1String("Load"))
                 LoadClick();
             else if (name == QLatin1String("Ldlcd"))

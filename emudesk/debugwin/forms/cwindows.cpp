@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,7 +89,8 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
         groupLayout->addWidget(item);
         m_listitems[std::size_t(i)] = item;
         // Only the user's choice runs the handler.
-        connect(item, &QRadioButton::clicked, this, [this, i] { emit listfileoptionsClick(i); });
+        connect(korvan::commands::addButtonCommand(item), &QAction::triggered, this,
+            [this, i] { emit listfileoptionsClick(i); });
     }
     m_listitems[0]->setChecked(true);
     layout->addWidget(m_listfileoptions);
@@ -131,9 +131,14 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
         checkBox(this, layout, "standardcincludedbutton", "ANSI c standard function library", false);
     m_txtdisplaywhenrunbutton = checkBox(this, layout, "txtdisplaywhenrunbutton", "*.txt display when run", true);
     m_prodisplaywhenrunbutton = checkBox(this, layout, "prodisplaywhenrunbutton", "*.pro display when run", false);
-    connect(m_standardcincludedbutton, &QCheckBox::toggled, this, &Tpcconfigure::standardcincludedbuttonClick);
-    connect(m_txtdisplaywhenrunbutton, &QCheckBox::toggled, this, &Tpcconfigure::txtdisplaywhenrunbuttonClick);
-    connect(m_prodisplaywhenrunbutton, &QCheckBox::toggled, this, &Tpcconfigure::prodisplaywhenrunbuttonClick);
+    // Every change of a box runs its handler, the program's own too.
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(m_standardcincludedbutton), &QAction::toggled, this,
+        &Tpcconfigure::standardcincludedbuttonClick);
+    connect(addButtonCommand(m_txtdisplaywhenrunbutton), &QAction::toggled, this,
+        &Tpcconfigure::txtdisplaywhenrunbuttonClick);
+    connect(addButtonCommand(m_prodisplaywhenrunbutton), &QAction::toggled, this,
+        &Tpcconfigure::prodisplaywhenrunbuttonClick);
 
     auto* saylable =
         new QLabel(QStringLiteral("please enter the data rom range if available,the hex  digits,maximum 4"), this);
@@ -233,9 +238,10 @@ Tpcmodule::Tpcmodule(QWidget* parent) : QMainWindow(parent, kOnTop)
     // Each module's path shows whole.
     korvan::keepLinesWhole(m_cfilenamebox);
     setCentralWidget(central);
-    connect(selectall, &QPushButton::clicked, this, &Tpcmodule::selectallClick);
-    connect(deselect, &QPushButton::clicked, this, &Tpcmodule::deselectClick);
-    connect(m_cautovisiblebutton, &QCheckBox::clicked, this, &Tpcmodule::cautovisiblebuttonClick);
+    connect(korvan::commands::addButtonCommand(selectall), &QAction::triggered, this, &Tpcmodule::selectallClick);
+    connect(korvan::commands::addButtonCommand(deselect), &QAction::triggered, this, &Tpcmodule::deselectClick);
+    connect(korvan::commands::addButtonCommand(m_cautovisiblebutton), &QAction::triggered, this,
+        &Tpcmodule::cautovisiblebuttonClick);
 }
 
 // --- the module windows ---------------------------------------------------------------------
@@ -283,7 +289,17 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
         if (current && !current->isSelected())
             current->setSelected(true);
     });
-    m_list->installEventFilter(this);
+    // Space on the current line is the keyboard's click on its check box:
+    // the check turns as under the mouse and the click's handler runs, so a
+    // breakpoint goes on a C line without the mouse.
+    korvan::commands::addSpaceClick(m_list, [this] {
+        QListWidgetItem* item = m_list->currentItem();
+        if (!item || !item->flags().testFlag(Qt::ItemIsUserCheckable))
+            return false;
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        emit lineboxClick(m_list->row(item));
+        return true;
+    });
 
     m_finddialog = new korvan::FindDialog(this, false);
     m_finddialog->setObjectName(findName);
@@ -303,24 +319,6 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     m_timergo = new QTimer(this);
     m_timergo->setObjectName(QStringLiteral("timergo"));
     m_timergo->setInterval(100);
-}
-
-bool CModuleWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Space on the current line is the keyboard's click on its check box:
-    // the check turns as under the mouse and the click's handler runs, so a
-    // breakpoint goes on a C line without the mouse.
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        QListWidgetItem* item = m_list->currentItem();
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && item
-            && item->flags().testFlag(Qt::ItemIsUserCheckable)) {
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            emit lineboxClick(m_list->row(item));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CModuleWindow::setLines(const QStringList& lines)

@@ -147,9 +147,6 @@ signals:
     // "copy" of the pop-up menu.
     void menucopycricheditfindpopClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     int m_index;
     QListWidget* m_list;

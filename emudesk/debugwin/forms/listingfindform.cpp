@@ -5,7 +5,9 @@
 
 #include "shared/findstep.h"
 #include "shared/prompter.h"
+#include "shared/forms/commanddoors.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,8 +70,10 @@ ListingFindForm::ListingFindForm(const ListingFindNames& names, Tpprogram& progr
     grid->addWidget(m_findbackbutton, 3, 1);
 
     connect(m_startaddress, &QLineEdit::textChanged, this, &ListingFindForm::startaddressChange);
-    connect(m_findbutton, &QPushButton::clicked, this, &ListingFindForm::findbuttonClick);
-    connect(m_findbackbutton, &QPushButton::clicked, this, &ListingFindForm::findbackbuttonClick);
+    connect(korvan::commands::addButtonCommand(m_findbutton), &QAction::triggered, this,
+        &ListingFindForm::findbuttonClick);
+    connect(korvan::commands::addButtonCommand(m_findbackbutton), &QAction::triggered, this,
+        &ListingFindForm::findbackbuttonClick);
 
     m_startaddress->setText(QStringLiteral("0"));
     m_textedit->setText(QString::fromLatin1(names.presettext));

@@ -4,8 +4,10 @@
 #include "emudesk/state/emudeskstate.h"
 
 #include "shared/prompter.h"
+#include "shared/forms/commanddoors.h"
 
-#include <QKeyEvent>
+#include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -77,7 +79,13 @@ Tppasscount::Tppasscount(EmudeskState& state, korvan::Prompter& prompter, QWidge
     m_send->setObjectName(QStringLiteral("passcountselectok"));
     m_send->setGeometry(256, 56, 369, 33);
     m_send->setFont(pixelFont(m_send, 16));
-    connect(m_send, &QPushButton::clicked, this, &Tppasscount::passcountselectokClick);
+    connect(korvan::commands::addButtonCommand(m_send), &QAction::triggered, this, &Tppasscount::passcountselectokClick);
+    // Esc closes the window, as it closes a dialog: without a mouse or a
+    // window manager the keyboard would stay in it, where the run keys do
+    // nothing. The IDE hands the keyboard back to its main window.
+    connect(korvan::commands::addKeyCommand(this, QStringLiteral("passcountclosekey"), QStringLiteral("Close"),
+                QKeySequence(Qt::Key_Escape)),
+        &QAction::triggered, this, &QWidget::close);
     statictext(this, "StaticText2",
         QStringLiteral("Note: the RESET button will also send the 8 breakpoints and its passcount to HW ICE"),
         {5, 288, 609, 24});
@@ -102,15 +110,6 @@ void Tppasscount::passcountChange(int slot)
         m_prompter.messageBox(korvan::Prompter::NoIcon, e.caption, e.text, korvan::Prompter::Ok);
     if (storepasscount)
         storepasscount(slot, e.passcount);
-}
-
-void Tppasscount::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Tppasscount::passcountselectokClick()

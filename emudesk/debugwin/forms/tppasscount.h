@@ -8,7 +8,6 @@
 #include <array>
 #include <functional>
 
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -48,12 +47,6 @@ public slots:
     void sevenpasscountChange() { passcountChange(6); }
     void eighthpasscountChange() { passcountChange(7); }
     void passcountselectokClick();
-
-protected:
-    // Esc closes the window, as it closes a dialog: without a mouse or a
-    // window manager the keyboard would stay in it, where the run keys do
-    // nothing. The IDE hands the keyboard back to its main window.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void passcountChange(int slot);

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -180,12 +179,13 @@ void Tpprogram::buildControls()
     connect(m_csinglestepaction, &QAction::triggered, this, &Tpprogram::csinglestepClick);
     korvan::commands::bindButton(m_csinglestep, m_csinglestepaction, true);
 
-    connect(m_embeddedbutton, &QPushButton::clicked, this, &Tpprogram::embeddedbuttonClick);
-    connect(m_clanguagebutton, &QPushButton::clicked, this, &Tpprogram::clanguagebuttonClick);
-    connect(m_hexcodeincbutton, &QPushButton::clicked, this, &Tpprogram::hexcodeincbuttonClick);
-    connect(optionincbutton, &QPushButton::clicked, this, &Tpprogram::optionincbuttonClick);
-    connect(programincbutton, &QPushButton::clicked, this, &Tpprogram::programincbuttonClick);
-    connect(moduleincbutton, &QPushButton::clicked, this, &Tpprogram::moduleincbuttonClick);
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(m_embeddedbutton), &QAction::triggered, this, &Tpprogram::embeddedbuttonClick);
+    connect(addButtonCommand(m_clanguagebutton), &QAction::triggered, this, &Tpprogram::clanguagebuttonClick);
+    connect(addButtonCommand(m_hexcodeincbutton), &QAction::triggered, this, &Tpprogram::hexcodeincbuttonClick);
+    connect(addButtonCommand(optionincbutton), &QAction::triggered, this, &Tpprogram::optionincbuttonClick);
+    connect(addButtonCommand(programincbutton), &QAction::triggered, this, &Tpprogram::programincbuttonClick);
+    connect(addButtonCommand(moduleincbutton), &QAction::triggered, this, &Tpprogram::moduleincbuttonClick);
 
     // The page control with its one page: the editor over the listing.
     m_pageprogram = new QTabWidget(this);
@@ -295,12 +295,29 @@ void Tpprogram::buildControls()
     connect(model, &QAbstractItemModel::modelReset, this, dirty);
     connect(model, &QAbstractItemModel::layoutChanged, this, dirty);
 
-    // A wheel turned over the editor or the listing focuses it; the editor
-    // also watches the user watch's key chord.
+    // A wheel turned over the editor or the listing focuses it.
     m_programedit->viewport()->installEventFilter(this);
-    m_programedit->installEventFilter(this);
     m_debuglistbox->viewport()->installEventFilter(this);
-    m_debuglistbox->installEventFilter(this);
+    // The user watch's key chord, while the editor has the keyboard: it
+    // shows or hides that window's continuous-refresh button.
+    QAction* userwatchkey = korvan::commands::addKeyCommand(m_programedit, QStringLiteral("userwatchchordkey"),
+        QStringLiteral("User watch refresh button"), userwatchchord());
+    userwatchkey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(userwatchkey, &QAction::triggered, this, [this] {
+        if (links.toggleuserwatchbutton)
+            links.toggleuserwatchbutton();
+    });
+    // Space on the current listing line is the keyboard's click: the line
+    // toggles as under the mouse and the click's handler runs, so a
+    // breakpoint is set or removed without the mouse.
+    korvan::commands::addSpaceClick(m_debuglistbox, [this] {
+        QListWidgetItem* item = m_debuglistbox->currentItem();
+        if (!item)
+            return false;
+        item->setSelected(!item->isSelected());
+        emit debuglistboxMouseDown(m_debuglistbox->row(item));
+        return true;
+    });
 }
 
 QRect Tpprogram::buttonsOnScreen() const
@@ -352,21 +369,6 @@ bool Tpprogram::eventFilter(QObject* watched, QEvent* event)
             control = m_debuglistbox;
         if (control && !control->hasFocus())
             control->setFocus(Qt::MouseFocusReason);
-    } else if (event->type() == QEvent::KeyPress && watched == m_programedit) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == userwatchchord() && links.toggleuserwatchbutton)
-            links.toggleuserwatchbutton();
-    } else if (event->type() == QEvent::KeyPress && watched == m_debuglistbox) {
-        // Space on the current listing line is the keyboard's click: the line
-        // toggles as under the mouse and the click's handler runs, so a
-        // breakpoint is set or removed without the mouse.
-        auto* key = static_cast<QKeyEvent*>(event);
-        QListWidgetItem* item = m_debuglistbox->currentItem();
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && item) {
-            item->setSelected(!item->isSelected());
-            emit debuglistboxMouseDown(m_debuglistbox->row(item));
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

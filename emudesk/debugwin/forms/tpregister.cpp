@@ -127,7 +127,7 @@ Tpregister::Tpregister(korvan::Prompter& prompter, QWidget* parent)
     auto* hidden = new QPushButton(QStringLiteral("Button1"), this);
     hidden->setObjectName(QStringLiteral("Button1"));
     hidden->setVisible(false);
-    connect(hidden, &QPushButton::clicked, this, &Tpregister::Button1Click);
+    connect(korvan::commands::addButtonCommand(hidden), &QAction::triggered, this, &Tpregister::Button1Click);
 
     // The grid follows the table and the table the grid's cursor.
     GridTable& t = m_window.registertable();

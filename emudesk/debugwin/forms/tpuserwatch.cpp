@@ -1,10 +1,12 @@
 #include "emudesk/debugwin/forms/tpuserwatch.h"
 
+#include "shared/forms/commanddoors.h"
+
+#include <QAction>
 #include <QColor>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,12 +74,17 @@ Tpuserwatch::Tpuserwatch(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_grid);
     writeGrid();
 
-    // The chord is caught on this window: a key press on the panel or the
-    // grid that they leave unhandled comes up to it once.
-    installEventFilter(this);
+    // The service chord, anywhere in the window (its panel, its grid):
+    // it shows or hides the continuous-refresh button.
+    QAction* chord = korvan::commands::addKeyCommand(this, QStringLiteral("userwatchchordkey"),
+        QStringLiteral("User watch refresh button"), userwatchchord());
+    chord->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(chord, &QAction::triggered, this, &Tpuserwatch::togglerunbutton);
 
-    connect(m_btnwatchselect, &QPushButton::clicked, this, &Tpuserwatch::btnwatchselectClick);
-    connect(m_runContinuouslybtn, &QPushButton::clicked, this, &Tpuserwatch::runContinuouslybtnClick);
+    connect(korvan::commands::addButtonCommand(m_btnwatchselect), &QAction::triggered, this,
+        &Tpuserwatch::btnwatchselectClick);
+    connect(korvan::commands::addButtonCommand(m_runContinuouslybtn), &QAction::triggered, this,
+        &Tpuserwatch::runContinuouslybtnClick);
 }
 
 void Tpuserwatch::setSelectWindow(Tpuserwatchselect* select)
@@ -85,8 +92,10 @@ void Tpuserwatch::setSelectWindow(Tpuserwatchselect* select)
     m_select = select;
     if (!select)
         return;
-    connect(select->addButton(), &QPushButton::clicked, this, &Tpuserwatch::btnuserwatchselectaddClick);
-    connect(select->delButton(), &QPushButton::clicked, this, &Tpuserwatch::btnuserwatchselectdelClick);
+    connect(korvan::commands::addButtonCommand(select->addButton()), &QAction::triggered, this,
+        &Tpuserwatch::btnuserwatchselectaddClick);
+    connect(korvan::commands::addButtonCommand(select->delButton()), &QAction::triggered, this,
+        &Tpuserwatch::btnuserwatchselectdelClick);
     connect(select->parameterseachedit(), &QLineEdit::textChanged, this, &Tpuserwatch::parameterseacheditChange);
 }
 
@@ -183,17 +192,6 @@ void Tpuserwatch::togglerunbutton()
 {
     m_runContinuouslybtn->setVisible(!m_runContinuouslybtn->isVisibleTo(this));
     m_runContinuouslybtn->setText(m_watch.refreshcaption());
-}
-
-bool Tpuserwatch::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == userwatchchord())
-            togglerunbutton();
-    }
-    // The key goes on to the control it was meant for.
-    return QWidget::eventFilter(watched, event);
 }
 
 Tpuserwatchselect::Tpuserwatchselect(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -55,9 +55,6 @@ public slots:
     void runContinuouslybtnClick();
     void stopuserwatchrefresh();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void writeGrid();
 

@@ -129,7 +129,8 @@ Tpchex::Tpchex(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowSta
     connect(m_menuobjdownload, &QAction::triggered, this, &Tpchex::menuobjdownloadClick);
     connect(m_menuobjupload, &QAction::triggered, this, &Tpchex::menuobjuploadClick);
     connect(m_menucompare, &QAction::triggered, this, &Tpchex::menucompareClick);
-    connect(m_sopbuttonforobjdownload, &QPushButton::clicked, this, &Tpchex::sopbuttonforobjdownloadClick);
+    connect(korvan::commands::addButtonCommand(m_sopbuttonforobjdownload), &QAction::triggered, this,
+        &Tpchex::sopbuttonforobjdownloadClick);
     connect(m_bodyfind, &QAction::triggered, this, &Tpchex::bodyfindClick);
     connect(m_bodyupfind, &QAction::triggered, this, &Tpchex::bodyupfindClick);
     connect(m_chexdownfinddialog, &korvan::FindDialog::find, this, &Tpchex::chexdownfinddialogFind);

@@ -97,7 +97,8 @@ Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QMainWindow(parent, Qt::
     connect(m_menuobjdownload, &QAction::triggered, this, &Tpobjdownloadform::menuobjdownloadClick);
     connect(m_menuobjupload, &QAction::triggered, this, &Tpobjdownloadform::menuobjuploadClick);
     connect(m_menucompare, &QAction::triggered, this, &Tpobjdownloadform::menucompareobjdownloadanduploadClick);
-    connect(m_sopbuttonforobjdownload, &QPushButton::clicked, this, &Tpobjdownloadform::sopbuttonforobjdownloadClick);
+    connect(korvan::commands::addButtonCommand(m_sopbuttonforobjdownload), &QAction::triggered, this,
+        &Tpobjdownloadform::sopbuttonforobjdownloadClick);
     connect(m_timerfordownload, &QTimer::timeout, this, &Tpobjdownloadform::timerfordownloadTimer);
     connect(m_viewotp, &QAction::triggered, this, &Tpobjdownloadform::Viewforotptransferfile1Click);
     connect(m_bodyfind, &QAction::triggered, this, &Tpobjdownloadform::bodyfindClick);

@@ -81,7 +81,8 @@ Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Q
     korvan::commands::bindButton(m_uploadmemorydatabutton, m_subuploadmemorydata);
     connect(m_subuploadmemorydatastop, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydatastopClick);
     korvan::commands::bindButton(m_uploadmemorystopbutton, m_subuploadmemorydatastop);
-    connect(m_savememorybutton, &QPushButton::clicked, this, &Tpreadmemory::savememorybuttonClick);
+    connect(korvan::commands::addButtonCommand(m_savememorybutton), &QAction::triggered, this,
+        &Tpreadmemory::savememorybuttonClick);
 }
 
 bool Tpreadmemory::stayOnTop() const

@@ -6,6 +6,7 @@
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/assembler/forms/asmerrorlocator.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/debugwin/stopline.h"
 #include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
@@ -440,6 +441,11 @@ void Emudesk::restoreMdiWindow(int mdiWindow, const WindowPlace& place)
         frame->showMaximized();
 }
 
+void Emudesk::spreadPiledMdiWindows()
+{
+    korvan::spreadPiledSubWindows(pmainwin->mdiArea());
+}
+
 void Emudesk::fitProgramEditor()
 {
     pprogram->setEditorHeight(frameOf(pprogram)->height() / 2 + 5);
@@ -494,7 +500,7 @@ void Emudesk::wireRegisterWindow()
     });
     pregister->setStopProgramCounterSink([this](int pc) {
         if (auto* text = pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext")))
-            text->setText(korvan::inttohex4(pc));
+            text->setText(stopaddresstext(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
 }

@@ -197,6 +197,7 @@ public:
     void maximiseMainWindow() override;
     void restoreCWindow(int i, const WindowPlace& place) override;
     void restoreMdiWindow(int mdiWindow, const WindowPlace& place) override;
+    void spreadPiledMdiWindows() override;
     void fitProgramEditor() override;
     void resizeWindow(const QString& window, int width, int height) override;
     void setMainCaption(const QString& caption) override;

@@ -25,6 +25,7 @@ public:
     bool hexEditorHasFocus() const override;
     bool hexButtonVisible() const override;
     void setProgramText(const EditorSource& source) override;
+    void runWaitingSave() override;
     void closeMainWindow() override;
     bool closeQueryRunning() const override { return m_closing; }
 

@@ -1,5 +1,8 @@
 #include "emudesk/shell/forms/replacedialog.h"
 
+#include "shared/forms/commanddoors.h"
+
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,10 +45,10 @@ ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent)
     all->addLayout(grid);
     all->addLayout(buttons);
 
-    connect(findNext, &QPushButton::clicked, this, &ReplaceDialog::find);
-    connect(replaceOne, &QPushButton::clicked, this, &ReplaceDialog::replace);
-    connect(replaceAllButton, &QPushButton::clicked, this, &ReplaceDialog::replaceAll);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
+    connect(korvan::commands::addButtonCommand(findNext), &QAction::triggered, this, &ReplaceDialog::find);
+    connect(korvan::commands::addButtonCommand(replaceOne), &QAction::triggered, this, &ReplaceDialog::replace);
+    connect(korvan::commands::addButtonCommand(replaceAllButton), &QAction::triggered, this, &ReplaceDialog::replaceAll);
+    connect(korvan::commands::addButtonCommand(cancel), &QAction::triggered, this, &QDialog::hide);
 }
 
 QString ReplaceDialog::findText() const { return m_find->text(); }

@@ -11,6 +11,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/forms/commanddoors.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -72,7 +73,8 @@ void RomFileUi::attach()
         m_version = std::make_unique<VersionRead>(*m_desk.state.runcontrol);
         connect(m_desk.pversionup->subuploadiceordownloadversion(), &QAction::triggered, this,
             &RomFileUi::subuploadiceordownloadversionClick);
-        connect(m_desk.pversionup->Button1(), &QPushButton::clicked, this, [this] { m_version->Button1Click(); });
+        connect(korvan::commands::addButtonCommand(m_desk.pversionup->Button1()), &QAction::triggered, this,
+            [this] { m_version->Button1Click(); });
     }
 }
 
@@ -86,6 +88,7 @@ void RomFileUi::subuploadiceordownloadversionClick()
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, versiontexts::lcdBusy, korvan::Prompter::Ok);
         break;
     case VersionRead::Start::WrongMode:
+    case VersionRead::Start::Busy:
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, m_version->refusal(), korvan::Prompter::Ok);
         break;
     default:

@@ -3,7 +3,9 @@
 #include "link/portlink.h"
 #include "emudesk/shell/configureport.h"
 #include "emudesk/state/emudeskstate.h"
+#include "shared/forms/commanddoors.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,8 +47,8 @@ Tpconfigure::Tpconfigure(EmudeskState& state, korvan::Prompter& prompter, QWidge
     buttons->addWidget(m_closecom);
     layout->addLayout(buttons);
     outer->addWidget(options);
-    connect(m_opencom, &QPushButton::clicked, this, &Tpconfigure::opencomClick);
-    connect(m_closecom, &QPushButton::clicked, this, &Tpconfigure::closecomClick);
+    connect(korvan::commands::addButtonCommand(m_opencom), &QAction::triggered, this, &Tpconfigure::opencomClick);
+    connect(korvan::commands::addButtonCommand(m_closecom), &QAction::triggered, this, &Tpconfigure::closecomClick);
 }
 
 Tpconfigure::~Tpconfigure() = default;
@@ -63,10 +65,14 @@ QGroupBox* Tpconfigure::radioGroup(QWidget* parent, const char* name, const char
         auto* radio = new QRadioButton(QString::fromLatin1(item), group);
         // Every group starts at its first item.
         radio->setChecked(id == 0);
-        buttons->addButton(radio, id++);
+        buttons->addButton(radio, id);
         groupLayout->addWidget(radio);
+        // Each item is the door of a choice of its own.
+        QAction* choice = korvan::commands::addCommand(radio, QLatin1String(name) + QString::number(id), radio->text());
+        korvan::commands::bindButton(radio, choice, true);
+        connect(choice, &QAction::triggered, this, click);
+        ++id;
     }
-    connect(buttons, &QButtonGroup::idClicked, this, click);
     return group;
 }
 

@@ -5,7 +5,9 @@
 #include "emudesk/shell/forms/emudesk.h"
 
 #include "shared/prompter.h"
+#include "shared/forms/commanddoors.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -31,9 +33,11 @@ Tpembeddedselect::Tpembeddedselect(Emudesk& desk, QWidget* parent) : QWidget(par
     m_embeddedsourceeditbox->setObjectName(QStringLiteral("embeddedsourceeditbox"));
     m_embeddedsourceeditbox->setVisible(false);
 
-    // clicked() is the user's click only, not the start-up's setChecked.
-    connect(m_embeddedcheckbox, &QCheckBox::clicked, this, &Tpembeddedselect::embeddedcheckboxClick);
-    connect(m_openembeddedobjbutton, &QPushButton::clicked, this, &Tpembeddedselect::openembeddedobjbuttonClick);
+    // triggered is the user's click only, not the start-up's setChecked.
+    connect(korvan::commands::addButtonCommand(m_embeddedcheckbox), &QAction::triggered, this,
+        &Tpembeddedselect::embeddedcheckboxClick);
+    connect(korvan::commands::addButtonCommand(m_openembeddedobjbutton), &QAction::triggered, this,
+        &Tpembeddedselect::openembeddedobjbuttonClick);
 }
 
 void Tpembeddedselect::embeddedcheckboxClick()

@@ -4,12 +4,21 @@
 // message boxes. Any thread may report (`showiceerror`, or the IceErrorSink
 // calls the link and the ICE actions use); the window takes the reports on
 // its own thread, in the order they were made, each entry whole.
+//
+// It opens inside the screen and clear of its main window's menu and tool
+// bars (where a window manager frames it and where none does), shows each
+// message whole (it widens, and grows down, as far as the screen allows;
+// a line longer than the screen is wrapped), and closes by its "Close"
+// button and Esc as well as by a window manager's close box.
 #include "link/iceerrorsink.h"
 #include "emudesk/shell/iceerrorqueue.h"
+#include "emudesk/state/windowplaces.h"
 
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
+class QPushButton;
 class QTextEdit;
 
 namespace emudesk {
@@ -40,12 +49,36 @@ public slots:
     // Applies the reports made so far (UI thread).
     void takeReports();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void report(const IceErrorRequest& request);
     void bringUp();
+    // Widens the window to its longest line and lets it grow down to its
+    // last line, as far as the screen allows below where it stands.
+    void showTextWhole();
+    // showTextWhole once more, from the event loop.
+    void keepTextWhole();
+    // The main window's menu and tool bars (its title bar included), in
+    // screen coordinates; invalid when the main window is not shown.
+    QRect barsOnScreen() const;
+    ModuleWindowOpening::Report placeReport() const;
+    void keepClearOfBars(const std::optional<QRect>& frame);
 
     IceErrorQueue m_queue;
     QTextEdit* m_errorreadedit;
+    QAction* m_close;
+    QPushButton* m_closebutton;
+    ModuleWindowOpening m_opening;
+    // The size showTextWhole asked for (a window system may report the
+    // window at its earlier size after the ask).
+    QSize m_wanted;
+    bool m_placing = false;
+    bool m_refitting = false;
     bool m_empty = true;
 };
 

@@ -10,6 +10,7 @@
 #include "shared/forms/finddialog.h"
 #include "shared/forms/printjob.h"
 #include "shared/forms/textview.h"
+#include "shared/forms/windowfit.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
@@ -683,62 +684,24 @@ void Tpmainwin::filedropped(const QStringList& paths)
 
 // --- Windows menu ----------------------------------------------------------------
 
-void Tpmainwin::tile(Qt::Orientation orientation)
-{
-    QList<QMdiSubWindow*> windows;
-    QList<QMdiSubWindow*> minimised;
-    for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-        if (w->isHidden())
-            continue;
-        (w->isMinimized() ? minimised : windows).append(w);
-    }
-    if (windows.isEmpty())
-        return;
-    QRect area = m_mdi->viewport()->rect();
-    // Minimised windows keep a strip along the bottom.
-    if (!minimised.isEmpty())
-        area.setBottom(area.bottom() - minimised.first()->height());
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* w = windows.at(i);
-        if (w->isMaximized())
-            w->showNormal();
-        if (orientation == Qt::Horizontal) {
-            const int h = area.height() / n;
-            w->setGeometry(area.left(), area.top() + i * h, area.width(), h);
-        } else {
-            const int wd = area.width() / n;
-            w->setGeometry(area.left() + i * wd, area.top(), wd, area.height());
-        }
-    }
-}
-
 void Tpmainwin::menuhorizontallyClick()
 {
-    tile(Qt::Horizontal);
+    korvan::tileSubWindows(m_mdi, Qt::Horizontal);
 }
 
 void Tpmainwin::menuverticallyClick()
 {
-    tile(Qt::Vertical);
+    korvan::tileSubWindows(m_mdi, Qt::Vertical);
 }
 
 void Tpmainwin::menucascadeClick()
 {
-    m_mdi->cascadeSubWindows();
+    korvan::cascadeSubWindows(m_mdi);
 }
 
 void Tpmainwin::menuarrangeClick()
 {
-    // The icons of the minimised children in a row along the bottom.
-    int x = 0;
-    const int bottom = m_mdi->viewport()->height();
-    for (QMdiSubWindow* w : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-        if (w->isHidden() || !w->isMinimized())
-            continue;
-        w->move(x, bottom - w->height());
-        x += w->width();
-    }
+    korvan::arrangeMinimisedSubWindows(m_mdi);
 }
 
 // --- tool buttons that start transfers -----------------------------------------------

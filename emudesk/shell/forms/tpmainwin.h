@@ -123,7 +123,6 @@ private:
     // True for a text file; otherwise the user is told it is not opened.
     bool acceptAsText(const QString& path, const QByteArray& bytes);
     void showProgramPath(const QString& path);
-    void tile(Qt::Orientation orientation);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
     QMenu* addMenu(const char* name, const QString& caption);
     // The tool button named button: a door of the menu item command's

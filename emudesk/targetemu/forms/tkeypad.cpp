@@ -1,5 +1,8 @@
 #include "emudesk/targetemu/forms/tkeypad.h"
 
+#include "shared/forms/commanddoors.h"
+
+#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -27,7 +30,7 @@ TKeyPad::TKeyPad(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStays
     m_lock = new QPushButton(QStringLiteral("UnLock"), this);
     m_lock->setObjectName(QStringLiteral("Button73"));
     m_lock->setGeometry(240, 24, 49, 25);
-    connect(m_lock, &QPushButton::clicked, this, &TKeyPad::Button73Click);
+    connect(korvan::commands::addButtonCommand(m_lock), &QAction::triggered, this, &TKeyPad::Button73Click);
     for (int k = 0; k < 8; ++k) {
         auto* level = new QLabel(this);
         level->setObjectName(QStringLiteral("Label%1").arg(k + 1));

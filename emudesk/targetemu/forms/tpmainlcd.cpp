@@ -125,10 +125,17 @@ Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::Win
     korvan::commands::bindButton(m_lcdendbutton, m_subend);
     connect(m_viewlcddisplay, &QAction::triggered, this, &Tpmainlcd::viewlcddisplayClick);
     connect(m_displayscrollbar, &QScrollBar::valueChanged, this, &Tpmainlcd::displayscrollbarChange);
-    connect(m_dataselect, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked && m_binding.reader)
-            m_binding.reader->setLcddataselectindex(id);
-    });
+    // Each item is the door of a choice; the one checked (by a click or by
+    // the program) is what the read asks for.
+    for (QAbstractButton* item : m_dataselect->buttons()) {
+        const int id = m_dataselect->id(item);
+        QAction* choice = korvan::commands::addCommand(item, lcdctl::lcddataselectgroup + QString::number(id), item->text());
+        korvan::commands::bindButton(item, choice, true);
+        connect(choice, &QAction::toggled, this, [this, id](bool checked) {
+            if (checked && m_binding.reader)
+                m_binding.reader->setLcddataselectindex(id);
+        });
+    }
 }
 
 void Tpmainlcd::bind(const LcdWindowBinding& binding)

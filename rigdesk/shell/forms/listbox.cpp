@@ -1,9 +1,16 @@
 #include "rigdesk/shell/forms/listbox.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace rigdesk {
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent)
+{
+    korvan::commands::addMoveClick(this, [this] { emit clicked(); });
+}
 
 void ListBox::setRow(int row)
 {
@@ -27,14 +34,6 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     QListWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
-        emit clicked();
-}
-
-void ListBox::keyPressEvent(QKeyEvent* event)
-{
-    const int before = currentRow();
-    QListWidget::keyPressEvent(event);
-    if (currentRow() != before)
         emit clicked();
 }
 

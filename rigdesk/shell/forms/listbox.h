@@ -9,7 +9,7 @@ namespace rigdesk {
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
-    using QListWidget::QListWidget;
+    explicit ListBox(QWidget* parent = nullptr);
 
     // Sets the current row without reporting a click.
     void setRow(int row);
@@ -21,7 +21,6 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace rigdesk

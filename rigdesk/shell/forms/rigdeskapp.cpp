@@ -127,7 +127,7 @@ void RigdeskApp::checkHooks()
         {KORVAN_HOOK(pmainlcd->locktransfermenus), KORVAN_HOOK(pmainlcd->unlocktransfermenus),
             KORVAN_HOOK(pmainlcd->graphrun), KORVAN_HOOK(pfunctiontest->locktransfermenus),
             KORVAN_HOOK(pfunctiontest->unlocktransfermenus), KORVAN_HOOK(ram.locktransfermenus),
-            KORVAN_HOOK(ram.unlocktransfermenus), KORVAN_HOOK(ram.settimergo), KORVAN_HOOK(preadwritememory->chipnode),
+            KORVAN_HOOK(ram.unlocktransfermenus), KORVAN_HOOK(preadwritememory->chipnode),
             KORVAN_HOOK(preadwritememory->idwriterinitialload), KORVAN_HOOK(writer.loadoptionlist),
             KORVAN_HOOK(writer.optiontoitemoption), KORVAN_HOOK(pobjandrom->view8bitcheck),
             KORVAN_HOOK(lcdupload.locktransfermenus), KORVAN_HOOK(lcdupload.unlocktransfermenus),
@@ -437,13 +437,11 @@ void RigdeskApp::wiretestwindows(korvan::Prompter& prompter)
     pfunctiontest->locktransfermenus = lock;
     pfunctiontest->unlocktransfermenus = unlock;
 
-    // The RAM test: its handshakes are timed by the LCD upload window's
-    // `timergo`.
+    // The RAM test (its waits count on the port's own clock).
     preadwritememory->attach(c.link(), c.flags(), prompter, pramerror.get());
     RamTest& ram = *preadwritememory->ramtest();
     ram.locktransfermenus = lock;
     ram.unlocktransfermenus = unlock;
-    ram.settimergo = [this](bool on) { pmainlcd->setTimergo(on); };
     // The programmer's error window is the RAM test's: the two memory reads
     // of the running board say there why they ended early.
     RamTest* errors = &ram;

@@ -164,8 +164,8 @@ Tpdirsetting::Tpdirsetting(RigdeskState& state, QWidget* parent) : QWidget(paren
              static_cast<QWidget*>(dirbox), static_cast<QWidget*>(driverlabel), static_cast<QWidget*>(drivebox),
              static_cast<QWidget*>(dirok), static_cast<QWidget*>(dircancel)})
         layout->addWidget(w);
-    connect(dirok, &QPushButton::clicked, this, &Tpdirsetting::dirokClick);
-    connect(dircancel, &QPushButton::clicked, this, &Tpdirsetting::dircancelClick);
+    connect(korvan::commands::addButtonCommand(dirok), &QAction::triggered, this, &Tpdirsetting::dirokClick);
+    connect(korvan::commands::addButtonCommand(dircancel), &QAction::triggered, this, &Tpdirsetting::dircancelClick);
     connect(drivebox, &QComboBox::currentIndexChanged, this, &Tpdirsetting::driveboxChange);
     connect(dirbox, &QListWidget::itemDoubleClicked, this,
         [this](QListWidgetItem* item) { openFolder(rowFolder(item)); });
@@ -307,10 +307,14 @@ Tpotpconfigure::Tpotpconfigure(RigdeskState& state, RigdeskWindows& windows, QWi
     otpinformationtoggle =
         button(QStringLiteral("otpinformationtoggle"), QStringLiteral("OTP Information select or no select"));
     otpinformationtoggle->setEnabled(false);
-    connect(otplockvaluetoggle, &QPushButton::clicked, this, [this] { configure.otplockvaluetoggleClick(); });
-    connect(otpbodytoggle, &QPushButton::clicked, this, [this] { configure.otpbodytoggleClick(); });
-    connect(otpmaskoptiontoggle, &QPushButton::clicked, this, [this] { configure.otpmaskoptiontoggleClick(); });
-    connect(otpinformationtoggle, &QPushButton::clicked, this, [this] { configure.otpinformationtoggleClick(); });
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(otplockvaluetoggle), &QAction::triggered, this,
+        [this] { configure.otplockvaluetoggleClick(); });
+    connect(addButtonCommand(otpbodytoggle), &QAction::triggered, this, [this] { configure.otpbodytoggleClick(); });
+    connect(addButtonCommand(otpmaskoptiontoggle), &QAction::triggered, this,
+        [this] { configure.otpmaskoptiontoggleClick(); });
+    connect(addButtonCommand(otpinformationtoggle), &QAction::triggered, this,
+        [this] { configure.otpinformationtoggleClick(); });
 }
 
 void Tpotpconfigure::showSettings(int otplockvalue, int otpburnvalue)

@@ -176,16 +176,16 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
         selection.bodylistboxClick();
         resetScroll();
     });
-    connect(step1button, &QPushButton::clicked, this,
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(step1button), &QAction::triggered, this,
         [this, &selection] { m_app.runStartCommand([&selection] { return selection.step1buttonClick(); }); });
-    connect(step2button, &QPushButton::clicked, this, [&selection] { selection.step2buttonClick(); });
-    connect(Button1, &QPushButton::clicked, this, [&selection] { selection.Button1Click(); });
-    connect(downloadmaskoptionkey, &QPushButton::clicked, this,
+    connect(addButtonCommand(step2button), &QAction::triggered, this, [&selection] { selection.step2buttonClick(); });
+    connect(addButtonCommand(Button1), &QAction::triggered, this, [&selection] { selection.Button1Click(); });
+    connect(addButtonCommand(downloadmaskoptionkey), &QAction::triggered, this,
         [&selection] { selection.downloadmaskoptionkeyClick(); });
-    connect(downloadmaskoptionandicexilinxkey, &QPushButton::clicked, this,
+    connect(addButtonCommand(downloadmaskoptionandicexilinxkey), &QAction::triggered, this,
         [&selection] { selection.downloadmaskoptionandicexilinxkeyClick(); });
-    connect(clocksourceradiogroup->buttons(), &QButtonGroup::idClicked, this,
-        [&selection](int row) { selection.clocksourceradiogroupClick(row); });
+    clocksourceradiogroup->setClick([&selection](int row) { selection.clocksourceradiogroupClick(row); });
     connect(clocksourcecombobox, &QComboBox::activated, this,
         [&selection](int row) { selection.clocksourcecomboboxClick(row); });
     connect(clocksourcelowcombobox, &QComboBox::activated, this,
@@ -216,8 +216,7 @@ void Tpicselecttop::rebuildOptionGroups()
         group->setGeometry(want.geometry);
         group->setProperty("tag", want.tag);
         const int tag = want.tag;
-        connect(group->buttons(), &QButtonGroup::idClicked, this,
-            [this, tag](int choice) { m_app.selection.radiogrouparrayClick(tag, choice); });
+        group->setClick([this, tag](int choice) { m_app.selection.radiogrouparrayClick(tag, choice); });
         m_optiongroups.push_back(group);
     }
     m_groupsGeneration = view.groupsGeneration;
@@ -250,7 +249,8 @@ void Tpicselecttop::sync()
         QFont f = idwriterbutton->font();
         f.setPointSize(6);
         idwriterbutton->setFont(f);
-        connect(idwriterbutton, &QPushButton::clicked, this, [this] { m_app.selection.icselectbuttonClick(); });
+        connect(korvan::commands::addButtonCommand(idwriterbutton), &QAction::triggered, this,
+            [this] { m_app.selection.icselectbuttonClick(); });
         idwriterbutton->show();
     } else if (!view.idwriterbuttonExists && idwriterbutton) {
         delete idwriterbutton;

@@ -47,7 +47,7 @@ Tpkvice::Tpkvice(RigdeskApp& app, QWidget* parent) : QMainWindow(parent), m_app(
     Button1 = new QPushButton(QStringLiteral("Button1"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setVisible(false);
-    connect(Button1, &QPushButton::clicked, this, &Tpkvice::Button1Click);
+    connect(korvan::commands::addButtonCommand(Button1), &QAction::triggered, this, &Tpkvice::Button1Click);
     romrangelistbox = new QListWidget(this);
     romrangelistbox->setObjectName(QStringLiteral("romrangelistbox"));
     romrangelistbox->setVisible(false);

@@ -1,12 +1,18 @@
 #pragma once
 // A captioned group of radio buttons, one column, with an item index: the
 // programmer's radio groups. Setting the index from code raises no click;
-// a user's click is reported by buttons()->idClicked(row).
+// a user's click on an item runs the group's click handler with its row
+// (each item is the door of a choice command of its own).
+#include "shared/forms/commanddoors.h"
+
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace rigdesk {
 
@@ -21,6 +27,8 @@ public:
     }
 
     QButtonGroup* buttons() const { return m_group; }
+    // What a user's click on item row runs.
+    void setClick(std::function<void(int row)> click) { m_click = std::move(click); }
     QStringList items() const
     {
         QStringList out;
@@ -41,6 +49,10 @@ public:
             b->setFont(font());
             m_group->addButton(b, i);
             m_layout->addWidget(b);
+            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [this, i] {
+                if (m_click)
+                    m_click(i);
+            });
         }
     }
     int itemIndex() const { return m_group->checkedId(); }
@@ -61,6 +73,7 @@ public:
 private:
     QButtonGroup* m_group;
     QVBoxLayout* m_layout;
+    std::function<void(int row)> m_click;
 };
 
 } // namespace rigdesk

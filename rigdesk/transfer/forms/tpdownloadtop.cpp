@@ -398,11 +398,10 @@ void Tpdownloadtop::bindCommands()
     for (const auto& [name, slot] : buttons) {
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
             auto handler = slot;
-            connect(b, &QPushButton::clicked, this, [c, handler] { (c->*handler)(); });
+            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [c, handler] { (c->*handler)(); });
         }
     }
-    connect(m_comportselection->buttons(), &QButtonGroup::idClicked, this,
-        [c](int row) { c->comportselectionClick(row); });
+    m_comportselection->setClick([c](int row) { c->comportselectionClick(row); });
 
     // The page commands.
     PageCommands* pages = &c->pages();
@@ -427,7 +426,8 @@ void Tpdownloadtop::bindCommands()
     for (const char* name : {"otpbutton", "otpupbutton", "maskhiddenbutton", "maskhiddenupbutton"}) {
         const QString button = QString::fromLatin1(name);
         if (auto* b = findChild<QPushButton*>(button))
-            connect(b, &QPushButton::clicked, this, [pages, button] { pages->switchClick(button); });
+            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this,
+                [pages, button] { pages->switchClick(button); });
     }
     const std::pair<const char*, void (PageCommands::*)()> pageItems[] = {
         {"bodycodeloadfile", &PageCommands::bodycodeloadfileClick},
@@ -444,7 +444,7 @@ void Tpdownloadtop::bindCommands()
         }
     }
     if (auto* b = findChild<QPushButton*>(QStringLiteral("Button1")))
-        connect(b, &QPushButton::clicked, this, [pages] { pages->Button1Click(); });
+        connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [pages] { pages->Button1Click(); });
 }
 
 void Tpdownloadtop::buildFindDialogs()
@@ -485,7 +485,7 @@ void Tpdownloadtop::bindVersionWindow()
         }
     }
     if (auto* stop = m_supervisor->findChild<QPushButton*>(QStringLiteral("stopdownorupload")))
-        connect(stop, &QPushButton::clicked, this, [c] { c->stopdownoruploadClick(); });
+        connect(korvan::commands::addButtonCommand(stop), &QAction::triggered, this, [c] { c->stopdownoruploadClick(); });
 }
 
 void Tpdownloadtop::bringToFront(const QString& control)

@@ -3,6 +3,7 @@
 #include "rigdesk/transfer/forms/tpmainlcd.h"
 
 #include "link/transferend.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/prompter.h"
 
 #include <QAction>
@@ -61,6 +62,10 @@ void Tpfunctiontest::attach(BoardLink& link, TransferFlags& flags, std::atomic<q
         };
     }
     connect(m_upload.get(), &FunctionUpload::changed, this, &Tpfunctiontest::refresh);
+    // The run commands start on the board's port: shut while a read runs
+    // or another command holds the port.
+    connect(link.turns(), &PortTurns::changed, this, &Tpfunctiontest::refresh);
+    refresh();
 }
 
 void Tpfunctiontest::subbeginClick()
@@ -126,6 +131,9 @@ void Tpfunctiontest::refresh()
     m_c.functionupprogress->setValue(emudesk::barposition(s.progress, m_c.functionupprogress->maximum()));
     if (!m_upload->timergo())
         m_c.functiontimergo->stop();
+    const bool free = m_upload->canstart();
+    korvan::commands::setEnabled(m_c.subbegin, free);
+    korvan::commands::setEnabled(m_c.subcontinuously, free);
 }
 
 void Tpfunctiontest::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "rigdesk/transfer/forms/tpkq01idwriter.h"
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
+#include "rigdesk/transfer/transfercontroller.h"
 
 #include "shared/forms/commanddoors.h"
 
@@ -120,22 +121,26 @@ void Tpkq01idwriter::attach(ShellContext& context, TransferController& controlle
     m_writer = std::make_unique<IdWriter>(context, controller, download, ram);
     IdWriter* w = m_writer.get();
     connect(w, &IdWriter::changed, this, &Tpkq01idwriter::refresh);
+    // ENTER, Clear and the download item start on the board's port: shut
+    // while another command holds it.
+    connect(controller.link().turns(), &PortTurns::changed, this, &Tpkq01idwriter::refresh);
     connect(m_openobj, &QAction::triggered, w, &IdWriter::kq01idwritermenuopenobjClick);
     connect(m_download, &QAction::triggered, w, &IdWriter::downloadobjmaskoptionandotpexeClick);
     // ENTER and Clear write the RAM test's images: those of the chip
     // selected now.
-    connect(enterbutton, &QPushButton::clicked, w, [this, w] {
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(enterbutton), &QAction::triggered, w, [this, w] {
         if (prepareimages())
             w->enterbuttonClick();
     });
-    connect(clearbutton, &QPushButton::clicked, w, [this, w] {
+    connect(addButtonCommand(clearbutton), &QAction::triggered, w, [this, w] {
         if (prepareimages())
             w->clearbuttonClick();
     });
-    connect(kq01idwriterstopbutton, &QPushButton::clicked, w, &IdWriter::kq01idwriterstopbuttonClick);
-    connect(enable1checkbox, &QCheckBox::clicked, w, &IdWriter::enable1checkboxClick);
-    connect(enable2checkbox, &QCheckBox::clicked, w, &IdWriter::enable2checkboxClick);
-    connect(lockcheckbox, &QCheckBox::clicked, w, &IdWriter::lockcheckboxClick);
+    connect(addButtonCommand(kq01idwriterstopbutton), &QAction::triggered, w, &IdWriter::kq01idwriterstopbuttonClick);
+    connect(addButtonCommand(enable1checkbox), &QAction::triggered, w, &IdWriter::enable1checkboxClick);
+    connect(addButtonCommand(enable2checkbox), &QAction::triggered, w, &IdWriter::enable2checkboxClick);
+    connect(addButtonCommand(lockcheckbox), &QAction::triggered, w, &IdWriter::lockcheckboxClick);
     connect(firstid1codeedit, &QLineEdit::textEdited, w, [w](const QString& t) { w->setfirstid(1, t); });
     connect(firstid2codeedit, &QLineEdit::textEdited, w, [w](const QString& t) { w->setfirstid(2, t); });
     refresh();
@@ -162,18 +167,20 @@ void Tpkq01idwriter::refresh()
     enable2checkbox->setChecked(s.enable2);
     lockcheckbox->setChecked(s.lock);
     QPalette p = idoktext->palette();
+    namespace commands = korvan::commands;
     using C = IdWriterShown::Colour;
     p.setColor(QPalette::Window, s.idokcolour == C::Lime ? QColor(0, 255, 0)
             : s.idokcolour == C::Red                     ? QColor(255, 0, 0)
                                                          : QColor(255, 255, 255));
     idoktext->setPalette(p);
-    enterbutton->setEnabled(s.buttonsEnabled);
-    clearbutton->setEnabled(s.buttonsEnabled);
+    const bool portfree = m_writer->portfree();
+    commands::setEnabled(enterbutton, s.buttonsEnabled && portfree);
+    commands::setEnabled(clearbutton, s.buttonsEnabled && portfree);
     for (QWidget* input : std::initializer_list<QWidget*>{
              firstid1codeedit, firstid2codeedit, enable1checkbox, enable2checkbox, lockcheckbox})
         input->setEnabled(s.inputsEnabled);
-    m_openobj->setEnabled(s.inputsEnabled);
-    m_download->setEnabled(s.inputsEnabled);
+    commands::setEnabled(m_openobj, s.inputsEnabled);
+    commands::setEnabled(m_download, s.inputsEnabled && portfree);
 }
 
 bool Tpkq01idwriter::prepareimages()

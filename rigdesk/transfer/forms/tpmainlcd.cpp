@@ -150,7 +150,7 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
         if (m_upload)
             m_upload->setLcddisplayspeed(v);
     });
-    connect(lcddataselectgroup->buttons(), &QButtonGroup::idClicked, this, [this](int id) {
+    lcddataselectgroup->setClick([this](int id) {
         if (m_upload)
             m_upload->setDataselect(id);
     });
@@ -184,7 +184,10 @@ void Tpmainlcd::attach(BoardLink& link, TransferFlags& flags, std::atomic<quint8
     };
     connect(m_upload.get(), &LcdUpload::changed, this, &Tpmainlcd::refresh);
     if (auto* range = m_range ? m_range->memoryselectgroup : nullptr)
-        connect(range->buttons(), &QButtonGroup::idClicked, m_upload.get(), [this](int id) { m_upload->setRange(id); });
+        range->setClick([this](int id) {
+            if (m_upload)
+                m_upload->setRange(id);
+        });
 }
 
 void Tpmainlcd::attachForms(Tpmemoryrangeselect* range, Tpviewmemory* view, QWidget* graph)
@@ -193,8 +196,10 @@ void Tpmainlcd::attachForms(Tpmemoryrangeselect* range, Tpviewmemory* view, QWid
     m_view = view;
     m_graph = graph;
     if (m_range && m_upload)
-        connect(m_range->memoryselectgroup->buttons(), &QButtonGroup::idClicked, m_upload.get(),
-            [this](int id) { m_upload->setRange(id); });
+        m_range->memoryselectgroup->setClick([this](int id) {
+            if (m_upload)
+                m_upload->setRange(id);
+        });
 }
 
 void Tpmainlcd::open(const Opening& chip)
@@ -284,17 +289,6 @@ void Tpmainlcd::afterStart()
     lcdreadedit->clear();
     m_shownedit.clear();
     m_timergo->start();
-}
-
-void Tpmainlcd::setTimergo(bool on)
-{
-    if (!m_upload)
-        return;
-    m_upload->setTimergo(on);
-    if (on)
-        m_timergo->start();
-    else
-        m_timergo->stop();
 }
 
 void Tpmainlcd::subendClick()

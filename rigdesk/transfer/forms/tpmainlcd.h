@@ -58,9 +58,6 @@ public:
     void open(const Opening& chip);
 
     LcdUpload* upload() const { return m_upload.get(); }
-    // `timergo` on or off from outside the window (the RAM transfers time
-    // their handshake by its tick).
-    void setTimergo(bool on);
     // The grid of the "View memory" window (null before the first opening).
     QTableWidget* viewmemorygrid() const { return m_grid; }
 

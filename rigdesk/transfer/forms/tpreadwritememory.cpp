@@ -1,10 +1,12 @@
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 
 #include "link/transferend.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
 #include "shared/selectiontree.h"
 
+#include <QAction>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -162,23 +164,24 @@ Tpreadwritememory::Tpreadwritememory(QWidget* parent) : QWidget(parent)
     for (QTextEdit* e : memorywriteedits)
         e->setPlainText(QStringLiteral("\n"));
 
-    connect(b[0], &QPushButton::clicked, this, [this] {
+    using korvan::commands::addButtonCommand;
+    connect(addButtonCommand(b[0]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememorybuttonClick();
     });
-    connect(b[1], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[1]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememory2buttonClick();
     });
-    connect(b[2], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[2]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememory3buttonClick();
     });
-    connect(b[3], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[3]), &QAction::triggered, this, [this] {
         if (m_ram)
             m_ram->readmemorybuttonClick();
     });
-    connect(b[4], &QPushButton::clicked, this, [this] {
+    connect(addButtonCommand(b[4]), &QAction::triggered, this, [this] {
         if (m_ram)
             m_ram->memorystopbuttonClick();
     });
@@ -193,6 +196,9 @@ void Tpreadwritememory::attach(BoardLink& link, TransferFlags& flags, korvan::Pr
     m_ram = std::make_unique<RamTest>(link, flags, prompter);
     m_errors = errors;
     connect(m_ram.get(), &RamTest::changed, this, &Tpreadwritememory::refresh);
+    // The transfer buttons are shut while any command holds the board's
+    // port (a download, an upload window's read, the ID writer's run).
+    connect(link.turns(), &PortTurns::changed, this, &Tpreadwritememory::refresh);
     connect(m_ram.get(), &RamTest::errorwindow, this, [this] {
         if (!m_errors)
             return;
@@ -238,10 +244,11 @@ void Tpreadwritememory::refresh()
                 s.page == QLatin1String("edit") ? QStringLiteral("editsheet") : s.page == QLatin1String("edit2")
                     ? QStringLiteral("edit2sheet") : QStringLiteral("edit3sheet")))
             memoryreadwritepage->setCurrentWidget(page);
-    // One RAM transfer at a time on the one port: the transfer buttons
-    // wait for the running one ("Memory Stop" stays).
+    // One transfer at a time on the one port: the transfer buttons wait
+    // for the running one, of this window or another ("Memory Stop" stays).
+    const bool free = m_ram->canstart();
     for (QPushButton* b : m_transfers)
-        b->setEnabled(!m_ram->busy());
+        korvan::commands::setEnabled(b, free);
     if (m_errors)
         m_errors->showLines(s.errors);
 }

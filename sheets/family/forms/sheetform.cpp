@@ -8,6 +8,7 @@
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -137,7 +138,8 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     button2->setObjectName(QStringLiteral("Button2"));
     button2->hide();
     if (m.handlers.button1RunsLabelCopy)
-        connect(m_button1, &QPushButton::clicked, this, [this] { m_sheet.labelCopy(); });   // Button1Click
+        connect(korvan::commands::addButtonCommand(m_button1), &QAction::triggered, this,
+            [this] { m_sheet.labelCopy(); });   // Button1Click
 
     m_blockimage = new BlockImage(m.layout.blockImage.size(), this);
     m_blockimage->move(m.layout.blockImage.topLeft());
@@ -183,7 +185,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         box->setChecked(b.checked);
         box->adjustSize();
         m_boxes.insert(b.name, box);
-        connect(box, &QCheckBox::toggled, this, [this, name = b.name](bool on) {
+        connect(korvan::commands::addButtonCommand(box), &QAction::toggled, this, [this, name = b.name](bool on) {
             if (!m_refreshing)
                 m_sheet.setBox(name, on);
         });

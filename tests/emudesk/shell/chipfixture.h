@@ -2,7 +2,6 @@
 // Test helpers: choose the selected chip of a test installation's selection
 // tree and change its keys.
 #include "shared/selectiontree.h"
-#include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
 
@@ -25,10 +24,8 @@ inline korvan::TreeNode* chipOfType(const korvan::Tree& tree, int type)
 }
 
 // Makes the chip of the type the only selected one in the installation's
-// "icselect.dat"; edit may change its keys before the tree is saved. Its
-// copy "icselectend.dat" follows, as rigdesk leaves both after a selection:
-// an IDE started for the chip would close itself within a second on the
-// copy of another chip's selection.
+// selection; edit may change its keys before the tree is saved (with its
+// copy, saveChipSelection).
 inline bool selectChip(const korvan::test::TestInstall& inst, int type,
     const std::function<void(korvan::TreeNode*)>& edit = {})
 {
@@ -45,8 +42,7 @@ inline bool selectChip(const korvan::test::TestInstall& inst, int type,
     chip->firstChild()->firstChild()->setText(QStringLiteral("true"));
     if (edit)
         edit(chip);
-    return tree.save(inst.path(QStringLiteral("icselect.dat")))
-        && korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+    return korvan::test::saveChipSelection(inst.home(), tree);
 }
 
 inline void removeKey(korvan::TreeNode* chip, const QString& name)

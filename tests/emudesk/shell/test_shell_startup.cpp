@@ -47,6 +47,7 @@ public:
         calls << QStringLiteral("mdi%1").arg(w);
         mdiPlaces.append({w, p});
     }
+    void spreadPiledMdiWindows() override { calls << QStringLiteral("spread"); }
     void fitProgramEditor() override { calls << QStringLiteral("fitEditor"); }
     void resizeWindow(const QString& w, int width, int height) override
     {
@@ -505,7 +506,7 @@ private slots:
         QVERIFY(view.programText.startsWith(QStringLiteral(";kf02 demo program")));
         QVERIFY(!view.programText.contains(QLatin1Char('\r')));
         QCOMPARE(state.icelink.comport, 1);
-        QCOMPARE(state.winposedit.size(), kWinPosLines);
+        QCOMPARE(state.winposedit.lines.size(), kWinPosLines);
         QCOMPARE(int(iceMode(state)), int(IceMode::Body4));
         QCOMPARE(state.flag83fftext, QStringLiteral("false"));
         QCOMPARE(state.touchprogramontext, QStringLiteral("false"));
@@ -516,7 +517,7 @@ private slots:
         const QStringList expected = {
             QStringLiteral("showThenHide:passemblerokerror,pversionup,perrorice,pwatch,pwatchcadx"),
             QStringLiteral("showMain"), QStringLiteral("maximiseMain"), QStringLiteral("mdi0"), QStringLiteral("mdi1"),
-            QStringLiteral("mdi2"), QStringLiteral("mdi3"), QStringLiteral("mdi4"), QStringLiteral("fitEditor"),
+            QStringLiteral("mdi2"), QStringLiteral("mdi3"), QStringLiteral("mdi4"), QStringLiteral("spread"), QStringLiteral("fitEditor"),
             QStringLiteral("resize:perrorice:750x200"), QStringLiteral("caption"), QStringLiteral("programText"),
             QStringLiteral("caption"), QStringLiteral("traceRam"), QStringLiteral("refreshRegister")};
         QCOMPARE(view.calls, expected);
@@ -571,7 +572,7 @@ private slots:
         QCOMPARE(state.cbuttonready, Byte(1));
 
         if (file == QLatin1String("icwinpos.dat")) {
-            QCOMPARE(state.winposedit, QStringList{QString()});
+            QCOMPARE(state.winposedit.lines, QStringList{QString()});
             QVERIFY(view.mdiPlaces.isEmpty());
         }
         if (file == QLatin1String("icwinposinc.dat"))

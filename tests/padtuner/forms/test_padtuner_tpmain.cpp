@@ -355,6 +355,10 @@ private slots:
         w.show();
         QVERIFY(!w.watch()->isVisible());
         auto* box = w.findChild<QComboBox*>(QStringLiteral("keysuppressionbox"));
+        // The keyboard in the option box, as the user clicks into it.
+        w.activateWindow();
+        box->lineEdit()->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
         QTest::keyClick(box->lineEdit(), Qt::Key_A);
         QVERIFY(w.watch()->isVisible());
         QCOMPARE(w.watch()->windowTitle(), QStringLiteral("watch"));
@@ -503,9 +507,11 @@ private slots:
         QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
         const QString chipFolder = korvan::localPath(korvan::keyValue(chip, QStringLiteral("emulatorpath")));
         QVERIFY(QDir().mkpath(chipFolder));
-        const QString line = QStringLiteral("@0000  0000  0000  0000  0000  0000  0000  0000  0000");
+        // A mask option file: Intel HEX records, the touch-pad checksum's
+        // place in the second.
         QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("mask")),
-            {QString(), line}));
+            {QStringLiteral(":020000000400FA"), QStringLiteral(":1000010000000000000000000000000000000000EF"),
+                QStringLiteral(":00000001FF")}));
         QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("optioncad")),
             {QStringLiteral("option")}));
 

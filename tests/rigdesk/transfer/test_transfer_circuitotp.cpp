@@ -193,7 +193,9 @@ private slots:
         QCOMPARE(rig.board().frames(), (QList<QByteArray>{erasePacket(0xA0, 0xA6), record(0x86, 0x0000, data)}));
         QCOMPARE(rig.board().frames().at(1).size(), 21);
         QCOMPARE(flash(rig, Space::Flash2, 6, 0, 16), data);
-        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"0000H"});
+        // Each command starts its label at "0H" and its bar at 0.
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), (QStringList{"0H", "0000H"}));
+        QCOMPARE(rig.view.progress.value(QStringLiteral("iceversionprogress")).first(), 0);
         QCOMPARE(rig.view.progress.value(QStringLiteral("iceversionprogress")).last(), -1);
 
         // The read shows the record as one dump line.
@@ -203,8 +205,8 @@ private slots:
         QCOMPARE(rig.board().frames(), QList<QByteArray>{versionRead()});
         const QString line = QStringLiteral("00 00 FF 04 01 02 FF FF FF FF FF FF FF FF FF FF FF ");
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupread")), QStringList{line});
-        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionuplabel")), QStringList{"10H"});
-        QCOMPARE(rig.view.progress.value(QStringLiteral("iceversionupprogress")), (QList<int>{5, 30, -1}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionuplabel")), (QStringList{"0H", "10H"}));
+        QCOMPARE(rig.view.progress.value(QStringLiteral("iceversionupprogress")), (QList<int>{0, 5, 30, -1}));
         QVERIFY(!rig.controller.link().boardcomopen(1));
     }
 
@@ -225,7 +227,8 @@ private slots:
         rig.controller.stopdownoruploadClick();
         QVERIFY(rig.runToEnd(TransferThread::boardversiondownload));
         // Only the erase went out: the bar stays at its start.
-        QCOMPARE(rig.view.progress.value(QStringLiteral("downloadboardversionprogress")), QList<int>{5});
+        QCOMPARE(rig.view.progress.value(QStringLiteral("downloadboardversionprogress")), (QList<int>{0, 5}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("downloadboardversionlabel")), QStringList{"0H"});
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("subdownloaddownloadboardversion")));
         QCOMPARE(rig.board().frames().size(), 1);

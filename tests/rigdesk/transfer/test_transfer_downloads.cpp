@@ -4,6 +4,8 @@
 // board port and the menu sets.
 #include "transfertestsupport.h"
 
+#include "support/manualclock.h"
+
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
 #include "support/testmain.h"
@@ -81,7 +83,7 @@ private slots:
         const QString line = QStringLiteral("00 00 FF 03 01 01 FF FF FF FF FF FF FF FF FF FF FF ");
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")), QStringList{line});
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupread")), QStringList{line});
-        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionuplabel")), QStringList{"10H"});
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionuplabel")), (QStringList{"0H", "10H"}));
         QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"0000H"});
         // The download board's circuit version FF differs from the chip's 01.
         QCOMPARE(rig.prompter.texts(),
@@ -419,7 +421,11 @@ class SchemeTest : public QObject {
 private slots:
     void settleDelayCounts58TicksAfterAFlashCommand()
     {
-        Rig rig;
+        // The link's clock stands still: only the window's timer ends the
+        // delay here.
+        korvan::ManualClock still;
+        still.setFrozen(true);
+        Rig rig(BoardMode::Download, boardsim::BoardKind::Download, still);
         QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
         rig.controller.bodycodedownloadClick();
@@ -434,6 +440,33 @@ private slots:
         rig.controller.systemtimerTimer();
         QCOMPARE(rig.controller.flags().settledelayflag.load(), quint8(0));
         QVERIFY(rig.runToEnd(TransferThread::bodythread));
+        QCOMPARE(flash(rig, Space::Flash1, 0, 0, 16), Body8().a);
+    }
+
+    // The window's timer does not run (its window busy, or gone): the
+    // settle delay ends all the same, counted on the link's own clock from
+    // the erase packet, and the download goes through. No wait of a
+    // transfer leans on a window's timer.
+    void settleDelayEndsOnItsOwnClock()
+    {
+        korvan::ManualClock clock;
+        clock.setFrozen(true);
+        Rig rig(BoardMode::Download, boardsim::BoardKind::Download, clock);
+        QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
+        rig.controller.flags().versioncheck(VersionCheckClass::bodythread) = 1;
+        rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
+        rig.controller.bodycodedownloadClick();
+        QVERIFY(korvan::test::waitUntil([&] { return rig.board().frames().size() == 1; }));
+        QThread::msleep(30);
+        clock.advance(570);
+        QThread::msleep(30);
+        QCOMPARE(rig.board().frames().size(), 1);
+        QCOMPARE(rig.controller.flags().settledelayflag.load(), quint8(1));
+        clock.advance(10);
+        QVERIFY(korvan::test::waitUntil([&] { return rig.board().frames().size() > 1; }));
+        QCOMPARE(rig.controller.flags().settledelayflag.load(), quint8(0));
+        clock.setFrozen(false);
+        QVERIFY(korvan::test::waitUntil([&] { return rig.ended(TransferThread::bodythread); }));
         QCOMPARE(flash(rig, Space::Flash1, 0, 0, 16), Body8().a);
     }
 
@@ -637,18 +670,33 @@ private slots:
             QCOMPARE(t.settleticks, hundredths);
             QCOMPARE(t.settleseconds, 0 + (seconds >= 1 ? seconds : 0));
         }
-        std::atomic<quint8> flag{1};
+        QCOMPARE(settledelayms(t), std::max(ticks, 1) * 10);
+        TransferFlags flags;
+        flags.armsettle();
         int counted = 0;
-        while (flag.load() && counted < 1000) {
-            advancesettledelay(t, flag);
+        while (flags.settledelayflag.load() && counted < 1000) {
+            advancesettledelay(t, flags);
             ++counted;
         }
         QCOMPARE(counted, ticks);
         // Setting the flag again starts a fresh count.
-        flag.store(1);
+        flags.armsettle();
         counted = 0;
-        while (flag.load() && counted < 1000) {
-            advancesettledelay(t, flag);
+        while (flags.settledelayflag.load() && counted < 1000) {
+            advancesettledelay(t, flags);
+            ++counted;
+        }
+        QCOMPARE(counted, ticks);
+        // So does a settle armed while the last was still counted (its wait
+        // ended by its own clock): never a shorter one.
+        flags.armsettle();
+        for (int i = 0; i < ticks / 2; ++i)
+            advancesettledelay(t, flags);
+        flags.settledelayflag.store(0);
+        flags.armsettle();
+        counted = 0;
+        while (flags.settledelayflag.load() && counted < 1000) {
+            advancesettledelay(t, flags);
             ++counted;
         }
         QCOMPARE(counted, ticks);
@@ -714,6 +762,8 @@ private slots:
         rig.controller.command(QStringLiteral("uploadmask"));
         QCOMPARE(link.boardlinkstatustext(), QStringLiteral("Disconnect COM1 ! Connect COM2 Success"));
         QVERIFY(!link.boardcomopen(1));
+        QVERIFY(rig.runToEnd(TransferThread::maskupthread));
+        QVERIFY(!link.boardcomopen(2));
         rig.controller.comportChanged(0);
         rig.controller.closecomClick();
         QCOMPARE(rig.prompter.last()->text, QStringLiteral("COM1 originally is closed"));
@@ -746,14 +796,15 @@ private slots:
         QCOMPARE(status.value(korvan::StatusFile::ComPort), QStringLiteral("2"));
         QCOMPARE(rig.controller.link().comport(), 2);
         QVERIFY(rig.prompter.records.isEmpty());
-        // A missing status file: the warning, then the tree held is written back.
+        // A missing status file: the warning; the port is taken, but no
+        // tree held stands in for the file, which stays missing.
         QFile::remove(rig.install.path(QStringLiteral("systemstatus.dat")));
         rig.controller.comportselectionClick(0);
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("open file not found"));
         QVERIFY(rig.prompter.last()->text.startsWith(
             rig.install.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.")));
-        QVERIFY(status.load(rig.install.path(QStringLiteral("systemstatus.dat"))));
-        QCOMPARE(status.value(korvan::StatusFile::ComPort), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(rig.install.path(QStringLiteral("systemstatus.dat"))));
+        QCOMPARE(rig.controller.link().comport(), 1);
     }
 
     void otpMenus_data()

@@ -5,11 +5,14 @@
 // answered with more than a reply holds. Each row checks the bar, the
 // label, the one message, the controls, that nothing was sent after the
 // end, and that the next run goes through without a restart; a silent
-// board's rows also that the transfer ended by itself within its bound, the
-// process asleep while it waited (on the program's own clock, whose time
-// only its sleeps move: the waits are real, and short, and a loaded machine
-// does not stretch them). The queued chain and the one-key sequences end
-// with a Stop or a refusal as they do with a lost port.
+// board's rows also that the transfer ended by itself within its bound on
+// the program's own clock, whose time only its sleeps move (no window timer
+// but the download window's runs for it, on the same clock), the process
+// asleep while it waited (the waits are real, and short, and a loaded
+// machine does not stretch them), and that nothing was shown for the block
+// that did not come (the label where the transfer's start put it). The
+// queued chain and the one-key sequences end with a Stop or a refusal as
+// they do with a lost port.
 #include "transfertestsupport.h"
 
 #include "rigdesk/transfer/functionupload.h"
@@ -53,12 +56,12 @@ public:
     int frames = 1;            // the frames of a whole run
     bool reads = false;        // it reads data (short replies make sense)
     bool replies = false;      // a reply with bytes comes on its way
-    // The longest bound of its waits on the board link's clock; 0: its
-    // waits count ticks of a window timer, which expire() lets pass.
+    // The longest bound of its waits on the board link's clock.
     int boundMs = 0;
     bool erases = false;       // it erases (a settle delay comes first)
     QString command;           // how its messages name it
     QString fullLabel;         // its label after a whole run
+    QString startLabel = QStringLiteral("0H");  // its label as it starts, before anything came
     QString noAnswerText;      // what it tells of a silent board, when not the link's words
     bool hasBar = true;        // it shows a bar and a label
 
@@ -73,11 +76,10 @@ public:
     virtual QString label(EndRig& rig) = 0;
     // The messages it showed.
     virtual QStringList messages(EndRig& rig) = 0;
+    // The lines a read has shown of what it read; -1: it shows none.
+    virtual int shownlines(EndRig&) { return -1; }
     // The controls its start took are back.
     virtual bool controlsBack(EndRig& rig) = 0;
-    // Lets the bound of a silent board pass (the kinds timed by a window
-    // timer's ticks).
-    virtual void expire(EndRig&) {}
 };
 
 // ---- the download window's transfers ------------------------------------------
@@ -152,6 +154,7 @@ public:
         boundMs = emudesk::WaitBound::reply(bytes({0x40, 0x00, 0x00, 0x10, 0x10, 0x31})).ms();
         fullLabel = QStringLiteral("10000H");
     }
+    int shownlines(EndRig& rig) override { return int(rig.view.lists.value(QStringLiteral("bodyreadeditbox")).size()); }
 };
 
 class UploadVersion : public DownloadWindowKind {
@@ -171,6 +174,10 @@ public:
         boundMs = emudesk::WaitBound::reply(versionRead()).ms();
         fullLabel = QStringLiteral("10H");
     }
+    int shownlines(EndRig& rig) override
+    {
+        return int(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")).size());
+    }
     // The version window's own stop button.
     void stop(EndRig& rig) override { rig.controller.stopdownoruploadClick(); }
 };
@@ -187,7 +194,7 @@ public:
         chiptype = 8;
         frames = 1;
         // An erase shows no bar or label: only the menus coming back and
-        // its message.
+        // its message (in an erase's words: it sent nothing).
         hasBar = false;
         boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
         erases = true;
@@ -236,7 +243,7 @@ public:
             ram->writememory2buttonClick();
     }
     void stop(EndRig&) override { ram->memorystopbuttonClick(); }
-    bool done(EndRig&) override { return !ram->busy() && ram->waitidle(0); }
+    bool done(EndRig&) override { return !ram->busy() && ram->idle(); }
     int bar(EndRig&) override { return ram->shown().progress[std::size_t(image)]; }
     QString label(EndRig&) override { return ram->shown().labels[std::size_t(image)]; }
     QStringList messages(EndRig& rig) override
@@ -247,9 +254,8 @@ public:
     bool controlsBack(EndRig& rig) override
     {
         return !ram->busy() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
-            && rig.controller.menuEnabled(QStringLiteral("downloadmask"));
+            && rig.controller.menuEnabled(QStringLiteral("downloadmask")) && rig.controller.link().turnfree();
     }
-    void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
 };
 
 class RamRead : public RamKind {
@@ -261,7 +267,9 @@ public:
         reads = true;
         frames = 1;
         fullLabel = QStringLiteral("100H");
+        boundMs = emudesk::WaitBound::reply(bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})).ms();
     }
+    int shownlines(EndRig&) override { return int(ram->shown().readedit.size()); }
 };
 
 class RamWrite : public RamKind {
@@ -273,6 +281,7 @@ public:
         image = 2;
         frames = 12;
         fullLabel = QStringLiteral("0B00H");
+        boundMs = emudesk::WaitBound::written(record(0x10, 0, bytes({0}))).ms();
     }
 };
 
@@ -286,6 +295,8 @@ public:
         board = boardsim::BoardKind::Ice;
         reads = true;
         frames = 1;
+        // The 100 ticks of a read of the ICE board in normal mode.
+        boundMs = 1000;
     }
     rigdesk::PacedUpload* upload = nullptr;
     void hook(EndRig& rig)
@@ -302,7 +313,8 @@ public:
     }
     bool controlsBack(EndRig& rig) override
     {
-        return !upload->running() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0;
+        return !upload->running() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
+            && rig.controller.link().turnfree();
     }
 };
 
@@ -313,8 +325,8 @@ public:
     {
         name = "Upload LCD Run Once";
         command = QStringLiteral("Upload LCD Run Once");
-        noAnswerText = rigdesk::uploadtexts::noAnswer(command);
         fullLabel = QStringLiteral("2");  // the list's lines: kf02's 32 LCD bytes
+        startLabel = QStringLiteral("0");
     }
     void prepare(EndRig& rig) override
     {
@@ -329,7 +341,7 @@ public:
     void start(EndRig&) override { QCOMPARE(lcd->subbeginClick(), rigdesk::LcdUpload::Start::Started); }
     int bar(EndRig&) override { return lcd->shown().progress; }
     QString label(EndRig&) override { return QString::number(lcd->shown().list.size()); }
-    void expire(EndRig& rig) override { rig.controller.flags().boardtickcounter = 100; }
+    int shownlines(EndRig&) override { return int(lcd->shown().list.size()); }
 };
 
 class FunctionOnce : public PacedKind {
@@ -340,7 +352,6 @@ public:
         name = "Memory DATA Run Once";
         command = QStringLiteral("Memory DATA Run Once");
         fullLabel = QStringLiteral("100H");
-        noAnswerText = rigdesk::uploadtexts::noAnswer(command);
     }
     void prepare(EndRig& rig) override
     {
@@ -353,11 +364,7 @@ public:
     void start(EndRig&) override { QCOMPARE(fn->subbeginClick(), rigdesk::FunctionUpload::Start::Started); }
     int bar(EndRig&) override { return fn->shown().progress; }
     QString label(EndRig&) override { return fn->shown().label; }
-    void expire(EndRig&) override
-    {
-        for (int i = 0; i < 100; ++i)
-            fn->functiontimergoTimer();
-    }
+    int shownlines(EndRig&) override { return int(fn->shown().list.size()); }
 };
 
 std::unique_ptr<Kind> makeKind(const QString& name)
@@ -429,21 +436,21 @@ private slots:
             clock.setFrozen(false);
         } else if (silent) {
             // The frames the board still answers, then the one it leaves.
+            // Only the download window's timer runs (as rig.drive() does),
+            // none of the test windows': each wait ends on its own clock.
             const int answered = how == How::SilentMiddle ? k->frames / 2 : 0;
             // (A wait that does not sleep on its clock never reaches its
             // bound: the transfer never ends.)
-            QVERIFY2(rig.drive([&] {
-                if (k->boundMs == 0 && rig.board().frames().size() > answered)
-                    k->expire(rig);
-                return k->done(rig);
-            }),
-                "the transfer did not end by itself");
-            // (A kind timed by a window timer's ticks has its wait cut short
-            // by expire(): there is no wait to watch.)
-            if (k->boundMs > 0)
-                korvan::test::checkidlewait(
-                    clock.nowMs() - started, k->boundMs, kSlackMs + (k->erases ? kSettleMs : 0), watch.share());
+            QVERIFY2(rig.drive([&] { return k->done(rig); }), "the transfer did not end by itself");
+            korvan::test::checkidlewait(
+                clock.nowMs() - started, k->boundMs, kSlackMs + (k->erases ? kSettleMs : 0), watch.share());
             QCOMPARE(int(rig.board().frames().size()), answered + 1);
+            // Nothing was shown for the block that did not come: the label
+            // stands where the start put it.
+            if (k->hasBar && how == How::SilentFirst)
+                QCOMPARE(k->label(rig), k->startLabel);
+            if (how == How::SilentFirst && k->shownlines(rig) >= 0)
+                QCOMPARE(k->shownlines(rig), 0);
         }
         QVERIFY(k->idle(rig));
 
@@ -476,6 +483,12 @@ private slots:
         if (how == How::Short) {
             QVERIFY2(messages.first().startsWith(k->command + QStringLiteral(": ")), qPrintable(messages.first()));
             QVERIFY2(messages.first().contains(QStringLiteral("came short from the board")), qPrintable(messages.first()));
+        }
+        // An erase sent nothing: it never asks for something to be sent
+        // again, only for the erase.
+        if (!k->hasBar && !messages.isEmpty()) {
+            QVERIFY2(!messages.first().contains(QStringLiteral("send it again")), qPrintable(messages.first()));
+            QVERIFY2(messages.first().contains(QStringLiteral("erase it again")), qPrintable(messages.first()));
         }
         // The controls are back, and nothing goes out after the end.
         QVERIFY(k->controlsBack(rig));

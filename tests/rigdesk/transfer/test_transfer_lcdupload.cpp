@@ -2,6 +2,7 @@
 #include "transfertestsupport.h"
 
 #include "rigdesk/transfer/lcdupload.h"
+#include "support/programclock.h"
 #include "support/testmain.h"
 
 #include "shared/hextext.h"
@@ -15,11 +16,14 @@ using rigdesk::TransferThread;
 namespace {
 
 struct UploadRig : Rig {
-    UploadRig() : Rig(BoardMode::Normal, boardsim::BoardKind::Ice)
+    explicit UploadRig(korvan::Clock& clock = korvan::Clock::system())
+        : Rig(BoardMode::Normal, boardsim::BoardKind::Ice, clock)
     {
         upload.locktransfermenus = [this] { ++locks; };
         upload.unlocktransfermenus = [this] { ++unlocks; };
+        upload.showiceerror = [this](const QString& text) { reported.append(text); };
     }
+    QStringList reported;
     std::atomic<quint8>& flag(TransferThread t) { return state.threadstopflags[std::size_t(t)]; }
     LcdUpload upload{controller.link(), controller.flags(), flag(TransferThread::lcdupthreadonce),
         flag(TransferThread::lcdupthreadcontinuous), prompter};
@@ -202,25 +206,69 @@ private slots:
         QVERIFY(!rig.upload.shown().groupenabled);
     }
 
-    // A silent board: the wait ends at 100 ticks with the DTR probe, and
-    // the pass goes on with nothing queued.
+    // A silent board: the wait ends by itself at its 100 ticks of 10 ms,
+    // counted on the link's own clock (the window's timer does not run
+    // here), with the DTR probe; nothing is listed for the pass that did
+    // not come, the LCD image keeps what the last read brought, and the
+    // read is told once as one the board did not answer.
     void handshakeLimit()
     {
-        UploadRig rig;
+        korvan::test::ProgramClock clock;
+        UploadRig rig(clock);
+        rig.upload.setChip({8, 1, false});
+        rig.board().poke(Space::Lcd, 0xA0, QByteArray(32, char(0x5A)));
+        QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.upload.lcdramimage().at(0xA0), 0x5A);
+        QCOMPARE(rig.upload.shown().list.size(), 2);
+
         boardsim::Faults f;
         f.noAnswer = true;
         rig.board().setFaults(f);
-        rig.upload.setChip({3, 1, false});
+        rig.board().clearTranscript();
+        const qint64 started = clock.nowMs();
         QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
-        QTest::qWait(50);
-        QVERIFY(rig.upload.running());
-        for (int i = 0; i < 100; ++i)
-            rig.upload.timergoTimer();
         QVERIFY(rig.idle());
+        QVERIFY2(clock.nowMs() - started <= 1000 + 100, qPrintable(QString::number(clock.nowMs() - started)));
         const QStringList t = rig.board().transcriptLines();
         QVERIFY(t.filter(QStringLiteral("DTR 1")).size() >= 1);
-        QCOMPARE(rig.upload.shown().list.size(), 1);
-        QCOMPARE(rig.unlocks, 1);
+        QCOMPARE(rig.upload.shown().list, QStringList());
+        QCOMPARE(rig.upload.lcdramimage().at(0xA0), 0x5A);
+        QVERIFY(rig.upload.shown().progress >= 0 && rig.upload.shown().progress < 100);
+        QVERIFY(korvan::test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return !rig.reported.isEmpty();
+        }));
+        QCOMPARE(rig.reported.size(), 1);
+        QVERIFY2(rig.reported.first().startsWith(
+                     QStringLiteral("Upload LCD Run Once: the board did not answer within 1.0 s after 0 of 1 pass;")),
+            qPrintable(rig.reported.first()));
+        QCOMPARE(rig.unlocks, 2);
+        QVERIFY(rig.controller.link().turnfree());
+    }
+
+    // A reply that came short: the bytes that came, the rest "XX" in the
+    // list and the grid; the image keeps for those what it held.
+    void shortReplyShowsNotRead()
+    {
+        UploadRig rig;
+        rig.upload.setChip({8, 1, false});
+        rig.board().poke(Space::Lcd, 0xA0, QByteArray(32, char(0x11)));
+        QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
+        QVERIFY(rig.idle());
+        rig.board().poke(Space::Lcd, 0xA0, QByteArray(32, char(0x22)));
+        boardsim::Faults f;
+        f.shortReply = 20;
+        rig.board().setFaults(f);
+        QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
+        QVERIFY(rig.idle());
+        const rigdesk::UploadShown s = rig.upload.shown();
+        QCOMPARE(s.list.value(0), hexline(0xA0, QByteArray(16, char(0x22))));
+        QCOMPARE(s.list.value(1), QStringLiteral("B0 22 22 22 22 ") + QStringLiteral("XX ").repeated(12));
+        QCOMPARE(s.grid[1][3], QStringLiteral("22"));
+        QCOMPARE(s.grid[1][4], QStringLiteral("XX"));
+        QCOMPARE(rig.upload.lcdramimage().at(0xB3), 0x22);
+        QCOMPARE(rig.upload.lcdramimage().at(0xB4), 0x11);
     }
 
     // "LCD Run Stop" ends a wait that has no answer.

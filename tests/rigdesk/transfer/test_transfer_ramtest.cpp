@@ -1,14 +1,20 @@
 // The RAM test of the programmer and the PIR serial-ID writer station
 // against the simulated board in OTP mode: the image writes and the read
 // with their frames, the handshake time-out, "Memory Stop", and the
-// station's writer and clear runs with what the board's RAM holds.
+// station's writer and clear runs with what the board's RAM holds, and a
+// board that falls silent under each of them (told once, in the window's
+// or the station's words, within the bound of the wait on the link's own
+// clock, with nothing shown for what did not come).
 #include "transfertestsupport.h"
 
 #include "rigdesk/transfer/idwriter.h"
 #include "rigdesk/transfer/ramtest.h"
 #include "rigdesk/transfer/threadwait.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "link/waitbound.h"
+#include "support/programclock.h"
 #include "support/testmain.h"
+#include "support/transferends.h"
 
 #include "support/manualclock.h"
 #include "shared/hextext.h"
@@ -24,8 +30,17 @@ using rigdesk::RamTest;
 
 namespace {
 
+// What a transfer sleeps on its clock besides the wait that meets a silent
+// board (the pulses), on the program's own clock, whose time only its
+// sleeps move.
+constexpr qint64 kSlackMs = 100;
+
+const QByteArray kReadFrame = QByteArray::fromHex("500000100131");
+
 struct RamRig : Rig {
-    RamRig() : Rig(BoardMode::Otp, boardsim::BoardKind::Download)
+    // clock: the board link's, which every wait of the RAM threads reads.
+    explicit RamRig(korvan::Clock& clock = korvan::Clock::system())
+        : Rig(BoardMode::Otp, boardsim::BoardKind::Download, clock)
     {
         ram.locktransfermenus = [this] {
             ++locks;
@@ -35,16 +50,14 @@ struct RamRig : Rig {
             ++unlocks;
             controller.unlocktransfermenus();
         };
-        ram.settimergo = [this](bool on) { timergo = on; };
     }
     RamTest ram{controller.link(), controller.flags(), prompter};
     int locks = 0;
     int unlocks = 0;
-    bool timergo = false;
 
     bool idle()
     {
-        return drive([this] { return !ram.busy() && ram.waitidle(0); }) && drive([] { return true; });
+        return drive([this] { return !ram.busy() && ram.idle(); }) && drive([] { return true; });
     }
     bool portOpen() { return controller.link().port() != nullptr; }
     // The button of a mode: 0 "read memory", 1 to 3 the image writes.
@@ -110,7 +123,7 @@ private slots:
         QCOMPARE(rig.locks, 1);
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(!rig.portOpen());
-        QVERIFY(!rig.timergo);
+        QVERIFY(rig.controller.link().turnfree());
     }
 
     // The read: one frame, 16 dump lines headed 00 to F0, 100H, the RAM
@@ -208,29 +221,87 @@ private slots:
         QVERIFY(rig.ram.shown().errors.isEmpty());
     }
 
-    // No handshake within 100 ticks: the error window's line, the link
-    // failure, the write ends after that frame.
+    // No handshake within the bound of the frame, counted on the link's
+    // own clock (no window's timer runs here): the error window's line, the
+    // link failure; a write ends after that frame, a read shows nothing of
+    // the block that did not come (no line, its label where the start put
+    // it, and no byte of an earlier read left standing as the RAM's).
+    void handshakeTimeout_data()
+    {
+        QTest::addColumn<int>("mode");   // 0 the read, 1 the write of image 1
+        QTest::newRow("write memory") << 1;
+        QTest::newRow("read memory") << 0;
+    }
     void handshakeTimeout()
     {
-        RamRig rig;
+        QFETCH(int, mode);
+        korvan::test::ProgramClock clock;
+        RamRig rig(clock);
+        rig.ram.setImage(1, {hexLine(0xA0, bytes({1})), hexLine(0xA7, bytes({2})), QStringLiteral(":00000001FF")});
+        // A read that went through first: its bytes are the RAM's until the
+        // next read.
+        rig.board().poke(Space::Ram, 0, counting(256, 9));
+        rig.ram.readmemorybuttonClick();
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.ram.ramimage(0), int(quint8(counting(256, 9)[0])));
+        rig.board().clearTranscript();
+        rig.unlocks = 0;
+
         boardsim::Faults f;
         f.noAnswer = true;
         rig.board().setFaults(f);
-        rig.ram.setImage(1, {hexLine(0xA0, bytes({1})), hexLine(0xA7, bytes({2})), QStringLiteral(":00000001FF")});
-        rig.ram.writememorybuttonClick();
-        QVERIFY(rig.drive([&] { return rig.board().frames().size() == 1 && rig.timergo; }));
-        // 100 ticks of the 10 ms timer.
-        QVERIFY(rig.drive([&] {
-            rig.controller.flags().boardtickcounter = 100;
-            return rig.ram.shown().errorshows == 1;
-        }));
+        const korvan::test::CpuWatch watch;
+        const qint64 started = clock.nowMs();
+        rig.click(mode);
         QVERIFY(rig.idle());
+        const int boundMs = mode == 0 ? emudesk::WaitBound::reply(kReadFrame).ms()
+                                      : emudesk::WaitBound::written(record(0x10, 0xA0, bytes({1}))).ms();
+        korvan::test::checkidlewait(clock.nowMs() - started, boundMs, kSlackMs, watch.share());
+        QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows > 0; }));
         QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::ramtexts::otpTimeout});
         QCOMPARE(rig.ram.ramerrortext(), rigdesk::ramtexts::otpTimeout);
         QCOMPARE(rig.ram.ramlinkfailed.load(), quint8(1));
         QCOMPARE(rig.board().frames().size(), 1);
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(!rig.portOpen());
+        QVERIFY(rig.controller.link().turnfree());
+        const rigdesk::RamShown s = rig.ram.shown();
+        QCOMPARE(s.labels[std::size_t(mode)], QStringLiteral("0H"));
+        QVERIFY2(s.progress[std::size_t(mode)] >= 0 && s.progress[std::size_t(mode)] <= 5,
+            qPrintable(QString::number(s.progress[std::size_t(mode)])));
+        if (mode == 0) {
+            QCOMPARE(s.readedit, QStringList());
+            for (int n = 0; n < 256; ++n)
+                QCOMPARE(rig.ram.ramimage(n), -1);
+        }
+    }
+
+    // A reply that came in part by the bound: the bytes that came, the rest
+    // as XX; the label goes only as far as the lines that came; told as a
+    // short read.
+    void partReplyShowsWhatCame()
+    {
+        korvan::test::ProgramClock clock;
+        RamRig rig(clock);
+        const QByteArray data = counting(256, 4);
+        rig.board().poke(Space::Ram, 0, data);
+        boardsim::Faults f;
+        f.shortReply = 40;
+        rig.board().setFaults(f);
+        rig.ram.readmemorybuttonClick();
+        QVERIFY(rig.idle());
+        const rigdesk::RamShown s = rig.ram.shown();
+        QCOMPARE(s.readedit.size(), 16);
+        QVERIFY(s.readedit[2].startsWith(QStringLiteral("20 ") + korvan::inttohex2(quint8(data[0x20]))));
+        QVERIFY(s.readedit[2].contains(QStringLiteral(" XX ")));
+        QCOMPARE(s.readedit[3], QStringLiteral("30 ") + QStringLiteral("XX ").repeated(16));
+        QCOMPARE(s.labels[0], QStringLiteral("30H"));
+        QCOMPARE(rig.ram.ramimage(39), int(quint8(data[39])));
+        QCOMPARE(rig.ram.ramimage(40), -1);
+        QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows > 0; }));
+        QCOMPARE(rig.ram.shown().errors.size(), 1);
+        QVERIFY2(rig.ram.shown().errors.first().startsWith(QStringLiteral("read memory: 1 of 1 block came short")),
+            qPrintable(rig.ram.shown().errors.first()));
     }
 
     // The board dies under a transfer: the error window says the port was
@@ -276,7 +347,7 @@ private slots:
         QVERIFY(!rig.portOpen());
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
-        QVERIFY(!rig.timergo);
+        QVERIFY(rig.controller.link().turnfree());
     }
 
     // A line that is not a record: reported, nothing sent.
@@ -312,7 +383,7 @@ private slots:
         QCOMPARE(threads.size(), std::size_t(1));
         QCOMPARE(threads[0].get(), running);
         release = true;
-        QVERIFY(rigdesk::waitthreads(threads, korvan::test::kHangBoundMs));
+        QVERIFY(threads[0]->wait(korvan::test::kHangBoundMs));
         rigdesk::dropendedthreads(threads);
         QVERIFY(threads.empty());
     }
@@ -321,7 +392,7 @@ private slots:
 namespace {
 
 struct StationRig : RamRig {
-    StationRig()
+    explicit StationRig(korvan::Clock& linkclock = korvan::Clock::system()) : RamRig(linkclock)
     {
         writer.setClock(clock);
         writer.loadoptionlist = [this](const QString& path) {
@@ -583,6 +654,74 @@ private slots:
         rig.stationDrive([&] { return rig.clock.nowMs() > 10000; });
         QCOMPARE(int(rig.board().frames().size()), dieAfter);
         QVERIFY(rig.prompter.texts().isEmpty());
+        QCOMPARE(rig.ram.shown().errors.size(), 1);
+    }
+
+    // The board falls silent under the station's run: at the status image,
+    // the ID image, a poll, or Clear's read. The run ends by itself within
+    // the bound of that wait on the link's own clock (no window's timer
+    // runs here), told once in the error window in the station's words
+    // (not the RAM window's "please switch to otp mode ..."); its controls
+    // come back, the port is closed and free, and nothing of the read that
+    // did not come is shown: the present IDs stay what the last poll read.
+    void silentBoardEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<int>("answered"); // frames the board answers before it falls silent
+        QTest::addColumn<bool>("read");    // the frame it leaves unanswered is a read
+        QTest::newRow("status image") << false << 0 << false;
+        QTest::newRow("ID image") << false << 2 << false;
+        QTest::newRow("a poll") << false << 7 << true;
+        QTest::newRow("Clear's read") << true << 0 << true;
+    }
+    void silentBoardEndsTheRun()
+    {
+        QFETCH(bool, clear);
+        QFETCH(int, answered);
+        QFETCH(bool, read);
+        korvan::test::ProgramClock clock;
+        StationRig rig(clock);
+        QStringList image = rig.ram.image(1);
+        rigdesk::writechecksum(image, 0x1234);
+        rig.ram.setImage(1, image);
+        rig.writer.checksumhigh = 0x12;
+        rig.writer.checksumlow = 0x34;
+        rig.writer.enable1checkboxClick(false);
+        rig.type(QStringLiteral("0123456789ABCDEF"), QStringLiteral("8000AAAA0000BBBB"));
+        boardsim::Faults f;
+        f.silentAfter = answered;
+        rig.board().setFaults(f);
+        if (clear)
+            rig.writer.clearbuttonClick();
+        else
+            rig.writer.enterbuttonClick();
+        QVERIFY(rig.stationDrive([&] { return rig.board().frames().size() > answered; }));
+        const qint64 silentAt = clock.nowMs();
+        QVERIFY(rig.runEnded());
+        const int boundMs = read ? emudesk::WaitBound::reply(kReadFrame).ms()
+                                 : emudesk::WaitBound::written(rig.board().frames().last()).ms();
+        QVERIFY2(clock.nowMs() - silentAt <= boundMs + kSlackMs,
+            qPrintable(QStringLiteral("ended %1 ms after the frame, bound %2 ms").arg(clock.nowMs() - silentAt).arg(boundMs)));
+        QCOMPARE(int(rig.board().frames().size()), answered + 1);
+        QVERIFY(rig.drive([&] { return !rig.ram.shown().errors.isEmpty(); }));
+        const QString again = clear ? rigdesk::ramtexts::pressClearAgain : rigdesk::ramtexts::pressEnterAgain;
+        QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::ramtexts::stationSilent(again, boundMs)});
+        QVERIFY(rig.prompter.texts().isEmpty());
+        QVERIFY(rig.writer.shown().buttonsEnabled);
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
+        QVERIFY(!rig.portOpen());
+        QVERIFY(rig.controller.link().turnfree());
+        // What the polls showed is what the board's RAM held when a poll
+        // went through, and nothing the silent one did not bring.
+        if (answered == 7)
+            QCOMPARE(rig.writer.shown().presentid1, QStringLiteral("0123 4567 89AB CDEF"));
+        else
+            QCOMPARE(rig.writer.shown().presentid1, QStringLiteral("0000 0000 0000 0000"));
+        if (!clear)
+            QCOMPARE(rig.writer.shown().idoktext, QStringLiteral(" not connected"));
+        // No poll goes on.
+        rig.stationDrive([&] { return rig.clock.nowMs() > 10000; });
+        QCOMPARE(int(rig.board().frames().size()), answered + 1);
         QCOMPARE(rig.ram.shown().errors.size(), 1);
     }
 

@@ -8,6 +8,10 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,16 +194,117 @@ private slots:
         key->setObjectName(QStringLiteral("savekey"));
         apart.show();
         const QStringList built = korvan::test::doorBuildFaults({&apart});
-        QCOMPARE(built.size(), 3);
+        QCOMPARE(built.size(), 4);
         QVERIFY2(built.filter(QStringLiteral("toolsave is a tool button with a command of its own")).size() == 1,
             qPrintable(built.join('\n')));
         QVERIFY(built.filter(QStringLiteral("toolsave shows the caption of the item menusave")).size() == 1);
-        QVERIFY(built.filter(QStringLiteral("savekey is a key of its own")).size() == 1);
+        QVERIFY(built.filter(QStringLiteral("apart/menusave in menufile is an action made apart")).size() == 1);
+        QVERIFY(built.filter(QStringLiteral("savekey (F2) is a key of its own")).size() == 1);
 
         file->menuAction()->setEnabled(false);
         const QStringList state = korvan::test::doorStateFaults({&apart});
         QCOMPARE(state, QStringList{QStringLiteral("apart/menusave is enabled in the shut menu menufile: its other "
                                                    "doors stay open")});
+    }
+
+    // A check box bound to a command: one checked state, and a click runs
+    // the command with the state the click gave; a button the program
+    // disabled before binding it disables its command.
+    void aCheckBoxIsADoorWithItsState()
+    {
+        QWidget w;
+        auto* box = new QCheckBox(QStringLiteral("auto open"), &w);
+        box->setObjectName(QStringLiteral("autoopen"));
+        QAction* command = commands::addButtonCommand(box);
+        QCOMPARE(command->objectName(), QStringLiteral("autoopen"));
+        QVERIFY(command->isCheckable() && !command->isChecked());
+        QList<bool> clicks;
+        int changes = 0;
+        QObject::connect(command, &QAction::triggered, [&clicks](bool on) { clicks << on; });
+        QObject::connect(command, &QAction::toggled, [&changes] { ++changes; });
+        box->click();
+        QCOMPARE(clicks, QList<bool>{true});
+        QVERIFY(box->isChecked() && command->isChecked());
+        // The program's own write: a change, no click.
+        box->setChecked(false);
+        QVERIFY(!command->isChecked());
+        command->setChecked(true);
+        QVERIFY(box->isChecked());
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(changes, 3);
+
+        auto* off = new QPushButton(QStringLiteral("off"), &w);
+        off->setEnabled(false);
+        off->setVisible(false);
+        QAction* shut = commands::addButtonCommand(off);
+        int offs = 0;
+        QObject::connect(shut, &QAction::triggered, [&offs] { ++offs; });
+        w.show();
+        settle();
+        QVERIFY(!shut->isEnabled());
+        QVERIFY(!off->isEnabled() && off->isHidden());
+        off->setEnabled(true);
+        settle();
+        QVERIFY(shut->isEnabled());
+        // A hidden button the program clicks runs its command.
+        off->click();
+        QCOMPARE(offs, 1);
+    }
+
+    // The keys that are no command: Space clicks a list's current line, a
+    // move of the current line clicks the line reached, and every character
+    // typed in a window that previews its keys runs its command once.
+    void listKeysAndTypingKeys()
+    {
+        QWidget w;
+        auto* list = new QListWidget(&w);
+        list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        list->setCurrentRow(0);
+        int spaces = 0;
+        int moves = 0;
+        commands::addMoveClick(list, [&moves] { ++moves; });
+        commands::addSpaceClick(list, [&spaces] { return ++spaces > 0; });
+        auto* edit = new QLineEdit(&w);
+        QAction* watch = commands::addCommand(&w, QStringLiteral("watch"), QStringLiteral("watch"));
+        int watched = 0;
+        QObject::connect(watch, &QAction::triggered, [&watched] { ++watched; });
+        commands::addTypingKeys(&w, watch);
+        w.show();
+
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(list, &space);
+        QVERIFY(space.isAccepted());
+        QCOMPARE(spaces, 1);
+        QCOMPARE(list->currentRow(), 0);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &down);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(moves, 1);
+        QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &f5);
+        QVERIFY(!f5.isAccepted());
+        QCOMPARE(moves, 1);
+        list->setCurrentRow(2);
+        QCOMPARE(moves, 1);
+
+        // Space was a character typed in the window too.
+        QCOMPARE(watched, 1);
+        watched = 0;
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(edit, &a);
+        QCOMPARE(edit->text(), QStringLiteral("a"));
+        QCOMPARE(watched, 1);
+        // A character the control leaves goes on to the window: still once.
+        QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        QCoreApplication::sendEvent(&w, &b);
+        QCOMPARE(watched, 2);
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier);
+        QCoreApplication::sendEvent(edit, &ctrl);
+        watch->setEnabled(false);
+        QCoreApplication::sendEvent(edit, &a);
+        QCOMPARE(watched, 2);
+        const QStringList faults = korvan::test::doorBuildFaults({&w});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(QLatin1Char('\n'))));
     }
 };
 

@@ -74,6 +74,46 @@ bool noOverlap(const QList<QWidget*>& widgets, int designed = 0)
     return true;
 }
 
+// Child windows whose frames overlap, or reach past the area.
+QStringList overlapping(QMdiArea* mdi)
+{
+    QStringList out;
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            shown << sub;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (!mdi->viewport()->rect().contains(shown[i]->geometry()))
+            out << shown[i]->objectName() + QStringLiteral(" past the area");
+        for (int j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                out << shown[i]->objectName() + QStringLiteral(" over ") + shown[j]->objectName();
+    }
+    return out;
+}
+
+// Child windows whose title strip (above the form) a window stacked above
+// them covers: a click there lands in another window, or outside the area.
+QStringList coveredTitles(QMdiArea* mdi)
+{
+    QStringList out;
+    QWidget* viewport = mdi->viewport();
+    for (QObject* o : viewport->children()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(o);
+        if (!sub || !sub->isVisible() || sub->isMinimized())
+            continue;
+        const int y = sub->y() + sub->widget()->y() / 2;
+        for (int x = sub->x() + 2; x < sub->x() + sub->width() - 2; x += 2) {
+            QWidget* at = viewport->rect().contains(x, y) ? viewport->childAt(x, y) : nullptr;
+            if (!at || (at != sub && !sub->isAncestorOf(at))) {
+                out << sub->objectName();
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class WindowFitTest : public QObject {
@@ -255,6 +295,71 @@ private slots:
         QCOMPARE(a->geometry(), was);
         QCOMPARE(c->geometry(), beside);
         QCOMPARE(cutTexts(&main), QStringList());
+    }
+
+    // The Windows menu's layouts in an area of a given size, for windows
+    // that cannot be made smaller than their least size: Tile lays them side
+    // by side in as few lines as hold them, none over another; where no
+    // tiling holds them it cascades them. A window its user closed keeps
+    // its place; Cascade keeps the stacking order.
+    void layoutsGiveEveryWindowItsRoom_data()
+    {
+        QTest::addColumn<QSize>("least");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("tiles");
+        QTest::newRow("one line across") << QSize(80, 80) << int(Qt::Horizontal) << true;
+        QTest::newRow("two lines across") << QSize(100, 200) << int(Qt::Horizontal) << true;
+        QTest::newRow("two lines down") << QSize(250, 100) << int(Qt::Vertical) << true;
+        QTest::newRow("too large to tile") << QSize(500, 350) << int(Qt::Horizontal) << false;
+    }
+    void layoutsGiveEveryWindowItsRoom()
+    {
+        QFETCH(QSize, least);
+        QFETCH(int, orientation);
+        QFETCH(bool, tiles);
+        korvan::installWindowFitting();
+        QMainWindow main;
+        auto* mdi = new QMdiArea(&main);
+        main.setCentralWidget(mdi);
+        main.setGeometry(10, 10, 700, 500);
+        QList<QMdiSubWindow*> subs;
+        for (int i = 0; i < 5; ++i) {
+            auto* form = new QWidget;
+            form->setMinimumSize(least);
+            QMdiSubWindow* sub = korvan::addKeptSubWindow(mdi, form);
+            sub->setObjectName(QStringLiteral("window%1").arg(i));
+            sub->setGeometry(20 * i, 20 * i, 150, 150);
+            sub->show();
+            subs << sub;
+        }
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QMdiSubWindow* closed = subs.takeLast();
+        closed->close();
+        const QRect closedAt = closed->geometry();
+        mdi->setActiveSubWindow(subs.at(1));
+
+        korvan::tileSubWindows(mdi, Qt::Orientation(orientation));
+        korvan::fitWindow(&main);
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow* sub : subs) {
+            QVERIFY(sub->width() >= least.width() && sub->height() >= least.height());
+            QVERIFY(mdi->viewport()->rect().intersects(sub->geometry()));
+        }
+        if (tiles)
+            QCOMPARE(overlapping(mdi), QStringList());
+        QCOMPARE(coveredTitles(mdi), QStringList());
+        const bool oneLine = subs.first()->width() == mdi->viewport()->width()
+            || subs.first()->height() == mdi->viewport()->height();
+        QCOMPARE(oneLine, least == QSize(80, 80));
+
+        korvan::cascadeSubWindows(mdi);
+        korvan::fitWindow(&main);
+        QCoreApplication::processEvents();
+        QCOMPARE(coveredTitles(mdi), QStringList());
+        QCOMPARE(mdi->subWindowList(QMdiArea::StackingOrder).constLast(), subs.at(1));
+        QCOMPARE(closed->geometry(), closedAt);
+        QVERIFY(closed->isHidden());
     }
 
     void headingsWiden()

@@ -530,6 +530,8 @@ private slots:
 
         QPushButton* refresh = d.desk->puserwatch->runContinuouslybtn();
         const bool shown = refresh->isVisibleTo(d.desk->puserwatch);
+        // The chord where the editor has the keyboard.
+        d.editor()->setFocus();
         QTest::keyClick(d.editor(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(refresh->isVisibleTo(d.desk->puserwatch), !shown);
     }

@@ -174,15 +174,19 @@ private slots:
     {
         Fixture f;
         f.watch->show();
+        f.watch->activateWindow();
+        f.grid()->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), f.watch.get());
         QPushButton* run = f.find<QPushButton>(f.watch.get(), "runContinuouslybtn");
         QTest::keyClick(f.grid(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(run->isVisibleTo(f.watch.get()));
         run->click();
         QCOMPARE(run->text(), QStringLiteral("stopContinuously"));
         QCOMPARE(f.refreshFlag.load(), 1);
-        // The chord on the panel hides the button again; its caption follows
-        // the refresh state.
-        QTest::keyClick(f.find<QWidget>(f.watch.get(), "Panel1"), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+        // The chord on the panel (its button has the keyboard) hides the
+        // button again; its caption follows the refresh state.
+        run->setFocus();
+        QTest::keyClick(run, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(!run->isVisibleTo(f.watch.get()));
         QCOMPARE(run->text(), QStringLiteral("stopContinuously"));
         // A run command stops the refresh.

@@ -690,25 +690,29 @@ private slots:
         QMdiArea* mdi = d.main()->mdiArea();
         d.desk->frameOf(d.desk->pregister)->showMaximized();
         d.desk->frameOf(d.desk->pmemory)->showMinimized();
-        d.trigger("menuhorizontally");
         QList<QWidget*> tiled = {d.desk->frameOf(d.desk->ptrace), d.desk->frameOf(d.desk->pprogram),
             d.desk->frameOf(d.desk->pregister), d.desk->frameOf(d.desk->puserwatch)};
-        const int width = mdi->viewport()->width();
-        int lastTop = -1;
-        for (QWidget* w : tiled) {
-            QVERIFY(!w->isMaximized());
-            QCOMPARE(w->width(), width);
-            QVERIFY(w->y() > lastTop);
-            lastTop = w->y();
-        }
-        QVERIFY(d.desk->frameOf(d.desk->pmemory)->isMinimized());
+        QWidget* minimised = d.desk->frameOf(d.desk->pmemory);
+        // Side by side inside the area, none over another or over the icon
+        // of the minimised window, which stays minimised.
+        auto sideBySide = [&] {
+            for (int i = 0; i < tiled.size(); ++i) {
+                QVERIFY(!tiled[i]->isMaximized());
+                QVERIFY(mdi->viewport()->rect().contains(tiled[i]->geometry()));
+                QVERIFY(!tiled[i]->geometry().intersects(minimised->geometry()));
+                for (int j = i + 1; j < tiled.size(); ++j)
+                    QVERIFY(!tiled[i]->geometry().intersects(tiled[j]->geometry()));
+            }
+            QVERIFY(minimised->isMinimized());
+        };
+        d.trigger("menuhorizontally");
+        sideBySide();
+        // Across the whole width where they fit one below another.
+        if (tiled.first()->width() == mdi->viewport()->width())
+            for (QWidget* w : tiled)
+                QCOMPARE(w->width(), mdi->viewport()->width());
         d.trigger("menuvertically");
-        int lastLeft = -1;
-        for (QWidget* w : tiled) {
-            QCOMPARE(w->y(), 0);
-            QVERIFY(w->x() > lastLeft);
-            lastLeft = w->x();
-        }
+        sideBySide();
         d.trigger("menucascade");
         QVERIFY(tiled.at(0)->pos() != tiled.at(1)->pos());
         d.desk->frameOf(d.desk->pmemory)->move(300, 5);

@@ -3,8 +3,13 @@
 // in turn, every page brought to the front, and no label, button, radio
 // button, check box, group caption or heading cut, no window reaching past
 // the screen, no child window cut by the main window's edge or lying over
-// another, no C line or module name cut.
+// another, no C line or module name cut. The Windows menu's layouts and the
+// places brought back at start leave every title bar in reach, and the
+// error window shows a long message whole, clear of the menu and tool bars,
+// and closes by its button and by Esc.
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/tperrorice.h"
+#include "deskrun.h"
 
 #include "../chipfixture.h"
 
@@ -18,7 +23,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -96,11 +109,85 @@ QStringList titleBarsOutside(QMdiArea* area)
     return out;
 }
 
+// The child windows whose title bar a mouse cannot fully reach: along the
+// middle of the strip above each shown window's form (its caption and its
+// buttons), every point must be the window's own, not a window stacked
+// above it, and inside the area. The stacking is the area's own widget
+// order (a window raised is its last child).
+QStringList titleBarsCovered(QMdiArea* area)
+{
+    QStringList out;
+    QWidget* viewport = area->viewport();
+    for (QObject* o : viewport->children()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(o);
+        if (!sub || !sub->isVisible() || sub->isMinimized() || sub->isMaximized())
+            continue;
+        const int strip = sub->widget()->mapTo(sub, QPoint(0, 0)).y();
+        const int y = sub->y() + strip / 2;
+        for (int x = sub->x() + 2; x < sub->x() + sub->width() - 2; x += 2) {
+            QWidget* at = viewport->rect().contains(QPoint(x, y)) ? viewport->childAt(x, y) : nullptr;
+            if (at && (at == sub || sub->isAncestorOf(at)))
+                continue;
+            QWidget* over = at;
+            while (over && over->parentWidget() != viewport)
+                over = over->parentWidget();
+            auto* top = qobject_cast<QMdiSubWindow*>(over);
+            out << QStringLiteral("%1: title bar at %2,%3 under %4")
+                       .arg(sub->widget()->objectName())
+                       .arg(x)
+                       .arg(y)
+                       .arg(top ? top->widget()->objectName() : QStringLiteral("nothing of the area"));
+            break;
+        }
+    }
+    return out;
+}
+
+// The main window's menu bar and tool bars, in screen coordinates.
+QRect barsOnScreen(QMainWindow* main)
+{
+    QRect bars;
+    QList<QWidget*> parts = {main->menuBar()};
+    for (QToolBar* t : main->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        parts << t;
+    for (QWidget* w : parts)
+        if (w->isVisible())
+            bars |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return bars;
+}
+
+// What of the error window's text cannot be read without scrolling, by the
+// font's measure: a line wider than the view (where lines are not wrapped),
+// lines below its bottom.
+QStringList textCut(QTextEdit* edit)
+{
+    QStringList out;
+    const QFontMetrics fm(edit->font());
+    const int margin = int(edit->document()->documentMargin());
+    const int room = edit->viewport()->width() - 2 * margin;
+    const QStringList lines = edit->toPlainText().split(QLatin1Char('\n'));
+    if (edit->lineWrapMode() == QTextEdit::NoWrap) {
+        for (const QString& line : lines)
+            if (fm.horizontalAdvance(line) > room)
+                out << QStringLiteral("line cut at %1 of %2 pixels: %3").arg(room).arg(fm.horizontalAdvance(line)).arg(line);
+    } else if (edit->document()->size().width() > edit->viewport()->width()) {
+        out << QStringLiteral("wrapped text wider than its view");
+    }
+    // At least one text line per line of the message, in the view's height.
+    const int height = edit->viewport()->height() - 2 * margin;
+    if (int(lines.size()) * fm.lineSpacing() > height || edit->verticalScrollBar()->maximum() > 0)
+        out << QStringLiteral("%1 lines in a view %2 pixels high").arg(lines.size()).arg(height);
+    if (edit->horizontalScrollBar()->maximum() > 0)
+        out << QStringLiteral("text scrolls sideways");
+    return out;
+}
+
 } // namespace
 
 class TextsFitTest : public QObject {
     Q_OBJECT
 private slots:
+
     // One chip of each kind of body: the register panel, the trace columns
     // and the menus differ between them.
     void everyWindowShowsItsTextsWhole_data()
@@ -127,36 +214,72 @@ private slots:
     }
 
     // The Windows menu's layout commands, with a window closed by its close
-    // box or not, leave every child window's title bar inside the main
-    // window's area; so does the place saved at exit, and the next start
-    // shows them there. (Memory closed, Tile Horizontally, Cascade used to
-    // put the Register window's title bar above the area, and keep it there.)
+    // box, minimised or maximised or not: Tile lays the shown windows side
+    // by side inside the area, none over another (nor over the icon of a
+    // minimised one), Cascade leaves every title bar in reach of the mouse,
+    // and a closed window keeps its place for its return. Every title bar
+    // stays inside the main window's area; so does the place saved at
+    // exit, and the next start shows them there, none covered. (Tile used to
+    // put User Watch's title bar under Register, Cascade Trace's title bar
+    // under Memory and User Watch wholly behind Register, and the pile came
+    // back at the next start.)
     void layoutCommandsKeepTitleBarsInside_data()
     {
-        QTest::addColumn<bool>("memoryClosed");
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QStringList>("commands");
         QTest::newRow("Memory closed: Tile Horizontally, Cascade")
-            << true << QStringList{"menuhorizontally", "menucascade"};
+            << "memory closed" << QStringList{"menuhorizontally", "menucascade"};
         QTest::newRow("Memory closed: Tile Vertically, Arrange, Cascade")
-            << true << QStringList{"menuvertically", "menuarrange", "menucascade"};
+            << "memory closed" << QStringList{"menuvertically", "menuarrange", "menucascade"};
         QTest::newRow("Cascade, Tile Horizontally, Tile Vertically, Cascade")
-            << false << QStringList{"menucascade", "menuhorizontally", "menuvertically", "menucascade"};
+            << "" << QStringList{"menucascade", "menuhorizontally", "menuvertically", "menucascade"};
+        QTest::newRow("Register maximised, Memory minimised: Tile Horizontally, Arrange, Cascade, Tile Vertically")
+            << "register maximised, memory minimised"
+            << QStringList{"menuhorizontally", "menuarrange", "menucascade", "menuvertically"};
+        QTest::newRow("Program in front: Cascade, Tile Horizontally")
+            << "program in front" << QStringList{"menucascade", "menuhorizontally"};
     }
     void layoutCommandsKeepTitleBarsInside()
     {
-        QFETCH(bool, memoryClosed);
+        QFETCH(QString, before);
         QFETCH(QStringList, commands);
         Desk d;
         QVERIFY(emudesk::test::selectChip(d.inst, 8));
         d.start();
         QMdiArea* area = d.desk->pmainwin->mdiArea();
-        if (memoryClosed)
-            QVERIFY(d.desk->frameOf(d.desk->pmemory)->close());
+        QWidget* memory = d.desk->frameOf(d.desk->pmemory);
+        QRect closedAt;
+        if (before.contains(QLatin1String("memory closed"))) {
+            QVERIFY(memory->close());
+            closedAt = memory->geometry();
+        }
+        if (before.contains(QLatin1String("register maximised")))
+            d.desk->frameOf(d.desk->pregister)->showMaximized();
+        if (before.contains(QLatin1String("memory minimised")))
+            memory->showMinimized();
+        if (before.contains(QLatin1String("program in front")))
+            area->setActiveSubWindow(static_cast<QMdiSubWindow*>(d.desk->frameOf(d.desk->pprogram)));
+        korvan::test::settle();
         for (const QString& command : commands) {
             d.desk->pmainwin->item(command)->trigger();
             korvan::test::settle();
             QVERIFY2(korvan::test::allWhole(titleBarsOutside(area)), qPrintable(command));
+            QVERIFY2(korvan::test::allWhole(titleBarsCovered(area)), qPrintable(command));
+            if (command.startsWith(QLatin1String("menu")) && command.endsWith(QLatin1String("ally"))) {
+                QStringList laid = d.mdiPlaces();
+                for (QMdiSubWindow* sub : area->subWindowList())
+                    if (sub->isVisible() && sub->isMinimized())
+                        for (QMdiSubWindow* other : area->subWindowList())
+                            if (other->isVisible() && !other->isMinimized()
+                                && other->geometry().intersects(sub->geometry()))
+                                laid << other->widget()->objectName() + QStringLiteral(" lies over an icon");
+                QVERIFY2(korvan::test::allWhole(laid), qPrintable(command));
+            }
+            if (closedAt.isValid())
+                QCOMPARE(memory->geometry(), closedAt);
         }
+        if (before.contains(QLatin1String("program in front")))
+            QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast()->widget(), d.desk->pprogram);
         const QRect room = area->viewport()->rect();
         d.desk->pmainwin->item(QStringLiteral("menuexit"))->trigger();
         korvan::test::settle();
@@ -174,6 +297,100 @@ private slots:
         again.inst.write(QStringLiteral("icwinpos.dat"), d.inst.read(QStringLiteral("icwinpos.dat")));
         again.start();
         QVERIFY(korvan::test::allWhole(titleBarsOutside(again.desk->pmainwin->mdiArea())));
+        QVERIFY(korvan::test::allWhole(titleBarsCovered(again.desk->pmainwin->mdiArea())));
+    }
+
+    // Places saved as a pile (by an earlier run, or by hand) come back
+    // spread: no title bar under another window.
+    void savedPileIsSpreadAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("places");
+        QTest::newRow("all five in one place") << QByteArray(
+            "1\r\n0\r\n0\r\n400\r\n500\r\n"
+            "1\r\n0\r\n0\r\n400\r\n500\r\n"
+            "1\r\n0\r\n0\r\n400\r\n500\r\n"
+            "1\r\n0\r\n0\r\n400\r\n500\r\n"
+            "1\r\n0\r\n0\r\n400\r\n500\r\n");
+        // Qt's own cascade in a maximised window: a strip apart, shorter
+        // than a title bar.
+        QTest::newRow("steps shorter than a title bar") << QByteArray(
+            "1\r\n0\r\n0\r\n508\r\n286\r\n"
+            "1\r\n10\r\n10\r\n282\r\n482\r\n"
+            "1\r\n20\r\n20\r\n283\r\n384\r\n"
+            "1\r\n30\r\n30\r\n91\r\n525\r\n"
+            "1\r\n40\r\n40\r\n266\r\n264\r\n");
+    }
+    void savedPileIsSpreadAtStart()
+    {
+        QFETCH(QByteArray, places);
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        d.inst.write(QStringLiteral("icwinpos.dat"), places);
+        d.start();
+        QMdiArea* area = d.desk->pmainwin->mdiArea();
+        QVERIFY(korvan::test::allWhole(titleBarsOutside(area)));
+        QVERIFY(korvan::test::allWhole(titleBarsCovered(area)));
+    }
+
+    // The error window after a long message (an OBJ download on a board
+    // that does not answer; a line longer than the screen): inside the
+    // screen, clear of the main window's menu and tool bars, its whole text
+    // readable without scrolling, and closed by its "Close" button and by
+    // Esc.
+    void errorWindowShowsALongMessageWholeAndCloses_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::newRow("OBJ download on a board that does not answer") << true;
+        QTest::newRow("a line longer than the screen") << false;
+    }
+    void errorWindowShowsALongMessageWholeAndCloses()
+    {
+        QFETCH(bool, download);
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        d.start();
+        Tperrorice* window = d.desk->perrorice;
+        QVERIFY(!window->isVisible());
+        if (download) {
+            QVERIFY(emudesk::test::assembleByMenu(*d.desk, d.clock));
+            d.boards.board().setMode(boardsim::BoardMode::Download);
+            boardsim::Faults f;
+            f.noAnswer = true;
+            d.boards.board().setFaults(f);
+            d.desk->pmainwin->item(QStringLiteral("objdownloadshortkey"))->trigger();
+            QVERIFY(korvan::test::waitUntil([&d, window] {
+                return window->isVisible() && d.desk->state.runcontrol->workers().running() == 0;
+            }, korvan::test::kHangBoundMs));
+            QVERIFY2(window->lines().value(0).contains(QLatin1String("did not answer")),
+                qPrintable(window->lines().join(QLatin1Char('|'))));
+        } else {
+            window->showIceError(QStringLiteral("C source: ") + QString(40, QLatin1Char('x')).repeated(5)
+                + QStringLiteral(" not updated.\n please check the file"));
+        }
+        korvan::test::settle();
+        QVERIFY(window->isVisible());
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(window->screen()->availableGeometry().contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+        QVERIFY(!frame.intersects(barsOnScreen(d.desk->pmainwin)));
+        QVERIFY(korvan::test::allWhole(textCut(window->errorreadedit())));
+
+        auto* close = window->findChild<QPushButton*>(QStringLiteral("errorclosebutton"));
+        QVERIFY(close && close->isVisible() && close->isEnabled());
+        QVERIFY(window->rect().contains(close->geometry()));
+        QTest::mouseClick(close, Qt::LeftButton);
+        korvan::test::settle();
+        QVERIFY(!window->isVisible());
+
+        d.desk->pmainwin->item(QStringLiteral("menumessage"))->trigger();
+        korvan::test::settle();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->frameGeometry().intersects(barsOnScreen(d.desk->pmainwin)));
+        window->activateWindow();
+        window->errorreadedit()->setFocus();
+        QTest::keyClick(window->errorreadedit(), Qt::Key_Escape);
+        korvan::test::settle();
+        QVERIFY(!window->isVisible());
     }
 
     // A place saved outside the area (by an earlier run, or by hand) is
@@ -184,14 +401,17 @@ private slots:
         QVERIFY(emudesk::test::selectChip(d.inst, 8));
         d.inst.write(QStringLiteral("icwinpos.dat"),
             "1\r\n0\r\n0\r\n300\r\n500\r\n"        // program
-            "1\r\n-180\r\n40\r\n300\r\n400\r\n"     // register: above the area
-            "1\r\n20\r\n5000\r\n200\r\n300\r\n"     // memory: far right
+            "1\r\n-180\r\n520\r\n300\r\n400\r\n"    // register: above the area
+            "1\r\n320\r\n5000\r\n200\r\n300\r\n"    // memory: far right
             "1\r\n4000\r\n-900\r\n200\r\n300\r\n"   // trace: below and left
             "1\r\n100\r\n100\r\n150\r\n150\r\n");   // user watch: inside
         d.start();
         QMdiArea* area = d.desk->pmainwin->mdiArea();
         QVERIFY(korvan::test::allWhole(titleBarsOutside(area)));
+        // Nothing lay over another's title bar: the places stay (the one
+        // above the area only brought inside, beside the program window).
         QCOMPARE(d.desk->frameOf(d.desk->pregister)->y(), 0);
+        QVERIFY(d.desk->frameOf(d.desk->pregister)->x() > d.desk->frameOf(d.desk->pprogram)->geometry().right());
     }
 
     // C mode on the demo's C project: after the start (the module window of

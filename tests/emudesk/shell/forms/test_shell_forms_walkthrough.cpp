@@ -201,6 +201,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(d.desk->ppasscount));
         QCOMPARE(d.desk->ppasscount->address(0)->text(), QStringLiteral("0004"));
         QCOMPARE(d.desk->ppasscount->passcount(0)->text(), QStringLiteral("1"));
+        // The keyboard in the window, as the user clicks into it.
+        d.desk->ppasscount->activateWindow();
+        d.desk->ppasscount->passcount(0)->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), d.desk->ppasscount);
         QTest::keyClick(d.desk->ppasscount->passcount(0), Qt::Key_Escape);
         QVERIFY(!d.desk->ppasscount->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
@@ -448,7 +452,7 @@ private slots:
     // The error window stays away at the start and comes with the first
     // message: the board lost during the OBJ download, in the download's
     // own words (no word of another program's port). It shows the message
-    // from its first column, though its first line is wider than the window.
+    // from its first column, its first line whole.
     void errorWindowComesWithItsMessageFromItsFirstColumn()
     {
         Desk d;
@@ -478,7 +482,7 @@ private slots:
             qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(mapped, 1);
         QScrollBar* sideways = d.desk->perrorice->errorreadedit()->horizontalScrollBar();
-        QVERIFY(sideways->maximum() > 0);
+        QCOMPARE(sideways->maximum(), 0);
         QCOMPARE(sideways->value(), 0);
     }
 };

@@ -25,6 +25,7 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
+#include "link/waitbound.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(a.control<QProgressBar>(&ram, "writememoryprogress3")->value(), 100);
         QVERIFY(!read->isEnabled());
         peer->release();
-        QVERIFY(ram.ramtest()->waitidle(korvan::test::kHangBoundMs));
+        QVERIFY(waitUntil([&] { return ram.ramtest()->idle(); }));
         QVERIFY(!ram.ramtest()->busy());
         QCoreApplication::processEvents();
         QVERIFY(read->isEnabled());
@@ -438,7 +439,7 @@ private slots:
 
         a.board().setFaults({});
         a.control<QPushButton>(&ram, "readmemorybutton")->click();
-        QVERIFY(a.until([&] { return !ram.ramtest()->busy() && ram.ramtest()->waitidle(0); }));
+        QVERIFY(a.until([&] { return !ram.ramtest()->busy() && ram.ramtest()->idle(); }));
         QVERIFY(a.until([&] { return a.control<QProgressBar>(&ram, "readmemoryprogress")->value() == 100; }));
         QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), QString());
     }
@@ -482,6 +483,81 @@ private slots:
         QVERIFY(errors.contains(QStringLiteral("Memory DATA Run Once: the serial port was lost after 0 of 1 pass; the "
                                                "transfer has ended.")));
         QCOMPARE(test.controls().functionupprogress->value(), 5);
+    }
+
+    // The LCD window's continuous read holds the board's port: the RAM
+    // test's transfer buttons, the function test's run commands and the
+    // download window's transfers are shut meanwhile, and a press that gets
+    // through all the same (the RAM test's read) is told and sends nothing.
+    // Once the read is stopped every door comes back, and the RAM test's
+    // read goes through on the same port.
+    void aRunningReadShutsTheOtherWindows()
+    {
+        App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
+        a.choose(QStringLiteral("kf02"), 8);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
+        Tpreadwritememory& ram = *a.app.preadwritememory;
+        ram.show();
+        Tpfunctiontest& test = *a.app.pfunctiontest;
+        QPushButton* read = a.control<QPushButton>(&ram, "readmemorybutton");
+        QPushButton* write = a.control<QPushButton>(&ram, "writememory2button");
+        QVERIFY(a.until([&] { return read->isEnabled() && test.controls().runoncebutton->isEnabled(); }));
+        a.prompter.clear();
+
+        a.control<QPushButton>(a.app.pmainlcd.get(), "rungobutton")->click();
+        QVERIFY(a.until([&] { return a.board().frames().size() >= 2; }));
+        QVERIFY(a.until([&] { return !read->isEnabled(); }));
+        QVERIFY(!write->isEnabled());
+        QVERIFY(!test.controls().runoncebutton->isEnabled());
+        QVERIFY(!test.controls().rungobutton->isEnabled());
+        QVERIFY(!a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("download4bit")));
+        QVERIFY(!a.control<QPushButton>(a.app.pmainlcd.get(), "runoncebutton")->isEnabled());
+        // Pressed all the same: told, and nothing of it on the line.
+        ram.ramtest()->readmemorybuttonClick();
+        QCOMPARE(a.prompter.texts(),
+            QStringList{transfertexts::portInUse(QStringLiteral("read memory"), QStringLiteral("Upload LCD Run Continuously"))});
+        for (const QByteArray& frame : a.board().frames())
+            QCOMPARE(frame.left(1), QByteArray::fromHex("60"));
+        QVERIFY(a.app.pmainlcd->upload()->running());
+
+        a.control<QPushButton>(a.app.pmainlcd.get(), "lcdendbutton")->click();
+        QVERIFY(a.until([&] {
+            return !a.app.pmainlcd->upload()->running() && read->isEnabled() && test.controls().runoncebutton->isEnabled();
+        }));
+        QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("download4bit")));
+        QVERIFY(a.app.pramerror->errorreadedit->toPlainText().isEmpty());
+
+        a.board().setMode(boardsim::BoardMode::Otp);
+        const QByteArray data = counting(256, 3);
+        a.board().poke(boardsim::Space::Ram, 0, data);
+        read->click();
+        QVERIFY(a.until([&] { return a.control<QLabel>(&ram, "readmemoryuplabel")->text() == QLatin1String("100H"); }));
+        QVERIFY(a.until([&] { return read->isEnabled(); }));
+        QVERIFY(ram.memoryreadedit->toPlainText().startsWith(QStringLiteral("00 ") + korvan::inttohex2(quint8(data[0]))));
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(), QString());
+    }
+
+    // The board falls silent while the station polls: the run ends by
+    // itself within its bound, the error window says so once in the
+    // station's words, and ENTER comes back.
+    void stationTellsASilentBoard()
+    {
+        App a(boardsim::BoardMode::Otp);
+        Tpkq01idwriter& station = a.openStation();
+        station.enterbutton->click();
+        QVERIFY(a.until([&] { return station.idoktext->text() == QLatin1String(" pass"); }));
+        boardsim::Faults f;
+        f.noAnswer = true;
+        a.board().setFaults(f);
+        QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
+        QCOMPARE(station.idoktext->text(), QStringLiteral(" not connected"));
+        QVERIFY(a.app.pramerror->isVisible());
+        QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
+            ramtexts::stationSilent(ramtexts::pressEnterAgain,
+                emudesk::WaitBound::reply(QByteArray::fromHex("500000100131")).ms()));
+        QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
+        QVERIFY(a.app.pdownloadtop->controller().link().turnfree());
     }
 
     // The station's one-command download: ENTER and Clear wait for the
