@@ -3,7 +3,8 @@
 // that meets what the watch exists for (a program that closes itself, a
 // real modal box, a modal prompter's box and a scripted box nobody
 // answers), and reads what that run printed: the test failed, naming the
-// close or the box, and a wait that ran ended at once.
+// close or the box, and a wait that ran ended at once; a close the test
+// expects fails nothing and ends no wait.
 #include "support/modalprompter.h"
 #include "support/programwatch.h"
 #include "support/scriptedprompter.h"
@@ -30,15 +31,15 @@ void say(const QString& line)
     std::fflush(stdout);
 }
 
-// A wait for what never comes, during which the program closes itself;
-// tells how often the wait asked.
+// A wait that is done at its third question, during whose first the
+// program closes itself; tells how it ended and how often it asked.
 void waitThroughAClose()
 {
     int asked = 0;
     const bool done = korvan::test::waitUntil([&] {
         if (++asked == 1)
             qWarning("%s", kClose);
-        return false;
+        return asked >= 3;
     });
     say(QStringLiteral("the wait ended (%1) after %2 questions").arg(QLatin1String(done ? "done" : "not done")).arg(asked));
 }
@@ -94,7 +95,7 @@ private slots:
                    QString::fromLatin1(kClose), QStringLiteral("the wait ended (not done) after 2 questions")};
         QTest::newRow("a close the test expects")
             << QStringLiteral("closesItselfAsExpected") << false
-            << QStringList{QStringLiteral("the wait ended (not done) after 2 questions"),
+            << QStringList{QStringLiteral("the wait ended (done) after 3 questions"),
                    QStringLiteral("PASS   : Planted::closesItselfAsExpected()")};
         QTest::newRow("a real box nobody answers")
             << QStringLiteral("aRealBoxNobodyAnswers") << true
