@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, the benchmarks too (one that
 # no longer compiles fails the build), and runs every test headless, never a
-# benchmark; ends with the build and test times. Its status is that of the
-# tests (of the build when that failed). Arguments go to ctest.
+# benchmark, then the tables of timed waits (label "timed") once more with
+# every core busy; ends with the build and test times. Its status is that of
+# the tests (of the build when that failed). Arguments go to ctest; with
+# arguments the timed tables are not run again.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/runlib.sh
@@ -21,7 +23,16 @@ build_suite() {
 }
 
 test_suite() {
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" "${ctest_args[@]}"
+  local status=0
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=$?
+  if [ "${#ctest_args[@]}" -eq 0 ]; then
+    # A bound judged on the program's own clock holds however busy the
+    # machine is: the timed tables again, with a busy loop on every core.
+    echo "The timed tables again, with every core busy:"
+    QT_QPA_PLATFORM=offscreen scripts/busycores.sh \
+      ctest --test-dir "$build" --output-on-failure -j "$jobs" -L '^timed$' || status=$?
+  fi
+  return "$status"
 }
 
 build_and_test build_suite test_suite

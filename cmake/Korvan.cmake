@@ -115,7 +115,7 @@ function(korvan_program target)
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
 endfunction()
 
-# korvan_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [SHARDS n] [FUNCTIONS f ...])
+# korvan_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [SHARDS n] [FUNCTIONS f ...] [LABELS l ...])
 # One test program, run headless by CTest. The environment points at the demo
 # installation folder and the built programs; each test makes its own copies.
 # SHARDS n runs the program as n tests, <name>_0 .. <name>_<n-1>, each given
@@ -126,8 +126,10 @@ endfunction()
 # function: long passes of one program spread over the cores. A further
 # test, <name>_functions, fails when the program has a test function the
 # list does not name (it would never run) or the list names one it lacks.
+# LABELS gives each of its tests CTest labels: "timed" marks the tables of
+# timed waits, which test.sh runs once more with every core busy.
 function(korvan_test name)
-  cmake_parse_arguments(K "" "TIMEOUT;SHARDS" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
+  cmake_parse_arguments(K "" "TIMEOUT;SHARDS" "SOURCES;LIBS;FUNCTIONS;LABELS" ${ARGN})
   if(NOT K_TIMEOUT)
     set(K_TIMEOUT 300)
   endif()
@@ -148,6 +150,7 @@ function(korvan_test name)
       add_test(NAME ${name}_${k} COMMAND ${name})
       set_tests_properties(${name}_${k} PROPERTIES
         TIMEOUT ${K_TIMEOUT}
+        LABELS "${K_LABELS}"
         ENVIRONMENT "${env};KORVAN_TEST_SHARD=${k}/${K_SHARDS}")
     endforeach()
   elseif(K_FUNCTIONS)
@@ -159,7 +162,7 @@ function(korvan_test name)
         set(test ${name}_${f})
       endif()
       add_test(NAME ${test} COMMAND ${name} ${f})
-      set_tests_properties(${test} PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${K_TIMEOUT} LABELS "${K_LABELS}" ENVIRONMENT "${env}")
     endforeach()
     string(REPLACE ";" "," listed "${K_FUNCTIONS}")
     add_test(NAME ${name}_functions COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}>
@@ -167,6 +170,6 @@ function(korvan_test name)
     set_tests_properties(${name}_functions PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")
   else()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT} ENVIRONMENT "${env}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT} LABELS "${K_LABELS}" ENVIRONMENT "${env}")
   endif()
 endfunction()

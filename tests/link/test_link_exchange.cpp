@@ -5,8 +5,8 @@
 #include "link/handshake.h"
 #include "link/icetexts.h"
 #include "link/icetick.h"
-#include "support/fastclock.h"
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/peerport.h"
 #include "link/portlink.h"
 #include "support/recordingiceerrorsink.h"
@@ -598,19 +598,19 @@ void DownloadTest::waitsEndByTheirBound()
         QCOMPARE(told, boundMs);
 }
 
-// A wait takes no core: on a clock ten times the wall's, a silent
-// board's waits are real and short, and the process sleeps through them.
+// A wait takes no core: on the program's own clock a silent board's waits
+// are real and short, and the process sleeps through them.
 void DownloadTest::waitsSleep()
 {
-    korvan::test::FastClock fast;
+    korvan::test::ProgramClock clock;
     for (const BoardMode mode : {BoardMode::Download, BoardMode::Normal}) {
         boardsim::InProcessBoards boards(mode);
         Faults f;
         f.noAnswer = true;
         boards.board(1).setFaults(f);
         RecordingIceErrorSink errors;
-        IceLink link(&errors, fast);
-        IceTicks ticks(fast);
+        IceLink link(&errors, clock);
+        IceTicks ticks(clock);
         link.ensureiceport();
         const korvan::test::CpuWatch watch;
         const ReadExchange x = mode == BoardMode::Download

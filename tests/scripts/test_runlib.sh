@@ -2,7 +2,8 @@
 # The steps of run.sh on their own: seeding an installation folder that is
 # empty, half seeded or the user's own; starting the simulated board, and
 # refusing when it does not start; the board commands printed with an
-# absolute path. And the end of test.sh: the build and test times.
+# absolute path. And the end of test.sh: the build and test times, and the
+# busy cores it runs the timed tables on.
 #   test_runlib.sh SOURCE_DIR ICESIM
 set -uo pipefail
 source_dir=$1
@@ -118,6 +119,38 @@ build_and_test build_sees_folder tests_see_theirs > "$work/out10"
 status=$?
 check '[ "$status" -eq 0 ]' "the build and test commands see the caller's variables: $(cat "$work/out10")"
 check '[ "$(duration 59)" = "59 s" ] && [ "$(duration 1207)" = "20 min 7 s" ]' "durations read in minutes and seconds"
+
+# 8. scripts/busycores.sh: the command runs beside a busy loop per core and
+#    its status is the script's; no loop outlives the command, whether it
+#    ends or fails or the run is ended (which ends the command too).
+busy=$source_dir/scripts/busycores.sh
+# The processes of the list that still run a busy loop or the sleep below.
+alive() {
+  local pid
+  for pid in $(cat "$1"); do
+    tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -Eq 'while :|^sleep 60' && echo "$pid"
+  done
+}
+KORVAN_BUSY_CORES=2 bash "$busy" bash -c 'pgrep -P "$PPID" > "$0"; exit 5' "$work/beside"
+status=$?
+check '[ "$status" -eq 5 ]' "busycores.sh gives the command's status: $status"
+check '[ "$(wc -l < "$work/beside")" -eq 3 ]' "two busy loops run beside the command: $(cat "$work/beside")"
+check '[ -z "$(alive "$work/beside")" ]' "no busy loop outlives the command: $(alive "$work/beside")"
+KORVAN_BUSY_CORES=2 bash "$busy" sleep 60 &
+runner=$!
+for _ in $(seq 100); do
+  [ "$(pgrep -P "$runner" | wc -l)" -ge 3 ] && break
+  sleep 0.05
+done
+pgrep -P "$runner" > "$work/ended"
+kill -TERM "$runner"
+wait "$runner"
+status=$?
+check '[ "$status" -eq 143 ]' "an ended run says so: $status"
+check '[ "$(wc -l < "$work/ended")" -eq 3 ]' "the loops and the command ran: $(cat "$work/ended")"
+check '[ -z "$(alive "$work/ended")" ]' "an ended run leaves no loop and no command: $(alive "$work/ended")"
+# (What a failed check left running goes, or it would hold this run's output.)
+for pid in $(alive "$work/beside") $(alive "$work/ended"); do kill "$pid"; done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"

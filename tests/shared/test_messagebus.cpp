@@ -135,7 +135,10 @@ private slots:
                 open.start();
                 moreTaken = MessageBus::post(caption, 0x8750, 2, 4321) && MessageBus::raise(caption);
             }
-            return open.elapsed() > 50 && programmer.findChildren<QLocalSocket*>().isEmpty();
+            // Open a while after the second peer posted and went. (Its
+            // connection is not seen to close meanwhile: a test's own
+            // event loop frees the client socket only after the box.)
+            return open.elapsed() > 50;
         };
         QList<qint64> got;
         connect(&programmer, &MessageBus::messageReceived, &programmer,

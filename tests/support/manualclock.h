@@ -17,6 +17,7 @@ public:
     // While frozen a sleep does not move the time on (it waits a little
     // real time instead): no bound passes until the test lets time run.
     void setFrozen(bool frozen) { m_frozen = frozen; }
+    bool frozen() const { return m_frozen.load(); }
 
 private:
     std::atomic<qint64> m_now;

@@ -1,11 +1,16 @@
 #pragma once
 // A prompter whose message boxes are modal as real ones are: each box runs
-// an event loop of its own until a condition holds (or two seconds pass),
-// then answers as the scripted prompter does. What a receiver of a socket
-// message does inside such a box (the peer goes, more messages arrive) is
-// what the tests of the socket readers need.
+// an event loop of its own until a condition holds, then answers as the
+// scripted prompter does. What a receiver of a socket message does inside
+// such a box (the peer goes, more messages arrive) is what the tests of the
+// socket readers need. A box whose condition never holds is one nobody
+// answers: after unansweredBoxMs() (kHangBoundMs) it fails the running
+// test, naming the box, and closes.
+#include "support/programwatch.h"
 #include "support/scriptedprompter.h"
+#include "support/testinstall.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -30,12 +35,17 @@ public:
             // what was deleted later meanwhile.
             QEventLoop box;
             QTimer poll;
+            QElapsedTimer open;
+            open.start();
             QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-                if (boxOpenUntil())
+                if (boxOpenUntil()) {
                     box.quit();
+                } else if (open.elapsed() > unansweredBoxMs()) {
+                    failRunningTest(QStringLiteral("nobody answered the box \"%1\": \"%2\"").arg(caption, text));
+                    box.quit();
+                }
             });
             poll.start(1);
-            QTimer::singleShot(2000, &box, &QEventLoop::quit);
             box.exec();
         }
         --boxesOpen;

@@ -18,19 +18,34 @@ QString ScriptedPrompter::buttonName(Button b)
     }
 }
 
-Prompter::Button ScriptedPrompter::nextButton(Buttons offered)
+Prompter::Button ScriptedPrompter::nextButton(const QString& caption, const QString& text, Buttons offered)
 {
-    if (!m_buttons.isEmpty())
-        return m_buttons.dequeue();
+    // A box without buttons shows Ok.
+    const Buttons shown = offered == NoButton ? Buttons(Ok) : offered;
+    if (!m_buttons.isEmpty()) {
+        const Button scripted = m_buttons.dequeue();
+        if (shown & scripted)
+            return scripted;
+        QStringList names;
+        for (Button b : {Ok, Yes, No, Cancel, Abort, Retry, Ignore})
+            if (shown & b)
+                names.append(buttonName(b));
+        const QString what = QStringLiteral("the script answers %1 to the box \"%2\": \"%3\", which offers %4")
+                                 .arg(buttonName(scripted), caption, text, names.join(QStringLiteral(", ")));
+        if (unexpectedBox)
+            unexpectedBox(what);
+        else
+            qWarning("%s", qPrintable(what));
+    }
     for (Button b : {Ok, Yes, No, Cancel, Abort, Retry, Ignore})
-        if (offered & b)
+        if (shown & b)
             return b;
     return Ok;
 }
 
 Prompter::Button ScriptedPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
 {
-    const Button b = nextButton(buttons);
+    const Button b = nextButton(caption, text, buttons);
     records.append({QStringLiteral("box"), icon, caption, text, buttons, buttonName(b)});
     if (whileAsking)
         whileAsking(records.last());
@@ -39,7 +54,7 @@ Prompter::Button ScriptedPrompter::messageBox(Icon icon, const QString& caption,
 
 Prompter::Button ScriptedPrompter::messageDialog(Icon icon, const QString& text, Buttons buttons)
 {
-    const Button b = nextButton(buttons);
+    const Button b = nextButton(QString(), text, buttons);
     records.append({QStringLiteral("dialog"), icon, QString(), text, buttons, buttonName(b)});
     if (whileAsking)
         whileAsking(records.last());

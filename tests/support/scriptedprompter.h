@@ -2,7 +2,10 @@
 // A Prompter for tests: answers come from queues the test fills, every
 // question is recorded. With an empty queue a message box answers with its
 // first button in the order Ok, Yes, No, Cancel, Abort, Retry, Ignore; file
-// choices, text input, fonts, colours and printers answer "cancelled".
+// choices, text input, fonts, colours and printers answer "cancelled". A
+// box that does not offer the answer the script holds for it is not the box
+// the test expected: unexpectedBox is told (the test watch fails the running
+// test, naming the box), and the box answers as with an empty queue.
 #include "shared/prompter.h"
 
 #include <QColor>
@@ -58,8 +61,13 @@ public:
 
     static QString buttonName(Button b);
 
+    // Where a box the test did not expect is told (what it was and why);
+    // the test watch (programwatch.h) fails the running test there. Unset:
+    // a warning on standard error.
+    static inline std::function<void(const QString&)> unexpectedBox;
+
 private:
-    Button nextButton(Buttons offered);
+    Button nextButton(const QString& caption, const QString& text, Buttons offered);
     QQueue<Button> m_buttons;
     QQueue<QString> m_files;
     QQueue<QPair<QString, bool>> m_texts;

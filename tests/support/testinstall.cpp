@@ -1,8 +1,11 @@
 #include "support/testinstall.h"
 
+#include "support/programwatch.h"
+
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
+#include "shared/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -324,7 +327,13 @@ bool selectChipOfType(const QString& home, int chipType)
             if (korvan::TreeNode* flag = chip->firstChild() ? chip->firstChild()->firstChild() : nullptr)
                 flag->setText(mine ? QStringLiteral("true") : QStringLiteral("false"));
         }
-    return found && tree.save(file);
+    return found && saveChipSelection(home, tree);
+}
+
+bool saveChipSelection(const QString& home, const korvan::Tree& tree)
+{
+    const QString file = home + QStringLiteral("/icselect.dat");
+    return tree.save(file) && korvan::copyFileOverwrite(file, home + QStringLiteral("/icselectend.dat"));
 }
 
 bool inShard(int row)
@@ -342,10 +351,13 @@ bool inShard(int row)
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const int bound = std::max(timeoutMs, kHangBoundMs);
+    // A program that closed itself or a box nobody answered (the watch has
+    // failed the test meanwhile) ends the wait at once.
+    const int faults = watchedFaults();
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > bound)
+        if (t.elapsed() > bound || watchedFaults() != faults)
             return done();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);

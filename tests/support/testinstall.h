@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace korvan {
+class Tree;
+}
+
 namespace korvan::test {
 
 // Copies demo/ (KORVAN_DEMO_DIR) into a temporary folder and points
@@ -120,13 +124,22 @@ bool copyFolder(const QString& from, const QString& to);
 // left for its user to make. For paths longer than a socket address holds.
 QString longFolder(const QString& base, int length);
 // The first chip of that type (its "confirmid") becomes the selected chip of
-// the installation folder home: its flag "true", every other chip's "false".
+// the installation folder home: its flag "true", every other chip's "false",
+// in "icselect.dat" and its copy "icselectend.dat" (as rigdesk leaves them).
 bool selectChipOfType(const QString& home, int chipType);
+// A chip selection saved as rigdesk saves one: the tree as "icselect.dat"
+// of the installation folder home, then copied to "icselectend.dat". The
+// IDE takes its chip from the first and watches the copy (once a second):
+// a copy left with another chip selected closes an IDE started for this
+// one. Every fixture that changes the selection saves it here.
+bool saveChipSelection(const QString& home, const korvan::Tree& tree);
 
 // Processes events until done() is true or timeoutMs passes; returns done().
 // Every wait is for something that must happen: the bound only ends a test
 // that hangs, so it is never shorter than kHangBoundMs, which a loaded
-// machine (CI may run two tests on one core) stays well inside.
+// machine (CI may run two tests on one core) stays well inside. A wait also
+// ends when the watch (programwatch.h) fails the test meanwhile: a program
+// that closed itself, a box nobody answered.
 constexpr int kHangBoundMs = 60000;
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = kHangBoundMs);
 

@@ -1,6 +1,10 @@
 #pragma once
 // One test program may hold several test classes:
 //   KORVAN_TEST_MAIN(TreeFileTest, HexTextTest)
+// Each runs under the watch of programwatch.h: a program that closes itself
+// or a box nobody answers fails the running test at once.
+#include "support/programwatch.h"
+
 #include <QApplication>
 #include <QtTest>
 
@@ -9,7 +13,7 @@ template <typename T>
 int runOne(int argc, char** argv)
 {
     T t;
-    return QTest::qExec(&t, argc, argv);
+    return runWatched(&t, argc, argv);
 }
 
 template <typename... Tests>
@@ -30,3 +34,16 @@ int runTests(int argc, char** argv)
 
 #define KORVAN_TEST_MAIN(...) \
     int main(int argc, char** argv) { return korvan::test::runTests<__VA_ARGS__>(argc, argv); }
+
+// The watch's own test: run with KORVAN_WATCH_PLANT (runPlanted), the
+// program runs the planted class's function named on its command line.
+#define KORVAN_TEST_MAIN_WITH_PLANTS(Planted, ...)                          \
+    int main(int argc, char** argv)                                         \
+    {                                                                       \
+        if (qEnvironmentVariableIsSet(korvan::test::kPlantVariable)) {      \
+            QApplication app(argc, argv);                                   \
+            Planted planted;                                                \
+            return korvan::test::runWatched(&planted, argc, argv);          \
+        }                                                                   \
+        return korvan::test::runTests<__VA_ARGS__>(argc, argv);             \
+    }

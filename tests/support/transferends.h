@@ -3,7 +3,7 @@
 // transfers drive them on the simulated board: the rows a kind of transfer
 // takes, the board's faults that bring each end about, and the checks of
 // an end (the bar, the one message, a silent board's wait).
-#include "support/fastclock.h"
+#include "support/programclock.h"
 #include "support/testinstall.h"
 #include "tools/boardsim/boardmodel.h"
 
@@ -169,14 +169,18 @@ inline void checkendmessages(TransferHow how, const QStringList& messages, const
     }
 }
 
-// A wait for a silent board ended by itself within its bound (clock time
-// from the start of the transfer to its end, boundMs plus what the
-// transfer does besides the wait) and asleep: the process used at most
-// kIdleWaitShare of the wall time that passed.
+// A wait for a silent board ended by itself within its bound (time of the
+// program's clock, ProgramClock, from the start of the transfer to its end:
+// boundMs plus slackMs, what the transfer sleeps besides the wait) and
+// asleep: the process used at most kIdleWaitShare of the wall time that
+// passed.
 inline void checkidlewait(qint64 clockMs, qint64 boundMs, qint64 slackMs, double cpuShare)
 {
     QVERIFY2(clockMs <= boundMs + slackMs,
-        qPrintable(QStringLiteral("ended after %1 ms of its clock, bound %2 ms").arg(clockMs).arg(boundMs)));
+        qPrintable(QStringLiteral("ended after %1 ms of its clock, bound %2 ms and %3 ms besides the wait")
+                       .arg(clockMs)
+                       .arg(boundMs)
+                       .arg(slackMs)));
     QVERIFY2(cpuShare <= kIdleWaitShare,
         qPrintable(QStringLiteral("the process used %1 of the wall time while it waited").arg(cpuShare)));
 }

@@ -6,6 +6,7 @@
 // reported as "<window>: <what>".
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
+#include "support/programwatch.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -148,5 +149,5 @@ inline bool allWhole(const QStringList& cut)
         QApplication app(argc, argv);                        \
         korvan::installWindowFitting();                      \
         TestClass test;                                      \
-        return QTest::qExec(&test, argc, argv);              \
+        return korvan::test::runWatched(&test, argc, argv);  \
     }

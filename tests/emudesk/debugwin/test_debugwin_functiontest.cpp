@@ -8,8 +8,8 @@
 #include "link/icetick.h"
 #include "link/portlink.h"
 #include "link/waitbound.h"
-#include "support/fastclock.h"
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
@@ -28,13 +28,6 @@ using boardsim::Faults;
 using boardsim::Space;
 
 namespace {
-
-// A clock that stands still: no bound passes before the test's Stop.
-class StillClock : public korvan::Clock {
-public:
-    qint64 nowMs() const override { return 0; }
-    void sleepMs(int) override { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
-};
 
 struct Rig {
     explicit Rig(korvan::Clock* use = nullptr) : link(&errors, use ? *use : clock), ticks(use ? *use : clock) {}
@@ -219,10 +212,13 @@ private slots:
     void singleReadEnds()
     {
         QFETCH(How, how);
-        StillClock still;
-        korvan::test::FastClock fast;
+        // Timed on the program's own clock; until the Stop time stands
+        // still, so the read's bound does not pass first.
+        korvan::test::ProgramClock clock;
         const bool silent = korvan::test::silent(how);
-        Rig rig(how == How::StopSilent ? static_cast<korvan::Clock*>(&still) : silent ? &fast : nullptr);
+        Rig rig(&clock);
+        if (how == How::StopSilent)
+            clock.setFrozen(true);
         rig.boards.board(1).poke(Space::Data, 0, pattern());
         int lostAt = 0;
         rig.boards.board(1).setFaults(korvan::test::transferfaults(how, 1, &lostAt));
@@ -231,17 +227,18 @@ private slots:
         rig.state.displaycounter = 1;
         Shown shown;
         const korvan::test::CpuWatch watch;
-        const qint64 started = fast.nowMs();
+        const qint64 started = clock.nowMs();
         std::thread reader([&] { functionupread(rig.link, rig.ticks, rig.state, rig.panel, shown.view(), {}); });
         if (how == How::StopSilent) {
             // Until its bound the single read waits for its answer, or the Stop.
             QVERIFY(korvan::test::waitUntil([&] { return !rig.boards.board(1).frames().isEmpty(); }));
             rig.state.oncestop = 1;
             rig.state.continuousstop = 1;
+            clock.setFrozen(false);
         }
         reader.join();
         if (silent)
-            korvan::test::checkidlewait(fast.nowMs() - started, WaitBound::reply(functionreadframe(0)).ticks() * 10, 1000,
+            korvan::test::checkidlewait(clock.nowMs() - started, WaitBound::reply(functionreadframe(0)).ticks() * 10, 100,
                 watch.share());
         QVERIFY(shown.ended);
         QVERIFY(!rig.link.com1connected());

@@ -48,7 +48,8 @@ struct RegisterGrid {
         table.setFieldValue(QLatin1String(field), QLatin1String(text));
         table.post();
     }
-    // Find or Find Previous for text, answering the questions after hits.
+    // Find or Find Previous for text, answering the questions after hits
+    // (a search that ends "not found" is given no answer for them).
     void search(bool down, const QString& text, QList<Prompter::Button> answers = {Prompter::Cancel})
     {
         prompter.answerText(text);
@@ -103,7 +104,7 @@ private slots:
         g.set(40, "NAME", "PA");
         g.table.moveTo(start);
         g.commands.setFindcolumn(column);
-        g.search(down, text);
+        g.search(down, text, hitRecord == 0 ? QList<Prompter::Button>{} : QList<Prompter::Button>{Prompter::Cancel});
         const ScriptedPrompter::Record& input = g.prompter.records.first();
         QCOMPARE(input.kind, QStringLiteral("input"));
         QCOMPARE(input.caption, down ? QStringLiteral("Register Find") : QStringLiteral("Register Find Previous"));
@@ -143,13 +144,13 @@ private slots:
         QCOMPARE(g.commands.findcolumn(), 1);
         // Going on past the last hit: "not found", back on the pass's start.
         g.prompter.clear();
-        g.search(true, "PA");
+        g.search(true, "PA", {});
         QVERIFY(g.notFound());
         QCOMPARE(g.table.recNo(), 21);
         // Find Previous from NAME of record 21: its NUMBER, then record 20
         // from READ leftwards, each OK going on from the hit.
         g.prompter.clear();
-        g.search(false, "PA", {Prompter::Ok, Prompter::Ok, Prompter::Cancel});
+        g.search(false, "PA", {Prompter::Ok, Prompter::Ok});
         QCOMPARE(g.questions(), 2);   // READ and NAME of record 20, then not found
         QVERIFY(g.notFound());
         QCOMPARE(g.table.recNo(), 20);

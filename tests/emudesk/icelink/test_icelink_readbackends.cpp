@@ -27,10 +27,8 @@ namespace {
 
 using How = korvan::test::TransferHow;
 
-// What a read does on its clock besides its wait (the pulses, the posts);
-// the clock runs ten times the wall's, so a loaded machine's hiccups
-// count too.
-constexpr qint64 kSlackMs = 3000;
+// What a read sleeps on its clock besides its wait (the pulses).
+constexpr qint64 kSlackMs = 100;
 
 class Kind {
 public:
@@ -131,28 +129,30 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(How, how);
         const std::unique_ptr<Kind> k = makeKind(kind);
-        // A silent board keeps the read in its handshake until the Stop
-        // only while time stands still; its own bound ends it on a clock
-        // that runs (ten times the wall's: a real wait, and short).
-        FrozenClock frozen;
-        korvan::test::FastClock fast;
+        // Every wait is timed on the program's own clock (a real wait, and
+        // short). A silent board keeps the read in its handshake until the
+        // Stop only while time stands still.
+        korvan::test::ProgramClock clock;
         const bool silent = korvan::test::silent(how);
-        Rig r(BoardMode::Normal, how == How::StopSilent ? static_cast<korvan::Clock*>(&frozen) : silent ? &fast : nullptr);
+        Rig r(BoardMode::Normal, &clock);
+        if (how == How::StopSilent)
+            clock.setFrozen(true);
         k->prepare(r);
         int lostAt = 0;
         r.board->setFaults(korvan::test::transferfaults(how, k->frames, &lostAt));
         const korvan::test::CpuWatch watch;
-        const qint64 started = fast.nowMs();
+        const qint64 started = clock.nowMs();
         k->start(r);
         if (QTest::currentTestFailed())
             return;
         if (how == How::StopSilent) {
             QVERIFY(korvan::test::waitUntil([&] { return !r.board->frames().isEmpty(); }));
             k->stop(r);
+            clock.setFrozen(false);
         }
         QVERIFY(r.idle());
         if (silent)
-            korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
+            korvan::test::checkidlewait(clock.nowMs() - started, k->boundMs, kSlackMs, watch.share());
 
         // The bar: full only after a whole read.
         korvan::test::checkendbar(how, r.view.value(k->window, k->bar), r.view.text(k->window, k->label), k->fullLabel);

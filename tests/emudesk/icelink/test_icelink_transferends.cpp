@@ -8,8 +8,9 @@
 // the bar, the label, the one entry in the error window, the controls, that
 // nothing was sent after the end, and that the next run goes through; a
 // silent board's rows also that the transfer ended by itself within its
-// bound, the process asleep while it waited (on a clock ten times the
-// wall's: the waits are real, and short).
+// bound, the process asleep while it waited (on the program's own clock,
+// whose time only its sleeps move: the waits are real, and short, and a
+// loaded machine does not stretch them).
 #include "emudesk/icelink/versionread.h"
 
 #include "link/frames.h"
@@ -30,10 +31,10 @@ namespace {
 
 using How = korvan::test::TransferHow;
 
-// What a transfer does on its clock besides the wait that meets a silent
-// board (the settle delay of an erase, the pulses, the posts): the clock
-// runs ten times the wall's, so a loaded machine's hiccups count too.
-constexpr qint64 kSlackMs = 3000;
+// What a transfer sleeps on its clock besides the wait that meets a silent
+// board: the pulses; and before an erase's answer its settle delay.
+constexpr qint64 kSlackMs = 100;
+constexpr qint64 kSettleMs = 58 * 10;
 
 class Kind {
 public:
@@ -47,6 +48,7 @@ public:
     bool reads = false;
     bool replies = false;  // a version record is read on its way
     int boundMs = 0;       // the longest bound of its waits
+    bool erases = false;   // it erases (a settle delay comes first)
 
     virtual void prepare(Rig&) {}
     virtual void start(Rig& r) = 0;
@@ -71,6 +73,7 @@ public:
         frames = 8;
         replies = true;
         boundMs = WaitBound::erase(sectorerasepacket(Flash::First, 0)).ms();
+        erases = true;
         fullLabel = QStringLiteral("0000H");
     }
     void prepare(Rig& r) override { r.object(kWords); }
@@ -109,6 +112,7 @@ public:
         // erase, 2 low, 2 high, erase, 2 records; or 2 + 2 blocks
         frames = up ? 4 : 8;
         boundMs = up ? WaitBound::reply(flashblockpacket(0x40, 0)).ms() : WaitBound::erase(sectorerasepacket(Flash::First, 0)).ms();
+        erases = !up;
         fullLabel = up ? QStringLiteral("1800H") : QStringLiteral("0000H");
     }
     void start(Rig& r) override
@@ -191,30 +195,31 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(How, how);
         const std::unique_ptr<Kind> k = makeKind(kind);
-        // A silent board's waits are real (and short) on the fast clock.
-        korvan::test::FastClock fast;
+        // Every wait is timed on the program's own clock; until the Stop
+        // time stands still, so no bound passes first.
+        korvan::test::ProgramClock clock;
         const bool silent = korvan::test::silent(how);
-        Rig r(BoardMode::Download, silent ? &fast : nullptr);
-        // Until the Stop, time stands still: no bound passes first.
+        Rig r(BoardMode::Download, &clock);
         if (how == How::StopSilent)
-            r.clock.setFrozen(true);
+            clock.setFrozen(true);
         k->prepare(r);
         int lostAt = 0;
         const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
         r.board->setFaults(faults);
         const korvan::test::CpuWatch watch;
-        const qint64 started = fast.nowMs();
+        const qint64 started = clock.nowMs();
         k->start(r);
         if (QTest::currentTestFailed())
             return;
         if (how == How::StopSilent) {
             QVERIFY(korvan::test::waitUntil([&] { return !r.board->frames().isEmpty(); }));
             k->stop(r);
-            r.clock.setFrozen(false);
+            clock.setFrozen(false);
         }
         QVERIFY(korvan::test::waitUntil([&] { return k->done(r); }));
         if (silent)
-            korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
+            korvan::test::checkidlewait(
+                clock.nowMs() - started, k->boundMs, kSlackMs + (k->erases ? kSettleMs : 0), watch.share());
         QVERIFY(r.idle());
 
         // The bar: full only after a whole transfer.

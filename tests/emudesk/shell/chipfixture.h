@@ -24,7 +24,8 @@ inline korvan::TreeNode* chipOfType(const korvan::Tree& tree, int type)
 }
 
 // Makes the chip of the type the only selected one in the installation's
-// "icselect.dat"; edit may change its keys before the tree is saved.
+// selection; edit may change its keys before the tree is saved (with its
+// copy, saveChipSelection).
 inline bool selectChip(const korvan::test::TestInstall& inst, int type,
     const std::function<void(korvan::TreeNode*)>& edit = {})
 {
@@ -41,7 +42,7 @@ inline bool selectChip(const korvan::test::TestInstall& inst, int type,
     chip->firstChild()->firstChild()->setText(QStringLiteral("true"));
     if (edit)
         edit(chip);
-    return tree.save(inst.path(QStringLiteral("icselect.dat")));
+    return korvan::test::saveChipSelection(inst.home(), tree);
 }
 
 inline void removeKey(korvan::TreeNode* chip, const QString& name)

@@ -101,8 +101,7 @@ struct Timer {
         setFlag(test::chipOfType(tree, deselectType), QStringLiteral("false"));
         if (selectType >= 0)
             setFlag(test::chipOfType(tree, selectType), QStringLiteral("true"));
-        QVERIFY(tree.save(inst.path(QStringLiteral("icselect.dat"))));
-        QVERIFY(korvan::copyFileOverwrite(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat"))));
+        QVERIFY(korvan::test::saveChipSelection(inst.home(), tree));
     }
     void writeStatusPort(const QString& port)
     {

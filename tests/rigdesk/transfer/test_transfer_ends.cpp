@@ -6,12 +6,13 @@
 // label, the one message, the controls, that nothing was sent after the
 // end, and that the next run goes through without a restart; a silent
 // board's rows also that the transfer ended by itself within its bound on
-// the link's own clock (no window timer runs for it), the process asleep
-// while it waited (on a clock ten times the wall's: the waits are real, and
-// short), and that nothing was shown for the block that did not come (the
-// label where the transfer's start put it). The queued chain and the
-// one-key sequences end with a Stop or a refusal as they do with a lost
-// port.
+// the program's own clock, whose time only its sleeps move (no window timer
+// but the download window's runs for it, on the same clock), the process
+// asleep while it waited (the waits are real, and short, and a loaded
+// machine does not stretch them), and that nothing was shown for the block
+// that did not come (the label where the transfer's start put it). The
+// queued chain and the one-key sequences end with a Stop or a refusal as
+// they do with a lost port.
 #include "transfertestsupport.h"
 
 #include "rigdesk/transfer/functionupload.h"
@@ -32,10 +33,11 @@ namespace {
 
 using How = korvan::test::TransferHow;
 
-// What a transfer does on its clock besides the wait that meets a silent
-// board (the settle delay, the pulses, the signals): the clock runs twenty
-// times the wall's, so a loaded machine's hiccups count too.
-constexpr qint64 kSlackMs = 4000;
+// What a transfer sleeps on its clock besides the wait that meets a silent
+// board: the pulses; and before an erase's answer the settle delay, 58
+// ticks of the window's 10 ms timer (which runs on the same clock).
+constexpr qint64 kSlackMs = 100;
+constexpr qint64 kSettleMs = 58 * 10;
 
 struct EndRig : Rig {
     EndRig(BoardMode mode, boardsim::BoardKind kind, korvan::Clock& clock) : Rig(mode, kind, clock) {}
@@ -56,6 +58,7 @@ public:
     bool replies = false;      // a reply with bytes comes on its way
     // The longest bound of its waits on the board link's clock.
     int boundMs = 0;
+    bool erases = false;       // it erases (a settle delay comes first)
     QString command;           // how its messages name it
     QString fullLabel;         // its label after a whole run
     QString startLabel = QStringLiteral("0H");  // its label as it starts, before anything came
@@ -121,6 +124,7 @@ public:
         // record, whose messages are the check's own, was checked before)
         frames = 7;
         boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
+        erases = true;
         fullLabel = QStringLiteral("0000H");
     }
     void prepare(EndRig& rig) override
@@ -193,6 +197,7 @@ public:
         // its message (in an erase's words: it sent nothing).
         hasBar = false;
         boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
+        erases = true;
     }
     // The transfer lock is off again (the Erase items themselves follow
     // the chip's kind).
@@ -405,10 +410,14 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(How, how);
         const std::unique_ptr<Kind> k = makeKind(kind);
-        // A silent board's waits are real (and short) on the fast clock.
-        korvan::test::FastClock fast;
+        // Every wait is timed on the program's own clock; until a Stop
+        // time stands still, so no bound passes first.
+        korvan::test::ProgramClock clock;
         const bool silent = korvan::test::silent(how);
-        EndRig rig(k->mode, k->board, silent ? static_cast<korvan::Clock&>(fast) : korvan::Clock::system());
+        EndRig rig(k->mode, k->board, clock);
+        rig.timerClock = &clock;
+        if (how == How::StopSilent)
+            clock.setFrozen(true);
         k->prepare(rig);
         if (QTest::currentTestFailed())
             return;
@@ -417,20 +426,24 @@ private slots:
         const boardsim::Faults faults = korvan::test::transferfaults(how, k->frames, &lostAt);
         rig.board().setFaults(faults);
         const korvan::test::CpuWatch watch;
-        const qint64 started = fast.nowMs();
+        const qint64 started = clock.nowMs();
         k->start(rig);
         if (QTest::currentTestFailed())
             return;
         if (how == How::StopSilent) {
             QVERIFY(rig.drive([&] { return !rig.board().frames().isEmpty(); }));
             k->stop(rig);
+            clock.setFrozen(false);
         } else if (silent) {
             // The frames the board still answers, then the one it leaves.
             // Only the download window's timer runs (as rig.drive() does),
             // none of the test windows': each wait ends on its own clock.
             const int answered = how == How::SilentMiddle ? k->frames / 2 : 0;
-            QVERIFY(rig.drive([&] { return k->done(rig); }));
-            korvan::test::checkidlewait(fast.nowMs() - started, k->boundMs, kSlackMs, watch.share());
+            // (A wait that does not sleep on its clock never reaches its
+            // bound: the transfer never ends.)
+            QVERIFY2(rig.drive([&] { return k->done(rig); }), "the transfer did not end by itself");
+            korvan::test::checkidlewait(
+                clock.nowMs() - started, k->boundMs, kSlackMs + (k->erases ? kSettleMs : 0), watch.share());
             QCOMPARE(int(rig.board().frames().size()), answered + 1);
             // Nothing was shown for the block that did not come: the label
             // stands where the start put it.

@@ -2,7 +2,7 @@
 #include "transfertestsupport.h"
 
 #include "rigdesk/transfer/lcdupload.h"
-#include "support/fastclock.h"
+#include "support/programclock.h"
 #include "support/testmain.h"
 
 #include "shared/hextext.h"
@@ -213,8 +213,8 @@ private slots:
     // read is told once as one the board did not answer.
     void handshakeLimit()
     {
-        korvan::test::FastClock fast;
-        UploadRig rig(fast);
+        korvan::test::ProgramClock clock;
+        UploadRig rig(clock);
         rig.upload.setChip({8, 1, false});
         rig.board().poke(Space::Lcd, 0xA0, QByteArray(32, char(0x5A)));
         QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
@@ -226,10 +226,10 @@ private slots:
         f.noAnswer = true;
         rig.board().setFaults(f);
         rig.board().clearTranscript();
-        const qint64 started = fast.nowMs();
+        const qint64 started = clock.nowMs();
         QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
         QVERIFY(rig.idle());
-        QVERIFY2(fast.nowMs() - started <= 1000 + 4000, qPrintable(QString::number(fast.nowMs() - started)));
+        QVERIFY2(clock.nowMs() - started <= 1000 + 100, qPrintable(QString::number(clock.nowMs() - started)));
         const QStringList t = rig.board().transcriptLines();
         QVERIFY(t.filter(QStringLiteral("DTR 1")).size() >= 1);
         QCOMPARE(rig.upload.shown().list, QStringList());

@@ -12,7 +12,7 @@
 #include "rigdesk/transfer/threadwait.h"
 #include "rigdesk/transfer/transfertexts.h"
 #include "link/waitbound.h"
-#include "support/fastclock.h"
+#include "support/programclock.h"
 #include "support/testmain.h"
 #include "support/transferends.h"
 
@@ -30,9 +30,10 @@ using rigdesk::RamTest;
 
 namespace {
 
-// What a wait does on its clock besides meeting a silent board (the
-// pulses, the thread's start and end): the clock runs ten times the wall's.
-constexpr qint64 kSlackMs = 4000;
+// What a transfer sleeps on its clock besides the wait that meets a silent
+// board (the pulses), on the program's own clock, whose time only its
+// sleeps move.
+constexpr qint64 kSlackMs = 100;
 
 const QByteArray kReadFrame = QByteArray::fromHex("500000100131");
 
@@ -234,8 +235,8 @@ private slots:
     void handshakeTimeout()
     {
         QFETCH(int, mode);
-        korvan::test::FastClock fast;
-        RamRig rig(fast);
+        korvan::test::ProgramClock clock;
+        RamRig rig(clock);
         rig.ram.setImage(1, {hexLine(0xA0, bytes({1})), hexLine(0xA7, bytes({2})), QStringLiteral(":00000001FF")});
         // A read that went through first: its bytes are the RAM's until the
         // next read.
@@ -250,12 +251,12 @@ private slots:
         f.noAnswer = true;
         rig.board().setFaults(f);
         const korvan::test::CpuWatch watch;
-        const qint64 started = fast.nowMs();
+        const qint64 started = clock.nowMs();
         rig.click(mode);
         QVERIFY(rig.idle());
         const int boundMs = mode == 0 ? emudesk::WaitBound::reply(kReadFrame).ms()
                                       : emudesk::WaitBound::written(record(0x10, 0xA0, bytes({1}))).ms();
-        korvan::test::checkidlewait(fast.nowMs() - started, boundMs, kSlackMs, watch.share());
+        korvan::test::checkidlewait(clock.nowMs() - started, boundMs, kSlackMs, watch.share());
         QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows > 0; }));
         QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::ramtexts::otpTimeout});
         QCOMPARE(rig.ram.ramerrortext(), rigdesk::ramtexts::otpTimeout);
@@ -280,8 +281,8 @@ private slots:
     // short read.
     void partReplyShowsWhatCame()
     {
-        korvan::test::FastClock fast;
-        RamRig rig(fast);
+        korvan::test::ProgramClock clock;
+        RamRig rig(clock);
         const QByteArray data = counting(256, 4);
         rig.board().poke(Space::Ram, 0, data);
         boardsim::Faults f;
@@ -678,8 +679,8 @@ private slots:
         QFETCH(bool, clear);
         QFETCH(int, answered);
         QFETCH(bool, read);
-        korvan::test::FastClock fast;
-        StationRig rig(fast);
+        korvan::test::ProgramClock clock;
+        StationRig rig(clock);
         QStringList image = rig.ram.image(1);
         rigdesk::writechecksum(image, 0x1234);
         rig.ram.setImage(1, image);
@@ -695,12 +696,12 @@ private slots:
         else
             rig.writer.enterbuttonClick();
         QVERIFY(rig.stationDrive([&] { return rig.board().frames().size() > answered; }));
-        const qint64 silentAt = fast.nowMs();
+        const qint64 silentAt = clock.nowMs();
         QVERIFY(rig.runEnded());
         const int boundMs = read ? emudesk::WaitBound::reply(kReadFrame).ms()
                                  : emudesk::WaitBound::written(rig.board().frames().last()).ms();
-        QVERIFY2(fast.nowMs() - silentAt <= boundMs + kSlackMs,
-            qPrintable(QStringLiteral("ended %1 ms after the frame, bound %2 ms").arg(fast.nowMs() - silentAt).arg(boundMs)));
+        QVERIFY2(clock.nowMs() - silentAt <= boundMs + kSlackMs,
+            qPrintable(QStringLiteral("ended %1 ms after the frame, bound %2 ms").arg(clock.nowMs() - silentAt).arg(boundMs)));
         QCOMPARE(int(rig.board().frames().size()), answered + 1);
         QVERIFY(rig.drive([&] { return !rig.ram.shown().errors.isEmpty(); }));
         const QString again = clear ? rigdesk::ramtexts::pressClearAgain : rigdesk::ramtexts::pressEnterAgain;

@@ -5,7 +5,7 @@
 #include "transfertestsupport.h"
 
 #include "link/waitbound.h"
-#include "support/fastclock.h"
+#include "support/programclock.h"
 
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
@@ -121,25 +121,23 @@ private slots:
 
     // The erase waits for the board's answer after the settle delay: a
     // board that never gives it is told, once, after the erase's bound (on
-    // a clock ten times the wall's), not taken as erased.
+    // the program's own clock), not taken as erased.
     void eraseWithoutABoardIsToldAfterItsBound()
     {
-        korvan::test::FastClock fast;
-        Rig rig(BoardMode::Download, boardsim::BoardKind::Download, fast);
+        korvan::test::ProgramClock clock;
+        Rig rig(BoardMode::Download, boardsim::BoardKind::Download, clock);
+        rig.timerClock = &clock;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
         boardsim::Faults silent;
         silent.noAnswer = true;
         rig.board().setFaults(silent);
-        const qint64 started = fast.nowMs();
+        const qint64 started = clock.nowMs();
         QVERIFY(rig.controller.command(QStringLiteral("erasebody")));
-        int ticks = 0;
-        QVERIFY(rig.drive([&] {
-            ++ticks;
-            return rig.ended(TransferThread::erasebodythread);
-        }));
-        // The settle delay's 58 ticks, then the erase's bound.
-        QVERIFY(ticks >= 58);
-        QVERIFY(fast.nowMs() - started >= emudesk::WaitBound::erase(erasePacket(0x20, 0x20)).ms());
+        QVERIFY(rig.drive([&] { return rig.ended(TransferThread::erasebodythread); }));
+        // The settle delay's 58 ticks of the 10 ms timer, then the erase's
+        // bound.
+        const qint64 waited = clock.nowMs() - started;
+        QVERIFY2(waited >= 58 * 10 + emudesk::WaitBound::erase(erasePacket(0x20, 0x20)).ms(), qPrintable(QString::number(waited)));
         QVERIFY(rig.drive([] { return true; }));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("closecom")));
         QVERIFY(!rig.controller.link().boardcomopen(1));

@@ -164,6 +164,12 @@ struct Rig {
         return false;
     }
 
+    // The download window's 10 ms timer runs a tick a turn of drive()'s
+    // loop; given a clock (the program's own, which the transfer's sleeps
+    // move), a tick each 10 ms of that clock, so what a transfer counts in
+    // ticks takes the same time on that clock however fast the loop turns.
+    korvan::Clock* timerClock = nullptr;
+
     // Runs the download window's timer and the event loop until done; the
     // bound only ends a test that hangs (never under kHangBoundMs).
     bool drive(const std::function<bool()>& done, int timeoutMs = korvan::test::kHangBoundMs)
@@ -172,13 +178,27 @@ struct Rig {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < bound) {
-            controller.systemtimerTimer();
+            timerTicks();
             QCoreApplication::processEvents();
             if (done())
                 return true;
             QThread::msleep(1);
         }
         return done();
+    }
+
+    // The window timer's ticks due now.
+    void timerTicks()
+    {
+        if (!timerClock) {
+            controller.systemtimerTimer();
+            return;
+        }
+        const qint64 now = timerClock->nowMs();
+        if (m_lastTickMs < 0)
+            m_lastTickMs = now;
+        for (; now - m_lastTickMs >= kTimerMs; m_lastTickMs += kTimerMs)
+            controller.systemtimerTimer();
     }
 
     bool ended(rigdesk::TransferThread kind)
@@ -193,6 +213,10 @@ struct Rig {
         return drive([this, kind] { return ended(kind); }, timeoutMs) && drive([] { return true; });
     }
     quint8 stopflag(rigdesk::TransferThread kind) const { return state.threadstopflags[std::size_t(kind)].load(); }
+
+private:
+    static constexpr qint64 kTimerMs = 10;
+    qint64 m_lastTickMs = -1;
 };
 
 // The message of a transfer that lost its board, as its command names it.

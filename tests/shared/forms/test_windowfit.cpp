@@ -6,6 +6,7 @@
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 
+#include "support/testinstall.h"
 #include "support/testmain.h"
 
 #include <QComboBox>
@@ -247,7 +248,7 @@ private slots:
         b->setGeometry(150, 0, 150, 200);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_COMPARE(cutTexts(&main), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(cutTexts(&main), QStringList(), korvan::test::kHangBoundMs);
         QVERIFY(a->width() > 150);
         QVERIFY(b->x() >= a->geometry().right());
         QVERIFY(mdi->viewport()->rect().contains(b->geometry()));
@@ -275,7 +276,7 @@ private slots:
             sub->show();
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_COMPARE(cutTexts(&main), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(cutTexts(&main), QStringList(), korvan::test::kHangBoundMs);
         QVERIFY(c->x() > 150);
         const QRect was = a->geometry();
         const QRect below = b->geometry();
@@ -374,7 +375,7 @@ private slots:
         // A heading given later is widened too.
         grid.show();
         grid.model()->setHeaderData(1, Qt::Horizontal, QStringLiteral("A MUCH LONGER HEADING"));
-        QTRY_COMPARE(cutTexts(&grid), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(cutTexts(&grid), QStringList(), korvan::test::kHangBoundMs);
     }
 
     void textsChangedLaterAreFittedAgain()
@@ -388,20 +389,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(value->x(), 48);
         title->setText(QStringLiteral("Program Counter:"));
-        QTRY_COMPARE(cutTexts(&w), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(cutTexts(&w), QStringList(), korvan::test::kHangBoundMs);
         QVERIFY(value->x() >= title->geometry().right());
         // The program moves a control afterwards: its move is kept, the
         // fitting's own shift is not added twice.
         const int x = value->x();
         value->move(value->x(), 40);
         title->setText(QStringLiteral("Program Counter: "));
-        QTRY_COMPARE(cutTexts(&w), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(cutTexts(&w), QStringList(), korvan::test::kHangBoundMs);
         QCOMPARE(value->y(), 40);
         QVERIFY(value->x() <= x + 8);
         // A control shown later is fitted when it shows.
         QLabel* late = label(&w, "late", "a text much longer than its box", QRect(8, 70, 30, 18));
         late->show();
-        QTRY_COMPARE(cutTexts(&w), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(cutTexts(&w), QStringList(), korvan::test::kHangBoundMs);
     }
 
     void windowsOpenInsideTheScreen()
@@ -412,14 +413,14 @@ private slots:
         w.setGeometry(avail.right() - 100, avail.bottom() - 50, 696, 480);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY(avail.contains(w.frameGeometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(avail.contains(w.frameGeometry()), korvan::test::kHangBoundMs);
         QCOMPARE(w.size(), QSize(696, 480));
         // A window larger than the screen is made smaller.
         QWidget big;
         big.setGeometry(0, 0, avail.width() + 200, avail.height() + 200);
         big.show();
         QVERIFY(QTest::qWaitForWindowExposed(&big));
-        QTRY_VERIFY(avail.contains(big.frameGeometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(avail.contains(big.frameGeometry()), korvan::test::kHangBoundMs);
     }
 
     // A window manager frames and places a window after its show, by its own
@@ -440,7 +441,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.move(avail.left() + 20, avail.bottom() - 60);
-        QTRY_VERIFY(avail.contains(w.frameGeometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(avail.contains(w.frameGeometry()), korvan::test::kHangBoundMs);
         QCOMPARE(w.size(), QSize(745, 168));
         QCOMPARE(w.x(), avail.left() + 20);
         // That was its last place from the window system: a later move is
@@ -455,7 +456,7 @@ private slots:
         framed.resize(745, 168);
         framed.show();
         QVERIFY(QTest::qWaitForWindowExposed(&framed));
-        QTRY_VERIFY(framed.frameGeometry() != framed.geometry());
+        QTRY_VERIFY_WITH_TIMEOUT(framed.frameGeometry() != framed.geometry(), korvan::test::kHangBoundMs);
         framed.move(avail.left() + 20, avail.bottom() - 60);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -475,7 +476,8 @@ private slots:
         const QString line = QStringLiteral("a line of seventy characters, which the narrow window cuts in half");
         edit->setPlainText(QStringLiteral("short\n") + line);
         korvan::fitLongestLine(edit);
-        QTRY_VERIFY(edit->viewport()->width() >= edit->fontMetrics().horizontalAdvance(line));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            edit->viewport()->width() >= edit->fontMetrics().horizontalAdvance(line), korvan::test::kHangBoundMs);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));
     }
 
@@ -494,11 +496,11 @@ private slots:
         list->addItem(line);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTRY_VERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+        QTRY_VERIFY_WITH_TIMEOUT(list->viewport()->width() >= list->sizeHintForColumn(0), korvan::test::kHangBoundMs);
         const int before = w.width();
         list->addItem(line + QStringLiteral("/and/a/longer/path/than/the/first/one.c"));
-        QTRY_VERIFY(w.width() > before);
-        QTRY_VERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
+        QTRY_VERIFY_WITH_TIMEOUT(w.width() > before, korvan::test::kHangBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(list->viewport()->width() >= list->sizeHintForColumn(0), korvan::test::kHangBoundMs);
         list->addItem(QString(400, QLatin1Char('x')));
         QTest::qWait(20);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(w.frameGeometry()));

@@ -241,7 +241,9 @@ private slots:
         t.post();
         t.moveTo(1);
         d.prompter.answerText(QStringLiteral("Z"));
-        d.prompter.answerButton(korvan::Prompter::Cancel);
+        // Cancel for the question after the hit; "not found" only shows Ok.
+        if (nmibShown)
+            d.prompter.answerButton(korvan::Prompter::Cancel);
         w->findChild<QAction*>(QStringLiteral("tracefind"))->trigger();
         if (nmibShown) {
             QCOMPARE(d.prompter.last()->caption, QStringLiteral("Trace Find Next "));

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 #include <atomic>
@@ -151,6 +152,9 @@ private slots:
         d.ticks(9);
         QVERIFY(d.main()->isVisible());
         QVERIFY(d.prompter.records.isEmpty());
+        // The close this test waits for, told as it comes.
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("^emudesk: .*icselectend.dat no longer selects .*; emudesk closes\\.$")));
         d.ticks(1);
         QVERIFY(!d.main()->isVisible());
         QVERIFY(!d.main()->systemtimer()->isActive());

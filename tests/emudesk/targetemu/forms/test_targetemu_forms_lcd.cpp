@@ -2,7 +2,8 @@
 // process: its controls, the LCD RAM read after a Reset on LCD chips, the
 // continuous read while the target runs under a Go and its end at Stop
 // (checked on the board's transcript), the window's own commands, the main
-// window's "ICE  LCD" and the close question. Time is a ManualClock;
+// window's "ICE  LCD" and the close question; an IDE on an LCD chip stays
+// open through its timer's polls of the selection. Time is a ManualClock;
 // controls are found by their object names.
 #include "../lcdtestsupport.h"
 
@@ -167,6 +168,33 @@ private slots:
         w->displayscrollbar()->setValue(7);
         QCOMPARE(d.state().lcddisplayspeed, 7);
         QCOMPARE(d.rc().ticks().lcddisplayspeed(), 7);
+    }
+
+    // An IDE started for an LCD chip other than the demo's, with the
+    // selection and its copy as rigdesk leaves them, stays open on it: each
+    // second's poll of the copy finds its chip still selected. (The copy of
+    // another chip's selection closed it within a second, and the next step
+    // of a test raced that close.)
+    void theIdeStaysOnItsChip_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addRow("km01, type 4") << 4;
+        QTest::addRow("kx03, type 14") << 14;
+        QTest::addRow("kf04, type 25") << 25;
+    }
+    void theIdeStaysOnItsChip()
+    {
+        QFETCH(int, chiptype);
+        Desk d;
+        d.start(chiptype);
+        for (int second = 0; second < 3; ++second) {
+            d.clock.advance(1000);
+            d.desk->pmainwin->systemtimerTimer();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(int(d.state().deselectclose), 0);
+        QVERIFY(d.desk->pmainwin->isVisible());
+        QCOMPARE(d.inst.read(QStringLiteral("icselectcheck.dat")), d.inst.read(QStringLiteral("icselectend.dat")));
     }
 
     // After a Reset on a chip with an LCD the LCD RAM is read last, with

@@ -47,6 +47,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <optional>
 
@@ -910,7 +911,15 @@ private slots:
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
-        prompter.boxOpenUntil = [&] { return app.bus.findChildren<QLocalSocket*>().isEmpty(); };
+        // The box stays open a while, the tool gone meanwhile (its
+        // connection is not seen to close: the test's event loop frees the
+        // client socket only after the box).
+        QElapsedTimer open;
+        prompter.boxOpenUntil = [&] {
+            if (!open.isValid())
+                open.start();
+            return open.elapsed() > 50;
+        };
         QVERIFY(korvan::MessageBus::post(kMainCaption, 0x8750, 1234, 4321));
         QVERIFY(korvan::test::waitUntil([&] { return app.state.pkvicetag == 1 && prompter.records.size() == 1; }));
         QVERIFY(prompter.records.first().text.endsWith(QStringLiteral("\n file not found.\n please confirm.\n")));

@@ -1,4 +1,4 @@
-#include "support/fastclock.h"
+#include "support/programclock.h"
 
 #include <thread>
 
@@ -6,21 +6,15 @@
 
 namespace korvan::test {
 
-FastClock::FastClock(int factor) : m_factor(factor < 1 ? 1 : factor), m_start(std::chrono::steady_clock::now()) {}
-
-qint64 FastClock::nowMs() const
-{
-    const auto real = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - m_start);
-    return qint64(real.count()) * m_factor / 1000;
-}
-
-void FastClock::sleepMs(int ms)
+void ProgramClock::sleepMs(int ms)
 {
     if (ms <= 0) {
         std::this_thread::yield();
         return;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(qint64(ms) * 1000 / m_factor));
+    if (!frozen())
+        advance(ms);
+    std::this_thread::sleep_for(std::chrono::microseconds(qint64(ms) * 1000 / kRealShare));
 }
 
 CpuWatch::CpuWatch()
