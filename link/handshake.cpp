@@ -33,7 +33,7 @@ void betweenpolls(korvan::Clock& clock, int& polls)
         clock.sleepMs(1);
 }
 
-bool stopRequested(const StopFlag& stop)
+[[nodiscard]] bool stopRequested(const StopFlag& stop)
 {
     return stop && stop();
 }

@@ -21,13 +21,13 @@ public:
     // The key read as a decimal number (blanks around it allowed); nothing
     // when the key is missing or not a decimal number. The one reading of
     // the numbered keys: the port and the window's width, top and left.
-    std::optional<int> number(int key) const;
+    [[nodiscard]] std::optional<int> number(int key) const;
     // Creates the missing structure (root, key nodes, value) as needed.
     void setValue(int key, const QString& value);
 
     // Key 3 read as a decimal number: the port number as written ("3" is
     // COM3); nothing when the key is missing or not a decimal number.
-    std::optional<int> comPort() const { return number(ComPort); }
+    [[nodiscard]] std::optional<int> comPort() const { return number(ComPort); }
 
     Tree& tree() { return m_tree; }
     const Tree& tree() const { return m_tree; }

@@ -38,7 +38,7 @@ QString systemReason(int why)
     return QString::fromLocal8Bit(std::strerror(why));
 }
 
-bool failWith(QString* error, const QString& path, const QString& reason)
+[[nodiscard]] bool failWith(QString* error, const QString& path, const QString& reason)
 {
     if (error)
         *error = path + QStringLiteral(": ") + reason;
@@ -298,7 +298,7 @@ namespace {
 // What a save renames its file to: the name itself, never a link there;
 // following links (a path the user chose), the file they lead to. mode
 // gets the permissions of the file that is there, -1 for a new file.
-bool saveTarget(const QString& path, bool follow, QByteArray& target, int& mode, QString* error)
+[[nodiscard]] bool saveTarget(const QString& path, bool follow, QByteArray& target, int& mode, QString* error)
 {
     QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
@@ -363,7 +363,7 @@ int createBeside(const QByteArray& target, QByteArray& temp, QString* error, con
     return -1;
 }
 
-bool writeAll(int fd, const char* data, qint64 size, int& why)
+[[nodiscard]] bool writeAll(int fd, const char* data, qint64 size, int& why)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
@@ -394,7 +394,7 @@ QString writeReason(int why)
 
 // Puts a written temporary file in place of target: its permissions, its
 // bytes on the disk, the rename. The temporary file is gone either way.
-bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mode, QString* error,
+[[nodiscard]] bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mode, QString* error,
     const QString& shown)
 {
     int why = 0;
@@ -426,7 +426,7 @@ bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mo
 
 // mode: the permissions the file gets, -1: those of the file replaced (a
 // new file's as the system makes it).
-bool saveWhole(const QString& path, bool follow, const QByteArray& data, int givenMode, QString* error)
+[[nodiscard]] bool saveWhole(const QString& path, bool follow, const QByteArray& data, int givenMode, QString* error)
 {
     QByteArray target;
     int mode = -1;
@@ -648,7 +648,7 @@ QString dataPathRefusal(const DataPath& target)
 }
 
 namespace {
-bool refusedPlace(const DataPath& target, QString* error)
+[[nodiscard]] bool refusedPlace(const DataPath& target, QString* error)
 {
     const QString why = dataPathRefusal(target);
     if (why.isEmpty())

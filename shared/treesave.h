@@ -17,15 +17,15 @@ class ToldTreeSaves {
 public:
     // Saves tree at path (local or Windows form) or at the place a data file
     // names; a failure is told in prompter once per file. True when saved.
-    bool save(const Tree& tree, const QString& path, Prompter& prompter);
-    bool save(const Tree& tree, const DataPath& target, Prompter& prompter);
+    [[nodiscard]] bool save(const Tree& tree, const QString& path, Prompter& prompter);
+    [[nodiscard]] bool save(const Tree& tree, const DataPath& target, Prompter& prompter);
 
     // Whether a failure of the file at path was told and it has not saved
     // since.
-    bool told(const QString& path) const;
+    [[nodiscard]] bool told(const QString& path) const;
 
 private:
-    bool settle(bool saved, const QString& local, const QString& error, Prompter& prompter);
+    [[nodiscard]] bool settle(bool saved, const QString& local, const QString& error, Prompter& prompter);
     QSet<QString> m_told;  // local paths
 };
 

@@ -12,7 +12,7 @@ namespace rigdesk {
 
 namespace {
 
-bool readIfThere(const QString& path, QStringList& lines)
+[[nodiscard]] bool readIfThere(const QString& path, QStringList& lines)
 {
     return !path.isEmpty() && QFileInfo(path).isFile() && korvan::readTextLines(path, lines);
 }
@@ -28,14 +28,14 @@ QString replaceAt(const QString& text, int position, int count, const QString& w
     return out;
 }
 
-bool hexField(const QString& text, int from, int size)
+[[nodiscard]] bool hexField(const QString& text, int from, int size)
 {
     const QString field = text.mid(from, size);
     return field.size() == size && korvan::isUpperHexText(field);
 }
 
 // An Intel HEX end record: record type 01.
-bool isEndRecord(const QString& line)
+[[nodiscard]] bool isEndRecord(const QString& line)
 {
     return line.startsWith(QLatin1Char(':')) && line.mid(7, 2) == QLatin1String("01");
 }

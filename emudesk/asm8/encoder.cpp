@@ -92,7 +92,7 @@ const Instruction& instruction(int kind)
     return table.byKind[static_cast<std::size_t>(kind)];
 }
 
-inline bool isBlankLookahead(int c)
+[[nodiscard]] inline bool isBlankLookahead(int c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kMaxMacroArguments = 9;
 constexpr std::size_t kMaxConfigPairs = 30;
 
-inline bool isBlankChar(char c)
+[[nodiscard]] inline bool isBlankChar(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kErrorLimit = 20;
 
-bool restStartsWithWord(std::string_view rest, const char* word)
+[[nodiscard]] bool restStartsWithWord(std::string_view rest, const char* word)
 {
     std::size_t i = 0;
     while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\r' || rest[i] == '\n'

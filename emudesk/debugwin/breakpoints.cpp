@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kSlots = 8;
 
-bool isdigitletter(QChar c)
+[[nodiscard]] bool isdigitletter(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -85,7 +85,7 @@ namespace {
 
 // One frame and its acknowledgement; false when it failed (the error
 // window then says so).
-bool sendslot(IceContext& ctx, const SlotFrame& slot, const StopFlag& stop)
+[[nodiscard]] bool sendslot(IceContext& ctx, const SlotFrame& slot, const StopFlag& stop)
 {
     const HandshakeEnd end = sendbreakpointframe(ctx.link, ctx.ticks, slot.frame(), stop);
     if (end == HandshakeEnd::Answered)

@@ -28,7 +28,7 @@ UiChange progress(int value)
     return UiChange::setValue(win(), readdebugctl::readdebugprogress, value);
 }
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -130,7 +130,7 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
 
 // The starters' first steps: the page to the front and the port. False
 // when the port did not open (linkfailed cleared).
-bool openForRead(IceContext& ctx)
+[[nodiscard]] bool openForRead(IceContext& ctx)
 {
     ctx.view.post(UiChange::front(win(), readdebugctl::uploaddebugtracesheet));
     ctx.link.ensureiceport();
@@ -139,7 +139,7 @@ bool openForRead(IceContext& ctx)
 
 // Waits for the stop signal: 1 ms polls, limit 80 ticks of the third
 // counter. True when RLSD is set.
-bool waitstopsignal(IceContext& ctx, const StopFlag& extra)
+[[nodiscard]] bool waitstopsignal(IceContext& ctx, const StopFlag& extra)
 {
     ctx.ticks.setTimerOn(true);
     ctx.ticks.zero(IceTicks::DebugWindowCounter);
@@ -157,7 +157,7 @@ bool waitstopsignal(IceContext& ctx, const StopFlag& extra)
 // The step form of the wait: 10 ms polls, at most 10 of them (then
 // debugreadfailed is set and the read goes on) or 80 ticks (then it does
 // not). True when the read may go on.
-bool waitstopsignalstep(IceContext& ctx)
+[[nodiscard]] bool waitstopsignalstep(IceContext& ctx)
 {
     ctx.ticks.setTimerOn(true);
     ctx.ticks.zero(IceTicks::DebugWindowCounter);
@@ -192,7 +192,7 @@ void beginRead(IceContext& ctx, ReadStartResult& r)
 
 // After the target has stopped: the mode probe, then the start of the read.
 // In the wrong mode the port is closed and nothing is read.
-bool probeAndBeginRead(IceContext& ctx, ReadStartResult& r)
+[[nodiscard]] bool probeAndBeginRead(IceContext& ctx, ReadStartResult& r)
 {
     ctx.link.pulsedtr();
     if (!ctx.link.inNormalMode()) {

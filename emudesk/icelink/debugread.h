@@ -49,7 +49,7 @@ struct DebugReadSettings {
 // included) or a whole reply. False when the read cannot go on.
 // stop: the read's stop (a Stop that closes the port under the read is a
 // Stop, not a loss).
-bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
+[[nodiscard]] bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
 // How a read that went through its end steps ended: Silent for a board that
 // did not answer within the read's bound, Failed for one that sent more than
 // a reply holds.
@@ -71,14 +71,14 @@ ReadEnd readdebugarea(IceContext& ctx, const DebugReadSettings& settings, bool t
 ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {},
     ReadTeller teller = ReadTeller::Read);
 
-enum class ReadStart {
+enum class [[nodiscard]] ReadStart {
     Started,      // the read ran
     LinkFailed,   // the port did not open (its text is in the error window)
     WrongMode,    // the board is not in normal mode
     NoStopSignal  // RLSD never came
 };
 
-struct ReadStartResult {
+struct [[nodiscard]] ReadStartResult {
     ReadStart start = ReadStart::LinkFailed;
     ReadEnd end = ReadEnd::Abandoned; // when started
 };

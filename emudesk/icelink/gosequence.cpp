@@ -17,7 +17,7 @@ constexpr int kGoFrameSettleMs = 50;
 constexpr int kGoAfterLoopMs = 50;
 constexpr int kTraceAfterLoopMs = 48;
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -30,7 +30,7 @@ UiChanges lcdBack()
 // The handlers' common start: the user watch stops; nothing more before a
 // Reset the ICE answered; the focus goes to the listing and the C module
 // line lists are disabled.
-bool handlerstart(IceContext& ctx, const RunRequest& request)
+[[nodiscard]] bool handlerstart(IceContext& ctx, const RunRequest& request)
 {
     ctx.view.post(UiChange::run(UiCall::StopUserWatchRefresh));
     if (ctx.flags.resetdone.load() != 1)
@@ -59,7 +59,7 @@ void waitbusy(IceContext& ctx, const QStringList& pair, std::atomic<int>& busy)
 // taken from the LCD reading, the mode probe. False when the action ends
 // here (the port did not open, or the board is not in normal mode; then
 // the port is closed and refusal told by `refuse`).
-bool takeline(IceContext& ctx, const std::function<void()>& refuse)
+[[nodiscard]] bool takeline(IceContext& ctx, const std::function<void()>& refuse)
 {
     ctx.link.ensureiceport();
     ctx.clock.sleepMs(16);
@@ -93,7 +93,7 @@ void startlcddisplay(IceContext& ctx, const RunRequest& request)
 }
 
 // The target stopped at a breakpoint: the ICE board raised RLSD.
-bool targetstopped(IceContext& ctx)
+[[nodiscard]] bool targetstopped(IceContext& ctx)
 {
     return ctx.link.readmodemstatus() && (ctx.link.modemstatus() & ModemRlsd);
 }

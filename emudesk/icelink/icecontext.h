@@ -21,19 +21,19 @@ public:
     virtual ~LcdReading() = default;
     // A single or continuous LCD read is running (the window's "Run Once"
     // and "Run and run forward if go command is on" items are disabled).
-    virtual bool lcdreading() const = 0;
+    [[nodiscard]] virtual bool lcdreading() const = 0;
     // One LCD RAM read made in the calling thread, with the window's own
     // port and mode checks (`startlcdreadthread` and its end, or
     // `readlcdonce`), for the chip the command read when it started. It
     // gives up when stop() turns true (the waiting sequence's limit). True
     // when the read ended (its end marker set or its stop flag set); false
     // when it did not (it gave up, or it met a reply above its receive cap).
-    virtual bool readlcd(const ChipFacts& chip, const StopFlag& stop) = 0;
+    [[nodiscard]] virtual bool readlcd(const ChipFacts& chip, const StopFlag& stop) = 0;
     // `startlcdcontinuous`: the LCD RAM read over and over in a worker of
     // its own while the target runs (Go, Trace Go), with the same port and
     // mode checks; it ends when lcdcontinuousstop is set (waitlcdidle).
     // True when the reading was started.
-    virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
+    [[nodiscard]] virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
 };
 
 // The trace-memory read (`traceupthread`), as the Read Debug and Trace
@@ -50,7 +50,7 @@ public:
 enum class ReadTeller { Read, Sequence };
 
 // How a read-back ended.
-enum class ReadEnd {
+enum class [[nodiscard]] ReadEnd {
     Ended,    // through its end steps: the upload commands enabled, the stop flag 1
     Silent,   // through its end steps, but the board did not answer within the read's bound
     Failed,   // through its end steps, but the board sent more than a reply holds: a sequence

@@ -21,7 +21,7 @@ UiChange progress(int value)
     return UiChange::setValue(win(), readmemoryctl::readmemoryprogress, value);
 }
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }

@@ -337,9 +337,9 @@ private:
         Failed    // the transfer must end (m_end says why)
     };
 
-    bool stopped() const { return m_stop.load() == 1 || (m_ctx.shutdown && m_ctx.shutdown()); }
+    [[nodiscard]] bool stopped() const { return m_stop.load() == 1 || (m_ctx.shutdown && m_ctx.shutdown()); }
     // A stop request between stages: recorded as the transfer's end.
-    bool halt()
+    [[nodiscard]] bool halt()
     {
         if (!stopped())
             return false;

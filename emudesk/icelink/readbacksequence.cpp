@@ -81,7 +81,7 @@ public:
             return m_hit;
         };
     }
-    bool hit() const { return m_hit; }
+    [[nodiscard]] bool hit() const { return m_hit; }
 
 private:
     IceContext& m_ctx;

@@ -40,7 +40,7 @@ MemberTexts membertexts(StopMember member);
 // `waitlcdidle`: asks a running LCD read to stop (lcdrunstop and
 // lcdcontinuousstop to 1) and waits, sleeping sleepMs a poll, until it has
 // ended. Bounded: after 10 s of clock time it gives up and returns false.
-bool waitlcdidle(IceContext& ctx, int sleepMs);
+[[nodiscard]] bool waitlcdidle(IceContext& ctx, int sleepMs);
 
 class AfterStopReadBack {
 public:
@@ -48,8 +48,8 @@ public:
     AfterStopReadBack(IceContext& ctx, StopMember member, const ChipFacts& chip, StopFlag shutdown = {});
 
     StopMember member() const { return m_member; }
-    bool isGo() const { return m_member == StopMember::GoBreak || m_member == StopMember::GoStop; }
-    bool isTraceGo() const { return m_member == StopMember::TraceGoBreak || m_member == StopMember::TraceGoStop; }
+    [[nodiscard]] bool isGo() const { return m_member == StopMember::GoBreak || m_member == StopMember::GoStop; }
+    [[nodiscard]] bool isTraceGo() const { return m_member == StopMember::TraceGoBreak || m_member == StopMember::TraceGoStop; }
 
     // Step 1: when the chip has an LCD and its real-time display is enabled
     // (lcdrunoption 0), waitlcdidle (Go, Trace Go; Reset did it at its
@@ -58,11 +58,11 @@ public:
     // Trace Go: the trace read (limit 1000 ticks) started by starttraceread,
     // or starttracereadafterstop after the Stop frame. True when its wait
     // failed.
-    bool traceread(bool afterStop);
+    [[nodiscard]] bool traceread(bool afterStop);
     // The debug read (limit 100 ticks): startdebugread when the stop signal
     // has been seen, startdebugreadafterstop after a Stop or Reset frame.
     // True when its wait failed (GoBreak then also sets debugreadfailed).
-    bool debugread(bool afterStop);
+    [[nodiscard]] bool debugread(bool afterStop);
     // The rest of the member: Go and Reset: ensureiceport, pulserts,
     // closeiceport; Trace Go: ensureiceport, pulserts, the debug read; then
     // the memory read, the LCD read, disablelcdrun (and gorunning := 0 for
@@ -72,13 +72,13 @@ public:
     // Reset's whole member: the debug read after the reset frame, then rest().
     void runreset();
 
-    bool debugfailed() const { return m_debugFailed; }
-    bool memoryfailed() const { return m_memoryFailed; }
-    bool lcdfailed() const { return m_lcdFailed; }
+    [[nodiscard]] bool debugfailed() const { return m_debugFailed; }
+    [[nodiscard]] bool memoryfailed() const { return m_memoryFailed; }
+    [[nodiscard]] bool lcdfailed() const { return m_lcdFailed; }
 
 private:
     class Wait;
-    bool failWait(const QString& text);
+    [[nodiscard]] bool failWait(const QString& text);
     void memoryread();
     void lcdread();
     void refresh();

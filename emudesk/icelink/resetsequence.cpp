@@ -14,7 +14,7 @@ namespace {
 constexpr int kBusyPolls = 250;
 constexpr int kFirstResetMs = 650;
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }

@@ -83,7 +83,7 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
 // counter. At the limit the error window gets romtexts::touchPowerOff and
 // the port is closed; the build goes on either way (the memory read is not
 // part of the ROM text). False at the time-out.
-bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown);
+[[nodiscard]] bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown);
 
 // The build itself (any thread): rigdesk's layout with the board version
 // lines of the job. The result's notices hold the hidden-mask box only; the

@@ -22,7 +22,7 @@ UiChanges lcdBack()
 
 // The steps' first part: the port, the error window, the LCD controls, the
 // mode probe (the C-line step pulses DTR right after the first port check).
-bool steplinecheck(IceContext& ctx, bool secondensure)
+[[nodiscard]] bool steplinecheck(IceContext& ctx, bool secondensure)
 {
     ctx.link.ensureiceport();
     ctx.clock.sleepMs(16);

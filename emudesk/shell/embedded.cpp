@@ -20,7 +20,7 @@ const QString kList = QStringLiteral("embeddedsourceeditbox");
 
 // Loads the object file's lines into the window's list; false when the file
 // does not exist (or cannot be read).
-bool loadEmbeddedFile(EmudeskState& state, const QString& path, ControlChanges& out)
+[[nodiscard]] bool loadEmbeddedFile(EmudeskState& state, const QString& path, ControlChanges& out)
 {
     const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
     QStringList lines;

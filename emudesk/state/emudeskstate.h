@@ -159,7 +159,7 @@ struct CModuleSlots {
     int cmodulecount = 0;
 
     // The window of slot k holds its module's text.
-    bool loaded(int k) const
+    [[nodiscard]] bool loaded(int k) const
     {
         return k >= 0 && k < 8 && cmoduleopen[std::size_t(k)] == 1
             && cmodulereload[std::size_t(k)] == QLatin1String("false");
@@ -184,7 +184,7 @@ struct StartupKeys {
 struct EditorSource {
     QString path;
     QByteArray bytes;
-    bool isEmpty() const { return path.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return path.isEmpty(); }
 };
 
 class EmudeskState {

@@ -33,7 +33,7 @@ UiChange progress(int value)
     return UiChange::setValue(win(), lcdctl::lcdupprogress, value);
 }
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }

@@ -38,7 +38,7 @@
 
 namespace emudesk {
 
-enum class LcdStart {
+enum class [[nodiscard]] LcdStart {
     Started,    // the read ran (or runs in its worker)
     NoRead,     // the chip type has no LCD read: nothing was sent
     Busy,       // the line could not be taken (another read or ICE action holds it)
@@ -58,9 +58,9 @@ public:
     RunControl& runcontrol() const { return m_rc; }
 
     // --- LcdReading (run control) ----------------------------------------------
-    bool lcdreading() const override;
-    bool readlcd(const ChipFacts& chip, const StopFlag& stop) override;
-    bool startlcdcontinuous(const ChipFacts& chip) override;
+    [[nodiscard]] bool lcdreading() const override;
+    [[nodiscard]] bool readlcd(const ChipFacts& chip, const StopFlag& stop) override;
+    [[nodiscard]] bool startlcdcontinuous(const ChipFacts& chip) override;
 
     // --- the starters --------------------------------------------------------------
     // `readlcdonce`: the whole read in the calling thread; stop ends it early.
@@ -102,18 +102,18 @@ public:
     std::function<void(const QString&)> messageSink() const;
 
     // Waits (real time) until no worker of this reader runs.
-    bool waitidle(int timeoutMs);
+    [[nodiscard]] bool waitidle(int timeoutMs);
 
 private:
     enum class Kind { Once, Thread, Continuous, WindowOnce, WindowContinuous };
-    enum class Outcome { Ended, Failed };
+    enum class [[nodiscard]] Outcome { Ended, Failed };
     struct Run {
         LcdStart start = LcdStart::NoRead;
         Outcome outcome = Outcome::Ended;
     };
 
-    bool icebusy() const;
-    bool takeline(bool wait, const StopFlag& stop);
+    [[nodiscard]] bool icebusy() const;
+    [[nodiscard]] bool takeline(bool wait, const StopFlag& stop);
     LcdStart starter(Kind kind, const ChipFacts& chip, const StopFlag& stop, const std::function<void()>& graph,
         const LcdReadEntry** entry);
     LcdStart startworker(Kind kind, const ChipFacts& chip, const std::function<void()>& graph);

@@ -24,7 +24,7 @@ const QString kNotFoundCaption = QStringLiteral("open file not found");
 const QString kTrue = QStringLiteral("true");
 
 // The class library's integer conversion: decimal, blanks around allowed.
-bool toInteger(const QString& text, int& out)
+[[nodiscard]] bool toInteger(const QString& text, int& out)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
@@ -97,7 +97,7 @@ namespace {
 // An Intel HEX record as the build sees one: ":", its count, address and
 // type in hex, and room for a checksum. (A data letter that is not hex is
 // read as the build has always read it.)
-bool isHexRecord(const QString& line)
+[[nodiscard]] bool isHexRecord(const QString& line)
 {
     return line.startsWith(QLatin1Char(':')) && line.size() >= 11 && korvan::checkedHexValue(line, 1, 2) >= 0
         && korvan::checkedHexValue(line, 3, 4) >= 0 && korvan::checkedHexValue(line, 7, 2) >= 0;
@@ -106,7 +106,7 @@ bool isHexRecord(const QString& line)
 // Reads "clock source" and "clock number" (the later of two equal keys
 // wins) into a number byte and a flag byte. A key that is absent changes
 // nothing; false (reported) when a value is not a decimal number.
-bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& flag, bool clearing, Prompter& p)
+[[nodiscard]] bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& flag, bool clearing, Prompter& p)
 {
     const QString sourceKey = QStringLiteral("clock source");
     const QString numberKey = QStringLiteral("clock number");
@@ -140,7 +140,7 @@ bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& fla
 
 // In line `line`, `count` characters from character `start` (from 1) are
 // replaced by text. False when the line or that character does not exist.
-bool editLine(QStringList& lines, int line, int start, int count, const QString& text)
+[[nodiscard]] bool editLine(QStringList& lines, int line, int start, int count, const QString& text)
 {
     if (line < 0 || line >= lines.size())
         return false;
@@ -157,7 +157,7 @@ QString hexByte(std::uint8_t value)
     return korvan::inttohex2(value);
 }
 
-bool isMarked(const TreeNode* item, int choice)
+[[nodiscard]] bool isMarked(const TreeNode* item, int choice)
 {
     const TreeNode* c = item ? item->child(choice) : nullptr;
     return c && c->childCount() > 0;
@@ -220,7 +220,7 @@ struct BodyRun {
 
     // The edits on a copy, before anything is changed or written: a file
     // whose lines are too short for them is refused as a whole.
-    bool editsFit() const
+    [[nodiscard]] bool editsFit() const
     {
         QStringList copy = lines;
         for (const OutEdit& edit : body.out) {
@@ -242,7 +242,7 @@ struct BodyRun {
         }
     }
 
-    bool bitOf(int byte, int bit) const { return (bytes.at(std::size_t(byte)) >> bit) & 1u; }
+    [[nodiscard]] bool bitOf(int byte, int bit) const { return (bytes.at(std::size_t(byte)) >> bit) & 1u; }
     void setBit(int byte, int bit, bool on)
     {
         std::uint8_t& b = bytes.at(std::size_t(byte));
@@ -304,7 +304,7 @@ struct BodyRun {
         }
     }
 
-    bool readClock()
+    [[nodiscard]] bool readClock()
     {
         const ClockSpec& c = body.clock;
         const bool wanted = c.when == ClockRead::Always || (c.when == ClockRead::OnRequest && clockRequested);
@@ -315,7 +315,7 @@ struct BodyRun {
     }
 
     // Every key of the chip named `name` gets `value`; false when it has none.
-    bool replaceKeyValues(const QString& name, const QString& value)
+    [[nodiscard]] bool replaceKeyValues(const QString& name, const QString& value)
     {
         TreeNode* chip = input.selectedchipnode;
         bool found = false;
@@ -359,7 +359,7 @@ struct BodyRun {
 
     // The selection tree is saved after the line edits; the widgets follow
     // the save. False: the save failed and the run ends.
-    bool saveSelectionTree()
+    [[nodiscard]] bool saveSelectionTree()
     {
         if (!saveSelection)
             return true;
@@ -386,7 +386,7 @@ struct BodyRun {
             setBit(body.otp.byte, body.otp.bit, locked != body.otp.inverted);
     }
 
-    bool fsysWarning()
+    [[nodiscard]] bool fsysWarning()
     {
         if (!body.fsysWarning || state.clockwarnrequest != 1)
             return true;
@@ -468,7 +468,7 @@ struct BodyRun {
             korvan::prompts::saveFailed(prompter, error);
     }
 
-    bool run()
+    [[nodiscard]] bool run()
     {
         startBytes();
         if (!editsFit()) {

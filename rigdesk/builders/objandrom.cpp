@@ -16,7 +16,7 @@ namespace rigdesk {
 
 namespace {
 
-bool readIfThere(const QString& path, QStringList& lines)
+[[nodiscard]] bool readIfThere(const QString& path, QStringList& lines)
 {
     return !path.isEmpty() && QFileInfo(path).isFile() && korvan::readTextLines(path, lines);
 }

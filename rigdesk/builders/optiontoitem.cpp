@@ -15,7 +15,7 @@ using korvan::TreeNode;
 
 namespace {
 
-bool isOneOf(int v, std::initializer_list<int> set)
+[[nodiscard]] bool isOneOf(int v, std::initializer_list<int> set)
 {
     for (int x : set)
         if (x == v)
@@ -34,7 +34,7 @@ int mapped(int value, std::initializer_list<std::pair<int, int>> table)
 }
 
 // The value of a decimal reading made of at most maxDigits binary digits.
-std::optional<int> binaryValue(int v, int maxDigits)
+[[nodiscard]] std::optional<int> binaryValue(int v, int maxDigits)
 {
     if (v < 0)
         return std::nullopt;

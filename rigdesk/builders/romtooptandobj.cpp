@@ -30,7 +30,7 @@ QString tooShort(int lines, int needed)
         .arg(needed);
 }
 
-bool isHexByte(const QString& text)
+[[nodiscard]] bool isHexByte(const QString& text)
 {
     return text.size() == 2 && korvan::isUpperHexText(text);
 }

@@ -26,12 +26,12 @@ const QString kPadtunerPath = QStringLiteral("c:\\Program Files\\Korvan ICE\\pad
 const QString kHoscItem0 = QStringLiteral("16M/2*N when N=1 to 511 or 16M when N=0");
 const QString kHoscItem1 = QStringLiteral("3.64M/2*N when N=1 to 511 or 3.64M when N=0");
 
-bool isOneOf(int t, std::initializer_list<int> types)
+[[nodiscard]] bool isOneOf(int t, std::initializer_list<int> types)
 {
     return std::find(types.begin(), types.end(), t) != types.end();
 }
 
-bool choiceMarked(const TreeNode* option, int choice)
+[[nodiscard]] bool choiceMarked(const TreeNode* option, int choice)
 {
     const TreeNode* c = option ? option->child(choice) : nullptr;
     return c && c->childCount() > 0;

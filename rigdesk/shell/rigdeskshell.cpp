@@ -34,7 +34,7 @@ const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
 const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
 const QString kNoConfirmCaption = QStringLiteral("no confirmation program");
 
-bool fileExists(const QString& windowsPath)
+[[nodiscard]] bool fileExists(const QString& windowsPath)
 {
     return !windowsPath.isEmpty() && QFileInfo(korvan::localPath(windowsPath)).isFile();
 }

@@ -17,7 +17,7 @@ int hexPair(const QString& line, int i)
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
-bool fail(PlanError* error, const QString& list, int line, const QString& text)
+[[nodiscard]] bool fail(PlanError* error, const QString& list, int line, const QString& text)
 {
     if (error)
         *error = PlanError{list, line, text};
@@ -41,7 +41,7 @@ QByteArray wordFrame(quint8 command, quint8 low, quint8 page, const quint8 (&byt
 // Intel HEX lines as record frames; `adjust` may change a frame after it is
 // built (never its length).
 template <typename Adjust>
-bool hexFrames(quint8 command, const QStringList& lines, int first, int last, const QString& list, PlanError* error,
+[[nodiscard]] bool hexFrames(quint8 command, const QStringList& lines, int first, int last, const QString& list, PlanError* error,
     QList<RecordFrame>& out, Adjust adjust)
 {
     for (int i = first; i <= last && i < lines.size(); ++i) {

@@ -49,7 +49,7 @@ const RunOp* runOp(quint8 op)
 }
 
 // Normal-mode read ops and the memory each reads.
-bool normalReadSpace(quint8 op, Space* space)
+[[nodiscard]] bool normalReadSpace(quint8 op, Space* space)
 {
     switch (op) {
     case 0x70:
@@ -73,17 +73,17 @@ bool normalReadSpace(quint8 op, Space* space)
     }
 }
 
-bool isFlashRead(quint8 op)
+[[nodiscard]] bool isFlashRead(quint8 op)
 {
     return (op & 0x78) == 0x40; // 0x40..0x47, 0xC0..0xC7
 }
 
-bool isFlashCommand(quint8 op)
+[[nodiscard]] bool isFlashCommand(quint8 op)
 {
     return (op & 0x78) == 0x20; // 0x20..0x27, 0xA0..0xA7
 }
 
-bool isRecordCommand(quint8 op, bool ram)
+[[nodiscard]] bool isRecordCommand(quint8 op, bool ram)
 {
     if (ram)
         return op == 0x10;

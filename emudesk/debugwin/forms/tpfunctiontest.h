@@ -48,7 +48,7 @@ public:
     void bind(const FunctionTestLinks& links, Tptestpanel* panel);
     const FunctionTestLinks& links() const { return m_links; }
     FunctionTestState& state() { return m_state; }
-    bool reading() const { return m_running.load(); }
+    [[nodiscard]] bool reading() const { return m_running.load(); }
     QTimer* functiontimergo() const { return m_timer; }
 
 public slots:
@@ -62,7 +62,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool startchecks(const QString& wrongModeText);
+    [[nodiscard]] bool startchecks(const QString& wrongModeText);
     void startthread();
     void joinThread();
     void finishRead(const QStringList& rows);

@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kWindows = 8;
 
-bool fileexists(const QString& path)
+[[nodiscard]] bool fileexists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(korvan::localPath(path)).isFile();
 }

@@ -41,7 +41,7 @@ void setListLines(QListWidget* list, const QStringList& lines)
     list->addItems(lines);
 }
 
-bool readExisting(const QString& windowsPath, QStringList& lines)
+[[nodiscard]] bool readExisting(const QString& windowsPath, QStringList& lines)
 {
     if (windowsPath.isEmpty())
         return false;

@@ -52,11 +52,11 @@ public:
     // `FormShow`: the set-up (the images and the ID writer's initial load)
     // for the chip selected now, when the images are not that chip's yet.
     void FormShow();
-    bool firstshowdone() const { return m_firstshow != 0; }
+    [[nodiscard]] bool firstshowdone() const { return m_firstshow != 0; }
     // Before the images are used: the set-up for the selected chip when the
     // images are another chip's. False when that set-up ran now and stopped
     // at a missing file: the use is dropped.
-    bool prepare();
+    [[nodiscard]] bool prepare();
 
     QTabWidget* memoryreadwritepage = nullptr;
     QTextEdit* memoryreadedit = nullptr;
