@@ -42,9 +42,10 @@ void betweenpolls(korvan::Clock& clock, int& polls)
 
 HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandshakeForm& form, const StopFlag& stop)
 {
-    ticks.setTimerOn(true);
-    ticks.zero(form.counter);
-    const int limit = form.limitTicks > 0 ? form.limitTicks : NormalHandshakeForm::read().limitTicks;
+    // The wait's own bound on the clock it sleeps on: a read that ends
+    // elsewhere, or a timer switched off, cannot stretch it.
+    const NormalHandshakeForm bounded = form.limitTicks > 0 ? form : NormalHandshakeForm::read();
+    const BoundWait wait(ticks.clock(), WaitBound::fixed(bounded.boundMs()));
     bool seen = false;
     int polls = 0;
     for (;;) {
@@ -64,8 +65,7 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
             port->setDtr(false);
             return HandshakeEnd::Answered;
         }
-        if (ticks.counter(form.counter) >= limit) {
-            ticks.zero(form.counter);
+        if (wait.passed()) {
             link.pulsedtr();
             return HandshakeEnd::Limit;
         }
@@ -81,7 +81,7 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
 HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const WaitBound& bound, const StopFlag& stop)
 {
     korvan::Clock& clock = link.clock();
-    const qint64 until = clock.nowMs() + bound.ms();
+    const BoundWait wait(clock, bound);
     bool seen = false;
     int polls = 0;
     for (;;) {
@@ -100,7 +100,7 @@ HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const
             port->setDtr(false);
         if (done)
             return HandshakeEnd::Answered;
-        if (clock.nowMs() >= until)
+        if (wait.passed())
             return HandshakeEnd::Limit;
         betweenpolls(clock, polls);
     }
@@ -137,7 +137,7 @@ ReadExchange normalread(PortLink& link, IceTicks& ticks, const QByteArray& frame
     if (!port)
         return result;
     port->purgeInput();
-    result.boundMs = form.limitTicks * IceTicks::kTickMs;
+    result.boundMs = (form.limitTicks > 0 ? form : NormalHandshakeForm::read()).boundMs();
     // A frame that did not go out is met as a silent board (or a lost port).
     (void)writeframe(link, frame);
     result.handshake = normalhandshake(link, ticks, form, stop);
@@ -156,6 +156,7 @@ ReadExchange downloadread(PortLink& link, const QByteArray& frame, int receiveca
     port->purgeInput();
     const WaitBound bound = WaitBound::reply(frame);
     result.boundMs = bound.ms();
+    // A frame that did not go out is met as a silent board (or a lost port).
     (void)writeframe(link, frame);
     result.handshake = downloadhandshake(link, form, bound, stop);
     if (result.handshake != HandshakeEnd::PortLost)

@@ -8,8 +8,9 @@
 // of the input queue, the other frames are not.
 //
 // Every wait polls the modem status and ends by the answer, by its bound
-// (link/waitbound.h: an IceTicks counter in normal mode, the link's clock in
-// download mode), by the caller's stop flag, or when the port is gone
+// (link/waitbound.h), counted on the clock the wait sleeps on (the ticks'
+// clock in normal mode, the link's in download mode) from the moment it
+// starts, by the caller's stop flag, or when the port is gone
 // (closed by another thread, or its device vanished). No wait takes a core:
 // after a few quick polls (a board that answers at once is seen at once)
 // every poll sleeps a millisecond on the clock.
@@ -43,10 +44,11 @@ using StopFlag = std::function<bool()>;
 
 // The members of the normal-mode handshake family.
 struct NormalHandshakeForm {
-    int limitTicks = 100;                        // the bound, in ticks
-    int counter = IceTicks::HandshakeCounter;    // the counter that times it
+    int limitTicks = 100;                        // the bound, in ICE ticks of 10 ms
     bool dtrLowEveryPoll = false;                // drop DTR at the end of every poll
     bool paced = true;                           // short pause and 1 ms sleep per poll
+
+    int boundMs() const { return limitTicks * IceTicks::kTickMs; }
 
     // Debug block, register area, LCD RAM, data memory (and the OTP-mode
     // handshake with its own counter): 100 ticks, then the DTR probe.
@@ -54,21 +56,21 @@ struct NormalHandshakeForm {
     // A read bound by the reply its frame asks for (link/waitbound.h).
     static NormalHandshakeForm reply(const QByteArray& readframe)
     {
-        return {WaitBound::reply(readframe).ticks(), IceTicks::HandshakeCounter, false, true};
+        return {WaitBound::reply(readframe).ticks(), false, true};
     }
     // A breakpoint slot: 20 ticks, then the DTR probe.
-    static NormalHandshakeForm breakpoint() { return {20, IceTicks::HandshakeCounter, false, true}; }
+    static NormalHandshakeForm breakpoint() { return {20, false, true}; }
     // Trace memory: bound by the reply the frame asks for, DTR dropped
     // after every poll, no pause within a poll.
     static NormalHandshakeForm trace(const QByteArray& readframe)
     {
-        return {WaitBound::reply(readframe).ticks(), IceTicks::HandshakeCounter, true, false};
+        return {WaitBound::reply(readframe).ticks(), true, false};
     }
 };
 
-// `normalhandshake`: switches the tick timer on, zeroes the form's counter
-// and waits for the CTS answer. At the limit it zeroes the counter again and
-// runs the DTR probe (link.pulsedtr()) before it returns Limit.
+// `normalhandshake`: waits for the CTS answer, its bound (the form's ticks)
+// counted on ticks.clock() from its start, whatever the tick timer does. At
+// the bound it runs the DTR probe (link.pulsedtr()) before it returns Limit.
 HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandshakeForm& form, const StopFlag& stop = {});
 
 enum class DownloadHandshakeForm {

@@ -18,6 +18,14 @@ inline const QString switchToDownloadMode = QStringLiteral("Please switch to dow
 inline const QString breakpointTimeout =
     QStringLiteral("time has exceed 200m sec and sending breakpoint fails,please resend");
 
+// A command pressed while another holds the serial line: nothing was sent.
+inline QString lineBusy(const QString& command, const QString& holder)
+{
+    return QStringLiteral("%1: the serial line is busy with %2; nothing was sent.\n please wait until it has ended, "
+                          "and repush the button again")
+        .arg(command, holder.isEmpty() ? QStringLiteral("another read") : holder);
+}
+
 // Notes of the link status text.
 inline QString connectSuccess(int port)
 {

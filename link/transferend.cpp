@@ -72,6 +72,21 @@ void TransferOutcome::oversize(int queued, int cap)
     }
 }
 
+void TransferOutcome::meet(const TransferOutcome& part)
+{
+    m_done += part.m_done;
+    m_short += part.m_short;
+    if (part.m_end == TransferEnd::Completed || !first(part.m_end))
+        return;
+    if (m_at.isEmpty())
+        m_at = part.m_at;
+    m_text = part.m_text;
+    m_caption = part.m_caption;
+    m_boundMs = part.m_boundMs;
+    m_queued = part.m_queued;
+    m_cap = part.m_cap;
+}
+
 TransferEnd TransferOutcome::end() const
 {
     if (m_end == TransferEnd::Completed && m_short > 0)

@@ -64,6 +64,10 @@ public:
     // The units the transfer moves, and those gone whole so far.
     void setTotal(int units) { m_total = units; }
     void addDone(int units = 1) { m_done += units; }
+    // A part of this transfer (one read of a command's several, counted in
+    // the same units) has ended: its units done and its short replies count
+    // here, and its end, when it is not whole, is this transfer's end.
+    void meet(const TransferOutcome& part);
 
     TransferEnd end() const;
     [[nodiscard]] bool whole() const { return end() == TransferEnd::Completed; }

@@ -4,6 +4,8 @@
 // line at the port's speed (the frame out, the reply back) and the time the
 // board itself takes to act on a frame before it raises its answer line.
 // A board silent for longer has not answered: the wait ends as timed out.
+#include "shared/clock.h"
+
 #include <QByteArray>
 
 namespace emudesk {
@@ -36,9 +38,32 @@ public:
     // The same bound in ICE ticks of 10 ms, rounded up.
     int ticks() const;
 
+    // A bound of ms milliseconds, for a wait whose length is not a
+    // reply's (the stop signal, a read's turn on the line).
+    static WaitBound fixed(int ms) { return WaitBound(ms); }
+
 private:
     explicit WaitBound(int ms) : m_ms(ms) {}
     int m_ms;
+};
+
+// One wait's own bound, counted on the clock the wait itself reads (and
+// sleeps on): it starts when made and has passed once that clock has moved
+// on by the bound. No other thread, timer or counter can stop or restart it.
+class BoundWait {
+public:
+    BoundWait(korvan::Clock& clock, const WaitBound& bound)
+        : m_clock(clock), m_ms(bound.ms()), m_until(clock.nowMs() + bound.ms())
+    {
+    }
+    korvan::Clock& clock() const { return m_clock; }
+    int ms() const { return m_ms; }
+    [[nodiscard]] bool passed() const { return m_clock.nowMs() >= m_until; }
+
+private:
+    korvan::Clock& m_clock;
+    int m_ms;
+    qint64 m_until;
 };
 
 } // namespace emudesk

@@ -246,6 +246,11 @@ void TouchpadTool::formShow()
         }
     }
 
+    // What a save of an earlier run that was killed left behind, in the
+    // folders the tool writes to.
+    korvan::removeSaveLeftovers({korvan::korvanHome(), korvan::folderPart(st.defaultcfgpath),
+        korvan::folderPart(st.currentcfgpath)});
+
     m_view.setActivePage(kSelectSheet);
     ListControl* series = m_view.list(QStringLiteral("serieslistbox"));
     ListControl* bodies = m_view.list(QStringLiteral("bodylistbox"));

@@ -338,22 +338,29 @@ namespace {
     return true;
 }
 
+const char kTempLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
 // A new file beside target, made exclusively (never an existing name,
-// never through a link), for writing.
+// never through a link), for writing: NAME + kSaveTempTag + six letters or
+// digits. It is locked while it is open, so the start-up's sweep of
+// leftovers (removeSaveLeftovers) never takes a file a save is writing.
 int createBeside(const QByteArray& target, QByteArray& temp, QString* error, const QString& shown,
     int access = O_WRONLY)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = target.left(slash + 1);
     const QByteArray base = target.mid(slash + 1).left(200);
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + base + '.';
+        temp = folder + base + kSaveTempTag;
         for (int i = 0; i < 6; ++i)
-            temp += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            temp += kTempLetters[QRandomGenerator::global()->bounded(int(sizeof kTempLetters - 1))];
         const int fd = ::open(temp.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        if (fd >= 0) {
+            // Where the file system has no locks the age of a leftover alone
+            // keeps a save's file from the sweep.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             return fd;
+        }
         if (errno != EEXIST) {
             failWith(error, shown, systemReason(errno));
             return -1;
@@ -720,6 +727,85 @@ bool removeFile(const QString& path, QString* error)
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
         return failWith(error, path, QStringLiteral("not removed: ") + systemReason(errno));
     return true;
+}
+
+namespace {
+// The six letters or digits a temporary name ends with.
+[[nodiscard]] bool tempLetters(const QString& text)
+{
+    if (text.size() != 6)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() == 0 || c.unicode() > 0x7F || !std::strchr(kTempLetters, char(c.unicode())))
+            return false;
+    return true;
+}
+
+// The temporary file itself for a database's journal beside it ("-journal",
+// "-wal", "-shm"), else the name as it is.
+QString scratchOf(const QString& fileName)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QLatin1String tail(suffix);
+        if (fileName.endsWith(tail))
+            return fileName.left(fileName.size() - tail.size());
+    }
+    return fileName;
+}
+
+// Whether a save holds the file at path now (its lock); a file that cannot
+// be opened counts as held: it is left alone.
+[[nodiscard]] bool heldBySave(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+} // namespace
+
+bool isSaveLeftoverName(const QString& fileName)
+{
+    const QString name = scratchOf(fileName);
+    const qsizetype tag = name.lastIndexOf(QLatin1String(kSaveTempTag));
+    return tag > 0 && tempLetters(name.mid(tag + qsizetype(std::strlen(kSaveTempTag))));
+}
+
+QStringList removeSaveLeftovers(const QStringList& folders)
+{
+    QStringList removed;
+    QStringList seen;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& given : folders) {
+        if (given.trimmed().isEmpty())
+            continue;
+        const QString folder = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+        if (seen.contains(folder))
+            continue;
+        seen.append(folder);
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        for (const QString& name : names) {
+            if (!isSaveLeftoverName(name))
+                continue;
+            const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+            struct stat st;
+            if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (now - qint64(st.st_mtim.tv_sec) < kSaveLeftoverAgeSeconds)
+                continue;
+            // A journal goes with its database's scratch file: not while
+            // that one is held.
+            const QString scratch = scratchOf(name);
+            if (heldBySave(path)
+                || (scratch != name && heldBySave(QFile::encodeName(folder + QLatin1Char('/') + scratch))))
+                continue;
+            if (::unlink(path.constData()) == 0)
+                removed.append(QFile::decodeName(path));
+        }
+    }
+    return removed;
 }
 
 FolderLock::~FolderLock()

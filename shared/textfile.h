@@ -177,6 +177,29 @@ private:
 // message naming it and why ("<path>: not removed: ...").
 [[nodiscard]] bool removeFile(const QString& path, QString* error = nullptr);
 
+// ---- Leftovers of saves that never ended --------------------------------
+//
+// Every save above, and every ScratchFile below, writes a new file beside
+// its target named NAME + kSaveTempTag + six letters or digits
+// ("kf02.asm.korvan-tmp-Ab12Cd"); a database built in a scratch file may
+// leave its journal beside it (that name + "-journal", "-wal" or "-shm"). A
+// program killed while it saves leaves them behind.
+inline constexpr char kSaveTempTag[] = ".korvan-tmp-";
+// Whether a file name (no folder) is one of those names.
+[[nodiscard]] bool isSaveLeftoverName(const QString& fileName);
+// How long after its last write a file of that pattern counts as left
+// behind. A save under way holds a lock on its file besides: a file that is
+// locked is never taken, however old.
+inline constexpr int kSaveLeftoverAgeSeconds = 10;
+// Removes, in each folder (not in the folders below it), the regular files
+// whose names are the writers' temporary names, that no save holds and that
+// were last written kSaveLeftoverAgeSeconds or more ago: what a program that
+// was killed while it saved left there. Nothing else is touched: a file of
+// another name, a link, a folder. A folder that is empty text, missing or
+// given twice is skipped. Called at a program's start with the folders it
+// writes to; returns the paths removed.
+QStringList removeSaveLeftovers(const QStringList& folders);
+
 // A new empty file beside a target, made exclusively (never an existing
 // name, never through a link): for a writer that opens a file by name
 // itself (a printer, a database), or a scratch text written and read back

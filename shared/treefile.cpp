@@ -1,7 +1,9 @@
 #include "shared/treefile.h"
 #include "shared/textfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -148,7 +150,16 @@ bool TreeNode::moveBefore(TreeNode* target)
 
 Tree::Tree() { m_root.m_isRoot = true; }
 
-void Tree::clear() { m_root.removeChildren(); }
+void Tree::clear()
+{
+    m_root.removeChildren();
+    m_readFrom.clear();
+}
+
+QString Tree::fileKey(const QString& localPath)
+{
+    return localPath.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(localPath).absoluteFilePath());
+}
 
 void Tree::remove(TreeNode* node)
 {
@@ -254,13 +265,17 @@ bool Tree::load(const QString& path, QString* error)
 
 bool Tree::load(const QString& path, QByteArray& bytes, QString* error)
 {
-    if (!readBoundedFile(path, kMaxBytes, QStringLiteral("a tree file"), bytes, error))
+    if (!readBoundedFile(path, kMaxBytes, QStringLiteral("a tree file"), bytes, error)) {
+        m_readFrom.clear();
         return false;
+    }
     if (!fromBytes(bytes)) {
+        m_readFrom.clear();
         if (error)
             *error = path + QStringLiteral(": nested more than %1 levels deep: it is not a tree file").arg(kMaxDepth);
         return false;
     }
+    m_readFrom = fileKey(path);
     return true;
 }
 
@@ -297,6 +312,7 @@ void Tree::copyFrom(const Tree& other)
         return;
     clear();
     copyChildren(other.rootNode(), &m_root);
+    m_readFrom = other.m_readFrom;
 }
 
 } // namespace korvan

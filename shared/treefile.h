@@ -137,8 +137,9 @@ public:
     QByteArray toBytes() const;
 
     // Load replaces the whole tree; on failure (missing file, no regular
-    // file, unreadable, larger than kMaxBytes, nested too deep) the tree is
-    // left as it was and error says why ("<path>: <reason>").
+    // file, unreadable, larger than kMaxBytes, nested too deep) the nodes are
+    // left as they were, readFrom() is emptied, and error says why
+    // ("<path>: <reason>").
     [[nodiscard]] bool load(const QString& path, QString* error = nullptr);
     // The same, giving the bytes read: a copy of the file is made of the
     // very bytes the tree was judged by.
@@ -150,8 +151,23 @@ public:
     [[nodiscard]] bool save(const ChosenPath& path, QString* error) const;
     [[nodiscard]] bool save(const DataPath& path, QString* error) const;
 
-    // Deep copy of another tree.
+    // Deep copy of another tree, with the file it was read from.
     void copyFrom(const Tree& other);
+
+    // The file whose whole text the tree's nodes were read from (a local
+    // path, absolute and cleaned): set by a load, kept through edits of the
+    // nodes and by copyFrom; empty for a tree made in memory, one that was
+    // cleared or parsed from other bytes, and one whose last load failed
+    // (the nodes read before are kept, but they are no longer known to be
+    // the file's). A state file is written back only from a tree read from
+    // it (treesave.h), so a tree that was never read cannot stand in for
+    // one that was.
+    const QString& readFrom() const { return m_readFrom; }
+    // The tree no longer stands for the file it was read from (it was
+    // judged and found wrong): readFrom() is empty from now on.
+    void forgetFile() { m_readFrom.clear(); }
+    // The form readFrom() gives a local path in.
+    static QString fileKey(const QString& localPath);
 
     // The invisible parent of the top-level nodes.
     TreeNode* rootNode() { return &m_root; }
@@ -159,6 +175,7 @@ public:
 
 private:
     TreeNode m_root;
+    QString m_readFrom;
 };
 
 } // namespace korvan

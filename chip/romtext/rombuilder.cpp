@@ -1,6 +1,8 @@
 #include "chip/romtext/rombuilder.h"
 #include "chip/romtext/chipkinds.h"
+#include "chip/romtext/romrows.h"
 
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -49,7 +51,37 @@ QString fieldError(const QString& what, int line, const QString& text, int chara
         .arg(character + 1);
 }
 
+// The object file as the messages name it.
+QString objectName(const RomBuildInput& in)
+{
+    return in.objectfileShown.isEmpty() ? QStringLiteral("Object file")
+                                        : QStringLiteral("Object file %1").arg(korvan::shownPath(in.objectfileShown));
+}
+
+QString recordError(const RomBuildInput& in, int line, const QString& record, const QString& why)
+{
+    QString text = QStringLiteral("%1, line %2 (\"%3\"): not a whole Intel HEX record: %4.")
+                       .arg(objectName(in), QString::number(line + 1), record, why);
+    if (korvan::hexSumMismatch(record))
+        text += QStringLiteral("\nThe record is damaged, or it was saved by \"ROM To OPT And  OBJ\" of an earlier "
+                               "version, which wrote 00 in place of every checksum: take the object out of its ROM "
+                               "text again.");
+    return text;
+}
+
 } // namespace
+
+QString objectRecordsError(const QStringList& object, const QString& fileShown)
+{
+    RomBuildInput named;
+    named.objectfileShown = fileShown;
+    for (int l = 0; l < object.size(); ++l) {
+        QString why;
+        if (!korvan::HexRecord::read(object.at(l), korvan::HexSum::Checked, &why))
+            return recordError(named, l, object.at(l), why);
+    }
+    return QString();
+}
 
 RomBuildResult buildRomText(const RomBuildInput& in)
 {
@@ -132,7 +164,9 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     int codeSum = 0;
     if (in.bodytype != 1) {
         // 4-bit: the word lines of the object without their "@"; the second
-        // bank's lines (from the 513th on) move down by 0x800.
+        // bank's lines (from the 513th on) move down by 0x800. Every line is
+        // a whole word line at its place, as the ROM conversion reads the
+        // rows back: what it would refuse is not written.
         if (!in.cad4bitfile.isEmpty()) {
             QString error;
             if (!korvan::writeTextLines(in.cad4bitfile, in.cadsourceeditbox, &error)) {
@@ -141,25 +175,29 @@ RomBuildResult buildRomText(const RomBuildInput& in)
             }
         }
         out.romtexteditbox = in.cadsourceeditbox;
+        // (How many rows the ROM holds is not asked here: the object file's
+        // load checks it against the chip's ROM.)
+        WordRowWalk walk(0);
         for (int l = 1; l < in.cadsourceeditbox.size(); ++l) {
-            QString line = in.cadsourceeditbox[l].mid(1);
-            for (int j = 0; j < 8; ++j) {
-                if (!hexField(line, 6 + 6 * j, 4)) {
-                    out.error = fieldError(QStringLiteral("Object file"), l, in.cadsourceeditbox[l], 7 + 6 * j);
-                    return out;
-                }
-                codeSum += korvan::hextoword(line.mid(6 + 6 * j, 4));
+            const QString& objectLine = in.cadsourceeditbox[l];
+            const std::optional<WordRow> row =
+                objectLine.startsWith(QLatin1Char('@')) ? readWordRow(objectLine.mid(1)) : std::nullopt;
+            if (!row) {
+                out.error = QStringLiteral("%1, line %2 (\"%3\"): not a word line (\"@\", four hex digits of "
+                                           "the address and eight words of four hex digits, two blanks before "
+                                           "each).")
+                                .arg(objectName(in), QString::number(l + 1), objectLine);
+                return out;
             }
-            if (l >= 513) {
-                if (!hexField(line, 0, 4) || korvan::hextoword(line.left(4)) < 0x800) {
-                    out.error = QStringLiteral("Object file, line %1 (\"%2\"): the address of a second-bank line "
-                                               "must be a hex address of 0800 or more.")
-                                    .arg(l + 1)
-                                    .arg(in.cadsourceeditbox[l]);
-                    return out;
-                }
-                line.replace(0, 4, korvan::inttohex4(korvan::hextoword(line.left(4)) - 0x800));
+            if (const QString why = walk.next(row->address); !why.isEmpty()) {
+                out.error = QStringLiteral("%1, line %2 (\"%3\"): %4.")
+                                .arg(objectName(in), QString::number(l + 1), objectLine, why);
+                return out;
             }
+            codeSum += row->sum();
+            QString line = objectLine.mid(1);
+            if (l >= 513)
+                line.replace(0, 4, korvan::inttohex4(row->address - 0x800));
             rom << line;
         }
     } else {
@@ -172,8 +210,12 @@ RomBuildResult buildRomText(const RomBuildInput& in)
                             .arg(in.objectfileShown.isEmpty() ? QStringLiteral("(no file name)") : in.objectfileShown);
             return out;
         }
-        const QString baseText = in.subbody ? in.motherrom : rom.value(n + 4).mid(9);
-        if (!hexField(baseText, 0, 4) || korvan::hextoword(baseText) % 16 != 0) {
+        // The rows' addresses are four hex digits: blanks after the CAD
+        // line's address are not part of it.
+        QString baseText = in.subbody ? in.motherrom : rom.value(n + 4).mid(9);
+        while (baseText.endsWith(QLatin1Char(' ')))
+            baseText.chop(1);
+        if (baseText.size() != 4 || !hexField(baseText, 0, 4) || korvan::hextoword(baseText) % 16 != 0) {
             if (in.subbody)
                 out.error = QStringLiteral("The chip's key motherrom (\"%1\") holds no ROM start address (four hex "
                                            "digits, a multiple of 10).")
@@ -194,12 +236,16 @@ RomBuildResult buildRomText(const RomBuildInput& in)
 
         for (int l = 0; l + 1 < in.cadsourceeditbox.size(); ++l) {
             const QString& record = in.cadsourceeditbox[l];
-            if (!record.startsWith(QLatin1Char(':')) || !hexField(record, 1, 6)) {
-                out.error = fieldError(QStringLiteral("Object file"), l, record, 1);
+            // A record whose checksum does not match its bytes is damaged:
+            // its bytes are not taken into a release.
+            QString why;
+            const std::optional<korvan::HexRecord> parsed = korvan::HexRecord::read(record, korvan::HexSum::Checked, &why);
+            if (!parsed) {
+                out.error = recordError(in, l, record, why);
                 return out;
             }
-            const int count = korvan::hextobyte(record.mid(1, 2));
-            const QString key = record.mid(3, 3) + QLatin1Char('0');
+            const int count = parsed->count();
+            const QString key = record.mid(3, 3).toUpper() + QLatin1Char('0');
             int row = -1;
             for (int r = firstRow; r < firstRow + rows; ++r)
                 if (rom[r].startsWith(key)) {
@@ -207,29 +253,23 @@ RomBuildResult buildRomText(const RomBuildInput& in)
                     break;
                 }
             if (row < 0 && count > 0) {
-                out.error = QStringLiteral("Object file, line %1 (\"%2\"): its address lies outside the ROM from %3 "
+                out.error = QStringLiteral("%1, line %2 (\"%3\"): its address lies outside the ROM from %4 "
                                            "to FFFF.")
-                                .arg(l + 1)
-                                .arg(record, baseText.left(4));
+                                .arg(objectName(in), QString::number(l + 1), record, baseText.left(4));
                 return out;
             }
-            int column = 7 + 3 * korvan::hexvalueupper(record.mid(6, 1));
+            int column = 7 + 3 * korvan::hexDigitValue(record.at(6));
             for (int j = 0; j < count; ++j) {
-                if (!hexField(record, 9 + 2 * j, 2)) {
-                    out.error = fieldError(QStringLiteral("Object file"), l, record, 9 + 2 * j);
-                    return out;
-                }
                 if (column > 52) {
                     ++row;
                     column = 7;
                 }
                 if (row >= firstRow + rows) {
-                    out.error = QStringLiteral("Object file, line %1 (\"%2\"): its bytes run past FFFF.")
-                                    .arg(l + 1)
-                                    .arg(record);
+                    out.error = QStringLiteral("%1, line %2 (\"%3\"): its bytes run past FFFF.")
+                                    .arg(objectName(in), QString::number(l + 1), record);
                     return out;
                 }
-                rom[row].replace(column - 1, 2, record.mid(9 + 2 * j, 2));
+                rom[row].replace(column - 1, 2, korvan::inttohex2(parsed->byte(j)));
                 column += 3;
             }
         }

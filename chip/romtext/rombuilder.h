@@ -66,6 +66,12 @@ struct [[nodiscard]] RomBuildResult {
 
 RomBuildResult buildRomText(const RomBuildInput& input);
 
+// The first line of an 8-bit object file that is no whole Intel HEX record
+// carrying the checksum of its bytes, as a message naming the file and the
+// line; empty when every line is one. The build refuses such an object, and
+// the object's load refuses it first.
+QString objectRecordsError(const QStringList& object, const QString& fileShown);
+
 // The builder thread: one per build, started once; its result is read on
 // the user interface thread after finished() (queued there).
 class objandromthreadforkorvan : public QThread {

@@ -41,10 +41,17 @@ QStringList optionFileLines(const QStringList& templateLines, const korvan::Tree
             lines.removeAt(3);
     for (int k = 0; k < options; ++k) {
         const int position = optionChoicePosition(chipOptions->child(k));
-        if (position < 0)
+        const QString text = position < 0 ? QString() : codeOptionText(table, chiptype, k + 1, position);
+        // A slot the table holds no text for (or an option with no choice
+        // marked) keeps the line the template has there: the touch-pad
+        // tools' lines, which the mask and ROM builds read, are never
+        // blanked. Only where the template has no such line does an empty
+        // text stand as an empty line.
+        const bool keep = text.isEmpty() && k + 3 < templateLines.size();
+        if (position < 0 && !keep)
             continue;
         const int at = std::min<int>(k + 3, int(lines.size()));
-        lines.insert(at, codeOptionText(table, chiptype, k + 1, position));
+        lines.insert(at, keep ? templateLines.at(k + 3) : text);
     }
     return lines;
 }

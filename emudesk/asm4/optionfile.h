@@ -24,8 +24,13 @@ int optionChoicePosition(const korvan::TreeNode* option);
 // The option file's lines: the template's lines with line 3 deleted N times
 // (N = the options of chipOptions, the chip's node in the option tree; none
 // when it is null), then for option k (from 0) with a position p the text of
-// (chiptype, k + 1, p) inserted at line k + 3. A deletion past the end of a
-// short template does nothing and an insert past the end appends. The
+// (chiptype, k + 1, p) inserted at line k + 3. Where the table holds no text
+// for the slot, or no choice of the option is marked, the template's own
+// line k + 3 goes there: every option line the template has is written
+// (an empty text gives an empty line only where the template has no line
+// k + 3; an option with no marked choice then gets none). A deletion past
+// the end of a short template does nothing and an insert past the end
+// appends. The
 // outside table assembler's file has rules of its own (tasmOptionFileLines),
 // which the Outside table follows.
 QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,

@@ -115,6 +115,21 @@ QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::
     auto text = [chiptype](int slot, int position) {
         return codeOptionText(CodeOptionTable::Outside, chiptype, slot, position);
     };
+    // The line of option k: its text, or where the table holds none the
+    // template's own line k + 3 (the touch-pad tools' lines are never
+    // blanked); an empty line only where the template has no line there.
+    auto optionLine = [&](int k, int position) {
+        const QString t = text(k + 1, position);
+        return t.isEmpty() && k + 3 < templateLines.size() ? templateLines.at(k + 3) : t;
+    };
+    // An extra line of a chip type's rule replaces the line deleted for it;
+    // without a text the line stays.
+    auto replaceLine = [&](int deleteIndex, int insertIndex, const QString& t) {
+        if (t.isEmpty())
+            return;
+        deleteAt(deleteIndex);
+        insertAt(insertIndex, t);
+    };
     const bool clockTriple = chiptype == 2 || chiptype == 11 || chiptype == 12;
 
     for (int k = 0; k < n; ++k) {
@@ -125,35 +140,39 @@ QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::
             return c && c->childCount() > 0;
         };
         if (choices == 2) {
-            insertAt(k + 3, text(k + 1, marked(0) ? 1 : 0));
-            if (k == 8 && (chiptype == 31 || chiptype == 32 || chiptype == 55)) {
-                deleteAt(12);
-                insertAt(11, text(k + 2, 1));
-            }
+            insertAt(k + 3, optionLine(k, marked(0) ? 1 : 0));
+            if (k == 8 && (chiptype == 31 || chiptype == 32 || chiptype == 55))
+                replaceLine(12, 11, text(k + 2, 1));
         } else if (choices == 3) {
             const int p = marked(0) ? 0 : marked(1) ? 1 : 2;
-            insertAt(k + 3, text(k + 1, p));
+            insertAt(k + 3, optionLine(k, p));
             if (p < 2) {
                 if (clockTriple) {
-                    deleteAt(4);
-                    insertAt(k + 4, text(k + 2, 1));
+                    replaceLine(4, k + 4, text(k + 2, 1));
                 } else if (chiptype == 19) {
                     // Type 19 keeps its RC/resonator texts in slot 10 (slot 9
                     // is its transistor option, which has a line of its own).
-                    deleteAt(4);
-                    insertAt(k + 4, text(k + 10, 1));
+                    replaceLine(4, k + 4, text(k + 10, 1));
                 }
             } else if (clockTriple) {
-                deleteAt(4);
-                insertAt(k + 3, text(k + 1, 0));
+                replaceLine(4, k + 3, text(k + 1, 0));
             }
-        } else if (choices == 4) {
+        } else if (choices != 4) {
+            // No text for an option of another choice count: its line stays.
+            if (k + 3 < templateLines.size())
+                insertAt(k + 3, templateLines.at(k + 3));
+        } else {
             if (marked(0))
                 continue;
             if (lines.size() > 1)
                 lines[1] = lines.at(1) + QStringLiteral(" multiple programming");
-            const int p = marked(1) ? 1 : marked(2) ? 2 : 3;
-            insertAt(k + 4, text(k + 2, p));
+            // Its line goes one further down; without a text, the line the
+            // template has for the option goes there.
+            const QString t = text(k + 2, marked(1) ? 1 : marked(2) ? 2 : 3);
+            if (!t.isEmpty())
+                insertAt(k + 4, t);
+            else if (k + 3 < templateLines.size())
+                insertAt(k + 4, templateLines.at(k + 3));
         }
     }
     return lines;

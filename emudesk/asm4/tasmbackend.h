@@ -56,8 +56,11 @@ RomMapResult buildRomMap(const QString& startText, const QStringList& objectLine
 // its lines 3 .. 3+N-1 (N the chip's options), a line of the outside table
 // for every option of two or three choices, the four-choice options'
 // header change and line, and the extra lines of chip types 2, 11, 12, 19,
-// 31, 32 and 55. Options of other choice counts get no line. A deletion past
-// the end does nothing; an insert past the end appends.
+// 31, 32 and 55. Where the table holds no text (options of other choice
+// counts among them), the option's line is the template's line k + 3, and
+// an extra line is neither added nor put in place of another (no line the
+// template has is blanked). A deletion past the end does nothing; an insert
+// past the end appends.
 QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions, int chiptype);
 
 } // namespace emudesk::asm4

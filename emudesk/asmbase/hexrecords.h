@@ -3,7 +3,8 @@
 // address digits + two type digits + data + check sum. The outside
 // assembler counts bytes; the 8-bit RISC assembler counts 16-bit words and
 // addresses words. Every record a back end reads is checked here first, so
-// a damaged object file is reported and never laid half over an image.
+// a damaged object file is reported and never laid half over an image (the
+// reading is shared/hexrecord.h's, the suite's one record reader and writer).
 #include <QString>
 #include <QStringList>
 

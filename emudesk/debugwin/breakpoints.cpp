@@ -102,18 +102,22 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
     BreakSendOutcome out;
     out.last = job.sendall ? job.all[0] : job.single;
     ctx.errors.clearIceErrors();
+    // The line first (an LCD window's reading gives it up); its giveback
+    // closes the port whatever the end.
+    const LineHold hold = takeiceline(ctx, QStringLiteral("BP send to ICE"), stop);
+    if (!hold) {
+        out.end = BreakSendOutcome::Busy;
+        return out;
+    }
     ctx.link.ensureiceport();
     if (ctx.link.takeLinkfailed())
         return out;
 
-    waitlcdidle(ctx, 1);
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
 
-    ctx.link.ensureiceport();
     ctx.link.pulsedtr();
     if (!ctx.link.inNormalMode()) {
         ctx.showiceerror(icetexts::switchToNormalMode);
-        ctx.link.closeiceport();
         out.end = BreakSendOutcome::WrongMode;
         return out;
     }
@@ -133,7 +137,6 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
         out.anysent = true;
         ok = sendslot(ctx, job.single, stop);
     }
-    ctx.link.closeiceport();
     out.end = ok ? BreakSendOutcome::Sent : BreakSendOutcome::Failed;
     return out;
 }
@@ -454,7 +457,8 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
         send.currentbreakpointslot = out.last.slot;
         state.screenbreakpoint = ScreenBreakpoint{out.last.address, out.last.highbyte, out.last.lowbyte};
     }
-    if (out.end == BreakSendOutcome::WrongMode || out.end == BreakSendOutcome::Failed)
+    if (out.end == BreakSendOutcome::WrongMode || out.end == BreakSendOutcome::Failed
+        || out.end == BreakSendOutcome::Busy)
         rollback(job);
 
     IceView& view = m_rc.view();
@@ -494,7 +498,6 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
     done += mainwincontrols(runcommand::reset, resetandclear);
     done.append(UiChange::enable(icewin::pmainwin, QStringLiteral("menubreakclear"), resetandclear));
     view.post(done);
-    m_rc.ticks().setTimerOn(false);
     if (click.listclickbusy == 0)
         m_view.setListingEnabled(true);
 

@@ -93,6 +93,7 @@ struct BreakSendJob {
 struct [[nodiscard]] BreakSendOutcome {
     enum [[nodiscard]] End {
         PortFailed, // the port did not open: no frame
+        Busy,       // another command holds the line (told): no frame
         WrongMode,  // CTS set after the DTR probe: no frame
         Sent,       // every frame answered
         Failed      // a frame was not answered in 20 ticks (or the port went)

@@ -6,6 +6,9 @@ namespace emudesk {
 
 QString stopaddresstext(int stopprogramcounter)
 {
+    // A program counter the last read-back did not bring has no place.
+    if (stopprogramcounter < 0)
+        return QStringLiteral("XXXX");
     return korvan::inttohex4(stopprogramcounter & 0xFFFF);
 }
 
@@ -28,6 +31,31 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
     StopLineResult result;
     if (!input.assembleok)
         return result;
+    // The previous stop line gets its look back: selected again when it
+    // holds a breakpoint now, plain otherwise. Before the first stop there is
+    // no previous line, and a line of an earlier, longer listing is left
+    // alone.
+    const auto restoreprevious = [&] {
+        const int prev = record.prevstopline;
+        if (!record.prevstopaddress.isEmpty() && prev >= 0 && prev < listing.count()) {
+            if (input.breakpointlines.contains(prev)) {
+                view.setLineSelected(prev, true);
+                view.setListingColour(ListingColour::Blue);
+            } else {
+                view.setLineSelected(prev, true);
+                view.setListingColour(ListingColour::White);
+                view.setLineSelected(prev, false);
+            }
+        }
+    };
+    // A stop whose program counter was not read marks no line: the last
+    // stop's line loses its mark, and no line pretends to be this one's.
+    if (input.stopprogramcounter < 0) {
+        restoreprevious();
+        record = StopRecord();
+        stoplineindex = -1;
+        return result;
+    }
     const QString stoptext = stopaddresstext(input.stopprogramcounter);
     const int i = findstopline(listing, input.kind, stoptext);
     if (i < 0) {
@@ -37,21 +65,7 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
     }
     result.line = i;
 
-    // The previous stop line gets its look back: selected again when it
-    // holds a breakpoint now, plain otherwise. Before the first stop there is
-    // no previous line, and a line of an earlier, longer listing is left
-    // alone.
-    const int prev = record.prevstopline;
-    if (!record.prevstopaddress.isEmpty() && prev >= 0 && prev < listing.count()) {
-        if (input.breakpointlines.contains(prev)) {
-            view.setLineSelected(prev, true);
-            view.setListingColour(ListingColour::Blue);
-        } else {
-            view.setLineSelected(prev, true);
-            view.setListingColour(ListingColour::White);
-            view.setLineSelected(prev, false);
-        }
-    }
+    restoreprevious();
     record.prevstopline = i;
     record.prevstopaddress = stoptext;
 

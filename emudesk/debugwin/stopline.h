@@ -79,7 +79,7 @@ struct [[nodiscard]] StopLineResult {
 };
 
 // The stop program counter as the listing shows it: four upper-case hex
-// letters.
+// letters; "XXXX" for one that was not read (below 0), which no line holds.
 QString stopaddresstext(int stopprogramcounter);
 // "Breakaddress  " + address + "  on ICE is not found for instruction run "
 QString breakaddressnotfound(const QString& stoptext);

@@ -13,7 +13,6 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kStopSignalLimitTicks = 80;
 constexpr int kStepPolls = 10;
 constexpr int kStepPollMs = 10;
 constexpr int kProgressMax = 100;
@@ -43,19 +42,19 @@ std::vector<int> received(const QByteArray& bytes, int count)
     return out;
 }
 
+// What came of a block is stored, and shown when something came: a block
+// the board did not send posts no line, label or bar, and its bytes stay
+// not read (-1) in the image.
 void storeDebugBlock(IceContext& ctx, const QByteArray& bytes)
 {
     const std::vector<int> got = received(bytes, ReadBackImages::kDebugBlockSize);
     std::array<int, ReadBackImages::kDebugBlockSize> block{};
-    std::vector<int> shown(got.size(), -1);
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        block[i] = got[i] < 0 ? 0 : got[i];
-        if (i == 15)
-            block[i] &= 0x03;
-        if (got[i] >= 0)
-            shown[i] = block[i];
-    }
+    for (std::size_t i = 0; i < got.size(); ++i)
+        block[i] = got[i] < 0 ? -1 : (i == 15 ? got[i] & 0x03 : got[i]);
     ctx.readback.images.setDebugstateblock(block);
+    if (bytes.isEmpty())
+        return;
+    const std::vector<int> shown(block.begin(), block.end());
     ctx.view.post({UiChange::appendLines(win(), readdebugctl::debugreadeditbox, dumplines(shown, QStringLiteral("7000 "), 0x7000)),
         UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel(0x7010)), progress(10)});
 }
@@ -65,7 +64,7 @@ void storeRegisterArea(IceContext& ctx, const DebugReadSettings& s, const QByteA
     const int count = s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize;
     const bool fourBit = !s.bodytype1mode && !s.risc8bitmode;
     const std::vector<int> got = received(bytes, count);
-    std::vector<int> stored(got.size(), 0);
+    std::vector<int> stored(got.size(), -1);
     std::vector<int> shown(got.size(), -1);
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (got[i] < 0)
@@ -74,31 +73,41 @@ void storeRegisterArea(IceContext& ctx, const DebugReadSettings& s, const QByteA
         shown[i] = fourBit ? (got[i] & 0x0F) : got[i];
     }
     ctx.readback.images.setRegisters(0, stored);
+    if (bytes.isEmpty())
+        return;
     const int first = s.bodytype1mode ? 0x7010 : 0;
     const QString prefix = s.bodytype1mode ? QStringLiteral("7010 ") : QStringLiteral("00 ");
     ctx.view.post({UiChange::appendLines(win(), readdebugctl::debugreadeditbox, dumplines(shown, prefix, first)),
         UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel(first + count)), progress(10)});
 }
 
-ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, bool blockOnly, const StopFlag& extra,
-    ReadTeller teller)
+// A reply is taken (stored and shown) unless the read was stopped (what is
+// queued after a Stop is no answer) or the port went.
+[[nodiscard]] bool taken(const ReadExchange& x, const StopFlag& stop)
+{
+    return x.reply.ok() && x.handshake != HandshakeEnd::Stopped && !asked(stop);
+}
+
+ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly, const StopFlag& extra, ReadTeller teller)
 {
     const StopFlag stop = [&ctx, &extra] { return ctx.readback.debugreadstop.load() == 1 || asked(extra); };
     // The window's own read starts on an empty error window: an error of an
     // earlier read does not stand beside a good one.
     if (teller == ReadTeller::Read)
         ctx.errors.clearIceErrors();
-    ctx.view.post({progress(5), UiChange::setLines(win(), readdebugctl::debugreadedit, {}),
+    ctx.view.post({progress(5), UiChange::setText(win(), readdebugctl::readdebuguplabel, kStartLabel),
+        UiChange::setLines(win(), readdebugctl::debugreadedit, {}),
         UiChange::setLines(win(), readdebugctl::debugreadeditbox, {}), UiChange::front(win(), readdebugctl::debugreadeditbox)});
 
-    TransferOutcome outcome;
+    ReadResult result;
+    TransferOutcome& outcome = result.outcome;
     outcome.setTotal(blockOnly ? 1 : 2);
     if (stop()) {
         outcome.stop();
     } else {
         const ReadExchange block = normalread(ctx.link, ctx.ticks, debugblockpacket(), receivecap::debugArea,
             NormalHandshakeForm::read(), stop);
-        if (block.reply.ok())
+        if (taken(block, stop))
             storeDebugBlock(ctx, block.reply.bytes);
         const bool goon = meetreadreply(outcome, block, ReadBackImages::kDebugBlockSize, receivecap::debugArea, stop);
 
@@ -109,7 +118,7 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
                 ctx.view.post({progress(5), UiChange::front(win(), readdebugctl::debugreadeditbox)});
                 const ReadExchange area = normalread(ctx.link, ctx.ticks, registerareapacket(s.bodytype1mode),
                     receivecap::debugArea, NormalHandshakeForm::read(), stop);
-                if (area.reply.ok())
+                if (taken(area, stop))
                     storeRegisterArea(ctx, s, area.reply.bytes);
                 meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
                     receivecap::debugArea, stop);
@@ -118,14 +127,12 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
     }
 
     endreadback(ctx, outcome, readbacktexts::uploadDebugItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
-        [&ctx, threadForm] {
-            if (threadForm)
-                ctx.link.closeiceport();
-            ctx.ticks.setTimerOn(false);
+        [&ctx] {
             ctx.readback.debugreadstop = 1;
             unlockdebugupload(ctx);
         });
-    return readendof(outcome);
+    result.end = readendof(outcome);
+    return result;
 }
 
 // The starters' first steps: the page to the front and the port. False
@@ -137,30 +144,32 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
     return !ctx.link.takeLinkfailed();
 }
 
-// Waits for the stop signal: 1 ms polls, limit 80 ticks of the third
-// counter. True when RLSD is set.
-[[nodiscard]] bool waitstopsignal(IceContext& ctx, const StopFlag& extra)
+// Waits for the stop signal, 1 ms polls, within its own bound on the
+// clock. True when RLSD is set; false when it did not come (or the port
+// went: lost set, or the wait was asked to stop).
+[[nodiscard]] bool waitstopsignal(IceContext& ctx, const StopFlag& extra, bool* lost)
 {
-    ctx.ticks.setTimerOn(true);
-    ctx.ticks.zero(IceTicks::DebugWindowCounter);
-    bool failed = false;
-    while (!(ctx.link.modemstatus() & ModemRlsd) && !failed) {
-        if (asked(extra) || !ctx.link.readmodemstatus())
+    const BoundWait wait(ctx.clock, WaitBound::fixed(kStopSignalBoundMs));
+    while (!(ctx.link.modemstatus() & ModemRlsd)) {
+        if (asked(extra))
             return false;
-        if (ctx.ticks.counter(IceTicks::DebugWindowCounter) >= kStopSignalLimitTicks)
-            failed = true;
+        if (!ctx.link.readmodemstatus()) {
+            *lost = true;
+            return false;
+        }
+        if (ctx.link.modemstatus() & ModemRlsd)
+            break;
+        if (wait.passed())
+            return false;
         ctx.clock.sleepMs(1);
     }
-    return (ctx.link.modemstatus() & ModemRlsd) != 0;
+    return true;
 }
 
 // The step form of the wait: 10 ms polls, at most 10 of them (then
-// debugreadfailed is set and the read goes on) or 80 ticks (then it does
-// not). True when the read may go on.
+// debugreadfailed is set and the read goes on). False when the port went.
 [[nodiscard]] bool waitstopsignalstep(IceContext& ctx)
 {
-    ctx.ticks.setTimerOn(true);
-    ctx.ticks.zero(IceTicks::DebugWindowCounter);
     ctx.flags.debugreadfailed = 0;
     int polls = 0;
     while (!(ctx.link.modemstatus() & ModemRlsd)) {
@@ -168,8 +177,6 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
             return false;
         if (ctx.link.modemstatus() & ModemRlsd)
             break;
-        if (ctx.ticks.counter(IceTicks::DebugWindowCounter) >= kStopSignalLimitTicks)
-            return false;
         ctx.clock.sleepMs(kStepPollMs);
         if (++polls >= kStepPolls && !(ctx.link.modemstatus() & ModemRlsd)) {
             ctx.flags.debugreadfailed = 1;
@@ -179,56 +186,94 @@ ReadEnd debugread(IceContext& ctx, const DebugReadSettings& s, bool threadForm, 
     return true;
 }
 
-// The start of a debug-area read: its commands locked, its list emptied, the
-// tick timer on.
+// The start of a debug-area read: its commands locked, its list emptied.
 void beginRead(IceContext& ctx, ReadStartResult& r)
 {
     lockdebugupload(ctx);
     ctx.view.post(UiChange::setLines(win(), readdebugctl::debugreadedit, {}));
     ctx.readback.debugreadstop = 0;
-    ctx.ticks.setTimerOn(true);
     r.start = ReadStart::Started;
 }
 
+// The wrong mode, for the read-back to tell.
+void wrongmode(ReadStartResult& r)
+{
+    r.start = ReadStart::WrongMode;
+    r.outcome.refuse(icetexts::switchToNormalMode);
+}
+
 // After the target has stopped: the mode probe, then the start of the read.
-// In the wrong mode the port is closed and nothing is read.
+// In the wrong mode nothing is read.
 [[nodiscard]] bool probeAndBeginRead(IceContext& ctx, ReadStartResult& r)
 {
-    ctx.link.pulsedtr();
+    if (!ctx.link.pulsedtr()) {
+        r.start = ReadStart::Started;
+        r.outcome.lose();
+        return false;
+    }
     if (!ctx.link.inNormalMode()) {
-        ctx.showiceerror(icetexts::switchToNormalMode);
-        ctx.link.closeiceport();
-        r.start = ReadStart::WrongMode;
+        wrongmode(r);
         return false;
     }
     beginRead(ctx, r);
     return true;
 }
 
-ReadStartResult stepstart(IceContext& ctx, const DebugReadSettings& s, bool blockOnly)
+void take(ReadStartResult& r, const ReadResult& read)
+{
+    r.end = read.end;
+    r.outcome = read.outcome;
+}
+
+// A port that did not open: the link's own text is in the error window,
+// and it is the read-back's one message (a refusal already told).
+ReadStartResult notopened()
+{
+    ReadStartResult r;
+    r.outcome.refuse(QString());
+    return r;
+}
+
+ReadStartResult stepstart(IceContext& ctx, const DebugReadSettings& s, bool blockOnly, const StopFlag& extra)
 {
     ReadStartResult r;
     if (!openForRead(ctx))
-        return r;
+        return notopened();
     if (!waitstopsignalstep(ctx)) {
-        ctx.link.closeiceport();
         r.start = ReadStart::NoStopSignal;
+        r.outcome.lose();
         return r;
     }
     if (!probeAndBeginRead(ctx, r))
         return r;
-    r.end = blockOnly ? readdebugblock(ctx, s, {}, ReadTeller::Sequence)
-                      : readdebugarea(ctx, s, false, {}, ReadTeller::Sequence);
+    take(r, blockOnly ? readdebugblock(ctx, s, extra, ReadTeller::Sequence)
+                      : readdebugarea(ctx, s, extra, ReadTeller::Sequence));
     return r;
 }
 
-ReadEnd runtrace(IceContext& ctx, const StopFlag& extra)
+ReadResult runtrace(IceContext& ctx, const StopFlag& extra)
 {
     lockdebugupload(ctx);
     ctx.view.post(UiChange::setLines(win(), readdebugctl::tracereadedit, {}));
     ctx.readback.tracereadstop = 0;
-    ctx.ticks.setTimerOn(true);
     return ctx.trace->readtrace(extra, ReadTeller::Sequence);
+}
+
+// After a Stop or Reset frame: the stop signal within its bound. A board
+// that gives none did not answer (the read-back tells it).
+[[nodiscard]] bool stopsignal(IceContext& ctx, const StopFlag& extra, ReadStartResult& r)
+{
+    bool lost = false;
+    if (waitstopsignal(ctx, extra, &lost))
+        return true;
+    r.start = ReadStart::NoStopSignal;
+    if (lost)
+        r.outcome.lose();
+    else if (asked(extra))
+        r.outcome.stop();
+    else
+        r.outcome.silent(kStopSignalBoundMs);
+    return false;
 }
 
 } // namespace
@@ -267,8 +312,8 @@ void endreadback(IceContext& ctx, const TransferOutcome& outcome, const QString&
     words.command = command;
     words.unit = QStringLiteral("read");
     TransferEndFunctions steps(std::move(fillbar),
-        // Nothing waits on a read-back's end: a run thread or sequence that
-        // made it judges it by its own flags.
+        // Nothing waits on a read's end: a read-back that made it judges it
+        // by its result.
         [] {},
         [&ctx, teller](const TransferMessage& m) {
             if (teller == ReadTeller::Read)
@@ -310,25 +355,28 @@ void unlockdebugupload(IceContext& ctx)
     ctx.view.post(debuguploadcontrols(true));
 }
 
-ReadEnd readdebugarea(
-    IceContext& ctx, const DebugReadSettings& settings, bool threadForm, const StopFlag& extraStop, ReadTeller teller)
+ReadResult readdebugarea(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop, ReadTeller teller)
 {
-    return debugread(ctx, settings, threadForm, false, extraStop, teller);
+    return debugread(ctx, settings, false, extraStop, teller);
 }
 
-ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop, ReadTeller teller)
+ReadResult readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop, ReadTeller teller)
 {
-    return debugread(ctx, settings, false, true, extraStop, teller);
+    return debugread(ctx, settings, true, extraStop, teller);
 }
 
 ReadStartResult startdebugread(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop)
 {
     ReadStartResult r;
     if (!openForRead(ctx))
+        return notopened();
+    if (!ctx.link.pulsedtr()) {
+        r.start = ReadStart::Started;
+        r.outcome.lose();
         return r;
-    ctx.link.pulsedtr();
+    }
     beginRead(ctx, r);
-    r.end = readdebugarea(ctx, settings, true, extraStop, ReadTeller::Sequence);
+    take(r, readdebugarea(ctx, settings, extraStop, ReadTeller::Sequence));
     return r;
 }
 
@@ -336,65 +384,67 @@ ReadStartResult startdebugreadafterstop(IceContext& ctx, const DebugReadSettings
 {
     ReadStartResult r;
     if (!openForRead(ctx))
-        return r;
-    if (!waitstopsignal(ctx, extraStop)) {
+        return notopened();
+    if (!stopsignal(ctx, extraStop, r)) {
         if (!asked(extraStop)) {
-            ctx.showiceerror(readbacktexts::debugNoResponse);
             ctx.flags.icenoresponse = 1;
             ctx.flags.debugreadfailed = 1;
         }
-        ctx.link.closeiceport();
-        r.start = ReadStart::NoStopSignal;
         return r;
     }
     if (!probeAndBeginRead(ctx, r))
         return r;
-    r.end = readdebugarea(ctx, settings, true, extraStop, ReadTeller::Sequence);
+    take(r, readdebugarea(ctx, settings, extraStop, ReadTeller::Sequence));
     return r;
 }
 
-ReadStartResult readdebugareaafterstep(IceContext& ctx, const DebugReadSettings& settings)
+ReadStartResult readdebugareaafterstep(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop)
 {
-    return stepstart(ctx, settings, false);
+    return stepstart(ctx, settings, false, extraStop);
 }
 
-ReadStartResult readdebugblockafterstep(IceContext& ctx, const DebugReadSettings& settings)
+ReadStartResult readdebugblockafterstep(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop)
 {
-    return stepstart(ctx, settings, true);
+    return stepstart(ctx, settings, true, extraStop);
 }
 
 ReadStartResult starttraceread(IceContext& ctx, const StopFlag& extraStop)
 {
     ReadStartResult r;
-    if (!ctx.trace || !openForRead(ctx))
+    if (!ctx.trace)
         return r;
-    ctx.link.pulsedtr();
+    if (!openForRead(ctx))
+        return notopened();
+    if (!ctx.link.pulsedtr()) {
+        r.start = ReadStart::Started;
+        r.outcome.lose();
+        return r;
+    }
     r.start = ReadStart::Started;
-    r.end = runtrace(ctx, extraStop);
+    take(r, runtrace(ctx, extraStop));
     return r;
 }
 
 ReadStartResult starttracereadafterstop(IceContext& ctx, const StopFlag& extraStop)
 {
     ReadStartResult r;
-    if (!ctx.trace || !openForRead(ctx))
+    if (!ctx.trace)
         return r;
-    if (!waitstopsignal(ctx, extraStop)) {
-        if (!asked(extraStop))
-            ctx.showiceerror(readbacktexts::traceNoResponse);
-        ctx.link.closeiceport();
-        r.start = ReadStart::NoStopSignal;
+    if (!openForRead(ctx))
+        return notopened();
+    if (!stopsignal(ctx, extraStop, r))
+        return r;
+    if (!ctx.link.pulsedtr()) {
+        r.start = ReadStart::Started;
+        r.outcome.lose();
         return r;
     }
-    ctx.link.pulsedtr();
     if (!ctx.link.inNormalMode()) {
-        ctx.showiceerror(icetexts::switchToNormalMode);
-        ctx.link.closeiceport();
-        r.start = ReadStart::WrongMode;
+        wrongmode(r);
         return r;
     }
     r.start = ReadStart::Started;
-    r.end = runtrace(ctx, extraStop);
+    take(r, runtrace(ctx, extraStop));
     return r;
 }
 

@@ -5,9 +5,10 @@
 // into the target images and the list of the Read Debug and Trace window;
 // and its starters, which wait for the stop signal and probe the board.
 //
-// The reads run in the calling thread: a run thread makes them itself and
-// judges them by its own limit (given as a stop flag), the window's command
-// runs them in a worker of their own.
+// The reads run in the calling thread, under the hold of the command that
+// makes them: a run key's read-back makes them itself and tells their
+// failure in its own words; the window's command runs them in a worker of
+// their own. No read closes the port: the command's end gives the line back.
 #include "emudesk/icelink/icecontext.h"
 #include "link/transferend.h"
 
@@ -31,6 +32,8 @@ inline const QString uploaddebugtracesheet = QStringLiteral("uploaddebugtraceshe
 // line) in upper-case hex without leading zeros and a blank. A byte is two
 // upper-case hex digits and a blank; a byte that did not arrive (-1) is
 // "-- ", so a short reply never shows old bytes as read.
+// The address label a read starts with, before any block has come.
+inline const QString kStartLabel = QStringLiteral("0H");
 QStringList dumplines(const std::vector<int>& bytes, const QString& firstPrefix, int firstAddress);
 // The address label after the line that ends just below nextAddress: the
 // hex digits of nextAddress / 16, then "0H" ("7010H", "400H").
@@ -55,51 +58,50 @@ struct DebugReadSettings {
 // a reply holds.
 ReadEnd readendof(const TransferOutcome& outcome);
 
-// The one end of a read-back: the bar full only after a whole read, the
-// error window told why any other end came (nothing after a Stop), and
-// giveback (the port, the timer, the commands) run after every end.
+// The one end of a read: the bar full only after a whole read, the error
+// window told why any other end came (nothing after a Stop; nothing when
+// the command that made it tells), and giveback (the stop flag, the
+// commands) run after every end.
 void endreadback(IceContext& ctx, const TransferOutcome& outcome, const QString& command, ReadTeller teller,
     std::function<void()> fillbar, std::function<void()> giveback);
 
 // `readdebugarea` (both areas) and `readdebugblock` (the debug block alone).
-// threadForm: the read of `debugupthread`, which closes the port in its end
-// steps. extraStop: a stop besides debugreadstop (the waiting sequence's
-// limit, a program shutting down).
-// teller: who tells an early end (the starters below are the sequences').
-ReadEnd readdebugarea(IceContext& ctx, const DebugReadSettings& settings, bool threadForm, const StopFlag& extraStop = {},
-    ReadTeller teller = ReadTeller::Read);
-ReadEnd readdebugblock(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {},
-    ReadTeller teller = ReadTeller::Read);
+// extraStop: a stop besides debugreadstop (a program shutting down).
+// teller: who tells an early end (the starters below are the read-backs').
+// The images take what came; a byte that did not come is -1 in them (not
+// read), and a block that did not come posts no line, label or bar.
+[[nodiscard]] ReadResult readdebugarea(IceContext& ctx, const DebugReadSettings& settings,
+    const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
+[[nodiscard]] ReadResult readdebugblock(IceContext& ctx, const DebugReadSettings& settings,
+    const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
 
-enum class [[nodiscard]] ReadStart {
-    Started,      // the read ran
-    LinkFailed,   // the port did not open (its text is in the error window)
-    WrongMode,    // the board is not in normal mode
-    NoStopSignal  // RLSD never came
-};
-
-struct [[nodiscard]] ReadStartResult {
-    ReadStart start = ReadStart::LinkFailed;
-    ReadEnd end = ReadEnd::Abandoned; // when started
-};
-
+// The starters of the read-backs' reads; none tells anything: the wrong
+// mode and a stop signal that never came are in the result's outcome for
+// the read-back to tell.
 // `startdebugread`: no wait for the stop signal, the DTR probe without a
-// CTS test, then the thread-form read.
-ReadStartResult startdebugread(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
-// `startdebugreadafterstop`: waits up to 80 ticks (third counter) for RLSD,
-// probes; the wrong mode and the missing stop signal go to the error window
-// (the latter also sets icenoresponse and debugreadfailed); then the read.
-ReadStartResult startdebugreadafterstop(IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+// CTS test, then the read.
+[[nodiscard]] ReadStartResult startdebugread(
+    IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+// `startdebugreadafterstop`: waits for RLSD within kStopSignalBoundMs of
+// the clock (a board that gives none did not answer: icenoresponse and
+// debugreadfailed are set), probes, then the read.
+[[nodiscard]] ReadStartResult startdebugreadafterstop(
+    IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
 // The step forms: up to 10 polls of 10 ms for RLSD (debugreadfailed set
-// when it never comes; the read goes on), the probe, then the read in the
-// calling thread without closing the port.
-ReadStartResult readdebugareaafterstep(IceContext& ctx, const DebugReadSettings& settings);
-ReadStartResult readdebugblockafterstep(IceContext& ctx, const DebugReadSettings& settings);
+// when it never comes; the read goes on), the probe, then the read.
+[[nodiscard]] ReadStartResult readdebugareaafterstep(IceContext& ctx, const DebugReadSettings& settings,
+    const StopFlag& extraStop = {});
+[[nodiscard]] ReadStartResult readdebugblockafterstep(IceContext& ctx, const DebugReadSettings& settings,
+    const StopFlag& extraStop = {});
 
 // `starttraceread` and `starttracereadafterstop`: the same starters for the
 // trace read (ctx.trace); nothing happens without one.
-ReadStartResult starttraceread(IceContext& ctx, const StopFlag& extraStop = {});
-ReadStartResult starttracereadafterstop(IceContext& ctx, const StopFlag& extraStop = {});
+[[nodiscard]] ReadStartResult starttraceread(IceContext& ctx, const StopFlag& extraStop = {});
+[[nodiscard]] ReadStartResult starttracereadafterstop(IceContext& ctx, const StopFlag& extraStop = {});
+
+// How long a read-back waits for the stop signal after a Stop or Reset
+// frame (the 80 ticks of 10 ms), on its own clock.
+constexpr int kStopSignalBoundMs = 800;
 
 // The changes of `lockdebugupload` / `unlockdebugupload`, with the end
 // marker kept in step.

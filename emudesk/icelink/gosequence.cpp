@@ -55,12 +55,17 @@ void waitbusy(IceContext& ctx, const QStringList& pair, std::atomic<int>& busy)
     busy = 1;
 }
 
-// The threads' first steps: the port, the error window emptied, the line
-// taken from the LCD reading, the mode probe. False when the action ends
-// here (the port did not open, or the board is not in normal mode; then
-// the port is closed and refusal told by `refuse`).
-[[nodiscard]] bool takeline(IceContext& ctx, const std::function<void()>& refuse)
+// The threads' first steps: the line (an LCD window's reading gives it
+// up), the port, the error window emptied, the mode probe. False when the
+// action ends here (the line is another command's, the port did not open,
+// or the board is not in normal mode: then the refusal is told by
+// `refuse`); the hold's giveback closes the port.
+[[nodiscard]] bool takeline(IceContext& ctx, LineHold& hold, const QString& command, const StopFlag& stop,
+    const std::function<void()>& refuse)
 {
+    hold = takeiceline(ctx, command, stop);
+    if (!hold)
+        return false;
     ctx.link.ensureiceport();
     ctx.clock.sleepMs(16);
     // The open failure has put its text into the error window; emptying it
@@ -68,13 +73,10 @@ void waitbusy(IceContext& ctx, const QStringList& pair, std::atomic<int>& busy)
     if (ctx.link.takeLinkfailed())
         return false;
     ctx.errors.clearIceErrors();
-    waitlcdidle(ctx, 1);
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
-    ctx.link.ensureiceport();
     ctx.link.pulsedtr();
     if (!ctx.link.inNormalMode()) {
         refuse();
-        ctx.link.closeiceport();
         return false;
     }
     return true;
@@ -99,8 +101,8 @@ void startlcddisplay(IceContext& ctx, const RunRequest& request)
 }
 
 // Stop was pressed while the target ran: the line taken back from the LCD
-// reading, the port made sure of (the reading closed it), the DTR pulse
-// (its CTS is not tested) and the Stop frame.
+// display, the port made sure of, the DTR pulse (its CTS is not tested) and
+// the Stop frame.
 void sendstop(IceContext& ctx, AfterStopReadBack& readback, const RunRequest& request)
 {
     readback.takelcdline(request.lcdrunoption);
@@ -153,7 +155,9 @@ bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<v
 void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated)
 {
     const ChipFacts& chip = request.chip;
-    const bool go = takeline(ctx, [&ctx] { ctx.showiceerror(icetexts::switchToNormalMode); });
+    LineHold hold;
+    const bool go = takeline(ctx, hold, membercommand(StopMember::GoBreak), terminated,
+        [&ctx] { ctx.showiceerror(icetexts::switchToNormalMode); });
     if (go && !asked(terminated)) {
         RunFlags& f = ctx.flags;
         f.gorunning = 1;
@@ -200,6 +204,7 @@ void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& termin
             ctx.view.post(mainwincontrols(runcommand::stop, false));
         }
     }
+    hold.giveback();
     endsteps(ctx, request, runcommand::go, ctx.flags.gobusy);
 }
 
@@ -221,7 +226,8 @@ bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::funct
 void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated)
 {
     const ChipFacts& chip = request.chip;
-    const bool go = takeline(ctx, [&request] {
+    LineHold hold;
+    const bool go = takeline(ctx, hold, membercommand(StopMember::TraceGoBreak), terminated, [&request] {
         if (request.messagebox)
             request.messagebox(runtexts::messageCaption, icetexts::switchToNormalMode);
     });
@@ -271,6 +277,7 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
             ctx.view.post(mainwincontrols(runcommand::stop, false));
         }
     }
+    hold.giveback();
     endsteps(ctx, request, runcommand::tracego, ctx.flags.tracebusy);
 }
 

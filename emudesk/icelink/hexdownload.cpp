@@ -199,16 +199,21 @@ void HexDownload::buildhexopt()
     m_host.setoptionlines(lines);
 }
 
-HexDownload::Start HexDownload::openport()
+HexDownload::Start HexDownload::openport(const QString& command)
 {
     if (!m_transfer)
         return Start::NotRun;
+    if (!m_transfer->takeline(command))
+        return Start::Busy;
     IceLink& link = m_transfer->runcontrol().link();
     link.ensureiceport();
-    if (link.takeLinkfailed())
+    if (link.takeLinkfailed()) {
+        m_transfer->givebackline();
         return Start::LinkFailed;
+    }
     const QString refusal = link.probemode(PortLink::Switch::Download);
     if (!refusal.isEmpty()) {
+        m_transfer->givebackline();
         m_prompter.showMessage(refusal);
         return Start::WrongMode;
     }
@@ -221,7 +226,7 @@ HexDownload::Start HexDownload::openport()
 
 HexDownload::Start HexDownload::starthexdownload()
 {
-    const Start opened = openport();
+    const Start opened = openport(QStringLiteral("HEX download"));
     if (opened != Start::Started)
         return opened;
     ObjJob job;
@@ -234,7 +239,7 @@ HexDownload::Start HexDownload::starthexdownload()
 
 HexDownload::Start HexDownload::starthexupload()
 {
-    const Start opened = openport();
+    const Start opened = openport(QStringLiteral("HEX upload"));
     if (opened != Start::Started)
         return opened;
     ObjJob job;

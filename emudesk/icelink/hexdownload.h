@@ -130,7 +130,7 @@ public:
     // empty when it was cancelled.
     void loadfile(const QString& path);
 
-    enum class [[nodiscard]] Start { Started, NotRun, LinkFailed, WrongMode };
+    enum class [[nodiscard]] Start { Started, NotRun, LinkFailed, WrongMode, Busy };
     // `menuobjdownloadClick`; the result is the thread start's.
     Start menuobjdownloadClick();
     Start menuobjuploadClick();
@@ -149,7 +149,7 @@ private:
     // The loaded HEX file as a local path; the files built beside it take
     // its folder and base name.
     QString hexfile() const;
-    Start openport();
+    Start openport(const QString& command);
     void warn(const QString& caption, const QString& path);
     // A file beside the HEX file, named after it: its path comes from the
     // chip's "hexcode file in c" (or a load), so it is written only inside

@@ -1,5 +1,6 @@
 #include "emudesk/icelink/hextransform.h"
 
+#include "shared/hexrecord.h"
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
 
@@ -41,7 +42,13 @@ std::optional<int> transformedhighbyte(int w)
 
 void HexTransformer::echo()
 {
-    hextransform << hexline;
+    // A record whose letters the transform changed is written again with
+    // the checksum of its new bytes; every other line goes out as it came.
+    QString line = hexline;
+    if (hexlinechanged)
+        if (const std::optional<korvan::HexRecord> record = korvan::HexRecord::read(hexline, korvan::HexSum::Recomputed))
+            line = record->text();
+    hextransform << line;
     write(hexlinecopy);
 }
 
@@ -92,6 +99,7 @@ int HexTransformer::readhexword()
             return -2;
         }
         hexline = m_lines.at(m_next++);
+        hexlinechanged = false;
         hexlinecopy = hexline + QLatin1Char('\n');
         const int length = int(hexlinecopy.size()); // line end included
         if (!hexline.startsWith(QLatin1Char(':'))) {
@@ -175,6 +183,7 @@ void HexTransformer::transform(const QStringList& lines)
     hextransform.clear();
     hexline.clear();
     hexlinecopy.clear();
+    hexlinechanged = false;
     hexlineposition = -1;
     hexcolumn = 0;
     hexwordsleft = 0;
@@ -217,6 +226,7 @@ void HexTransformer::transform(const QStringList& lines)
         if (*high != ((w >> 8) & 0xFF)) {
             // hexcolumn is 1-based and points just past the high byte's letters.
             hexline.replace(hexcolumn - 2, 2, QStringLiteral("%1").arg(*high, 2, 16, QLatin1Char('0')).toUpper());
+            hexlinechanged = true;
         }
         if (hexreaderror)
             break;

@@ -6,8 +6,9 @@
 //
 // It gives the transformed records (shown in the HEX download window and
 // saved as base + ".ins"), a report of every line read with the warnings and
-// errors (base + ".tra") and `hextransformok`. The record checksums are not
-// recomputed after the letters change: the board does not check them.
+// errors (base + ".tra") and `hextransformok`. A record whose letters the
+// transform changes is written with the checksum of its new bytes (the
+// board does not check it, but every other reader of the ".ins" does).
 #include "shared/textfile.h"
 
 #include <QString>
@@ -75,6 +76,7 @@ private:
     int hexchecksum = 0;
     int hexwordaddress = 0;
     bool hexnewline = false;
+    bool hexlinechanged = false; // the transform changed letters of hexline
     bool hexreaderror = false;
     int hexwarningcount = 0;
     int hextransformok = 0;

@@ -6,7 +6,9 @@
 #include "link/handshake.h"
 #include "link/iceerrorsink.h"
 #include "link/icetick.h"
+#include "link/linehold.h"
 #include "link/portlink.h"
+#include "link/transferend.h"
 #include "emudesk/icelink/runstate.h"
 #include "emudesk/icelink/uichange.h"
 
@@ -14,39 +16,11 @@
 
 namespace emudesk {
 
-// The LCD RAM read of the ICE LCD window, as run control uses it. Until the
-// LCD window provides one, run control reads no LCD RAM.
-class LcdReading {
-public:
-    virtual ~LcdReading() = default;
-    // A single or continuous LCD read is running (the window's "Run Once"
-    // and "Run and run forward if go command is on" items are disabled).
-    [[nodiscard]] virtual bool lcdreading() const = 0;
-    // One LCD RAM read made in the calling thread, with the window's own
-    // port and mode checks (`startlcdreadthread` and its end, or
-    // `readlcdonce`), for the chip the command read when it started. It
-    // gives up when stop() turns true (the waiting sequence's limit). True
-    // when the read ended (its end marker set or its stop flag set); false
-    // when it did not (it gave up, or it met a reply above its receive cap).
-    [[nodiscard]] virtual bool readlcd(const ChipFacts& chip, const StopFlag& stop) = 0;
-    // `startlcdcontinuous`: the LCD RAM read over and over in a worker of
-    // its own while the target runs (Go, Trace Go), with the same port and
-    // mode checks; it ends when lcdcontinuousstop is set (waitlcdidle).
-    // True when the reading was started.
-    [[nodiscard]] virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
-};
-
-// The trace-memory read (`traceupthread`), as the Read Debug and Trace
-// window and the Trace Go read-back start it. The starters have opened the
-// port, probed the board, locked the window's upload commands and cleared
-// tracereadstop. Runs in the calling thread; gives up when stop() turns true
-// or tracereadstop is set. True when it ended with its end steps (the upload
-// commands enabled again, tracereadstop 1).
-// Who tells a read-back's early end (a lost port, short replies, no
-// answer): the read itself, in the error window under its command's name
-// (its window's command, the ROM build), or the sequence that made it,
-// which judges its reads by its own limits and tells their failure in its
-// own words.
+// Who tells a read's early end (a lost port, short replies, no answer, a
+// refusal): the read itself, in the error window under its command's name
+// (its window's command, the ROM build), or the command that made it among
+// others (a run key's read-back), which ends at its first failed read and
+// tells it once, in its own words.
 enum class ReadTeller { Read, Sequence };
 
 // How a read-back ended.
@@ -58,15 +32,70 @@ enum class [[nodiscard]] ReadEnd {
     Abandoned // asked to stop before anything was read (a thread that ends early): no end steps
 };
 
+enum class [[nodiscard]] ReadStart {
+    Started,      // the read ran
+    LinkFailed,   // the port did not open (its text is in the error window)
+    WrongMode,    // the board is not in normal mode
+    NoStopSignal, // RLSD never came within its bound
+    Busy,         // another read of the same kind did not give way within its bound
+    NoRead        // the chip has nothing of this kind to read: nothing was sent
+};
+
+// How one read ended: its end marker's way (end) and what it met, counted
+// in reads (outcome), for a command that made it among others to judge and
+// tell in its own words.
+struct [[nodiscard]] ReadResult {
+    ReadEnd end = ReadEnd::Abandoned;
+    TransferOutcome outcome;
+};
+
+struct [[nodiscard]] ReadStartResult {
+    ReadStart start = ReadStart::LinkFailed;
+    ReadEnd end = ReadEnd::Abandoned; // when started
+    TransferOutcome outcome;          // when started; a refusal or a silent stop signal too
+};
+
+// The LCD RAM read of the ICE LCD window, as run control uses it. Until the
+// LCD window provides one, run control reads no LCD RAM.
+class LcdReading {
+public:
+    virtual ~LcdReading() = default;
+    // A single or continuous LCD read is running (the window's "Run Once"
+    // and "Run and run forward if go command is on" items are disabled).
+    [[nodiscard]] virtual bool lcdreading() const = 0;
+    // One LCD RAM read made in the calling thread for a command that holds
+    // the line (a read-back), with the window's own port and mode checks
+    // (`readlcdonce`), for the chip the command read when it started. It
+    // gives up when stop() turns true. The result says how it ended; the
+    // command tells its failure in its own words (the read tells nothing).
+    [[nodiscard]] virtual ReadStartResult readlcd(const ChipFacts& chip, const StopFlag& stop) = 0;
+    // `startlcdcontinuous`: the LCD RAM read over and over in a worker of
+    // its own while the target runs (Go, Trace Go, under their hold of the
+    // line), with the same port and mode checks; it ends when
+    // lcdcontinuousstop is set (waitlcdidle).
+    // True when the reading was started.
+    [[nodiscard]] virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
+    // A read-back that ended before its LCD read: the window's list, its bar
+    // and the graph's bytes of the chip show nothing of an earlier read.
+    virtual void forgetlcd(const ChipFacts& chip) = 0;
+};
+
+// The trace-memory read (`traceupthread`), as the Read Debug and Trace
+// window and the Trace Go read-back start it. The starters hold the line,
+// have opened the port, probed the board, locked the window's upload
+// commands and cleared tracereadstop. Runs in the calling thread; gives up
+// when stop() turns true or tracereadstop is set.
 class TraceReading {
 public:
     virtual ~TraceReading() = default;
-    virtual ReadEnd readtrace(const StopFlag& stop, ReadTeller teller) = 0;
+    [[nodiscard]] virtual ReadResult readtrace(const StopFlag& stop, ReadTeller teller) = 0;
 };
 
 struct IceContext {
     korvan::Clock& clock;
     IceLink& link;
+    // Who holds the link: one command at a time (link/linehold.h).
+    LineHolder& line;
     IceTicks& ticks;
     RunFlags flags;
     ReadBackState& readback;

@@ -142,4 +142,33 @@ UiChanges memoryuploadcontrols(bool on)
     return out;
 }
 
+QList<LineDoor> linedoors()
+{
+    QList<LineDoor> out;
+    const auto reads = [&out](const QString& window, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            out.append({window, QLatin1String(n), true});
+    };
+    const auto takers = [&out](const QString& window, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            out.append({window, QLatin1String(n), false});
+    };
+    // The window reads: shut whenever the line is held.
+    reads(icewin::preaddebug, {"subuploaddebugdata", "subuploadtracedata"});
+    reads(icewin::preadmemory, {"subuploadmemorydata"});
+    reads(icewin::pmainlcd, {"subbegin", "subcontinuously"});
+    reads(QStringLiteral("pfunctiontest"), {"subbegin", "subcontinuously"});
+    // The commands that take the line from an LCD window's read.
+    takers(icewin::pmainwin,
+        {"menureset", "menugo", "menustepinto", "menuruntostop", "menubreaksend", "menubreakclear",
+            "objdownloadshortkey", "tbtnassembleranddownload"});
+    takers(icewin::pprogram, {"csinglestep"});
+    takers(icewin::pobjdownloadform, {"menuobjdownload", "menuobjupload"});
+    takers(icewin::pobjandrom, {"menugenerate8bit", "menugenerateotp", "subuploadiceordownloadversion"});
+    takers(icewin::pversionup, {"subuploadiceordownloadversion"});
+    takers(icewin::ppasscount, {"passcountselectok"});
+    takers(QStringLiteral("pchex"), {"menuobjdownload", "menuobjupload"});
+    return out;
+}
+
 } // namespace emudesk

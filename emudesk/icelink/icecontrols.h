@@ -46,4 +46,16 @@ UiChanges debuguploadcontrols(bool on);
 // `disablememoryupload` / `enablememoryupload`: "Upload Memory Data".
 UiChanges memoryuploadcontrols(bool on);
 
+// A command that starts a read or a transfer on the line, by its window and
+// name. While a command holds the line, every one of these is shut at all
+// of its doors, except that a command that takes the line from a holder
+// that gives way (an LCD window's read) stays open while such a holder has
+// it (shutforgivingway false).
+struct LineDoor {
+    QString window;
+    QString command;
+    bool shutforgivingway = true;
+};
+QList<LineDoor> linedoors();
+
 } // namespace emudesk

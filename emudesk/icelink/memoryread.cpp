@@ -62,23 +62,23 @@ void prepareMemoryRead(IceContext& ctx)
     disablememoryupload(ctx);
     ctx.view.post(UiChange::setLines(win(), readmemoryctl::memoryreadedit, {}));
     ctx.readback.memoryreadstop = 0;
-    ctx.ticks.setTimerOn(true);
 }
 
-ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop, ReadTeller teller)
+ReadResult readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop, ReadTeller teller)
 {
     const int count = memorybytes(chiptype);
-    ctx.readback.memoryreadwaitlimit = chiptype == 10 ? 1000 : 500;
     // The window's own read starts on an empty error window: an error of an
     // earlier read does not stand beside a good one.
     if (teller == ReadTeller::Read)
         ctx.errors.clearIceErrors();
-    ctx.view.post({progress(5), UiChange::setLines(win(), readmemoryctl::memoryreadedit, {}),
+    ctx.view.post({progress(5), UiChange::setText(win(), readmemoryctl::readmemoryuplabel, kStartLabel),
+        UiChange::setLines(win(), readmemoryctl::memoryreadedit, {}),
         UiChange::setLines(win(), readmemoryctl::memoryreadeditbox, {}),
         UiChange::front(win(), readmemoryctl::memoryreadeditbox)});
 
     const StopFlag stop = [&ctx, &extraStop] { return ctx.readback.memoryreadstop.load() == 1 || asked(extraStop); };
-    TransferOutcome outcome;
+    ReadResult result;
+    TransferOutcome& outcome = result.outcome;
     outcome.setTotal(1);
     bool made = false;
     if (ctx.readback.memoryreadstop.load() != 1 && !asked(extraStop)) {
@@ -86,18 +86,18 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop,
         const ReadExchange ex = normalread(ctx.link, ctx.ticks, memorypacket(quint8(memoryblocks(chiptype))),
             receivecap::large, NormalHandshakeForm::read(), stop);
         const bool goon = meetreadreply(outcome, ex, count, receivecap::large, stop);
-        // What is queued is shown even when the bound passed first: the
-        // bytes that did not come as "--".
-        if (ex.reply.ok()) {
-            std::vector<int> image(std::size_t(count), 0);
-            std::vector<int> shown(std::size_t(count), -1);
-            const int n = qMin(count, int(ex.reply.bytes.size()));
-            for (int i = 0; i < n; ++i)
-                image[std::size_t(i)] = shown[std::size_t(i)] = quint8(ex.reply.bytes[i]);
-            ctx.readback.images.setMemory(0, image);
-            ctx.view.post({UiChange::appendLines(win(), readmemoryctl::memoryreadeditbox, dumplines(shown, QStringLiteral("00 "), 0)),
+        // What came is stored, the bytes that did not come as not read (-1,
+        // "--" in the list); a reply that did not come at all, or came after
+        // a Stop, posts nothing and leaves the range not read.
+        const bool came = ex.reply.ok() && ex.handshake != HandshakeEnd::Stopped && !stop();
+        std::vector<int> image(std::size_t(count), -1);
+        const int n = came ? qMin(count, int(ex.reply.bytes.size())) : 0;
+        for (int i = 0; i < n; ++i)
+            image[std::size_t(i)] = quint8(ex.reply.bytes[i]);
+        ctx.readback.images.setMemory(0, image);
+        if (n > 0)
+            ctx.view.post({UiChange::appendLines(win(), readmemoryctl::memoryreadeditbox, dumplines(image, QStringLiteral("00 "), 0)),
                 UiChange::setText(win(), readmemoryctl::readmemoryuplabel, dumplabel(count))});
-        }
         // A read that ended early leaves its bar where it was.
         if (goon)
             ctx.view.post(progress(30));
@@ -105,16 +105,15 @@ ReadEnd readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraStop,
         outcome.stop();
     }
     if (ctx.readback.memoryreadstop.load() != 1 && !made)
-        return ReadEnd::Abandoned;
+        return result;
 
     endreadback(ctx, outcome, readbacktexts::uploadMemoryItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
         [&ctx] {
-            ctx.link.closeiceport();
-            ctx.ticks.setTimerOn(false);
             ctx.readback.memoryreadstop = 1;
             enablememoryupload(ctx);
         });
-    return readendof(outcome);
+    result.end = readendof(outcome);
+    return result;
 }
 
 StartCheck memorystartchecks(IceContext& ctx)
@@ -123,10 +122,9 @@ StartCheck memorystartchecks(IceContext& ctx)
     if (ctx.link.takeLinkfailed())
         return StartCheck::LinkFailed;
     ctx.link.pulsedtr();
-    if (!ctx.link.inNormalMode()) {
-        ctx.link.closeiceport();
+    // The port closes when the command gives the line back.
+    if (!ctx.link.inNormalMode())
         return StartCheck::WrongMode;
-    }
     return StartCheck::Ok;
 }
 
@@ -138,17 +136,23 @@ ReadStartResult startmemoryupload(
         ctx.view.post(UiChange::front(win(), readmemoryctl::uploadmemorysheet));
     switch (memorystartchecks(ctx)) {
     case StartCheck::LinkFailed:
+        // The link's text is in the error window: a refusal already told.
+        r.outcome.refuse(QString());
         return r;
     case StartCheck::WrongMode:
-        ctx.showiceerror(icetexts::switchToNormalMode);
+        if (teller == ReadTeller::Read)
+            ctx.showiceerror(icetexts::switchToNormalMode);
         r.start = ReadStart::WrongMode;
+        r.outcome.refuse(icetexts::switchToNormalMode);
         return r;
     case StartCheck::Ok:
         break;
     }
     prepareMemoryRead(ctx);
     r.start = ReadStart::Started;
-    r.end = readmemorydata(ctx, chiptype, extraStop, teller);
+    const ReadResult read = readmemorydata(ctx, chiptype, extraStop, teller);
+    r.end = read.end;
+    r.outcome = read.outcome;
     return r;
 }
 

@@ -22,36 +22,37 @@ inline int memorybytes(int chiptype)
     return 256 * memoryblocks(chiptype);
 }
 
-// `readmemorydata`: the read in the calling thread, ended by memoryreadstop
-// or extraStop (the waiting sequence's limit, a program shutting down). Its
-// end steps close the port. Bytes of the chip's range that did not arrive
-// are 0 in the image and "--" in the list.
-ReadEnd readmemorydata(
+// `readmemorydata`: the read in the calling thread, under its command's
+// hold of the line, ended by memoryreadstop or extraStop (a program shutting
+// down). Bytes of the chip's range that did not arrive are -1 (not read) in
+// the image and "--" in the list; a reply that did not come posts no list,
+// label or bar.
+[[nodiscard]] ReadResult readmemorydata(
     IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
 
 enum class [[nodiscard]] StartCheck { Ok, LinkFailed, WrongMode };
 // The start checks of every memory read: the port (linkfailed cleared when
-// it did not open), then the DTR probe; in the wrong mode the port is
-// closed. The caller reports the wrong mode where its Part says.
+// it did not open), then the DTR probe. The caller reports the wrong mode.
 StartCheck memorystartchecks(IceContext& ctx);
 
-// `startmemoryupload` (run threads, the ROM build, the system timer) and
-// `readmemorynow` (the steps): the checks (the wrong mode in the error
-// window), then the read in the calling thread. showPage: the "Memory "
-// page to the front first (startmemoryupload).
-// teller: who tells an early end (readmemorynow is a sequence's).
-ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, bool showPage = true,
-    ReadTeller teller = ReadTeller::Read);
-inline ReadStartResult readmemorynow(IceContext& ctx, int chiptype)
+// `startmemoryupload` (run threads, the ROM build, the user watch) and
+// `readmemorynow` (the steps): the checks, then the read in the calling
+// thread. The wrong mode goes to the error window when the read tells its
+// own end (teller Read), else into the result for the read-back to tell.
+// showPage: the "Memory " page to the front first (startmemoryupload).
+// teller: who tells an early end (readmemorynow is a read-back's).
+[[nodiscard]] ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag& extraStop = {},
+    bool showPage = true, ReadTeller teller = ReadTeller::Read);
+[[nodiscard]] inline ReadStartResult readmemorynow(IceContext& ctx, int chiptype, const StopFlag& extraStop = {})
 {
-    return startmemoryupload(ctx, chiptype, {}, false, ReadTeller::Sequence);
+    return startmemoryupload(ctx, chiptype, extraStop, false, ReadTeller::Sequence);
 }
 
 // `disablememoryupload` / `enablememoryupload`, with the end marker.
 void disablememoryupload(IceContext& ctx);
 void enablememoryupload(IceContext& ctx);
 // What a memory read does before it runs: the upload command disabled, the
-// edit emptied, the stop flag cleared, the tick timer on.
+// edit emptied, the stop flag cleared.
 void prepareMemoryRead(IceContext& ctx);
 
 } // namespace emudesk

@@ -2,6 +2,8 @@
 
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/otptransfer.h"
+#include "emudesk/icelink/readbacksequence.h"
+#include "link/icetexts.h"
 #include "chip/romtext/chipkinds.h"
 
 #include "shared/installfolder.h"
@@ -21,21 +23,38 @@ ObjTransfer::ObjTransfer(RunControl& runcontrol, VersionFlags versions, ObjTrans
 void ObjTransfer::start(ObjJob job)
 {
     m_state.stoprequest(job.thread) = 0;
-    m_rc.startworker([this, job] {
+    auto hold = std::make_shared<LineHold>(std::move(m_hold));
+    m_rc.startworker([this, job, hold] {
         ObjTransferContext ctx{m_rc.context(), m_state, m_versions, m_rc.shutdownflag()};
-        m_lastend = int(runobjthread(ctx, job));
+        const TransferEnd end = runobjthread(ctx, job);
+        hold->giveback();
+        m_lastend = int(end);
         ++m_ended;
     });
 }
 
-ObjTransfer::Start ObjTransfer::opentransfer()
+bool ObjTransfer::takeline(const QString& command)
 {
+    QString busy;
+    m_hold = m_rc.line().takefrom(command, m_rc.clock(), WaitBound::fixed(kLcdGiveWayMs), m_rc.shutdownflag(), &busy);
+    if (!m_hold)
+        m_prompter.showMessage(icetexts::lineBusy(command, busy));
+    return bool(m_hold);
+}
+
+ObjTransfer::Start ObjTransfer::opentransfer(const QString& command)
+{
+    if (!takeline(command))
+        return Start::Busy;
     IceLink& link = m_rc.link();
     link.ensureiceport();
-    if (link.takeLinkfailed())
+    if (link.takeLinkfailed()) {
+        givebackline();
         return Start::LinkFailed;
+    }
     const QString refusal = link.probemode(PortLink::Switch::Download);
     if (!refusal.isEmpty()) {
+        givebackline();
         m_prompter.showMessage(refusal);
         return Start::WrongMode;
     }
@@ -81,7 +100,7 @@ ObjTransfer::Start ObjTransfer::menuobjdownloadClick()
             }
         }
     }
-    const Start opened = opentransfer();
+    const Start opened = opentransfer(QStringLiteral("OBJ download"));
     if (opened != Start::Started)
         return opened;
 
@@ -93,7 +112,7 @@ ObjTransfer::Start ObjTransfer::menuobjdownloadClick()
         const std::optional<QStringList> otp = buildotptransferfile();
         if (!otp) {
             // Nothing was sent: give back what the lock took.
-            m_rc.link().closeiceport();
+            givebackline();
             m_rc.view().post(endobjtransfercontrols(ObjThread::Download8bit, m_rc.flags().resetdone.load() == 1,
                 m_rc.flags().assembleok.load() == 1));
             return Start::Refused;
@@ -120,7 +139,7 @@ ObjTransfer::Start ObjTransfer::menuobjuploadClick()
 {
     resetside(icewin::pobjdownloadform, false);
     const ChipFacts chip = m_host.prepare();
-    const Start opened = opentransfer();
+    const Start opened = opentransfer(QStringLiteral("OBJ upload"));
     if (opened != Start::Started)
         return opened;
     ObjJob job;

@@ -61,7 +61,8 @@ public:
         Empty,      // nothing to download: "Please assembler file,otherwise the OBJ is empity now"
         Refused,    // the object or the OTP transfer file could not be made (its message shown)
         LinkFailed, // the port did not open (the link reported it)
-        WrongMode   // "Please switch to download mode,and repush the button again"
+        WrongMode,  // "Please switch to download mode,and repush the button again"
+        Busy        // another command holds the line (its message shown): nothing sent
     };
 
     // `menuobjdownloadClick` after the window is shown: the checks, the lock,
@@ -88,6 +89,13 @@ public:
     // download and upload (ObjThread::RiscDownload, RiscUpload) run the
     // word-line algorithms with that window's controls and stop requests.
     void startthread(const ObjJob& job) { start(job); }
+    // The line for a transfer command, taken on the UI thread before its
+    // port is opened: from an LCD window's read, which gives way, or free.
+    // False when another command holds it (a message box says so). The
+    // transfer thread started next gives it back at its end; a command that
+    // ends before it starts one gives it back with givebackline().
+    [[nodiscard]] bool takeline(const QString& command);
+    void givebackline() { m_hold.giveback(); }
 
     // The bar and label of a window's download (or read-back) side back to 0
     // and "0H", as a transfer command starts: whatever the command comes
@@ -100,7 +108,7 @@ public:
 
 private:
     void start(ObjJob job);
-    Start opentransfer();
+    Start opentransfer(const QString& command);
 
 
     RunControl& m_rc;
@@ -108,6 +116,7 @@ private:
     ObjTransferHost& m_host;
     korvan::Prompter& m_prompter;
     ObjTransferState m_state;
+    LineHold m_hold; // taken by a command's start, handed to its thread
     std::atomic<int> m_lastend{int(TransferEnd::Completed)};
     std::atomic<int> m_ended{0};
 };

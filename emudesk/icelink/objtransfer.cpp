@@ -1,11 +1,14 @@
 #include "emudesk/icelink/objtransfer.h"
 
+#include "emudesk/icelink/readbacksequence.h"
+
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/readbackdump.h"
 
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/textfile.h"
 
@@ -308,6 +311,8 @@ std::atomic<int>& ObjTransferState::stoprequest(ObjThread t)
 
 namespace {
 
+TransferWords objwords(ObjThread t);
+
 constexpr int kProgressMax = 100;
 
 // A count on a bar: the counts may reach the maximum a step before the
@@ -355,7 +360,9 @@ private:
     UiChange progress(const QString& bar, int v) const { return UiChange::setValue(m_window, bar, clampProgress(v)); }
     UiChange fullbar(const QString& bar) const { return UiChange::setValue(m_window, bar, kProgressMax); }
 
-    void lcdhandover();
+    // False when an LCD read did not end within its bound (the transfer
+    // then ends with its message, sending nothing).
+    [[nodiscard]] bool lcdhandover();
     // The port went away: the transfer ends lost.
     Step lost();
     // The board let the bound of a wait pass: the transfer ends as timed out.
@@ -367,6 +374,8 @@ private:
     // A read frame and its reply; the reply is set when the step is Done.
     Step read(const QByteArray& frame, DownloadHandshakeForm form, bool raiseRts, QByteArray* reply);
 
+    // The thread body of the job's thread.
+    void runthread();
     // Thread bodies; each returns before the end steps.
     void download8bit();
     void downloadwords();
@@ -395,18 +404,18 @@ private:
     int m_at = 0;
 };
 
-void Transfer::lcdhandover()
+bool Transfer::lcdhandover()
 {
-    if (m_ice.lcd) {
-        while (m_ice.lcd->lcdreading() && !stopped()) {
-            if (m_ice.flags.lcdrunstop.load() == 0)
-                m_ice.flags.lcdrunstop = 1;
-            if (m_ice.flags.lcdcontinuousstop.load() == 0)
-                m_ice.flags.lcdcontinuousstop = 1;
-            m_ice.clock.sleepMs(1);
-        }
-    }
+    // The command took the line from an LCD window's read; the read ends
+    // its last steps within a poll, and within its bound in any case.
+    const bool handed = waitlcdidle(m_ice, 1);
+    if (!handed)
+        m_outcome.timeout(objwords(m_job.thread).command
+            + QStringLiteral(": the LCD read did not end within %1 s; nothing was sent.\n please repush the "
+                             "button again")
+                  .arg(kLcdGiveWayMs / 1000));
     post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+    return handed;
 }
 
 Transfer::Step Transfer::lost()
@@ -561,14 +570,15 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
         m_ice.showiceerror(objtexts::versionKeyBad(m_job.iceswversion));
         return true;
     }
-    if (h.size() < 22 || !parsehexrecordline(h)) {
+    // The board's own bytes 2 to 5, the chip's software version in 0 and 1;
+    // the record is written again with the checksum of its new bytes.
+    QString bytes = m_job.iceswversion;
+    for (int b = 2; b <= 5; ++b)
+        bytes += row.mid(3 + 3 * b, 2);
+    if (h.size() < 22 || !parsehexrecordline(h) || !korvan::patchHexRecord(h, 9, bytes)) {
         m_ice.showiceerror(objtexts::versionTemplateBad(h));
         return true;
     }
-    // The board's own bytes 2 to 5, the chip's software version in 0 and 1.
-    for (int b = 2; b <= 5; ++b)
-        h.replace(9 + 2 * b, 2, row.mid(3 + 3 * b, 2));
-    h.replace(9, 4, m_job.iceswversion);
     const std::optional<QByteArray> frame = hexlinerecordpacket(0x86, h);
 
     post(UiChange::setValue(v, versionctl::iceversionprogress, 5));
@@ -802,7 +812,6 @@ void Transfer::savefile(const QString& path, const QStringList& rows)
         post(UiChange::saveFailed(error));
 }
 
-namespace {
 
 TransferWords objwords(ObjThread t)
 {
@@ -814,7 +823,6 @@ TransferWords objwords(ObjThread t)
     return w;
 }
 
-} // namespace
 
 void Transfer::endsteps()
 {
@@ -843,12 +851,8 @@ void Transfer::endsteps()
     endtransfer(m_outcome, objwords(t), steps);
 }
 
-TransferEnd Transfer::run()
+void Transfer::runthread()
 {
-    // An operation starts on an empty error window: an old failure does
-    // not stand over a transfer that goes through.
-    m_ice.errors.clearIceErrors();
-    lcdhandover();
     switch (m_job.thread) {
     case ObjThread::Download8bit:
         download8bit();
@@ -865,6 +869,16 @@ TransferEnd Transfer::run()
         uploadwords();
         break;
     }
+}
+
+TransferEnd Transfer::run()
+{
+    // An operation starts on an empty error window: an old failure does
+    // not stand over a transfer that goes through.
+    m_ice.errors.clearIceErrors();
+    // Nothing is sent when the LCD read did not end.
+    if (lcdhandover())
+        runthread();
     if (m_job.atend)
         m_job.atend();
     endsteps();

@@ -4,6 +4,7 @@
 
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
+#include "shared/otpimage.h"
 
 namespace emudesk {
 
@@ -12,13 +13,6 @@ namespace {
 constexpr int kRecordBytes = 24;
 constexpr int kAreaLimit = 0xFFF0; // data records start below it
 constexpr int kChip24Record = 1152;
-const QString kEndRecord = QStringLiteral(":00000001FF");
-
-QString zeroRecord(int address)
-{
-    return QStringLiteral(":18") + korvan::inttohex4(address) + QStringLiteral("00") + QString(48, QLatin1Char('0'))
-        + QStringLiteral("00");
-}
 
 } // namespace
 
@@ -37,21 +31,7 @@ std::optional<int> otptransferbase(const QStringList& cadlines, bool subbody, co
 
 QStringList otpbackground(int base)
 {
-    QStringList out;
-    int last = -1;
-    for (int a = base; a < kAreaLimit; a += kRecordBytes) {
-        out.append(zeroRecord(a));
-        last = a;
-    }
-    if (last >= 0) {
-        const int r = (0xFFEF - last) % kRecordBytes;
-        if (r >= 16)
-            out.append(QStringLiteral(":10FFF000") + QString(32, QLatin1Char('0')) + QStringLiteral("00"));
-        else if (r >= 8)
-            out.append(QStringLiteral(":08FFF800") + QString(16, QLatin1Char('0')) + QStringLiteral("00"));
-    }
-    out.append(kEndRecord);
-    return out;
+    return korvan::OtpImage(base).lines();
 }
 
 OtpTransferImage buildotptransferimage(int chiptype, int base, const QStringList& objectlines)
@@ -71,11 +51,11 @@ OtpTransferImage buildotptransferimage(int chiptype, int base, const QStringList
         return result;
     }
 
-    QStringList image = result.background;
-    // Every index the overlay reaches below the end record: the data
-    // records and the filler, which starts exactly where the next data
-    // record would (the base is a multiple of 8).
-    const int places = int(image.size()) - 1;
+    korvan::OtpImage image(base);
+    // Every index the overlay reaches: the data records and the filler,
+    // which starts exactly where the next data record would (the base is a
+    // multiple of 8).
+    const int places = image.recordCount();
     for (int k = 0; k < objectlines.size(); ++k) {
         const QString& line = objectlines.at(k);
         if (line.trimmed().isEmpty())
@@ -101,12 +81,10 @@ OtpTransferImage buildotptransferimage(int chiptype, int base, const QStringList
         int q = offset / kRecordBytes;
         int c = offset % kRecordBytes;
         for (int m = 0; m < rec->count; ++m) {
-            if (q >= places)
-                break; // cannot happen with last <= 0xFFFF
-            QString& record = image[q];
-            const int at = 9 + 2 * c; // 0-based: characters 10 + 2c and 11 + 2c
-            if (at + 1 < record.size() - 2)
-                record.replace(at, 2, line.mid(9 + 2 * m, 2));
+            // A byte past the last record, or past the shorter filler's
+            // data, has no place (cannot happen with last <= 0xFFFF).
+            if (q >= places || !image.setByte(q, c, quint8(rec->data.at(m))))
+                break;
             ++c;
             if (c == kRecordBytes) {
                 ++q;
@@ -117,15 +95,15 @@ OtpTransferImage buildotptransferimage(int chiptype, int base, const QStringList
 
     if (chiptype == 24) {
         int datarecords = 0;
-        for (const QString& record : result.background)
-            datarecords += record.startsWith(QStringLiteral(":18")) ? 1 : 0;
+        for (int r = 0; r < places; ++r)
+            datarecords += image.record(r).count() == kRecordBytes ? 1 : 0;
         if (datarecords <= kChip24Record) {
             result.status = OtpTransferImage::NoRecord1152;
             return result;
         }
-        image.prepend(QStringLiteral(":1003F000") + image.at(kChip24Record).mid(9, 32) + QStringLiteral("00"));
+        image.prependLowRecord();
     }
-    result.lines = image;
+    result.lines = image.lines();
     result.status = OtpTransferImage::Built;
     return result;
 }

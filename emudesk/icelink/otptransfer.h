@@ -1,14 +1,11 @@
 #pragma once
 // The OTP transfer image of the 8-bit body ("otptemp.dat"): the chip's whole
 // OTP program area from its start address up to 0xFFFF, in Intel HEX records
-// of 24 bytes (":18" AAAA "00" + 48 hex digits + "00"), the object file's
-// bytes laid over a background of zero bytes, then a 16- or 8-byte filler
-// record that completes the area and the end record ":00000001FF". The last
-// field of a data record is "00": no checksum, and no reader uses it. Chip
-// type 24 gets, as its first line, a copy of the first 16 data bytes of data
-// record 1152 placed at 0x03F0.
-//
-// An object byte is copied as its two letters stand in the object file.
+// of 24 bytes (shared/otpimage.h), the object file's bytes laid over a
+// background of zero bytes, then a 16- or 8-byte filler record that
+// completes the area and the end record ":00000001FF". Every record carries
+// the checksum of the bytes it holds. Chip type 24 gets, as its first line,
+// a copy of the first 16 data bytes of data record 1152 placed at 0x03F0.
 #include <QString>
 #include <QStringList>
 

@@ -1,19 +1,52 @@
 #include "emudesk/icelink/readbacksequence.h"
 
 #include "emudesk/icelink/icecontrols.h"
-#include "emudesk/icelink/readbacktexts.h"
+#include "link/icetexts.h"
 
 namespace emudesk {
 
 namespace {
 
-constexpr int kDebugLimit = 100;
-constexpr int kTraceLimit = 1000;
-constexpr int kLcdLimit = 100;
-constexpr int kTraceGoMemoryLimit = 100;
-constexpr qint64 kLcdIdleBoundMs = 10000;
+[[nodiscard]] bool asked(const StopFlag& stop)
+{
+    return stop && stop();
+}
+
+// The reads a member makes when it goes through whole (the C-line step's
+// block reads are as many as its steps: no count).
+int plannedreads(StopMember member, const IceContext& ctx, const ChipFacts& chip)
+{
+    if (member == StopMember::CStep)
+        return 0;
+    int reads = 2 + 1; // the debug block and register area, the data memory
+    if (member == StopMember::TraceGoBreak || member == StopMember::TraceGoStop)
+        reads += ctx.flags.bodytype1mode.load() == 1 ? 1 : 2;
+    if (chip.lcdexevalue == 1 && ctx.lcd)
+        reads += 1;
+    return reads;
+}
 
 } // namespace
+
+QString membercommand(StopMember member)
+{
+    switch (member) {
+    case StopMember::GoBreak:
+        return QStringLiteral("Go");
+    case StopMember::GoStop:
+    case StopMember::TraceGoStop:
+        return QStringLiteral("Stop");
+    case StopMember::TraceGoBreak:
+        return QStringLiteral("Trace Go");
+    case StopMember::Reset:
+        return QStringLiteral("Reset");
+    case StopMember::Step:
+        return QStringLiteral("Step");
+    case StopMember::CStep:
+        break;
+    }
+    return QStringLiteral("C line step");
+}
 
 DebugReadSettings debugsettings(const IceContext& ctx, const ChipFacts& chip)
 {
@@ -24,154 +57,110 @@ DebugReadSettings debugsettings(const IceContext& ctx, const ChipFacts& chip)
     return s;
 }
 
-MemberTexts membertexts(StopMember member)
-{
-    using namespace readbacktexts;
-    switch (member) {
-    case StopMember::GoBreak:
-        return {QString(), goDebugRunningFails, memoryFails, lcdFailsCheck};
-    case StopMember::GoStop:
-        return {QString(), goDebugStopFails, memoryFails, lcdFailsCheck};
-    case StopMember::TraceGoBreak:
-        return {traceRunningFails, traceDebugFails, traceMemoryFails, lcdFailsReset};
-    case StopMember::TraceGoStop:
-        return {traceStopFails, traceDebugFails, traceMemoryFails, lcdFailsReset};
-    case StopMember::Reset:
-        break;
-    }
-    return {QString(), resetDebugFails, memoryFails, lcdFailsCheck};
-}
-
 bool waitlcdidle(IceContext& ctx, int sleepMs)
 {
     if (!ctx.lcd)
         return true;
-    const qint64 until = ctx.clock.nowMs() + kLcdIdleBoundMs;
+    const BoundWait wait(ctx.clock, WaitBound::fixed(kLcdGiveWayMs));
     while (ctx.lcd->lcdreading()) {
         if (ctx.flags.lcdrunstop.load() == 0)
             ctx.flags.lcdrunstop = 1;
         if (ctx.flags.lcdcontinuousstop.load() == 0)
             ctx.flags.lcdcontinuousstop = 1;
-        if (ctx.clock.nowMs() >= until)
+        if (wait.passed())
             return false;
         ctx.clock.sleepMs(qMax(sleepMs, 1));
     }
     return true;
 }
 
-// One wait of the thread form: the second tick counter zeroed before the
-// read starts; the read is asked to stop once the counter reaches the limit
-// (or the sequence is shut down).
-class AfterStopReadBack::Wait {
-public:
-    Wait(IceContext& ctx, std::function<int()> limit, const StopFlag& shutdown)
-        : m_ctx(ctx), m_limit(std::move(limit)), m_shutdown(shutdown)
-    {
-        ctx.ticks.zero(IceTicks::RunCounter);
-    }
-    StopFlag stop()
-    {
-        return [this] {
-            if (m_hit)
-                return true;
-            if (m_shutdown && m_shutdown())
-                return true;
-            if (m_ctx.ticks.counter(IceTicks::RunCounter) >= m_limit())
-                m_hit = true;
-            return m_hit;
-        };
-    }
-    [[nodiscard]] bool hit() const { return m_hit; }
-
-private:
-    IceContext& m_ctx;
-    std::function<int()> m_limit;
-    StopFlag m_shutdown;
-    bool m_hit = false;
-};
-
-AfterStopReadBack::AfterStopReadBack(IceContext& ctx, StopMember member, const ChipFacts& chip, StopFlag shutdown)
-    : m_ctx(ctx), m_member(member), m_chip(chip), m_shutdown(std::move(shutdown)), m_texts(membertexts(member))
+LineHold takeiceline(IceContext& ctx, const QString& command, const StopFlag& stop)
 {
+    QString busy;
+    LineHold hold = ctx.line.takefrom(command, ctx.clock, WaitBound::fixed(kLcdGiveWayMs), stop, &busy);
+    if (!hold && !asked(stop))
+        ctx.showiceerror(icetexts::lineBusy(command, busy));
+    return hold;
 }
 
-bool AfterStopReadBack::failWait(const QString& text)
+AfterStopReadBack::AfterStopReadBack(IceContext& ctx, StopMember member, const ChipFacts& chip, StopFlag shutdown)
+    : m_ctx(ctx), m_member(member), m_chip(chip), m_shutdown(std::move(shutdown))
 {
-    if (m_shutdown && m_shutdown())
-        return true;
-    m_ctx.showiceerror(text);
-    m_ctx.link.closeiceport();
-    return true;
+    m_outcome.setTotal(plannedreads(member, ctx, chip));
+    // Until this read-back brings them, the target's values are not known:
+    // no window shows the last stop's values as this one's.
+    const int registers = ctx.flags.bodytype1mode.load() == 1 ? 64 : ReadBackImages::kRegisterImageSize;
+    ctx.readback.images.unread(registers, memorybytes(chip.chiptype));
+}
+
+bool AfterStopReadBack::whole() const
+{
+    return m_outcome.end() == TransferEnd::Completed;
+}
+
+bool AfterStopReadBack::goon() const
+{
+    return whole() && !asked(m_shutdown);
+}
+
+void AfterStopReadBack::meet(const ReadStartResult& r)
+{
+    m_outcome.meet(r.outcome);
+    if (asked(m_shutdown))
+        m_outcome.stop();
 }
 
 void AfterStopReadBack::takelcdline(int lcdrunoption)
 {
-    if (m_chip.lcdexevalue == 1 && lcdrunoption == 0)
-        waitlcdidle(m_ctx, 1);
+    if (m_chip.lcdexevalue == 1 && lcdrunoption == 0 && !waitlcdidle(m_ctx, 1))
+        m_outcome.timeout(membercommand(m_member)
+            + QStringLiteral(": the LCD real-time display did not give the serial line back within %1 s; the "
+                             "transfer has ended.\n please check the board and repush the button again")
+                  .arg(kLcdGiveWayMs / 1000));
     m_ctx.view.post(lcdruncontrols(false));
 }
 
 bool AfterStopReadBack::traceread(bool afterStop)
 {
+    if (!goon())
+        return true;
     m_ctx.view.post(UiChange::showWindow(icewin::preaddebug, false));
-    Wait wait(m_ctx, [] { return kTraceLimit; }, m_shutdown);
-    const ReadStartResult r = afterStop ? starttracereadafterstop(m_ctx, wait.stop()) : starttraceread(m_ctx, wait.stop());
-    const bool ended = m_ctx.readback.debugreadended.load() == 1 || m_ctx.readback.tracereadstop.load() == 1;
-    // The trace read's own bound ends a silent board's read before the
-    // sequence's wait: that is a failure of the read-back all the same.
-    if (wait.hit() || !ended || r.end == ReadEnd::Failed || r.end == ReadEnd::Silent)
-        return failWait(m_texts.trace);
-    return false;
+    meet(afterStop ? starttracereadafterstop(m_ctx, m_shutdown) : starttraceread(m_ctx, m_shutdown));
+    return !whole();
 }
 
 bool AfterStopReadBack::debugread(bool afterStop)
 {
+    if (!goon())
+        return true;
     m_ctx.view.post(UiChange::showWindow(icewin::preaddebug, false));
-    Wait wait(m_ctx, [] { return kDebugLimit; }, m_shutdown);
     const DebugReadSettings s = debugsettings(m_ctx, m_chip);
-    const ReadStartResult r =
-        afterStop ? startdebugreadafterstop(m_ctx, s, wait.stop()) : startdebugread(m_ctx, s, wait.stop());
-    const bool ended = m_ctx.readback.debugreadended.load() == 1 || m_ctx.readback.debugreadstop.load() == 1;
-    m_debugFailed = false;
-    if (wait.hit() || !ended || r.end == ReadEnd::Failed) {
-        m_debugFailed = failWait(m_texts.debug);
-        if (m_member == StopMember::GoBreak)
-            m_ctx.flags.debugreadfailed = 1;
-    }
+    m_debugStarted = true;
+    meet(afterStop ? startdebugreadafterstop(m_ctx, s, m_shutdown) : startdebugread(m_ctx, s, m_shutdown));
+    m_debugFailed = !whole();
+    if (m_debugFailed && m_member == StopMember::GoBreak)
+        m_ctx.flags.debugreadfailed = 1;
     return m_debugFailed;
 }
 
 void AfterStopReadBack::memoryread()
 {
+    if (!goon())
+        return;
     m_ctx.view.post(UiChange::showWindow(icewin::preadmemory, false));
-    const bool traceGo = isTraceGo();
-    if (!traceGo)
-        m_ctx.readback.memoryreadwaitlimit = 100;
-    ReadBackState& rb = m_ctx.readback;
-    Wait wait(m_ctx,
-        [traceGo, &rb] { return traceGo ? kTraceGoMemoryLimit : rb.memoryreadwaitlimit.load(); }, m_shutdown);
-    const ReadStartResult r = startmemoryupload(m_ctx, m_chip.chiptype, wait.stop(), true, ReadTeller::Sequence);
-    const bool ended = rb.memoryreadended.load() == 1 || rb.memoryreadstop.load() == 1;
-    m_memoryFailed = false;
-    if (wait.hit() || !ended || r.end == ReadEnd::Failed) {
-        m_memoryFailed = failWait(m_texts.memory);
-        if (traceGo)
-            rb.memoryreadstop = 1;
-    }
+    m_memoryStarted = true;
+    meet(isStep() ? readmemorynow(m_ctx, m_chip.chiptype, m_shutdown)
+                  : startmemoryupload(m_ctx, m_chip.chiptype, m_shutdown, true, ReadTeller::Sequence));
+    if (!whole() && isTraceGo())
+        m_ctx.readback.memoryreadstop = 1;
 }
 
 void AfterStopReadBack::lcdread()
 {
-    m_lcdFailed = false;
-    if (m_chip.lcdexevalue != 1)
+    if (m_chip.lcdexevalue != 1 || !m_ctx.lcd || !goon())
         return;
-    const bool go = isTraceGo() ? !m_memoryFailed : m_ctx.flags.icenoresponse.load() == 0;
-    if (!go || !m_ctx.lcd)
-        return;
-    Wait wait(m_ctx, [] { return kLcdLimit; }, m_shutdown);
-    const bool ended = m_ctx.lcd->readlcd(m_chip, wait.stop());
-    if (wait.hit() || !ended)
-        m_lcdFailed = failWait(m_texts.lcd);
+    m_lcdStarted = true;
+    meet(m_ctx.lcd->readlcd(m_chip, m_shutdown));
 }
 
 void AfterStopReadBack::refresh()
@@ -179,28 +168,73 @@ void AfterStopReadBack::refresh()
     UiChanges out = lcdruncontrols(false);
     if (isGo() || isTraceGo())
         m_ctx.flags.gorunning = 0;
-    if (isGo() && m_ctx.flags.debugreadfailed.load() == 1 && m_chip.bodytype == 1) {
+    // A read-back that went through shows what it read; one that ended
+    // early refreshes every window, which show what it did not bring as not
+    // read.
+    const bool memoryonly = whole() && m_ctx.flags.debugreadfailed.load() == 1 && m_chip.bodytype == 1
+        && (isGo() || isStep());
+    // The read windows of the reads that never started show no dump of an
+    // earlier read as this stop's.
+    if (!m_debugStarted)
+        out += {UiChange::setLines(icewin::preaddebug, readdebugctl::debugreadeditbox, {}),
+            UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, kStartLabel),
+            UiChange::setValue(icewin::preaddebug, readdebugctl::readdebugprogress, 0)};
+    if (!m_memoryStarted)
+        out += {UiChange::setLines(icewin::preadmemory, readmemoryctl::memoryreadeditbox, {}),
+            UiChange::setText(icewin::preadmemory, readmemoryctl::readmemoryuplabel, kStartLabel),
+            UiChange::setValue(icewin::preadmemory, readmemoryctl::readmemoryprogress, 0)};
+    if (!m_lcdStarted && m_chip.lcdexevalue == 1 && m_ctx.lcd)
+        m_ctx.lcd->forgetlcd(m_chip);
+    if (memoryonly) {
         out.append(UiChange::run(UiCall::RefreshMemoryWindow));
     } else {
         out.append(UiChange::run(UiCall::RefreshDebugWindows));
-        if (isTraceGo())
+        // The trace table is built from the trace and the debug block: only
+        // a whole read-back has both.
+        if (isTraceGo() && whole())
             out.append(UiChange::run(UiCall::FillTraceTable));
     }
     m_ctx.view.post(out);
 }
 
+void AfterStopReadBack::endreadback()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (asked(m_shutdown))
+        m_outcome.stop();
+    TransferWords words;
+    words.command = membercommand(m_member);
+    words.unit = QStringLiteral("read");
+    const QString head = words.command + QStringLiteral(": ");
+    TransferEndFunctions steps(
+        // A read-back has no bar of its own: its reads fill theirs.
+        [] {},
+        // What was to follow was never started: each read starts only after
+        // a whole one.
+        [] {},
+        [this, &head](const TransferMessage& m) {
+            // A refusal a read met is told in the command's words too.
+            m_ctx.showiceerror(m.text.startsWith(head) ? m.text : head + m.text);
+        },
+        // The command gives back its controls and the line itself.
+        [] {});
+    endtransfer(m_outcome, words, steps);
+}
+
 void AfterStopReadBack::rest()
 {
-    m_ctx.link.ensureiceport();
-    m_ctx.link.pulserts();
-    if (isTraceGo()) {
-        debugread(false);
-    } else {
-        m_ctx.link.closeiceport();
+    if (goon()) {
+        m_ctx.link.ensureiceport();
+        m_ctx.link.pulserts();
     }
+    if (isTraceGo())
+        debugread(false);
     memoryread();
     lcdread();
     refresh();
+    endreadback();
 }
 
 void AfterStopReadBack::runreset()
@@ -209,40 +243,48 @@ void AfterStopReadBack::runreset()
     rest();
 }
 
+bool AfterStopReadBack::stepblock()
+{
+    if (!goon())
+        return false;
+    m_debugStarted = true;
+    meet(readdebugblockafterstep(m_ctx, debugsettings(m_ctx, m_chip), m_shutdown));
+    return whole();
+}
+
+void AfterStopReadBack::runstep()
+{
+    if (goon()) {
+        m_debugStarted = true;
+        meet(readdebugareaafterstep(m_ctx, debugsettings(m_ctx, m_chip), m_shutdown));
+        m_debugFailed = !whole();
+    }
+    if (goon()) {
+        m_ctx.clock.sleepMs(30);
+        m_ctx.link.ensureiceport();
+        m_ctx.link.pulserts();
+    }
+    memoryread();
+    if (goon())
+        m_ctx.clock.sleepMs(20);
+    lcdread();
+    refresh();
+    m_ctx.clock.sleepMs(20);
+    endreadback();
+    m_ctx.flags.steprefreshpending = 1;
+    m_ctx.view.post(UiChange::run(UiCall::ShowStopLineAfterStep));
+}
+
 void afterstepframe(IceContext& ctx)
 {
-    ctx.ticks.zero(IceTicks::RunCounter);
     ctx.view.post(UiChange::showWindow(icewin::preaddebug, false));
 }
 
-void afterstepreadback(IceContext& ctx, const ChipFacts& chip)
+bool afterstepreadback(IceContext& ctx, const ChipFacts& chip)
 {
-    readdebugareaafterstep(ctx, debugsettings(ctx, chip));
-    ctx.clock.sleepMs(30);
-    ctx.link.ensureiceport();
-    ctx.link.pulserts();
-
-    ctx.ticks.zero(IceTicks::RunCounter);
-    ctx.view.post(UiChange::showWindow(icewin::preadmemory, false));
-    ctx.readback.memoryreadwaitlimit = 100;
-    readmemorynow(ctx, chip.chiptype);
-
-    ctx.clock.sleepMs(20);
-    if (chip.lcdexevalue == 1 && ctx.lcd) {
-        ctx.ticks.zero(IceTicks::RunCounter);
-        ctx.lcd->readlcd(chip, {});
-    }
-
-    UiChanges out = lcdruncontrols(false);
-    if (ctx.flags.debugreadfailed.load() == 1 && chip.bodytype == 1)
-        out.append(UiChange::run(UiCall::RefreshMemoryWindow));
-    else
-        out.append(UiChange::run(UiCall::RefreshDebugWindows));
-    ctx.view.post(out);
-    ctx.clock.sleepMs(20);
-
-    ctx.flags.steprefreshpending = 1;
-    ctx.view.post(UiChange::run(UiCall::ShowStopLineAfterStep));
+    AfterStopReadBack readback(ctx, StopMember::Step, chip);
+    readback.runstep();
+    return readback.whole();
 }
 
 StopLineShows stoplineshows(const StopLineFacts& f)

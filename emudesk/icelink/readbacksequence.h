@@ -2,19 +2,21 @@
 // The read-back after every stop of the target (`afterstopreadback`): the
 // debug block and register area, the trace memory after a trace run, the
 // data memory, the LCD RAM when the chip has an LCD, then the windows'
-// refresh; and the two steps that bracket every ICE action, `waitlcdidle`
-// and `showstopline`.
+// refresh; the taking of the line every command does first; and
+// `showstopline`'s choice of views.
 //
-// Thread form (Go, Trace Go, Reset): each read runs in the command's own
-// worker thread, one after another, and is judged by the wait the command
-// makes for it: the second tick counter is zeroed before the read starts
-// and the read is given up when it reaches the member's limit; the limit's
-// text then goes to the error window and the port is closed, and the
-// sequence goes on with the next read. A read whose starter met the wrong
-// mode or no stop signal leaves its end marker as it was (no limit text);
-// one that purged an oversized reply fails its wait.
+// A read-back is one transfer of its command (Reset, Go, Stop, Trace Go,
+// Step, the C-line step): its reads run one after another in the command's
+// thread, under the command's hold of the line, each within its own bound
+// on the clock. It ends at its first read that did not go through whole (a
+// board that did not answer, a lost port, short replies, a reply above its
+// cap, the wrong mode): what was to follow does not start, and one message
+// in the command's own words tells why, through the one end of a transfer.
+// What it did not bring is not read in the images (the windows show it so,
+// and a program counter not read marks no stop line).
 //
-// Step form (Step, C-line step): the same reads as plain calls, no limits.
+// Thread form (Go, Trace Go, Reset) and step form (Step, C-line step, on
+// the UI thread) differ only in their starters and pauses.
 #include "emudesk/icelink/debugread.h"
 #include "emudesk/icelink/memoryread.h"
 
@@ -26,21 +28,34 @@ enum class StopMember {
     TraceGoBreak, // Trace Go, stopped at a breakpoint
     TraceGoStop,  // Trace Go, after the Stop frame
     Reset,
+    Step,         // Step
+    CStep,        // the C-line step
 };
+
+// The command a member's message names ("Go", "Stop", "Trace Go", "Reset",
+// "Step", "C line step").
+QString membercommand(StopMember member);
 
 // The debug read's settings for the chip and the mode bytes now.
 DebugReadSettings debugsettings(const IceContext& ctx, const ChipFacts& chip);
 
-// The limit texts of a member.
-struct MemberTexts {
-    QString trace, debug, memory, lcd;
-};
-MemberTexts membertexts(StopMember member);
+// How long a command waits for the LCD window's read to give it the line
+// (the read sees its stop flags within a poll), on the command's clock.
+constexpr int kLcdGiveWayMs = 10000;
 
-// `waitlcdidle`: asks a running LCD read to stop (lcdrunstop and
-// lcdcontinuousstop to 1) and waits, sleeping sleepMs a poll, until it has
-// ended. Bounded: after 10 s of clock time it gives up and returns false.
+// `waitlcdidle`, for the LCD display a run reads under its own hold: asks
+// it to stop (lcdrunstop and lcdcontinuousstop to 1) and waits, sleeping
+// sleepMs a poll, until it has ended. Bounded by kLcdGiveWayMs of clock
+// time: false when it did not end within it.
 [[nodiscard]] bool waitlcdidle(IceContext& ctx, int sleepMs);
+
+// The line for a command, taken before its first frame: from an LCD
+// window's read, which gives way (within kLcdGiveWayMs), or free. Refused
+// while another command holds it: the error window then says so in the
+// command's words ("Step: the serial line is busy with ...") and the hold
+// is empty. wait false: a read that gives way is not waited for (the caller
+// refuses it by its own rule before).
+[[nodiscard]] LineHold takeiceline(IceContext& ctx, const QString& command, const StopFlag& stop = {});
 
 class AfterStopReadBack {
 public:
@@ -50,60 +65,71 @@ public:
     StopMember member() const { return m_member; }
     [[nodiscard]] bool isGo() const { return m_member == StopMember::GoBreak || m_member == StopMember::GoStop; }
     [[nodiscard]] bool isTraceGo() const { return m_member == StopMember::TraceGoBreak || m_member == StopMember::TraceGoStop; }
+    [[nodiscard]] bool isStep() const { return m_member == StopMember::Step || m_member == StopMember::CStep; }
 
     // Step 1: when the chip has an LCD and its real-time display is enabled
-    // (lcdrunoption 0), waitlcdidle (Go, Trace Go; Reset did it at its
-    // start); then disablelcdrun.
+    // (lcdrunoption 0), the display that ran with the target ends first
+    // (waitlcdidle; a display that does not end within its bound ends the
+    // read-back); then disablelcdrun.
     void takelcdline(int lcdrunoption);
-    // Trace Go: the trace read (limit 1000 ticks) started by starttraceread,
-    // or starttracereadafterstop after the Stop frame. True when its wait
-    // failed.
+    // Trace Go: the trace read started by starttraceread, or
+    // starttracereadafterstop after the Stop frame. True when the read-back
+    // has failed (by this read or before).
     [[nodiscard]] bool traceread(bool afterStop);
-    // The debug read (limit 100 ticks): startdebugread when the stop signal
-    // has been seen, startdebugreadafterstop after a Stop or Reset frame.
-    // True when its wait failed (GoBreak then also sets debugreadfailed).
+    // The debug read: startdebugread when the stop signal has been seen,
+    // startdebugreadafterstop after a Stop or Reset frame. True when the
+    // read-back has failed (GoBreak then also sets debugreadfailed).
     [[nodiscard]] bool debugread(bool afterStop);
-    // The rest of the member: Go and Reset: ensureiceport, pulserts,
-    // closeiceport; Trace Go: ensureiceport, pulserts, the debug read; then
-    // the memory read, the LCD read, disablelcdrun (and gorunning := 0 for
-    // Go and Trace Go) and the refresh of the windows. The command unlocks
-    // its controls afterwards.
+    // The rest of the member: ensureiceport and pulserts (Trace Go: then
+    // its debug read); the memory read; the LCD read; disablelcdrun (and
+    // gorunning := 0 for Go and Trace Go); the refresh of the windows; the
+    // one message when it failed. The command unlocks its controls
+    // afterwards.
     void rest();
     // Reset's whole member: the debug read after the reset frame, then rest().
     void runreset();
 
+    // The step form: the debug area (after the step's stop signal), 30 ms,
+    // ensureiceport, pulserts, the memory read, 20 ms, the LCD read, the
+    // refresh, 20 ms; then steprefreshpending := 1 and the stop line by the
+    // focus step; the one message when it failed.
+    void runstep();
+    // The C-line step's debug block after each step; false when the
+    // read-back has failed (it then ends with runstep's refresh and
+    // message, reading nothing more).
+    [[nodiscard]] bool stepblock();
+
+    // The read-back went through whole so far.
+    [[nodiscard]] bool whole() const;
+    const TransferOutcome& outcome() const { return m_outcome; }
     [[nodiscard]] bool debugfailed() const { return m_debugFailed; }
-    [[nodiscard]] bool memoryfailed() const { return m_memoryFailed; }
-    [[nodiscard]] bool lcdfailed() const { return m_lcdFailed; }
 
 private:
-    class Wait;
-    [[nodiscard]] bool failWait(const QString& text);
+    [[nodiscard]] bool goon() const;
+    void meet(const ReadStartResult& r);
     void memoryread();
     void lcdread();
     void refresh();
+    void endreadback();
 
     IceContext& m_ctx;
     StopMember m_member;
     ChipFacts m_chip;
     StopFlag m_shutdown;
-    MemberTexts m_texts;
+    TransferOutcome m_outcome;
     bool m_debugFailed = false;
-    bool m_memoryFailed = false;
-    bool m_lcdFailed = false;
+    bool m_debugStarted = false;
+    bool m_memoryStarted = false;
+    bool m_lcdStarted = false;
+    bool m_ended = false;
 };
 
-// The step form, after the step frame: zero the second tick counter and
-// hide the Read Debug and Trace window (the steps do it right after each
-// step frame).
+// The step form after the step frame: hide the Read Debug and Trace window
+// (the steps do it right after each step frame).
 void afterstepframe(IceContext& ctx);
-// The step form from `readdebugareaafterstep` on: the debug read, 30 ms,
-// ensureiceport, pulserts, the memory read (`readmemorynow`), 20 ms, the LCD
-// read when the chip has an LCD, disablelcdrun, the refresh (the memory
-// window alone when debugreadfailed is set on body type 1), 20 ms; then
-// steprefreshpending := 1 and the stop line shown by the focus step, which
-// clears it.
-void afterstepreadback(IceContext& ctx, const ChipFacts& chip);
+// The whole step form of a Step (`readdebugareaafterstep` on): see
+// AfterStopReadBack::runstep. True when it went through whole.
+[[nodiscard]] bool afterstepreadback(IceContext& ctx, const ChipFacts& chip);
 
 // `showstopline`: which views show the stop line.
 struct StopLineFacts {

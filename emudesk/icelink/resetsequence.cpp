@@ -58,26 +58,27 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
     const StopFlag& shutdown)
 {
     ctx.flags.icenoresponse = 0;
-    ctx.link.ensureiceport();
-    ctx.clock.sleepMs(16);
-    bool go = true;
-    if (ctx.link.takeLinkfailed()) {
-        // The open failure has put its text into the emptied error window;
-        // emptying it again would lose it.
-        go = false;
-    } else {
-        ctx.errors.clearIceErrors();
+    // The line first: an LCD window's reading gives it up; another command
+    // keeps it, and this Reset is told so and sends nothing.
+    LineHold hold = takeiceline(ctx, membercommand(StopMember::Reset), shutdown);
+    bool go = bool(hold);
+    if (go) {
+        ctx.link.ensureiceport();
+        ctx.clock.sleepMs(16);
+        if (ctx.link.takeLinkfailed()) {
+            // The open failure has put its text into the emptied error
+            // window; emptying it again would lose it.
+            go = false;
+        } else {
+            ctx.errors.clearIceErrors();
+        }
     }
 
     if (go) {
-        waitlcdidle(ctx, 6);
         ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
-
-        ctx.link.ensureiceport();
         ctx.link.pulsedtr();
         if (!ctx.link.inNormalMode()) {
             ctx.showiceerror(icetexts::switchToNormalMode);
-            ctx.link.closeiceport();
             go = false;
         }
     }
@@ -108,6 +109,7 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
         done.append(UiChange::run(UiCall::ShowStopLine));
         ctx.view.post(done);
     }
+    hold.giveback();
 
     // End steps.
     ctx.clock.sleepMs(50);

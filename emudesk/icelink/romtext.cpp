@@ -1,5 +1,8 @@
 #include "emudesk/icelink/romtext.h"
 
+#include "emudesk/icelink/readbacksequence.h"
+#include "emudesk/icelink/readbacktexts.h"
+
 #include "emudesk/icelink/memoryread.h"
 #include "emudesk/icelink/readbackdump.h"
 
@@ -142,29 +145,30 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
 
 bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown)
 {
-    constexpr int kLimit = 100;
     const auto closing = [&shutdown] { return shutdown && shutdown(); };
-    ctx.ticks.setTimerOn(true);
-    ctx.ticks.zero(IceTicks::RunCounter);
-    ctx.view.post(UiChange::showWindow(icewin::preadmemory, false));
-    bool limit = false;
-    const StopFlag stop = [&] {
-        if (!limit && ctx.ticks.counter(IceTicks::RunCounter) >= kLimit)
-            limit = true;
-        return limit || closing();
-    };
-    // The read ends by the one end of a transfer; a board that answered
-    // nothing or too much is told there, under the read's own name.
-    const ReadStartResult r = startmemoryupload(ctx, chiptype, stop);
-    if (r.end == ReadEnd::Failed || r.end == ReadEnd::Silent)
+    // The build's read takes the line as every command does; refused, it is
+    // told in the error window and the build goes on without the read.
+    const LineHold hold = takeiceline(ctx, romtexts::buildCommand, shutdown);
+    if (!hold)
         return false;
-    const bool ended = ctx.readback.memoryreadended.load() == 1 || ctx.readback.memoryreadstop.load() == 1;
-    if ((limit || !ended) && !closing()) {
+    ctx.view.post(UiChange::showWindow(icewin::preadmemory, false));
+    // The read ends within its own bound; the build tells how: a board that
+    // did not answer as a board without power, any other end in the read's
+    // own words.
+    const ReadStartResult r = startmemoryupload(ctx, chiptype, shutdown, true, ReadTeller::Sequence);
+    if (closing())
+        return false;
+    if (r.outcome.end() == TransferEnd::TimedOut) {
         ctx.showiceerror(romtexts::touchPowerOff);
-        ctx.link.closeiceport();
         return false;
     }
-    return true;
+    TransferWords words;
+    words.command = readbacktexts::uploadMemoryItem;
+    words.unit = QStringLiteral("read");
+    const TransferMessage m = transferendmessage(r.outcome, words);
+    if (!m.isEmpty())
+        ctx.showiceerror(m.text);
+    return r.start == ReadStart::Started && r.outcome.whole();
 }
 
 rigdesk::RomBuildResult buildromtext(const RomTextJob& job)

@@ -23,6 +23,8 @@ inline const QString noOption =
 inline const QString noObject =
     QStringLiteral("Please assembler to have source.obj or load source.obj,otherwise it is empity now");
 inline const QString bigFile = QStringLiteral("The file is big,please wait! ,thanks");
+// The build as the line's holder is named.
+inline const QString buildCommand = QStringLiteral("Generate .Rom After Assembler");
 inline const QString touchPowerOff =
     QStringLiteral("The power is not on,please turn on the power,otherwise reading memory data fails");
 inline const QString customerOptionCaption = QStringLiteral("open file for confirm option not found");
@@ -78,11 +80,12 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
                       const QString& touchprogramon);
 
 // The build's touch-pad memory read (chip types 40 and 42, or
-// "touchprogramon" "true"), in the calling thread: the Read Memory window
-// hidden, the data memory read with a limit of 100 ticks of the run
-// counter. At the limit the error window gets romtexts::touchPowerOff and
-// the port is closed; the build goes on either way (the memory read is not
-// part of the ROM text). False at the time-out.
+// "touchprogramon" "true"), in the calling thread, under the build's own
+// hold of the line: the Read Memory window hidden, the data memory read
+// within its bound. A board that did not answer is told as
+// romtexts::touchPowerOff, any other early end in the read's words; the
+// build goes on either way (the memory read is not part of the ROM text).
+// False when the read did not go through whole.
 [[nodiscard]] bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown);
 
 // The build itself (any thread): rigdesk's layout with the board version

@@ -1,6 +1,8 @@
 #include "emudesk/icelink/runcontrol.h"
 
 #include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/readbacktexts.h"
+#include "link/icetexts.h"
 
 #include <QElapsedTimer>
 
@@ -81,6 +83,9 @@ RunControl::RunControl(korvan::Clock& clock, RunFlags flags, IceView& view, IceE
     : m_clock(clock), m_flags(flags), m_view(view), m_errors(errors), m_link(&errors, clock), m_ticks(clock),
       m_traceupload([this] { return context(); })
 {
+    m_line.setOnChange([this](bool held, bool yields) {
+        m_view.post(UiChange::lineHeld(!held ? LineState::Free : yields ? LineState::GivesWay : LineState::Held));
+    });
 }
 
 RunControl::~RunControl()
@@ -90,7 +95,7 @@ RunControl::~RunControl()
 
 IceContext RunControl::context()
 {
-    return IceContext{m_clock, m_link, m_ticks, m_flags, m_readback, m_errors, m_view, m_lcd, m_trace};
+    return IceContext{m_clock, m_link, m_line, m_ticks, m_flags, m_readback, m_errors, m_view, m_lcd, m_trace};
 }
 
 StopFlag RunControl::shutdownflag() const
@@ -205,30 +210,41 @@ void RunControl::abandonruns()
 
 // --- Read Debug and Trace window ---------------------------------------------------------
 
+LineHold RunControl::takeupload(const QString& command)
+{
+    QString busy;
+    LineHold hold = m_line.take(command, LineYield::Never, {}, &busy);
+    if (!hold)
+        m_errors.showIceError(icetexts::lineBusy(command, busy));
+    return hold;
+}
+
 RunControl::Upload RunControl::subuploaddebugdataClick(const DebugReadSettings& settings)
 {
     IceContext ctx = context();
-    ctx.view.post(UiChange::front(icewin::preaddebug, readdebugctl::uploaddebugtracesheet));
+    ctx.view.post({UiChange::front(icewin::preaddebug, readdebugctl::uploaddebugtracesheet),
+        UiChange::setValue(icewin::preaddebug, readdebugctl::readdebugprogress, 0),
+        UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, kStartLabel)});
+    auto hold = std::make_shared<LineHold>(takeupload(readbacktexts::uploadDebugItem));
+    if (!*hold)
+        return Upload::Busy;
     m_link.ensureiceport();
     if (m_link.takeLinkfailed())
         return Upload::LinkFailed;
     m_link.pulsedtr();
     const quint32 status = m_link.modemstatus();
-    if (status & ModemCts) {
-        m_link.closeiceport();
+    if (status & ModemCts)
         return Upload::WrongMode;
-    }
-    if (!(status & ModemRlsd)) {
-        m_link.closeiceport();
+    if (!(status & ModemRlsd))
         return Upload::NoStopSignal;
-    }
     lockdebugupload(ctx);
     ctx.view.post(UiChange::setLines(icewin::preaddebug, readdebugctl::debugreadedit, {}));
     m_readback.debugreadstop = 0;
-    m_ticks.setTimerOn(true);
-    startworker([this, settings] {
+    startworker([this, settings, hold] {
         IceContext worker = context();
-        readdebugarea(worker, settings, true, shutdownflag());
+        // The read tells its own end.
+        (void)readdebugarea(worker, settings, shutdownflag());
+        hold->giveback();
     });
     return Upload::Started;
 }
@@ -238,7 +254,12 @@ RunControl::Upload RunControl::subuploadtracedataClick()
     if (!m_trace)
         return Upload::Unavailable;
     IceContext ctx = context();
-    ctx.view.post(UiChange::front(icewin::preaddebug, readdebugctl::uploaddebugtracesheet));
+    ctx.view.post({UiChange::front(icewin::preaddebug, readdebugctl::uploaddebugtracesheet),
+        UiChange::setValue(icewin::preaddebug, readdebugctl::readdebugprogress, 0),
+        UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, kStartLabel)});
+    auto hold = std::make_shared<LineHold>(takeupload(readbacktexts::uploadTraceItem));
+    if (!*hold)
+        return Upload::Busy;
     m_link.ensureiceport();
     if (m_link.takeLinkfailed())
         return Upload::LinkFailed;
@@ -246,27 +267,33 @@ RunControl::Upload RunControl::subuploadtracedataClick()
     lockdebugupload(ctx);
     ctx.view.post(UiChange::setLines(icewin::preaddebug, readdebugctl::tracereadedit, {}));
     m_readback.tracereadstop = 0;
-    m_ticks.setTimerOn(true);
-    startworker([this] {
+    startworker([this, hold] {
         if (m_trace)
-            m_trace->readtrace(shutdownflag(), ReadTeller::Read);
+            (void)m_trace->readtrace(shutdownflag(), ReadTeller::Read); // the read tells its own end
+        hold->giveback();
     });
     return Upload::Started;
 }
 
 void RunControl::subuploaddatastopClick()
 {
+    // The read sees its stop flag within a poll, ends its pass and gives
+    // its commands and the line back itself: closing the port or enabling
+    // the commands here would do it under a read still on the line (or
+    // under another command's).
     m_readback.tracereadstop = 1;
     m_readback.debugreadstop = 1;
-    m_link.closeiceport();
-    IceContext ctx = context();
-    unlockdebugupload(ctx);
 }
 
 RunControl::Upload RunControl::subuploadmemorydataClick(int chiptype)
 {
     IceContext ctx = context();
-    ctx.view.post(UiChange::front(icewin::preadmemory, readmemoryctl::uploadmemorysheet));
+    ctx.view.post({UiChange::front(icewin::preadmemory, readmemoryctl::uploadmemorysheet),
+        UiChange::setValue(icewin::preadmemory, readmemoryctl::readmemoryprogress, 0),
+        UiChange::setText(icewin::preadmemory, readmemoryctl::readmemoryuplabel, kStartLabel)});
+    auto hold = std::make_shared<LineHold>(takeupload(readbacktexts::uploadMemoryItem));
+    if (!*hold)
+        return Upload::Busy;
     switch (memorystartchecks(ctx)) {
     case StartCheck::LinkFailed:
         return Upload::LinkFailed;
@@ -276,19 +303,37 @@ RunControl::Upload RunControl::subuploadmemorydataClick(int chiptype)
         break;
     }
     prepareMemoryRead(ctx);
-    startworker([this, chiptype] {
+    startworker([this, chiptype, hold] {
         IceContext worker = context();
-        readmemorydata(worker, chiptype, shutdownflag());
+        // The read tells its own end.
+        (void)readmemorydata(worker, chiptype, shutdownflag());
+        hold->giveback();
     });
     return Upload::Started;
 }
 
 void RunControl::subuploadmemorydatastopClick()
 {
+    // As "Upload Data Stop": the read ends itself.
     m_readback.memoryreadstop = 1;
-    m_link.closeiceport();
-    IceContext ctx = context();
-    enablememoryupload(ctx);
+}
+
+bool RunControl::startwatchread(int chiptype)
+{
+    if (m_readback.memoryreadended.load() != 1)
+        return false;
+    // A refresh gives way at once: asked to end, it stops its read.
+    auto hold = std::make_shared<LineHold>(m_line.take(readbacktexts::uploadMemoryItem, LineYield::ToCommands,
+        [this] { m_readback.memoryreadstop = 1; }));
+    if (!*hold)
+        return false;
+    startworker([this, chiptype, hold] {
+        IceContext worker = context();
+        // The read tells its own end.
+        (void)startmemoryupload(worker, chiptype, shutdownflag());
+        hold->giveback();
+    });
+    return true;
 }
 
 } // namespace emudesk

@@ -10,6 +10,11 @@
 // own (a new one per request); a worker never touches a widget, it posts
 // its changes to the view. shutdown() asks every worker to end and joins
 // them.
+//
+// The line: every command takes the run control's LineHolder before its
+// first frame and gives it back at its end (link/linehold.h). Each take
+// and giveback is posted to the view as UiCall::LineHeld (value: a
+// LineState), which shuts the commands that would start another read.
 #include "emudesk/icelink/resetsequence.h"
 #include "emudesk/icelink/stepsequence.h"
 #include "emudesk/icelink/traceupload.h"
@@ -61,6 +66,7 @@ public:
 
     korvan::Clock& clock() const { return m_clock; }
     IceLink& link() { return m_link; }
+    LineHolder& line() { return m_line; }
     IceTicks& ticks() { return m_ticks; }
     ReadBackState& readback() { return m_readback; }
     ReadBackImages& images() { return m_readback.images; }
@@ -112,6 +118,7 @@ public:
     // --- Read Debug and Trace window (UI thread) -----------------------------------
     enum class Upload {
         Started,
+        Busy,         // another command holds the line (told in the error window): nothing sent
         LinkFailed,   // the port did not open (its text is in the error window)
         WrongMode,    // "Please switch to normal mode,and repush the button again"
         NoStopSignal, // "Reading debug data mode is of no response,and repush the button again"
@@ -131,16 +138,27 @@ public:
     // "Upload Memory Data Stop" / "Upload Memory Stop".
     void subuploadmemorydatastopClick();
 
+    // --- User watch ----------------------------------------------------------------------
+    // The user watch's continuous refresh: a memory read in a worker when
+    // the line is free (it gives way to any command that asks for it).
+    // False when the line is held: the refresh reads at a later tick.
+    [[nodiscard]] bool startwatchread(int chiptype);
+
 private:
     // A run thread's stop: the program closing or the runs abandoned.
     StopFlag runstopflag() const;
     void startrunthread(std::function<void(IceContext&, const StopFlag&)> body);
+
+    // Takes the line for a window's upload on the UI thread; told in the
+    // error window when another command holds it.
+    LineHold takeupload(const QString& command);
 
     korvan::Clock& m_clock;
     RunFlags m_flags;
     IceView& m_view;
     IceErrorSink& m_errors;
     IceLink m_link;
+    LineHolder m_line{m_link};
     IceTicks m_ticks;
     ReadBackState m_readback;
     LcdReading* m_lcd = nullptr;

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/runstate.h"
 
+#include <algorithm>
+
 namespace emudesk {
 
 std::array<int, ReadBackImages::kDebugBlockSize> ReadBackImages::debugstateblock() const
@@ -89,7 +91,17 @@ void ReadBackImages::setTrace(int first, const std::vector<int>& values)
 int ReadBackImages::debugprogramcounter() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_debug[11] < 0 || m_debug[10] < 0)
+        return -1;
     return m_debug[11] * 256 + m_debug[10];
+}
+
+void ReadBackImages::unread(int registers, int memory)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_debug.fill(-1);
+    std::fill_n(m_registers.begin(), std::clamp(registers, 0, int(m_registers.size())), -1);
+    std::fill_n(m_memory.begin(), std::clamp(memory, 0, int(m_memory.size())), -1);
 }
 
 } // namespace emudesk

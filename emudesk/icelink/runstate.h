@@ -46,8 +46,9 @@ struct ChipFacts {
 };
 
 // `debugstateblock`, `registerimage`, `memoryimage` and `tracebuffer`: one
-// byte (0..255) an entry. Written by a read, read by the windows after the
-// read has ended.
+// byte (0..255) an entry, or -1 for one the last read did not bring (the
+// windows show it as not read). Written by a read, read by the windows
+// after the read has ended.
 class ReadBackImages {
 public:
     static constexpr int kDebugBlockSize = 16;
@@ -74,8 +75,13 @@ public:
     void setTrace(int first, const std::vector<int>& values);
 
     // The program counter of the last stop as the debug block gives it:
-    // entry 11 * 256 + entry 10.
+    // entry 11 * 256 + entry 10; -1 when either was not read.
     int debugprogramcounter() const;
+    // Every entry of the debug block, of the first `registers` register
+    // entries and of the first `memory` memory entries not read (-1): a
+    // read-back marks what it is about to read, so that what it does not
+    // bring never shows an earlier read's value.
+    void unread(int registers, int memory);
 
 private:
     mutable std::mutex m_mutex;
@@ -92,9 +98,6 @@ struct ReadBackState {
     std::atomic<int> debugreadstop{1};
     std::atomic<int> tracereadstop{1};
     std::atomic<int> memoryreadstop{1};
-    // Ticks a run thread waits for a memory read; the read raises it at its
-    // start (500, or 1000 for chip type 10).
-    std::atomic<int> memoryreadwaitlimit{100};
     // "Upload Debug Data" and "Upload Trace Data" enabled: the end marker of
     // the debug read and of the trace read (both are locked together).
     std::atomic<int> debugreadended{1};

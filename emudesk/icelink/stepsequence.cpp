@@ -20,10 +20,14 @@ UiChanges lcdBack()
     return lcdruncontrols(true) + lcdrunstopcontrols(true);
 }
 
-// The steps' first part: the port, the error window, the LCD controls, the
-// mode probe (the C-line step pulses DTR right after the first port check).
-[[nodiscard]] bool steplinecheck(IceContext& ctx, bool secondensure)
+// The steps' first part: the line, the port, the error window, the LCD
+// controls, the mode probe (the C-line step pulses DTR right after the first
+// port check). The hold's giveback closes the port whatever the end.
+[[nodiscard]] bool steplinecheck(IceContext& ctx, bool secondensure, LineHold& hold, const QString& command)
 {
+    hold = takeiceline(ctx, command);
+    if (!hold)
+        return false;
     ctx.link.ensureiceport();
     ctx.clock.sleepMs(16);
     // The open failure's text stays in the error window.
@@ -36,7 +40,6 @@ UiChanges lcdBack()
     ctx.link.pulsedtr();
     if (!ctx.link.inNormalMode()) {
         ctx.showiceerror(icetexts::switchToNormalMode);
-        ctx.link.closeiceport();
         return false;
     }
     return true;
@@ -108,12 +111,15 @@ StepStart stephandler(IceContext& ctx, const RunRequest& request)
 
 void icestep(IceContext& ctx, const RunRequest& request)
 {
-    if (steplinecheck(ctx, true)) {
+    LineHold hold;
+    if (steplinecheck(ctx, true, hold, membercommand(StopMember::Step))) {
         ctx.view.post(lockicecommandcontrols(IceAction::Step, request.cmode));
         sendstep(ctx);
-        afterstepreadback(ctx, request.chip);
+        // Told in the error window when it did not go through.
+        (void)afterstepreadback(ctx, request.chip);
         unlockafterstep(ctx, request);
     }
+    hold.giveback();
     stependsteps(ctx, request, false);
 }
 
@@ -142,15 +148,15 @@ void icecstep(IceContext& ctx, const RunRequest& request, const CStepFacts& fact
 {
     // A step is under way (the LCD window's commands refuse meanwhile).
     ctx.flags.stepbusy = 1;
-    if (steplinecheck(ctx, false)) {
+    LineHold hold;
+    if (steplinecheck(ctx, false, hold, membercommand(StopMember::CStep))) {
         ctx.view.post(lockicecommandcontrols(IceAction::Step, request.cmode));
-        const DebugReadSettings settings = debugsettings(ctx, request.chip);
+        AfterStopReadBack readback(ctx, StopMember::CStep, request.chip);
         sendstep(ctx);
-        ReadStartResult read = readdebugblockafterstep(ctx, settings);
+        bool read = readback.stepblock();
         int pc = steppc(ctx, facts);
         int repeats = 0;
-        while (read.start == ReadStart::Started
-            && cstepstoptest(ctx.flags.assembleok.load() == 1, facts, pc) == CStepTest::StepOn) {
+        while (read && cstepstoptest(ctx.flags.assembleok.load() == 1, facts, pc) == CStepTest::StepOn) {
             if (repeats >= facts.maxrepeats) {
                 ctx.showiceerror(runtexts::cstepNoCLine(1 + 2 * repeats));
                 break;
@@ -158,12 +164,15 @@ void icecstep(IceContext& ctx, const RunRequest& request, const CStepFacts& fact
             ++repeats;
             sendstep(ctx);
             sendstep(ctx);
-            read = readdebugblockafterstep(ctx, settings);
+            read = readback.stepblock();
             pc = steppc(ctx, facts);
         }
-        afterstepreadback(ctx, request.chip);
+        // After a block that did not come this reads nothing more: it
+        // refreshes the windows and tells why.
+        readback.runstep();
         unlockafterstep(ctx, request);
     }
+    hold.giveback();
     stependsteps(ctx, request, true);
 }
 

@@ -66,7 +66,7 @@ QString TraceUpload::icetemppath() const
     return m_path.isEmpty() ? korvan::installPath(QStringLiteral("icetemp.dat")) : m_path;
 }
 
-ReadEnd TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
+ReadResult TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
 {
     IceContext ctx = m_context();
     ReadBackState& rb = ctx.readback;
@@ -78,12 +78,14 @@ ReadEnd TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
     // earlier read does not stand beside a good one.
     if (teller == ReadTeller::Read)
         ctx.errors.clearIceErrors();
-    ctx.view.post({progress(kStartProgress), UiChange::setLines(win(), readdebugctl::tracereadedit, {}),
+    ctx.view.post({progress(kStartProgress), UiChange::setText(win(), readdebugctl::readdebuguplabel, kStartLabel),
+        UiChange::setLines(win(), readdebugctl::tracereadedit, {}),
         UiChange::setLines(win(), readdebugctl::tracereadeditbox, {}),
         UiChange::front(win(), readdebugctl::tracereadeditbox)});
 
     const int reads = ctx.flags.bodytype1mode.load() == 1 ? 1 : 2;
-    TransferOutcome outcome;
+    ReadResult result;
+    TransferOutcome& outcome = result.outcome;
     outcome.setTotal(reads);
     QStringList text;
     int made = 0;
@@ -96,9 +98,8 @@ ReadEnd TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
         const QByteArray frame = tracepacket(i);
         const ReadExchange x = normalread(ctx.link, ctx.ticks, frame, receivecap::large,
             NormalHandshakeForm::trace(frame), handshakeStop);
-        // "Upload Data Stop" may close the port under the handshake: that
-        // is the stop, and the read ends as a stopped read does, not as a
-        // lost port (which would save an empty text).
+        // A stop that met a lost port is the stop; the read ends as a
+        // stopped read does.
         if (x.handshake == HandshakeEnd::PortLost && !stopped()) {
             outcome.lose();
             break;
@@ -112,10 +113,13 @@ ReadEnd TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
             break;
 
         // Every position of the read is stored; one the board did not send
-        // is 0 in the buffer and "--" in the text.
+        // is 0 in the buffer and "--" in the text. A read that brought
+        // nothing (stopped before its reply) shows no lines, label or bar.
+        const int n = qMin(kReadSize, int(x.reply.bytes.size()));
+        if (n == 0)
+            break;
         std::vector<int> shown(std::size_t(kReadSize), -1);
         std::vector<int> stored(std::size_t(kReadSize), 0);
-        const int n = qMin(kReadSize, int(x.reply.bytes.size()));
         for (int p = 0; p < n; ++p) {
             const int b = quint8(x.reply.bytes[p]);
             shown[std::size_t(p)] = b;
@@ -138,15 +142,14 @@ ReadEnd TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
     // closing): nothing is saved and nothing is enabled; the sequence
     // tells its own failure.
     if (!stopped() && made == 0 && outcome.end() == TransferEnd::Stopped)
-        return ReadEnd::Abandoned;
+        return result;
 
     endreadback(ctx, outcome, readbacktexts::uploadTraceItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
         [&] {
-            ctx.link.closeiceport();
             // A read that ended before its first reply (a lost port, a
-            // silent board, a reply above the buffer) leaves the last saved
-            // trace as it was.
-            if (made == 0 && !stopped())
+            // silent board, a reply above the buffer, a Stop) leaves the
+            // last saved trace as it was.
+            if (made == 0)
                 return finishtrace(ctx, QStringList());
             const QString path = icetemppath();
             QString error;
@@ -160,7 +163,8 @@ ReadEnd TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
             }
             finishtrace(ctx, shown);
         });
-    return readendof(outcome);
+    result.end = readendof(outcome);
+    return result;
 }
 
 } // namespace emudesk

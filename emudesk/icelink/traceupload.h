@@ -26,13 +26,13 @@ public:
     // the text is kept (empty: "icetemp.dat" in the installation folder).
     explicit TraceUpload(std::function<IceContext()> context, QString icetemppath = QString());
 
-    // The read in the calling thread; the starter has opened the port,
-    // probed the board, locked the upload commands and cleared
-    // tracereadstop. Ended or Failed when it ended with its end steps (text
-    // saved, tracereadstop 1, the upload commands enabled again; Failed for
-    // a silent board or a reply above its receive cap); Abandoned when it
-    // was stopped from outside before any read.
-    ReadEnd readtrace(const StopFlag& stop, ReadTeller teller = ReadTeller::Read) override;
+    // The read in the calling thread; the starter holds the line, has
+    // opened the port, probed the board, locked the upload commands and
+    // cleared tracereadstop. Ended, Silent or Failed when it ended with its
+    // end steps (text saved, tracereadstop 1, the upload commands enabled
+    // again; Silent for a silent board, Failed for a reply above its receive
+    // cap); Abandoned when it was stopped from outside before any read.
+    ReadResult readtrace(const StopFlag& stop, ReadTeller teller = ReadTeller::Read) override;
 
     QString icetemppath() const;
 

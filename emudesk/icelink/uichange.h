@@ -28,7 +28,14 @@ enum class UiCall {
     ArmBreakClear,         // once after an assembly: "BP clear on screen and HW ICE" enabled,
                            // the hidden "BP Insert/Delete Initial" disabled
     SaveFailed,            // a file was not saved: the error box with UiChange::text (the file and why)
+    LineHeld,              // who holds the serial line now (UiChange::value: a LineState)
 };
+
+// What UiCall::LineHeld tells: the commands that would start another read
+// are shut while the line is held; those that take it from a holder that
+// gives way (run keys, breakpoint sends, downloads) only while one that
+// does not give way holds it.
+enum class LineState { Free = 0, GivesWay = 1, Held = 2 };
 
 struct UiChange {
     enum Kind {
@@ -115,6 +122,14 @@ struct UiChange {
         u.window = w;
         u.kind = Call;
         u.call = call;
+        return u;
+    }
+
+    // The line's holder changed.
+    static UiChange lineHeld(LineState state)
+    {
+        UiChange u = run(UiCall::LineHeld);
+        u.value = int(state);
         return u;
     }
 

@@ -1,5 +1,8 @@
 #include "emudesk/icelink/versionread.h"
 
+#include "emudesk/icelink/readbacksequence.h"
+#include "link/icetexts.h"
+
 #include "link/frames.h"
 #include "link/handshake.h"
 #include "link/transferend.h"
@@ -80,19 +83,34 @@ VersionRead::Start VersionRead::subuploadiceordownloadversionClick(const Version
     if (!(f.lcdrunstop.load() == 1 && f.lcdcontinuousstop.load() == 1))
         return Start::LcdReading;
     view.post(UiChange::front(icewin::pversionup, kSheet));
+    QString busy;
+    m_hold = m_rc.line().takefrom(versiontexts::uploadItem, m_rc.clock(), WaitBound::fixed(kLcdGiveWayMs),
+        m_rc.shutdownflag(), &busy);
+    if (!m_hold) {
+        m_refusal = icetexts::lineBusy(versiontexts::uploadItem, busy);
+        return Start::Busy;
+    }
     IceLink& link = m_rc.link();
     link.ensureiceport();
-    if (link.takeLinkfailed())
+    if (link.takeLinkfailed()) {
+        m_hold.giveback();
         return Start::LinkFailed;
+    }
     m_refusal = link.probemode(PortLink::Switch::Download);
-    if (!m_refusal.isEmpty())
+    if (!m_refusal.isEmpty()) {
+        m_hold.giveback();
         return Start::WrongMode;
+    }
     UiChanges changes{UiChange::setLines(icewin::pversionup, versionctl::iceversionupread, {})};
     changes << lcdruncontrols(false) << lockcontrols();
     view.post(changes);
     versionuploadstop = 0;
     m_running = 1;
-    m_rc.startworker([this, facts] { execute(facts); });
+    auto hold = std::make_shared<LineHold>(std::move(m_hold));
+    m_rc.startworker([this, facts, hold] {
+        execute(facts);
+        hold->giveback();
+    });
     return Start::Started;
 }
 
@@ -156,8 +174,6 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
             UiChanges end = lcdruncontrols(true);
             end << unlockcontrols(ice.flags.assembleok.load(), ice.flags.resetdone.load(), facts.chiptype);
             ice.view.post(end);
-            ice.link.closeiceport();
-            ice.ticks.setTimerOn(false);
             // Only a record that was read goes to the dump file; after any
             // other end the last one stays as it was.
             QString error;

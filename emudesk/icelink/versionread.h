@@ -39,6 +39,7 @@ public:
         LcdReading, // versiontexts::lcdBusy is the message
         LinkFailed, // the port did not open (the link reported it)
         WrongMode,  // the board is in normal mode: refusal() is the message
+        Busy,       // another command holds the line: refusal() is the message
         Running     // a read is still under way
     };
     // `subuploadiceordownloadversionClick` (UI thread).
@@ -60,6 +61,7 @@ private:
 
     RunControl& m_rc;
     QString m_refusal;
+    LineHold m_hold; // taken by the start, given back by the read's end
     std::atomic<int> m_running{0};
 };
 

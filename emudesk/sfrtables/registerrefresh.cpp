@@ -8,10 +8,24 @@ namespace emudesk {
 
 namespace {
 
-using korvan::inttohex;
-using korvan::inttohex2;
-using korvan::inttohex3;
-using korvan::inttohex4;
+// A value the last read-back did not bring (-1 in the images, so a value
+// made of one is negative too) shows as X letters, never as a number.
+QString inttohex(int v)
+{
+    return v < 0 ? QStringLiteral("X") : korvan::inttohex(v);
+}
+QString inttohex2(int v)
+{
+    return v < 0 ? QStringLiteral("XX") : korvan::inttohex2(v);
+}
+QString inttohex3(int v)
+{
+    return v < 0 ? QStringLiteral("XXX") : korvan::inttohex3(v);
+}
+QString inttohex4(int v)
+{
+    return v < 0 ? QStringLiteral("XXXX") : korvan::inttohex4(v);
+}
 
 const QString kSevenBlanks = QStringLiteral("       ");
 
@@ -45,7 +59,11 @@ const QList<PanelLabel>& fsrStackLabels()
 int stopProgramCounter(const RegisterRefreshInput& input)
 {
     const TargetImages& im = input.images;
-    int pc = input.modes.bodytype1mode ? im.reg(5) * 256 + im.reg(4) : im.debug(11) * 256 + im.debug(10);
+    const int high = input.modes.bodytype1mode ? im.reg(5) : im.debug(11);
+    const int low = input.modes.bodytype1mode ? im.reg(4) : im.debug(10);
+    if (high < 0 || low < 0)
+        return -1;
+    int pc = high * 256 + low;
     if (input.modes.chiptype == 10 && pc >= 0x1000)
         pc += 0x800;
     return pc;

@@ -31,7 +31,8 @@ struct PanelLabel {
 const QList<PanelLabel>& fsrStackLabels();
 
 // The program counter of the stop: image entries 5:4 in the 8-bit body, the
-// debug block's entries 11:10 otherwise; chip type 10 adds 0x800 from 0x1000 on.
+// debug block's entries 11:10 otherwise; chip type 10 adds 0x800 from 0x1000
+// on. -1 when the last read-back did not bring it.
 int stopProgramCounter(const RegisterRefreshInput& input);
 
 // Rows 0..255 of the register table reset to "0" (NAME, ADDRESS, READ,

@@ -67,9 +67,10 @@ private:
 void opencomClick(EmudeskState& state, PortLink& link, korvan::Prompter& prompter)
 {
     korvan::StatusFile fresh;
+    // A file that is not judged good (key 3 no number among the causes)
+    // leaves the tree and the port as they were.
     if (loadStatusFile(state, prompter, fresh))
-        state.statustree.tree().copyFrom(fresh.tree());
-    // A key 3 that is not a number leaves the port as it was.
+        state.statustree.copyFrom(fresh);
     if (const auto port = state.statustree.comPort())
         state.icelink.comport = *port;
     const int n = testPortOf(state.icelink.comport);

@@ -65,7 +65,7 @@ void ExitPath::storeMdiWindowPositions()
 {
     for (int w = 0; w < kMdiWindowCount; ++w) {
         const WindowSnapshot s = m_view.mdiWindow(w);
-        storeMdiWindowPlace(m_state.winposedit, w, s.code(), s.geometry, s.normalGeometry);
+        storeMdiWindowPlace(m_state.winposedit.lines, w, s.code(), s.geometry, s.normalGeometry);
     }
 }
 
@@ -76,15 +76,18 @@ void ExitPath::reportSaveFailure(const QString& caption, const QString& error)
 
 bool ExitPath::saveWindowPositions()
 {
+    // Each file is written back only when it was read whole at the start:
+    // one that was missing or could not be read was told then and is left
+    // as it is (a tree that never loaded has no window to keep).
     bool ok = true;
     QString error;
-    if (!korvan::writeTextLines(korvan::installPath(QStringLiteral("icwinpos.dat")), m_state.winposedit, &error)) {
+    if (!m_state.winposedit.readFrom().isEmpty()
+        && !m_state.winposedit.writeBack(korvan::installPath(QStringLiteral("icwinpos.dat")), &error)) {
         reportSaveFailure(exittext::kPositionsNotSavedCaption, error);
         ok = false;
     }
-    // A tree that never loaded has no window to keep: the file is not made.
-    if (!m_state.cwindowpositiontree.isEmpty()
-        && !m_state.cwindowpositiontree.save(korvan::installPath(QStringLiteral("icwinposinc.dat")), &error)) {
+    if (!m_state.cwindowpositiontree.readFrom().isEmpty()
+        && !korvan::writeBack(m_state.cwindowpositiontree, korvan::installPath(QStringLiteral("icwinposinc.dat")), &error)) {
         reportSaveFailure(exittext::kPositionsNotSavedCaption, error);
         ok = false;
     }
@@ -94,11 +97,14 @@ bool ExitPath::saveWindowPositions()
 void ExitPath::writeStatusClosed()
 {
     const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
-    // Not read (missing, no tree): the tree as last loaded is written back
-    // whole. What is wrong with the file was told once, here or before.
+    // Only the file as it stands now, read whole and judged a status tree,
+    // is written back (and copied): one that is missing, empty or damaged
+    // was told once, here or before, and is left as it is, and so is the
+    // end copy. Nothing the IDE read before stands in for it.
     korvan::StatusFile fresh;
-    if (loadStatusFile(m_state, m_prompter, fresh))
-        m_state.statustree.tree().copyFrom(fresh.tree());
+    if (!loadStatusFile(m_state, m_prompter, fresh))
+        return;
+    m_state.statustree.copyFrom(fresh);
     m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("0"));
     QString error;
     if (!m_state.statustree.save(path, &error)) {

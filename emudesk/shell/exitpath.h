@@ -1,7 +1,8 @@
 #pragma once
 // The close of emudesk (`Tpmainwin::FormCloseQuery`): the save question for a
 // modified program, the stop of the worker threads, the window places written
-// to "icwinpos.dat" and "icwinposinc.dat", and key 0 of the status file set
+// to "icwinpos.dat" and "icwinposinc.dat" (each only when it was read at the
+// start), and key 0 of the status file set
 // back to "0" (copied to "systemstatusend.dat") so that rigdesk may start the
 // IDE again.
 #include "emudesk/state/emudeskstate.h"
@@ -64,7 +65,9 @@ public:
     // and does not stop the close. True when both were written.
     [[nodiscard]] bool saveWindowPositions();
     // Key 0 of "systemstatus.dat" := "0", then the copy to
-    // "systemstatusend.dat". Failures are reported.
+    // "systemstatusend.dat", made of the file read now and judged good; a
+    // file that is not is left as it is (told once), and so is the copy.
+    // Failures are reported.
     void writeStatusClosed();
 
     // The workers still running after the bounded wait of the last close.

@@ -193,8 +193,17 @@ QByteArray programFileBytes(const QString& crlfText, int filesaveoption)
 
 SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bool modified, const QString& crlfText)
 {
+    ProgramChangeQuestion& question = state.programchangequestion;
+    // The file watch is asking about an outside change of the file: no
+    // second question. This Save follows the watch's answer.
+    if (question.asking == ProgramChangeQuestion::Asker::Watch) {
+        question.savewaiting = true;
+        return SaveResult::NotSaved;
+    }
     const QString path = state.programfilepath;
     const QString local = korvan::localPath(path);
+    // The stamp around the read tells the change the bytes are of.
+    const QString stampBefore = korvan::fileStamp(local);
     std::optional<QByteArray> fileNow;
     if (QFileInfo::exists(local) || QFileInfo(local).isSymLink()) {
         QByteArray bytes;
@@ -207,8 +216,14 @@ SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bo
         }
         fileNow = bytes;
     }
+    const QString stamp = korvan::fileStamp(local) == stampBefore ? stampBefore : QString();
     const bool plainText = state.filesaveoption != 1;
-    switch (saveOver(state.editorsource, path, fileNow, modified, crlfText, plainText)) {
+    SaveOver over = saveOver(state.editorsource, path, fileNow, modified, crlfText, plainText);
+    // The change the user already chose to keep the editor's text over
+    // (the watch's question) is not asked about again.
+    if (over == SaveOver::ChangedOnDisk && !stamp.isEmpty() && stamp == state.editorsource.keptstamp)
+        over = SaveOver::Write;
+    switch (over) {
     case SaveOver::Unchanged:
         return SaveResult::Saved;
     case SaveOver::NoSource:
@@ -218,12 +233,20 @@ SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bo
         prompter.messageBox(korvan::Prompter::Warning, kNotSavedCaption,
             otherFileText(path, state.editorsource.path), korvan::Prompter::Ok);
         return SaveResult::NotSaved;
-    case SaveOver::ChangedOnDisk:
-        if (prompter.messageBox(korvan::Prompter::Question, kChangedOnDiskCaption, changedOnDiskText(path),
-                korvan::Prompter::Yes | korvan::Prompter::No)
-            != korvan::Prompter::Yes)
+    case SaveOver::ChangedOnDisk: {
+        question.asking = ProgramChangeQuestion::Asker::Save;
+        const korvan::Prompter::Button answer = prompter.messageBox(korvan::Prompter::Question,
+            kChangedOnDiskCaption, changedOnDiskText(path), korvan::Prompter::Yes | korvan::Prompter::No);
+        question.asking = ProgramChangeQuestion::Asker::None;
+        if (answer != korvan::Prompter::Yes) {
+            // The change has been asked about: the file watch does not ask
+            // about it again (a later change is asked about as ever).
+            if (!stamp.isEmpty())
+                state.programfilestamp = stamp;
             return SaveResult::NotSaved;
+        }
         break;
+    }
     case SaveOver::Write:
         break;
     }

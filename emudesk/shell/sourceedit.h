@@ -84,6 +84,12 @@ SaveOver saveOver(const EditorSource& source, const QString& path, const std::op
 // saveOver, tells or asks the user, writes the file whole and records what
 // the editor now holds of it. Saved when the file holds the editor's text
 // afterwards (written or already so); the caller then records the file.
+// One question about one outside change (state.programchangequestion):
+// while the file watch asks about the file, a Save asks nothing and waits
+// for that answer (NotSaved; the watch runs it after a No); a change the
+// user chose to keep the editor's text over is written without asking; a
+// No to Save's own question counts for the watch too, which does not ask
+// about that change again.
 enum class [[nodiscard]] SaveResult { Saved, NotSaved };
 SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bool modified, const QString& crlfText);
 // The texts of its boxes.

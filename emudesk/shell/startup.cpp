@@ -305,10 +305,10 @@ void Startup::loadStatusTree()
     // again until the file changes.
     korvan::StatusFile fresh;
     if (!loadStatusFile(m_state, m_prompter, fresh)) {
-        m_state.statustree.tree().clear();
+        m_state.statustree.clear();
         return;
     }
-    m_state.statustree.tree().copyFrom(fresh.tree());
+    m_state.statustree.copyFrom(fresh);
     if (const auto port = m_state.statustree.comPort())
         m_state.icelink.comport = *port;
 }
@@ -316,11 +316,9 @@ void Startup::loadStatusTree()
 void Startup::loadWindowPositions()
 {
     const QString path = korvan::installPath(QStringLiteral("icwinpos.dat"));
-    QStringList lines;
-    if (korvan::readTextLines(path, lines)) {
-        m_state.winposedit = lines;
-    } else {
-        m_state.winposedit = QStringList{QString()};
+    if (!m_state.winposedit.load(path)) {
+        // Told once; no window moves, and the close leaves the file as it is.
+        m_state.winposedit.lines = QStringList{QString()};
         korvan::prompts::fileNotFound(m_prompter, path);
     }
 }
@@ -344,7 +342,7 @@ void Startup::restoreCWindowPositions()
 void Startup::restoreMdiWindows()
 {
     for (int w = 0; w < kMdiWindowCount; ++w) {
-        const WindowPlace place = mdiWindowPlace(m_state.winposedit, w);
+        const WindowPlace place = mdiWindowPlace(m_state.winposedit.lines, w);
         if (place.valid)
             m_view.restoreMdiWindow(w, place);
     }
@@ -461,6 +459,19 @@ void Startup::run()
     m_view.apply(hiddenAfterStartup());
     m_state.cbuttonready = 1;
     m_state.coptionsarmed = 1;
+
+    // What a save of an earlier run that was killed left behind, in the
+    // folders the IDE writes to.
+    korvan::removeSaveLeftovers(leftoverFolders(m_state));
+}
+
+QStringList leftoverFolders(const EmudeskState& state)
+{
+    QStringList folders = {korvan::korvanHome()};
+    for (const QString& folder : dataPath(state, QString(), QString()).projectFolders)
+        if (!folder.trimmed().isEmpty())
+            folders.append(korvan::localPath(folder));
+    return folders;
 }
 
 } // namespace emudesk

@@ -98,6 +98,11 @@ ControlChanges readBackChanges();
 // Step 26.
 ControlChanges hiddenAfterStartup();
 
+// The folders the IDE writes to, where the start-up removes what the saves
+// of a run that was killed left behind (korvan::removeSaveLeftovers): the
+// installation folder and the chip's project folders.
+QStringList leftoverFolders(const EmudeskState& state);
+
 // The whole first-show sequence.
 class Startup {
 public:

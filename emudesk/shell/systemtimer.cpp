@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace emudesk {
 
@@ -149,21 +150,17 @@ bool loadStatusFile(EmudeskState& state, korvan::Prompter& prompter, korvan::Sta
     const QString path = korvan::installPath(QStringLiteral("systemstatus.dat"));
     // The mark before the read: a change made while it reads is read again.
     const QString mark = korvan::fileChangeMark(path);
-    QByteArray read;
     QString error;
-    if (!fresh.tree().load(path, read, &error)) {
-        if (state.statusfiletold.toTell(mark))
-            korvan::prompts::fileNotRead(prompter, path, error);
+    if (!fresh.load(path, &error, bytes)) {
+        if (state.statusfiletold.toTell(mark)) {
+            if (fresh.fault() == korvan::StatusFile::Fault::PortNotNumber) {
+                prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
+                    startuptext::notANumber(path, QStringLiteral("3"), fresh.faultPortText()), korvan::Prompter::Ok);
+            } else {
+                korvan::prompts::fileNotRead(prompter, path, error);
+            }
+        }
         return false;
-    }
-    if (bytes)
-        *bytes = read;
-    if (!fresh.comPort()) {
-        if (state.statusfiletold.toTell(mark))
-            prompter.messageBox(korvan::Prompter::Warning, startuptext::kKeyValueCaption,
-                startuptext::notANumber(path, QStringLiteral("3"), fresh.value(korvan::StatusFile::ComPort)),
-                korvan::Prompter::Ok);
-        return true;
     }
     state.statusfiletold.good();
     return true;
@@ -214,10 +211,10 @@ void SystemTimer::pollstatus()
         korvan::StatusFile fresh;
         QByteArray bytes;
         bool copied = false;
-        // A file whose key 3 is not a number is no change: the tree and the
-        // port stay as last taken.
-        if (loadStatusFile(m_state, m_prompter, fresh, &bytes) && fresh.comPort()) {
-            m_state.statustree.tree().copyFrom(fresh.tree());
+        // A file that is not judged good is no change: the tree and the port
+        // stay as last taken.
+        if (loadStatusFile(m_state, m_prompter, fresh, &bytes)) {
+            m_state.statustree.copyFrom(fresh);
             copied = savecopy(copy, bytes);
         }
         m_statusCopy.polled(mark, copied);
@@ -258,13 +255,34 @@ void SystemTimer::changeCheck()
 void SystemTimer::askProgramReload()
 {
     EmudeskState& s = m_state;
-    s.programfilestamp = m_newprogramstamp;
+    ProgramChangeQuestion& question = s.programchangequestion;
     s.programfilechanged = 0;
-    const QString path = s.programfilepath;
-    if (m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption, timertext::fileChanged(path),
-            korvan::Prompter::Yes | korvan::Prompter::No)
-        != korvan::Prompter::Yes)
+    // Save is asking about this very change ("file changed"): no second
+    // box. Its answer settles the change for the watch too (a write gives
+    // the file a new stamp, a No records this one).
+    if (question.asking == ProgramChangeQuestion::Asker::Save)
         return;
+    s.programfilestamp = m_newprogramstamp;
+    const QString path = s.programfilepath;
+    question.asking = ProgramChangeQuestion::Asker::Watch;
+    question.savewaiting = false;
+    const bool reload = m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption,
+                            timertext::fileChanged(path), korvan::Prompter::Yes | korvan::Prompter::No)
+        == korvan::Prompter::Yes;
+    question.asking = ProgramChangeQuestion::Asker::None;
+    const bool saveWaiting = std::exchange(question.savewaiting, false);
+    if (!reload) {
+        // The editor's text is kept over this change: a Save writes it
+        // without asking about the change again, the one pressed while
+        // this box was open at once.
+        if (!s.editorsource.isEmpty())
+            s.editorsource.keptstamp = m_newprogramstamp;
+        if (saveWaiting)
+            m_view.runWaitingSave();
+        return;
+    }
+    // The editor takes the file's text: a Save pressed meanwhile has
+    // nothing left to write.
     QByteArray bytes;
     QString error;
     if (!korvan::readFileBytes(korvan::localPath(path), bytes, &error)) {

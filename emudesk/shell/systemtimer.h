@@ -37,6 +37,10 @@ public:
     // Replaces the editor's text with the file's (unsaved edits are lost), as
     // StartupView::setProgramText.
     virtual void setProgramText(const EditorSource& source) = 0;
+    // Runs the Save that was pressed while the watch asked about the
+    // program file's change, after the user kept the editor's text (the
+    // same Save as the menu item's).
+    virtual void runWaitingSave() = 0;
     // Closes the main window (its close query runs).
     virtual void closeMainWindow() = 0;
     // A close query is under way (its question may be open): the close of a
@@ -87,11 +91,13 @@ private:
 };
 
 // Reads "systemstatus.dat" into fresh (bytes, when given, gets what was
-// read): false when it cannot be read as a tree (missing, no regular file,
-// unreadable, larger than a tree file, nested too deep). That, or a key 3
-// that is not a port number, is told in a box naming the file and what is
-// wrong with it, once for the file as it stands (state.statusfiletold): the
-// start-up, the timer, the COM test and the close tell it once between them.
+// read) and judges it (korvan::StatusFile::load): true only for a file read
+// whole that is a status tree with a port number as key 3. Anything else
+// (missing, no regular file, unreadable, larger than a tree file, no status
+// tree, key 3 no number) is told in a box naming the file and what is wrong
+// with it, once for the file as it stands (state.statusfiletold): the
+// start-up, the timer, the COM test and the close tell it once between
+// them. Only a tree this gave true for is taken, or written back.
 [[nodiscard]] bool loadStatusFile(EmudeskState& state, korvan::Prompter& prompter, korvan::StatusFile& fresh, QByteArray* bytes = nullptr);
 
 class SystemTimer {

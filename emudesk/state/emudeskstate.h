@@ -184,7 +184,25 @@ struct StartupKeys {
 struct EditorSource {
     QString path;
     QByteArray bytes;
+    // The stamp (korvan::fileStamp) of an outside change of that file which
+    // the user was asked about and chose to keep the editor's text over
+    // (No to the file watch's "update file"): a Save over the file at that
+    // very stamp writes without asking again.
+    QString keptstamp;
     [[nodiscard]] bool isEmpty() const { return path.isEmpty(); }
+};
+
+// One question about one outside change of the program file, whoever comes
+// to it first: Save ("file changed ... write the editor's text over it?") or
+// the file watch ("update file ... do you need update file?"). While one
+// asks, the other does not ask too; the answer holds for both.
+struct ProgramChangeQuestion {
+    enum class Asker { None, Save, Watch };
+    Asker asking = Asker::None;
+    // A Save pressed while the watch asked: it follows the watch's answer
+    // (No, the editor's text is kept: the save runs; Yes: the editor holds
+    // the file's text now and there is nothing to save).
+    bool savewaiting = false;
 };
 
 class EmudeskState {
@@ -218,7 +236,9 @@ public:
     // Tree saves that failed and were told (the selection tree, the C
     // project's trees): each file is told once, until a save of it works.
     korvan::ToldTreeSaves toldtreesaves;
-    QStringList winposedit;              // the lines of "icwinpos.dat"
+    // The lines of "icwinpos.dat", written back at the close only when they
+    // were read from it at the start.
+    korvan::StateLines winposedit;
     QStringList templistbox;
     QStringList sourceeditbox;
     QStringList mapeditbox;
@@ -231,6 +251,7 @@ public:
     QString assemblersourcepath;
     QString programfilestamp;
     EditorSource editorsource;
+    ProgramChangeQuestion programchangequestion;
     Byte programfileloaded = 0;
     Byte programfilechanged = 0;
     QString hexfilestamp;

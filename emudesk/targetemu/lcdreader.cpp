@@ -44,10 +44,14 @@ LcdReader::LcdReader(RunControl& rc) : m_rc(rc) {}
 
 LcdReader::~LcdReader()
 {
-    // A worker still reading ends its pass and its end steps first.
+    // A worker still reading ends its pass and its end steps first: it
+    // reads this reader, so it must have ended before the reader goes.
     m_closing = true;
     stopreads();
-    waitidle(10000);
+    while (!waitidle(10000)) {
+        qWarning("LCD reader: a read has not ended after 10 s; waiting for it");
+        stopreads();
+    }
 }
 
 // --- line sharing ------------------------------------------------------------------
@@ -177,26 +181,42 @@ LcdStart LcdReader::starter(Kind kind, const ChipFacts& chip, const StopFlag& st
     const LcdReadEntry* e = lcdreadentry(chip.chiptype);
     if (!e)
         return LcdStart::NoRead;
-    const bool window = kind == Kind::WindowOnce || kind == Kind::WindowContinuous;
+    const bool window = windowkind(kind);
     if (m_rc.shuttingdown() || m_closing.load() || (window && icebusy()))
         return LcdStart::Busy;
     if (!takeline(!window, stop))
         return LcdStart::Busy;
+    if (window) {
+        // The window's read holds the run control's line, and gives it up
+        // to a command that asks for it.
+        QString busy;
+        m_windowhold = m_rc.line().take(lcdreadcommand(kind), LineYield::ToCommands, [this] { stopreads(); }, &busy);
+        if (!m_windowhold) {
+            m_active = false;
+            message(icetexts::lineBusy(lcdreadcommand(kind), busy));
+            return LcdStart::Busy;
+        }
+    }
+    // A start that ends here gives the line back (the port closed with it).
+    const auto refused = [this](LcdStart start) {
+        m_windowhold.giveback();
+        m_active = false;
+        return start;
+    };
 
     IceLink& link = m_rc.link();
     m_rc.view().post(UiChange::front(win(), lcdctl::uploadlcdsheet));
     link.ensureiceport();
-    if (link.takeLinkfailed()) {
-        m_active = false;
-        return LcdStart::LinkFailed;
-    }
+    if (link.takeLinkfailed())
+        return refused(LcdStart::LinkFailed);
     link.pulsedtr();
     if (!link.inNormalMode()) {
-        const bool continuous = kind == Kind::Continuous || kind == Kind::WindowContinuous;
-        message(continuous ? icetexts::switchToNormalModeBox : icetexts::switchToNormalMode);
-        link.closeiceport();
-        m_active = false;
-        return LcdStart::WrongMode;
+        // A read-back's read is told by the read-back, in its own words.
+        if (kind != Kind::Once) {
+            const bool continuous = kind == Kind::Continuous || kind == Kind::WindowContinuous;
+            message(continuous ? icetexts::switchToNormalModeBox : icetexts::switchToNormalMode);
+        }
+        return refused(LcdStart::WrongMode);
     }
     if (graph)
         graph();
@@ -220,7 +240,8 @@ LcdReader::Run LcdReader::runonce(const ChipFacts& chip, const StopFlag& stop)
     ticks.setLcdpasspace(0);
     ticks.setTimerOn(true);
     const StopFlag terminated = [this, &stop] { return asked(stop) || m_closing.load(); };
-    run.outcome = endsteps(*entry, Kind::Once, readlcddata(chip, *entry, terminated));
+    run.outcome = readlcddata(chip, *entry, terminated);
+    endsteps(*entry, Kind::Once, run.outcome);
     return run;
 }
 
@@ -229,23 +250,36 @@ LcdStart LcdReader::readlcdonce(const ChipFacts& chip, const StopFlag& stop)
     return runonce(chip, stop).start;
 }
 
-bool LcdReader::readlcd(const ChipFacts& chip, const StopFlag& stop)
+ReadStartResult LcdReader::readlcd(const ChipFacts& chip, const StopFlag& stop)
 {
+    ReadStartResult r;
     const Run run = runonce(chip, stop);
     switch (run.start) {
-    case LcdStart::Busy:
-        return false;
     case LcdStart::Started:
-        // A board that did not answer, or sent more than a reply holds,
-        // fails the sequence's read (which tells it in its own words).
-        return run.outcome != Outcome::Failed;
+        r.start = ReadStart::Started;
+        r.outcome = run.outcome;
+        r.end = readendof(run.outcome);
+        break;
     case LcdStart::NoRead:
+        // Nothing to read for this chip: nothing was sent, nothing failed.
+        r.start = ReadStart::NoRead;
+        break;
+    case LcdStart::Busy:
+        r.start = ReadStart::Busy;
+        r.outcome.timeout(QStringLiteral("the LCD read did not get the serial line from the LCD display within %1 s; "
+                                         "the transfer has ended.\n please repush the button again")
+                              .arg(kLineWaitMs / 1000));
+        break;
     case LcdStart::LinkFailed:
+        // The link's text is in the error window: a refusal already told.
+        r.outcome.refuse(QString());
+        break;
     case LcdStart::WrongMode:
+        r.start = ReadStart::WrongMode;
+        r.outcome.refuse(icetexts::switchToNormalMode);
         break;
     }
-    // Nothing was read and lcdrunstop stayed 1: the read is over.
-    return true;
+    return r;
 }
 
 LcdStart LcdReader::startworker(Kind kind, const ChipFacts& chip, const std::function<void()>& graph)
@@ -270,7 +304,7 @@ LcdStart LcdReader::startworker(Kind kind, const ChipFacts& chip, const std::fun
     const LcdReadEntry entry = *e;
     // The window's own reads start on an empty error window: an error of an
     // earlier read does not stand beside a good one.
-    if (kind == Kind::WindowOnce || kind == Kind::WindowContinuous)
+    if (windowkind(kind))
         m_rc.errors().clearIceErrors();
     m_rc.startworker([this, chip, entry, kind] {
         const StopFlag terminated = [this] { return m_closing.load() || m_rc.shuttingdown(); };
@@ -295,6 +329,17 @@ bool LcdReader::startlcdcontinuous(const ChipFacts& chip)
     return startcontinuous(chip) == LcdStart::Started;
 }
 
+void LcdReader::forgetlcd(const ChipFacts& chip)
+{
+    const LcdReadEntry* e = lcdreadentry(chip.chiptype);
+    if (!e)
+        return;
+    for (int i = 0; i < e->used; ++i)
+        m_image.set(e->address + i, 0);
+    setlist({});
+    m_rc.view().post(progress(0));
+}
+
 LcdStart LcdReader::subbeginClick(const ChipFacts& chip, const std::function<void()>& graph)
 {
     return startworker(Kind::WindowOnce, chip, graph);
@@ -310,14 +355,12 @@ void LcdReader::subendClick()
     RunFlags f = m_rc.flags();
     f.lcdrunstop = 1;
     f.lcdcontinuousstop = 1;
-    // A read that runs ends its pass, closes the port and gives the run
-    // controls back itself; closing the port under it, or enabling the
-    // controls before it has finished, would let another action onto the
-    // line while it still uses it. Nor is the port of another ICE action
-    // closed.
-    if (m_active.load() || icebusy())
+    // A read that runs ends its pass and gives the run controls and the line
+    // back itself; enabling the controls before it has finished would let
+    // another action onto the line while it still uses it. The port is
+    // never closed here: it belongs to whoever holds the line.
+    if (m_active.load() || icebusy() || m_rc.line().held())
         return;
-    m_rc.link().closeiceport();
     enablelcdrun();
 }
 
@@ -396,6 +439,8 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
             break;
         if (x.reply.bytes.size() < entry.used)
             outcome.shortreply();
+        else if (!runstop())
+            outcome.addDone();
         // 12.
         if (!runstop())
             ++passcount;
@@ -428,7 +473,7 @@ void LcdReader::store(const LcdReadEntry& entry, const QByteArray& reply, bool f
         setlist(dumplines(shown, entry.firstline(), entry.address));
 }
 
-LcdReader::Outcome LcdReader::endsteps(const LcdReadEntry& entry, Kind kind, const TransferOutcome& outcome)
+void LcdReader::endsteps(const LcdReadEntry& entry, Kind kind, const TransferOutcome& outcome)
 {
     const TransferEnd end = outcome.end();
     if (end == TransferEnd::Oversized) {
@@ -444,24 +489,24 @@ LcdReader::Outcome LcdReader::endsteps(const LcdReadEntry& entry, Kind kind, con
         // Nothing follows an LCD read.
         [] {},
         [this, kind](const TransferMessage& m) {
-            // The after-stop read-back tells its reads' failures itself.
+            // The read-back tells its reads' failures itself.
             if (kind != Kind::Once)
                 m_rc.errors().showIceError(m.text);
         },
-        [this] {
-            m_rc.link().closeiceport();
+        [this, kind] {
             m_rc.ticks().setTimerOn(false);
             RunFlags f = m_rc.flags();
             f.lcdrunstop = 1;
             f.lcdcontinuousstop = 1;
             enablelcdrun();
-            // Last: the line is free for the next action.
+            // Last: the line is free for the next action (a window's read
+            // closes the port with it; a command's read leaves the port to
+            // its command).
+            if (windowkind(kind))
+                m_windowhold.giveback();
             m_active = false;
         });
     endtransfer(outcome, words, steps);
-    // A silent board's read has its "--" lines; the after-stop read-back
-    // judges it by its own bound. Too much is a failure of the read.
-    return end == TransferEnd::Oversized ? Outcome::Failed : Outcome::Ended;
 }
 
 QString LcdReader::lcdreadcommand(Kind kind)

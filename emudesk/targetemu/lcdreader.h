@@ -12,15 +12,19 @@
 // Trace Go, and the window's "Run and run forward if go command is on")
 // until lcdrunstop and lcdcontinuousstop are both 1.
 //
-// The serial line: an LCD read holds it from its starter's port check to
-// its end steps, and lcdreading() says so (the window shows it by disabling
-// "Run Once" and the other run controls). Another ICE action takes the line
-// with waitlcdidle(): it sets both stop flags and waits until lcdreading()
-// is false; the read sees the flags at its next poll, ends its pass, closes
-// the port and gives the line back as its very last step. Two LCD reads
-// never run at once: a starter called while one runs waits for it to end
-// (an ICE thread) or refuses (the window's commands, which also refuse while
-// a Reset, Go, Trace Go or Step holds the line).
+// The serial line: the window's own reads ("Run Once", "Run and run forward
+// if go command is on") take the run control's line (link/linehold.h) as a
+// holder that gives way, from their starter's port check to their end
+// steps; a command that asks for the line sets both stop flags, the read
+// sees them at its next poll, ends its pass and gives the line back (the
+// port closed) as its very last step. A read a command makes under its own
+// hold (the read-back's `readlcdonce`, the display while a run goes) takes
+// no line of its own and closes no port. lcdreading() says an LCD read runs
+// (the window shows it by disabling "Run Once" and the other run controls);
+// a run takes its display back with waitlcdidle(). Two LCD reads never run
+// at once: a starter called while one runs waits for it to end (a command's
+// read) or refuses (the window's commands, which also refuse while another
+// command holds the line).
 //
 // Workers never touch a widget: every window change is posted to the run
 // control's view; the message of a wrong board mode goes to the message sink.
@@ -59,8 +63,9 @@ public:
 
     // --- LcdReading (run control) ----------------------------------------------
     [[nodiscard]] bool lcdreading() const override;
-    [[nodiscard]] bool readlcd(const ChipFacts& chip, const StopFlag& stop) override;
+    ReadStartResult readlcd(const ChipFacts& chip, const StopFlag& stop) override;
     [[nodiscard]] bool startlcdcontinuous(const ChipFacts& chip) override;
+    void forgetlcd(const ChipFacts& chip) override;
 
     // --- the starters --------------------------------------------------------------
     // `readlcdonce`: the whole read in the calling thread; stop ends it early.
@@ -101,16 +106,17 @@ public:
     void setMessageSink(std::function<void(const QString&)> sink);
     std::function<void(const QString&)> messageSink() const;
 
-    // Waits (real time) until no worker of this reader runs.
+    // Waits (real time) until no worker of this reader runs; false when
+    // one still runs.
     [[nodiscard]] bool waitidle(int timeoutMs);
 
 private:
     enum class Kind { Once, Thread, Continuous, WindowOnce, WindowContinuous };
-    enum class [[nodiscard]] Outcome { Ended, Failed };
     struct Run {
         LcdStart start = LcdStart::NoRead;
-        Outcome outcome = Outcome::Ended;
+        TransferOutcome outcome;
     };
+    [[nodiscard]] static bool windowkind(Kind kind) { return kind == Kind::WindowOnce || kind == Kind::WindowContinuous; }
 
     [[nodiscard]] bool icebusy() const;
     [[nodiscard]] bool takeline(bool wait, const StopFlag& stop);
@@ -121,9 +127,10 @@ private:
     TransferOutcome readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const StopFlag& terminated);
     void store(const LcdReadEntry& entry, const QByteArray& reply, bool fullbytes, bool listing);
     // The one end of a transfer: the bar full only after a whole read, one
-    // message in the error window (the after-stop read-back tells its own),
-    // the port closed, the run controls back, the line given back last.
-    Outcome endsteps(const LcdReadEntry& entry, Kind kind, const TransferOutcome& outcome);
+    // message in the error window (the read-back tells its own), the run
+    // controls back, the line given back last (a window's read: the port
+    // closed with it).
+    void endsteps(const LcdReadEntry& entry, Kind kind, const TransferOutcome& outcome);
     static QString lcdreadcommand(Kind kind);
     void setlist(const QStringList& lines);
     void message(const QString& text);
@@ -133,6 +140,9 @@ private:
     std::atomic<bool> m_active{false};  // an LCD read holds the line
     std::atomic<int> m_threads{0};      // workers of this reader not yet finished
     std::atomic<bool> m_closing{false};
+    // The run control's line, held by a window's read from its starter to
+    // its end steps.
+    LineHold m_windowhold;
     mutable std::mutex m_mutex;
     QStringList m_lines;
     std::function<void(const QString&)> m_sink;

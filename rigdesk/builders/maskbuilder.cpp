@@ -2,6 +2,7 @@
 
 #include "rigdesk/builders/maskbody.h"
 #include "rigdesk/state/chipkeys.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -46,6 +47,16 @@ void reportMalformed(Prompter& p, const QString& path)
         korvan::shownPath(path)
             + QStringLiteral("\n is not a complete mask option file: its first two records need at least"
                              " nine characters each.\n the file is left unchanged.\n"),
+        Prompter::Ok);
+}
+
+// A record that holds fewer option bytes than the chip's body writes.
+void reportShortRecord(Prompter& p, const QString& path)
+{
+    p.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
+        korvan::shownPath(path)
+            + QStringLiteral("\n is not a complete mask option file: its records hold fewer option bytes than"
+                             " the chip's options are written to.\n the file is left unchanged.\n"),
         Prompter::Ok);
 }
 
@@ -94,15 +105,6 @@ void reportConfirmationRefused(Prompter& p, const QString& local, const QString&
 
 namespace {
 
-// An Intel HEX record as the build sees one: ":", its count, address and
-// type in hex, and room for a checksum. (A data letter that is not hex is
-// read as the build has always read it.)
-[[nodiscard]] bool isHexRecord(const QString& line)
-{
-    return line.startsWith(QLatin1Char(':')) && line.size() >= 11 && korvan::checkedHexValue(line, 1, 2) >= 0
-        && korvan::checkedHexValue(line, 3, 4) >= 0 && korvan::checkedHexValue(line, 7, 2) >= 0;
-}
-
 // Reads "clock source" and "clock number" (the later of two equal keys
 // wins) into a number byte and a flag byte. A key that is absent changes
 // nothing; false (reported) when a value is not a decimal number.
@@ -138,18 +140,15 @@ namespace {
     return true;
 }
 
-// In line `line`, `count` characters from character `start` (from 1) are
-// replaced by text. False when the line or that character does not exist.
+// In record `line`, the `count` letters from character `start` (from 1) are
+// replaced by text, and the record written again with the checksum of its
+// new bytes (shared/hexrecord.h). False, nothing changed, when the line does
+// not exist or its record holds no such bytes.
 [[nodiscard]] bool editLine(QStringList& lines, int line, int start, int count, const QString& text)
 {
-    if (line < 0 || line >= lines.size())
+    if (line < 0 || line >= lines.size() || text.size() != count)
         return false;
-    const QString& old = lines.at(line);
-    const int at = start - 1;
-    if (at < 0 || at > old.size())
-        return false;
-    lines[line] = old.left(at) + text + old.mid(at + count);
-    return true;
+    return korvan::patchHexRecord(lines[line], start - 1, text);
 }
 
 QString hexByte(std::uint8_t value)
@@ -472,7 +471,7 @@ struct BodyRun {
     {
         startBytes();
         if (!editsFit()) {
-            reportMalformed(prompter, result.maskoptionpath);
+            reportShortRecord(prompter, result.maskoptionpath);
             return false;
         }
         loadOptionCad();
@@ -484,8 +483,10 @@ struct BodyRun {
         writeClockKeys();
         saveOptionCad();
         applyOtpLock();
+        // They fit (editsFit): each edit rewrites its record.
         for (const OutEdit& edit : body.out)
-            editLine(lines, edit.line, edit.start, edit.count, render(edit));
+            if (!editLine(lines, edit.line, edit.start, edit.count, render(edit)))
+                return false;
         return saveSelectionTree();
     }
 };
@@ -560,8 +561,11 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         reportMalformed(prompter, state.maskoptionpath);
         return result;
     }
+    // Every line is a whole record (its checksum aside: the file is written
+    // again record by record, each with the checksum of its bytes, which
+    // also mends one an earlier build left wrong).
     for (int i = 0; i < lines.size(); ++i) {
-        if (!isHexRecord(lines.at(i))) {
+        if (!korvan::HexRecord::read(lines.at(i), korvan::HexSum::Recomputed)) {
             prompter.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
                 korvan::shownPath(state.maskoptionpath)
                     + QStringLiteral("\n is not a mask option file: line %1 is not a HEX record.\n"
@@ -572,8 +576,14 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         }
     }
 
-    if (clockWanted && !warnclockchange(chipType, chip, lines, prompter))
+    if (clockWanted && !warnclockchange(chipType, chip, lines, prompter)) {
+        // A clock value that is not a number was told; a line 0 too short
+        // for the clock bytes is told here.
+        if (std::optional<korvan::HexRecord> r = korvan::HexRecord::read(lines.at(0), korvan::HexSum::Recomputed);
+            r && r->count() < 2)
+            reportShortRecord(prompter, state.maskoptionpath);
         return result;
+    }
 
     // The LCD graph's option facts of this chip come with its option bytes.
     state.lcdfacts.readFrom(chipType, input.selectedoptionnode);
@@ -583,6 +593,8 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
             return result;
     }
 
+    for (QString& line : lines)
+        line = korvan::HexRecord::read(line, korvan::HexSum::Recomputed)->text();
     if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), state.maskoptionpath), lines, &error)) {
         korvan::prompts::saveFailed(prompter, error);
         return result;

@@ -96,10 +96,10 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
 void reportConfirmationRefused(korvan::Prompter& p, const QString& local, const QString& why);
 
 // The clock routine on its own: writes the clock number byte and the clock
-// flag byte over characters 10 to 13 of line 0 of lines (and, for chip type
-// 5 with a clock that is not the standard one, shows the timer warning).
-// False when a clock key is not a decimal number (reported) or line 0 is
-// missing.
+// flag byte over characters 10 to 13 of line 0 of lines, the record written
+// again with its checksum (and, for chip type 5 with a clock that is not the
+// standard one, shows the timer warning). False when a clock key is not a
+// decimal number (reported) or line 0 is missing or holds no such bytes.
 [[nodiscard]] bool warnclockchange(int chipType, const korvan::TreeNode* selectedchipnode, QStringList& lines,
     korvan::Prompter& prompter);
 

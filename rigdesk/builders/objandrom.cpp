@@ -174,6 +174,18 @@ void ObjAndRom::menucodefileClick()
         korvan::prompts::fileNotFound(p, path);
         return;
     }
+    // An 8-bit object whose records are not whole (a damaged one, or one
+    // whose checksums do not match its bytes) becomes neither the chip's
+    // object nor the code of the next ROM text.
+    if (korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")) == QLatin1String("1")) {
+        if (const QString error = objectRecordsError(lines, path); !error.isEmpty()) {
+            menugenerate8bitEnabled = false;
+            emit changed();
+            p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
+                error + QStringLiteral("\nThe object file is not loaded."), korvan::Prompter::Ok);
+            return;
+        }
+    }
     m_host.reloadselectedfilekeys();
     cadsourceeditbox = lines;
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {

@@ -20,6 +20,7 @@ class ConversionHost;
 QString customerOptionFile(int chipType);
 
 inline const QString kOptTextEmpty = QStringLiteral("Please load source.opt,otherwise it is empity now");
+inline const QString kObjectFileErrorCaption = QStringLiteral("object file error");
 inline const QString kObjTextEmpty = QStringLiteral("Please load source.obj,otherwise it is empity now");
 // The design-time title of the object list.
 inline const QString kPanel3Caption = QStringLiteral("source.obj");

@@ -139,6 +139,17 @@ QString valueField(const QString& line, int item, int chipType)
     return line.mid(item >= 9 || chipType == 42 ? 9 : 8, 4);
 }
 
+// The second digit of a three-choice item: the value digit of another
+// option line, at character 9 ("OPTION2 0 RC SELECT"), or at character 10
+// when that line's option number has two digits ("OPTION10 1 Built-in
+// transistor ...", where type 19's option files hold it).
+QString secondDigit(const QString& line)
+{
+    if (line.size() > 9 && line.at(8) == QLatin1Char(' ') && line.at(7).isDigit() && line.at(6).isDigit())
+        return line.mid(9, 1);
+    return line.mid(8, 1);
+}
+
 // Reads the whole list into one plan per item; nothing is changed. The
 // error names the first line that cannot be read.
 OptionToItemResult readOptionList(
@@ -152,12 +163,20 @@ OptionToItemResult readOptionList(
     const bool pairedTail = isOneOf(t, {19, 31, 32, 38, 55});
     Reader r{list, {}};
 
+    // The kp04 family's option lines: a list that reaches line 19 is laid
+    // out with the touch-pad lines first (type 42: option lines from line
+    // 19, the value from character 10); the chip's own option files (the
+    // option CAD file, whose LVR line the mask-option build writes at line
+    // 9, the customer and confirmation option files copied from it) hold
+    // them from line 9 on, read as every other chip's.
+    const bool kp04 = isOneOf(t, {42, 49, 53, 54});
+    const bool touchLines = t == 42 && list.size() > 19 + n;
     for (int i = 0; i < n; ++i) {
-        const int lineIndex = t == 40 ? i + 6 : t == 42 ? i + 19 : i + 3;
+        const int lineIndex = t == 40 ? i + 6 : touchLines ? i + 19 : kp04 ? i + 9 : i + 3;
         const QString* own = r.line(lineIndex);
         if (!own)
             break;
-        QString value = valueField(*own, i, t);
+        QString value = valueField(*own, i, touchLines ? 42 : 0);
         int valueLine = lineIndex;
         if (pairedTail && (i == n - 2 || i == n - 1)) {
             const QString* next = r.line(i + 4);
@@ -182,7 +201,7 @@ OptionToItemResult readOptionList(
                 index = r.number(value, 1, valueLine);
                 const int secondLine = t == 19 ? i + 11 : i + 4;
                 if (const QString* second = r.line(secondLine)) {
-                    if (r.number(second->mid(8, 1), 1, secondLine) == 0)
+                    if (r.number(secondDigit(*second), 1, secondLine) == 0)
                         index = 2;
                 }
             } else if (t == 25) {

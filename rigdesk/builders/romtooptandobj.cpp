@@ -2,6 +2,8 @@
 
 #include "rigdesk/builders/conversionhost.h"
 #include "rigdesk/state/chipkeys.h"
+#include "chip/romtext/romrows.h"
+#include "shared/otpimage.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -17,45 +19,38 @@ namespace {
 const QString kTransistorLine10 = QStringLiteral("OPTION10 1 Built-in transistor or external PNP transistor");
 const QString kTransistorLine3 = QStringLiteral("OPTION3 1 Built-in transistor or external PNP transistor");
 const QString kOptionEnd = QStringLiteral("OPTION END");
-const QString kRecordTemplate = QStringLiteral(":18F0000000000000000000000000000000000000000000000000000000");
-const QString kFiller16 = QStringLiteral(":10FFF0000000000000000000000000000000000000");
-const QString kFiller8 = QStringLiteral(":08FFF800000000000000000000");
-const QString kEndRecord = QStringLiteral(":00000001FF");
+const QString kMaskByteKey = QStringLiteral("KORVAN_BYTE ");
+const QString kMaskSumKey = QStringLiteral("KORVAN_SUM ");
+const QString kTotalKey = QStringLiteral("KORVAN_TOTAL ");
 
-QString tooShort(int lines, int needed)
+// "Line N of the ROM text, "...", what."
+QString lineError(const QStringList& rom, int index, const QString& what)
 {
-    return QStringLiteral("The ROM text has %1 lines; the chip's option CAD and CAD information files ask for at least "
-                          "%2.")
-        .arg(lines)
-        .arg(needed);
+    return QStringLiteral("Line %1 of the ROM text, \"%2\", %3.").arg(index + 1).arg(rom.value(index), what);
 }
 
-[[nodiscard]] bool isHexByte(const QString& text)
+QString cutShort(const QStringList& rom, const QString& missing)
 {
-    return text.size() == 2 && korvan::isUpperHexText(text);
+    return QStringLiteral("The ROM text ends at line %1 without %2: it is cut short.").arg(rom.size()).arg(missing);
+}
+
+// The four hex digits after a key ("KORVAN_SUM 078C"), -1 when the line is
+// not the key and four hex digits.
+int keyedWord(const QString& line, const QString& key)
+{
+    QString rest = line.mid(key.size());
+    while (rest.endsWith(QLatin1Char(' ')))
+        rest.chop(1);
+    if (!line.startsWith(key) || rest.size() != 4)
+        return -1;
+    return korvan::checkedHexValue(rest, 0, 4);
 }
 
 } // namespace
 
 QStringList blankObjectImage(int base)
 {
-    QStringList image;
-    int last = -1;
-    for (int a = base; a < 0xFFF0; a += 24) {
-        QString record = kRecordTemplate;
-        record.replace(3, 4, korvan::inttohex4(a));
-        image << record;
-        last = a;
-    }
-    if (last >= 0) {
-        const int r = (0xFFEF - last) % 24;
-        if (r >= 16)
-            image << kFiller16;
-        else if (r >= 8)
-            image << kFiller8;
-    }
-    image << kEndRecord;
-    return image;
+    return korvan::OtpImage(base).lines();
 }
 
 RomSplitResult splitRomText(const RomSplitInput& in)
@@ -63,114 +58,176 @@ RomSplitResult splitRomText(const RomSplitInput& in)
     RomSplitResult out;
     const QStringList& rom = in.rom;
     const int t = in.chipType;
-    int c = in.optionCadLines;
-    const int d = in.cadInfoLines;
-
-    if (c < 1) {
-        // The option lines are counted by the option CAD file's lines.
-        out.error = QStringLiteral("The chip's option CAD file is empty: it gives no option lines to split the ROM "
-                                   "text by.");
+    auto refuse = [&out](const QString& why) {
+        out.error = why;
         return out;
-    }
-    if (rom.size() < c - 1) {
-        out.error = tooShort(int(rom.size()), c - 1);
-        return out;
-    }
-    QStringList opt = rom.mid(0, c - 1);
-    opt << QString();
-
-    auto removeAt = [&](int index) {
-        if (index < opt.size())
-            opt.removeAt(index);
     };
-    if (t == 31 || t == 32 || t == 55) {
-        if (opt.value(12) == kOptionEnd) {
-            c -= 2;
-            removeAt(13);
-            removeAt(14);
-            opt.insert(12, kTransistorLine10);
-        } else if (opt.value(13) == kOptionEnd) {
-            c -= 1;
-            removeAt(14);
-        }
-    } else if (t == 29 && opt.value(5) == kOptionEnd) {
-        c -= 1;
-        removeAt(6);
+
+    // The option text: every line before the mask lines. The builder left
+    // out the option text's last line; in its place goes the last line of
+    // the chip's option CAD file (the line the chip's option files end
+    // with), or an empty line when the text already ends with that line or
+    // no template is known.
+    int b = -1;
+    for (int i = 0; i < rom.size() && b < 0; ++i)
+        if (rom.at(i).startsWith(kMaskByteKey))
+            b = i;
+    if (b < 0)
+        return refuse(QStringLiteral("The ROM text has no \"KORVAN_BYTE \" line after its option lines: it is not "
+                                     "a ROM text that \"OBJ And OPT To ROM\" writes."));
+    const QString maskBytes = rom.at(b).mid(kMaskByteKey.size());
+    if (maskBytes != QLatin1String("NOT FOUND") && (maskBytes.size() != 16 || !korvan::isUpperHexText(maskBytes)))
+        return refuse(lineError(rom, b, QStringLiteral("holds no eight mask-option bytes (16 hex digits)")));
+    if (b + 2 >= rom.size())
+        return refuse(cutShort(rom, QStringLiteral("its \"KORVAN_SUM \" and \"KORVAN_TOTAL \" lines")));
+    const int maskSum = keyedWord(rom.at(b + 1), kMaskSumKey);
+    if (maskSum < 0)
+        return refuse(lineError(rom, b + 1, QStringLiteral("is not \"KORVAN_SUM \" and four hex digits")));
+    const int total = keyedWord(rom.at(b + 2), kTotalKey);
+    if (total < 0)
+        return refuse(lineError(rom, b + 2, QStringLiteral("is not \"KORVAN_TOTAL \" and four hex digits")));
+
+    QStringList opt = rom.mid(0, b);
+    const bool endKept = !opt.isEmpty() && opt.last() == in.optionEndLine;
+    opt << (endKept ? QString() : in.optionEndLine);
+    // Option texts of these chips without the transistor option get its
+    // line back, where the chip's option files hold it.
+    if ((t == 31 || t == 32 || t == 55) && opt.value(12) == kOptionEnd)
+        opt.insert(12, kTransistorLine10);
+    else if (t == 29 && opt.value(5) == kOptionEnd)
         opt.insert(5, kTransistorLine3);
-    }
 
-    const int s = c + d - 2;
-    const int k = int(rom.size()) - s - 9;
-    if (k < 0 || s + 3 < 0) {
-        out.error = tooShort(int(rom.size()), s + 9);
-        return out;
+    // The CAD information file's lines but its last, then the code rows up
+    // to the "CHECKSUM " line, then the closing lines.
+    const int first = b + 3 + std::max(0, in.cadInfoLines - 1);
+    int checksumLine = -1;
+    for (int i = first; i < rom.size() && checksumLine < 0; ++i)
+        if (rom.at(i).startsWith(kChecksumKey))
+            checksumLine = i;
+    if (checksumLine < 0)
+        return refuse(cutShort(rom, QStringLiteral("its \"CHECKSUM \" line and the closing lines after it")));
+    const int checksum = keyedWord(rom.at(checksumLine), kChecksumKey);
+    if (checksum < 0)
+        return refuse(lineError(rom, checksumLine, QStringLiteral("is not \"CHECKSUM \" and four hex digits")));
+    QStringList tail;
+    if (hasBankOneEnd(t, in.bodytype))
+        tail << QStringLiteral("BANK 1 END");
+    tail << QStringLiteral("BANK 0 END") << QStringLiteral("ROM END");
+    const QStringList versions = {QStringLiteral("Board SW Version "), QStringLiteral("Board HW Version "),
+        QStringLiteral("Board Xilinx Version ")};
+    int at = checksumLine + 1;
+    for (const QString& line : std::as_const(tail)) {
+        if (at >= rom.size())
+            return refuse(cutShort(rom, QStringLiteral("its line \"%1\"").arg(line)));
+        if (rom.at(at) != line)
+            return refuse(lineError(rom, at, QStringLiteral("stands where \"%1\" belongs").arg(line)));
+        ++at;
     }
+    for (const QString& key : versions) {
+        if (at >= rom.size())
+            return refuse(cutShort(rom, QStringLiteral("its line \"%1...\"").arg(key)));
+        if (!rom.at(at).startsWith(key))
+            return refuse(lineError(rom, at, QStringLiteral("stands where \"%1...\" belongs").arg(key)));
+        ++at;
+    }
+    for (; at < rom.size(); ++at)
+        if (!rom.at(at).trimmed().isEmpty())
+            return refuse(lineError(rom, at, QStringLiteral("stands after the ROM text's last line")));
+
+    int sum = 0;
     QStringList obj;
-    if (in.bodytype == 2)
-        obj << QString();
-    for (int i = s + 3; i <= s + 2 + k; ++i)
-        obj << (in.bodytype == 2 ? QStringLiteral("@") + rom[i] : rom[i]);
-    if ((t == 10 || t == 13) && !obj.isEmpty())
-        obj.removeLast();
-
-    if (in.bodytype == 1) {
-        const QString baseText = in.subbody ? in.motherrom : in.cadLine2.mid(9, 4);
+    if (in.bodytype != 1) {
+        // Word rows from address 0000; from the 513th on they are labelled
+        // 800 lower than the object line they came from, which gets its
+        // address back here.
+        if (in.bodytype == 2)
+            obj << QString();
+        WordRowWalk walk(in.cadRomWords);
+        for (int i = first; i < checksumLine; ++i) {
+            const int index = i - first;
+            const std::optional<WordRow> row = readWordRow(rom.at(i));
+            if (!row)
+                return refuse(lineError(rom, i, QStringLiteral("is not a code row (four hex digits of the address "
+                                                               "and eight words of four hex digits)")));
+            const int address = index >= 512 ? row->address + 0x800 : row->address;
+            if (const QString why = walk.next(address); !why.isEmpty())
+                return refuse(lineError(rom, i, why));
+            sum += row->sum();
+            QString line = rom.at(i);
+            if (index >= 512)
+                line.replace(0, 4, korvan::inttohex4(address));
+            obj << (in.bodytype == 2 ? QStringLiteral("@") + line : line);
+        }
+        if (const QString why = walk.end(); !why.isEmpty())
+            return refuse(lineError(rom, checksumLine, QStringLiteral("ends the code too early: ") + why));
+    } else {
+        QString baseText = in.subbody ? in.motherrom : in.cadLine2.mid(9);
+        while (baseText.endsWith(QLatin1Char(' ')))
+            baseText.chop(1);
         if (baseText.size() != 4 || !korvan::isUpperHexText(baseText)) {
-            out.error = in.subbody
-                ? QStringLiteral("The chip's \"motherrom\" value \"%1\" is not a four-digit hex address.").arg(baseText)
-                : QStringLiteral("Line 3 of the CAD information file, \"%1\", holds no four-digit hex ROM start "
-                                 "address at characters 10 to 13.")
-                      .arg(in.cadLine2);
-            return out;
+            return refuse(in.subbody
+                    ? QStringLiteral("The chip's \"motherrom\" value \"%1\" is not a four-digit hex address.")
+                          .arg(baseText)
+                    : QStringLiteral("Line 3 of the CAD information file, \"%1\", holds no four-digit hex ROM start "
+                                     "address from character 10.")
+                          .arg(in.cadLine2));
         }
         const int base = korvan::hextoword(baseText);
-        QStringList image = blankObjectImage(base);
+        // One row for every 16 addresses from the base to FFFF, in order;
+        // their bytes fill the image's records one after the other.
+        korvan::OtpImage image(base);
         int record = 0;
         int position = 0;
-        for (int li = 0; li < obj.size(); ++li) {
-            const QString& line = obj[li];
-            // The code rows run from the base, 16 addresses a row: a text of
-            // another layout (a dump of part of the ROM, header lines among
-            // the rows) would put its bytes at the wrong addresses.
+        const int rows = checksumLine - first;
+        for (int li = 0; li < rows; ++li) {
+            const int i = first + li;
             const int address = base + 16 * li;
-            if (address <= 0xFFF0 && line.left(4) != korvan::inttohex4(address)) {
-                out.error = QStringLiteral("Line %1 of the ROM text, \"%2\", is not the code row of address %3: the "
-                                           "text is not laid out as the chip's ROM from %4 on.")
-                                .arg(s + 4 + li)
-                                .arg(line)
-                                .arg(korvan::inttohex4(address))
-                                .arg(baseText);
-                return out;
-            }
+            if (address > 0xFFFF)
+                return refuse(lineError(rom, i, QStringLiteral("is a code row past address FFFF (the ROM runs "
+                                                               "from %1): the text holds more code bytes than "
+                                                               "the ROM takes")
+                                                    .arg(baseText)));
+            const std::optional<ByteRow> row = readByteRow(rom.at(i));
+            if (!row)
+                return refuse(lineError(rom, i, QStringLiteral("is not a code row (four hex digits of the address, "
+                                                               "two blanks and sixteen bytes of two hex digits)")));
+            if (row->address != address)
+                return refuse(lineError(rom, i, QStringLiteral("is not the code row of address %1: a row is "
+                                                               "missing, extra or out of order, or the text is "
+                                                               "not laid out as the chip's ROM from %2 on")
+                                                    .arg(korvan::inttohex4(address), baseText)));
             for (int j = 0; j < 16; ++j) {
-                const QString byte = line.mid(6 + 3 * j, 2);
-                if (!isHexByte(byte)) {
-                    out.error = QStringLiteral("Line %1 of the ROM text, \"%2\", has no hex byte at character %3.")
-                                    .arg(s + 4 + li)
-                                    .arg(line)
-                                    .arg(7 + 3 * j);
-                    return out;
-                }
-                // Records take as many bytes as their count says (24, or the
-                // filler's 16 or 8); the end record takes none.
-                while (record < image.size() - 1 && position >= korvan::hextobyte(image[record].mid(1, 2))) {
+                const int value = row->bytes[std::size_t(j)];
+                sum += value;
+                // Records take as many bytes as their count says (24, or
+                // the filler's 16 or 8).
+                while (record < image.recordCount() && position >= image.record(record).count()) {
                     ++record;
                     position = 0;
                 }
-                if (record >= image.size() - 1) {
-                    out.error = QStringLiteral("The ROM text holds more code bytes than the addresses from %1 to "
-                                               "FFFF take (line %2).")
-                                    .arg(baseText)
-                                    .arg(s + 4 + li);
-                    return out;
-                }
-                image[record].replace(9 + 2 * position, 2, byte);
+                if (!image.setByte(record, position, quint8(value)))
+                    return refuse(lineError(rom, i, QStringLiteral("holds more code bytes than the addresses "
+                                                                   "from %1 to FFFF take")
+                                                        .arg(baseText)));
                 ++position;
             }
         }
-        obj = image;
+        if (base + 16 * rows <= 0xFFFF)
+            return refuse(lineError(rom, checksumLine, QStringLiteral("stands where the code row of address %1 "
+                                                                      "belongs: the code rows end early")
+                                                           .arg(korvan::inttohex4(base + 16 * rows))));
+        obj = image.lines();
         out.objectImage = true;
     }
+    sum &= 0xFFFF;
+    if (sum != checksum)
+        return refuse(lineError(rom, checksumLine, QStringLiteral("does not match the code rows, which sum to %1")
+                                                       .arg(korvan::inttohex4(sum))));
+    if (total != ((sum + maskSum) & 0xFFFF))
+        return refuse(lineError(rom, b + 2, QStringLiteral("is not the code sum %1 and the mask-option sum %2 "
+                                                           "added (%3)")
+                                                .arg(korvan::inttohex4(sum), korvan::inttohex4(maskSum),
+                                                    korvan::inttohex4((sum + maskSum) & 0xFFFF))));
     out.options = opt;
     out.object = obj;
     return out;
@@ -317,16 +374,15 @@ std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
     in.subbody = korvan::keyValue(chip, QStringLiteral("subbody"), QStringLiteral("false")) == QLatin1String("true");
     in.motherrom = korvan::keyValue(chip, QStringLiteral("motherrom"));
 
-    // A missing file is reported and the count is taken from the list as it
-    // stands.
-    QStringList optionCad = cadopteditbox;
+    // A missing file is reported: without the option template the line
+    // the ROM text leaves out is not known, and without the CAD information
+    // file its line count is taken from the object list as it stands.
     const QString optionCadPath =
         emulatorpath + QLatin1Char('\\') + korvan::keyValue(chip, QStringLiteral("optioncad"));
     if (QStringList lines; readLocal(korvan::localPath(optionCadPath), lines)) {
         page = MapPage;
-        optionCad = lines;
+        in.optionEndLine = lines.value(lines.size() - 1);
     }
-    in.optionCadLines = int(optionCad.size());
     QStringList cadInfo = cadobjeditbox;
     const QString cadPath = emulatorpath + QLatin1Char('\\') + korvan::keyValue(chip, QStringLiteral("cadfile"));
     if (QStringList lines; readLocal(korvan::localPath(cadPath), lines)) {
@@ -334,11 +390,15 @@ std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
         cadInfo = lines;
     }
     in.cadInfoLines = int(cadInfo.size());
+    in.cadRomWords = cadRomWords(cadInfo);
     in.cadLine2 = cadInfo.value(2);
 
     RomSplitResult r = splitRomText(in);
     if (!r.ok()) {
-        p.messageBox(korvan::Prompter::Warning, QStringLiteral("ROM text error"), r.error, korvan::Prompter::Ok);
+        p.messageBox(korvan::Prompter::Warning, kRomTextErrorCaption,
+            (m_romshown.isEmpty() ? QString() : korvan::shownPath(m_romshown) + QStringLiteral("\n")) + r.error
+                + QStringLiteral("\nNothing was taken from the ROM text."),
+            korvan::Prompter::Ok);
         notify();
         return std::nullopt;
     }

@@ -4,10 +4,14 @@
 // object files, put into the download window as body code and into the
 // option tree. Also the pure split (splitRomText) the window runs.
 //
-// ROM text layout, with c the line count of the chip's option CAD file and d
-// that of its CAD information file: lines 0 to c - 2 the option text, three
-// key lines, d - 1 CAD lines, the code lines, "CHECKSUM ...", ("BANK 1 END"),
-// "BANK 0 END", "ROM END" and three version lines.
+// The ROM text is read by the layout OBJ And OPT To ROM writes (chip/romtext/
+// rombuilder.h): the option text up to the "KORVAN_BYTE " line, the three
+// mask lines, the CAD information file's lines but its last, the code rows,
+// "CHECKSUM ...", ("BANK 1 END"), "BANK 0 END", "ROM END" and three version
+// lines. A text whose rows are not whole (a row that is no code row, a row
+// missing, extra or out of order, a sum that does not match its line, a
+// text cut short) is refused with the line named, and nothing is taken
+// from it.
 #include "rigdesk/builders/optiontoitem.h"
 
 #include <QString>
@@ -27,10 +31,13 @@ struct RomSplitInput {
     int bodytype = 0;
     bool subbody = false;
     QString motherrom;
-    // Line counts of the option CAD file and the CAD information file, and
-    // the CAD information file's line 2 (the 8-bit base address).
-    int optionCadLines = 0;
+    // The option CAD file's last line (the line the chip's option files end
+    // with, which the ROM text leaves out); empty when not known.
+    QString optionEndLine;
+    // The CAD information file's line count, its ROM size in words (0: none
+    // given) and its line 2 (the 8-bit base address).
     int cadInfoLines = 0;
+    int cadRomWords = 0;
     QString cadLine2;
 };
 
@@ -48,6 +55,7 @@ RomSplitResult splitRomText(const RomSplitInput& input);
 // 24 bytes, one filler record of 16 or 8 bytes (or none), the end record.
 QStringList blankObjectImage(int base);
 
+inline const QString kRomTextErrorCaption = QStringLiteral("ROM text error");
 inline const QString kRomListEmpty = QStringLiteral("Please load source.rom,otherwise it is empity now");
 inline const QString kOptListEmptyForSave = QStringLiteral("Please generate source.opt,otherwise it is empity now");
 inline const QString kObjListEmpty = QStringLiteral("Please generate source.obj,otherwise it is empity now");

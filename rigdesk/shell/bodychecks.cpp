@@ -3,6 +3,7 @@
 #include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/hextext.h"
+#include "shared/otpimage.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kRecordBytes = 24;
 constexpr int kDataStart = 9;  // index of the first data digit of a record
-
-QString blankrecord(int address)
-{
-    return QStringLiteral(":18") + korvan::inttohex4(address) + QStringLiteral("00") + QString(48, QLatin1Char('0'))
-        + QStringLiteral("00");
-}
 
 } // namespace
 
@@ -47,24 +42,10 @@ int expectedobjlines(const QStringList& cad)
 
 QStringList blankotpimage(int base)
 {
-    QStringList image;
-    int last = -1;
-    for (int a = base; a < 0xFFF0; a += kRecordBytes) {
-        image.append(blankrecord(a));
-        last = a;
-    }
-    if (last >= 0) {
-        const int r = (0xFFEF - last) % kRecordBytes;
-        if (r >= 16)
-            image.append(QStringLiteral(":10FFF0000000000000000000000000000000000000"));
-        else if (r >= 8)
-            image.append(QStringLiteral(":08FFF800000000000000000000"));
-    }
-    image.append(QStringLiteral(":00000001FF"));
-    return image;
+    return korvan::OtpImage(base).lines();
 }
 
-void overlayobject(QStringList& image, const QStringList& object, int base, const std::function<void()>& rejected)
+void overlayobject(korvan::OtpImage& image, const QStringList& object, int base, const std::function<void()>& rejected)
 {
     for (int i = 0; i + 1 < object.size(); ++i) {
         const QString& record = object.at(i);
@@ -83,26 +64,15 @@ void overlayobject(QStringList& image, const QStringList& object, int base, cons
             if (digits.size() < 2)
                 break;  // a record shorter than its length field
             // Bytes beyond the image, or beyond the data of a shorter
-            // filler record, have no place: they are dropped rather than
-            // written over a checksum or the end record.
-            if (row >= image.size() || column >= korvan::hextobyte(image.at(row).mid(1, 2)))
+            // filler record, have no place: they are dropped.
+            if (!image.setByte(row, column, quint8(korvan::hextobyte(digits))))
                 break;
-            image[row].replace(kDataStart + 2 * column, 2, korvan::inttohex2(korvan::hextobyte(digits)));
             if (++column == kRecordBytes) {
                 column = 0;
                 ++row;
             }
         }
     }
-}
-
-void insertlowrecord(QStringList& image)
-{
-    QString low = QStringLiteral(":1003F0000000000000000000000000000000000000");
-    const QString data = image.value(1152).mid(kDataStart, 32);
-    if (data.size() == 32)
-        low.replace(kDataStart, 32, data);
-    image.prepend(low);
 }
 
 QString blank4bitword(const QString& cpu8bit, int chiptype, const QString& flag83ff)
@@ -193,7 +163,7 @@ void BodyChecks::checkobjromrange()
 {
     loadcadinformation();
     const int base = imagebase();
-    QStringList image = blankotpimage(base);
+    korvan::OtpImage image(base);
     m_state.bodycoderejected = 0;
     overlayobject(image, m_host.cadsourceeditbox(), base, [this] {
         m_state.prompter.showMessage(bodytexts::kRomRejected);
@@ -202,18 +172,18 @@ void BodyChecks::checkobjromrange()
     if (m_state.bodycoderejected == 1)
         m_host.setGenerateEnabled(false);
     if (m_state.chipTypeValue() == 24 && key("otpadd") == QLatin1String("1"))
-        insertlowrecord(image);
-    m_host.setCheckImage(image);
+        image.prependLowRecord();
+    m_host.setCheckImage(image.lines());
 }
 
 void BodyChecks::buildotpbodyimage()
 {
     loadcadinformation();
     const int base = imagebase();
-    QStringList image = blankotpimage(base);
+    korvan::OtpImage image(base);
     const QStringList object = m_host.bodywriteeditbox();
     if (object.isEmpty()) {
-        m_host.setOtpImage(image);
+        m_host.setOtpImage(image.lines());
         m_state.prompter.showMessage(bodytexts::kBody8Empty);
         return;
     }
@@ -229,13 +199,14 @@ void BodyChecks::buildotpbodyimage()
             m_host.setDownloadItemEnabled(QStringLiteral("bodycodedownload"), true);
     }
     if (m_state.chipTypeValue() == 24 && key("otpadd") == QLatin1String("1"))
-        insertlowrecord(image);
-    m_host.setOtpImage(image);
+        image.prependLowRecord();
+    const QStringList lines = image.lines();
+    m_host.setOtpImage(lines);
 
     const QString path = korvan::localPath(bodytexts::kOtpImagePath);
     QString error;
     QStringList saved;
-    if (!korvan::writeTextLines(path, image, &error) || !korvan::readTextLines(path, saved, &error)) {
+    if (!korvan::writeTextLines(path, lines, &error) || !korvan::readTextLines(path, saved, &error)) {
         korvan::prompts::saveFailed(m_state.prompter, error);
         return;
     }

@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace korvan {
+class OtpImage;
+}
+
 namespace rigdesk {
 
 struct RigdeskState;
@@ -42,16 +46,16 @@ int cadsize(const QStringList& cad, int line);
 // than 6 lines), plus the object's empty first line.
 int expectedobjlines(const QStringList& cad);
 
-// The blank OTP body image from `base`: blank 24-byte records up to FFEF,
-// the filler that ends the image at FFFF, and the end record.
+// The blank OTP body image from `base` (shared/otpimage.h): blank 24-byte
+// records up to FFEF, the filler that ends the image at FFFF, and the end
+// record, each record with the checksum of its bytes.
 QStringList blankotpimage(int base);
 // Lays the Intel HEX data records of `object` (every line but the last)
 // over the image. A record below `base` is skipped and reported through
-// `rejected`; bytes that would fall beyond the image are dropped.
-void overlayobject(QStringList& image, const QStringList& object, int base, const std::function<void()>& rejected);
-// Chip type 24 with otpadd "1": the data of image line 1152 also go first,
-// as a record at 03F0.
-void insertlowrecord(QStringList& image);
+// `rejected`; bytes that would fall beyond the image are dropped. (Chip
+// type 24 with otpadd "1" then puts the low record first:
+// OtpImage::prependLowRecord.)
+void overlayobject(korvan::OtpImage& image, const QStringList& object, int base, const std::function<void()>& rejected);
 
 // The blank word of a 4-bit object line of the chip.
 QString blank4bitword(const QString& cpu8bit, int chiptype, const QString& flag83ff);

@@ -101,7 +101,7 @@ void ChipSelection::bodylistboxClick()
     SelectWindowView& view = m_ctx.select;
     RigdeskWindows& windows = m_ctx.windows;
 
-    loadTreeFile(s, s.statustree.tree(), paths::kStatus);
+    loadStatusTree(s);
     if (s.anyTransferRunning()) {
         s.prompter.showMessage(kTransferRunning);
         windows.selectWindowChanged();

@@ -5,6 +5,7 @@
 #include "rigdesk/state/rigdeskstate.h"
 #include "rigdesk/state/shellviews.h"
 
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -41,11 +42,20 @@ void OtpConfigure::toggleBurn(int bit)
 bool OtpConfigure::patchBurnValue(QStringList& lines, int otpburnvalue)
 {
     // Characters 16 and 17 of line 2 (counted from 1 and from 0): a shorter
-    // line would get the value glued somewhere else, so it is refused.
+    // line would get the value glued somewhere else, so it is refused. In an
+    // Intel HEX record they are its data byte 3, and the record is written
+    // again with the checksum of its new bytes (a record too short for it,
+    // or damaged, is refused).
     if (lines.size() < 3 || lines.at(2).size() < 15)
         return false;
     QString line = lines.at(2);
-    line.replace(15, 2, korvan::inttohex2(otpburnvalue));
+    const QString value = korvan::inttohex2(otpburnvalue & 0xFF);
+    if (line.startsWith(QLatin1Char(':'))) {
+        if (!korvan::patchHexRecord(line, 15, value))
+            return false;
+    } else {
+        line.replace(15, 2, value);
+    }
     lines[2] = line;
     return true;
 }

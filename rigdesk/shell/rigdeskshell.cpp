@@ -5,6 +5,7 @@
 #include "rigdesk/builders/maskbuilder.h"
 #include "rigdesk/state/chipkeys.h"
 
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/launcher.h"
@@ -75,15 +76,15 @@ bool RigdeskShell::refuseSecondStart(Prompter& prompter, korvan::FolderLock& cla
 
 bool RigdeskShell::loadStatus()
 {
-    return loadTreeFile(m_state, m_state.statustree.tree(), paths::kStatus);
+    return loadStatusTree(m_state);
 }
 
 bool RigdeskShell::saveStatus(const QString& windowsPath)
 {
-    // The status file comes with the installation; a tree that was never
-    // read is not written in its place.
-    if (m_state.statustree.tree().isEmpty())
-        return false;
+    // The status file comes with the installation: only the tree read from
+    // it and judged good is written back, and copied to the end copy.
+    if (windowsPath == paths::kStatusEnd)
+        return m_state.toldtreesaves.saveCopy(m_state.statustree.tree(), windowsPath, m_state.prompter);
     return saveTreeFile(m_state, m_state.statustree.tree(), windowsPath);
 }
 
@@ -141,6 +142,16 @@ void RigdeskShell::formShow()
     s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
     m_ctx.windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     m_ctx.windows.clearRomBuildLists(false);
+
+    // What a save of an earlier run that was killed left behind, in the
+    // folders the programmer writes to: the installation folder and the
+    // selected chip's folders.
+    QStringList folders = {korvan::korvanHome()};
+    if (const TreeNode* chip = s.selectedchipnode)
+        for (const char* key : {"filepath", "fileload", "emulatorpath", "confirmletterbody", "confirmletteroption"})
+            if (const QString value = korvan::keyValue(chip, QLatin1String(key)); !value.trimmed().isEmpty())
+                folders.append(korvan::localPath(korvan::folderPart(value)));
+    korvan::removeSaveLeftovers(folders);
 
     m_firstShowDone = true;
     m_ctx.windows.selectWindowChanged();
@@ -499,15 +510,40 @@ bool RigdeskShell::loadtouchpadbody()
     }
     // Only a mask option file that was read is patched and written back:
     // writing the empty text would replace the chip's file.
+    // The bytes go into the record, which is written again with the
+    // checksum of its new bytes; a line 1 without room for them is no mask
+    // option file of a touch-pad chip and is left as it is.
+    // (A file the write would refuse, a link or a place outside, is told as
+    // the write tells it, before what it holds is judged.)
     if (maskLoaded && s.maskfileedit.size() > 1) {
+        const korvan::DataPath target = installDataPath(QStringLiteral("emulatorpath"), maskpath);
+        QString refused = korvan::linkRefusal(korvan::localDataPath(target));
+        if (refused.isEmpty())
+            refused = korvan::dataPathRefusal(target);
         QString line = s.maskfileedit.at(1);
-        line = replaceAt(line, 38, 4, checksum.mid(2, 2) + checksum.mid(0, 2));
-        if (const std::optional<QString> group = functionChecksumGroup())
-            line = replaceAt(line, 32, 2, group->mid(2, 2));
-        s.maskfileedit[1] = line;
+        QString why;
+        bool patched = refused.isEmpty()
+            && korvan::patchHexRecord(line, 37, checksum.mid(2, 2) + checksum.mid(0, 2), &why);
+        if (const std::optional<QString> group = functionChecksumGroup(); patched && group)
+            patched = korvan::patchHexRecord(line, 31, group->mid(2, 2), &why);
         QString error;
-        if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), maskpath), s.maskfileedit, &error))
-            korvan::prompts::saveFailed(s.prompter, error);
+        if (!refused.isEmpty()) {
+            korvan::prompts::saveFailed(s.prompter, refused);
+        } else if (!patched) {
+            s.prompter.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
+                korvan::shownPath(maskpath) + QStringLiteral("\n line 2 takes no touch-pad checksum: ") + why
+                    + QStringLiteral(".\n the file is left unchanged.\n"),
+                Prompter::Ok);
+        } else {
+            // The file goes out record by record, each with the checksum of
+            // its bytes (one an earlier patch left wrong is mended).
+            s.maskfileedit[1] = line;
+            for (QString& record : s.maskfileedit)
+                if (const std::optional<korvan::HexRecord> r = korvan::HexRecord::read(record, korvan::HexSum::Recomputed))
+                    record = r->text();
+            if (!korvan::writeTextLines(target, s.maskfileedit, &error))
+                korvan::prompts::saveFailed(s.prompter, error);
+        }
     }
 
     QStringList shown;
@@ -534,7 +570,17 @@ void RigdeskShell::storeselectchecksum()
             Prompter::Ok);
         return;
     }
-    s.idmasktext = replaceAt(s.idmasktext, 32, 2, group->left(2));
+    // The mask id record carries the checksum's first byte, and the
+    // checksum of its own bytes.
+    QString idmask = s.idmasktext;
+    QString why;
+    if (korvan::patchHexRecord(idmask, 31, group->left(2), &why))
+        s.idmasktext = idmask;
+    else
+        s.prompter.messageBox(Prompter::Warning, QStringLiteral("touch pad function number"),
+            QStringLiteral("the chip's idmask ") + s.idmasktext + QStringLiteral("\n takes no checksum byte: ") + why
+                + QStringLiteral(".\n it is left unchanged.\n"),
+            Prompter::Ok);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("selectchecksum"), *group);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("function number"), s.touchpadfunctionnumber);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("idmask"), s.idmasktext);

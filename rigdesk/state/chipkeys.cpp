@@ -53,6 +53,15 @@ bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& window
     return true;
 }
 
+bool loadStatusTree(RigdeskState& state)
+{
+    QString error;
+    if (state.statustree.load(korvan::localPath(paths::kStatus), &error))
+        return true;
+    korvan::prompts::fileNotRead(state.prompter, paths::kStatus, error);
+    return false;
+}
+
 bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath)
 {
     return state.toldtreesaves.save(tree, windowsPath, state.prompter);

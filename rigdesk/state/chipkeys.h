@@ -21,7 +21,12 @@ void reloadselectedfilekeys(RigdeskState& state);
 // Loads a tree file given in its Windows form; a missing file gives the
 // "open file not found" warning and leaves the tree as it was.
 [[nodiscard]] bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath);
-// Saves a tree whole; a failed save is reported (once, until a save of the
+// Reads "systemstatus.dat" into statustree and judges it (a status tree,
+// key 3 a number); what is wrong is told in a box naming the file, and the
+// tree, keeping the values read before, is then written nowhere.
+[[nodiscard]] bool loadStatusTree(RigdeskState& state);
+// Writes a tree back over the file it was read from (a tree that was not
+// read from it is not written: the file stays as it is); a failed save is reported (once, until a save of the
 // file works again) and the old file stays.
 [[nodiscard]] bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
 [[nodiscard]] bool saveSelectionTree(RigdeskState& state);

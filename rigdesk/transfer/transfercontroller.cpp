@@ -356,19 +356,12 @@ void TransferController::comportselectionClick(int index)
 {
     comportChanged(index);
     RigdeskState& s = m_ctx.state;
-    korvan::Tree& tree = s.statustree.tree();
-    QString error;
-    if (!tree.load(korvan::localPath(paths::kStatus), &error))
-        korvan::prompts::fileNotRead(s.prompter, paths::kStatus, error);
-    // The first node, key 0, three siblings on (key 3), its value.
-    korvan::TreeNode* key = tree.first() ? tree.first()->next() : nullptr;
-    for (int i = 0; key && i < 3; ++i)
-        key = key->nextSibling();
-    korvan::TreeNode* value = key ? key->next() : nullptr;
-    // A tree without key 3 is written back as it is.
-    if (value)
-        value->setText(QString::number(index + 1));
-    saveTreeFile(s, tree, paths::kStatus);
+    // Only a status file read now and judged good is written back; one
+    // that is not was told and is left as it is.
+    if (!loadStatusTree(s))
+        return;
+    s.statustree.setValue(korvan::StatusFile::ComPort, QString::number(index + 1));
+    saveTreeFile(s, s.statustree.tree(), paths::kStatus);
 }
 
 void TransferController::stopdownupClick()

@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "rigdesk/transfer/transfertexts.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/treefile.h"
 
@@ -50,6 +51,15 @@ QString versiondumpline(const QByteArray& reply)
 
 namespace {
 
+// The version record as it goes to the board: written again with the
+// checksum of its bytes (a record with letters that are not hex, from a
+// short reply, stays as it is and is refused where it is sent).
+QString withChecksum(const QString& record)
+{
+    const std::optional<korvan::HexRecord> r = korvan::HexRecord::read(record, korvan::HexSum::Recomputed);
+    return r ? r->text() : record;
+}
+
 QString replaced(const QString& line, int a, const QString& with)
 {
     return line.left(a - 1) + with + line.mid(a - 1 + with.size());
@@ -83,7 +93,7 @@ BodyVersionCheck bodyversioncheck(const QString& L, const VersionKeys& keys, boo
             transfertexts::versionKeyNotHex(QStringLiteral("iceswversion"), keys.iceswversion)});
         return check;
     }
-    check.record = replaced(copy, 10, keys.iceswversion);
+    check.record = withChecksum(replaced(copy, 10, keys.iceswversion));
     return check;
 }
 
@@ -108,7 +118,7 @@ BodyVersionCheck circuitversioncheck(const QString& L, const VersionKeys& keys)
             transfertexts::versionKeyNotHex(QStringLiteral("xilinxversion"), keys.xilinxversion)});
         return check;
     }
-    check.record = replaced(copy, 18, keys.xilinxversion);
+    check.record = withChecksum(replaced(copy, 18, keys.xilinxversion));
     return check;
 }
 

@@ -254,7 +254,8 @@ void HandshakeTest::readThroughHandshake()
     // reply, the answer line down, DTR down.
     QCOMPARE(rig.afterLastFrame(),
         (QStringList{"CTS 1", "DTR 1", "reply 16 bytes", "CTS 0", "DTR 0"}));
-    QVERIFY(rig.ticks.timerOn());
+    // The wait counts on its own clock: it switches no tick timer.
+    QVERIFY(!rig.ticks.timerOn());
     QVERIFY(rig.clock.nowMs() - start < 10);
 
     const ReadExchange regs = normalread(rig.link, rig.ticks, registerareapacket(false), receivecap::debugArea);
@@ -272,10 +273,25 @@ void HandshakeTest::readLimitExpires()
     f.noAnswer = true;
     rig.board1->setFaults(f);
 
+    // Another read ending meanwhile switches the ticks' timer off (and on)
+    // over and over: the wait's bound is its own, on its own clock, and
+    // passes all the same.
+    // (It gives up after a few real seconds, so that a wait that leans on
+    // the timer shows as a late end, not a hang.)
+    std::atomic<bool> done{false};
     QElapsedTimer real;
     real.start();
+    std::thread other([&] {
+        while (!done.load() && real.elapsed() < 3000) {
+            rig.ticks.setTimerOn(false);
+            std::this_thread::yield();
+            rig.ticks.setTimerOn(true);
+        }
+    });
     const qint64 start = rig.clock.nowMs();
     const ReadExchange r = normalread(rig.link, rig.ticks, debugblockpacket(), receivecap::debugArea);
+    done = true;
+    other.join();
     QCOMPARE(r.handshake, HandshakeEnd::Limit);
     // 100 ticks of 10 ms of the clock, and then the DTR probe.
     const qint64 clockTime = rig.clock.nowMs() - start;
@@ -285,7 +301,8 @@ void HandshakeTest::readLimitExpires()
     // The read goes on with whatever is queued: nothing.
     QVERIFY(r.reply.ok());
     QCOMPARE(r.reply.bytes, QByteArray());
-    QCOMPARE(rig.ticks.counter(IceTicks::HandshakeCounter), 0);
+    QCOMPARE(r.boundMs, 1000);
+    QVERIFY(r.silent());
 }
 
 void HandshakeTest::stuckAnswerLine()

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -555,6 +557,106 @@ private slots:
         QCOMPARE(databaseRefusal(table), QString());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
             QStringList({QStringLiteral("linked.DB"), QStringLiteral("sfr.DB")}));
+    }
+
+    // A save killed half-way leaves its temporary file beside the target.
+    // The sweep a program runs at its start removes exactly those: names of
+    // the writers' own pattern, that no save holds, written a while ago.
+    // A user's file that merely looks alike, a link, a folder, a fresh file
+    // and the file of a save under way stay, and so does every file below.
+    void leftoversOfKilledSavesAndNothingElseAreRemoved()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const auto at = [&dir](const char* name) { return dir.filePath(QLatin1String(name)); };
+        const QString path = at("icselect.dat");
+        QVERIFY(saveFileAtomic(path, "old tree\r\n"));
+        // What the file layer itself leaves: a child process killed in the
+        // middle of a long save.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QByteArray big(128 * 1024 * 1024, 'x');
+            // Killed before it ends: no result to look at.
+            (void)saveFileAtomic(path, big);
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        QStringList names;
+        for (int i = 0; i < 2000 && names.size() < 2; ++i) {
+            QThread::msleep(5);
+            names = QDir(dir.path()).entryList(QDir::Files);
+        }
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        names = QDir(dir.path()).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("icselect.dat"));
+        QCOMPARE(names.size(), 1);
+        const QString killed = names.first();
+        QVERIFY2(killed.startsWith(QStringLiteral("icselect.dat") + QLatin1String(kSaveTempTag)), qPrintable(killed));
+        QVERIFY(isSaveLeftoverName(killed));
+
+        // A save under way: a listing written a piece at a time.
+        SaveFile busy(at("kf02.list"));
+        QString error;
+        QVERIFY(busy.create(&error));
+        QVERIFY(busy.write("first half\r\n") > 0);
+        QStringList now = QDir(dir.path()).entryList(QDir::Files);
+        now.removeAll(QStringLiteral("icselect.dat"));
+        now.removeAll(killed);
+        QCOMPARE(now.size(), 1);
+        const QString busyTemp = now.first();
+        QVERIFY(isSaveLeftoverName(busyTemp));
+        // The database's scratch file and its journal, left by a killed
+        // first start.
+        const QStringList dead = {QStringLiteral("tracenew.db.korvan-tmp-Qq12Ww"),
+            QStringLiteral("tracenew.db.korvan-tmp-Qq12Ww-journal"), QStringLiteral("kf02.asm.korvan-tmp-0aZ9bY")};
+        // What a user may have that looks alike.
+        const QStringList user = {QStringLiteral("kf02.asm.backup"), QStringLiteral("kf02.asm.Ab12Cd"),
+            QStringLiteral("kf02.asm.korvan-tmp-Ab12C"), QStringLiteral("kf02.asm.korvan-tmp-Ab12Cde"),
+            QStringLiteral("kf02.asm.korvan-tmp-Ab 2Cd"), QStringLiteral("kf02.asm.korvan-tmp-Ab12C\u00e9"),
+            QStringLiteral(".korvan-tmp-Ab12Cd"), QStringLiteral("kf02.asm.korvan-tmp-Ab12Cd.txt"),
+            QStringLiteral("kf02.asm.korvan-tmp-Ab12Cd-journal.old")};
+        for (const QString& name : dead + user)
+            QVERIFY(saveFileAtomic(dir.filePath(name), "bytes"));
+        // A link and a folder of the pattern, and a leftover in a folder
+        // below: none is taken.
+        QVERIFY(saveFileAtomic(outside.filePath(QStringLiteral("victim")), "kept"));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("victim")), at("memorya.db.korvan-tmp-Ln12Ks")));
+        QVERIFY(QDir().mkdir(at("a.dat.korvan-tmp-Fo12Ld")));
+        QVERIFY(QDir().mkdir(at("sub")));
+        QVERIFY(saveFileAtomic(at("sub/a.dat.korvan-tmp-Su12Bb"), "below"));
+        // Everything written an hour ago but one fresh leftover.
+        const auto age = [](const QString& file, qint64 seconds) {
+            const struct timespec when[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+            return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), when, AT_SYMLINK_NOFOLLOW) == 0;
+        };
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            QVERIFY2(age(dir.filePath(name), 3600), qPrintable(name));
+        QVERIFY(age(at("sub/a.dat.korvan-tmp-Su12Bb"), 3600));
+        QVERIFY(saveFileAtomic(at("icwinpos.dat.korvan-tmp-Nw12Nw"), "fresh"));
+        QVERIFY(age(at("icwinpos.dat.korvan-tmp-Nw12Nw"), kSaveLeftoverAgeSeconds - 5));
+
+        QStringList removed = removeSaveLeftovers({dir.path(), dir.path() + QStringLiteral("/"), QString(),
+            outside.filePath(QStringLiteral("missing"))});
+        removed.sort();
+        QStringList expected;
+        for (const QString& name : dead + QStringList{killed})
+            expected << QDir::cleanPath(dir.filePath(name));
+        expected.sort();
+        QCOMPARE(removed, expected);
+        for (const QString& name : user + QStringList{QStringLiteral("icselect.dat"), busyTemp,
+                 QStringLiteral("icwinpos.dat.korvan-tmp-Nw12Nw"), QStringLiteral("sub/a.dat.korvan-tmp-Su12Bb")})
+            QVERIFY2(QFileInfo::exists(dir.filePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(at("memorya.db.korvan-tmp-Ln12Ks")).isSymLink());
+        QCOMPARE(bytesOf(outside.filePath(QStringLiteral("victim"))), QByteArray("kept"));
+        QVERIFY(QFileInfo(at("a.dat.korvan-tmp-Fo12Ld")).isDir());
+        QCOMPARE(bytesOf(path), QByteArray("old tree\r\n"));
+        // The save under way ends as if nothing had happened.
+        QVERIFY(busy.write("second half\r\n") > 0);
+        QVERIFY2(busy.commit(&error), qPrintable(error));
+        QCOMPARE(bytesOf(at("kf02.list")), QByteArray("first half\r\nsecond half\r\n"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(busyTemp)));
     }
 
     // A remove leaves nothing at the name and never reaches through it: a

@@ -2,10 +2,13 @@
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
+#include "shared/treesave.h"
+#include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -415,16 +418,68 @@ private slots:
         QCOMPARE(values, QStringList({"0", "0", "0", "2", "300", "10", "20"}));
     }
 
-    void badValuesHaveSafeDefaults()
+    // Only a file read whole and judged a status tree is taken, or written
+    // back: a missing, empty, stubbed or damaged one is refused with what
+    // is wrong with it, keeps nothing of it, and a save leaves the file as
+    // it is (the values read before stay for reading).
+    void onlyAStatusTreeIsTakenAndWrittenBack_data()
     {
+        QTest::addColumn<QByteArray>("bytes");   // "<none>": no file
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("reason");
+        using F = StatusFile::Fault;
+        QTest::newRow("missing") << QByteArray("<none>") << int(F::Unread) << "file not found";
+        QTest::newRow("empty") << QByteArray() << int(F::NotStatusTree) << "it holds no tree: it is not a status file";
+        QTest::newRow("stub") << QByteArray("systemstatus\r\n\tkey0\r\n\t\t0\r\n") << int(F::NotStatusTree)
+                              << "it holds 1 keys, a status tree 7: it is not a status file";
+        QTest::newRow("random") << QByteArray("\x8f\x01Zq\t\x02\xfe\n\x13\t\tw\x88\n\x7f") << int(F::NotStatusTree)
+                                << "it holds 3 top-level nodes, a status tree one: it is not a status file";
+        QTest::newRow("port no number") << statusBytes({"0", "0", "0", "COM2", "600", "10", "10"})
+                                        << int(F::PortNotNumber) << "key \"3\" is not a number: \"COM2\"";
+        QTest::newRow("port empty") << statusBytes({"0", "0", "0", "", "600", "10", "10"}) << int(F::PortNotNumber)
+                                    << "key \"3\" is not a number: \"\"";
+        QTest::newRow("eight keys") << statusBytes({"0", "0", "0", "1", "600", "10", "10", "9"})
+                                    << int(F::NotStatusTree)
+                                    << "it holds 8 keys, a status tree 7: it is not a status file";
+        QTest::newRow("a key without its value")
+            << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "10"}).replace("\t\t10\r\n\tkey6", "\tkey6"))
+            << int(F::NotStatusTree) << "key \"5\" does not hold one value: it is not a status file";
+    }
+    void onlyAStatusTreeIsTakenAndWrittenBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fault);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("good.dat"));
+        const QString path = dir.filePath(QStringLiteral("systemstatus.dat"));
+        QVERIFY(saveFileAtomic(good, statusBytes({"1", "0", "0", "2", "600", "10", "20"})));
+        if (bytes != "<none>")
+            QVERIFY(saveFileAtomic(path, bytes));
         StatusFile s;
-        QVERIFY(s.tree().fromBytes("status\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\tx\r\n"));
-        // No port at all: the programs keep the one they have.
-        QCOMPARE(s.comPort(), std::optional<int>());
-        QCOMPARE(s.number(StatusFile::Left), std::optional<int>());
-        s.setValue(StatusFile::Left, QStringLiteral("5"));
-        QCOMPARE(s.value(StatusFile::Left), QStringLiteral("5"));
-        QCOMPARE(s.value(StatusFile::Width), QString());
+        QVERIFY(s.load(good));
+        QString error;
+        QByteArray read = "stale";
+        QVERIFY(!s.load(path, &error, &read));
+        QCOMPARE(int(s.fault()), fault);
+        QCOMPARE(error, path + QStringLiteral(": ") + reason);
+        QVERIFY(read.isEmpty());
+        // What was read before is still there to read, but stands for no
+        // file: it is written neither over this file nor back over its own.
+        QCOMPARE(s.comPort(), std::optional<int>(2));
+        QVERIFY(s.setValue(StatusFile::IceOpen, QStringLiteral("0")));
+        QVERIFY(!s.save(path, &error));
+        QVERIFY(error.startsWith(path + QStringLiteral(": not written: ")));
+        QVERIFY(!s.save(good));
+        QCOMPARE(QFile::exists(path), bytes != "<none>");
+        if (bytes != "<none>")
+            QCOMPARE(readBytes(path), bytes);
+        QCOMPARE(readBytes(good), statusBytes({"1", "0", "0", "2", "600", "10", "20"}));
+        // A tree never read has no key to set and is written nowhere.
+        StatusFile fresh;
+        QVERIFY(!fresh.setValue(StatusFile::IceOpen, QStringLiteral("0")));
+        QVERIFY(fresh.tree().isEmpty());
+        QVERIFY(!fresh.save(path));
     }
 
     // Key 3 is the port's number as written: "3" is COM3 (the IDE's port
@@ -432,24 +487,144 @@ private slots:
     void comPortAsWritten_data()
     {
         QTest::addColumn<QString>("key3");
-        QTest::addColumn<int>("port"); // 0: no port
+        QTest::addColumn<int>("port");
         QTest::newRow("1") << "1" << 1;
         QTest::newRow("2") << "2" << 2;
         QTest::newRow("3") << "3" << 3;
         QTest::newRow("blanks") << " 2 " << 2;
-        QTest::newRow("COM2") << "COM2" << 0;
-        QTest::newRow("empty") << "" << 0;
     }
     void comPortAsWritten()
     {
         QFETCH(QString, key3);
         QFETCH(int, port);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("systemstatus.dat"));
+        QVERIFY(saveFileAtomic(path, statusBytes({"0", "0", "0", key3, "600", "x", "10"})));
         StatusFile s;
-        s.setValue(StatusFile::ComPort, key3);
-        QCOMPARE(s.comPort().value_or(0), port);
-        QCOMPARE(s.comPort().has_value(), port != 0);
+        QVERIFY(s.load(path));
+        QCOMPARE(s.comPort(), std::optional<int>(port));
+        // The geometry keys are read as numbers where they are ones.
+        QCOMPARE(s.number(StatusFile::Width), std::optional<int>(600));
+        QCOMPARE(s.number(StatusFile::Top), std::optional<int>());
+    }
+
+private:
+    static QByteArray statusBytes(const QStringList& values)
+    {
+        QByteArray out = "systemstatus\r\n";
+        for (int i = 0; i < values.size(); ++i)
+            out += "\tkey" + QByteArray::number(i) + "\r\n\t\t" + values.at(i).toLatin1() + "\r\n";
+        return out;
+    }
+    static QByteArray readBytes(const QString& path)
+    {
+        QByteArray b;
+        KORVAN_EXPECT(readFileBytes(path, b));
+        return b;
     }
 };
 
-KORVAN_TEST_MAIN(TreeFileTest, SelectionTreeTest, StatusFileTest)
+// A state file is written back only from a copy read whole from it: a tree
+// whose load failed, one made in memory, one read from another file, is
+// written nowhere, whichever layer the program goes through, and the file
+// keeps its bytes.
+class WriteBackTest : public QObject {
+    Q_OBJECT
+private slots:
+    void onlyATreeReadFromTheFileGoesBack()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("icselect.dat"));
+        const QString b = dir.filePath(QStringLiteral("opticselect.dat"));
+        const QString end = dir.filePath(QStringLiteral("icselectend.dat"));
+        QVERIFY(saveFileAtomic(a, "chips\r\n\tGROUP\r\n"));
+        QVERIFY(saveFileAtomic(b, "options\r\n"));
+        ScriptedPrompter prompter;
+        ToldTreeSaves saves;
+
+        Tree tree;
+        QVERIFY(tree.load(a));
+        QCOMPARE(tree.readFrom(), Tree::fileKey(a));
+        tree.first()->addChild(QStringLiteral("GROUP 2"));
+        QVERIFY(saves.save(tree, a, prompter));
+        QCOMPARE(readBytes(a), QByteArray("chips\r\n\tGROUP\r\n\tGROUP 2\r\n"));
+        // Never over another file; a copy under another name is made of a
+        // tree that was read.
+        QString error;
+        QVERIFY(!saves.save(tree, b, prompter));
+        QVERIFY(!writeBack(tree, b, &error));
+        QCOMPARE(error.left(b.size() + 15), b + QStringLiteral(": not written: "));
+        QCOMPARE(readBytes(b), QByteArray("options\r\n"));
+        QVERIFY(saves.saveCopy(tree, end, prompter));
+        QCOMPARE(readBytes(end), readBytes(a));
+        // A copy of the tree stands for the same file.
+        Tree copy;
+        copy.copyFrom(tree);
+        QVERIFY(writeBack(copy, a, &error));
+
+        // The file gone (or unreadable): the nodes stay, the file is left
+        // as it is, no copy is made, and nothing is told.
+        QVERIFY(QFile::remove(a));
+        QVERIFY(!tree.load(a));
+        QVERIFY(tree.readFrom().isEmpty());
+        QCOMPARE(tree.first()->childCount(), 2);
+        QVERIFY(!saves.save(tree, a, prompter));
+        QVERIFY(!saves.saveCopy(tree, end, prompter));
+        QVERIFY(!QFile::exists(a));
+        // Made in memory, cleared or parsed from bytes: no file's copy.
+        Tree made;
+        made.addTop(QStringLiteral("systemstatus"))->addChild(QStringLiteral("key0"))->addChild(QStringLiteral("0"));
+        QVERIFY(!saves.save(made, a, prompter));
+        QVERIFY(!saves.saveCopy(made, end, prompter));
+        copy.clear();
+        QVERIFY(!writeBack(copy, a, &error));
+        QVERIFY(copy.load(b));
+        QVERIFY(copy.fromBytes("parsed\r\n"));
+        QVERIFY(!writeBack(copy, b, &error));
+        QVERIFY(!QFile::exists(a));
+        QCOMPARE(readBytes(b), QByteArray("options\r\n"));
+        QCOMPARE(readBytes(end), QByteArray("chips\r\n\tGROUP\r\n\tGROUP 2\r\n"));
+        QCOMPARE(prompter.records.size(), 0);
+
+        // A write that fails is told once for its file.
+        QVERIFY(tree.load(b));
+        QVERIFY(QFile::remove(b));
+        QVERIFY(QDir().mkdir(b));
+        QVERIFY(!saves.save(tree, b, prompter));
+        QVERIFY(!saves.save(tree, b, prompter));
+        QCOMPARE(prompter.count(QStringLiteral("box")), 1);
+        QVERIFY(saves.told(b));
+    }
+
+    // The lines of "icwinpos.dat": the same rule.
+    void linesGoBackOnlyOverTheFileTheyWereReadFrom()
+    {
+        QTemporaryDir dir;
+        const QString places = dir.filePath(QStringLiteral("icwinpos.dat"));
+        StateLines lines;
+        QString error;
+        QVERIFY(!lines.load(places, &error));
+        lines.lines = QStringList{QStringLiteral("1"), QStringLiteral("10")};
+        QVERIFY(!lines.writeBack(places, &error));
+        QVERIFY(error.startsWith(places + QStringLiteral(": not written: ")));
+        QVERIFY(!QFile::exists(places));
+        QVERIFY(saveFileAtomic(places, "0\r\n5\r\n"));
+        QVERIFY(lines.load(places));
+        QCOMPARE(lines.lines, QStringList({QStringLiteral("0"), QStringLiteral("5")}));
+        lines.lines[0] = QStringLiteral("2");
+        QVERIFY(!lines.writeBack(dir.filePath(QStringLiteral("other.dat")), &error));
+        QVERIFY(lines.writeBack(places, &error));
+        QCOMPARE(readBytes(places), QByteArray("2\r\n5\r\n"));
+    }
+
+private:
+    static QByteArray readBytes(const QString& path)
+    {
+        QByteArray b;
+        KORVAN_EXPECT(readFileBytes(path, b));
+        return b;
+    }
+};
+
+KORVAN_TEST_MAIN(TreeFileTest, SelectionTreeTest, StatusFileTest, WriteBackTest)
 #include "test_treefile.moc"

@@ -76,6 +76,9 @@ QStringList controlCommandHelp()
         QStringLiteral("  fault short|oversize N|off    read replies carry at most N bytes / N extra bytes"),
         QStringLiteral("  fault flipram ADDR|off        an OTP-mode RAM read returns the byte at ADDR (hex) inverted"),
         QStringLiteral("  fault silent N|off            the board answers N more frames, then none (as noanswer on)"),
+        QStringLiteral("  fault silentat SPACE|off      the board answers until the IDE's first read of SPACE, then"),
+        QStringLiteral("                                none (as noanswer on): \"silentat data\" after the debug read"),
+        QStringLiteral("  fault mute SPACE|off          the IDE's reads of SPACE go unanswered, all else is answered"),
         QStringLiteral("  fault die N|off               the board dies once it has taken N more frames (0: at once),"),
         QStringLiteral("                                as if icesim were killed; off brings it back"),
         QStringLiteral("  kill                          the board dies at once (fault die 0)"),
@@ -142,6 +145,18 @@ QString runControlCommand(BoardModel& board, const QString& command, bool* quit)
                     return error(QStringLiteral("a RAM address in hex or off"));
             }
             f.flipRam = a;
+        } else if (which == QLatin1String("silentat") || which == QLatin1String("mute")) {
+            int space = -1;
+            if (w[2] != QLatin1String("off")) {
+                Space sp;
+                if (!spaceFromName(w[2], &sp))
+                    return error(QStringLiteral("a memory (debug register trace data lcd) or off"));
+                space = int(sp);
+            }
+            if (which == QLatin1String("silentat"))
+                f.silentAt = space;
+            else
+                f.mute = space;
         } else if (which == QLatin1String("silent") || which == QLatin1String("die")) {
             int n = -1;
             if (w[2] != QLatin1String("off")) {

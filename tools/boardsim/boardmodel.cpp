@@ -456,8 +456,19 @@ void BoardModel::takeFrameLocked(const QByteArray& frame)
     } else if (m_faults.silentAfter > 0) {
         --m_faults.silentAfter;
     }
+    Space read;
+    const bool isread = m_mode == BoardMode::Normal && normalReadSpace(at(frame, 0), &read);
+    if (isread && m_faults.silentAt == int(read)) {
+        m_faults.silentAt = -1;
+        m_faults.noAnswer = true;
+    }
     if (m_faults.noAnswer) {
         logLocked(TranscriptEntry::Frame, QStringLiteral("frame %1 (ignored: no answer)").arg(hex(frame)), frame);
+        return;
+    }
+    if (isread && m_faults.mute == int(read)) {
+        logLocked(TranscriptEntry::Frame,
+            QStringLiteral("frame %1 (ignored: no answer to %2 reads)").arg(hex(frame), spaceName(read)), frame);
         return;
     }
     switch (m_mode) {
@@ -751,6 +762,10 @@ void BoardModel::setFaults(const Faults& faults)
         names << QStringLiteral("ram byte %1 flipped").arg(hex4(quint16(faults.flipRam)));
     if (faults.silentAfter >= 0)
         names << QStringLiteral("silent after %1 more frames").arg(faults.silentAfter);
+    if (faults.silentAt >= 0)
+        names << QStringLiteral("silent from the first %1 read").arg(spaceName(Space(faults.silentAt)));
+    if (faults.mute >= 0)
+        names << QStringLiteral("no answer to %1 reads").arg(spaceName(Space(faults.mute)));
     if (faults.dieAfter > 0)
         names << QStringLiteral("dies after %1 more frames").arg(faults.dieAfter);
     else if (faults.dieAfter == 0)

@@ -72,11 +72,18 @@ struct Faults {
     // >= 0: the board answers this many more frames, then falls silent
     // (noAnswer on), as a board whose mode switch is flipped mid-transfer.
     int silentAfter = -1;
+    // >= 0 (a Space): the board answers until the first normal-mode read of
+    // that memory, then none (noAnswer on), as a board that falls silent
+    // between a host's reads ("silent after the debug read": Data).
+    int silentAt = -1;
+    // >= 0 (a Space): normal-mode reads of that memory go unanswered; every
+    // other frame is answered.
+    int mute = -1;
 
     [[nodiscard]] bool any() const
     {
         return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode || flipRam >= 0
-            || dieAfter >= 0 || silentAfter >= 0;
+            || dieAfter >= 0 || silentAfter >= 0 || silentAt >= 0 || mute >= 0;
     }
 };
 

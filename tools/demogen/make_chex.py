@@ -32,6 +32,10 @@ Python 3, standard library only. Files are Latin-1 with CR LF line ends.
 import os
 import sys
 
+sys.dont_write_bytecode = True
+
+from make_trees import intel_hex_line  # noqa: E402  (the demo's one Intel HEX record writer)
+
 INSTALL = "c:\\Program Files\\KORVAN ICE\\"
 PROJECT = INSTALL + "SAMPLES\\chex\\"
 NAME = "blink"
@@ -177,10 +181,7 @@ def hex_records(words):
         data = []
         for a in run:
             data += [words[a] & 0xFF, words[a] >> 8]
-        byte_address = run[0] * 2
-        body = [len(data), byte_address >> 8, byte_address & 0xFF, 0] + data
-        checksum = (-sum(body)) & 0xFF
-        out.append(":" + "".join("%02X" % b for b in body + [checksum]))
+        out.append(intel_hex_line(run[0] * 2, data))
         i += len(run)
     out.append(":00000001FF")
     return out

@@ -1,5 +1,7 @@
 #include "tools/tasm/tasmcore.h"
 
+#include "shared/hexrecord.h"
+
 #include <QRegularExpression>
 
 #include <limits>
@@ -458,23 +460,16 @@ QStringList hexRecords(const std::array<quint8, 65536>& image, const std::vector
             continue;
         }
         int start = a;
-        QList<int> bytes;
+        QByteArray bytes;
         while (a < 65536 && used[size_t(a)] && bytes.size() < 16) {
-            bytes << image[size_t(a)];
+            bytes.append(char(image[size_t(a)]));
             ++a;
             if (a % 16 == 0)
                 break;
         }
-        int sum = bytes.size() + (start >> 8) + (start & 0xFF);
-        QString rec = QStringLiteral(":") + hex2(int(bytes.size())) + hex4(start) + QStringLiteral("00");
-        for (int b : bytes) {
-            rec += hex2(b);
-            sum += b;
-        }
-        rec += hex2((0x100 - (sum & 0xFF)) & 0xFF);
-        out << rec;
+        out << korvan::HexRecord(start, bytes).text();
     }
-    out << QStringLiteral(":00000001FF");
+    out << korvan::HexRecord::end().text();
     return out;
 }
 

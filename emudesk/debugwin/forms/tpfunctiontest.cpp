@@ -2,6 +2,7 @@
 
 #include "chip/functiontest/forms/functiontestcontrols.h"
 
+#include "link/icetexts.h"
 #include "link/icetick.h"
 #include "link/portlink.h"
 #include "shared/prompter.h"
@@ -64,7 +65,7 @@ void Tpfunctiontest::joinThread()
         m_thread.join();
 }
 
-bool Tpfunctiontest::startchecks(const QString& wrongModeText)
+bool Tpfunctiontest::startchecks(const QString& command, const QString& wrongModeText)
 {
     // One read at a time: the port belongs to the running one.
     if (m_running.load())
@@ -72,14 +73,27 @@ bool Tpfunctiontest::startchecks(const QString& wrongModeText)
     PortLink* link = m_links.link ? m_links.link() : nullptr;
     if (!link)
         return false;
+    // The line before the port: another command's read keeps it.
+    if (LineHolder* line = m_links.line ? m_links.line() : nullptr) {
+        QString busy;
+        m_hold = line->take(command, LineYield::Never, {}, &busy);
+        if (!m_hold) {
+            if (m_links.showiceerror)
+                m_links.showiceerror(icetexts::lineBusy(command, busy));
+            return false;
+        }
+    }
     link->ensureport();
-    if (link->takeLinkfailed())
+    if (link->takeLinkfailed()) {
+        m_hold.giveback();
         return false;
+    }
     link->pulsedtr();
     if (!link->inNormalMode()) {
         if (m_links.prompter)
             m_links.prompter->showMessage(wrongModeText);
         link->closeport();
+        m_hold.giveback();
         return false;
     }
     if (m_panel)
@@ -93,7 +107,7 @@ bool Tpfunctiontest::startchecks(const QString& wrongModeText)
 void Tpfunctiontest::subbeginClick()
 {
     m_pagememory->setCurrentWidget(m_uploadmemorysheet);
-    if (!startchecks(QStringLiteral("please switch to normal mode,and repush the button again")))
+    if (!startchecks(QStringLiteral("Run Once"), QStringLiteral("please switch to normal mode,and repush the button again")))
         return;
     m_state.oncestop = 0;
     m_state.displaycounter = 1;
@@ -102,7 +116,8 @@ void Tpfunctiontest::subbeginClick()
 
 void Tpfunctiontest::subcontinuouslyClick()
 {
-    if (!startchecks(QStringLiteral("Please switch to normal mode,and repush the button again")))
+    if (!startchecks(QStringLiteral("Run Continuously"),
+            QStringLiteral("Please switch to normal mode,and repush the button again")))
         return;
     m_state.continuousstop = 0;
     m_state.displaycounter = 1;
@@ -114,9 +129,10 @@ void Tpfunctiontest::subendClick()
 {
     m_state.oncestop = 1;
     m_state.continuousstop = 1;
-    if (PortLink* link = m_links.link ? m_links.link() : nullptr)
-        link->closeport();
-    if (m_links.enablelcdrun)
+    // A read that runs ends its pass, closes the port and gives the line and
+    // the LCD controls back itself; the port is never closed here, under a
+    // read still on it or under another command's.
+    if (!m_running.load() && m_links.enablelcdrun)
         m_links.enablelcdrun();
 }
 
@@ -128,6 +144,7 @@ void Tpfunctiontest::startthread()
     if (!ticks) {
         m_state.oncestop = 1;
         m_state.continuousstop = 1;
+        m_hold.giveback();
         return;
     }
     // The thread hands every change to this window's thread.
@@ -164,6 +181,7 @@ void Tpfunctiontest::startthread()
     m_thread = std::thread([this, link, ticks, view] {
         functionupread(*link, *ticks, m_state, m_panel ? m_panel->model() : m_ownpanel, view,
                        [this] { return m_terminate.load(); });
+        m_hold.giveback();
         m_running = false;
     });
 }

@@ -4,6 +4,7 @@
 // as a 40 x 20 dot matrix.
 #include "chip/functiontest/forms/tptestpanel.h"
 #include "emudesk/debugwin/functiontest.h"
+#include "link/linehold.h"
 
 #include <QWidget>
 
@@ -30,6 +31,10 @@ namespace emudesk {
 struct FunctionTestLinks {
     std::function<PortLink*()> link;
     std::function<IceTicks*()> ticks;
+    // Who holds the link: a read takes the line before its first frame and
+    // gives it back at its end; while another command holds it, the read
+    // does not start (the error window says so).
+    std::function<LineHolder*()> line;
     korvan::Prompter* prompter = nullptr;
     std::function<void()> enablelcdrun;
     std::function<void()> disablelcdrun;
@@ -62,7 +67,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    [[nodiscard]] bool startchecks(const QString& wrongModeText);
+    [[nodiscard]] bool startchecks(const QString& command, const QString& wrongModeText);
     void startthread();
     void joinThread();
     void finishRead(const QStringList& rows);
@@ -72,6 +77,7 @@ private:
     Tptestpanel* m_panel = nullptr;
     TestPanelModel m_ownpanel; // the panel's bytes when no panel is bound
     std::thread m_thread;
+    LineHold m_hold; // the line, from a read's start to its thread's end
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_terminate{false};
 

@@ -6,6 +6,7 @@
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/assembler/forms/asmerrorlocator.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/debugwin/stopline.h"
 #include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
@@ -499,7 +500,7 @@ void Emudesk::wireRegisterWindow()
     });
     pregister->setStopProgramCounterSink([this](int pc) {
         if (auto* text = pprogram->findChild<QLabel*>(QStringLiteral("programcounterstatictext")))
-            text->setText(korvan::inttohex4(pc));
+            text->setText(stopaddresstext(pc));
     });
     state.hooks.refreshregisterwindow = [this] { state.stopprogramcounter = pregister->refreshregisterwindow(); };
 }

@@ -12,6 +12,7 @@ void wireFunctionTest(Emudesk& desk)
     FunctionTestLinks links;
     links.link = [&desk]() -> PortLink* { return desk.state.runcontrol ? &desk.state.runcontrol->link() : nullptr; };
     links.ticks = [&desk]() -> IceTicks* { return desk.state.runcontrol ? &desk.state.runcontrol->ticks() : nullptr; };
+    links.line = [&desk]() -> LineHolder* { return desk.state.runcontrol ? &desk.state.runcontrol->line() : nullptr; };
     links.prompter = &desk.prompter;
     links.enablelcdrun = [&desk] {
         if (desk.lcdreader)

@@ -51,6 +51,11 @@ void MainWinPolling::setProgramText(const EditorSource& source)
     m_desk.setProgramText(source);
 }
 
+void MainWinPolling::runWaitingSave()
+{
+    m_mainwin.menusaveClick();
+}
+
 void MainWinPolling::closeMainWindow()
 {
     m_mainwin.systemtimer()->stop();

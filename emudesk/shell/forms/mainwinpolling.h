@@ -25,6 +25,7 @@ public:
     [[nodiscard]] bool hexEditorHasFocus() const override;
     [[nodiscard]] bool hexButtonVisible() const override;
     void setProgramText(const EditorSource& source) override;
+    void runWaitingSave() override;
     void closeMainWindow() override;
     [[nodiscard]] bool closeQueryRunning() const override { return m_closing; }
 

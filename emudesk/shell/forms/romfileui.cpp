@@ -88,6 +88,7 @@ void RomFileUi::subuploadiceordownloadversionClick()
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, versiontexts::lcdBusy, korvan::Prompter::Ok);
         break;
     case VersionRead::Start::WrongMode:
+    case VersionRead::Start::Busy:
         m_desk.prompter.messageDialog(korvan::Prompter::NoIcon, m_version->refusal(), korvan::Prompter::Ok);
         break;
     default:

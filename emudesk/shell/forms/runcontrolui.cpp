@@ -2,8 +2,11 @@
 
 #include "emudesk/shell/forms/controlwrites.h"
 
+#include "emudesk/icelink/forms/linedoors.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "emudesk/shell/forms/allwindows.h"
+
+#include "shared/forms/commanddoors.h"
 #include "emudesk/shell/runbinding.h"
 
 #include "shared/clock.h"
@@ -40,6 +43,13 @@ RunControlUi::~RunControlUi()
 
 void RunControlUi::attach()
 {
+    // The commands that would start another read are shut while a command
+    // holds the line.
+    m_doors = new LineDoors(
+        [this](const QString& window, const QString& name) -> QAction* {
+            return korvan::commands::commandOf(m_desk.control(m_desk.form(window), name));
+        },
+        this);
     m_desk.state.runcontrol = std::make_unique<RunControl>(m_desk.clock, runFlags(m_desk.state), *this, *this);
     RunControl* rc = m_desk.state.runcontrol.get();
 
@@ -125,6 +135,9 @@ void RunControlUi::apply(const UiChanges& changes)
         auto* widget = qobject_cast<QWidget*>(o);
         switch (c.kind) {
         case UiChange::Enabled:
+            // A command the line shuts keeps the write for when it is free.
+            if (QAction* command = korvan::commands::commandOf(o); command && m_doors && m_doors->keep(command, c.flag))
+                break;
             controlwrites::setEnabled(o, c.flag);
             break;
         case UiChange::Visible:
@@ -244,6 +257,10 @@ void RunControlUi::runCall(const UiChange& c)
         break;
     case UiCall::SaveFailed:
         korvan::prompts::saveFailed(m_desk.prompter, c.text);
+        break;
+    case UiCall::LineHeld:
+        if (m_doors)
+            m_doors->setState(LineState(c.value));
         break;
     }
 }

@@ -15,6 +15,7 @@ class QWidget;
 namespace emudesk {
 
 class Emudesk;
+class LineDoors;
 
 class RunControlUi : public QObject, public IceView, public IceErrorSink {
     Q_OBJECT
@@ -63,6 +64,7 @@ private:
     QObject* find(const UiChange& change) const;
 
     Emudesk& m_desk;
+    LineDoors* m_doors = nullptr; // shuts the read commands while the line is held
 };
 
 } // namespace emudesk

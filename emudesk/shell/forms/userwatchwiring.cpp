@@ -32,16 +32,11 @@ void wireUserWatch(Emudesk& desk)
     // shows the images as they stand; the read lands in the next refresh.
     s.hooks.userwatchrefresh = [&desk, w] {
         RunControl* rc = desk.state.runcontrol.get();
-        // A read still running keeps the port: two would interleave their
-        // frames, so the next one waits for a later tick.
-        if (rc && rc->readback().memoryreadended.load() == 1) {
-            const int chiptype = desk.state.chiptype;
-            const StopFlag stop = rc->shutdownflag();
-            rc->startworker([rc, chiptype, stop] {
-                IceContext ctx = rc->context();
-                startmemoryupload(ctx, chiptype, stop);
-            });
-        }
+        // The read takes the line when it is free (and gives it up to any
+        // command that asks); while another read holds it, the next tick
+        // tries again.
+        if (rc)
+            rc->startwatchread(desk.state.chiptype);
         if (rc) {
             const std::vector<int> memory = rc->images().memoryimage();
             std::copy_n(memory.begin(), std::min(memory.size(), desk.targetimages.memoryimage.size()),

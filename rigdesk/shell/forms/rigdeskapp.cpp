@@ -192,7 +192,6 @@ void RigdeskApp::endProgram()
 
 void RigdeskApp::onBusMessage(const QString& caption, quint32 message, qint64 wParam, qint64 lParam)
 {
-    Q_UNUSED(wParam);
     if (caption != bus::kMainCaption || !RigdeskShell::isTouchPadSelectMessage(message, lParam))
         return;
     shell.ontouchpadselect();

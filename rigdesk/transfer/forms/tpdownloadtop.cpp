@@ -378,8 +378,8 @@ void Tpdownloadtop::bindCommands()
             connect(a, &QAction::triggered, this, [c, item] { c->command(item); });
         }
     }
-    for (const auto& [name, thread] : transferstopitems()) {
-        Q_UNUSED(thread);
+    for (const auto& stop : transferstopitems()) {
+        const QString& name = stop.first;
         if (QAction* a = menuItem(name)) {
             const QString item = name;
             connect(a, &QAction::triggered, this, [c, item] { c->stopitem(item); });

@@ -259,9 +259,15 @@ private slots:
         korvan::TreeNode* chip = tree.addTop(QStringLiteral("chip"));
         addOption(chip, 2, {0});   // position 1
         addOption(chip, 3, {});    // position 2
-        addOption(chip, 5, {0});   // no line
+        addOption(chip, 5, {0});   // no text: the template's line stays
         const QStringList lines = tasmOptionFileLines(kTemplate, chip, 23);
-        QCOMPARE(lines, QStringList({"HEAD 0", "HEAD 1", "HEAD 2", outside(23, 1, 1), outside(23, 2, 2), "TAIL"}));
+        // (Where the table holds no text for a slot, the template's line.)
+        const auto orPlace = [](const QString& text, const char* place) {
+            return text.isEmpty() ? QString::fromLatin1(place) : text;
+        };
+        QCOMPARE(lines, QStringList({"HEAD 0", "HEAD 1", "HEAD 2", orPlace(outside(23, 1, 1), "PLACE 1"),
+                            orPlace(outside(23, 2, 2), "PLACE 2"), "PLACE 3", "TAIL"}));
+        QVERIFY(!lines.contains(QString()));
         // The option file writer of the outside path builds these lines.
         QCOMPARE(optionFileLines(kTemplate, chip, 23, CodeOptionTable::Outside), lines);
     }
@@ -288,8 +294,10 @@ private slots:
         QStringList expected = {"HEAD 0", "HEAD 1", "HEAD 2", outside(31, 1, 0), "PLACE 3", "TAIL"};
         if (position >= 0) {
             expected[1] = QStringLiteral("HEAD 1 multiple programming");
-            // Slot k + 2 at line k + 4 (k = 1).
-            expected.insert(5, outside(31, 3, position));
+            // Slot k + 2 at line k + 4 (k = 1); where the table holds no
+            // text, the template's line of the option.
+            const QString text = outside(31, 3, position);
+            expected.insert(5, text.isEmpty() ? QStringLiteral("PLACE 2") : text);
         }
         QCOMPARE(lines, expected);
     }

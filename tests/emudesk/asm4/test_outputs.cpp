@@ -1,7 +1,9 @@
 // Word lines, the code-option text tables and the option file.
+#include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/codeoptiontexts.h"
 #include "emudesk/asm4/optionfile.h"
 #include "emudesk/asm4/wordrows.h"
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
@@ -9,6 +11,7 @@
 #include "support/testmain.h"
 #include "support/writelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -293,13 +296,17 @@ private slots:
         const QStringList longTemplate = {QStringLiteral("h0"), QStringLiteral("h1"), QStringLiteral("h2"),
                                           QStringLiteral("o1"), QStringLiteral("o2"), QStringLiteral("o3"),
                                           QStringLiteral("t1"), QStringLiteral("t2")};
-        // Chip type 4: the option without a line leaves a gap that later options keep.
+        // Chip type 4: the option without a marked choice keeps the
+        // template's line at its place.
         QCOMPARE(optionFileLines(longTemplate, chip, 4, CodeOptionTable::FourBit),
                  QStringList({QStringLiteral("h0"), QStringLiteral("h1"), QStringLiteral("h2"),
-                              QStringLiteral("OPTION1 0 32k enable"), QStringLiteral("t1"),
-                              QStringLiteral("OPTION3 1 timer 2hz"), QStringLiteral("t2")}));
-        // A chip type without texts gives empty lines; a short template gets
-        // the lines appended.
+                              QStringLiteral("OPTION1 0 32k enable"), QStringLiteral("o2"),
+                              QStringLiteral("OPTION3 1 timer 2hz"), QStringLiteral("t1"), QStringLiteral("t2")}));
+        // A chip type without texts keeps every line of the template; where
+        // a short template has no line, an empty text gives an empty line
+        // (appended) and an option without a mark none.
+        for (const CodeOptionTable table : {CodeOptionTable::FourBit, CodeOptionTable::Risc8, CodeOptionTable::Outside})
+            QCOMPARE(optionFileLines(longTemplate, chip, 40, table), longTemplate);
         QCOMPARE(optionFileLines({QStringLiteral("h0")}, chip, 5, CodeOptionTable::FourBit),
                  QStringList({QStringLiteral("h0"), QString(), QString()}));
         // No option node: the template unchanged.
@@ -323,5 +330,79 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(Asm4WordRowTest, Asm4OptionTextTest, Asm4OptionFileTest)
+// Every demo chip's option file as its assembly writes it from the chip's
+// own option template and option choices: each line the template has is
+// there, in its place, but the option lines the table holds a text for,
+// which carry that text; no line is blanked. The touch-pad chips, whose
+// table holds no texts, keep their option file byte for byte.
+class Asm4DemoOptionFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyChipKeepsEveryOptionLine()
+    {
+        const QDir demo(korvan::test::demoFolder());
+        korvan::Tree selection;
+        korvan::Tree options;
+        QVERIFY(selection.load(demo.filePath(QStringLiteral("icselect.dat"))));
+        QVERIFY(options.load(demo.filePath(QStringLiteral("opticselect.dat"))));
+        const auto inDemo = [&demo](const QString& windowsPath) {
+            const QString prefix = QStringLiteral("c:\\Program Files\\KORVAN ICE\\");
+            return windowsPath.startsWith(prefix, Qt::CaseInsensitive)
+                ? demo.filePath(windowsPath.mid(prefix.size()).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                : QString();
+        };
+        int checked = 0;
+        int untouched = 0;
+        for (int g = 0; g < selection.first()->childCount(); ++g) {
+            for (int c = 0; c < selection.first()->child(g)->childCount(); ++c) {
+                const korvan::TreeNode* chip = korvan::chipAt(selection, g, c);
+                const korvan::TreeNode* chipOptions = korvan::chipAt(options, g, c);
+                const QString name = chip->text();
+                bool typeOk = false;
+                const int type = korvan::keyValue(chip, QStringLiteral("confirmid")).toInt(&typeOk);
+                bool bodyOk = false;
+                const int body = korvan::keyValue(chip, QStringLiteral("bodytype")).toInt(&bodyOk);
+                const AssemblyPath path = chooseAssemblyPath(bodyOk ? std::optional<int>(body) : std::nullopt,
+                    korvan::keyValue(chip, QStringLiteral("cpu8bit")));
+                const QString templatePath = inDemo(joinTreePath(korvan::keyValue(chip, QStringLiteral("emulatorpath")),
+                    korvan::keyValue(chip, QStringLiteral("optioncad"))));
+                QStringList templateLines;
+                if (!typeOk || path == AssemblyPath::None || !chipOptions || !QFileInfo(templatePath).isFile()
+                    || !korvan::readTextLines(templatePath, templateLines))
+                    continue;
+                const CodeOptionTable table = path == AssemblyPath::Outside ? CodeOptionTable::Outside
+                    : path == AssemblyPath::Risc8                           ? CodeOptionTable::Risc8
+                                                                            : CodeOptionTable::FourBit;
+                const QStringList lines = optionFileLines(templateLines, chipOptions, type, table);
+                ++checked;
+                // The texts of the chip's slots in the table.
+                QSet<QString> texts;
+                const CodeOptionLayout layout = codeOptionLayout(table);
+                for (int slot = 1; slot <= layout.slotCount; ++slot)
+                    for (int p = 0; p < layout.positionsPerSlot; ++p)
+                        if (const QString t = codeOptionText(table, type, slot, p); !t.isEmpty())
+                            texts.insert(t);
+                // Each line is the template's or a text of the table, and no
+                // line was blanked.
+                // (The outside assembler's four-choice options mark the
+                // header.)
+                for (const QString& line : lines)
+                    QVERIFY2(templateLines.contains(line) || texts.contains(line)
+                            || line == templateLines.value(1) + QStringLiteral(" multiple programming"),
+                        qPrintable(QStringLiteral("%1 (type %2): \"%3\"").arg(name).arg(type).arg(line)));
+                QVERIFY2(lines.count(QString()) <= templateLines.count(QString()),
+                    qPrintable(QStringLiteral("%1 (type %2): a line blanked: %3").arg(name).arg(type).arg(lines.join(QLatin1Char('|')))));
+                // A chip the table holds no text for: the template as it is.
+                if (texts.isEmpty())
+                    QCOMPARE(lines, templateLines);
+                if (lines == templateLines)
+                    ++untouched;
+            }
+        }
+        QVERIFY(checked > 90);
+        QVERIFY(untouched > 0);
+    }
+};
+
+KORVAN_TEST_MAIN(Asm4WordRowTest, Asm4OptionTextTest, Asm4OptionFileTest, Asm4DemoOptionFilesTest)
 #include "test_outputs.moc"

@@ -14,6 +14,7 @@
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
 #include "support/boardports.h"
@@ -336,18 +337,26 @@ private slots:
         QCOMPARE(obj.size(), 513);
         // call 0xA3 and goto 5 carry the board's opcodes 0x08 and 0x18.
         QCOMPARE(obj.at(1), QStringLiteral("@0000  0000  0000  0000  0000  08A3  1805  0000  0000"));
-        QCOMPARE(r.host.transformed.first(), QStringLiteral(":04000800A3080518D0"));
-        QCOMPARE(r.read("main.ins").first(), QStringLiteral(":04000800A3080518D0"));
+        QCOMPARE(r.host.transformed.first(), QStringLiteral(":04000800A30805182C"));
+        QCOMPARE(r.read("main.ins").first(), QStringLiteral(":04000800A30805182C"));
+        // The transformed records carry the checksums of their new bytes.
+        const QString outside = korvan::test::outsideReaderDisagrees(r.file(QStringLiteral("main.ins")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
         QCOMPARE(r.host.objectlines, obj);
         QCOMPARE(r.read("main.opt"),
             (QStringList{"head0", "head1", "head2", "OPTION1 1 watch dog enable", "OPTION2 0 BOR disable", "tail"}));
         QCOMPARE(r.host.optionlines, r.read("main.opt"));
         QVERIFY(r.boards.board().frames().isEmpty());
         // Nothing is locked: the command only set the window's bar and
-        // label back before it was refused.
-        QCOMPARE(r.view.changes(),
+        // label back before it was refused, and gave the line back.
+        UiChanges shown;
+        for (const UiChange& c : r.view.changes())
+            if (!(c.kind == UiChange::Call && c.call == UiCall::LineHeld))
+                shown.append(c);
+        QCOMPARE(shown,
             (UiChanges{UiChange::setValue(objwin::pchex, objctl::objdownloadprogress, 0),
                 UiChange::setText(objwin::pchex, objctl::objdownloadlabel, QStringLiteral("0H"))}));
+        QVERIFY(!r.rc.line().held());
     }
 
     void downloadSendsTheWords()

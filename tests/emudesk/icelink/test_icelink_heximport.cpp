@@ -27,13 +27,15 @@ private slots:
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("goto 5") << ":020000000528D1" << ":020000000518D1";
-        QTest::newRow("movlw 0x55") << ":02000000553079" << ":02000000552879";
-        QTest::newRow("bsf") << ":02000000831665" << ":02000000832665";
-        QTest::newRow("call 0x123") << ":020000002321BA" << ":020000002309BA";
+        QTest::newRow("goto 5") << ":020000000528D1" << ":020000000518E1";
+        QTest::newRow("movlw 0x55") << ":02000000553079" << ":02000000552881";
+        QTest::newRow("bsf") << ":02000000831665" << ":02000000832655";
+        QTest::newRow("call 0x123") << ":020000002321BA" << ":020000002309D2";
         QTest::newRow("movwf keeps") << ":02000000A1005D" << ":02000000A1005D";
-        QTest::newRow("byte ops 8..15") << ":020000002A08CC" << ":020000002A10CC";
-        QTest::newRow("lower-case letters") << ":020000000528d1" << ":020000000518d1";
+        QTest::newRow("byte ops 8..15") << ":020000002A08CC" << ":020000002A10C4";
+        // A changed record is written again with the checksum of its new
+        // bytes; one the transform leaves alone goes out as it came.
+        QTest::newRow("lower-case letters") << ":020000000528d1" << ":020000000518E1";
     }
     void convertsOneRecord()
     {
@@ -100,8 +102,10 @@ private slots:
         QCOMPARE(t.transformed(), (QStringList{
                                       QStringLiteral("no colon here"),
                                       QStringLiteral(":02400E00723FFF"),
-                                      QStringLiteral(":0600000005182800053001"),
-                                      QStringLiteral(":020000000518D2"),
+                                      // Changed records carry the checksum of their
+                                      // new bytes (the wrong one was warned about).
+                                      QStringLiteral(":0600000005182800053080"),
+                                      QStringLiteral(":020000000518E1"),
                                       QStringLiteral(":020000040000FA"),
                                       QStringLiteral(":02000200003BC1"),
                                       QStringLiteral(":00000001FF"),
@@ -148,7 +152,7 @@ private slots:
         // The next transform starts with a clear error mark.
         t.transform({QStringLiteral(":020000000528D1"), QStringLiteral(":00000001FF")});
         QVERIFY(t.ok());
-        QCOMPARE(t.transformed().first(), QStringLiteral(":020000000518D1"));
+        QCOMPARE(t.transformed().first(), QStringLiteral(":020000000518E1"));
     }
 
     void dataRangesKeepWords()
@@ -159,7 +163,7 @@ private slots:
         HexTransformer t(ranges);
         t.transform({QStringLiteral(":0600000005280528052873"), QStringLiteral(":00000001FF")});
         QVERIFY(t.ok());
-        QCOMPARE(t.transformed().first(), QStringLiteral(":0600000005180528051873"));
+        QCOMPARE(t.transformed().first(), QStringLiteral(":0600000005180528051893"));
     }
 
     void filesBesideTheHex()
@@ -175,7 +179,7 @@ private slots:
                      KORVAN_EXPECT(korvan::readFileBytes(dir.filePath(QStringLiteral("prog.ins")), b));
                      return b;
                  }()),
-                 QStringLiteral(":020000000518D1\r\n:00000001FF\r\n"));
+                 QStringLiteral(":020000000518E1\r\n:00000001FF\r\n"));
         QStringList tra;
         QVERIFY(korvan::readTextLines(dir.filePath(QStringLiteral("prog.tra")), tra));
         QCOMPARE(tra.last(), QStringLiteral("No error"));

@@ -16,10 +16,12 @@
 #include "support/manualclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/scriptedprompter.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
 #include "tools/boardsim/boardmodel.h"
@@ -93,7 +95,10 @@ private slots:
         QFETCH(QString, filler);
         const QStringList lines = otpbackground(base);
         QCOMPARE(lines.size(), records + (filler.isEmpty() ? 1 : 2));
-        QCOMPARE(lines.first(), QStringLiteral(":18") + korvan::inttohex4(base) + "00" + QString(48, '0') + "00");
+        QCOMPARE(lines.first(), korvan::HexRecord(base, QByteArray(24, '\0')).text());
+        // Every record carries the checksum of the bytes it holds.
+        for (const QString& line : lines)
+            QVERIFY2(korvan::HexRecord::read(line, korvan::HexSum::Checked), qPrintable(line));
         QCOMPARE(lines.at(records - 1).mid(3, 4), lastRecord);
         for (int i = 0; i < records; ++i)
             QCOMPARE(lines.at(i).size(), 59);
@@ -105,7 +110,7 @@ private slots:
     }
 
     // Object bytes land in their columns, across record ends and in the
-    // filler, copied letter for letter (lower case stays lower case).
+    // filler; each record is written with the checksum of its bytes.
     void overlay()
     {
         const QStringList object = {QStringLiteral(":10C014000102030405060708090A0B0C0D0E0F1000"),
@@ -113,9 +118,11 @@ private slots:
         const OtpTransferImage image = buildotptransferimage(8, 0xC000, object);
         QCOMPARE(image.status, OtpTransferImage::Built);
         QCOMPARE(image.lines.size(), 684);
-        QCOMPARE(image.lines[0], QStringLiteral(":18C00000") + QString(40, '0') + "01020304" + "00");
-        QCOMPARE(image.lines[1], QStringLiteral(":18C01800") + "05060708090A0B0C0D0E0F10" + QString(24, '0') + "00");
-        QCOMPARE(image.lines[682], QStringLiteral(":10FFF000") + QString(28, '0') + "abcd" + "00");
+        QCOMPARE(image.lines[0], QStringLiteral(":18C00000") + QString(40, '0') + "01020304" + "1E");
+        QCOMPARE(image.lines[1].left(57), QStringLiteral(":18C01800") + "05060708090A0B0C0D0E0F10" + QString(24, '0'));
+        QCOMPARE(image.lines[682].left(41), QStringLiteral(":10FFF000") + QString(28, '0') + "ABCD");
+        for (const QString& line : image.lines)
+            QVERIFY2(korvan::HexRecord::read(line, korvan::HexSum::Checked), qPrintable(line));
         QCOMPARE(image.background, otpbackground(0xC000));
     }
 
@@ -135,7 +142,7 @@ private slots:
         object.prepend(QStringLiteral(":107C0000A0A1A2A3A4A5A6A7A8A9AAABACADAEAF00"));
         const OtpTransferImage image = buildotptransferimage(24, 0x1000, object);
         QCOMPARE(image.status, OtpTransferImage::Built);
-        QCOMPARE(image.lines.first(), QStringLiteral(":1003F000A0A1A2A3A4A5A6A7A8A9AAABACADAEAF00"));
+        QCOMPARE(image.lines.first(), QStringLiteral(":1003F000A0A1A2A3A4A5A6A7A8A9AAABACADAEAF85"));
         QCOMPARE(image.lines.at(1).left(9), QStringLiteral(":18100000"));
         QCOMPARE(image.lines.size(), otpbackground(0x1000).size() + 1);
         QCOMPARE(buildotptransferimage(24, 0x93F0, {QStringLiteral(":01FF0000AA55")}).status,
@@ -379,6 +386,9 @@ private slots:
         QCOMPARE(file.size(), 684);
         QCOMPARE(r.otp(), file);
         QCOMPARE(file, buildotptransferimage(8, 0xC000, object).lines);
+        // An outside reader takes the file as the suite's reader does.
+        const QString outside = korvan::test::outsideReaderDisagrees(r.inst.path(QStringLiteral("otptemp.dat")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
 
         // Frames: the version read (the board's version 00FF matches the
         // key), the body erase, 682 records of 29 bytes and the 21-byte filler.

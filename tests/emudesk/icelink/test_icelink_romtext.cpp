@@ -221,7 +221,7 @@ private slots:
         f.key("bodytype", "1");
         f.file(QStringLiteral("cad.txt"), {"C0", "C1", "START    F000", "C3", "C4", "C5"});
         f.file(QStringLiteral("mask.hex"), kMask);
-        const QStringList object = {":03F00500AABBCC00", ":00000001FF"};
+        const QStringList object = {":03F00500AABBCCD7", ":00000001FF"};
         const rigdesk::RomBuildResult r = buildromtext(f.job(10, kOption, object));
         QVERIFY2(r.ok(), qPrintable(r.error));
         const int first = 10; // 2 option lines, 3 mask lines, 5 CAD lines

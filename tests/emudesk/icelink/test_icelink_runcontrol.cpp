@@ -79,6 +79,9 @@ struct Rig {
         board->clearTranscript();
     }
     bool idle() { return rc.workers().waitidle(korvan::test::kHangBoundMs); }
+    // The hold of the command a read belongs to: its giveback closes the
+    // port.
+    LineHold hold(const QString& command = QStringLiteral("Step")) { return rc.line().take(command); }
 
     korvan::ManualClock clock;
     boardsim::InProcessBoards boards;
@@ -212,7 +215,11 @@ private slots:
 
         IceContext ctx = rig.ctx();
         DebugReadSettings s{body1, risc8, fsrfalse};
-        const ReadStartResult r = startdebugread(ctx, s);
+        ReadStartResult r;
+        {
+            const LineHold h = rig.hold();
+            r = startdebugread(ctx, s);
+        }
         QCOMPARE(r.start, ReadStart::Started);
         QCOMPARE(r.end, ReadEnd::Ended);
         QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31", registerFrame}));
@@ -241,7 +248,8 @@ private slots:
         QCOMPARE(textOf(rig.changes(), icewin::preaddebug, QStringLiteral("readdebuguplabel")),
             body1 ? QStringLiteral("7050H") : QStringLiteral("400H"));
 
-        // End steps: commands back, stop flag set, port closed, timer off.
+        // End steps: commands back, stop flag set, port closed (the line
+        // given back), no timer left on.
         QCOMPARE(enabledOf(rig.changes(), icewin::preaddebug, QStringLiteral("uploaddebugdatabutton")), true);
         QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
         QCOMPARE(rig.rc.readback().debugreadstop.load(), 1);
@@ -250,8 +258,9 @@ private slots:
     }
 
     // A short reply shows the bytes that came and "--" for the rest (the
-    // image keeps 0 there, not what an earlier read left); an oversized one
-    // is purged and the read ends without data, through its end steps.
+    // image holds them as not read, -1, not what an earlier read left); an
+    // oversized one is purged and the read ends without data, through its
+    // end steps.
     void shortAndOversizedReplies()
     {
         {
@@ -264,20 +273,20 @@ private slots:
             f.shortReply = 5;
             rig.board->setFaults(f);
             IceContext ctx = rig.ctx();
-            startdebugread(ctx, DebugReadSettings{});
+            QCOMPARE(startdebugread(ctx, DebugReadSettings{}).outcome.end(), TransferEnd::Short);
             const QStringList lines = linesOf(rig.changes(), icewin::preaddebug, QStringLiteral("debugreadeditbox"));
             QCOMPARE(lines[0], QStringLiteral("7000 01 02 03 04 05 -- -- -- -- -- -- -- -- -- -- -- "));
             QCOMPARE(lines[1].left(21), QStringLiteral("00 00 00 00 00 00 -- "));
             const auto debug = rig.rc.images().debugstateblock();
             QCOMPARE(debug[4], 5);
-            QCOMPARE(debug[5], 0);
-            QCOMPARE(debug[15], 0);
+            QCOMPARE(debug[5], -1);
+            QCOMPARE(debug[15], -1);
 
-            startmemoryupload(ctx, 3);
+            QCOMPARE(startmemoryupload(ctx, 3).outcome.end(), TransferEnd::Short);
             const std::vector<int> mem = rig.rc.images().memoryimage();
             QCOMPARE(mem[4], quint8(pattern(256, 1)[4]));
-            QCOMPARE(mem[5], 0);
-            QCOMPARE(mem[255], 0);
+            QCOMPARE(mem[5], -1);
+            QCOMPARE(mem[255], -1);
             QCOMPARE(mem[256], 0xAA); // beyond the chip's range: untouched
             const QStringList memLines = linesOf(rig.changes(), icewin::preadmemory, QStringLiteral("memoryreadeditbox"));
             QCOMPARE(memLines.size(), 16);
@@ -291,9 +300,15 @@ private slots:
             rig.board->setFaults(f);
             IceContext ctx = rig.ctx();
             // The sequence's read ends through its end steps (commands
-            // back, port closed) and leaves the telling to the sequence.
-            const ReadStartResult r = startdebugread(ctx, DebugReadSettings{});
+            // back; the port closes with its command's line) and leaves the
+            // telling to the sequence.
+            ReadStartResult r;
+            {
+                const LineHold h = rig.hold();
+                r = startdebugread(ctx, DebugReadSettings{});
+            }
             QCOMPARE(r.end, ReadEnd::Failed);
+            QCOMPARE(r.outcome.end(), TransferEnd::Oversized);
             QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
             QVERIFY(linesOf(rig.changes(), icewin::preaddebug, QStringLiteral("debugreadeditbox")).isEmpty());
             QCOMPARE(rig.rc.images().debugstate(0), 7);
@@ -305,7 +320,10 @@ private slots:
             // The window's read tells it, once, in its command's words.
             f.oversizedReply = 65536;
             rig.board->setFaults(f);
-            QCOMPARE(startmemoryupload(ctx, 3).end, ReadEnd::Failed);
+            {
+                const LineHold h = rig.hold(QStringLiteral("Upload Memory Data"));
+                QCOMPARE(startmemoryupload(ctx, 3).end, ReadEnd::Failed);
+            }
             QCOMPARE(rig.rc.readback().memoryreadended.load(), 1);
             QVERIFY(!rig.board->hostConnected());
             QCOMPARE(rig.errors.entries().size(), 1);
@@ -321,10 +339,9 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("lastPrefix");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<int>("waitlimit");
-        QTest::addRow("type 10") << 10 << "50 00 00 10 08 31" << 128 << "7F0 " << "800H" << 1000;
-        QTest::addRow("type 3") << 3 << "50 00 00 10 01 31" << 16 << "F0 " << "100H" << 500;
-        QTest::addRow("type 64") << 64 << "50 00 00 10 03 31" << 48 << "2F0 " << "300H" << 500;
+        QTest::addRow("type 10") << 10 << "50 00 00 10 08 31" << 128 << "7F0 " << "800H";
+        QTest::addRow("type 3") << 3 << "50 00 00 10 01 31" << 16 << "F0 " << "100H";
+        QTest::addRow("type 64") << 64 << "50 00 00 10 03 31" << 48 << "2F0 " << "300H";
     }
     void memoryRead()
     {
@@ -333,15 +350,18 @@ private slots:
         QFETCH(int, lines);
         QFETCH(QString, lastPrefix);
         QFETCH(QString, label);
-        QFETCH(int, waitlimit);
         Rig rig;
         const QByteArray data = pattern(2048, 3);
         rig.board->poke(Space::Data, 0, data);
         IceContext ctx = rig.ctx();
-        const ReadStartResult r = startmemoryupload(ctx, chiptype);
+        ReadStartResult r;
+        {
+            const LineHold h = rig.hold(QStringLiteral("Upload Memory Data"));
+            r = startmemoryupload(ctx, chiptype);
+        }
         QCOMPARE(r.end, ReadEnd::Ended);
+        QVERIFY(r.outcome.whole());
         QCOMPARE(hexFrames(*rig.board), QStringList({frame}));
-        QCOMPARE(rig.rc.readback().memoryreadwaitlimit.load(), waitlimit);
         const std::vector<int> mem = rig.rc.images().memoryimage();
         QCOMPARE(mem[std::size_t(lines * 16 - 1)], quint8(data[lines * 16 - 1]));
         const QStringList list = linesOf(rig.changes(), icewin::preadmemory, QStringLiteral("memoryreadeditbox"));
@@ -468,18 +488,23 @@ private slots:
         QVERIFY(rig.errors.entries().isEmpty());
     }
 
-    // A debug read that does not end within the member's 100 ticks: the
-    // member's text, the port closed, the sequence goes on.
-    void debugLimit_data()
+    // A debug read the board does not answer ends the read-back there,
+    // within the read's own bound: nothing after it goes to the board, one
+    // message names the command, Go's flag says the debug read failed, and
+    // every window is refreshed with what was not read as not read.
+    void debugEndsReadBack_data()
     {
         QTest::addColumn<StopMember>("member");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("failedFlag");
-        QTest::addRow("go, breakpoint") << StopMember::GoBreak << readbacktexts::goDebugRunningFails << 1;
-        QTest::addRow("trace go") << StopMember::TraceGoBreak << readbacktexts::traceDebugFails << 0;
-        QTest::addRow("reset") << StopMember::Reset << readbacktexts::resetDebugFails << 0;
+        QTest::addRow("go, breakpoint") << StopMember::GoBreak
+                                        << "Go: the board did not answer within 1.0 s after 0 of 3 reads" << 1;
+        QTest::addRow("trace go") << StopMember::TraceGoBreak
+                                  << "Trace Go: the board did not answer within 1.0 s after 0 of 5 reads" << 0;
+        QTest::addRow("reset") << StopMember::Reset
+                               << "Reset: the board did not answer within 1.0 s after 0 of 3 reads" << 0;
     }
-    void debugLimit()
+    void debugEndsReadBack()
     {
         QFETCH(StopMember, member);
         QFETCH(QString, text);
@@ -488,37 +513,34 @@ private slots:
         Faults f;
         f.noAnswer = true;
         rig.board->setFaults(f);
+        rig.flags.gorunning = 1;
+        rig.rc.images().setMemory(0, std::vector<int>(256, 0x55));
         IceContext ctx = rig.ctx();
-        AfterStopReadBack readback(ctx, member, ChipFacts{});
-        QVERIFY(readback.debugread(false));
-        QCOMPARE(rig.errors.entries(), QStringList({text}));
+        const qint64 started = rig.clock.nowMs();
+        {
+            const LineHold h = rig.hold(membercommand(member));
+            ChipFacts chip;
+            chip.chiptype = 3;
+            chip.bodytype = 1;
+            AfterStopReadBack readback(ctx, member, chip);
+            QVERIFY(readback.debugread(false));
+            readback.rest();
+            QVERIFY(!readback.whole());
+        }
+        QVERIFY2(rig.clock.nowMs() - started < 1200, qPrintable(QString::number(rig.clock.nowMs() - started)));
+        QCOMPARE(rig.errors.entries().size(), 1);
+        QVERIFY2(rig.errors.entries().first().startsWith(text), qPrintable(rig.errors.entries().first()));
         QCOMPARE(rig.flags.debugreadfailed.load(), failedFlag);
         QVERIFY(!rig.board->hostConnected());
-        // Only the debug block frame went out before the limit.
-        QCOMPARE(hexFrames(*rig.board).size(), 1);
-    }
-
-    // Go's refresh after a failed debug read on body type 1 fills the
-    // memory window alone; gorunning ends with the read-back.
-    void goRefreshAfterFailedDebugRead()
-    {
-        Rig rig;
-        Faults f;
-        f.noAnswer = true;
-        rig.board->setFaults(f);
-        rig.flags.gorunning = 1;
-        IceContext ctx = rig.ctx();
-        ChipFacts chip;
-        chip.bodytype = 1;
-        AfterStopReadBack readback(ctx, StopMember::GoBreak, chip);
-        readback.debugread(false);
-        readback.rest();
-        QCOMPARE(calls(rig.changes(), UiCall::RefreshMemoryWindow), 1);
-        QCOMPARE(calls(rig.changes(), UiCall::RefreshDebugWindows), 0);
-        QCOMPARE(rig.flags.gorunning.load(), 0);
-        // The memory read got no answer either, but ended by its own
-        // handshake limit (100 ticks) within its wait (500): no memory text.
-        QCOMPARE(rig.errors.entries(), QStringList({readbacktexts::goDebugRunningFails}));
+        // Only the debug block frame went out.
+        QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
+        QCOMPARE(calls(rig.changes(), UiCall::RefreshDebugWindows), 1);
+        QCOMPARE(calls(rig.changes(), UiCall::RefreshMemoryWindow), 0);
+        QCOMPARE(rig.flags.gorunning.load(), member == StopMember::Reset ? 1 : 0);
+        // Nothing of the last stop is shown as this one's.
+        QCOMPARE(rig.rc.images().debugprogramcounter(), -1);
+        QCOMPARE(rig.rc.images().memorybyte(0), -1);
+        QCOMPARE(rig.rc.images().registerbyte(0), -1);
     }
 };
 
@@ -528,20 +550,23 @@ private slots:
     void outcomes_data()
     {
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("error"); // the one entry's start; none when empty
         QTest::addColumn<int>("resetdone");
         QTest::addColumn<int>("frames");
-        QTest::addRow("answered") << "ok" << QStringList() << 1 << 4;
-        QTest::addRow("download mode") << "download" << QStringList({icetexts::switchToNormalMode}) << 0 << 0;
-        QTest::addRow("no stop signal") << "running"
-                                        << QStringList({readbacktexts::debugNoResponse}) << 0 << 2;
-        QTest::addRow("port fails") << "port" << QStringList({icetexts::connectFail}) << 0 << 0;
-        QTest::addRow("silent board") << "silent" << QStringList({readbacktexts::resetDebugFails}) << 1 << 3;
+        QTest::addRow("answered") << "ok" << QString() << 1 << 4;
+        QTest::addRow("download mode") << "download" << icetexts::switchToNormalMode << 0 << 0;
+        QTest::addRow("no stop signal")
+            << "running" << "Reset: the board did not answer within 0.8 s after 0 of 3 reads; the transfer has ended."
+            << 0 << 1;
+        QTest::addRow("port fails") << "port" << icetexts::connectFail << 0 << 0;
+        QTest::addRow("silent board")
+            << "silent" << "Reset: the board did not answer within 1.0 s after 0 of 3 reads; the transfer has ended."
+            << 1 << 2;
     }
     void outcomes()
     {
         QFETCH(QString, setup);
-        QFETCH(QStringList, errors);
+        QFETCH(QString, error);
         QFETCH(int, resetdone);
         QFETCH(int, frames);
         Rig rig(setup == QLatin1String("download") ? BoardMode::Download : BoardMode::Normal);
@@ -562,7 +587,10 @@ private slots:
         QCOMPARE(rig.flags.resetbusy.load(), 1);
         QVERIFY(rig.idle());
         QCOMPARE(rig.flags.resetbusy.load(), 0);
-        QCOMPARE(rig.errors.entries(), errors);
+        const QStringList errors = rig.errors.entries();
+        QCOMPARE(errors.size(), error.isEmpty() ? 0 : 1);
+        if (!error.isEmpty())
+            QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
         QCOMPARE(rig.flags.resetdone.load(), resetdone);
         QCOMPARE(rig.board->frames().size(), frames);
         const UiChanges changes = rig.changes();
@@ -741,7 +769,11 @@ private slots:
         rig.rc.images().setTrace(4096, std::vector<int>(4096, 0x77));
 
         IceContext ctx = rig.ctx();
-        const ReadStartResult r = starttraceread(ctx);
+        ReadStartResult r;
+        {
+            const LineHold h = rig.hold(QStringLiteral("Upload Trace Data"));
+            r = starttraceread(ctx);
+        }
         QCOMPARE(r.start, ReadStart::Started);
         QCOMPARE(r.end, ReadEnd::Ended);
         QCOMPARE(hexFrames(*rig.board), frames);
@@ -783,9 +815,10 @@ private slots:
     }
 
     // "Upload Data Stop" while the board keeps read 0 waiting: the read
-    // ends, the text is still saved, the bar stays where it was and the
-    // commands come back. A reply above the receive buffer saves nothing
-    // and ends the read through its end steps.
+    // ends with nothing come, so nothing is saved or shown (no lines, no
+    // label past "0H"), the bar stays where it was and the commands come
+    // back. A reply above the receive buffer saves nothing and ends the
+    // read through its end steps.
     void traceReadEnds()
     {
         QTemporaryDir dir;
@@ -802,10 +835,9 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return rig.board->frames().size() == 1; }, korvan::test::kHangBoundMs));
             rig.rc.subuploaddatastopClick();
             QVERIFY(rig.idle());
-            QStringList text;
-            QVERIFY(korvan::readTextLines(path, text));
-            QCOMPARE(text.size(), 256);
-            QCOMPARE(text[0], QStringLiteral("00 ") + QStringLiteral("-- ").repeated(16));
+            QVERIFY(!QFile::exists(path));
+            QVERIFY(linesOf(rig.changes(), icewin::preaddebug, readdebugctl::tracereadeditbox).isEmpty());
+            QCOMPARE(textOf(rig.changes(), icewin::preaddebug, readdebugctl::readdebuguplabel), QStringLiteral("0H"));
             QCOMPARE(rig.rc.readback().tracereadstop.load(), 1);
             QCOMPARE(rig.rc.readback().debugreadended.load(), 1);
             // No bar moves after the Stop.
@@ -815,7 +847,6 @@ private slots:
                     bar = c.value;
             QCOMPARE(bar, 5);
         }
-        QVERIFY(QFile::remove(path));
         {
             Rig rig;
             TraceUpload upload([&rig] { return rig.rc.context(); }, path);
@@ -824,7 +855,10 @@ private slots:
             f.oversizedReply = 65536;
             rig.board->setFaults(f);
             IceContext ctx = rig.ctx();
-            QCOMPARE(starttraceread(ctx).end, ReadEnd::Failed);
+            {
+                const LineHold h = rig.hold(QStringLiteral("Upload Trace Data"));
+                QCOMPARE(starttraceread(ctx).end, ReadEnd::Failed);
+            }
             QVERIFY(!QFile::exists(path));
             QCOMPARE(rig.rc.readback().tracereadstop.load(), 1);
             QCOMPARE(rig.rc.readback().debugreadended.load(), 1);

@@ -506,7 +506,7 @@ private slots:
         QVERIFY(view.programText.startsWith(QStringLiteral(";kf02 demo program")));
         QVERIFY(!view.programText.contains(QLatin1Char('\r')));
         QCOMPARE(state.icelink.comport, 1);
-        QCOMPARE(state.winposedit.size(), kWinPosLines);
+        QCOMPARE(state.winposedit.lines.size(), kWinPosLines);
         QCOMPARE(int(iceMode(state)), int(IceMode::Body4));
         QCOMPARE(state.flag83fftext, QStringLiteral("false"));
         QCOMPARE(state.touchprogramontext, QStringLiteral("false"));
@@ -572,7 +572,7 @@ private slots:
         QCOMPARE(state.cbuttonready, Byte(1));
 
         if (file == QLatin1String("icwinpos.dat")) {
-            QCOMPARE(state.winposedit, QStringList{QString()});
+            QCOMPARE(state.winposedit.lines, QStringList{QString()});
             QVERIFY(view.mdiPlaces.isEmpty());
         }
         if (file == QLatin1String("icwinposinc.dat"))

@@ -49,6 +49,8 @@ struct RecordingView : SystemTimerView {
     {
         texts.append(emudesk::programTextFromBytes(source.bytes));
     }
+    int waitingSaves = 0;
+    void runWaitingSave() override { ++waitingSaves; }
     void closeMainWindow() override { ++closes; }
     bool closeQueryRunning() const override { return false; }
 };
@@ -104,13 +106,10 @@ struct Timer {
     }
     void writeStatusPort(const QString& port)
     {
-        // rigdesk's save: the tree as it is on the disk, a new one when
-        // there is none.
-        korvan::StatusFile status;
-        if (QFile::exists(inst.path(QStringLiteral("systemstatus.dat"))))
-            QVERIFY(status.load(inst.path(QStringLiteral("systemstatus.dat"))));
-        status.setValue(korvan::StatusFile::ComPort, port);
-        QVERIFY(status.save(inst.path(QStringLiteral("systemstatus.dat"))));
+        // rigdesk's save: the demo's status tree with key 3 as given.
+        QVERIFY(korvan::saveFileAtomic(inst.path(QStringLiteral("systemstatus.dat")),
+            "systemstatus\r\n\ticeopen\r\n\t\t1\r\n\treserve1\r\n\t\t0\r\n\treserve2\r\n\t\t0\r\n\tcomport\r\n\t\t"
+                + port.toLatin1() + "\r\n\twidth\r\n\t\t600\r\n\ttop\r\n\t\t10\r\n\tleft\r\n\t\t10\r\n"));
     }
     // A program file the editor holds, with its stamp.
     QString loadProgram(const QByteArray& bytes)

@@ -80,6 +80,21 @@ struct Rig {
     ~Rig() { rc.shutdown(); }
 
     IceContext ctx() { return rc.context(); }
+    // A read-back's LCD read: made under a command's hold of the line (taken
+    // from a window's read, which gives way), given back after it, which
+    // closes the port.
+    ReadStartResult readOnce(const ChipFacts& chip, const StopFlag& stop = {})
+    {
+        const LineHold hold = rc.line().takefrom(QStringLiteral("Step"), clock, WaitBound::fixed(10000));
+        if (!hold)
+            return {};
+        return reader.readlcd(chip, stop);
+    }
+    bool readWhole(const ChipFacts& chip)
+    {
+        const ReadStartResult r = readOnce(chip);
+        return r.start == ReadStart::Started && r.outcome.whole();
+    }
     QStringList messageTexts()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -192,7 +207,7 @@ private slots:
         Rig r;
         const QByteArray bytes = pattern(used + 16, chiptype);
         r.board->poke(Space::Lcd, quint32(e->address), bytes);
-        QVERIFY(r.reader.readlcd(chipOf(chiptype, bodytype), {}));
+        QVERIFY(r.readWhole(chipOf(chiptype, bodytype)));
 
         QCOMPARE(hexFrames(*r.board), QStringList{frame});
         QVERIFY(r.board->transcriptLines().contains(lcdFrameLine(*e)));
@@ -220,7 +235,7 @@ private slots:
     {
         Rig r;
         r.board->poke(Space::Lcd, 0x70, QByteArray::fromHex("5A13"));
-        QVERIFY(r.reader.readlcd(chipOf(3, 2), {}));
+        QVERIFY(r.readWhole(chipOf(3, 2)));
         QVERIFY(r.reader.lcdlines().value(0).startsWith(QStringLiteral("70 0A 03 ")));
         QCOMPARE(r.reader.lcdramimage().at(0x70), 0x5A);
         QCOMPARE(r.reader.lcdramimage().at(0x71), 0x13);
@@ -230,7 +245,7 @@ private slots:
     void windowChanges()
     {
         Rig r;
-        QVERIFY(r.reader.readlcd(chipOf(8), {}));
+        QVERIFY(r.readWhole(chipOf(8)));
         const UiChanges all = r.view.changes();
         QVERIFY(all.contains(UiChange::front(icewin::pmainlcd, lcdctl::uploadlcdsheet)));
         QVERIFY(all.contains(UiChange::front(icewin::pmainlcd, lcdctl::lcdreadeditbox)));
@@ -253,7 +268,7 @@ private slots:
         QVERIFY(!lcdreadentry(9));
         QVERIFY(!lcdreadentry(0));
         QVERIFY(!lcdreadentry(-1));
-        QVERIFY(r.reader.readlcd(chipOf(9), {}));
+        QCOMPARE(r.reader.readlcd(chipOf(9), {}).start, ReadStart::NoRead);
         QCOMPARE(r.reader.readlcdonce(chipOf(9)), LcdStart::NoRead);
         QVERIFY(!r.reader.startlcdcontinuous(chipOf(9)));
         QVERIFY(r.board->transcript().isEmpty());
@@ -261,14 +276,15 @@ private slots:
     }
 
     // A short reply: the bytes that came are fresh, the rest are 0 in the
-    // image and "--" in the list, never the bytes of the read before.
+    // image and "--" in the list, never the bytes of the read before; the
+    // read-back is told it came short.
     void shortReply()
     {
         Rig r;
         const LcdReadEntry* e = lcdreadentry(8);
         const QByteArray first = pattern(32, 1);
         r.board->poke(Space::Lcd, 0xA0, first);
-        QVERIFY(r.reader.readlcd(chipOf(8), {}));
+        QVERIFY(r.readWhole(chipOf(8)));
         QCOMPARE(r.reader.lcdramimage().at(0xA0 + 20), int(quint8(first[20])));
 
         const QByteArray second = pattern(32, 99);
@@ -276,7 +292,7 @@ private slots:
         Faults f;
         f.shortReply = 5;
         r.board->setFaults(f);
-        QVERIFY(r.reader.readlcd(chipOf(8), {}));
+        QCOMPARE(r.readOnce(chipOf(8)).outcome.end(), TransferEnd::Short);
         for (int i = 0; i < 32; ++i)
             QCOMPARE(r.reader.lcdramimage().at(0xA0 + i), i < 5 ? int(quint8(second[i])) : 0);
         QCOMPARE(r.reader.lcdlines(), expectedLines(*e, second.left(5), false));
@@ -285,13 +301,13 @@ private slots:
     }
 
     // A board that never answers: the read ends by its own 100-tick bound
-    // (one second), sends the DTR probe, lists nothing as read and gives the
-    // line back; no text of its own.
+    // (one second), sends the DTR probe, lists nothing as read and tells the
+    // read-back it was not answered; no text of its own.
     void noAnswerAlone()
     {
         Rig r;
         r.board->poke(Space::Lcd, 0xA0, pattern(32, 3));
-        QVERIFY(r.reader.readlcd(chipOf(8), {}));
+        QVERIFY(r.readWhole(chipOf(8)));
         QCOMPARE(r.reader.lcdramimage().at(0xA0), int(quint8(pattern(32, 3)[0])));
 
         Faults f;
@@ -299,7 +315,9 @@ private slots:
         r.board->setFaults(f);
         r.board->clearTranscript();
         const qint64 before = r.clock.nowMs();
-        QVERIFY(r.reader.readlcd(chipOf(8), {}));
+        const ReadStartResult silent = r.readOnce(chipOf(8));
+        QCOMPARE(silent.outcome.end(), TransferEnd::TimedOut);
+        QCOMPARE(silent.outcome.boundMs(), 1000);
         const qint64 took = r.clock.nowMs() - before;
         QVERIFY2(took >= 1000 && took <= 1100, qPrintable(QString::number(took)));
         QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), {}, false));
@@ -311,9 +329,8 @@ private slots:
         r.verifyIdle();
     }
 
-    // After a stop the run thread waits for the LCD read with its own
-    // 100-tick bound: a board that does not answer ends the read within it,
-    // with the member's text in the error window.
+    // A read-back whose LCD read is not answered ends there, within the
+    // read's own bound, with one message in its command's words.
     void noAnswerAfterStop_data()
     {
         QTest::addColumn<StopMember>("member");
@@ -326,14 +343,19 @@ private slots:
         QFETCH(StopMember, member);
         Rig r;
         Faults f;
-        f.noAnswer = true;
+        f.mute = int(Space::Lcd);
         r.board->setFaults(f);
         IceContext ctx = r.ctx();
-        AfterStopReadBack readback(ctx, member, chipOf(8));
-        readback.rest();
-        QVERIFY(readback.lcdfailed());
-        QCOMPARE(r.errors.entries().value(r.errors.entries().size() - 1), readbacktexts::lcdFailsCheck);
-        QCOMPARE(membertexts(member).lcd, readbacktexts::lcdFailsCheck);
+        {
+            const LineHold hold = r.rc.line().take(membercommand(member));
+            AfterStopReadBack readback(ctx, member, chipOf(8));
+            readback.rest();
+            QCOMPARE(readback.outcome().end(), TransferEnd::TimedOut);
+        }
+        QCOMPARE(r.errors.entries().size(), 1);
+        QVERIFY2(r.errors.entries().value(0).startsWith(
+                     membercommand(member) + QStringLiteral(": the board did not answer within 1.0 s after 1 of 4 reads")),
+            qPrintable(r.errors.entries().value(0)));
 
         // From the LCD starter to the read's end steps: within the bound.
         const qint64 start = r.view.timeOf([](const UiChange& c) { return c.control == lcdctl::uploadlcdsheet; });
@@ -350,6 +372,7 @@ private slots:
         QCOMPARE(hexFrames(*r.board).last(), QStringLiteral("60 A0 00 30 00 31"));
         QVERIFY(!r.reader.lcdreading());
         QCOMPARE(r.flags.lcdrunstop.load(), 1);
+        QVERIFY(!r.board->hostConnected());
     }
 
     // A stop during the handshake ends it at once; what has arrived is
@@ -364,7 +387,7 @@ private slots:
         r.board->setFaults(f);
         const qint64 before = r.clock.nowMs();
         const StopFlag stop = [&r, before] { return r.clock.nowMs() - before >= 200; };
-        QVERIFY(r.reader.readlcd(chipOf(8), stop));
+        QCOMPARE(r.readOnce(chipOf(8), stop).outcome.end(), TransferEnd::Stopped);
         QVERIFY(r.clock.nowMs() - before < 400);
         QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), bytes, false));
         QCOMPARE(r.reader.lcdramimage().at(0xA0 + 31), int(quint8(bytes[31])));
@@ -378,30 +401,36 @@ private slots:
     {
         Rig r;
         r.board->poke(Space::Lcd, 0xA0, pattern(32, 7));
-        QVERIFY(r.reader.readlcd(chipOf(8), {}));
+        QVERIFY(r.readWhole(chipOf(8)));
         Faults f;
         f.oversizedReply = 65536;
         r.board->setFaults(f);
-        QVERIFY(!r.reader.readlcd(chipOf(8), {}));
+        QCOMPARE(r.readOnce(chipOf(8)).outcome.end(), TransferEnd::Oversized);
         QCOMPARE(r.reader.lcdramimage().at(0xA0), 0);
         QVERIFY(r.reader.lcdlines().isEmpty());
         QVERIFY(r.listed().isEmpty());
         r.verifyIdle();
     }
 
-    // The board on the wrong mode: the message (two spellings), the port
-    // closed, nothing read, the line free. A port that does not open: the
-    // link's own text, nothing else.
+    // The board on the wrong mode: the message (two spellings; a read-back's
+    // read tells none, its read-back does), the port closed, nothing read,
+    // the line free. A port that does not open: the link's own text,
+    // nothing else.
     void startChecks()
     {
         {
             Rig r(BoardMode::Download);
-            QVERIFY(r.reader.readlcd(chipOf(8), {}));
-            QVERIFY(!r.reader.startlcdcontinuous(chipOf(8)));
+            const ReadStartResult once = r.readOnce(chipOf(8));
+            QCOMPARE(once.start, ReadStart::WrongMode);
+            QCOMPARE(once.outcome.text(), icetexts::switchToNormalMode);
+            {
+                const LineHold hold = r.rc.line().take(QStringLiteral("Go"));
+                QVERIFY(!r.reader.startlcdcontinuous(chipOf(8)));
+            }
             QCOMPARE(r.reader.subbeginClick(chipOf(8)), LcdStart::WrongMode);
             QCOMPARE(r.reader.subcontinuouslyClick(chipOf(8)), LcdStart::WrongMode);
-            QCOMPARE(r.messageTexts(), QStringList({icetexts::switchToNormalMode, icetexts::switchToNormalModeBox,
-                                           icetexts::switchToNormalMode, icetexts::switchToNormalModeBox}));
+            QCOMPARE(r.messageTexts(), QStringList({icetexts::switchToNormalModeBox, icetexts::switchToNormalMode,
+                                           icetexts::switchToNormalModeBox}));
             QVERIFY(r.board->frames().isEmpty());
             QVERIFY(!r.board->hostConnected());
             QVERIFY(!r.reader.lcdreading());
@@ -411,7 +440,7 @@ private slots:
         {
             Rig r;
             r.boards.failNextOpen(1, SerialPort::OpenResult::NotOpened);
-            QVERIFY(r.reader.readlcd(chipOf(8), {}));
+            QCOMPARE(r.readOnce(chipOf(8)).outcome.end(), TransferEnd::Refused);
             QCOMPARE(r.errors.entries(), QStringList{icetexts::connectFail});
             QVERIFY(r.board->transcript().isEmpty());
             QVERIFY(r.messageTexts().isEmpty());
@@ -427,6 +456,8 @@ private slots:
     {
         Rig r;
         r.board->poke(Space::Lcd, 0xA0, pattern(32, 11));
+        // The display of a run, under the run's hold of the line.
+        LineHold go = r.rc.line().take(QStringLiteral("Go"));
         QVERIFY(r.reader.startlcdcontinuous(chipOf(8)));
         QVERIFY(r.reader.lcdreading());
         QCOMPARE(r.flags.lcdcontinuousstop.load(), 0);
@@ -447,6 +478,9 @@ private slots:
         IceContext ctx = r.ctx();
         QVERIFY(korvan::test::waitUntil([&ctx] { return waitlcdidle(ctx, 1); }));
         QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
+        // The display closed no port: the run's giveback does.
+        QVERIFY(r.board->hostConnected());
+        go.giveback();
         r.verifyIdle();
         const int frames = r.board->frames().size();
         for (const QString& f : hexFrames(*r.board))
@@ -479,9 +513,12 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&r] { return r.board->frames().size() >= 3; }));
         QCOMPARE(r.reader.subbeginClick(chipOf(8)), LcdStart::Busy);
 
-        // The single read of a run thread after a stop.
+        // No other command takes the line meanwhile but one that it gives
+        // way to; the single read of a run thread after a stop takes it.
+        QVERIFY(!r.rc.line().take(QStringLiteral("Upload Memory Data")));
+        QVERIFY(r.rc.line().yields());
         r.board->poke(Space::Lcd, 0xA0, pattern(32, 42));
-        QVERIFY(r.reader.readlcd(chipOf(8), {}));
+        QVERIFY(r.readWhole(chipOf(8)));
         QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
         r.verifyIdle();
         QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), pattern(32, 42), false));
@@ -493,8 +530,8 @@ private slots:
     }
 
     // "LCD Run Stop" while a read runs: the read ends its pass and gives
-    // the port and the controls back itself; while idle it closes the port
-    // and enables the run controls at once.
+    // the port and the controls back itself; while idle it enables the run
+    // controls at once, and never closes a port another command holds.
     void runStop()
     {
         Rig r;
@@ -506,10 +543,18 @@ private slots:
         QVERIFY(interleaving(r.board->transcript()).isEmpty());
 
         r.view.clear();
-        r.rc.link().ensureiceport();
         r.reader.subendClick();
-        QVERIFY(!r.board->hostConnected());
         QCOMPARE(r.enabledOf(lcdctl::runoncebutton), std::optional<bool>(true));
+
+        r.view.clear();
+        {
+            const LineHold upload = r.rc.line().take(QStringLiteral("Upload Memory Data"));
+            r.rc.link().ensureiceport();
+            r.reader.subendClick();
+            QVERIFY(r.board->hostConnected());
+            QCOMPARE(r.enabledOf(lcdctl::runoncebutton), std::nullopt);
+        }
+        QVERIFY(!r.board->hostConnected());
     }
 
     // The program closing: a continuous read ends with the run control's

@@ -281,9 +281,11 @@ private slots:
         QVERIFY(selection.save(install.path(QStringLiteral("icselect.dat"))));
         const QString chipFolder = korvan::localPath(korvan::keyValue(chip, QStringLiteral("emulatorpath")));
         QVERIFY(QDir().mkpath(chipFolder));
-        const QString line = QStringLiteral("@0000  0000  0000  0000  0000  0000  0000  0000  0000");
+        // A mask option file: Intel HEX records, the touch-pad checksum's
+        // place in the second.
         QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("mask")),
-            {QString(), line}));
+            {QStringLiteral(":020000000400FA"), QStringLiteral(":1000010000000000000000000000000000000000EF"),
+                QStringLiteral(":00000001FF")}));
         QVERIFY(korvan::writeTextLines(chipFolder + QLatin1Char('/') + korvan::keyValue(chip, QStringLiteral("optioncad")),
             {QStringLiteral("option")}));
         // The function number the tool never writes: the programmer takes

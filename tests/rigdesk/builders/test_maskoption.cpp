@@ -5,11 +5,13 @@
 #include "rigdesk/builders/maskbody.h"
 #include "rigdesk/builders/maskbuilder.h"
 #include "support/scriptedprompter.h"
+#include "shared/hexrecord.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 #include "support/writelimit.h"
 
@@ -136,7 +138,7 @@ struct Rig {
     QString line1(int n) const { return fileLines().value(1).mid(9, n); }
 };
 
-const QByteArray kFixtureMask(":02000000ABCD86\r\n:10000100112233445566778899AABBCCDDEEFF00E8\r\n:00000001FF\r\n");
+const QByteArray kFixtureMask(":02000000ABCD86\r\n:10000100112233445566778899AABBCCDDEEFF00F7\r\n:00000001FF\r\n");
 
 const std::uint8_t* flagEntry(const LcdOptionFlags& f, int family, int e)
 {
@@ -238,8 +240,9 @@ private slots:
                 QStringLiteral("Timer and lcd display rate are changed with system clock\n and the normal system clock "
                                "is 4M \n\n unless the external 32k clock and bit 6 of SCR register is selected\n"));
         }
-        // The record's checksum and the other lines stay as the file held them.
-        QCOMPARE(rig.fileLines().value(0).mid(13), QStringLiteral("86"));
+        // The record carries the checksum of its new bytes; the other lines
+        // stay as the file held them.
+        QVERIFY(korvan::HexRecord::read(rig.fileLines().value(0), korvan::HexSum::Checked));
         QCOMPARE(rig.fileLines().value(2), QStringLiteral(":00000001FF"));
     }
 
@@ -368,7 +371,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("one line") << 9 << QByteArray(":02000000ABCD86\r\n");
         QTest::newRow("short line 1") << 9 << QByteArray(":02000000ABCD86\r\n:1000\r\n:00000001FF\r\n");
-        QTest::newRow("short line 0") << 3 << QByteArray(":0200\r\n:10000100112233445566778899AABBCCDDEEFF00E8\r\n");
+        QTest::newRow("short line 0") << 3 << QByteArray(":0200\r\n:10000100112233445566778899AABBCCDDEEFF00F7\r\n");
         QTest::newRow("line 1 too short for chip 8's second edit")
             << 8 << QByteArray(":02000000ABCD86\r\n:1000010011223344\r\n:00000001FF\r\n");
     }
@@ -738,14 +741,18 @@ private slots:
             QCOMPARE(flagText(rig.state.lcd, flags), flags);
         QVERIFY(rig.prompter.records.isEmpty());
         QVERIFY(r.warningLines.isEmpty());
-        // Nothing but the data characters changes.
+        // Nothing but the data characters and the checksum that follows
+        // them changes: every record is whole.
         const QStringList before = korvan::splitLines(kFixtureMask);
         const QStringList after = rig.fileLines();
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after.value(1).size(), before.value(1).size());
         QCOMPARE(after.value(1).left(9), before.value(1).left(9));
-        QCOMPARE(after.value(1).right(2), before.value(1).right(2));
+        for (const QString& line : after)
+            QVERIFY2(korvan::HexRecord::read(line, korvan::HexSum::Checked), qPrintable(line));
         QCOMPARE(after.value(2), before.value(2));
+        const QString outside = korvan::test::outsideReaderDisagrees(rig.maskFile());
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void chip25KeepsTheUntouchedBitsOfItsFirstByte_data()
@@ -754,7 +761,9 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::newRow("F3") << "F3" << "F6";
         QTest::newRow("lower case") << "f3" << "F6";
-        QTest::newRow("not hex") << "G3" << "04";
+        // A letter that is not hex: no record can be written from it, and
+        // the file is left as it is.
+        QTest::newRow("not hex") << "G3" << "";
     }
     void chip25KeepsTheUntouchedBitsOfItsFirstByte()
     {
@@ -765,6 +774,12 @@ private slots:
         content.replace(":1000010011", ":10000100" + held.toLatin1());
         QVERIFY(korvan::saveFileAtomic(rig.maskFile(), content));
         rig.items(QStringLiteral("0"));
+        if (written.isEmpty()) {
+            QVERIFY(!rig.build().saved);
+            QVERIFY(rig.prompter.texts().value(0).contains(QStringLiteral("line 2 is not a HEX record")));
+            QCOMPARE(readAll(rig.maskFile()), content);
+            return;
+        }
         QVERIFY(rig.build().saved);
         QCOMPARE(rig.line1(2), written);
     }

@@ -131,6 +131,30 @@ private slots:
             type42 << QStringLiteral("; touch line %1").arg(i);
         type42 << QStringLiteral("OPTION7  0 LVR") << QStringLiteral("OPTION END");
         QTest::newRow("type 42: lines from 19, value at 10") << 42 << QList<int>{2} << type42 << 0 << QList<int>{1};
+        // The kp04 family's own option files (the option CAD file whose LVR
+        // line the mask-option build writes at line 9, and the customer and
+        // confirmation option files copied from it) hold the option lines
+        // from line 9 on, read as every other chip's.
+        QStringList kp04;
+        for (int i = 1; i <= 6; ++i)
+            kp04 << QStringLiteral("OPTION%1 0 touch pad option %1, set by the touch-pad tool").arg(i);
+        kp04 = QStringList{"; KP04 code option", "; customer:", "; code:"} + kp04;
+        kp04 << QStringLiteral("OPTION7 0 LVR(2.0V~3.5V) disable") << QStringLiteral("OPTION END");
+        for (int t : {42, 49, 53, 54})
+            QTest::newRow(qPrintable(QStringLiteral("type %1: the LVR line at 9").arg(t)))
+                << t << QList<int>{2} << kp04 << 0 << QList<int>{1};
+
+        // Type 19 reads its clock's second digit from list line 11, where its
+        // option files hold the transistor line: the value digit of that
+        // line ("OPTION10 1 ..."), at character 10 for a two-digit option
+        // number.
+        QStringList type19 = optionList({"1", "1", "1", "1", "1", "1", "1", "1"});
+        type19.insert(11, QStringLiteral("OPTION10 1 Built-in transistor or external PNP transistor"));
+        QTest::newRow("type 19: second digit 1 keeps the first digit's choice")
+            << 19 << QList<int>{3, 2, 2, 2, 2, 2, 2, 2, 2} << type19 << 0 << QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0};
+        type19[11] = QStringLiteral("OPTION10 0 External NPN transistor");
+        QTest::newRow("type 19: second digit 0 is the third choice")
+            << 19 << QList<int>{3, 2, 2, 2, 2, 2, 2, 2, 2} << type19 << 0 << QList<int>{2, 0, 0, 0, 0, 0, 0, 1, 0};
     }
 
     void valuesMoveTheMarkers()

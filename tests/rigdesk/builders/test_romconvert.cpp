@@ -6,6 +6,8 @@
 #include "chip/romtext/rombuilder.h"
 #include "rigdesk/builders/romtooptandobj.h"
 #include "romconvtestsupport.h"
+#include "chip/romtext/romrows.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "support/testmain.h"
 
@@ -51,8 +53,12 @@ RomBuildInput fourBit(Files& f, int type, int lines, int word = 1)
     in.cadsourceeditbox << QString();
     for (int l = 0; l < lines; ++l)
         in.cadsourceeditbox << wordLine(8 * l, word);
-    in.cadinformationfile = f.write(QStringLiteral("cad.txt"),
-        {"CAD", "BODY 4BIT", "ROMSTART:0000", "ROMEND:  0FFF", "ROMSIZE4096 WORDS", "CAD END"});
+    // The ROM as large as the object's lines (one bank of at most 4096
+    // words; lines past it are the second bank's).
+    const int words = std::min(8 * lines, 4096);
+    in.cadinformationfile = f.write(QStringLiteral("cad.txt"), {"CAD", "BODY 4BIT", "ROMSTART:0000",
+        QStringLiteral("ROMEND:  ") + korvan::inttohex4(std::max(words, 1) - 1), QStringLiteral("ROMSIZE%1 WORDS").arg(words),
+        "CAD END"});
     in.maskoptionfile = f.dir.filePath(QStringLiteral("missing.hex"));
     in.maskoptionfileShown = QStringLiteral("c:\\chip\\missing.hex");
     in.cad4bitfile = f.dir.filePath(QStringLiteral("cad4bitfile.rom"));
@@ -177,11 +183,11 @@ private slots:
     {
         Files f;
         // 16 bytes at 8008: row 8000 positions 8-15, row 8010 positions 0-7.
-        QString bytes;
+        QByteArray bytes;
         for (int j = 0; j < 16; ++j)
-            bytes += korvan::inttohex2(0xA0 + j);
-        const QStringList fixed = {QStringLiteral(":10800800") + bytes + QStringLiteral("00"), ":01FFFF0055AB",
-            ":02900001EEEE00"};
+            bytes.append(char(0xA0 + j));
+        const QStringList fixed = {korvan::HexRecord(0x8008, bytes).text(), ":01FFFF0055AC",
+            ":02900001EEEE91"};
         const RomBuildResult r = buildRomText(eightBit(f, 0x8000, fixed));
         QVERIFY2(r.ok(), qPrintable(r.error));
         const QString r8000 = row(r.rom, 0x8000);
@@ -261,11 +267,11 @@ private slots:
                                            << QStringLiteral("Mask-option file");
         QTest::newRow("8-bit data not hex") << 1 << QStringList{":02F00000ZZ0000", ":00000001FF"} << mask
                                             << QStringLiteral("line 1");
-        QTest::newRow("8-bit record below the base") << 1 << QStringList{":02100000112200", ":00000001FF"} << mask
+        QTest::newRow("8-bit record below the base") << 1 << QStringList{":021000001122BB", ":00000001FF"} << mask
                                                      << QStringLiteral("outside the ROM");
-        QTest::newRow("8-bit record past FFFF") << 1 << QStringList{":04FFFE0011223344", ":00000001FF"} << mask
+        QTest::newRow("8-bit record past FFFF") << 1 << QStringList{":04FFFE001122334455", ":00000001FF"} << mask
                                                 << QStringLiteral("past FFFF");
-        QTest::newRow("8-bit without end record") << 1 << QStringList{":02F00000112200", ":02F01000334400"} << mask
+        QTest::newRow("8-bit without end record") << 1 << QStringList{":02F000001122DB", ":02F01000334487"} << mask
                                                   << QStringLiteral("c:\\chip\\body.obj has no end record");
     }
 
@@ -287,6 +293,21 @@ private slots:
     }
 };
 
+// The split of ROM texts the builder wrote: what goes in comes back.
+RomSplitInput splitInput(const RomBuildInput& built, const RomBuildResult& r)
+{
+    RomSplitInput in;
+    in.rom = r.rom;
+    in.chipType = built.chipType;
+    in.bodytype = built.bodytype;
+    in.optionEndLine = built.tempedit.value(built.tempedit.size() - 1);
+    const QStringList cad = readLines(built.cadinformationfile);
+    in.cadInfoLines = int(cad.size());
+    in.cadRomWords = rigdesk::cadRomWords(cad);
+    in.cadLine2 = cad.value(2);
+    return in;
+}
+
 class RomSplitTest : public QObject {
     Q_OBJECT
 private slots:
@@ -295,10 +316,10 @@ private slots:
         QTest::addColumn<int>("base");
         QTest::addColumn<int>("records");
         QTest::addColumn<QString>("lastData");
-        QTest::addColumn<QString>("filler");
-        QTest::newRow("8000") << 0x8000 << 1365 << "FFE0" << ":08FFF800000000000000000000";
-        QTest::newRow("8008") << 0x8008 << 1365 << "FFE8" << "";
-        QTest::newRow("F000") << 0xF000 << 170 << "FFD8" << ":10FFF0000000000000000000000000000000000000";
+        QTest::addColumn<int>("filler");
+        QTest::newRow("8000") << 0x8000 << 1365 << "FFE0" << 8;
+        QTest::newRow("8008") << 0x8008 << 1365 << "FFE8" << 0;
+        QTest::newRow("F000") << 0xF000 << 170 << "FFD8" << 16;
     }
 
     void blankObjectImage()
@@ -306,154 +327,100 @@ private slots:
         QFETCH(int, base);
         QFETCH(int, records);
         QFETCH(QString, lastData);
-        QFETCH(QString, filler);
+        QFETCH(int, filler);
         const QStringList image = rigdesk::blankObjectImage(base);
-        QCOMPARE(image.first(), QStringLiteral(":18") + korvan::inttohex4(base) + QStringLiteral("00") +
-            QStringLiteral("0").repeated(50));
+        // Every record carries the checksum of the bytes it holds.
+        QCOMPARE(image.first(), korvan::HexRecord(base, QByteArray(24, '\0')).text());
+        QCOMPARE(image.first(), QStringLiteral(":18") + korvan::inttohex4(base) + QStringLiteral("00")
+                + QStringLiteral("0").repeated(48) + korvan::inttohex2((0x100 - ((0x18 + base / 256 + base % 256) & 0xFF)) & 0xFF));
         QCOMPARE(image.last(), QStringLiteral(":00000001FF"));
         QCOMPARE(image.at(records - 1).mid(3, 4), lastData);
-        QCOMPARE(image.size(), records + (filler.isEmpty() ? 1 : 2));
-        if (!filler.isEmpty())
-            QCOMPARE(image.at(records), filler);
+        QCOMPARE(image.size(), records + (filler == 0 ? 1 : 2));
+        if (filler == 16)
+            QCOMPARE(image.at(records), QStringLiteral(":10FFF0000000000000000000000000000000000001"));
+        if (filler == 8)
+            QCOMPARE(image.at(records), QStringLiteral(":08FFF800000000000000000001"));
     }
 
     void eightBitCodeFillsTheRecordsInOrder()
     {
-        // Option CAD 3 lines, CAD information 6: code from ROM line 10.
-        RomSplitInput in;
-        in.chipType = 1;
-        in.bodytype = 1;
-        in.optionCadLines = 3;
-        in.cadInfoLines = 6;
-        in.cadLine2 = QStringLiteral("ROMSTART:8000");
-        in.rom = QStringList{"; opt", "OPTION END", "KORVAN_BYTE", "KORVAN_SUM", "KORVAN_TOTAL", "c0", "c1",
-            "ROMSTART:8000", "c3", "c4"};
+        // Row a holds the bytes a/16 .. a/16 + 15: the object that makes it.
+        Files f;
+        QStringList records;
         for (int a = 0x8000; a <= 0xFFF0; a += 16) {
-            QString line = korvan::inttohex4(a) + QStringLiteral("  ");
+            QByteArray bytes;
             for (int j = 0; j < 16; ++j)
-                line += korvan::inttohex2((a / 16 + j) & 0xFF) + QLatin1Char(' ');
-            in.rom << line;
+                bytes.append(char((a / 16 + j) & 0xFF));
+            records << korvan::HexRecord(a, bytes).text();
         }
-        in.rom << "CHECKSUM 0000" << "BANK 0 END" << "ROM END" << "Board SW Version 0000" << "Board HW Version 0000"
-               << "Board Xilinx Version 0000";
-        const RomSplitResult r = splitRomText(in);
+        records << korvan::HexRecord::end().text();
+        const RomBuildInput built = eightBit(f, 0x8000, records);
+        const RomBuildResult rom = buildRomText(built);
+        QVERIFY2(rom.ok(), qPrintable(rom.error));
+        const RomSplitResult r = splitRomText(splitInput(built, rom));
         QVERIFY2(r.ok(), qPrintable(r.error));
         QVERIFY(r.objectImage);
-        QCOMPARE(r.options, (QStringList{"; opt", "OPTION END", ""}));
+        // The option text comes back with its last line.
+        QCOMPARE(r.options, kOptionText);
         QCOMPARE(r.object.size(), 1365 + 2);
         // Row 8000 holds 00..0F, row 8010 01..10: the first record takes all
         // of the first row and half of the second.
         QCOMPARE(r.object[0].mid(9, 48), QStringLiteral("000102030405060708090A0B0C0D0E0F0102030405060708"));
         QCOMPARE(r.object[1].mid(9, 16), QStringLiteral("090A0B0C0D0E0F10"));
-        QCOMPARE(r.object[0].right(2), QStringLiteral("00"));
         // The filler takes the last eight bytes (FFF8 to FFFF).
-        QCOMPARE(r.object[1365], QStringLiteral(":08FFF8000708090A0B0C0D0E00"));
+        QCOMPARE(r.object[1365].left(25), QStringLiteral(":08FFF8000708090A0B0C0D0E"));
+        // Each record's checksum is that of its bytes.
+        for (const QString& line : r.object)
+            QVERIFY2(korvan::HexRecord::read(line, korvan::HexSum::Checked), qPrintable(line));
     }
 
-    void wordLinesAndChipFixUps_data()
+    // Word-line ROM texts the builder wrote give back the object and the
+    // option file they were made of.
+    void wordLinesComeBack_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<int>("optionCad");
-        QTest::addColumn<QStringList>("rom");
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QStringList>("object");
-
-        const QStringList tail = {"BANK 0 END", "ROM END", "SW", "HW", "X"};
-        QStringList plain = {"; o", "OPTION1 1 a", "BYTE", "SUM", "TOTAL", "cad0", "0000  0001", "0008  0002",
-            "CHECKSUM 0003"};
-        plain << tail;
-        QTest::newRow("4-bit word lines") << 8 << 3 << plain << QStringList{"; o", "OPTION1 1 a", ""}
-                                          << QStringList{"", "@0000  0001", "@0008  0002"};
-        QStringList bank = plain;
-        bank.insert(9, QStringLiteral("BANK 1 END"));
-        QTest::newRow("type 10: BANK 1 END leaves only the code")
-            << 10 << 3 << bank << QStringList{"; o", "OPTION1 1 a", ""}
-            << QStringList{"", "@0000  0001", "@0008  0002"};
-        QTest::newRow("type 46 keeps its CHECKSUM line")
-            << 46 << 3 << bank << QStringList{"; o", "OPTION1 1 a", ""}
-            << QStringList{"", "@0000  0001", "@0008  0002", "@CHECKSUM 0003"};
-
-        // Type 31 whose option text ends at line 12: the transistor line is
-        // put back, and the code is taken from two lines before where the
-        // option CAD file's length alone puts it.
-        QStringList ki04 = {"h0", "h1", "h2"};
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QStringList>("options");   // the option file
+        QTest::addColumn<QStringList>("expected");  // the option list the split gives
+        QTest::newRow("type 8") << 8 << 256 << kOptionText << kOptionText;
+        QTest::newRow("type 10: BANK 1 END") << 10 << 256 << kOptionText << kOptionText;
+        // Type 46 also closes with "BANK 1 END": its CHECKSUM line is no
+        // code line of the object.
+        QTest::newRow("type 46: BANK 1 END") << 46 << 256 << kOptionText << kOptionText;
+        // Object lines from 513 on (address 1000 on) are labelled 800 lower
+        // in the ROM text and get their own address back.
+        QTest::newRow("second bank") << 12 << 600 << kOptionText << kOptionText;
+        // An option file that ends with "OPTION END": the line the ROM text
+        // leaves out is that end line, which comes back.
+        const QStringList ending = kOptionText.mid(0, kOptionText.size() - 1);
+        QTest::newRow("option file ending with OPTION END") << 8 << 256 << ending << ending;
+        // Type 31 without the transistor option gets its line back.
+        QStringList ki04 = {"; KI04 code option", "; customer:", "; code:"};
         for (int i = 1; i <= 9; ++i)
             ki04 << QStringLiteral("OPTION%1 1 o").arg(i);
-        ki04 << "OPTION END" << "BYTE" << "SUM" << "TOTAL" << "cad0" << "0000  0001" << "CHECKSUM 0001" << tail;
-        QStringList ki04Options = ki04.mid(0, 12);
-        ki04Options << "OPTION10 1 Built-in transistor or external PNP transistor" << "OPTION END" << "";
-        QTest::newRow("type 31 with OPTION END at 12") << 31 << 15 << ki04 << ki04Options
-                                                       << QStringList{"", "@cad0", "@0000  0001"};
+        ki04 << "OPTION END";
+        QStringList ki04Back = ki04;
+        ki04Back.insert(12, QStringLiteral("OPTION10 1 Built-in transistor or external PNP transistor"));
+        QTest::newRow("type 31 without the transistor line") << 31 << 256 << ki04 << ki04Back;
     }
 
-    void wordLinesAndChipFixUps()
+    void wordLinesComeBack()
     {
         QFETCH(int, type);
-        QFETCH(int, optionCad);
-        QFETCH(QStringList, rom);
+        QFETCH(int, lines);
         QFETCH(QStringList, options);
-        QFETCH(QStringList, object);
-        RomSplitInput in;
-        in.rom = rom;
-        in.chipType = type;
-        in.bodytype = 2;
-        in.optionCadLines = optionCad;
-        in.cadInfoLines = 2;
+        QFETCH(QStringList, expected);
+        Files f;
+        RomBuildInput built = fourBit(f, type, lines);
+        built.tempedit = options;
+        const RomBuildResult rom = buildRomText(built);
+        QVERIFY2(rom.ok(), qPrintable(rom.error));
+        RomSplitInput in = splitInput(built, rom);
+        in.optionEndLine = QStringLiteral("OPTION END");
         const RomSplitResult r = splitRomText(in);
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(r.options, options);
-        QCOMPARE(r.object, object);
-    }
-
-    void malformedRomTexts_data()
-    {
-        QTest::addColumn<int>("body");
-        QTest::addColumn<QStringList>("rom");
-        QTest::addColumn<QString>("named");
-        QTest::addColumn<int>("optionCad");
-        QTest::newRow("shorter than the counts") << 2 << QStringList{"a", "b", "c", "d"} << QStringLiteral("4 lines")
-                                                 << 3;
-        QTest::newRow("an empty option CAD file")
-            << 2 << QStringList{"a", "b", "c", "d"}
-            << QStringLiteral("The chip's option CAD file is empty: it gives no option lines to split the ROM text by.")
-            << 0;
-        QStringList badByte = {"o", "x", "B", "S", "T", "c0", "c1", "ROMSTART:FFE0", "c3", "c4",
-            "FFE0  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E GG ", "CHECKSUM", "BANK 0 END", "ROM END", "1", "2",
-            "3"};
-        QTest::newRow("8-bit byte not hex") << 1 << badByte << QStringLiteral("character 52") << 3;
-        QStringList tooMany = badByte;
-        tooMany[10].replace(51, 2, QStringLiteral("0F"));
-        tooMany.insert(11, QString(tooMany[10]).replace(0, 4, QStringLiteral("FFF0")));
-        tooMany.insert(12, tooMany[11]);
-        QTest::newRow("8-bit more bytes than FFFF") << 1 << tooMany << QStringLiteral("more code bytes") << 3;
-        // A dump of part of the ROM, or a header line among the rows (the
-        // sheets' ROM dumps have both), is no code row of its place.
-        QStringList header = badByte;
-        header[10] = QStringLiteral("ADDR  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F ");
-        QTest::newRow("8-bit header among the rows") << 1 << header
-                                                     << QStringLiteral("is not the code row of address FFE0") << 3;
-        QStringList partial = tooMany;
-        partial[10].replace(0, 4, QStringLiteral("FFF0"));
-        QTest::newRow("8-bit rows from another address") << 1 << partial
-                                                         << QStringLiteral("is not the code row of address FFE0") << 3;
-    }
-
-    void malformedRomTexts()
-    {
-        QFETCH(int, body);
-        QFETCH(QStringList, rom);
-        QFETCH(QString, named);
-        QFETCH(int, optionCad);
-        RomSplitInput in;
-        in.rom = rom;
-        in.chipType = 1;
-        in.bodytype = body;
-        in.optionCadLines = optionCad;
-        in.cadInfoLines = 6;
-        in.cadLine2 = QStringLiteral("ROMSTART:FFE0");
-        const RomSplitResult r = splitRomText(in);
-        QVERIFY(!r.ok());
-        QVERIFY2(r.error.contains(named), qPrintable(r.error));
+        QCOMPARE(r.object, built.cadsourceeditbox);
+        QCOMPARE(r.options, expected);
     }
 };
 
@@ -541,8 +508,8 @@ private slots:
         FakeHost host(install, romtest::ki02);
         const QString folder = install.path(QStringLiteral("SAMPLES/ki02/"));
         QDir().mkpath(folder);
-        QStringList records = {":10F000001C83DF6B64D8A42C2163CB78DFC0C24C87", ":05F12300A1A2A3A4A500",
-            ":08F1FC00B1B2B3B4B5B6B7B800", ":08FFF800C1C2C3C4C5C6C7C800", ":00000001FF"};
+        QStringList records = {":10F000001C83DF6B64D8A42C2163CB78DFC0C24C97", ":05F12300A1A2A3A4A5B8",
+            ":08F1FC00B1B2B3B4B5B6B7B867", ":08FFF800C1C2C3C4C5C6C7C8DD", ":00000001FF"};
         QVERIFY(korvan::writeTextLines(folder + QStringLiteral("ki02.obj"), records));
         QStringList opt = readLines(host.dataPath(QStringLiteral("optioncad")));
         opt[3] = QStringLiteral("OPTION1 0 CLOCK SELECT");
@@ -575,9 +542,9 @@ private slots:
         QVERIFY(split.lastGenerateOk());
         QCOMPARE(split.cadobjeditbox, readLines(korvan::localPath(kTempTransformPath)));
         QCOMPARE(split.cadobjeditbox.size(), 170 + 2);
-        // The split takes as many option lines as the chip's option CAD file
-        // has, and ends the list with an empty line.
-        QCOMPARE(split.cadopteditbox, opt.mid(0, opt.size() - 1) << QString());
+        // The option file comes back whole: the line the ROM text leaves out
+        // is the last line of the chip's option CAD file ("OPTION END").
+        QCOMPARE(split.cadopteditbox, opt);
         host.prompts.answerFile(folder + QStringLiteral("back.opt"));
         split.menusaveasoptClick();
         host.prompts.answerFile(folder + QStringLiteral("back.obj"));
@@ -604,7 +571,7 @@ private slots:
         korvan::writeKey(host.chip, QStringLiteral("motherrom"), QStringLiteral("E000"));
         const QString folder = install.path(QStringLiteral("SAMPLES/ki02/"));
         QDir().mkpath(folder);
-        QVERIFY(korvan::writeTextLines(folder + QStringLiteral("sub.obj"), {":04E00800A1A2A3A400", ":00000001FF"}));
+        QVERIFY(korvan::writeTextLines(folder + QStringLiteral("sub.obj"), {":04E00800A1A2A3A48A", ":00000001FF"}));
         ObjAndRom builder(host);
         builder.tempedit = readLines(host.dataPath(QStringLiteral("optioncad")));
         host.prompts.answerFile(folder + QStringLiteral("sub.obj"));

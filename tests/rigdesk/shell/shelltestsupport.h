@@ -88,10 +88,12 @@ inline QString keyInFile(const korvan::test::TestInstall& install, const QString
 
 inline void writeStatus(const korvan::test::TestInstall& install, const QStringList& values)
 {
-    korvan::StatusFile status;
+    // A status tree written whole, as rigdesk finds it on the disk.
+    korvan::Tree tree;
+    korvan::TreeNode* root = tree.addTop(QStringLiteral("systemstatus"));
     for (int i = 0; i < values.size(); ++i)
-        status.setValue(i, values.at(i));
-    QVERIFY(status.save(install.path(QStringLiteral("systemstatus.dat"))));
+        root->addChild(QStringLiteral("key%1").arg(i))->addChild(values.at(i));
+    QVERIFY(tree.save(install.path(QStringLiteral("systemstatus.dat"))));
 }
 
 inline QStringList statusValues(const korvan::test::TestInstall& install, const QString& file)
@@ -128,7 +130,7 @@ struct TouchPadFiles {
     static QString maskFile() { return QStringLiteral("TOUCH PAD/KP01/kp01mask.hex"); }
     static QString optionCadFile() { return QStringLiteral("TOUCH PAD/KP01/kp01optioncad.txt"); }
     // The mask option file's second line before the patch: 16 data bytes.
-    static QString maskLine1() { return QStringLiteral(":1000000008FF0F0000000000000000AB00000000EE"); }
+    static QString maskLine1() { return QStringLiteral(":1000000008FF0F0000000000000000AB000000002F"); }
 
     static void writeDefaultConfiguration(const korvan::test::TestInstall& install, const QString& file,
         const QString& cfgPath, const QString& functionNumber)
@@ -153,7 +155,7 @@ struct TouchPadFiles {
     static void writeChipFiles(const korvan::test::TestInstall& install)
     {
         writeLines(install, maskFile(),
-            {QStringLiteral(":0200000002400C"), maskLine1(), QStringLiteral(":00000001FF")});
+            {QStringLiteral(":020000000240BC"), maskLine1(), QStringLiteral(":00000001FF")});
         writeLines(install, optionCadFile(), {QStringLiteral("OPTION4 1 LVR(2.0V~3.5V) enable"), QStringLiteral("OPTION END")});
     }
 

@@ -10,8 +10,11 @@
 #include "rigdesk/state/rigdeskstate.h"
 
 #include "support/scriptedprompter.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
+#include "shared/otpimage.h"
 #include "support/recordinglauncher.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 
 #include <QHash>
@@ -113,8 +116,8 @@ private slots:
         QTest::addColumn<int>("blanks");
         QTest::addColumn<QString>("lastBlank");
         QTest::addColumn<QString>("filler");  // empty: none
-        QTest::newRow("C000") << 0xC000 << 682 << "FFD8" << ":10FFF0000000000000000000000000000000000000";
-        QTest::newRow("0008") << 0x0008 << 2730 << "FFE0" << ":08FFF800000000000000000000";
+        QTest::newRow("C000") << 0xC000 << 682 << "FFD8" << ":10FFF0000000000000000000000000000000000001";
+        QTest::newRow("0008") << 0x0008 << 2730 << "FFE0" << ":08FFF800000000000000000001";
         QTest::newRow("0010") << 0x0010 << 2730 << "FFE8" << "";
     }
     void blankImageEnds()
@@ -125,8 +128,10 @@ private slots:
         QFETCH(QString, filler);
         const QStringList image = blankotpimage(base);
         QCOMPARE(image.size(), blanks + (filler.isEmpty() ? 0 : 1) + 1);
-        QCOMPARE(image.first(), QStringLiteral(":18") + korvan::inttohex4(base) + QStringLiteral("00")
-                + QString(48, QLatin1Char('0')) + QStringLiteral("00"));
+        // Every record carries the checksum of its bytes.
+        QCOMPARE(image.first(), korvan::HexRecord(base, QByteArray(24, '\0')).text());
+        for (const QString& line : image)
+            QVERIFY2(korvan::HexRecord::read(line, korvan::HexSum::Checked), qPrintable(line));
         QCOMPARE(image.first().size(), 59);
         QCOMPARE(image.at(blanks - 1).mid(3, 4), lastBlank);
         if (!filler.isEmpty())
@@ -136,10 +141,11 @@ private slots:
 
     void recordSpansTwoImageLines()
     {
-        QStringList image = blankotpimage(0xC000);
+        korvan::OtpImage otp(0xC000);
         int rejects = 0;
-        overlayobject(image, {record(0xC010, byteRun(0xA0, 16)), QStringLiteral(":00000001FF")}, 0xC000,
+        overlayobject(otp, {record(0xC010, byteRun(0xA0, 16)), QStringLiteral(":00000001FF")}, 0xC000,
             [&] { ++rejects; });
+        const QStringList image = otp.lines();
         QCOMPARE(rejects, 0);
         QCOMPARE(image.at(0).mid(9, 32), QString(32, QLatin1Char('0')));
         QCOMPARE(image.at(0).mid(9 + 32, 16), QStringLiteral("A0A1A2A3A4A5A6A7"));
@@ -150,11 +156,12 @@ private slots:
 
     void recordBelowBaseIsSkipped()
     {
-        QStringList image = blankotpimage(0xC000);
+        korvan::OtpImage otp(0xC000);
         int rejects = 0;
-        overlayobject(image,
+        overlayobject(otp,
             {record(0xBFF8, byteRun(0x11, 8)), record(0xC018, byteRun(0x55, 2)), QStringLiteral(":00000001FF")},
             0xC000, [&] { ++rejects; });
+        const QStringList image = otp.lines();
         QCOMPARE(rejects, 1);
         QCOMPARE(image.at(1).mid(9, 4), QStringLiteral("5556"));
         QCOMPARE(image.at(0), blankotpimage(0xC000).at(0));
@@ -163,10 +170,11 @@ private slots:
     void bytesBeyondTheImageAreDropped()
     {
         // FFD8: one blank record, the 16-byte filler at FFF0, the end.
-        QStringList image = blankotpimage(0xFFD8);
-        QCOMPARE(image.size(), 3);
-        overlayobject(image, {record(0xFFFC, byteRun(1, 8)), QStringLiteral(":00000001FF")}, 0xFFD8, {});
-        QCOMPARE(image.at(1), QStringLiteral(":10FFF0000000000000000000000000000102030400"));
+        korvan::OtpImage otp(0xFFD8);
+        QCOMPARE(otp.lines().size(), 3);
+        overlayobject(otp, {record(0xFFFC, byteRun(1, 8)), QStringLiteral(":00000001FF")}, 0xFFD8, {});
+        const QStringList image = otp.lines();
+        QCOMPARE(image.at(1), QStringLiteral(":10FFF00000000000000000000000000001020304F7"));
         QCOMPARE(image.last(), QStringLiteral(":00000001FF"));
     }
 
@@ -233,6 +241,8 @@ private slots:
         QCOMPARE(rig.host.otpImage.at(681).mid(9 + 16, 8), QStringLiteral("20212223"));
         QCOMPARE(rig.host.body8Image, rig.host.otpImage);
         QCOMPARE(rigtest::readLines(rig.install, QStringLiteral("downloadtemp.dat")), rig.host.otpImage);
+        const QString outside = korvan::test::outsideReaderDisagrees(rig.install.path(QStringLiteral("downloadtemp.dat")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void rejectedRecordDisablesTheDownload()
@@ -274,8 +284,10 @@ private slots:
         // Image line 1152 starts at 1152 * 24 = 0x6C00.
         rig.host.body8 = {record(0x6C00, byteRun(0x40, 16)), QStringLiteral(":00000001FF")};
         rig.checks.buildotpbodyimage();
-        QCOMPARE(rig.host.otpImage.first(), QStringLiteral(":1003F000404142434445464748494A4B4C4D4E4F00"));
+        QCOMPARE(rig.host.otpImage.first(), QStringLiteral(":1003F000404142434445464748494A4B4C4D4E4F85"));
         QCOMPARE(rig.host.otpImage.at(1).mid(3, 4), QStringLiteral("0000"));
+        const QString outside = korvan::test::outsideReaderDisagrees(rig.install.path(QStringLiteral("downloadtemp.dat")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     void subBodyUsesTheMotherRom()

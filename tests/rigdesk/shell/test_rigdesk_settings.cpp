@@ -12,6 +12,7 @@
 
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -162,6 +163,30 @@ private slots:
         QVERIFY2(p.prompter.records.isEmpty(), qPrintable(p.prompter.texts().join('|')));
     }
 
+    // The OTP information file is Intel HEX: the burn choice goes into its
+    // record, which carries the checksum of its new bytes, and an outside
+    // reader takes the file as the suite's reader does.
+    void burnChoiceGoesIntoTheInformationRecord()
+    {
+        TestInstall install;
+        QStringList info;
+        QVERIFY(korvan::readTextLines(install.path(QStringLiteral("KFX/KF02/kf02otpinfo.txt")), info));
+        QVERIFY(korvan::writeTextLines(otpInfoPath(install), info));
+        Programmer p(install);
+        p.state.otpburnvalue = 5;
+        OtpConfigure otp(p.state, p.windows);
+        otp.otpmaskoptiontoggleClick();
+        QCOMPARE(p.state.otpburnvalue, 7);
+        QStringList after;
+        QVERIFY(korvan::readTextLines(otpInfoPath(install), after));
+        QCOMPARE(after.size(), info.size());
+        QCOMPARE(after.at(2).mid(15, 2), QStringLiteral("07"));
+        QCOMPARE(after.at(2).left(15), info.at(2).left(15));
+        const QString outside = korvan::test::outsideReaderDisagrees(otpInfoPath(install));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        QVERIFY2(p.prompter.records.isEmpty(), qPrintable(p.prompter.texts().join('|')));
+    }
+
     void missingOrShortInformationFileIsReportedAndLeftAlone()
     {
         TestInstall install;
@@ -197,6 +222,10 @@ private slots:
         QTest::newRow("line 2 of 15") << QStringList{"a", "b", "123456789012345"} << true << "12345678901234509";
         QTest::newRow("line 2 of 16") << QStringList{"a", "b", "1234567890123456"} << true << "12345678901234509";
         QTest::newRow("longer") << QStringList{"a", "b", "123456789012345xxyy"} << true << "12345678901234509yy";
+        // An Intel HEX record gets the byte and the checksum of its new bytes.
+        QTest::newRow("record") << QStringList{"a", "b", ":0400200001020304D2"} << true << ":0400200001020309CD";
+        QTest::newRow("record too short") << QStringList{"a", "b", ":02002000AABB79"} << false << QString();
+        QTest::newRow("damaged record") << QStringList{"a", "b", ":0400200001020304"} << false << QString();
     }
     void patchNeedsALineTwoThatReachesTheField()
     {

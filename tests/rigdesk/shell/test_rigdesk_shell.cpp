@@ -9,6 +9,7 @@
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 
 #include <QSignalSpy>
@@ -96,6 +97,39 @@ private slots:
         s.shell.mainiceClick();
         QVERIFY(s.launcher.starts.isEmpty());
         QVERIFY(!QFile::exists(install.path("systemstatus.dat")));
+    }
+
+    // A status file that is empty, a stub or bytes that are no status tree
+    // is told once and kept as it is, by the start, the ICE command and the
+    // close alike: no key is made up, the end copy is not written from it,
+    // and what the programmer read before stands for no file.
+    void aStatusFileThatIsNoStatusTreeIsKeptAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QByteArray() << "it holds no tree: it is not a status file";
+        QTest::newRow("stub") << QByteArray("systemstatus\r\n\tkey0\r\n\t\t0\r\n")
+                              << "it holds 1 keys, a status tree 7: it is not a status file";
+        QTest::newRow("no port") << QByteArray("s\r\n\ta\r\n\t\t0\r\n\tb\r\n\t\t0\r\n\tc\r\n\t\t0\r\n\td\r\n\t\t\r\n")
+                                 << "key \"3\" is not a number: \"\"";
+    }
+    void aStatusFileThatIsNoStatusTreeIsKeptAsItIs()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        TestInstall install;
+        install.write(QStringLiteral("systemstatus.dat"), bytes);
+        const QByteArray endCopy = install.read("systemstatusend.dat");
+        Shell s;
+        s.start();
+        QCOMPARE(s.prompter.texts(),
+            QStringList{install.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n ") + reason
+                + QStringLiteral(".\n please confirm.\n")});
+        s.shell.mainiceClick();
+        QVERIFY(s.launcher.starts.isEmpty());
+        s.shell.formClose(420, 33, 44);
+        QCOMPARE(install.read("systemstatus.dat"), bytes);
+        QCOMPARE(install.read("systemstatusend.dat"), endCopy);
     }
 
     void closeWritesGeometryToTheStatusFileOnly()
@@ -380,16 +414,20 @@ private slots:
         // the body sum 1234 goes in low byte first.
         const QStringList mask = rigtest::readLines(install, rigtest::TouchPadFiles::maskFile());
         QCOMPARE(mask.size(), 3);
-        QCOMPARE(mask.at(1), QStringLiteral(":1000000008FF0F0000000000000000D400003412EE"));
-        QCOMPARE(mask.at(0), QStringLiteral(":0200000002400C"));
+        QCOMPARE(mask.at(1), QStringLiteral(":1000000008FF0F0000000000000000D400003412C0"));
+        QCOMPARE(mask.at(0), QStringLiteral(":020000000240BC"));
         QCOMPARE(s.windows.maskWrite, mask);
+        // Each record carries the checksum of its bytes: an outside reader
+        // takes the file.
+        const QString outside = korvan::test::outsideReaderDisagrees(install.path(rigtest::TouchPadFiles::maskFile()));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
 
         auto key = [&](const char* name) {
             return rigtest::keyInFile(install, "icselect.dat", "kp01", 40, QString::fromLatin1(name));
         };
         QCOMPARE(key("function number"), QStringLiteral("2"));
         QCOMPARE(key("selectchecksum"), QStringLiteral("C3D4"));
-        QCOMPARE(key("idmask"), QStringLiteral(":100000000000000000000000000000C3000000004F"));
+        QCOMPARE(key("idmask"), QStringLiteral(":100000000000000000000000000000C3000000002D"));
         const QString obj = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp01\\keys.obj");
         QCOMPARE(key("body4load"), obj);
         QCOMPARE(key("confirmletterbody"), obj);
@@ -505,7 +543,7 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("1"));
         // The body checksum still goes in; the id letters stay.
         QCOMPARE(rigtest::readLines(install, rigtest::TouchPadFiles::maskFile()).at(1),
-            QStringLiteral(":1000000008FF0F0000000000000000AB00003412EE"));
+            QStringLiteral(":1000000008FF0F0000000000000000AB00003412E9"));
     }
 
     void hiddenButtonReloadsWithoutCounting()

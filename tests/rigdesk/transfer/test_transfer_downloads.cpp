@@ -796,14 +796,15 @@ private slots:
         QCOMPARE(status.value(korvan::StatusFile::ComPort), QStringLiteral("2"));
         QCOMPARE(rig.controller.link().comport(), 2);
         QVERIFY(rig.prompter.records.isEmpty());
-        // A missing status file: the warning, then the tree held is written back.
+        // A missing status file: the warning; the port is taken, but no
+        // tree held stands in for the file, which stays missing.
         QFile::remove(rig.install.path(QStringLiteral("systemstatus.dat")));
         rig.controller.comportselectionClick(0);
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("open file not found"));
         QVERIFY(rig.prompter.last()->text.startsWith(
             rig.install.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.")));
-        QVERIFY(status.load(rig.install.path(QStringLiteral("systemstatus.dat"))));
-        QCOMPARE(status.value(korvan::StatusFile::ComPort), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(rig.install.path(QStringLiteral("systemstatus.dat"))));
+        QCOMPARE(rig.controller.link().comport(), 1);
     }
 
     void otpMenus_data()

@@ -1,5 +1,6 @@
 #include "shared/textfile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 #include "tools/tasm/tasmcore.h"
 
@@ -189,6 +190,8 @@ private slots:
         QByteArray raw;
         QVERIFY(korvan::readFileBytes(dir.filePath(QStringLiteral("TEMP.OBJ")), raw));
         QVERIFY(raw.endsWith("\r\n"));
+        const QString outside = korvan::test::outsideReaderDisagrees(dir.filePath(QStringLiteral("TEMP.OBJ")));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
         // A missing table is an error of the program, not a crash.
         QProcess q;
         q.setWorkingDirectory(dir.path());

@@ -340,8 +340,9 @@ private slots:
         QCOMPARE(d.graphstarts, 1);
     }
 
-    // The ICE gives no stop signal after the Stop frame: the no-response
-    // text, icenoresponse set, no LCD read; the commands still come back.
+    // The ICE gives no stop signal after the Stop frame: it did not answer
+    // the Stop, told once in Stop's words; icenoresponse set, nothing read
+    // after it; the commands still come back.
     void stopWithoutAnswer()
     {
         Desk d;
@@ -355,10 +356,12 @@ private slots:
         d.board->setFaults(f);
         d.item("menustop")->trigger();
         d.settle();
-        QCOMPARE(d.errorText(), readbacktexts::debugNoResponse);
+        QVERIFY2(d.errorText().startsWith(
+                     QStringLiteral("Stop: the board did not answer within 0.8 s after 0 of 4 reads; the transfer has ended.")),
+            qPrintable(d.errorText()));
         QCOMPARE(d.state().icenoresponse.load(), 1);
         QCOMPARE(d.state().debugreadfailed.load(), 1);
-        QVERIFY(!hexFrames(*d.board).contains(kLcdFrame));
+        QCOMPARE(hexFrames(*d.board).last(), QStringLiteral("58 55 55 01 00"));
         QCOMPARE(d.state().gorunning.load(), 0);
         d.checkUnlocked();
     }

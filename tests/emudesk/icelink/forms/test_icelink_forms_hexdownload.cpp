@@ -150,7 +150,7 @@ private slots:
         QVERIFY(korvan::readTextLines(d.file("main.obj"), obj));
         QCOMPARE(obj.size(), 513);
         QCOMPARE(obj.at(1), QStringLiteral("@0000  0000  0000  0000  0000  08A3  1805  0000  0000"));
-        QCOMPARE(d.find<QTextEdit>("hextransform")->toPlainText(), QStringLiteral(":04000800A3080518D0\n:00000001FF"));
+        QCOMPARE(d.find<QTextEdit>("hextransform")->toPlainText(), QStringLiteral(":04000800A30805182C\n:00000001FF"));
         QVERIFY(d.find<QTextEdit>("hexerroredit")->toPlainText().endsWith(QStringLiteral("No error")));
         QCOMPARE(d.find<QListWidget>("objdownloadwritebox")->count(), 513);
         // The board holds the HEX file's words as the transform shaped them.

@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(korvan::keyValue(d.chip(), "motherrom"), QStringLiteral("E000"));
         // Without its CAD file the mother ROM alone places the rows.
         QVERIFY(QFile::remove(d.inst.path(QStringLiteral("IR/KI03B/ki03bcad.txt"))));
-        const QStringList object = {":04E00800A1A2A3A4A1", ":00000001FF"};
+        const QStringList object = {":04E00800A1A2A3A48A", ":00000001FF"};
         d.fillLists(kOption, object);
         d.prompter.answerFile(d.inst.path("ki03b.rom"));
         d.generate();

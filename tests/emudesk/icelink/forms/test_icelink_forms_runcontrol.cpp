@@ -46,6 +46,14 @@ QByteArray pattern(int size, int seed)
     return b;
 }
 
+QStringList hexFrames(const BoardModel& board)
+{
+    QStringList out;
+    for (const QByteArray& f : board.frames())
+        out.append(BoardModel::hex(f));
+    return out;
+}
+
 QStringList items(const QListWidget* list)
 {
     QStringList out;
@@ -126,7 +134,8 @@ class ResetTest : public QObject {
 private slots:
     // The board's transcript of a Reset: the mode probe, the reset frame,
     // the probe after the stop signal, the debug block and register area,
-    // the RTS pulse on a port of its own, then the memory read.
+    // the RTS pulse, then the memory and the LCD reads; all on the one port
+    // the Reset holds until its end.
     void transcript()
     {
         Desk d;
@@ -142,17 +151,11 @@ private slots:
             "CTS 1", "DTR 1", "reply 16 bytes", "CTS 0", "DTR 0",
             "frame E8 00 00 10 04 31 read register length 1024",
             "CTS 1", "DTR 1", "reply 1024 bytes", "CTS 0", "DTR 0",
-            "host closes the line",
-            "host opens the line",
             "RTS 1", "RTS 0",
-            "host closes the line",
-            "host opens the line",
             "DTR 1", "DTR 0",
             "frame 50 00 00 10 01 31 read data length 256",
             "CTS 1", "DTR 1", "reply 256 bytes", "CTS 0", "DTR 0",
-            "host closes the line",
             // kf02 has an LCD: its LCD RAM is read last.
-            "host opens the line",
             "DTR 1", "DTR 0",
             "frame 60 A0 00 30 00 31 read lcd length 32",
             "CTS 1", "DTR 1", "reply 32 bytes", "CTS 0", "DTR 0",
@@ -187,7 +190,10 @@ private slots:
         QCOMPARE(d.state().icenoresponse.load(), 1);
         for (const char* name : kRunCommands)
             QVERIFY2(!d.enabled(name), name);
-        QCOMPARE(d.errorText(), readbacktexts::debugNoResponse);
+        // The stop signal is the board's answer to the reset frame.
+        QVERIFY2(d.errorText().startsWith(
+                     QStringLiteral("Reset: the board did not answer within 0.8 s after 0 of 4 reads; the transfer has ended.")),
+            qPrintable(d.errorText()));
 
         d.board->setFaults(Faults());
         d.board->stopTarget(0x0123);
@@ -296,9 +302,9 @@ private slots:
         }
         {
             // The stop signal is there but no read frame is answered: the
-            // debug read's limit text; the memory read ends by its own
-            // handshake limit and shows that nothing came; the LCD read of
-            // kf02 reaches the wait's limit with its text.
+            // read-back ends at its debug read, within that read's bound,
+            // with one message naming Reset; nothing is read after it, and
+            // the read windows show nothing as this stop's.
             Desk d;
             d.start();
             d.assembled();
@@ -306,10 +312,15 @@ private slots:
             f.noAnswer = true;
             d.board->setFaults(f);
             d.reset();
-            QCOMPARE(d.errorText(), readbacktexts::resetDebugFails + QLatin1Char('\n') + readbacktexts::lcdFailsCheck);
-            const QStringList memory = items(d.desk->preadmemory->memoryreadeditbox());
-            QCOMPARE(memory.size(), 16);
-            QCOMPARE(memory[0], QStringLiteral("00 ") + QStringLiteral("-- ").repeated(16));
+            QVERIFY2(d.errorText().startsWith(
+                         QStringLiteral("Reset: the board did not answer within 1.0 s after 0 of 4 reads; the transfer has ended.")),
+                qPrintable(d.errorText()));
+            QCOMPARE(d.errorText().count(QLatin1Char('\n')), 1);
+            QCOMPARE(hexFrames(*d.board), QStringList({"1A 55 55 01 00", "70 00 70 20 00 31"}));
+            QVERIFY(items(d.desk->preadmemory->memoryreadeditbox()).isEmpty());
+            QCOMPARE(d.desk->preadmemory->readmemoryuplabel()->text(), QStringLiteral("0H"));
+            QVERIFY(items(d.desk->preaddebug->debugreadeditbox()).isEmpty());
+            QCOMPARE(d.desk->preaddebug->readdebuguplabel()->text(), QStringLiteral("0H"));
         }
     }
 

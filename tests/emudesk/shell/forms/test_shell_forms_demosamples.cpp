@@ -11,7 +11,10 @@
 // whose OTP start the chip cannot use is refused with a box that names the
 // file and the start address the chip needs.
 // Time is a ManualClock; controls are found by their object names.
+#include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/backend4.h"
+#include "emudesk/asm4/codeoptiontexts.h"
+#include "emudesk/asm4/optionfile.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/objdownloadui.h"
 #include "emudesk/icelink/objtransfer.h"
@@ -176,6 +179,40 @@ QString objectMissing(const boardsim::BoardModel& board, const QStringList& obje
     return QString();
 }
 
+// The option file an assembly wrote against the one it replaced: it keeps
+// every line it had; only the option lines the chip's code-option table
+// holds a text for are the assembly's to write, and no line is blanked.
+// Where the table holds no text for the chip (the touch-pad chips, whose
+// option lines the touch-pad tool sets), the file keeps its bytes.
+void verifyOptionLinesKept(const QByteArray& before, const QByteArray& after, const TreeNode* chip)
+{
+    const int type = key(chip, "confirmid").toInt();
+    const asm4::AssemblyPath path = asm4::chooseAssemblyPath(key(chip, "bodytype").toInt(), key(chip, "cpu8bit"));
+    const asm4::CodeOptionTable table = path == asm4::AssemblyPath::Outside ? asm4::CodeOptionTable::Outside
+        : path == asm4::AssemblyPath::Risc8                                 ? asm4::CodeOptionTable::Risc8
+                                                                            : asm4::CodeOptionTable::FourBit;
+    bool texts = false;
+    const asm4::CodeOptionLayout layout = asm4::codeOptionLayout(table);
+    for (int slot = 1; slot <= layout.slotCount && !texts; ++slot)
+        for (int p = 0; p < layout.positionsPerSlot && !texts; ++p)
+            texts = !asm4::codeOptionText(table, type, slot, p).isEmpty();
+    QVERIFY2(!before.isEmpty(), qPrintable(chip->text()));
+    if (!texts) {
+        QCOMPARE(after, before);
+        return;
+    }
+    const QStringList was = korvan::splitLines(before);
+    const QStringList now = korvan::splitLines(after);
+    // (The outside assembler's chip rules of types 31, 32 and 55 and its
+    // four-choice options drop lines of their own by design.)
+    if (path != asm4::AssemblyPath::Outside)
+        QVERIFY2(now.size() >= was.size(), qPrintable(chip->text() + QStringLiteral(": ") + now.join(QLatin1Char('|'))));
+    QVERIFY2(now.count(QString()) <= was.count(QString()),
+        qPrintable(chip->text() + QStringLiteral(": a line blanked: ") + now.join(QLatin1Char('|'))));
+    QCOMPARE(now.value(0), was.value(0));
+    QCOMPARE(now.value(2), was.value(2));
+}
+
 } // namespace
 
 class DemoSamplesTest : public QObject {
@@ -230,7 +267,17 @@ private slots:
             d.board->setMode(BoardMode::Normal);
             object = items(d.desk->pchex->findChild<QListWidget*>(QStringLiteral("objdownloadwritebox")));
         } else {
+            // The option file the assembly writes, as it was before.
+            const QString optionFile = asm4::programOutputPath(
+                korvan::localPath(key(chip, "filepath")), key(chip, "fileload"), QStringLiteral(".opt"));
+            QByteArray optionBefore;
+            QByteArray optionAfter;
+            QVERIFY(korvan::readFileBytes(optionFile, optionBefore));
             QVERIFY2(d.assemble(), qPrintable(d.boxes()));
+            QVERIFY(korvan::readFileBytes(optionFile, optionAfter));
+            verifyOptionLinesKept(optionBefore, optionAfter, chip);
+            if (QTest::currentTestFailed())
+                return;
             // The table assembler's path says it found no error.
             for (const auto& box : d.prompter.records)
                 QVERIFY2(box.text == asm4::kNoErrorText, qPrintable(d.boxes()));

@@ -5,6 +5,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/mainwinpolling.h"
 #include "emudesk/shell/configureport.h"
+#include "emudesk/shell/sourceedit.h"
 
 #include "../chipfixture.h"
 
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTextEdit>
 
 #include <atomic>
@@ -188,11 +190,185 @@ private slots:
         d.ticks(20);
         QCOMPARE(d.prompter.records.size(), 1);
     }
+
+    // One question about one outside change of the program file. Save
+    // pressed while the watch is due (the watch's tick comes while Save's
+    // box is open), or Save pressed while the watch's box is open (a menu
+    // still open over it): one box, and what it answers is what both do.
+    void oneQuestionForOneChange_data()
+    {
+        QTest::addColumn<QString>("first");   // the box that comes up: "save" or "watch"
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Save asks, Yes") << "save" << int(Prompter::Yes);
+        QTest::newRow("Save asks, No") << "save" << int(Prompter::No);
+        QTest::newRow("the watch asks, Yes") << "watch" << int(Prompter::Yes);
+        QTest::newRow("the watch asks, No") << "watch" << int(Prompter::No);
+    }
+    void oneQuestionForOneChange()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, answer);
+        Desk d;
+        d.start();
+        QApplication::setActiveWindow(d.main());
+        d.editor()->setFocus();
+        if (!d.editor()->hasFocus())
+            QSKIP("this platform gives no keyboard focus");
+        const QString local = d.inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm"));
+        d.editor()->setPlainText(QStringLiteral("; edited in the IDE"));
+        d.editor()->document()->setModified(true);
+        d.editor()->setFocus();
+        QVERIFY(d.editor()->document()->isModified());
+        // Another editor changes the file.
+        QFile f(local);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("; from another editor\r\n");
+        f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+        f.close();
+
+        const QString saveText = changedOnDiskText(local);
+        const QString watchText = local + QStringLiteral("has been changed,do you need update file?");
+        bool inside = false;
+        d.prompter.whileAsking = [&](const ScriptedPrompter::Record&) {
+            if (inside)
+                return;
+            inside = true;
+            if (first == QLatin1String("save"))
+                d.ticks(10);   // the watch's check is due while Save asks
+            else
+                d.trigger("menusave");   // Save pressed while the watch asks
+            inside = false;
+        };
+        d.prompter.answerButton(Prompter::Button(answer));
+        if (first == QLatin1String("save"))
+            d.trigger("menusave");
+        else
+            d.ticks(5);
+        d.prompter.whileAsking = nullptr;
+        QCOMPARE(d.prompter.texts(), QStringList{first == QLatin1String("save") ? saveText : watchText});
+
+        // What the one answer means, for both.
+        const bool editorsText = (first == QLatin1String("save")) == (answer == Prompter::Yes);
+        QCOMPARE(d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm")),
+            editorsText ? QByteArray("; edited in the IDE\r\n") : QByteArray("; from another editor\r\n"));
+        const bool reloaded = first == QLatin1String("watch") && answer == Prompter::Yes;
+        QCOMPARE(d.editor()->toPlainText(),
+            reloaded ? QStringLiteral("; from another editor") : QStringLiteral("; edited in the IDE"));
+        // The change is not asked about again, by either.
+        d.editor()->setFocus();
+        d.ticks(30);
+        if (first == QLatin1String("save") && answer == Prompter::No) {
+            // The file kept its outside text; a new Save asks anew.
+            QCOMPARE(d.prompter.records.size(), 1);
+        } else {
+            d.trigger("menusave");
+            d.ticks(30);
+            QCOMPARE(d.prompter.records.size(), 1);
+            QCOMPARE(d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm")),
+                reloaded ? QByteArray("; from another editor\r\n") : QByteArray("; edited in the IDE\r\n"));
+        }
+    }
 };
 
 class ExitTest : public QObject {
     Q_OBJECT
 private slots:
+    // A status file that was missing, empty or damaged when the IDE started
+    // is told once, and the exit leaves it as it is: no stub, no parsed
+    // bytes written back, the end copy untouched. The next start finds the
+    // file as it was (no key "3" box about a stub), and so does rigdesk.
+    void aStatusFileNotReadWholeIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // "<none>": no file
+        QTest::newRow("missing") << QByteArray("<none>");
+        QTest::newRow("empty") << QByteArray();
+        QByteArray random(400, '\0');
+        QRandomGenerator generator(71);
+        for (char& c : random)
+            c = char(generator.bounded(256));
+        QTest::newRow("random") << random;
+        QTest::newRow("a stub") << QByteArray("systemstatus\r\n\tkey0\r\n\t\t1\r\n");
+    }
+    void aStatusFileNotReadWholeIsLeftAsItIs()
+    {
+        QFETCH(QByteArray, bytes);
+        Desk d;
+        const QString status = d.inst.path(QStringLiteral("systemstatus.dat"));
+        if (bytes == "<none>")
+            QVERIFY(QFile::remove(status));
+        else
+            d.inst.write(QStringLiteral("systemstatus.dat"), bytes);
+        const QByteArray endCopy = d.inst.read(QStringLiteral("systemstatusend.dat"));
+        const auto statusBoxes = [&d, &status] {
+            QStringList out;
+            for (const auto& r : d.prompter.records)
+                if (r.text.contains(status))
+                    out << r.text;
+            return out;
+        };
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.main()->show();
+        const QStringList told = statusBoxes();
+        QCOMPARE(told.size(), 1);
+        d.ticks(100);
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QCOMPARE(statusBoxes(), told);
+        QCOMPARE(QFile::exists(status), bytes != "<none>");
+        if (bytes != "<none>")
+            QCOMPARE(d.inst.read(QStringLiteral("systemstatus.dat")), bytes);
+        QCOMPARE(d.inst.read(QStringLiteral("systemstatusend.dat")), endCopy);
+
+        // The next start tells the file as it is, once.
+        d.desk.reset();
+        d.prompter.clear();
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.main()->show();
+        QCOMPARE(statusBoxes(), told);
+        for (const QString& text : told)
+            QVERIFY2(!text.contains(QStringLiteral("key \"3\" is not a number: \"\"")), qPrintable(text));
+    }
+
+    // A position file that was missing at the start is not made at the exit
+    // from nothing; one that was read goes back (exitWritesStatusAndPlaces).
+    void placesNotReadAreNotWritten()
+    {
+        Desk d;
+        QVERIFY(QFile::remove(d.inst.path(QStringLiteral("icwinpos.dat"))));
+        QVERIFY(QFile::remove(d.inst.path(QStringLiteral("icwinposinc.dat"))));
+        d.start();
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QVERIFY(d.prompter.records.isEmpty());
+        QVERIFY(!QFile::exists(d.inst.path(QStringLiteral("icwinpos.dat"))));
+        QVERIFY(!QFile::exists(d.inst.path(QStringLiteral("icwinposinc.dat"))));
+        QVERIFY(d.closedForRigdesk());
+    }
+
+    // What the saves of a killed run left in the folders the IDE writes to
+    // goes at the next start; a user's file that looks alike stays.
+    void leftoversOfAKilledRunGoAtTheStart()
+    {
+        Desk d;
+        const QStringList leftovers = {QStringLiteral("icselect.dat.korvan-tmp-Ab12Cd"),
+            QStringLiteral("tracenew.db.korvan-tmp-Tr12Ne"), QStringLiteral("tracenew.db.korvan-tmp-Tr12Ne-journal"),
+            QStringLiteral("SAMPLES/kf02/kf02.asm.korvan-tmp-Kf02As")};
+        const QStringList kept = {QStringLiteral("icselect.dat.backup"), QStringLiteral("SAMPLES/kf02/kf02.asm.Kf02As"),
+            QStringLiteral("SAMPLES/kf02/kf02.asm.korvan-tmp-mine.txt"), QStringLiteral("SAMPLES/kf01/kf01.asm.korvan-tmp-Ot12Hr")};
+        for (const QString& name : leftovers + kept) {
+            QDir().mkpath(QFileInfo(d.inst.path(name)).path());
+            d.inst.write(name, QByteArray(1000, 'x'));
+            QFile f(d.inst.path(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        d.start();
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFile::exists(d.inst.path(name)), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFile::exists(d.inst.path(name)), qPrintable(name));
+    }
+
     void exitWritesStatusAndPlaces()
     {
         Desk d;
@@ -291,6 +467,7 @@ private slots:
         QFile::remove(d.inst.path(QStringLiteral("icwinpos.dat")));
         QVERIFY(QDir().mkdir(d.inst.path(QStringLiteral("icwinpos.dat"))));
         QFile::remove(d.inst.path(QStringLiteral("systemstatus.dat")));
+        const QByteArray endCopy = d.inst.read(QStringLiteral("systemstatusend.dat"));
         d.trigger("menuexit");
         QVERIFY(!d.main()->isVisible());
         QCOMPARE(d.prompter.records.size(), 2);
@@ -298,11 +475,10 @@ private slots:
         QCOMPARE(d.prompter.records.at(0).icon, Prompter::Critical);
         QCOMPARE(d.prompter.records.at(1).text,
             d.inst.path(QStringLiteral("systemstatus.dat")) + QStringLiteral("\n file not found.\n please confirm.\n"));
-        // The tree as last loaded goes back whole, key 0 "0".
-        QCOMPARE(d.status(korvan::StatusFile::IceOpen), QStringLiteral("0"));
-        QCOMPARE(d.status(korvan::StatusFile::ComPort), QStringLiteral("1"));
-        QCOMPARE(d.status(korvan::StatusFile::Left), QStringLiteral("10"));
-        QVERIFY(d.closedForRigdesk());
+        // Nothing the IDE read before stands in for the file: it stays
+        // missing, and the end copy keeps what it held.
+        QVERIFY(!QFile::exists(d.inst.path(QStringLiteral("systemstatus.dat"))));
+        QCOMPARE(d.inst.read(QStringLiteral("systemstatusend.dat")), endCopy);
     }
 
     void workersStopBeforeTheEnd()

@@ -201,8 +201,8 @@ private slots:
         QCOMPARE(d.state().resetdone.load(), 1);
         QCOMPARE(d.errorText(), QString());
 
+        // The LCD read on the port the Reset holds, given back at its end.
         const QStringList expectedTail = {
-            "host opens the line",
             "DTR 1", "DTR 0",
             QStringLiteral("frame %1 read lcd length %2").arg(BoardModel::hex(lcdreadpacket(*e))).arg(e->used),
             "CTS 1", "DTR 1", QStringLiteral("reply %1 bytes").arg(e->used), "CTS 0", "DTR 0",
@@ -292,12 +292,14 @@ private slots:
             QStringList({"70 00 70 20 00 31", "E8 00 00 10 04 31", "50 00 00 10 01 31", lcdFrame}));
         const QString why = interleaving(d.board->transcript());
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        // The continuous read gave the port back before the Stop frame.
+        // The continuous read ended its last pass (its answer taken) before
+        // the Stop frame, on the port Go holds.
         const QStringList t = d.board->transcriptLines();
         const int stopLine = t.indexOf(QStringLiteral("frame 58 55 55 01 00 stop"));
         const int lastLcd = t.lastIndexOf(QStringLiteral("frame %1 read lcd length 32").arg(lcdFrame), stopLine);
         QVERIFY(lastLcd > 0 && stopLine > lastLcd);
-        QVERIFY(t.mid(lastLcd, stopLine - lastLcd).contains(QStringLiteral("host closes the line")));
+        QVERIFY(t.mid(lastLcd, stopLine - lastLcd).contains(QStringLiteral("CTS 0")));
+        QVERIFY(!t.mid(lastLcd, stopLine - lastLcd).contains(QStringLiteral("host closes the line")));
 
         QVERIFY(!d.reader().lcdreading());
         QCOMPARE(d.state().lcdrunstop.load(), 1);

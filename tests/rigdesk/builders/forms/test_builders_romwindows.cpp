@@ -14,15 +14,18 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "support/scriptedprompter.h"
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
+#include "support/outsidehex.h"
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QtTest>
@@ -47,6 +50,31 @@ int kf02Option1OnDisk(const TestInstall& install)
     korvan::Tree options;
     KORVAN_EXPECT(options.load(install.path(QStringLiteral("opticselect.dat"))));
     return korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0));
+}
+
+// The chosen choice of every option item of the chip at (group, chip) in
+// the option tree on disk (-1: none; -2: more than one).
+QList<int> optionMarkersOnDisk(const TestInstall& install, int group, int chip)
+{
+    korvan::Tree options;
+    KORVAN_EXPECT(options.load(install.path(QStringLiteral("opticselect.dat"))));
+    const korvan::TreeNode* node = korvan::chipAt(options, group, chip);
+    QList<int> out;
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        int chosen = -1;
+        for (int k = 0; k < node->child(i)->childCount(); ++k)
+            if (node->child(i)->child(k)->childCount() > 0)
+                chosen = chosen == -1 ? k : -2;
+        out << chosen;
+    }
+    return out;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QByteArray bytes;
+    KORVAN_EXPECT(korvan::readFileBytes(path, bytes));
+    return bytes;
 }
 
 struct Programmer {
@@ -130,14 +158,14 @@ private slots:
             QString imageFirst; // 8-bit: the check image's first line
         };
         const QStringList kf02 = fileLines(korvan::test::demoFolder() + QStringLiteral("/SAMPLES/kf02/kf02.obj"));
-        const QString f000 = QStringLiteral(":18F00000A1A2A3A4") + QString(40, QLatin1Char('0')) + QStringLiteral("00");
+        const QString f000 = korvan::HexRecord(0xF000, QByteArray::fromHex("A1A2A3A4") + QByteArray(20, '\0')).text();
         const Case cases[] = {
             {"kf02", 8, kf02, QString(), QString()},
             {"kf02", 8, kf02.mid(0, 25), bodytexts::kLineCountOne, QString()},
-            {"ki02", 1, {":04F00000A1A2A3A4A1", ":00000001FF"}, QString(), f000},
+            {"ki02", 1, {":04F00000A1A2A3A482", ":00000001FF"}, QString(), f000},
             // A record below the ROM start is reported and left out; the
             // others are still laid over.
-            {"ki02", 1, {":02E000001122EB", ":04F00000A1A2A3A4A1", ":00000001FF"}, bodytexts::kRomRejected, f000},
+            {"ki02", 1, {":02E000001122EB", ":04F00000A1A2A3A482", ":00000001FF"}, bodytexts::kRomRejected, f000},
         };
         for (const Case& c : cases) {
             Programmer p(c.chip, c.type);
@@ -171,6 +199,30 @@ private slots:
         }
     }
 
+    // An 8-bit object whose record checksum does not match its bytes (as
+    // the objects an earlier "ROM To OPT And  OBJ" saved, with 00 in every
+    // record) is refused at its load, with a box naming the file and the
+    // line: it becomes neither the chip's object nor the next ROM's code.
+    void eightBitObjectWithAWrongChecksumIsNotLoaded()
+    {
+        Programmer p(QStringLiteral("ki02"), 1);
+        QVERIFY(p.selected);
+        Tpobjandrom* w = p.app.pobjandrom.get();
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        const QString before = korvan::keyValue(p.app.state.selectedchipnode, QStringLiteral("confirmletterbody"));
+        const QString path = p.install.path(QStringLiteral("old.obj"));
+        QVERIFY(korvan::writeTextLines(path, {":04F00000A1A2A3A482", ":04F00400B1B2B3B400", ":00000001FF"}));
+        p.prompter.answerFile(path);
+        action(w, "menucodefile")->trigger();
+        QCOMPARE(p.prompter.last()->caption, kObjectFileErrorCaption);
+        const QString text = p.prompter.last()->text;
+        QVERIFY2(text.startsWith(QStringLiteral("Object file ") + path + QStringLiteral(", line 2 (")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("check sum wrong: 00 where its bytes give 3E")), qPrintable(text));
+        QVERIFY(linesOf(w->cadsourceeditbox).isEmpty());
+        QVERIFY(!action(w, "menugenerate8bit")->isEnabled());
+        QCOMPARE(korvan::keyValue(p.app.state.selectedchipnode, QStringLiteral("confirmletterbody")), before);
+    }
+
     // Every demo chip's own files through "OBJ And OPT To ROM": the option
     // and object files its keys name (confirmletteroption, confirmletterbody)
     // loaded by "Manual File Input", or put in place by the command itself
@@ -179,10 +231,24 @@ private slots:
     // information, every code line of the object (4-bit) or its bytes in the
     // dump rows (8-bit), the checksums and the closing lines. Most demo
     // objects used to be 24-row fixtures that the size check refused.
+    //
+    // Then "ROM To OPT And  OBJ" takes that ROM text back ("Generate And
+    // Put To System"), without a box: the option list is the option text
+    // that went in (the line the ROM text leaves out, its last, back from
+    // the chip's option CAD file) and leaves the option tree as the chip's
+    // own options set it; a word-line object comes back byte for byte; an
+    // 8-bit object comes back as the chip's OTP image from its ROM start to
+    // FFFF, which an outside reader (objcopy) reads as the ROM text's code
+    // rows, the object's bytes at their addresses and 00 where it has none.
+    // The mask-option file the put to the system builds again (the option
+    // bytes rewritten in its records) is read by objcopy as the suite reads
+    // it.
     void everyDemoChipsOwnFilesMakeItsRom_data()
     {
         QTest::addColumn<QString>("chip");
         QTest::addColumn<int>("type");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("place");
         korvan::Tree selection;
         QVERIFY(selection.load(korvan::test::demoFolder() + QStringLiteral("/icselect.dat")));
         int row = 0;
@@ -193,7 +259,7 @@ private slots:
                     continue;
                 const QString type = korvan::keyValue(chip, QStringLiteral("confirmid"));
                 QTest::newRow(qPrintable(QStringLiteral("%1/%2 %3 (type %4)").arg(g).arg(c).arg(chip->text(), type)))
-                    << chip->text() << type.toInt();
+                    << chip->text() << type.toInt() << g << c;
             }
         QVERIFY(row > 90);
     }
@@ -201,6 +267,8 @@ private slots:
     {
         QFETCH(QString, chip);
         QFETCH(int, type);
+        QFETCH(int, group);
+        QFETCH(int, place);
         Programmer p(chip, type);
         QVERIFY(p.selected);
         const korvan::TreeNode* node = p.app.state.selectedchipnode;
@@ -307,6 +375,42 @@ private slots:
         const int mask = korvan::hextoword(rom.at(n).mid(11, 4));
         QCOMPARE(rom.at(n + 1), QStringLiteral("KORVAN_TOTAL ") + korvan::inttohex4((sum + mask) & 0xFFFF));
         QCOMPARE(key("romname"), made);
+
+        // Back: the ROM text to option and object files, put to the system.
+        const QList<int> markers = optionMarkersOnDisk(p.install, group, place);
+        const QString maskFile = korvan::localPath(key("emulatorpath") + QLatin1Char('\\') + key("mask"));
+        p.prompter.records.clear();
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
+        Tpromtooptandobj* back = p.app.promtooptandobj.get();
+        p.prompter.answerFile(made);
+        action(back, "menuromfile")->trigger();
+        const QString backObject = p.install.path(QStringLiteral("back.obj"));
+        p.prompter.answerFile(backObject);
+        action(back, "menugenerateandputtosystem")->trigger();
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QCOMPARE(linesOf(back->cadopteditbox), options);
+        QCOMPARE(optionMarkersOnDisk(p.install, group, place), markers);
+        QCOMPARE(linesOf(back->cadobjeditbox), fileLines(backObject));
+        if (!table) {
+            QCOMPARE(bytesOf(backObject), bytesOf(body));
+        } else {
+            // The ROM text's code rows are the truth the image is read against.
+            QByteArray rows;
+            for (const QString& row : rom.mid(at, code.size()))
+                for (int k = 0; k < 16; ++k)
+                    rows.append(char(korvan::hextobyte(row.mid(6 + 3 * k, 2))));
+            QByteArray image;
+            QString error;
+            QVERIFY2(korvan::test::objcopyBinary(backObject, image, error), qPrintable(error));
+            QCOMPARE(image, rows);
+            const QString disagreement = korvan::test::outsideReaderDisagrees(backObject);
+            QVERIFY2(disagreement.isEmpty(), qPrintable(disagreement));
+            QCOMPARE(bytesOf(korvan::localPath(kTempTransformPath)), bytesOf(backObject));
+        }
+        // The mask-option file, built again from the options put back (the
+        // demo's option bytes become those of the chip's options).
+        const QString maskDisagreement = korvan::test::outsideReaderDisagrees(maskFile);
+        QVERIFY2(maskDisagreement.isEmpty(), qPrintable(maskDisagreement));
     }
 
     void romToOptAndObjPutsTheReleaseToTheSystem()
@@ -387,6 +491,120 @@ private slots:
         QCOMPARE(p.install.read(QStringLiteral("icselect.dat")), selection);
         QCOMPARE(linesOf(w->cadmapeditbox), shown);
         QCOMPARE(kf02Option1OnDisk(p.install), 0);
+    }
+
+    // A ROM text whose rows are not whole is refused with a box that names
+    // the file and the line, and nothing is taken from it: "Generate And Put
+    // To System" saves no object (its save dialog never comes up), puts no
+    // body into the download window, writes no object image, and leaves
+    // the option tree, the selection tree, the mask-option file and the
+    // window's option and object lists as they were. The damages are made
+    // to the demo's release ROM texts, which the suite wrote.
+    void damagedRomTextsAreRefusedWithNothingSaved_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        QTest::newRow("kf02, word rows") << "kf02" << 8;
+        QTest::newRow("ki07, byte rows") << "ki07" << 24;
+    }
+    void damagedRomTextsAreRefusedWithNothingSaved()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        Programmer p(chip, type);
+        QVERIFY(p.selected);
+        const korvan::TreeNode* node = p.app.state.selectedchipnode;
+        auto key = [node](const char* name) { return korvan::keyValue(node, QLatin1String(name)); };
+        const QString folder = p.install.path(QStringLiteral("SAMPLES/") + chip + QLatin1Char('/'));
+        const QStringList good = fileLines(folder + chip + QStringLiteral("release.rom"));
+        const QStringList cad = fileLines(korvan::localPath(key("emulatorpath") + key("cadfile")));
+        int b = 0;
+        while (b < good.size() && !good.at(b).startsWith(QLatin1String("KORVAN_BYTE ")))
+            ++b;
+        const int first = b + 3 + int(cad.size()) - 1;  // the first code row
+        int sum = first;
+        while (sum < good.size() && !good.at(sum).startsWith(QLatin1String("CHECKSUM ")))
+            ++sum;
+        QVERIFY(sum < good.size() && sum > first + 10);
+
+        // The ROM text as it is goes through: the damages below are what is
+        // refused.
+        struct Damage {
+            QString what;
+            std::function<void(QStringList&)> make;
+            int line;  // the line the box names, from 1
+            QString says;
+        };
+        auto letter = [](QStringList& r, int row, int at, QChar c) { r[row][at] = c; };
+        const QList<Damage> damages = {
+            {"a letter that is not hex in a code row", [&](QStringList& r) { letter(r, first + 5, 7, QLatin1Char('G')); },
+                first + 6, "is not a code row"},
+            {"a code row missing", [&](QStringList& r) { r.removeAt(first + 5); }, first + 6, ""},
+            {"a code row twice", [&](QStringList& r) { r.insert(first + 5, r.at(first + 5)); }, first + 7, ""},
+            {"two code rows swapped", [&](QStringList& r) { r.swapItemsAt(first + 5, first + 6); }, first + 6, ""},
+            {"the last code row missing", [&](QStringList& r) { r.removeAt(sum - 1); }, sum, ""},
+            {"a code byte changed", [&](QStringList& r) { letter(r, first + 5, 7, r.at(first + 5).at(7) == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1')); },
+                sum + 1, "does not match the code rows"},
+            {"the total changed", [&](QStringList& r) { letter(r, b + 2, 13, r.at(b + 2).at(13) == QLatin1Char('1') ? QLatin1Char('2') : QLatin1Char('1')); },
+                b + 3, "is not the code sum"},
+            {"cut short among the code rows", [&](QStringList& r) { r = r.mid(0, first + 20); }, -1, "it is cut short"},
+            {"cut short in the closing lines", [&](QStringList& r) { r = r.mid(0, r.size() - 2); }, -1,
+                "it is cut short"},
+            {"a line after the last", [&](QStringList& r) { r << QStringLiteral("ROM END"); }, good.size() + 1,
+                "stands after the ROM text's last line"},
+        };
+
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
+        Tpromtooptandobj* w = p.app.promtooptandobj.get();
+        Tpdownloadtop* d = p.app.pdownloadtop.get();
+        const QString maskFile = korvan::localPath(key("emulatorpath") + QLatin1Char('\\') + key("mask"));
+        const QString image = korvan::localPath(kTempTransformPath);
+        const QString damaged = folder + QStringLiteral("damaged.rom");
+        for (const Damage& damage : damages) {
+            QStringList rom = good;
+            damage.make(rom);
+            QVERIFY(korvan::writeTextLines(damaged, rom));
+            const QByteArray options = p.install.read(QStringLiteral("opticselect.dat"));
+            const QByteArray selection = p.install.read(QStringLiteral("icselect.dat"));
+            const QByteArray mask = bytesOf(maskFile);
+            const QStringList body8 = d->lines(QStringLiteral("bodywriteeditbox"));
+            const QStringList body4 = d->lines(QStringLiteral("bit4writebox"));
+            p.prompter.records.clear();
+            p.prompter.answerFile(damaged);
+            action(w, "menuromfile")->trigger();
+            // (No answer for the object's save dialog: it must not come up.)
+            action(w, "menugenerateandputtosystem")->trigger();
+
+            const QString what = damage.what + QStringLiteral(": ");
+            QVERIFY2(p.prompter.count(QStringLiteral("box")) == 1, qPrintable(what + p.prompter.texts().join(QLatin1Char('|'))));
+            const korvan::ScriptedPrompter::Record* box = p.prompter.last();
+            QCOMPARE(box->caption, kRomTextErrorCaption);
+            QVERIFY2(box->text.startsWith(damaged + QLatin1Char('\n')), qPrintable(what + box->text));
+            if (damage.line > 0)
+                QVERIFY2(box->text.contains(QStringLiteral("Line %1 of the ROM text, ").arg(damage.line)),
+                    qPrintable(what + box->text));
+            QVERIFY2(box->text.contains(damage.says), qPrintable(what + box->text));
+            QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
+            QVERIFY2(!QFileInfo::exists(folder + QStringLiteral("damaged.obj")), qPrintable(what));
+            QVERIFY2(!QFileInfo::exists(image), qPrintable(what));
+            QCOMPARE(p.install.read(QStringLiteral("opticselect.dat")), options);
+            QCOMPARE(p.install.read(QStringLiteral("icselect.dat")), selection);
+            QCOMPARE(bytesOf(maskFile), mask);
+            QCOMPARE(d->lines(QStringLiteral("bodywriteeditbox")), body8);
+            QCOMPARE(d->lines(QStringLiteral("bit4writebox")), body4);
+            QVERIFY(w->model.cadopteditbox.isEmpty());
+            QVERIFY(w->model.cadobjeditbox.isEmpty());
+        }
+
+        // The same text whole is taken.
+        QVERIFY(korvan::writeTextLines(damaged, good));
+        p.prompter.records.clear();
+        p.prompter.answerFile(damaged);
+        action(w, "menuromfile")->trigger();
+        p.prompter.answerFile(folder + QStringLiteral("damaged.obj"));
+        action(w, "menugenerateandputtosystem")->trigger();
+        QCOMPARE(p.prompter.count(QStringLiteral("box")), 0);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("damaged.obj")));
     }
 
     void transferRunningRefusesTheOptions()

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -318,6 +319,36 @@ private slots:
         QVERIFY2(prompter.last()->text.startsWith(place(named) + QStringLiteral(": not started")),
             qPrintable(prompter.last()->text));
         QVERIFY(!QFile::exists(marker));
+    }
+
+    // What the saves of a killed run left beside the files the programmer
+    // writes (the installation folder, the selected chip's folders) goes at
+    // its next start; a user's file that looks alike, and a leftover in a
+    // folder the programmer does not write to, stay.
+    void leftoversOfAKilledRunGoAtTheStart()
+    {
+        TestInstall install;
+        const QStringList leftovers = {QStringLiteral("icselect.dat.korvan-tmp-Ab12Cd"),
+            QStringLiteral("systemstatus.dat.korvan-tmp-Zz00Yy"), QStringLiteral("SAMPLES/kf02/kf02.obj.korvan-tmp-Ob12Jj"),
+            QStringLiteral("KFX/KF02/kf02mask.hex.korvan-tmp-Ma12Sk")};
+        const QStringList kept = {QStringLiteral("icselect.dat.Ab12Cd"), QStringLiteral("icselect.dat.korvan-tmp-Ab12Cd.bak"),
+            QStringLiteral("SAMPLES/kf02/kf02.obj.backup"), QStringLiteral("SAMPLES/kf01/kf01.obj.korvan-tmp-Ot12Hr")};
+        for (const QString& name : leftovers + kept) {
+            QVERIFY(QDir().mkpath(QFileInfo(install.path(name)).path()));
+            install.write(name, QByteArray(231600, 'x'));
+            QFile f(install.path(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.pkvice.get()));
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFile::exists(install.path(name)), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFile::exists(install.path(name)), qPrintable(name));
     }
 
     void startResetsStatusAndShowsTheComPort()
@@ -857,9 +888,9 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("2"));
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "selectchecksum"), QStringLiteral("C3D4"));
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "idmask"),
-            QStringLiteral(":100000000000000000000000000000C3000000004F"));
+            QStringLiteral(":100000000000000000000000000000C3000000002D"));
         QCOMPARE(rigtest::readLines(install, rigtest::TouchPadFiles::maskFile()).at(1),
-            QStringLiteral(":1000000008FF0F0000000000000000D400003412EE"));
+            QStringLiteral(":1000000008FF0F0000000000000000D400003412C0"));
         // The download window shows the body and the patched mask file.
         QCOMPARE(app.pdownloadtop->listBox(QStringLiteral("bit4writebox"))->count(), 3);
         QCOMPARE(app.pdownloadtop->pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));

@@ -205,8 +205,11 @@ private slots:
         QVERIFY(!w.isVisible());
         const QStringList romLines = fileLines(rom);
         QCOMPARE(linesOf(w.cadromeditbox), romLines);
-        const int c = int(fileLines(p.dataFile("optioncad")).size());
-        QCOMPARE(linesOf(w.cadopteditbox), romLines.mid(0, c - 1) << QString());
+        // The option lines, and the line the ROM text leaves out (its option
+        // text's last) back from the chip's option CAD file.
+        const QStringList optionCad = fileLines(p.dataFile("optioncad"));
+        const int c = int(optionCad.size());
+        QCOMPARE(linesOf(w.cadopteditbox), romLines.mid(0, c - 1) << optionCad.last());
         const QStringList object = fileLines(obj);
         QVERIFY(!object.isEmpty());
         QCOMPARE(linesOf(w.cadobjeditbox), object);
@@ -298,7 +301,7 @@ private slots:
         p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
         QCOMPARE(linesOf(p.romwindow().cadromeditbox), fileLines(rom));
         QCOMPARE(p.prompter.last()->caption, QStringLiteral("ROM text error"));
-        QVERIFY2(p.prompter.last()->text.contains(QStringLiteral("is not the code row of address 8000")),
+        QVERIFY2(p.prompter.last()->text.contains(QStringLiteral("has no \"KORVAN_BYTE \" line")),
             qPrintable(p.prompter.last()->text));
         QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
         QCOMPARE(p.download().lines(QStringLiteral("bodywriteeditbox")), body);

@@ -1,0 +1,48 @@
+#pragma once
+// The doors of the line: while a command holds the ICE link, the commands
+// that would start another read (icecontrols.h, linedoors()) are shut at all
+// of their doors, and each comes back to its own state when the line is
+// free. What a command's own steps write to a shut command meanwhile (its
+// lock and unlock, a Reset that leaves the run keys off) is kept as that
+// command's own state and takes effect when the line is free.
+#include "emudesk/icelink/uichange.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+
+class QAction;
+
+namespace emudesk {
+
+class LineDoors : public QObject {
+public:
+    // find: the command (the QAction) of a window's control by its name;
+    // null for one that does not exist (yet).
+    explicit LineDoors(std::function<QAction*(const QString& window, const QString& name)> find,
+        QObject* parent = nullptr);
+
+    // UiCall::LineHeld: the line's state now.
+    void setState(LineState state);
+    LineState state() const { return m_state; }
+
+    // A write to command (enabled = on) while the line shuts it: kept as its
+    // own state for the moment the line is free. True when it was kept
+    // (the caller writes nothing); false for a command the line does not
+    // shut now.
+    [[nodiscard]] bool keep(QAction* command, bool on);
+
+private:
+    void shut(QAction* command);
+    void open(QAction* command);
+
+    std::function<QAction*(const QString&, const QString&)> m_find;
+    LineState m_state = LineState::Free;
+    QHash<QAction*, bool> m_own;       // the shut commands and their own states
+    QSet<QAction*> m_watched;
+};
+
+} // namespace emudesk

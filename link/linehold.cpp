@@ -1,0 +1,145 @@
+#include "link/linehold.h"
+
+#include <utility>
+
+namespace emudesk {
+
+LineHold::LineHold(LineHold&& other) noexcept : m_holder(std::exchange(other.m_holder, nullptr)), m_id(other.m_id) {}
+
+LineHold& LineHold::operator=(LineHold&& other) noexcept
+{
+    if (this != &other) {
+        giveback();
+        m_holder = std::exchange(other.m_holder, nullptr);
+        m_id = other.m_id;
+    }
+    return *this;
+}
+
+LineHold::~LineHold()
+{
+    giveback();
+}
+
+void LineHold::giveback()
+{
+    if (LineHolder* h = std::exchange(m_holder, nullptr))
+        h->giveback(m_id);
+}
+
+LineHolder::LineHolder(PortLink& link) : m_link(link) {}
+
+LineHold LineHolder::take(const QString& command, LineYield yield, std::function<void()> askend, QString* busy)
+{
+    // The change and its word go out together: a giveback on another thread
+    // cannot tell "free" after this take has told "held".
+    std::lock_guard<std::mutex> order(m_order);
+    quint64 id = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_id != 0) {
+            if (busy)
+                *busy = m_command;
+            return {};
+        }
+        id = m_id = m_next++;
+        m_command = command;
+        m_yield = yield;
+        m_askend = std::move(askend);
+    }
+    changed();
+    return LineHold(this, id);
+}
+
+LineHold LineHolder::takefrom(
+    const QString& command, korvan::Clock& clock, const WaitBound& bound, const StopFlag& stop, QString* busy)
+{
+    const BoundWait wait(clock, bound);
+    for (;;) {
+        QString holding;
+        LineHold hold = take(command, LineYield::Never, {}, &holding);
+        if (hold)
+            return hold;
+        std::function<void()> askend;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_id != 0 && m_yield == LineYield::ToCommands)
+                askend = m_askend;
+            else if (m_id != 0) {
+                if (busy)
+                    *busy = m_command;
+                return {};
+            }
+        }
+        if (askend)
+            askend();
+        if ((stop && stop()) || wait.passed()) {
+            if (busy)
+                *busy = holding;
+            return {};
+        }
+        clock.sleepMs(1);
+    }
+}
+
+bool LineHolder::held() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_id != 0;
+}
+
+QString LineHolder::holder() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_id != 0 ? m_command : QString();
+}
+
+bool LineHolder::yields() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_id != 0 && m_yield == LineYield::ToCommands;
+}
+
+void LineHolder::setOnChange(std::function<void(bool held, bool yields)> onchange)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_onchange = std::move(onchange);
+}
+
+void LineHolder::giveback(quint64 id)
+{
+    std::lock_guard<std::mutex> order(m_order);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_id != id)
+            return;
+    }
+    // The port closes before the line is free: the next command opens its
+    // own.
+    m_link.closeport();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_id = 0;
+        m_command.clear();
+        m_yield = LineYield::Never;
+        m_askend = nullptr;
+    }
+    changed();
+}
+
+void LineHolder::changed()
+{
+    std::function<void(bool, bool)> onchange;
+    bool held = false;
+    bool yields = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        onchange = m_onchange;
+        held = m_id != 0;
+        yields = held && m_yield == LineYield::ToCommands;
+    }
+    if (onchange)
+        onchange(held, yields);
+}
+
+} // namespace emudesk
