@@ -66,7 +66,9 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
             return HandshakeEnd::Answered;
         }
         if (wait.passed()) {
-            link.pulsedtr();
+            // The board is reset from its wait; a port that went meanwhile is lost.
+            if (!link.pulsedtr())
+                return HandshakeEnd::PortLost;
             return HandshakeEnd::Limit;
         }
         if (form.dtrLowEveryPoll)

@@ -215,7 +215,11 @@ bool PortLink::inDownloadMode() const
 
 QString PortLink::probemode(Switch expected)
 {
-    pulsedtr();
+    // A port whose status cannot be read says nothing of the switch.
+    if (!pulsedtr()) {
+        closeport();
+        return icetexts::connectFail;
+    }
     const bool right = expected == Switch::Normal ? inNormalMode() : inDownloadMode();
     if (right)
         return {};

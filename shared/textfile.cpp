@@ -38,10 +38,16 @@ QString systemReason(int why)
     return QString::fromLocal8Bit(std::strerror(why));
 }
 
-[[nodiscard]] bool failWith(QString* error, const QString& path, const QString& reason)
+void setError(QString* error, const QString& path, const QString& reason)
 {
     if (error)
         *error = path + QStringLiteral(": ") + reason;
+}
+
+// The error set, for a step that returns false.
+[[nodiscard]] bool failWith(QString* error, const QString& path, const QString& reason)
+{
+    setError(error, path, reason);
     return false;
 }
 
@@ -362,11 +368,11 @@ int createBeside(const QByteArray& target, QByteArray& temp, QString* error, con
             return fd;
         }
         if (errno != EEXIST) {
-            failWith(error, shown, systemReason(errno));
+            setError(error, shown, systemReason(errno));
             return -1;
         }
     }
-    failWith(error, shown, systemReason(EEXIST));
+    setError(error, shown, systemReason(EEXIST));
     return -1;
 }
 

@@ -111,7 +111,15 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         }
     }
 
-    readIfThere(in.cadinformationfile, out.romtexteditbox);
+    // A missing CAD information file copies no CAD lines; one that is there
+    // but cannot be read would leave them out of the ROM text unseen.
+    if (!in.cadinformationfile.isEmpty() && QFileInfo(in.cadinformationfile).isFile()) {
+        QString error;
+        if (!korvan::readTextLines(in.cadinformationfile, out.romtexteditbox, &error)) {
+            out.error = QStringLiteral("CAD information file: %1").arg(error);
+            return out;
+        }
+    }
 
     const bool maskLoaded = readIfThere(in.maskoptionfile, out.maskchecksumbox);
     if (!maskLoaded)

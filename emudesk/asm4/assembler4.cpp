@@ -236,13 +236,13 @@ public:
         put(s, sourceLine);
     }
 
-    // Hands what is held to the device; false once the device refused bytes.
-    [[nodiscard]] bool flush()
+    // Hands what is held to the device; a refused write is kept in failed(),
+    // which the end of the assembly reads.
+    void flush()
     {
         if (!m_pending.isEmpty() && m_device.write(m_pending) != m_pending.size())
             m_failed = true;
         m_pending.clear();
-        return !m_failed;
     }
 
     QIODevice& device() { return m_device; }
@@ -1102,7 +1102,11 @@ Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths)
     if (!written) {
         result.status = Asm4Status::WorkFileFailed;
         listing.cancel();
-        startEmpty(paths.asmlistpath, nullptr);
+        // No listing of an earlier run may stand for this one: when it cannot
+        // be emptied either, the error says so.
+        QString why;
+        if (!startEmpty(paths.asmlistpath, &why))
+            result.fileError += QStringLiteral("\n") + why;
     }
     return result;
 }

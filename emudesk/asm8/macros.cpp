@@ -152,7 +152,7 @@ void Engine::statementInclude()
     nextToken();
     if (m_tok.kind != TEol && m_tok.kind != TEoi)
         errorContinue("Extraneous characters after a valid source line");
-    openFile(name, false);
+    (void)openFile(name, false); // an include not opened is in the listing's errors; the source goes on
     writeListingLine();
     dropRestOfLine();
     nextToken();

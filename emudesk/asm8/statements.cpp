@@ -216,7 +216,7 @@ void Engine::statement()
         statementSetType();
         break;
     case KOpt:
-        statementOpt();
+        (void)statementOpt(); // its syntax error abandons the line in the listing
         break;
     case KLocal:
         m_locals.push_back(std::make_unique<LocalBlock>());

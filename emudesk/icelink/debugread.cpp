@@ -120,7 +120,7 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
                     receivecap::debugArea, NormalHandshakeForm::read(), stop);
                 if (taken(area, stop))
                     storeRegisterArea(ctx, s, area.reply.bytes);
-                meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
+                (void)meetreadreply(outcome, area, // the outcome holds how it ended s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
                     receivecap::debugArea, stop);
             }
         }

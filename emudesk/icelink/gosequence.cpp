@@ -74,7 +74,7 @@ void waitbusy(IceContext& ctx, const QStringList& pair, std::atomic<int>& busy)
         return false;
     ctx.errors.clearIceErrors();
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
         refuse();
         return false;
@@ -107,7 +107,7 @@ void sendstop(IceContext& ctx, AfterStopReadBack& readback, const RunRequest& re
 {
     readback.takelcdline(request.lcdrunoption);
     ctx.link.ensureiceport();
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     // A run frame has no answer of its own: one that did not go out is met by
     // the wait for the target's stop, which finds the same port and tells it.
     (void)writeframe(ctx.link, runpacket(runop::stop));
@@ -180,7 +180,7 @@ void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& termin
             if (targetstopped(ctx)) {
                 readback.emplace(ctx, StopMember::GoBreak, chip, terminated);
                 readback->takelcdline(request.lcdrunoption);
-                readback->debugread(false);
+                (void)readback->debugread(false); // a failed read-back ends in rest(), which tells it
                 stopped = true;
             }
             ctx.clock.sleepMs(kRunPollMs);
@@ -192,7 +192,7 @@ void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& termin
             if (!stopped) {
                 readback.emplace(ctx, StopMember::GoStop, chip, terminated);
                 sendstop(ctx, *readback, request);
-                readback->debugread(true);
+                (void)readback->debugread(true); // a failed read-back ends in rest(), which tells it
             }
             readback->rest();
             f.stoprequest = 0;
@@ -253,7 +253,7 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
             if (targetstopped(ctx)) {
                 readback.emplace(ctx, StopMember::TraceGoBreak, chip, terminated);
                 readback->takelcdline(request.lcdrunoption);
-                readback->traceread(false);
+                (void)readback->traceread(false); // a failed read-back ends in rest(), which tells it
                 stopped = true;
             } else {
                 ctx.clock.sleepMs(kRunPollMs);
@@ -266,7 +266,7 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
             if (!stopped) {
                 readback.emplace(ctx, StopMember::TraceGoStop, chip, terminated);
                 sendstop(ctx, *readback, request);
-                readback->traceread(true);
+                (void)readback->traceread(true); // a failed read-back ends in rest(), which tells it
             }
             readback->rest();
             f.stoprequest = 0;

@@ -121,7 +121,7 @@ StartCheck memorystartchecks(IceContext& ctx)
     ctx.link.ensureiceport();
     if (ctx.link.takeLinkfailed())
         return StartCheck::LinkFailed;
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     // The port closes when the command gives the line back.
     if (!ctx.link.inNormalMode())
         return StartCheck::WrongMode;

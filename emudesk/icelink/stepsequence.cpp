@@ -37,7 +37,7 @@ UiChanges lcdBack()
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
     if (secondensure)
         ctx.link.ensureiceport();
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
         ctx.showiceerror(icetexts::switchToNormalMode);
         return false;

@@ -355,7 +355,7 @@ void RomToOptAndObj::menugenerateoptandobjClick()
         return;
     }
     if (const std::optional<RomSplitResult> r = splitShownRom())
-        takeSplit(*r);
+        (void)takeSplit(*r); // a refused split is told in a box
 }
 
 std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
@@ -470,7 +470,7 @@ void RomToOptAndObj::menusaveasobjClick()
 
 void RomToOptAndObj::menuobjtobodycodeClick()
 {
-    objtobodycode();
+    (void)objtobodycode(); // the command tells its own failure
 }
 
 bool RomToOptAndObj::objtobodycode()
@@ -501,12 +501,12 @@ bool RomToOptAndObj::objtobodycode()
 
 void RomToOptAndObj::menuoptiontoitemoptionClick()
 {
-    runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt);
+    (void)runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt); // it tells its own failure
 }
 
 void RomToOptAndObj::menugenerateandputtosystemClick()
 {
-    putRomToSystem();
+    (void)putRomToSystem(); // the command tells its own failure
 }
 
 bool RomToOptAndObj::putRomToSystem()

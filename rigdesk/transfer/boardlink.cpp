@@ -220,7 +220,9 @@ UploadHandshake uploadhandshake(BoardLink& link, const emudesk::WaitBound& bound
             return UploadHandshake::Answered;
         }
         if (clock.nowMs() >= until) {
-            link.pulsedtr();
+            // The board is reset from its wait; a port that went meanwhile is lost.
+            if (!link.pulsedtr())
+                return UploadHandshake::Lost;
             return UploadHandshake::Limit;
         }
         clock.sleepMs(1);

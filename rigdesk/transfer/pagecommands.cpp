@@ -249,7 +249,7 @@ void PageCommands::loadbody(bool fourBit)
     }
     if (s.selectedchipnode) {
         korvan::writeKey(s.selectedchipnode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload"), path);
-        saveSelectionTree(s);
+        (void)saveSelectionTree(s); // a failed save is told once; the loaded file stays shown
     }
     if (fourBit)
         m_ctx.windows.check4bitobjsize();

@@ -125,9 +125,9 @@ public:
     // A transfer command of the download or the version window by its menu
     // item (false: no such command).
     [[nodiscard]] bool command(const QString& item);
-    void bodycodedownloadClick() { command(QStringLiteral("bodycodedownload")); }
-    void download4bitClick() { command(QStringLiteral("download4bit")); }
-    void downloadmaskClick() { command(QStringLiteral("downloadmask")); }
+    void bodycodedownloadClick() { (void)command(QStringLiteral("bodycodedownload")); } // a listed item
+    void download4bitClick() { (void)command(QStringLiteral("download4bit")); } // a listed item
+    void downloadmaskClick() { (void)command(QStringLiteral("downloadmask")); } // a listed item
     // A stop item by its name (false: no such item).
     [[nodiscard]] bool stopitem(const QString& item);
     // The version window's "Stop version download or  upload".

@@ -38,7 +38,6 @@ public:
     // The names of required that the table lacks.
     QStringList missingFields(const QStringList& required) const;
 
-    int recordCount();
     // 1-based position of the current record; 0 when the table is empty.
     int position() const { return m_position; }
 

@@ -437,10 +437,9 @@ void BoardModel::parseLocked()
     }
 }
 
-bool BoardModel::badFrameLocked(const QByteArray& frame, const QString& why)
+void BoardModel::badFrameLocked(const QByteArray& frame, const QString& why)
 {
     logLocked(TranscriptEntry::BadFrame, QStringLiteral("bad frame %1: %2").arg(hex(frame), why), frame);
-    return false;
 }
 
 void BoardModel::takeFrameLocked(const QByteArray& frame)
@@ -584,7 +583,10 @@ void BoardModel::normalFrameLocked(const QByteArray& frame)
         return;
     }
     Space space = Space::Data;
-    normalReadSpace(op, &space);
+    if (!normalReadSpace(op, &space)) {
+        badFrameLocked(frame, QStringLiteral("no read of this kind"));
+        return;
+    }
     if (at(frame, 5) != 0x31) {
         badFrameLocked(frame, QStringLiteral("a read frame ends with 31"));
         return;

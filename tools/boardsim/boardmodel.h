@@ -208,7 +208,7 @@ private:
     // The board dies: the host's line goes dead at once.
     void dieLocked();
     void writeFlashLocked(QByteArray& flash, int bank, quint16 address, const QByteArray& data);
-    [[nodiscard]] bool badFrameLocked(const QByteArray& frame, const QString& why);
+    void badFrameLocked(const QByteArray& frame, const QString& why);
 
     // The target running its program (boardrun.cpp).
     [[nodiscard]] bool erasedLocked(Core core, quint16 pc) const;
