@@ -57,12 +57,12 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
         const quint32 status = link.modemstatus();
         if (status & ModemCts) {
             seen = true;
-            port->setDtr(true);
+            (void)port->setDtr(true); // a port that went is met by the next status read
         }
         if (form.paced)
             spinPause(link.pacing().handshakeSpinUs);
         if (seen && !(status & ModemCts)) {
-            port->setDtr(false);
+            (void)port->setDtr(false); // a port that went is met by the next status read
             return HandshakeEnd::Answered;
         }
         if (wait.passed()) {
@@ -72,7 +72,7 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
             return HandshakeEnd::Limit;
         }
         if (form.dtrLowEveryPoll)
-            port->setDtr(false);
+            (void)port->setDtr(false); // a port that went is met by the next status read
         if (form.paced)
             ticks.clock().sleepMs(1);
         else
@@ -95,11 +95,11 @@ HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const
         const quint32 status = link.modemstatus();
         if (status & ModemDsr) {
             seen = true;
-            port->setDtr(true);
+            (void)port->setDtr(true); // a port that went is met by the next status read
         }
         const bool done = seen && !(status & ModemDsr);
         if (done || form == DownloadHandshakeForm::Write)
-            port->setDtr(false);
+            (void)port->setDtr(false); // a port that went is met by the next status read
         if (done)
             return HandshakeEnd::Answered;
         if (wait.passed())

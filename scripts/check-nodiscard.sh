@@ -24,6 +24,10 @@
 #                  (product, tests, benchmarks, fuzz targets)
 #   std-ignore     `std::ignore =`, anywhere in the tree: it drops a result
 #                  with no place for a reason; a (void) cast with one says why
+#   virtual-drop   a call of a [[nodiscard]] virtual member function of the
+#                  product (object->name(...) or object.name(...)) as a
+#                  statement of its own: the compiler does not see a dropped
+#                  result of a virtual call (GCC 12 gives no warning)
 #   slot-drop      a [[nodiscard]] member function of the product given by
 #                  its address (&Class::function) to connect(),
 #                  QTimer::singleShot() or QMetaObject::invokeMethod(): the
@@ -171,6 +175,7 @@ function judge(t, term, line,   h, rest, k, name, nd) {
     name = substr(h, 1, RLENGTH)
     sub(/ ?\($/, "", name); sub(/.*[^A-Za-z0-9_~]/, "", name)
     print (nd ? "nodiscard " : "plain ") name
+    if (nd && (t ~ /(^| )virtual / || t ~ /\) *(const *)?(noexcept *)?(override|final)( |$)/ || t ~ /= *0 *$/)) print "ndvirtual " name
     return
   }
   # A type named as a result.
@@ -308,9 +313,63 @@ check_slots() {
   '
 }
 
+# The product's [[nodiscard]] virtual member functions called as a statement
+# of their own, anywhere in the tree.
+check_virtual_calls() {
+  local root=$1
+  cd "$root"
+  local dirs=() d
+  for d in $PRODUCT_DIRS; do [ -d "$d" ] && dirs+=("$d"); done
+  [ ${#dirs[@]} -gt 0 ] || return 0
+  local names
+  names=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' \) -print0 | sort -z |
+          xargs -0 -r awk -v mode=names "$DECLS_AWK" | sort -u |
+          awk '$1 == "plain" { plain[$2] = 1 } $1 == "ndvirtual" { nd[$2] = 1 }
+               END { for (n in nd) if (!(n in plain)) printf "%s ", n }')
+  [ -n "$names" ] || return 0
+  local tree=()
+  for d in $TREE_DIRS; do [ -d "$d" ] && tree+=("$d"); done
+  find "${tree[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' \) \
+       -print0 | sort -z |
+  xargs -0 -r awk -v names="$names" '
+    BEGIN { n = split(names, a, " "); for (i = 1; i <= n; i++) nd[a[i]] = 1 }
+    FNR == 1 { inblock = 0 }
+    {
+      code = $0
+      if (inblock) { if (index(code, "*/")) { code = substr(code, index(code, "*/") + 2); inblock = 0 } else next }
+      gsub(/"([^"\\]|\\.)*"/, "\"\"", code)
+      if (index(code, "//")) code = substr(code, 1, index(code, "//") - 1)
+      while (index(code, "/*")) {
+        rest = substr(code, index(code, "/*") + 2)
+        if (index(rest, "*/")) code = substr(code, 1, index(code, "/*") - 1) " " substr(rest, index(rest, "*/") + 2)
+        else { code = substr(code, 1, index(code, "/*") - 1); inblock = 1 }
+      }
+      t = code; done = 0; used = 0
+      while (!done && match(t, /(->|\.) *[A-Za-z_][A-Za-z0-9_]* *\(/)) {
+        call = substr(t, RSTART, RLENGTH); before = substr(code, 1, used + RSTART - 1)
+        used += RSTART + RLENGTH - 1; t = substr(t, RSTART + RLENGTH)
+        name = call; sub(/^(->|\.) */, "", name); sub(/ *\($/, "", name)
+        if (!(name in nd)) continue
+        # What stands before the object: a statement starts there when it is
+        # nothing, ; { } else, or the ) that closes an if, while or for
+        # condition (not a (void) cast).
+        sub(/[A-Za-z_][A-Za-z0-9_]*(\([^()]*\))?( *(->|\.) *[A-Za-z_][A-Za-z0-9_]*(\([^()]*\))?)* *$/, "", before)
+        sub(/[ \t]+$/, "", before)
+        if (before ~ /\( *void *\)$/) continue
+        opens = gsub(/\(/, "(", before); closes = gsub(/\)/, ")", before)
+        if (before == "" || before ~ /[;{}]$/ || before ~ /(^|[^A-Za-z0-9_])else$/ ||
+            (before ~ /\)$/ && opens == closes && before ~ /(^|[^A-Za-z0-9_])(if|while|for) *\(/)) {
+          printf "%s:%d: virtual-drop: %s\n", FILENAME, FNR, $0
+          done = 1
+        }
+      }
+    }
+  '
+}
+
 check_tree() {
   local root=$1 found
-  found=$( (check_declarations "$root"; check_drops "$root"; check_slots "$root") )
+  found=$( (check_declarations "$root"; check_drops "$root"; check_slots "$root"; check_virtual_calls "$root") )
   if [ -n "$found" ]; then
     {
       echo "Results that can be dropped without a word:"
@@ -371,6 +430,10 @@ void run() {
     (void)helper(2); // a reason beside it
     connect(a, &A::clicked, this, &FourBitBackEnd::run);
     auto [x, y] = FourBitBackEnd::range("1");
+    if (!backend->open() || backend.open() == false)
+        return;
+    (void)backend->open(); // told by the port layer
+    const bool opened = port.backend()->open();
     std::tie(x, std::ignore) = pair();
 }
 EOF
@@ -410,6 +473,11 @@ std::optional<int> portNumber(const QString& text) { return 1; }
     'emudesk/shell/planted.cpp|std-ignore|void f() {
     // even with a reason
     std::ignore = port.open();
+}'
+    'emudesk/shell/planted.cpp|virtual-drop|void f(FourBitBackEnd* b) { b->open(); }'
+    'tests/shared/planted.cpp|virtual-drop|void f(Rig& rig) {
+    if (rig.ready)
+        rig.backend()->open();
 }'
     'emudesk/shell/planted.cpp|slot-drop|void f() { connect(button, &QPushButton::clicked, this, &FourBitBackEnd::save); }'
     'emudesk/shell/planted.cpp|slot-drop|void f() { QTimer::singleShot(0, this,

@@ -120,7 +120,8 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
                     receivecap::debugArea, NormalHandshakeForm::read(), stop);
                 if (taken(area, stop))
                     storeRegisterArea(ctx, s, area.reply.bytes);
-                (void)meetreadreply(outcome, area, // the outcome holds how it ended s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
+                // The outcome holds how the reply ended.
+                (void)meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
                     receivecap::debugArea, stop);
             }
         }

@@ -91,7 +91,7 @@ void startlcddisplay(IceContext& ctx, const RunRequest& request)
         return;
     ctx.view.post(UiChange::run(UiCall::StartLcdGraph));
     if (ctx.lcd)
-        ctx.lcd->startlcdcontinuous(request.chip);
+        (void)ctx.lcd->startlcdcontinuous(request.chip); // the LCD window tells a reading that did not start
 }
 
 // The target stopped at a breakpoint: the ICE board raised RLSD.

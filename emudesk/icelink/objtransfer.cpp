@@ -489,7 +489,7 @@ Transfer::Step Transfer::read(const QByteArray& frame, DownloadHandshakeForm for
         return lost();
     port->purgeInput();
     if (raiseRts)
-        port->setRts(true);
+        (void)port->setRts(true); // a port that went fails the frame's write below
     if (!writeframe(m_ice.link, frame) && !m_ice.link.port())
         return lost();
     const WaitBound bound = WaitBound::reply(frame);

@@ -322,7 +322,12 @@ bool runOptionToItemOption(ConversionHost& host, const QStringList& list, Option
     if (!optionListReady(host, list, source))
         return false;
     // Read whole above: the markers move as the list says.
-    optiontoitemoption(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
+    const OptionToItemResult moved = optiontoitemoption(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
+    if (!moved.ok()) {
+        // Nothing moved: the option tree is not written as if it had.
+        host.prompter().showMessage(moved.error);
+        return false;
+    }
     if (!host.saveOptionTree())
         return false;
     if (source == OptionListSource::RomToOpt)

@@ -494,7 +494,7 @@ bool RomToOptAndObj::objtobodycode()
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, bodytype == 1 ? QStringLiteral("bodyload") : QStringLiteral("body4load"),
             savedobjfilename);
-        m_host.saveSelectionTree();
+        (void)m_host.saveSelectionTree(); // a failed save is told once
     }
     return m_objsavednow;
 }

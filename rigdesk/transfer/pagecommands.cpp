@@ -352,7 +352,7 @@ void PageCommands::Button1Click()
     const std::shared_ptr<emudesk::SerialPort> port = m_controller.link().port();
     if (!turn || !port)
         return;
-    port->setRts(true);
+    (void)port->setRts(true); // a port that went fails the write that follows
     port->write(maskcodeframe());
     turn.release();
 }

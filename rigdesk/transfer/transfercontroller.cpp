@@ -360,9 +360,9 @@ void TransferController::comportselectionClick(int index)
     // that is not was told and is left as it is.
     if (!loadStatusTree(s))
         return;
-    // A tree read and judged good holds the key; a failed save is told once.
+    // A tree read and judged good holds the key.
     if (s.statustree.setValue(korvan::StatusFile::ComPort, QString::number(index + 1)))
-        (void)saveTreeFile(s, s.statustree.tree(), paths::kStatus);
+        (void)saveTreeFile(s, s.statustree.tree(), paths::kStatus); // a failed save is told once
 }
 
 void TransferController::stopdownupClick()

@@ -247,7 +247,7 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
             // RTS tells the board the bytes of the other flash half; the
             // thread never lowers it.
             if (const auto port = m_context.link.port())
-                port->setRts(true);
+                (void)port->setRts(true); // a port that went fails the block's read
         }
         const QByteArray frame = blockframe(block);
         const BlockRead read = readblock(frame, pass.merge);

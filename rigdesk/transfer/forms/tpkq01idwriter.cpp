@@ -197,7 +197,7 @@ void Tpkq01idwriter::menureadwritememoryClick()
     m_readwritememory->show();
     m_readwritememory->raise();
     // Shown already, it has not run its show's set-up again.
-    prepareimages();
+    (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
 }
 
 void Tpkq01idwriter::showEvent(QShowEvent* event)
@@ -209,7 +209,7 @@ void Tpkq01idwriter::showEvent(QShowEvent* event)
         m_readwritememory->show();
         m_readwritememory->hide();
     }
-    prepareimages();
+    (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
 }
 
 void Tpkq01idwriter::closeEvent(QCloseEvent* event)

@@ -261,7 +261,7 @@ void Tpreadwritememory::showEvent(QShowEvent* event)
 
 void Tpreadwritememory::FormShow()
 {
-    prepare();
+    (void)prepare(); // images not loaded are told in the error window; nothing is written
 }
 
 bool Tpreadwritememory::prepare()
