@@ -115,7 +115,7 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
 
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
 
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
         ctx.showiceerror(icetexts::switchToNormalMode);
         out.end = BreakSendOutcome::WrongMode;
@@ -530,7 +530,7 @@ void Breakpoints::menubreakclearClick()
     if (uncheckcbreakpoints)
         uncheckcbreakpoints();
     clearbreakpointtable();
-    startbreaksendall();
+    (void)startbreaksendall(); // a refused send is told in the error window
 }
 
 QStringList Breakpoints::menubreakstatusClick()
