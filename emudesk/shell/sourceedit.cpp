@@ -256,7 +256,7 @@ SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bo
         korvan::prompts::saveFailed(prompter, error);
         return SaveResult::NotSaved;
     }
-    state.editorsource = {path, bytes};
+    state.editorsource = {path, bytes, {}};
     return SaveResult::Saved;
 }
 

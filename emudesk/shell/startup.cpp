@@ -367,7 +367,7 @@ void Startup::loadProgramFile()
     const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
     QByteArray bytes;
     if (!local.isEmpty() && QFileInfo(local).isFile() && korvan::readFileBytes(local, bytes)) {
-        m_view.setProgramText({path, bytes});
+        m_view.setProgramText({path, bytes, {}});
         m_view.apply({ControlChange::setText(win::pprogram, QString(), QStringLiteral("Program "))});
         m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + korvan::shownPath(path) + QLatin1Char(']'));
         m_state.programfilestamp = korvan::fileStamp(local);

@@ -289,7 +289,7 @@ void SystemTimer::askProgramReload()
         m_prompter.messageBox(korvan::Prompter::Critical, QStringLiteral("file not read"), error, korvan::Prompter::Ok);
         return;
     }
-    m_view.setProgramText({path, bytes});
+    m_view.setProgramText({path, bytes, {}});
 }
 
 void SystemTimer::askHexReload()

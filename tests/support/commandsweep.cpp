@@ -544,7 +544,8 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
     // What the program does on its own before the first press (its first
     // copies of the state files it polls) is not a press's doing.
     settleProgram(p, kOwnRounds);
-    FolderFiles files(p.installFolder);
+    SweptPlaces files(p.installFolder);
+    result.failures += files.faults();
     // Each fault of the doors once, with the press after which it showed.
     QSet<QString> doorFaults;
     const auto checkDoors = [&](const QString& when, bool built) {
@@ -559,8 +560,7 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
     checkDoors(QStringLiteral("before the first press"), true);
     if (!firstOnly) {
         result.failures += pasteIntoEveryEdit(p);
-        result.failures += unaskedWrites(p.name, QStringLiteral("Ctrl+V into every text edit"), QStringLiteral("Ctrl+V"),
-            files.changes());
+        result.failures += files.check(p.name, QStringLiteral("Ctrl+V into every text edit"), QStringLiteral("Ctrl+V"));
     }
     QList<Command> commands = collect(p.windows(), p.first, p.late);
     // The commands of a window still closed at their turn, pressed once a
@@ -598,8 +598,15 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
             waiting.append(c);
             continue;
         }
-        // The window as a user has it in front of him when pressing.
-        showWindow(window);
+        // The window as a user has it in front of him when pressing. Its
+        // show writes nothing: a write seen now is the show's, not the
+        // press's.
+        if (!onScreen(window)) {
+            showWindow(window);
+            pump();
+            result.failures += files.check(p.name, QStringLiteral("showing ") + windowName(window),
+                QStringLiteral("show:") + windowName(window));
+        }
         bool reachable = false;
         QAbstractButton* door = nullptr;
         if (auto* a = qobject_cast<QAction*>(c.control)) {
@@ -638,7 +645,7 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
             std::fprintf(stderr, "sweep %s%s %s\n", qPrintable(c.label), settled ? "" : " (busy)",
                 qPrintable(asks.join(QStringLiteral(" | "))));
         }
-        result.failures += unaskedWrites(p.name, c.label, command, files.changes());
+        result.failures += files.check(p.name, c.label, command);
         if (p.running())
             checkDoors(QStringLiteral("after ") + c.label, false);
         if (!p.running()) {
@@ -681,7 +688,7 @@ QStringList exitProgram(SweptProgram& p, SweepPrompter& prompter)
     if (p.stopWorkers)
         p.stopWorkers();
     settleProgram(p, 1);
-    FolderFiles files(p.installFolder);
+    SweptPlaces files(p.installFolder);
     const QList<QWidget*> windows = p.windows();
     for (const Command& c : collect(windows)) {
         if (c.group != 2 || !p.running())
@@ -697,8 +704,7 @@ QStringList exitProgram(SweptProgram& p, SweepPrompter& prompter)
         settleProgram(p, 1);
     }
     watchdog.end();
-    const QString out = QStringLiteral("the way out");
-    failures += unaskedWrites(p.name, out, out, files.changes());
+    failures += files.check(p.name, QStringLiteral("the way out"), QStringLiteral("wayout"));
     if (p.running())
         failures << p.name + QStringLiteral(": still running after Exit and the main window's close");
     return failures;
@@ -744,7 +750,7 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
     };
     prompter.leave();
     settleProgram(p, 1);
-    FolderFiles files(p.installFolder);
+    SweptPlaces files(p.installFolder);
     int closed = 0;
     for (int i = 1; i < windows.size() && failures.isEmpty(); ++i) {
         QPointer<QWidget> w = windows.at(i);
@@ -757,6 +763,8 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
         const bool wasOpen = onScreen(w);
         showWindow(w);
         pump();
+        if (!wasOpen)
+            writes += files.check(p.name, QStringLiteral("showing ") + names.at(i), QStringLiteral("show:") + names.at(i));
         if (w)
             closeAsUserDoes(w);
         ++closed;
@@ -770,8 +778,7 @@ QStringList closeWindows(SweptProgram& p, SweepPrompter& prompter, QList<ClosedW
         if (failures.isEmpty())
             settleProgram(p, 1);
         watchdog.end();
-        const QString close = QStringLiteral("close ") + names.at(i);
-        writes += unaskedWrites(p.name, QStringLiteral("the ") + close, close, files.changes());
+        writes += files.check(p.name, QStringLiteral("the close of ") + names.at(i), QStringLiteral("close:") + names.at(i));
         if (failures.isEmpty() && !p.running())
             failures << p.name + QStringLiteral(": ended after the close of ") + names.at(i);
     }

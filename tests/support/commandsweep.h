@@ -13,11 +13,16 @@
 // Before the first press and after each one, the doors of the program's
 // commands are checked (support/doorcheck.h): every menu item, tool button,
 // pop-up item, bound button and key of one command has one state.
-// Every file of the program's installation copy is looked at before each
-// press and after it: a press that changed, made or removed a file the list
-// of sweepwrites.cpp does not give to it fails, naming the press and the
-// file. With KORVAN_SWEEP_TRACE set, each press (and each command left out as not
-// reachable) is listed on stderr with what it asked.
+// Every place a press can write is looked at before each press and after
+// it (support/sweepwrites.h: the installation copy, each chip's project
+// folder wherever it lies, HOME, which the fixture makes private with a
+// PrivateHome, and the bus folder): a press that changed, made or removed a
+// file the list of sweepwrites.cpp does not give to it, or left a file it
+// may write that its reader no longer takes, fails, naming the press and the
+// file. Showing a window writes nothing: what a window's show wrote fails as
+// "showing <window>". With KORVAN_SWEEP_TRACE set, each press (and each
+// command left out as not reachable) is listed on stderr with what it
+// asked.
 #include "support/scriptedprompter.h"
 
 #include <QList>
@@ -58,8 +63,9 @@ private:
 // What the sweep needs of a program.
 struct SweptProgram {
     QString name;
-    // The installation folder it works in (a copy): no press may change a
-    // file there that it was not a save or a transfer of.
+    // The installation folder it works in (a copy): its selection tree
+    // names the chips' project folders, and no press may change a file there
+    // or in them that it was not a save or a transfer of.
     QString installFolder;
     // Its windows, the main window first; asked again before each press,
     // as commands may make windows.

@@ -1,35 +1,70 @@
 #include "support/sweepwrites.h"
 
+#include "support/testinstall.h"
+
+#include "chip/romtext/romrows.h"
+#include "emudesk/icelink/objlines.h"
+#include "emudesk/state/windowplaces.h"
+#include "rigdesk/builders/optiontoitem.h"
+#include "rigdesk/builders/romtooptandobj.h"
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+#include "shared/statusfile.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+
 #include <QCryptographicHash>
-#include <QDirIterator>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace korvan::test {
 
 namespace {
 
-// Which press may change which files of the installation folder in a
-// sweep. A sweep answers every question Cancel (or No), cancels every file
-// dialog and types nothing into an editor, so a command writes only what it
-// writes unasked: a transfer's dump, a build's outputs, the tables a read-back
-// fills, the tree a choice is recorded in, the files a save command of its
-// own names, the window places a close keeps. A Save has nothing new to
+// Which press may change which files in a sweep. A sweep answers every
+// question Cancel (or No), cancels every file dialog and types nothing into
+// an editor, so a command writes only what it writes unasked: a transfer's
+// dump, a build's outputs, the tables a read-back fills, the tree a choice is
+// recorded in, the window places a close keeps. A Save has nothing new to
 // write in a sweep (its editor holds what it loaded, and in the C mode no
-// source at all): no source file is given to any command.
+// source at all): no program file is given to any command. Showing a window
+// writes nothing: no row gives a file to "show:<window>".
 //
 // program: the program's name ("*" any run of characters); commands: the
-// presses, each "window/object name" (or "close <window>", "the way out"),
-// separated by blanks; files: the paths relative to the installation folder,
-// separated by blanks. "*" matches any run of characters, "/" included.
+// presses, each "window/object name" (or "Ctrl+V", "show:<window>",
+// "close:<window>", "wayout"), separated by blanks; files: separated by
+// blanks, each a path relative to the installation folder, or one of the
+// selected chip's files by its role:
+//   <stem>.EXT     the program's name in each of its project folders with
+//                  that extension (the Assembler's object, option, list, HEX
+//                  and ROM files)
+//   <project>/X    X in one of its project folders
+//   <chipdata>/X   X in its folder of the installation ("emulatorpath")
+//   <mask>         its mask-option file ("emulatorpath" + "mask")
+//   <hexstem>.EXT  its C project's HEX file with that extension
+//   <key:NAME>     the file its key NAME names
+//   <cwd>/X        X in the program's current folder (the sweep's HOME
+//                  until the program moves it)
+// "*" matches any run of characters but "/". chips: the chip types the row
+// holds for (blank-separated), or one condition on a key of the selected
+// chip ("KEY!=VALUE"), empty for every chip.
 struct Write {
     const char* program;
     const char* commands;
     const char* files;
+    const char* chips = "";
 };
 
 // The IDE's run commands and read-backs: each reads the board back into the
@@ -47,35 +82,69 @@ struct Write {
 #define KORVAN_RIG_TRANSFERS                                                                                      \
     "pdownloadtop/* pmainlcd/* pfunctiontest/* psupervisorforhw/* pkq01idwriter/* preadwritememory/* "            \
     "picselecttop/downloadmask* picselecttop/step2button"
+// The commands that load the ID writer station's files for the chip.
+#define KORVAN_STATION_LOAD                                                                                       \
+    "picselecttop/idwriterbutton pkq01idwriter/menureadwritememory pkq01idwriter/enterbutton "                    \
+    "pkq01idwriter/clearbutton preadwritememory/writememory*"
+// The Assembler's three paths.
+#define KORVAN_ASSEMBLER "pmainwin/assemblermenu pmainwin/tbtnassembleranddownload prisc8bit/dosclick"
 
 const Write kWrites[] = {
     // emudesk
-    {"emudesk", "pmainwin/assemblermenu pmainwin/tbtnassembleranddownload prisc8bit/dosclick",
-        "SAMPLES/*/TEMP.* SAMPLES/*/a.dat SAMPLES/*/*.obj SAMPLES/*/*.opt SAMPLES/*/*.list SAMPLES/*/*.rom "
-        "SAMPLES/*/*.hex cad4bitfile.rom icselect.dat"},
+    // The Assembler's outputs in the project folder (the work files, the
+    // object, option, list, HEX and ROM files named after the program) and
+    // the object file recorded in the selected chip.
+    {"emudesk", KORVAN_ASSEMBLER,
+        "<project>/TEMP.* <project>/a.dat <stem>.obj <stem>.opt <stem>.list <stem>.rom <stem>.hex icselect.dat"},
+    // The word-line back ends (every body but the table assembler's) keep
+    // the build's code rows in "cad4bitfile.rom".
+    {"emudesk", KORVAN_ASSEMBLER, "cad4bitfile.rom", "bodytype!=1"},
     {"emudesk", KORVAN_RUNS, "memorya.db registera.db tracenew.db icetemp.dat"},
     {"emudesk", "pmemory/memoryclear pregister/registerclearpop ptrace/traceclear",
         "memorya.db registera.db tracenew.db"},
-    {"emudesk", KORVAN_IDE_TRANSFERS, "downloadtemp.dat SAMPLES/*/downloadtemp.dat"},
-    {"emudesk", "pchex/menuobjdownload", "SAMPLES/chex/*.tra SAMPLES/chex/*.ins SAMPLES/chex/*.obj SAMPLES/chex/*.opt"},
-    {"emudesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom"},
+    {"emudesk", KORVAN_IDE_TRANSFERS, "downloadtemp.dat <cwd>/downloadtemp.dat"},
+    // "HEX download": the transform's report and lines and the object and
+    // option files beside the C project's HEX file.
+    {"emudesk", "pchex/menuobjdownload", "<hexstem>.tra <hexstem>.ins <hexstem>.obj <hexstem>.opt"},
+    // "Generate .Rom" of the ROM File window: on the word-line path (a
+    // body other than the table assembler's) the code rows go through
+    // "cad4bitfile.rom".
+    {"emudesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
     {"emudesk", "pwatch/savekf02rammemorybutton", "KFX/KF02/memory.dat KFX/KF02/lcd.dat"},
     // Save and Save As record the program in the selected chip; the C
     // button records the mode.
     {"emudesk", "pmainwin/menusave pmainwin/menusaveas pprogram/clanguagebutton", "icselect.dat"},
     // Exit (also when its question is cancelled) keeps the window places.
     {"emudesk", "pmainwin/menuexit", "icwinpos.dat icwinposinc.dat"},
-    {"emudesk", "the way out",
-        "icwinpos.dat icwinposinc.dat systemstatus.dat systemstatusend.dat"},
+    {"emudesk", "wayout", "icwinpos.dat icwinposinc.dat systemstatus.dat systemstatusend.dat"},
     // rigdesk
-    {"rigdesk", KORVAN_RIG_TRANSFERS, "downloadtemp.dat */downloadtemp.dat"},
+    {"rigdesk", KORVAN_RIG_TRANSFERS, "downloadtemp.dat <cwd>/downloadtemp.dat"},
+    // The ID writer station's files, loaded for the chip by the commands
+    // that open the station and before its uses: the body recorded in the
+    // chip, the station's options made the chip's (Option To Item Option:
+    // the option tree, the chip selection run again with its copy of the
+    // selection tree, the mask option rebuilt).
+    {"rigdesk", KORVAN_STATION_LOAD, "icselect.dat icselectend.dat opticselect.dat <mask>"},
+    // Option To Item Option of the ROM-to-OPT window, and the commands that
+    // run it: the same.
+    {"rigdesk", "promtooptandobj/menuoptiontoitemoption promtooptandobj/menugenerateandputtosystem",
+        "icselect.dat icselectend.dat opticselect.dat <mask>"},
     // Download builds the chip's mask option and OTP information files.
-    {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "*mask.hex *otpinfo.txt downloadtemp.dat"},
+    {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "<mask> <key:otpcommandload> downloadtemp.dat"},
+    // The mask build of these chips writes the clock keys it sets (the
+    // divider of type 73, the clock of types 66 and 78) into the selected
+    // chip and saves the selection tree.
+    {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "icselect.dat", "66 73 78"},
+    // "Generate .Rom After input *.obj and *.opt": on the word-line path
+    // (a body other than the table assembler's) the object's code rows go
+    // through "cad4bitfile.rom" (the ROM text itself only where the user
+    // picks it in the save dialog).
+    {"rigdesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
     // Choices recorded in the selection tree.
     {"rigdesk", "pdirsetting/dirok potpconfigure/*", "icselect.dat"},
     // ICE records in the status file that it started the IDE.
     {"rigdesk", "pkvice/mainice", "systemstatus.dat systemstatusend.dat"},
-    {"rigdesk", "the way out", "systemstatus.dat systemstatusend.dat"},
+    {"rigdesk", "wayout", "systemstatus.dat systemstatusend.dat"},
     // the confirmation sheets: View and Update fills the sheet's table.
     {"sheetdesk onesheet*", "pconfirmselection/subviewandupdateconfirm pconfirmselection/subprintconfirm",
         "confirm*.DB sheetdesk/confirm*.DB"},
@@ -84,20 +153,96 @@ const Write kWrites[] = {
 #undef KORVAN_RUNS
 #undef KORVAN_IDE_TRANSFERS
 #undef KORVAN_RIG_TRANSFERS
+#undef KORVAN_ASSEMBLER
+#undef KORVAN_STATION_LOAD
 
-// "*" matches any run of characters ("/" included), every other character
-// itself.
-bool matches(QStringView pattern, QStringView text)
+// "*" matches any run of characters but "/" (star crossing "/" only where
+// the pattern has one), every other character itself.
+bool matches(QStringView pattern, QStringView text, bool starCrossesSlash)
 {
     if (pattern.isEmpty())
         return text.isEmpty();
     if (pattern.front() == QLatin1Char('*')) {
-        for (qsizetype skip = 0; skip <= text.size(); ++skip)
-            if (matches(pattern.mid(1), text.mid(skip)))
+        for (qsizetype skip = 0; skip <= text.size(); ++skip) {
+            if (matches(pattern.mid(1), text.mid(skip), starCrossesSlash))
                 return true;
+            if (skip < text.size() && !starCrossesSlash && text.at(skip) == QLatin1Char('/'))
+                return false;
+        }
         return false;
     }
-    return !text.isEmpty() && pattern.front() == text.front() && matches(pattern.mid(1), text.mid(1));
+    return !text.isEmpty() && pattern.front() == text.front() && matches(pattern.mid(1), text.mid(1), starCrossesSlash);
+}
+
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Whether one of the blank-separated patterns matches text (program and
+// command names: a star there may cross "/").
+bool matchesOne(const char* patterns, const QString& text)
+{
+    const QStringList list = words(patterns);
+    return std::any_of(list.begin(), list.end(), [&text](const QString& p) { return matches(p, text, true); });
+}
+
+QString clean(const QString& path)
+{
+    return QDir::cleanPath(path);
+}
+
+// The absolute path patterns one file word of the list stands for, with chip
+// selected (none when the chip lacks the key the role needs).
+QStringList expand(const QString& word, const QString& install, const ChipFiles& chip)
+{
+    if (!word.startsWith(QLatin1Char('<')))
+        return {clean(install + QLatin1Char('/') + word)};
+    const qsizetype close = word.indexOf(QLatin1Char('>'));
+    if (close < 0)
+        return {};
+    const QString role = word.mid(1, close - 1);
+    const QString rest = word.mid(close + 1);
+    QStringList bases;
+    if (role == QLatin1String("cwd")) {
+        // The current folder of the process, where a file named without a
+        // folder lands (the read-backs' "downloadtemp.dat").
+        bases << QDir::currentPath();
+    } else if (!chip.valid) {
+        return {};
+    } else if (role == QLatin1String("stem")) {
+        if (!chip.name.isEmpty())
+            for (const QString& p : chip.projects)
+                bases << p + QLatin1Char('/') + chip.name;
+    } else if (role == QLatin1String("project")) {
+        bases = chip.projects;
+    } else if (role == QLatin1String("chipdata")) {
+        bases << chip.chipData;
+    } else if (role == QLatin1String("mask")) {
+        bases << chip.mask;
+    } else if (role == QLatin1String("hexstem")) {
+        bases << chip.hexStem;
+    } else if (role.startsWith(QLatin1String("key:"))) {
+        bases << chip.keys.value(role.mid(4));
+    }
+    QStringList out;
+    for (const QString& b : bases)
+        if (!b.isEmpty())
+            out << clean(b + rest);
+    return out;
+}
+
+bool chipTypeHolds(const char* chips, const ChipFiles& chip)
+{
+    const QStringList list = words(chips);
+    if (list.isEmpty())
+        return true;
+    if (!chip.valid)
+        return false;
+    const qsizetype unequal = list.first().indexOf(QLatin1String("!="));
+    if (list.size() == 1 && unequal > 0)
+        return chip.values.value(list.first().left(unequal)).trimmed() != list.first().mid(unequal + 2);
+    return list.contains(QString::number(chip.type));
 }
 
 QByteArray checksum(const QString& path)
@@ -115,83 +260,548 @@ QString sizeText(qint64 size)
     return QStringLiteral("%1 bytes").arg(size);
 }
 
-// Whether one of the blank-separated patterns matches text.
-bool matchesOne(const char* patterns, const QString& text)
+bool inside(const QString& path, const QString& folder)
 {
-    const QStringList list = QString::fromLatin1(patterns).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return std::any_of(list.begin(), list.end(), [&text](const QString& p) { return matches(p, text); });
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// ---- the readers, one per kind of file ------------------------------------------------------------
+
+// The selection trees: a tree that selects one chip.
+QString selectionTreeFault(const QString& path)
+{
+    korvan::Tree tree;
+    QString error;
+    if (!tree.load(path, &error))
+        return QStringLiteral("its tree cannot be read: ") + error;
+    if (!korvan::findSelectedChip(tree).valid())
+        return QStringLiteral("it selects no chip");
+    return QString();
+}
+
+QString treeFault(const QString& path)
+{
+    korvan::Tree tree;
+    QString error;
+    if (!tree.load(path, &error))
+        return QStringLiteral("its tree cannot be read: ") + error;
+    if (tree.isEmpty())
+        return QStringLiteral("its tree holds no node");
+    return QString();
+}
+
+QString statusFault(const QString& path)
+{
+    korvan::StatusFile status;
+    QString error;
+    if (!status.load(path, &error))
+        return QStringLiteral("its tree cannot be read: ") + error;
+    for (int key = 0; key < korvan::StatusFile::KeyCount; ++key)
+        if (status.value(key).isEmpty())
+            return QStringLiteral("key %1 has no value").arg(key);
+    if (!status.comPort())
+        return QStringLiteral("key 3 is no port number");
+    return QString();
+}
+
+QString windowPlacesFault(const QString& path)
+{
+    QStringList lines;
+    QString error;
+    if (!korvan::readTextLines(path, lines, &error))
+        return error;
+    for (int w = 0; w < emudesk::kMdiWindowCount; ++w)
+        if (!emudesk::mdiWindowPlace(lines, w).valid)
+            return QStringLiteral("window %1 has no place").arg(w);
+    return QString();
+}
+
+QString cWindowPlacesFault(const QString& path)
+{
+    korvan::Tree tree;
+    QString error;
+    if (!tree.load(path, &error))
+        return QStringLiteral("its tree cannot be read: ") + error;
+    if (!emudesk::cWindowListNode(tree))
+        return QStringLiteral("it has no list of the C windows");
+    return QString();
+}
+
+// Intel HEX records to the end record (the record sums are not looked at:
+// the mask-option file's are not kept up to date).
+QString hexRecordsFault(const QStringList& lines)
+{
+    bool ended = false;
+    int records = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (ended)
+            return QStringLiteral("line %1 follows the end record").arg(i + 1);
+        const std::optional<emudesk::HexRecordLine> r = emudesk::parsehexrecordline(line);
+        if (!r)
+            return QStringLiteral("line %1 is no Intel HEX record").arg(i + 1);
+        ++records;
+        ended = r->isEndRecord();
+    }
+    if (records == 0)
+        return QStringLiteral("it holds no record");
+    if (!ended)
+        return QStringLiteral("it has no end record");
+    return QString();
+}
+
+// Word lines behind one empty line.
+QString wordLinesFault(const QStringList& lines)
+{
+    if (lines.isEmpty() || !lines.first().trimmed().isEmpty())
+        return QStringLiteral("its first line is not the empty line before the word lines");
+    int rows = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty() && i == lines.size() - 1)
+            break;
+        if (!emudesk::parsewordline(lines.at(i)))
+            return QStringLiteral("line %1 is no word line").arg(i + 1);
+        ++rows;
+    }
+    return rows == 0 ? QStringLiteral("it holds no word line") : QString();
+}
+
+// An object file in either of its forms.
+QString objectFault(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        return line.startsWith(QLatin1Char(':')) ? hexRecordsFault(lines) : wordLinesFault(lines);
+    }
+    return QStringLiteral("it holds no line");
+}
+
+// The chip's option node of the option tree.
+struct OptionNode {
+    korvan::Tree tree;
+    korvan::TreeNode* node = nullptr;
+};
+
+bool loadOptionNode(const QString& install, const ChipFiles& chip, OptionNode& out)
+{
+    if (!chip.valid || !out.tree.load(install + QStringLiteral("/opticselect.dat")))
+        return false;
+    out.node = korvan::chipAt(out.tree, chip.group, chip.place);
+    return out.node != nullptr;
+}
+
+// An option file as the builders write it: the three header lines and the
+// tail of the chip's option template around one line per option of the chip.
+// An option line is empty where the code-option table has no text for the
+// choice (a chip type without texts, or a table shorter than the chip's
+// options); a file whose option lines all hold texts is read whole by
+// Option To Item Option, as the programmer reads it.
+QString optionListFault(const QStringList& lines, const QString& install, const ChipFiles& chip)
+{
+    OptionNode option;
+    if (!loadOptionNode(install, chip, option))
+        return QStringLiteral("the selected chip has no options to read it by");
+    const int n = option.node->childCount();
+    QStringList templ;
+    if (!korvan::readTextLines(chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("optioncad")), templ))
+        return QStringLiteral("the chip's option template cannot be read to compare it with");
+    const QStringList tail = templ.mid(3 + n);
+    if (lines.size() != 3 + n + tail.size())
+        return QStringLiteral("it has %1 lines, the template's three header lines, %2 option lines and %3 lines after "
+                              "them make %4")
+            .arg(lines.size()).arg(n).arg(tail.size()).arg(3 + n + tail.size());
+    if (lines.mid(0, 3) != templ.mid(0, 3))
+        return QStringLiteral("its header lines are not the template's");
+    if (lines.mid(3 + n) != tail)
+        return QStringLiteral("its lines after the options are not the template's");
+    bool allTexts = true;
+    for (int i = 0; i < n; ++i) {
+        const QString& line = lines.at(3 + i);
+        if (line.isEmpty())
+            allTexts = false;
+        else if (!line.startsWith(QLatin1String("OPTION")))
+            return QStringLiteral("line %1 is no option line").arg(4 + i);
+    }
+    if (!allTexts)
+        return QString();
+    const rigdesk::OptionToItemResult r =
+        rigdesk::checkOptionList(lines, chip.type, option.node, rigdesk::OptionListSource::RomToOpt);
+    return r.ok() ? QString() : r.error;
+}
+
+QString romTextFault(const QStringList& lines, const ChipFiles& chip)
+{
+    if (!chip.valid)
+        return QStringLiteral("no chip is selected to read it by");
+    rigdesk::RomSplitInput in;
+    in.rom = lines;
+    in.chipType = chip.type;
+    in.bodytype = chip.values.value(QStringLiteral("bodytype")).toInt();
+    in.subbody = chip.values.value(QStringLiteral("subbody")) == QLatin1String("true");
+    in.motherrom = chip.values.value(QStringLiteral("motherrom"));
+    // As the ROM-to-OPT window reads it: the line the option files end
+    // with from the option template, the CAD information file's lines.
+    QStringList optionCad;
+    if (korvan::readTextLines(chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("optioncad")), optionCad))
+        in.optionEndLine = optionCad.value(optionCad.size() - 1);
+    const QString cad = chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("cadfile"));
+    QStringList cadLines;
+    if (korvan::readTextLines(cad, cadLines)) {
+        in.cadInfoLines = int(cadLines.size());
+        in.cadRomWords = rigdesk::cadRomWords(cadLines);
+        in.cadLine2 = cadLines.value(2);
+    }
+    const rigdesk::RomSplitResult r = rigdesk::splitRomText(in);
+    return r.ok() ? QString() : r.error;
+}
+
+QString tableFault(const QString& path)
+{
+    const QString table = QFileInfo(path).completeBaseName();
+    const QString connection = QUuid::createUuid().toString();
+    QString fault;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            fault = QStringLiteral("it does not open as a table");
+        } else {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) || !q.next())
+                fault = QStringLiteral("its table \"%1\" cannot be read").arg(table);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return fault;
+}
+
+// The files whose reader takes an empty file: a dump holds the rows a read
+// brought, none when it was stopped before its first block (the function
+// test's "downloadtemp.dat", the trace text "icetemp.dat", the saved memory
+// and LCD lists); the 8-bit assembler's message file holds its messages,
+// none after a clean assembly.
+bool mayBeEmpty(const QString& name, const QString& ext)
+{
+    return name == QLatin1String("downloadtemp.dat") || name == QLatin1String("icetemp.dat")
+        || name == QLatin1String("memory.dat") || name == QLatin1String("lcd.dat") || ext == QLatin1String("dos");
+}
+
+// For its life, the installation folder's Windows-form paths map to
+// installFolder (as they do in the program swept, which runs on it).
+class InstallPaths {
+public:
+    explicit InstallPaths(const QString& installFolder)
+    {
+        if (clean(korvan::korvanHome()) != clean(installFolder))
+            m_home.emplace(installFolder);
+    }
+
+private:
+    std::optional<AtHome> m_home;
+};
+
+QString lower(const QString& s)
+{
+    return s.toLower();
 }
 
 } // namespace
 
-FolderFiles::FolderFiles(const QString& folder) : m_folder(folder)
+QString FileChange::text() const
 {
-    if (!m_folder.isEmpty())
-        m_files = look();
+    switch (what) {
+    case Made:
+        return shown + QStringLiteral(" (made, ") + sizeText(after) + QLatin1Char(')');
+    case Removed:
+        return shown + QStringLiteral(" (removed)");
+    case Changed:
+        break;
+    }
+    return shown + QStringLiteral(" (") + sizeText(before) + QStringLiteral(" -> ") + sizeText(after)
+        + QStringLiteral(", other bytes)");
 }
 
-QHash<QString, FolderFiles::File> FolderFiles::look() const
+FolderFiles::FolderFiles(const QString& folder, const QString& shownFrom, bool withSockets)
+    : m_folder(folder.isEmpty() ? QString() : clean(folder))
+    , m_shownFrom(shownFrom.isEmpty() ? QString() : clean(shownFrom))
+    , m_withSockets(withSockets)
 {
-    QHash<QString, File> now;
-    QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    const qsizetype root = m_folder.size() + 1;
-    while (it.hasNext()) {
-        const QString path = it.next();
+    if (!m_folder.isEmpty())
+        walk(QFile::encodeName(m_folder), m_files);
+}
+
+// Every entry below folder but the folders themselves (a link is taken as
+// it stands, never followed), by the plain directory calls: the sweeps look
+// after every press, and a look of a few hundred files must stay cheap.
+void FolderFiles::walk(const QByteArray& folder, Files& now) const
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0)
+            continue;
         struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QByteArray path = folder + '/' + name;
+        if (S_ISDIR(st.st_mode)) {
+            walk(path, now);
+            continue;
+        }
+        if (!m_withSockets && S_ISSOCK(st.st_mode))
             continue;
         File f;
         f.size = qint64(st.st_size);
-        f.stamp = QByteArray::number(qint64(st.st_ino)) + ':' + QByteArray::number(f.size) + ':'
-            + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec))
-            + ':' + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.'
-            + QByteArray::number(qint64(st.st_ctim.tv_nsec));
-        const QString name = path.mid(root);
-        const auto before = m_files.constFind(name);
-        f.sum = before != m_files.constEnd() && before->stamp == f.stamp ? before->sum : checksum(path);
-        now.insert(name, f);
+        f.inode = quint64(st.st_ino);
+        f.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        f.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        const auto before = m_files.constFind(path);
+        if (before != m_files.constEnd() && before->sameStamp(f))
+            f.sum = before->sum;
+        else if (S_ISREG(st.st_mode))
+            f.sum = checksum(QFile::decodeName(path));
+        else
+            f.sum = QByteArray("not a regular file: mode ") + QByteArray::number(uint(st.st_mode), 8);
+        now.insert(path, f);
     }
-    return now;
+    ::closedir(dir);
 }
 
-QStringList FolderFiles::changes()
+QList<FileChange> FolderFiles::changes()
 {
     if (isNull())
         return {};
-    const QHash<QString, File> now = look();
-    QStringList out;
+    Files now;
+    walk(QFile::encodeName(m_folder), now);
+    const auto change = [this](const QByteArray& key, FileChange::What what, qint64 before, qint64 after) {
+        const QString path = QFile::decodeName(key);
+        const QString shown = !m_shownFrom.isEmpty() && path.startsWith(m_shownFrom + QLatin1Char('/'))
+            ? path.mid(m_shownFrom.size() + 1) : path;
+        return FileChange{path, shown, what, before, after};
+    };
+    QList<FileChange> out;
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const auto before = m_files.constFind(it.key());
         if (before == m_files.constEnd())
-            out << it.key() + QStringLiteral(" (made, ") + sizeText(it->size) + QLatin1Char(')');
+            out.append(change(it.key(), FileChange::Made, -1, it->size));
         else if (before->sum != it->sum)
-            out << it.key() + QStringLiteral(" (") + sizeText(before->size) + QStringLiteral(" -> ")
-                    + sizeText(it->size) + QStringLiteral(", other bytes)");
+            out.append(change(it.key(), FileChange::Changed, before->size, it->size));
     }
     for (auto it = m_files.constBegin(); it != m_files.constEnd(); ++it)
         if (!now.contains(it.key()))
-            out << it.key() + QStringLiteral(" (removed)");
-    out.sort();
+            out.append(change(it.key(), FileChange::Removed, it->size, -1));
+    std::sort(out.begin(), out.end(), [](const FileChange& a, const FileChange& b) { return a.path < b.path; });
     m_files = now;
     return out;
 }
 
-bool mayWrite(const QString& program, const QString& command, const QString& path)
+ChipFiles selectedChipFiles(const QString& installFolder)
 {
+    ChipFiles out;
+    korvan::Tree tree;
+    if (!tree.load(installFolder + QStringLiteral("/icselect.dat")))
+        return out;
+    const korvan::SelectedChip selected = korvan::findSelectedChip(tree);
+    if (!selected.valid())
+        return out;
+    // The keys' paths as the programs of this installation map them.
+    const InstallPaths paths(installFolder);
+    const korvan::TreeNode* chip = selected.chipNode;
+    const auto local = [](const QString& value) {
+        return value.trimmed().isEmpty() ? QString() : clean(korvan::localPath(value));
+    };
+    out.valid = true;
+    out.group = selected.group;
+    out.place = selected.chip;
+    out.type = korvan::keyValue(chip, QStringLiteral("confirmid")).toInt();
+    for (int k = 1; k < chip->childCount(); ++k) {
+        const korvan::TreeNode* key = chip->child(k);
+        const QString value = key->firstChild() ? key->firstChild()->text() : QString();
+        out.keys.insert(key->text(), local(value));
+        out.values.insert(key->text(), value);
+    }
+    QStringList projects = korvan::chipProjectFolders(chip);
+    if (korvan::keyValue(chip, QStringLiteral("clanguage button")) == QLatin1String("true"))
+        projects << korvan::folderPart(korvan::keyValue(chip, QStringLiteral("hexcode file in c")));
+    for (const QString& p : projects) {
+        const QString folder = local(p);
+        if (!folder.isEmpty() && !out.projects.contains(folder))
+            out.projects << folder;
+    }
+    out.name = korvan::baseNamePart(korvan::keyValue(chip, QStringLiteral("fileload")));
+    out.chipData = local(korvan::keyValue(chip, QStringLiteral("emulatorpath")));
+    const QString mask = korvan::keyValue(chip, QStringLiteral("mask"));
+    if (!out.chipData.isEmpty() && !mask.isEmpty())
+        out.mask = clean(korvan::localPath(korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\') + mask));
+    const QString hex = korvan::keyValue(chip, QStringLiteral("hexcode file in c"));
+    if (!hex.trimmed().isEmpty())
+        out.hexStem = clean(korvan::withoutExtension(korvan::localPath(hex)));
+    return out;
+}
+
+bool mayWrite(const QString& program, const QString& command, const QString& path, const QString& installFolder,
+    const ChipFiles& chip)
+{
+    const QString install = clean(installFolder);
+    const QString file = clean(path);
     return std::any_of(std::begin(kWrites), std::end(kWrites), [&](const Write& w) {
-        return matchesOne(w.program, program) && matchesOne(w.commands, command) && matchesOne(w.files, path);
+        if (!matchesOne(w.program, program) || !matchesOne(w.commands, command) || !chipTypeHolds(w.chips, chip))
+            return false;
+        for (const QString& word : words(w.files))
+            for (const QString& pattern : expand(word, install, chip))
+                if (matches(pattern, file, false))
+                    return true;
+        return false;
     });
 }
 
-QStringList unaskedWrites(const QString& program, const QString& press, const QString& command,
-    const QStringList& changes)
+QString unreadableFile(const QString& path, const QString& installFolder, const ChipFiles& chip)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QStringLiteral("it is no regular file");
+    const QString name = lower(info.fileName());
+    const QString ext = lower(info.suffix());
+    if (info.size() == 0)
+        return mayBeEmpty(name, ext) ? QString() : QStringLiteral("left empty");
+    if (ext == QLatin1String("db"))
+        return tableFault(path);
+    if (name == QLatin1String("icselect.dat") || name == QLatin1String("icselectend.dat")
+        || name == QLatin1String("icselectcheck.dat"))
+        return selectionTreeFault(path);
+    if (name.startsWith(QLatin1String("systemstatus")) && ext == QLatin1String("dat"))
+        return statusFault(path);
+    if (name == QLatin1String("icwinpos.dat"))
+        return windowPlacesFault(path);
+    if (name == QLatin1String("icwinposinc.dat"))
+        return cWindowPlacesFault(path);
+    if (name == QLatin1String("opticselect.dat") || name.endsWith(QLatin1String("nametree.dat"))
+        || ext == QLatin1String("cfg"))
+        return treeFault(path);
+    QStringList lines;
+    QString error;
+    if (!korvan::readTextLines(path, lines, &error))
+        return error;
+    if (name == QLatin1String("cad4bitfile.rom"))
+        return wordLinesFault(lines);
+    if (ext == QLatin1String("obj"))
+        return objectFault(lines);
+    if (ext == QLatin1String("hex"))
+        return hexRecordsFault(lines);
+    if (ext == QLatin1String("opt"))
+        return optionListFault(lines, installFolder, chip);
+    if (ext == QLatin1String("rom"))
+        return romTextFault(lines, chip);
+    return QString();
+}
+
+SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(installFolder))
+{
+    m_folders.push_back(std::make_unique<FolderFiles>(m_install, m_install));
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || clean(home) != clean(privateHome()))
+        m_faults << QStringLiteral("HOME (%1) is not a private folder of the sweep: hold a korvan::test::PrivateHome "
+                                   "while the program runs, so that what it writes there is seen")
+                        .arg(home);
+    else
+        m_folders.push_back(std::make_unique<FolderFiles>(home));
+    const QString bus = qEnvironmentVariable("KORVAN_BUS_DIR");
+    if (bus.isEmpty() || !QFileInfo(bus).isDir())
+        m_faults << QStringLiteral("KORVAN_BUS_DIR names no folder: the bus folder cannot be looked at");
+    else
+        m_folders.push_back(std::make_unique<FolderFiles>(bus, QString(), false));
+    readSelection();
+}
+
+bool SweptPlaces::readSelection()
+{
+    // The selection tree is read again only when it changed: most presses
+    // leave it alone, and reading it (a few hundred kilobytes) and mapping
+    // its paths after every press would cost more than the look at the
+    // files.
+    const QString path = m_install + QStringLiteral("/icselect.dat");
+    struct stat st {};
+    QByteArray stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        stamp = QByteArray::number(qint64(st.st_ino)) + ':' + QByteArray::number(qint64(st.st_size)) + ':'
+            + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    if (!stamp.isEmpty() && stamp == m_selectionStamp)
+        return false;
+    m_selectionStamp = stamp;
+    m_chip = selectedChipFiles(m_install);
+    watchProjects();
+    return true;
+}
+
+void SweptPlaces::watchProjects()
+{
+    // Every chip's project folders, not only the selected one's: a press that
+    // selects another chip and writes into its folder is seen too.
+    korvan::Tree tree;
+    if (!tree.load(m_install + QStringLiteral("/icselect.dat")) || !tree.first())
+        return;
+    const InstallPaths paths(m_install);
+    const korvan::TreeNode* root = tree.first();
+    for (int g = 0; g < root->childCount(); ++g)
+        for (int c = 0; c < root->child(g)->childCount(); ++c) {
+            const korvan::TreeNode* chip = root->child(g)->child(c);
+            QStringList folders = korvan::chipProjectFolders(chip);
+            folders << korvan::folderPart(korvan::keyValue(chip, QStringLiteral("hexcode file in c")));
+            for (const QString& f : folders) {
+                if (f.trimmed().isEmpty())
+                    continue;
+                const QString folder = clean(korvan::localPath(f));
+                if (!QFileInfo(folder).isDir())
+                    continue;
+                const bool watched = std::any_of(m_folders.begin(), m_folders.end(),
+                    [&folder](const std::unique_ptr<FolderFiles>& w) { return inside(folder, w->folder()); });
+                if (!watched)
+                    m_folders.push_back(std::make_unique<FolderFiles>(folder, m_install));
+            }
+        }
+}
+
+QStringList SweptPlaces::folders() const
 {
     QStringList out;
-    for (const QString& change : changes) {
-        const QString path = change.left(change.lastIndexOf(QStringLiteral(" (")));
-        if (!mayWrite(program, command, path))
-            out << program + QStringLiteral(": ") + press + QStringLiteral(" changed ") + change;
+    for (const auto& f : m_folders)
+        out << f->folder();
+    return out;
+}
+
+QStringList SweptPlaces::check(const QString& program, const QString& press, const QString& command)
+{
+    QList<FileChange> changes;
+    for (const auto& f : m_folders)
+        changes += f->changes();
+    // The press may have selected another chip: it may write the files of
+    // the chip selected before it or after it.
+    const ChipFiles before = m_chip;
+    // (A key may name a folder now that was not named before: it is
+    // watched from now on.)
+    readSelection();
+    QStringList out;
+    for (const FileChange& change : changes) {
+        const bool given = mayWrite(program, command, change.path, m_install, before)
+            || mayWrite(program, command, change.path, m_install, m_chip);
+        if (!given) {
+            out << program + QStringLiteral(": ") + press + QStringLiteral(" changed ") + change.text();
+            continue;
+        }
+        if (change.what == FileChange::Removed)
+            continue;
+        const QString fault = unreadableFile(change.path, m_install, m_chip.valid ? m_chip : before);
+        if (!fault.isEmpty())
+            out << program + QStringLiteral(": ") + press + QStringLiteral(" wrote ") + change.text()
+                    + QStringLiteral(", which its reader does not take: ") + fault;
     }
     return out;
 }

@@ -1,49 +1,137 @@
 #pragma once
-// What each press of a command sweep did to the installation copy: every
-// file of the folder (size and checksum) before a press and after it, and
-// the one list of which commands may change which files. A file that a
-// press changed, made or removed and that the list does not give to it is a
-// fault: the press was not a save or a transfer of that file.
+// What each press of a command sweep did to the files: every place a press
+// can write is looked at before a press and after it (the installation copy,
+// each chip's project folder wherever its keys put it, HOME and the message
+// bus's folder), and the one list of which command may change which file.
+// A file that a press changed, made or removed and that the list does not
+// give to it is a fault, and so is a file the list gives to it that its own
+// reader no longer takes whole (an emptied object, a tree cut short).
+//
+// The list names files by their role for the chip selected when the press
+// was made (its program, object, option, list, ROM, HEX and mask files, its
+// project folder), never by a pattern that fits every chip's files, and the
+// state files of the installation each command owns.
 //
 // The file layer's table of writes (tests/writes) checks where each write
 // goes; this list says which command may make it at all.
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace korvan::test {
 
-// The files of a folder, by path relative to it: size and checksum. The
+// One file a press made, changed or removed.
+struct FileChange {
+    enum What { Made, Changed, Removed };
+    QString path;        // absolute
+    QString shown;       // relative to the installation folder, else absolute
+    What what = Changed;
+    qint64 before = -1;  // sizes in bytes (-1: not there)
+    qint64 after = -1;
+    // "SAMPLES/kw03/kw03.obj (14082 -> 0 bytes, other bytes)"
+    QString text() const;
+};
+
+// The files of one folder and those below it: size and checksum. The
 // checksum is taken when a file is first seen and again whenever its stamp
 // (size, change times, inode) moved, so a folder of a few hundred files is
 // looked at after every press in a few milliseconds.
 class FolderFiles {
 public:
-    explicit FolderFiles(const QString& folder = QString());
+    // Files shown relative to shownFrom when they lie inside it. Sockets
+    // are left out when withSockets is false (the message bus makes and
+    // removes its own as the windows come and go).
+    explicit FolderFiles(const QString& folder = QString(), const QString& shownFrom = QString(),
+        bool withSockets = true);
     bool isNull() const { return m_folder.isEmpty(); }
-    // The folder as it is now; the changes since the last look (made,
-    // removed or with other bytes), each as "path (what changed)".
-    QStringList changes();
+    QString folder() const { return m_folder; }
+    // The changes since the last look.
+    QList<FileChange> changes();
 
 private:
     struct File {
         qint64 size = 0;
-        QByteArray stamp;
+        // The stamp: inode, size, change times.
+        quint64 inode = 0;
+        qint64 modified = 0;
+        qint64 changed = 0;
         QByteArray sum;
+        bool sameStamp(const File& o) const
+        {
+            return inode == o.inode && size == o.size && modified == o.modified && changed == o.changed;
+        }
     };
-    QHash<QString, File> look() const;
+    using Files = QHash<QByteArray, File>;   // by local 8-bit path
+    void walk(const QByteArray& folder, Files& now) const;
     QString m_folder;
-    QHash<QString, File> m_files;
+    QString m_shownFrom;
+    bool m_withSockets = true;
+    Files m_files;
+};
+
+// The selected chip's files as its keys name them, as local paths.
+struct ChipFiles {
+    bool valid = false;
+    int type = -1;
+    int group = -1;
+    int place = -1;
+    QStringList projects;   // its project folders: "filepath", the program's folder, the C project's HEX folder
+    QString name;           // the program's name: "fileload" without folder and extension
+    QString chipData;       // "emulatorpath"
+    QString mask;           // "emulatorpath" + "mask"
+    QString hexStem;        // the C project's HEX file ("hexcode file in c") without its extension
+    QHash<QString, QString> keys;     // every key's value as a local path
+    QHash<QString, QString> values;   // every key's value as it stands
+};
+
+// The chip the installation's selection tree selects now.
+ChipFiles selectedChipFiles(const QString& installFolder);
+
+// Every place a press of the program can write, looked at together: the
+// installation copy, HOME and the bus folder (taken from the environment:
+// the sweep's fixtures make both private), and each chip's project folder
+// that lies outside the installation (found from the selection tree at
+// every look, so a folder a key names later is watched from then on).
+class SweptPlaces {
+public:
+    explicit SweptPlaces(const QString& installFolder);
+    // What keeps the sweep from seeing every place (HOME not a private
+    // folder, no bus folder): one line each.
+    QStringList faults() const { return m_faults; }
+    // The changes since the last look, judged against the list for the
+    // press of command in program: one failure line each, naming the
+    // press and the file.
+    QStringList check(const QString& program, const QString& press, const QString& command);
+    // The folders looked at, for the test's log.
+    QStringList folders() const;
+
+private:
+    // The selected chip and the project folders, again when the selection
+    // tree changed since the last look; true when it did.
+    bool readSelection();
+    void watchProjects();
+    QString m_install;
+    QByteArray m_selectionStamp;
+    QStringList m_faults;
+    std::vector<std::unique_ptr<FolderFiles>> m_folders;
+    ChipFiles m_chip;   // the selected chip as of the last look
 };
 
 // Whether the press of command ("window/object name" of what was pressed,
-// or "Ctrl+V", "close <window>", "the way out") in the named program may
-// change the file at path (relative to the installation folder).
-bool mayWrite(const QString& program, const QString& command, const QString& path);
+// or "Ctrl+V", "show:<window>", "close:<window>", "wayout") in the named
+// program may change the file at path (absolute), with chip selected.
+bool mayWrite(const QString& program, const QString& command, const QString& path, const QString& installFolder,
+    const ChipFiles& chip);
 
-// The changes of changes() that the list does not give to the press, as the
-// lines of a failure: "program: press changed file (what changed)".
-QStringList unaskedWrites(const QString& program, const QString& press, const QString& command,
-    const QStringList& changes);
+// What is wrong with a file that a press was allowed to write, read back
+// with the suite's own reader for its kind (a tree file, an object's word
+// lines or Intel HEX records, an option list, a ROM text, a window-place
+// file, a table): empty when it is whole; "left empty" for a file of no
+// bytes.
+QString unreadableFile(const QString& path, const QString& installFolder, const ChipFiles& chip);
 
 } // namespace korvan::test

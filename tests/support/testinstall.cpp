@@ -1,5 +1,6 @@
 #include "support/testinstall.h"
 
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <system_error>
 
 #include <sys/statvfs.h>
@@ -123,6 +126,136 @@ TestInstall::~TestInstall()
 QString TestInstall::home() const { return m_dir.path() + QStringLiteral("/home"); }
 QString TestInstall::path(const QString& name) const { return home() + QLatin1Char('/') + name; }
 QString TestInstall::busFolder() const { return m_dir.path() + QStringLiteral("/bus"); }
+
+QString TestInstall::outsideFolder() const
+{
+    const QString folder = m_dir.path() + QStringLiteral("/outside");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+namespace {
+
+// The folder variables that move what a program keeps under HOME elsewhere.
+const char* const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
+
+QStringList& privateHomes()
+{
+    static QStringList homes;
+    return homes;
+}
+
+} // namespace
+
+PrivateHome::PrivateHome() : m_dir(scratchRoot() + QStringLiteral("/korvan-home-XXXXXX"))
+{
+    for (const char* name : kHomeVariables) {
+        m_set.append(qEnvironmentVariableIsSet(name));
+        m_old.append({QByteArray(name), qgetenv(name)});
+        if (qstrcmp(name, "HOME") == 0)
+            qputenv(name, QFile::encodeName(m_dir.path()));
+        else
+            qunsetenv(name);
+    }
+    privateHomes().append(m_dir.path());
+    // A file a program names without a folder lands in the current folder:
+    // HOME too, until the program moves it.
+    m_outer = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+}
+
+PrivateHome::~PrivateHome()
+{
+    QDir::setCurrent(m_outer);
+    privateHomes().removeAll(m_dir.path());
+    for (int i = 0; i < m_old.size(); ++i) {
+        if (m_set.at(i))
+            qputenv(m_old.at(i).first.constData(), m_old.at(i).second);
+        else
+            qunsetenv(m_old.at(i).first.constData());
+    }
+}
+
+QString privateHome()
+{
+    return privateHomes().isEmpty() ? QString() : privateHomes().last();
+}
+
+QStringList moveProjectsOut(const TestInstall& install, int chipType)
+{
+    const QString home = QDir::cleanPath(install.home());
+    const AtHome atHome(install.home());
+    const QStringList trees = {install.path(QStringLiteral("icselect.dat")), install.path(QStringLiteral("icselectend.dat"))};
+    korvan::Tree selection;
+    if (!selection.load(trees.first()) || !selection.first())
+        return {};
+    // The chip's project folders inside the installation, and where each goes.
+    const korvan::TreeNode* wanted = nullptr;
+    const korvan::TreeNode* root = selection.first();
+    for (int g = 0; !wanted && g < root->childCount(); ++g)
+        for (int c = 0; !wanted && c < root->child(g)->childCount(); ++c)
+            if (korvan::keyValue(root->child(g)->child(c), QStringLiteral("confirmid")) == QString::number(chipType))
+                wanted = root->child(g)->child(c);
+    if (!wanted)
+        return {};
+    QStringList folders = korvan::chipProjectFolders(wanted);
+    if (korvan::keyValue(wanted, QStringLiteral("clanguage button")) == QLatin1String("true"))
+        folders << korvan::folderPart(korvan::keyValue(wanted, QStringLiteral("hexcode file in c")));
+    QList<QPair<QString, QString>> moves;
+    const QString outside = install.outsideFolder();
+    const auto under = [](const QString& path, const QString& folder) {
+        return path == folder || path.startsWith(folder + QLatin1Char('/'));
+    };
+    for (const QString& f : folders) {
+        if (f.trimmed().isEmpty())
+            continue;
+        const QString local = QDir::cleanPath(korvan::localPath(f));
+        if (local == home || !under(local, home) || !QFileInfo(local).isDir())
+            continue;
+        if (std::any_of(moves.begin(), moves.end(), [&](const auto& m) { return under(local, m.first); }))
+            continue;
+        moves.append({local, outside + QLatin1Char('/') + QFileInfo(local).fileName()});
+    }
+    if (moves.isEmpty())
+        return {};
+    // Every key that names a place in a moved folder, in both trees, before
+    // the folders move (the keys' paths are looked up in them).
+    std::vector<std::unique_ptr<korvan::Tree>> edited;
+    for (const QString& path : trees) {
+        auto tree = std::make_unique<korvan::Tree>();
+        if (!tree->load(path) || !tree->first())
+            return {};
+        korvan::TreeNode* top = tree->first();
+        for (int g = 0; g < top->childCount(); ++g)
+            for (int c = 0; c < top->child(g)->childCount(); ++c) {
+                korvan::TreeNode* chip = top->child(g)->child(c);
+                for (int k = 0; k < chip->childCount(); ++k) {
+                    korvan::TreeNode* value = chip->child(k)->firstChild();
+                    if (!value || (!value->text().contains(QLatin1Char('\\')) && !value->text().contains(QLatin1Char('/'))))
+                        continue;
+                    const QString text = value->text();
+                    const QString local = QDir::cleanPath(korvan::localPath(text));
+                    for (const auto& m : moves)
+                        if (under(local, m.first)) {
+                            const bool folder = text.endsWith(QLatin1Char('\\')) || text.endsWith(QLatin1Char('/'));
+                            value->setText(m.second + local.mid(m.first.size()) + (folder ? QStringLiteral("/") : QString()));
+                            break;
+                        }
+                }
+            }
+        edited.push_back(std::move(tree));
+    }
+    QStringList moved;
+    for (const auto& m : moves) {
+        if (!QDir().rename(m.first, m.second))
+            return {};
+        moved << m.second;
+    }
+    for (int i = 0; i < trees.size(); ++i)
+        if (!edited.at(std::size_t(i))->save(trees.at(i)))
+            return {};
+    return moved;
+}
 
 QString longFolder(const QString& base, int length)
 {

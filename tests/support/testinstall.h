@@ -2,6 +2,8 @@
 // Test fixtures: a private copy of the demo installation folder, a private
 // message-bus folder, and small helpers the tests of every folder use.
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +27,9 @@ public:
     QString home() const;                       // the installation folder
     QString path(const QString& name) const;    // home() + "/" + name
     QString busFolder() const;
+    // A folder beside the installation, outside it, that goes with it
+    // (made on first use): where a test puts what lies outside.
+    QString outsideFolder() const;
 
     // File helpers on paths inside the folder.
     QByteArray read(const QString& name) const;
@@ -68,6 +73,39 @@ public:
 private:
     QByteArray m_old;
 };
+
+// For its life, HOME is a new empty folder of this process (and of the
+// programs it starts), the XDG folder variables are unset and the current
+// folder is HOME, so that whatever a program writes under the user's home
+// or without a folder lands there, where a test can see it. The
+// environment and the current folder are restored when it goes away.
+class PrivateHome {
+public:
+    PrivateHome();
+    ~PrivateHome();
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QPair<QByteArray, QByteArray>> m_old;   // variable, value ("" when unset: see m_set)
+    QList<bool> m_set;
+    QString m_outer;   // the current folder before
+};
+
+// The HOME of the innermost PrivateHome alive; empty when there is none.
+QString privateHome();
+
+// Moves the project folders of the first chip of that type (the folders
+// its keys "filepath" and "fileload", and in the C mode "hexcode file in
+// c", name) that lie inside the installation out of it into
+// install.outsideFolder(), and points every key of every chip that named a
+// file or folder there at the new place, in "icselect.dat" and
+// "icselectend.dat": the chip's projects then lie where a user keeps his
+// own. The folders moved (their new paths); empty when nothing could be
+// moved.
+QStringList moveProjectsOut(const TestInstall& install, int chipType);
 
 // The source tree's demo folder and the built programs' folder.
 QString demoFolder();

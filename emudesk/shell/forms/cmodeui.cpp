@@ -372,7 +372,7 @@ void CModeUi::clanguagebuttonClick()
         const QString path = s.asmfilepath;
         QByteArray bytes;
         if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
-            m_desk.setProgramText({path, bytes});
+            m_desk.setProgramText({path, bytes, {}});
             m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + korvan::shownPath(path));
             s.programfilepath = path;
             s.programfilestamp = korvan::fileStamp(korvan::localPath(path));

@@ -386,7 +386,7 @@ void Tpmainwin::showProgramPath(const QString& path)
 void Tpmainwin::loadProgram(const QString& path, const QByteArray& bytes)
 {
     EmudeskState& s = m_desk.state;
-    m_desk.setProgramText({path, bytes});
+    m_desk.setProgramText({path, bytes, {}});
     // The listing below belonged to the program shown before: a click on one
     // of its lines would set a breakpoint in that program.
     m_desk.pprogram->clearListing(Tpprogram::assembleToSeeListing());
@@ -420,7 +420,7 @@ bool Tpmainwin::writeProgram(const korvan::ChosenPath& path)
     }
     // The file the user chose now holds the editor's text: the one a Save
     // writes over from now on.
-    m_desk.state.editorsource = {path.path(), bytes};
+    m_desk.state.editorsource = {path.path(), bytes, {}};
     m_desk.pprogram->programedit()->document()->setModified(false);
     return true;
 }

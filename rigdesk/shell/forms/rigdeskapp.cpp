@@ -462,7 +462,7 @@ void RigdeskApp::wiretestwindows(korvan::Prompter& prompter)
 
 void RigdeskApp::showIdWriter()
 {
-    showWindow(pkq01idwriter.get());
+    pkq01idwriter->open();
 }
 
 void RigdeskApp::enableIdWriterButtons()

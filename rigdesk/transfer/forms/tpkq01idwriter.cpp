@@ -200,16 +200,28 @@ void Tpkq01idwriter::menureadwritememoryClick()
     (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
 }
 
+void Tpkq01idwriter::open()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    // The station's object and option files for the chip selected now: its
+    // options become the chip's, which is saved. The command does it, not
+    // the show: a window that merely appears writes nothing.
+    (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
+}
+
 void Tpkq01idwriter::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The RAM test window's show loads the images and the station's files
-    // for the chip selected now.
+    // The RAM test window's show loads the images for the chip selected
+    // now (it only reads them).
     if (m_readwritememory && !m_readwritememory->isVisible()) {
         m_readwritememory->show();
         m_readwritememory->hide();
     }
-    (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
 }
 
 void Tpkq01idwriter::closeEvent(QCloseEvent* event)

@@ -40,6 +40,9 @@ public:
     QLabel* idoktext = nullptr;
 
     void menureadwritememoryClick();
+    // The station opened by its command (the chip selection window's
+    // button): shown, with its files loaded for the chip selected now.
+    void open();
 
 protected:
     void showEvent(QShowEvent* event) override;

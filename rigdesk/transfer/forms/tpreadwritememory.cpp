@@ -261,10 +261,10 @@ void Tpreadwritememory::showEvent(QShowEvent* event)
 
 void Tpreadwritememory::FormShow()
 {
-    (void)prepare(); // images not loaded are told in the error window; nothing is written
+    (void)loadimages(); // a missing file is told in the error window; nothing is written
 }
 
-bool Tpreadwritememory::prepare()
+bool Tpreadwritememory::loadimages()
 {
     if (!m_ram)
         return false;
@@ -281,12 +281,24 @@ bool Tpreadwritememory::prepare()
         m_errors->hide();
     }
     m_ram->clearerrors();
-    const bool loaded = m_ram->loadimages(chip);
-    if (loaded && idwriterinitialload)
+    m_imagesread = m_ram->loadimages(chip);
+    m_stationloaded = false;
+    refresh();
+    return m_imagesread;
+}
+
+bool Tpreadwritememory::prepare()
+{
+    if (!loadimages())
+        return false;
+    if (m_imagesread && !m_stationloaded && idwriterinitialload) {
+        m_stationloaded = true;
+        const korvan::TreeNode* chip = chipnode ? chipnode() : nullptr;
         idwriterinitialload(korvan::keyValue(chip, QStringLiteral("body4loadforpiridwriter")),
             korvan::keyValue(chip, QStringLiteral("optionloadforpiridwriter")));
-    refresh();
-    return loaded;
+        refresh();
+    }
+    return true;
 }
 
 } // namespace rigdesk

@@ -49,13 +49,16 @@ public:
     // values of "body4loadforpiridwriter" and "optionloadforpiridwriter".
     std::function<void(const QString& body, const QString& option)> idwriterinitialload;
 
-    // `FormShow`: the set-up (the images and the ID writer's initial load)
-    // for the chip selected now, when the images are not that chip's yet.
+    // `FormShow`: the images of the chip selected now, when they are not
+    // that chip's yet. A show only reads: the ID writer's initial load,
+    // which makes the station's options the chip's and saves them, is left
+    // to the commands below.
     void FormShow();
     [[nodiscard]] bool firstshowdone() const { return m_firstshow != 0; }
-    // Before the images are used: the set-up for the selected chip when the
-    // images are another chip's. False when that set-up ran now and stopped
-    // at a missing file: the use is dropped.
+    // Run by the commands that open the windows and before the images are
+    // used: the images of the selected chip when they are another chip's,
+    // and the ID writer's initial load once for them. False when the images
+    // were loaded now and a file was missing: the use is dropped.
     [[nodiscard]] bool prepare();
 
     QTabWidget* memoryreadwritepage = nullptr;
@@ -72,7 +75,15 @@ private:
 
     std::unique_ptr<RamTest> m_ram;
     Tpramerror* m_errors = nullptr;
+    // The images of the chip selected now; false when they were loaded now
+    // and a file was missing.
+    [[nodiscard]] bool loadimages();
+
     int m_firstshow = 0;
+    // Whether the images held were all read, and whether the ID writer's
+    // initial load ran for them.
+    bool m_imagesread = false;
+    bool m_stationloaded = false;
     std::array<QProgressBar*, 4> m_bars{};
     std::array<QLabel*, 4> m_labels{};
     std::array<QPushButton*, 4> m_transfers{};

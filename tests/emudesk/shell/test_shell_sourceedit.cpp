@@ -121,7 +121,7 @@ private slots:
         QFETCH(bool, modified);
         QFETCH(bool, plain);
         QFETCH(int, over);
-        const EditorSource loaded{source, source.isEmpty() ? QByteArray() : QByteArray("A\r\n")};
+        const EditorSource loaded{source, source.isEmpty() ? QByteArray() : QByteArray("A\r\n"), {}};
         const std::optional<QByteArray> now = fileNow == "-" ? std::nullopt : std::optional<QByteArray>(fileNow);
         const QString text = modified ? QStringLiteral("A\r\nB") : QStringLiteral("A");
         QCOMPARE(int(emudesk::saveOver(loaded, path, now, modified, text, plain)), over);

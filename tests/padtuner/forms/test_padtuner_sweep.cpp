@@ -44,6 +44,7 @@ struct SweptTool : QObject {
         tool.reset();
     }
 
+    korvan::test::PrivateHome home;
     korvan::test::TestInstall install;
     QTemporaryDir pdfs;
     korvan::test::SweepPrompter prompter;

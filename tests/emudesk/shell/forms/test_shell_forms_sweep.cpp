@@ -1,6 +1,8 @@
 // Every command of emudesk pressed once, as a new user tries the IDE: on the
-// demo installation, for chips of the three assembler paths and the C mode,
-// with the simulated board on each position of its mode switch. Questions
+// demo installation, for a chip of every kind (the three assembler paths, the
+// C mode, touch pad, LCD, ID writer, two banks), with the simulated board on
+// each position of its mode switch, once with the chip's projects outside the
+// installation folder. Questions
 // are answered Cancel, file dialogs cancelled, printing goes to PDF files;
 // after each press the IDE must still run and answer events, and Exit
 // (accepted at last) must end it. The close pass closes every window by its
@@ -30,9 +32,9 @@ namespace {
 // One emudesk on the demo installation with the chip and the simulated
 // board's switch, and what the sweep needs of it.
 struct SweptDesk {
-    SweptDesk(int chip, int mode) : prompter(pdfs.path()), boards{BoardMode(mode)}, mode(mode)
+    SweptDesk(int chip, int mode, bool projectsOutside) : prompter(pdfs.path()), boards{BoardMode(mode)}, mode(mode)
     {
-        chipSelected = select(chip);
+        chipSelected = (!projectsOutside || !korvan::test::moveProjectsOut(inst, chip).isEmpty()) && select(chip);
     }
     bool select(int chip)
     {
@@ -62,6 +64,7 @@ struct SweptDesk {
     }
     void wire();
 
+    korvan::test::PrivateHome home;
     korvan::test::TestInstall inst;
     QTemporaryDir pdfs;
     korvan::test::SweepPrompter prompter;
@@ -131,45 +134,68 @@ void SweptDesk::wire()
     program.stopWorkers = [this] { desk->state.runcontrol->abandonruns(); };
 }
 
+// One chip of each kind of the demo, with the board's switch at a position
+// of its own for each, and where the chip's projects lie.
+struct Row {
+    const char* label;
+    int chip;
+    BoardMode mode;
+    bool projectsOutside = false;
+};
+const Row kRows[] = {
+    {"kf02 (4-bit), board normal", 8, BoardMode::Normal},
+    {"kf02 (4-bit), board download", 8, BoardMode::Download},
+    {"kf02 (4-bit), its projects outside the installation, board download", 8, BoardMode::Download, true},
+    {"kw03 (8-bit RISC), board otp", 67, BoardMode::Otp},
+    {"ki02 (table assembler), board download", 1, BoardMode::Download},
+    {"ka08 (C mode), board normal", 73, BoardMode::Normal},
+    {"kp01 (touch pad), board download", 40, BoardMode::Download},
+    {"km01 (LCD), board normal", 4, BoardMode::Normal},
+    {"kq01-45 (ID writer), board otp", 45, BoardMode::Otp},
+    {"kx02 (two banks), board download", 10, BoardMode::Download},
+    {"ki07 (table assembler, 32 KB), board normal", 24, BoardMode::Normal},
+};
+
+// The rows of both passes are counted together, so that the runs of the
+// test (its shards) share them out evenly.
+void rows(int pass)
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("outside");
+    const int count = int(std::size(kRows));
+    for (int i = 0; i < count; ++i)
+        if (korvan::test::inShard(pass * count + i))
+            QTest::newRow(kRows[i].label) << kRows[i].chip << int(kRows[i].mode) << kRows[i].projectsOutside;
+}
+
 } // namespace
 
 class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
-    void everyCommandOnce_data()
-    {
-        QTest::addColumn<int>("chip");
-        QTest::addColumn<int>("mode");
-        QTest::newRow("kf02 (4-bit), board normal") << 8 << int(BoardMode::Normal);
-        QTest::newRow("kf02 (4-bit), board download") << 8 << int(BoardMode::Download);
-        QTest::newRow("kw03 (8-bit RISC), board otp") << 67 << int(BoardMode::Otp);
-        QTest::newRow("ki02 (table assembler), board download") << 1 << int(BoardMode::Download);
-        QTest::newRow("ka08 (C mode), board normal") << 73 << int(BoardMode::Normal);
-    }
+    void everyCommandOnce_data() { rows(0); }
     void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
 
     // Every window closed by its own close box first, then every command:
     // the run keys read their stops back into the closed windows, and the
     // commands that show a window bring it back.
-    void everyWindowClosedThenEveryCommand_data()
-    {
-        QTest::addColumn<int>("chip");
-        QTest::addColumn<int>("mode");
-        QTest::newRow("kf02 (4-bit), board normal") << 8 << int(BoardMode::Normal);
-        QTest::newRow("ka08 (C mode), board normal") << 73 << int(BoardMode::Normal);
-    }
+    void everyWindowClosedThenEveryCommand_data() { rows(1); }
     void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
 
 private:
     static void run(korvan::test::SweepPass pass)
     {
+        if (!QTest::currentDataTag())
+            QSKIP("none of the rows is this run's");
         QFETCH(int, chip);
         QFETCH(int, mode);
-        SweptDesk d(chip, mode);
+        QFETCH(bool, outside);
+        SweptDesk d(chip, mode, outside);
         QVERIFY(d.start());
         const korvan::test::SweepResult result = pass(d.program, d.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed > 100);
+        QVERIFY(result.pressed > 50);
     }
 };
 

@@ -550,7 +550,7 @@ private slots:
             {"cut short among the code rows", [&](QStringList& r) { r = r.mid(0, first + 20); }, -1, "it is cut short"},
             {"cut short in the closing lines", [&](QStringList& r) { r = r.mid(0, r.size() - 2); }, -1,
                 "it is cut short"},
-            {"a line after the last", [&](QStringList& r) { r << QStringLiteral("ROM END"); }, good.size() + 1,
+            {"a line after the last", [&](QStringList& r) { r << QStringLiteral("ROM END"); }, int(good.size()) + 1,
                 "stands after the ROM text's last line"},
         };
 

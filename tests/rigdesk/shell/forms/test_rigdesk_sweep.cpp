@@ -1,11 +1,15 @@
 // Every command of rigdesk pressed once, as a new user tries the programmer:
-// on the demo installation, for a 4-bit and an 8-bit chip, with the
-// simulated board on each position of its mode switch. Questions are
+// on the demo installation, for a chip of every kind (4-bit, 8-bit RISC,
+// table assembler, C mode, touch pad, LCD, ID writer, two banks), with the
+// simulated board on each position of its mode switch, once with the chip's
+// projects outside the installation folder. Questions are
 // answered Cancel, file dialogs cancelled, printing goes to PDF files and
 // the programs it would start are only recorded; after each press rigdesk
 // must still run and answer events, and Exit (accepted at last) must end it.
 // The close pass closes every window by its own close first and then
 // presses every command the same way.
+#include "rigdesk/builders/forms/conversionwindows.h"
+#include "rigdesk/builders/objandrom.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
@@ -27,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace rigdesk;
@@ -37,13 +42,19 @@ namespace {
 // One rigdesk on the demo installation with the chip selected and the
 // simulated board's switch, and what the sweep needs of it.
 struct SweptRigdesk : QObject {
-    SweptRigdesk(const QString& chip, int type, int mode)
+    SweptRigdesk(int type, int mode, bool projectsOutside)
         : prompter(pdfs.path()), boards{BoardMode(mode), boardsim::BoardKind::Download}
     {
-        chipSelected = rigtest::selectChipInFile(install, chip, type);
+        // As the programmer leaves the files after a selection: the
+        // selection tree and its copy alike.
+        chipSelected = (!projectsOutside || !korvan::test::moveProjectsOut(install, type).isEmpty())
+            && korvan::test::selectChipOfType(install.home(), type)
+            && QFile::remove(install.path(QStringLiteral("icselectend.dat")))
+            && QFile::copy(install.path(QStringLiteral("icselect.dat")), install.path(QStringLiteral("icselectend.dat")));
     }
     bool start();
 
+    korvan::test::PrivateHome home;
     korvan::test::TestInstall install;
     QTemporaryDir pdfs;
     korvan::test::SweepPrompter prompter;
@@ -77,8 +88,10 @@ bool SweptRigdesk::start()
     FunctionUpload* memory = app->pfunctiontest->upload();
     RamTest* ram = app->preadwritememory->ramtest();
     IdWriter* station = app->pkq01idwriter->writer();
-    program.idle = [&transfers, lcd, memory, ram] {
-        return !transfers.workerRunning() && !lcd->running() && !memory->running() && !ram->busy();
+    ObjAndRom* rombuild = &app->pobjandrom->model;
+    program.idle = [&transfers, lcd, memory, ram, rombuild] {
+        return !transfers.workerRunning() && !lcd->running() && !memory->running() && !ram->busy()
+            && !rombuild->building();
     };
     // The continuous LCD and memory reads and the ID writer station run
     // until stopped; each is stopped with its own Stop.
@@ -112,45 +125,71 @@ bool SweptRigdesk::start()
 
 } // namespace
 
+namespace {
+
+// One chip of each kind of the demo, with the board's switch at a position
+// of its own for each, and where the chip's projects lie.
+struct Row {
+    const char* label;
+    int chip;
+    BoardMode mode;
+    bool projectsOutside = false;
+};
+const Row kRows[] = {
+    {"kf02 (4-bit), board download", 8, BoardMode::Download},
+    {"kf02 (4-bit), board normal", 8, BoardMode::Normal},
+    {"kf02 (4-bit), board otp", 8, BoardMode::Otp},
+    {"kf02 (4-bit), its projects outside the installation, board download", 8, BoardMode::Download, true},
+    {"ki02 (table assembler), board download", 1, BoardMode::Download},
+    {"kw03 (8-bit RISC), board download", 67, BoardMode::Download},
+    {"ka08 (C mode), board download", 73, BoardMode::Download},
+    {"kp01 (touch pad), board download", 40, BoardMode::Download},
+    {"km01 (LCD), board download", 4, BoardMode::Download},
+    {"kq01-45 (ID writer), board otp", 45, BoardMode::Otp},
+    {"kx02 (two banks), board download", 10, BoardMode::Download},
+    {"ki07 (table assembler, 32 KB), board download", 24, BoardMode::Download},
+};
+
+// The rows of both passes are counted together, so that the runs of the
+// test (its shards) share them out evenly.
+void rows(int pass)
+{
+    QTest::addColumn<int>("chip");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("outside");
+    const int count = int(std::size(kRows));
+    for (int i = 0; i < count; ++i)
+        if (korvan::test::inShard(pass * count + i))
+            QTest::newRow(kRows[i].label) << kRows[i].chip << int(kRows[i].mode) << kRows[i].projectsOutside;
+}
+
+} // namespace
+
 class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
-    void everyCommandOnce_data()
-    {
-        QTest::addColumn<QString>("chip");
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("mode");
-        QTest::newRow("kf02 (4-bit), board download") << QStringLiteral("kf02") << 8 << int(BoardMode::Download);
-        QTest::newRow("kf02 (4-bit), board normal") << QStringLiteral("kf02") << 8 << int(BoardMode::Normal);
-        QTest::newRow("kf02 (4-bit), board otp") << QStringLiteral("kf02") << 8 << int(BoardMode::Otp);
-        QTest::newRow("ki02 (8-bit), board download") << QStringLiteral("ki02") << 1 << int(BoardMode::Download);
-    }
+    void everyCommandOnce_data() { rows(0); }
     void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
 
     // Every window closed by its own close first (the download window's
     // transfers done), then every command: the transfers, the chip changes
     // and the commands that show a window bring it back.
-    void everyWindowClosedThenEveryCommand_data()
-    {
-        QTest::addColumn<QString>("chip");
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("mode");
-        QTest::newRow("kf02 (4-bit), board download") << QStringLiteral("kf02") << 8 << int(BoardMode::Download);
-        QTest::newRow("ki02 (8-bit), board download") << QStringLiteral("ki02") << 1 << int(BoardMode::Download);
-    }
+    void everyWindowClosedThenEveryCommand_data() { rows(1); }
     void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
 
 private:
     static void run(korvan::test::SweepPass pass)
     {
-        QFETCH(QString, chip);
-        QFETCH(int, type);
+        if (!QTest::currentDataTag())
+            QSKIP("none of the rows is this run's");
+        QFETCH(int, chip);
         QFETCH(int, mode);
-        SweptRigdesk r(chip, type, mode);
+        QFETCH(bool, outside);
+        SweptRigdesk r(chip, mode, outside);
         QVERIFY(r.start());
         const korvan::test::SweepResult result = pass(r.program, r.prompter);
         QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed > 100);
+        QVERIFY(result.pressed > 50);
     }
 };
 

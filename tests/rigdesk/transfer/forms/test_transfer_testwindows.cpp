@@ -41,6 +41,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace rigdesk;
 using korvan::test::waitUntil;
 
@@ -234,6 +236,39 @@ private slots:
 
         station.close();
         QVERIFY(a.app.picselecttop->idwriterbutton->isEnabled());
+    }
+
+    // A show by itself writes nothing: the station's files are loaded (its
+    // options made the chip's, the trees saved) by the command that opens
+    // it, not by the window appearing.
+    void stationShownWithoutItsCommandWritesNothing()
+    {
+        App a(boardsim::BoardMode::Otp);
+        a.choose(QStringLiteral("kq01-45 id writer"), 45);
+        const QStringList kept = {QStringLiteral("icselect.dat"), QStringLiteral("icselectend.dat"),
+            QStringLiteral("opticselect.dat")};
+        // Written at all (the same bytes again are a write too): the file
+        // layer writes a whole new file and renames it over the old one.
+        const auto stamp = [&a](const QString& name) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(a.install.path(name)).constData(), &st) != 0)
+                return QByteArray();
+            return QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec))
+                + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+        };
+        QList<QByteArray> before;
+        for (const QString& f : kept)
+            before << stamp(f);
+        a.app.pkq01idwriter->show();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < kept.size(); ++i)
+            QVERIFY2(stamp(kept.at(i)) == before.at(i), qPrintable(kept.at(i)));
+        a.app.pkq01idwriter->hide();
+
+        Tpkq01idwriter& station = a.openStation();
+        const QString body = a.install.path(QStringLiteral("SAMPLES/kq01-45/kq01.obj"));
+        QCOMPARE(a.control<QLabel>(&station, "filenametextinpiridwriter")->text(), body);
+        QCOMPARE(a.install.read(QStringLiteral("icselectend.dat")), a.install.read(QStringLiteral("icselect.dat")));
     }
 
     // The RAM test window from the station's menu: a write and the read,

@@ -54,6 +54,7 @@ struct SweptSheetdesk : QObject {
         return true;
     }
 
+    korvan::test::PrivateHome home;
     korvan::test::TestInstall install;
     QTemporaryDir pdfs;
     korvan::test::SweepPrompter prompter;

@@ -1,0 +1,172 @@
+// The sweeps' judge of what a press wrote: on a copy of the demo
+// installation, with a chip selected, a write is made as a press of a
+// program would make it (in the installation, in a chip's project folder
+// outside it, in HOME, in the bus folder) and the judge must fail it, naming
+// the press and the file, or let it pass. The writes a sweep of the real
+// programs must never let through are here, each beside a write the list
+// does give to that press.
+#include "support/sweepwrites.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using korvan::test::SweptPlaces;
+
+bool overwrite(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SweepWritesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each row: the chip selected, the press (program, label, command),
+    // the file it writes (relative to the installation, or "outside:" + a
+    // path below the chip's project folder moved out of it, "home:" or
+    // "bus:" + a name), what it writes ("empty"; "lf": the file's own lines
+    // with other line ends, other bytes its reader takes; "junk"; "copy:" +
+    // another file of the installation) and the failure wanted (empty: the
+    // write passes).
+    void judgesWhatAPressWrote_data()
+    {
+        QTest::addColumn<int>("chip");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("bytes");
+        QTest::addColumn<QString>("failure");
+
+        const QString assembler = QStringLiteral("pmainwin/assemblermenu");
+        // The writes a sweep let through before: another chip's object
+        // emptied by the Assembler, the window places emptied by Exit, a
+        // project outside the installation emptied by Save.
+        QTest::newRow("Assembler empties another chip's object")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kw03/kw03.obj" << "empty"
+            << "emudesk: Assembler changed SAMPLES/kw03/kw03.obj (14082 bytes -> 0 bytes, other bytes)";
+        QTest::newRow("Assembler empties the chip's own object")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "empty"
+            << "emudesk: Assembler wrote SAMPLES/kf02/kf02.obj";
+        QTest::newRow("Assembler rewrites the chip's own object")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "lf" << "";
+        QTest::newRow("Assembler writes another chip's object into the chip's")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj"
+            << "copy:SAMPLES/kw03/kw03.obj" << "";
+        QTest::newRow("Exit empties the window places")
+            << 8 << "emudesk" << "Exit" << "pmainwin/menuexit" << "icwinpos.dat" << "empty"
+            << "emudesk: Exit wrote icwinpos.dat (";
+        QTest::newRow("Exit cuts the window places short")
+            << 8 << "emudesk" << "Exit" << "pmainwin/menuexit" << "icwinpos.dat" << "junk"
+            << "which its reader does not take";
+        QTest::newRow("Exit keeps the window places")
+            << 8 << "emudesk" << "Exit" << "pmainwin/menuexit" << "icwinpos.dat" << "lf" << "";
+        QTest::newRow("Save empties a project outside the installation")
+            << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "outside:kf02/kf02.asm" << "empty"
+            << "emudesk: Save changed ";
+        QTest::newRow("Assembler rewrites the object outside the installation")
+            << 8 << "emudesk" << "Assembler" << assembler << "outside:kf02/kf02.obj" << "lf" << "";
+        QTest::newRow("Assembler empties the object outside the installation")
+            << 8 << "emudesk" << "Assembler" << assembler << "outside:kf02/kf02.obj" << "empty"
+            << "left empty";
+        // A window that appears writes nothing.
+        QTest::newRow("a show writes the selection tree")
+            << 8 << "emudesk" << "showing Tpmainwin" << "show:Tpmainwin" << "icselect.dat" << "lf"
+            << "emudesk: showing Tpmainwin changed icselect.dat";
+        // HOME and the bus folder are looked at too.
+        QTest::newRow("a press leaves a file in HOME")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "home:stray.txt" << "junk"
+            << "rigdesk: Exit changed ";
+        QTest::newRow("a press leaves a file in the bus folder")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "bus:stray.txt" << "junk"
+            << "rigdesk: Exit changed ";
+        // "Generate .Rom" keeps the code rows in "cad4bitfile.rom" on the
+        // word-line path only; Download rewrites the clock keys of type 73
+        // only.
+        QTest::newRow("Generate .Rom, 4-bit chip")
+            << 8 << "rigdesk" << "Generate .Rom" << "pobjandrom/menugenerate8bit" << "cad4bitfile.rom"
+            << "copy:SAMPLES/kf02/kf02.obj" << "";
+        QTest::newRow("Generate .Rom, touch pad")
+            << 40 << "rigdesk" << "Generate .Rom" << "pobjandrom/menugenerate8bit" << "cad4bitfile.rom"
+            << "copy:SAMPLES/kf02/kf02.obj" << "";
+        QTest::newRow("Generate .Rom, table assembler")
+            << 1 << "rigdesk" << "Generate .Rom" << "pobjandrom/menugenerate8bit" << "cad4bitfile.rom"
+            << "copy:SAMPLES/kf02/kf02.obj" << "rigdesk: Generate .Rom changed cad4bitfile.rom";
+        QTest::newRow("Download, type 73")
+            << 73 << "rigdesk" << "Download" << "pkvice/maindownload" << "icselect.dat" << "lf" << "";
+        QTest::newRow("Download, 4-bit chip")
+            << 8 << "rigdesk" << "Download" << "pkvice/maindownload" << "icselect.dat" << "lf"
+            << "rigdesk: Download changed icselect.dat";
+    }
+
+    void judgesWhatAPressWrote()
+    {
+        QFETCH(int, chip);
+        QFETCH(QString, program);
+        QFETCH(QString, press);
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QString, bytes);
+        QFETCH(QString, failure);
+
+        korvan::test::PrivateHome home;
+        korvan::test::TestInstall install;
+        QVERIFY(install.isValid());
+        QVERIFY(korvan::test::selectChipOfType(install.home(), chip));
+        QString path;
+        if (file.startsWith(QLatin1String("outside:"))) {
+            QVERIFY(!korvan::test::moveProjectsOut(install, chip).isEmpty());
+            path = install.outsideFolder() + QLatin1Char('/') + file.mid(8);
+            QVERIFY(QFile::exists(path));
+        } else if (file.startsWith(QLatin1String("home:"))) {
+            path = home.path() + QLatin1Char('/') + file.mid(5);
+        } else if (file.startsWith(QLatin1String("bus:"))) {
+            path = install.busFolder() + QLatin1Char('/') + file.mid(4);
+        } else {
+            path = install.path(file);
+        }
+        QByteArray content;
+        if (bytes == QLatin1String("lf"))
+            content = readAll(path).replace("\r\n", "\n");
+        else if (bytes == QLatin1String("junk"))
+            content = "not what its reader takes\n";
+        else if (bytes.startsWith(QLatin1String("copy:")))
+            content = install.read(bytes.mid(5));
+        QVERIFY(bytes == QLatin1String("empty") || !content.isEmpty());
+
+        SweptPlaces places(install.home());
+        QVERIFY2(places.faults().isEmpty(), qPrintable(places.faults().join(QLatin1Char('\n'))));
+        QVERIFY(places.check(program, press, command).isEmpty());
+        // A new inode with the same bytes or others, as the file layer's
+        // whole-file write leaves it.
+        QVERIFY(QFile::remove(path) || !QFile::exists(path));
+        QVERIFY(overwrite(path, content));
+        const QStringList failures = places.check(program, press, command);
+        if (failure.isEmpty()) {
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(failures.size(), 1);
+            QVERIFY2(failures.first().contains(failure), qPrintable(failures.first()));
+            QVERIFY2(failures.first().contains(QFileInfo(path).fileName()), qPrintable(failures.first()));
+        }
+        // Seen once: the next look finds nothing new.
+        QVERIFY(places.check(program, press, command).isEmpty());
+    }
+};
+
+KORVAN_TEST_MAIN(SweepWritesTest)
+#include "test_sweepwrites.moc"
