@@ -1,6 +1,11 @@
 # Helpers shared by every folder of the suite.
 
-set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unused-result)
+# A result that says whether something worked is never dropped: a dropped
+# [[nodiscard]] result fails the build, and so does a result kept in a
+# variable nobody reads. Every target of the suite builds with these (the
+# check at the end of the configure below refuses one that does not).
+set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unused-result -Werror=unused-variable
+  -Werror=unused-but-set-variable)
 
 # lld links the many test programs several times faster than the default
 # linker (scripts/install-deps.sh installs it).
@@ -173,3 +178,41 @@ function(korvan_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${K_TIMEOUT} LABELS "${K_LABELS}" ENVIRONMENT "${env}")
   endif()
 endfunction()
+
+# Every target that compiles the suite's sources (product, tests, their
+# support, benchmarks, fuzz targets) builds with KORVAN_WARNINGS: the
+# configure fails naming a target made without them. Run once the whole
+# build (this project, or the fuzz project that takes it in) has made its
+# targets.
+function(korvan_check_warnings)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(missing "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(options ${target} COMPILE_OPTIONS)
+      if(NOT options)
+        set(options "")
+      endif()
+      foreach(warning IN LISTS KORVAN_WARNINGS)
+        if(NOT warning IN_LIST options)
+          list(APPEND missing "${target} (${dir}) lacks ${warning}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  if(missing)
+    list(JOIN missing "\n  " text)
+    message(FATAL_ERROR "Targets built without the suite's warnings (target_compile_options(<target> PRIVATE "
+      "\${KORVAN_WARNINGS})):\n  ${text}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvan_check_warnings)

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto kind = (data[0] & 1) ? boardsim::BoardKind::Download : boardsim::BoardKind::Ice;
     const auto mode = static_cast<boardsim::BoardMode>((data[0] >> 1) % 3);
     boardsim::BoardModel board(kind, mode);
-    board.connectHost();
+    if (!board.connectHost())
+        return 0;
     std::size_t at = 1;
     while (at < size) {
         const std::uint8_t step = data[at++];

@@ -9,6 +9,6 @@ namespace emudesk {
 
 // Records the end a failed exchange brings about; true when its reply can
 // be used (whole, short, or what was queued at the bound).
-bool meetexchange(TransferOutcome& outcome, const ReadExchange& exchange, int receivecap);
+[[nodiscard]] bool meetexchange(TransferOutcome& outcome, const ReadExchange& exchange, int receivecap);
 
 } // namespace emudesk

@@ -93,7 +93,7 @@ QByteArray recordpacket(quint8 command, quint8 addressLow, quint8 addressHigh, c
 // address AAAA, the data bytes; type and checksum are not sent. Nothing for
 // a line that is too short for its count or holds a non-hex digit where a
 // byte is read (the line is not sent rather than sent wrong).
-std::optional<QByteArray> hexlinerecordpacket(quint8 command, const QString& line);
+[[nodiscard]] std::optional<QByteArray> hexlinerecordpacket(quint8 command, const QString& line);
 
 // ---- Flash command packet, 36 bytes: six groups of
 // select, address low, address high, 01, 00, data.

@@ -33,7 +33,7 @@ void betweenpolls(korvan::Clock& clock, int& polls)
         clock.sleepMs(1);
 }
 
-bool stopRequested(const StopFlag& stop)
+[[nodiscard]] bool stopRequested(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -57,20 +57,22 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
         const quint32 status = link.modemstatus();
         if (status & ModemCts) {
             seen = true;
-            port->setDtr(true);
+            (void)port->setDtr(true); // a port that went is met by the next status read
         }
         if (form.paced)
             spinPause(link.pacing().handshakeSpinUs);
         if (seen && !(status & ModemCts)) {
-            port->setDtr(false);
+            (void)port->setDtr(false); // a port that went is met by the next status read
             return HandshakeEnd::Answered;
         }
         if (wait.passed()) {
-            link.pulsedtr();
+            // The board is reset from its wait; a port that went meanwhile is lost.
+            if (!link.pulsedtr())
+                return HandshakeEnd::PortLost;
             return HandshakeEnd::Limit;
         }
         if (form.dtrLowEveryPoll)
-            port->setDtr(false);
+            (void)port->setDtr(false); // a port that went is met by the next status read
         if (form.paced)
             ticks.clock().sleepMs(1);
         else
@@ -93,11 +95,11 @@ HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const
         const quint32 status = link.modemstatus();
         if (status & ModemDsr) {
             seen = true;
-            port->setDtr(true);
+            (void)port->setDtr(true); // a port that went is met by the next status read
         }
         const bool done = seen && !(status & ModemDsr);
         if (done || form == DownloadHandshakeForm::Write)
-            port->setDtr(false);
+            (void)port->setDtr(false); // a port that went is met by the next status read
         if (done)
             return HandshakeEnd::Answered;
         if (wait.passed())
@@ -156,6 +158,7 @@ ReadExchange downloadread(PortLink& link, const QByteArray& frame, int receiveca
     port->purgeInput();
     const WaitBound bound = WaitBound::reply(frame);
     result.boundMs = bound.ms();
+    // A frame that did not go out is met as a silent board (or a lost port).
     (void)writeframe(link, frame);
     result.handshake = downloadhandshake(link, form, bound, stop);
     if (result.handshake != HandshakeEnd::PortLost)

@@ -84,7 +84,7 @@ HandshakeEnd downloadhandshake(PortLink& link, DownloadHandshakeForm form, const
     const StopFlag& stop = {});
 
 struct [[nodiscard]] Reply {
-    enum class Status {
+    enum class [[nodiscard]] Status {
         Ok,        // the queued bytes were read (possibly none, possibly fewer than asked)
         Oversized, // more than the cap was queued: the input was purged, nothing read
         PortLost
@@ -93,7 +93,7 @@ struct [[nodiscard]] Reply {
     QByteArray bytes;
     int queued = 0; // the count found waiting
 
-    bool ok() const { return status == Status::Ok; }
+    [[nodiscard]] bool ok() const { return status == Status::Ok; }
 };
 
 // Reads a reply: the queued count, compared with the cap (above it the input
@@ -110,7 +110,7 @@ struct [[nodiscard]] ReadExchange {
     int boundMs = 0; // how long the board was given
 
     // The board let the bound pass and sent nothing: it did not answer.
-    bool silent() const { return handshake == HandshakeEnd::Limit && reply.ok() && reply.bytes.isEmpty(); }
+    [[nodiscard]] bool silent() const { return handshake == HandshakeEnd::Limit && reply.ok() && reply.bytes.isEmpty(); }
 };
 ReadExchange normalread(PortLink& link, IceTicks& ticks, const QByteArray& frame, int receivecap,
     const NormalHandshakeForm& form = NormalHandshakeForm::read(), const StopFlag& stop = {});

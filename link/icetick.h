@@ -33,7 +33,7 @@ public:
     // `timergo`: the counters move only while it is on. Switching it on
     // starts a fresh 10 ms period.
     void setTimerOn(bool on);
-    bool timerOn() const;
+    [[nodiscard]] bool timerOn() const;
 
     // `icetickcounters`: 0 .. 65,534; a counter that reaches 65,535 is 0 at
     // the end of the same tick.

@@ -72,11 +72,11 @@ public:
     LineHold takefrom(const QString& command, korvan::Clock& clock, const WaitBound& bound, const StopFlag& stop = {},
         QString* busy = nullptr);
 
-    bool held() const;
+    [[nodiscard]] bool held() const;
     // The command that holds the line; empty while it is free.
     QString holder() const;
     // The holder gives way to a command that asks for the line.
-    bool yields() const;
+    [[nodiscard]] bool yields() const;
 
     // Called after every take and giveback, on the thread that made it, in
     // the order they happened: whether the line is held, and whether its

@@ -24,7 +24,7 @@ public:
 
     // A host port opens the line. False when another port holds it. The
     // host's DTR and RTS are low at that moment.
-    virtual bool connectHost() = 0;
+    [[nodiscard]] virtual bool connectHost() = 0;
     // The host port closes the line (its DTR and RTS drop).
     virtual void disconnectHost() = 0;
     virtual void hostBytes(const QByteArray& bytes) = 0;

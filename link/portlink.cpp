@@ -181,12 +181,13 @@ bool PortLink::pulsedtr()
     const std::shared_ptr<SerialPort> p = port();
     if (!p)
         return false;
-    p->setDtr(false);
+    // Every edge must reach the board: a line that did not move is no pulse.
+    bool moved = p->setDtr(false);
     lineSleep(m_pacing.dtrLowMs);
-    p->setDtr(true);
+    moved = p->setDtr(true) && moved;
     lineSleep(m_pacing.dtrHighMs);
-    p->setDtr(false);
-    return readmodemstatus();
+    moved = p->setDtr(false) && moved;
+    return readmodemstatus() && moved;
 }
 
 bool PortLink::pulserts()
@@ -195,12 +196,13 @@ bool PortLink::pulserts()
     if (!p)
         return false;
     lineSleep(m_pacing.rtsLeadMs);
-    p->setRts(false);
+    // Every edge must reach the board: a line that did not move is no pulse.
+    bool moved = p->setRts(false);
     lineSleep(m_pacing.rtsLowMs);
-    p->setRts(true);
+    moved = p->setRts(true) && moved;
     lineSleep(m_pacing.rtsHighMs);
-    p->setRts(false);
-    return readmodemstatus();
+    moved = p->setRts(false) && moved;
+    return readmodemstatus() && moved;
 }
 
 bool PortLink::inNormalMode() const
@@ -215,7 +217,11 @@ bool PortLink::inDownloadMode() const
 
 QString PortLink::probemode(Switch expected)
 {
-    pulsedtr();
+    // A port whose status cannot be read says nothing of the switch.
+    if (!pulsedtr()) {
+        closeport();
+        return icetexts::connectFail;
+    }
     const bool right = expected == Switch::Normal ? inNormalMode() : inDownloadMode();
     if (right)
         return {};

@@ -53,16 +53,16 @@ public:
     int comport() const;
     void setComport(int port, int device = 0);
     // `com1connected`, `com2connected`.
-    bool com1connected() const;
-    bool com2connected() const;
-    bool connected(int port) const;
+    [[nodiscard]] bool com1connected() const;
+    [[nodiscard]] bool com2connected() const;
+    [[nodiscard]] bool connected(int port) const;
     // `linkstatustext`: notes of the last connect or disconnect.
     QString linkstatustext() const;
     // `linkfailed`: set when an open failed. takeLinkfailed() tests and
     // clears it, as every action does right after ensureport.
-    bool linkfailed() const;
+    [[nodiscard]] bool linkfailed() const;
     void setLinkfailed(bool failed);
-    bool takeLinkfailed();
+    [[nodiscard]] bool takeLinkfailed();
     // `modemstatus`: the last modem status read.
     quint32 modemstatus() const;
 
@@ -77,16 +77,16 @@ public:
 
     // `pulsedtr`: the mode probe (DTR low, high, low), then the modem
     // status. Result: whether the status could be read.
-    bool pulsedtr();
+    [[nodiscard]] bool pulsedtr();
     // `pulserts`: the RTS pulse, then the modem status.
-    bool pulserts();
+    [[nodiscard]] bool pulserts();
     // Reads the modem status into modemstatus().
-    bool readmodemstatus();
+    [[nodiscard]] bool readmodemstatus();
 
     // Mode checks on modemstatus() after pulsedtr: CTS set = not in normal
     // (or OTP) mode; DSR set = not in download mode.
-    bool inNormalMode() const;
-    bool inDownloadMode() const;
+    [[nodiscard]] bool inNormalMode() const;
+    [[nodiscard]] bool inDownloadMode() const;
 
     // The mode probe of an action: pulsedtr, then the check. On the wrong
     // mode the port is closed and the refusal text returned ("please switch

@@ -25,7 +25,7 @@ enum ModemStatusBits : quint32 {
 
 class SerialPort {
 public:
-    enum class OpenResult {
+    enum class [[nodiscard]] OpenResult {
         Opened,       // open and set to 38400 baud, 8 data bits, no parity, 1 stop bit
         NotOpened,    // the device could not be opened (missing, busy, no rights)
         NotConfigured // the device opened but refused the settings; it is closed again
@@ -36,10 +36,10 @@ public:
     // Opens the device with no flow control, DTR and RTS low, nothing purged.
     virtual OpenResult open() = 0;
     virtual void close() = 0;
-    virtual bool isOpen() const = 0;
+    [[nodiscard]] virtual bool isOpen() const = 0;
 
     // Writes the bytes in one call. Returns the count written, -1 on failure.
-    virtual qint64 write(const QByteArray& bytes) = 0;
+    [[nodiscard]] virtual qint64 write(const QByteArray& bytes) = 0;
     // The number of received bytes waiting in the input queue.
     virtual int bytesWaiting() = 0;
     // Takes up to maxCount waiting bytes; never waits for more.
@@ -47,10 +47,10 @@ public:
     // Discards the waiting input.
     virtual void purgeInput() = 0;
 
-    virtual bool setDtr(bool high) = 0;
-    virtual bool setRts(bool high) = 0;
+    [[nodiscard]] virtual bool setDtr(bool high) = 0;
+    [[nodiscard]] virtual bool setRts(bool high) = 0;
     // The modem status word (ModemStatusBits); false when it cannot be read.
-    virtual bool modemStatus(quint32* status) = 0;
+    [[nodiscard]] virtual bool modemStatus(quint32* status) = 0;
 
     // What the last failure was, for logs and messages; empty when none.
     virtual QString lastError() const = 0;

@@ -22,24 +22,24 @@ public:
 
     OpenResult open() override;
     void close() override;
-    bool isOpen() const override;
-    qint64 write(const QByteArray& bytes) override;
+    [[nodiscard]] bool isOpen() const override;
+    [[nodiscard]] qint64 write(const QByteArray& bytes) override;
     int bytesWaiting() override;
     QByteArray read(int maxCount) override;
     void purgeInput() override;
-    bool setDtr(bool high) override;
-    bool setRts(bool high) override;
-    bool modemStatus(quint32* status) override;
+    [[nodiscard]] bool setDtr(bool high) override;
+    [[nodiscard]] bool setRts(bool high) override;
+    [[nodiscard]] bool modemStatus(quint32* status) override;
     QString lastError() const override;
 
     QString socketPath() const { return m_path; }
 
 private:
-    bool sendLocked(const QByteArray& message);
+    [[nodiscard]] bool sendLocked(const QByteArray& message);
     // Takes in what has arrived; waits up to waitMs for something when
     // nothing is there. False when the connection is gone.
-    bool pumpLocked(int waitMs);
-    bool syncLocked();
+    [[nodiscard]] bool pumpLocked(int waitMs);
+    [[nodiscard]] bool syncLocked();
     void dropLocked(const QString& why);
 
     QString m_path;

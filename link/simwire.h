@@ -38,7 +38,7 @@ QByteArray encode(char type, const QByteArray& payload = {});
 QByteArray encodeNumber(char type, quint32 value);
 quint32 payloadNumber(const QByteArray& payload);
 
-enum class TakeResult { Message, NeedMore, Malformed };
+enum class [[nodiscard]] TakeResult { Message, NeedMore, Malformed };
 // Takes the first complete message off the front of buffer.
 TakeResult take(QByteArray& buffer, Message* out);
 

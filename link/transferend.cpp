@@ -33,7 +33,7 @@ bool TransferOutcome::first(TransferEnd end)
 
 void TransferOutcome::stop()
 {
-    first(TransferEnd::Stopped);
+    (void)first(TransferEnd::Stopped); // an earlier end stays the one told
 }
 
 void TransferOutcome::lose(const QString& at)

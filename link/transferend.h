@@ -23,7 +23,7 @@
 
 namespace emudesk {
 
-enum class TransferEnd {
+enum class [[nodiscard]] TransferEnd {
     Completed, // every frame went and every reply came whole
     Stopped,   // the user's Stop (or the program closing)
     Lost,      // the port went away under the transfer
@@ -48,7 +48,7 @@ struct TransferWords {
 // hide the loss); short replies count on while the transfer goes on, and
 // make a transfer that ran to its end a short one. Written by the thread
 // that runs the transfer; a copy is read at its end.
-class TransferOutcome {
+class [[nodiscard]] TransferOutcome {
 public:
     void stop();
     // at: where the transfer had got to ("0700H"), when it knows.
@@ -70,10 +70,10 @@ public:
     void meet(const TransferOutcome& part);
 
     TransferEnd end() const;
-    bool whole() const { return end() == TransferEnd::Completed; }
+    [[nodiscard]] bool whole() const { return end() == TransferEnd::Completed; }
     // A failure the transfer cannot go on after (a loss, a refusal ...):
     // a Stop or short replies are not.
-    bool broken() const { return m_end != TransferEnd::Completed && m_end != TransferEnd::Stopped; }
+    [[nodiscard]] bool broken() const { return m_end != TransferEnd::Completed && m_end != TransferEnd::Stopped; }
 
     int done() const { return m_done; }
     int total() const { return m_total; }
@@ -86,7 +86,7 @@ public:
     QString caption() const { return m_caption; }
 
 private:
-    bool first(TransferEnd end);
+    [[nodiscard]] bool first(TransferEnd end);
 
     TransferEnd m_end = TransferEnd::Completed;
     int m_short = 0;
@@ -103,7 +103,7 @@ private:
 struct TransferMessage {
     QString caption;
     QString text;
-    bool isEmpty() const { return text.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return text.isEmpty(); }
 };
 
 // The one message of an end: empty for a whole transfer and for a Stop.

@@ -58,7 +58,7 @@ public:
     }
     korvan::Clock& clock() const { return m_clock; }
     int ms() const { return m_ms; }
-    bool passed() const { return m_clock.nowMs() >= m_until; }
+    [[nodiscard]] bool passed() const { return m_clock.nowMs() >= m_until; }
 
 private:
     korvan::Clock& m_clock;

@@ -27,7 +27,7 @@ QString keyValue(const TreeNode* key, bool* has = nullptr);
 TreeNode* recordValueNode(const Tree& tree, int key);
 
 // A body is marked when its first child's first child reads "true".
-bool isMarkedBody(const TreeNode* body);
+[[nodiscard]] bool isMarkedBody(const TreeNode* body);
 
 struct BodyPlace {
     bool found = false;
@@ -40,7 +40,7 @@ struct BodyPlace {
 BodyPlace findMarkedBody(const Tree& tree);
 
 // The value of the last "objfilename" child of body; false when it has none.
-bool objFileNameOf(const TreeNode* body, QString* name);
+[[nodiscard]] bool objFileNameOf(const TreeNode* body, QString* name);
 
 // The transform object file of a configuration: "NAME.cfg" gives
 // "NAME.obj"; a path that rule would let collide with another keeps its

@@ -16,9 +16,9 @@ public:
     virtual ~Control() = default;
     virtual QString name() const = 0;
     virtual void setVisible(bool on) = 0;
-    virtual bool visible() const = 0;
+    [[nodiscard]] virtual bool visible() const = 0;
     virtual void setEnabled(bool on) = 0;
-    virtual bool enabled() const = 0;
+    [[nodiscard]] virtual bool enabled() const = 0;
     virtual void setCaption(const QString& text) = 0;
     virtual QString caption() const = 0;
 };
@@ -60,7 +60,7 @@ public:
     virtual void setItemIndex(int i) = 0;
     virtual int itemIndex() const = 0;
     virtual void setSelected(int i, bool on) = 0;
-    virtual bool isSelected(int i) const = 0;
+    [[nodiscard]] virtual bool isSelected(int i) const = 0;
 };
 
 enum class Panel { Ref, Option };

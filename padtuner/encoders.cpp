@@ -75,7 +75,7 @@ void TouchpadTool::reloadsourceobj()
     m_view.setLines(kInsertObjEdit, lines);
     recordobjfilename();
     if (m_profile.recordsFunctionNumber)
-        recordfunctionnumber();
+        (void)recordfunctionnumber(); // a failed save is told by reportwrite
 }
 
 void TouchpadTool::recordobjfilename()

@@ -10,7 +10,7 @@ namespace padtuner {
 
 namespace {
 // "column[k]" gives the column and k; false for a single box's name.
-bool splitColumnName(const QString& name, QString* column, int* k)
+[[nodiscard]] bool splitColumnName(const QString& name, QString* column, int* k)
 {
     const int open = name.indexOf(QLatin1Char('['));
     if (open <= 0 || !name.endsWith(QLatin1Char(']')))

@@ -23,7 +23,7 @@ const QString kFalse = QStringLiteral("false");
 const QString kCfgFilter = QStringLiteral("CFG Files(*.cfg);;All Files(*.*)");
 const QString kNothingSaved = QStringLiteral("nothing is saved.");
 
-bool isFile(const QString& path)
+[[nodiscard]] bool isFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }

@@ -22,7 +22,7 @@ int hextobyte(const QString& text);
 // Whether characters first .. first + count - 1 (1-based) of text are all
 // there and all upper-case hex digits: how a field is checked before it is
 // trusted, since the readers above read anything else as 0.
-bool upperhexfield(const QString& text, int first, int count);
+[[nodiscard]] bool upperhexfield(const QString& text, int first, int count);
 
 // The decimal form of t with a point before its last digit: 0 gives ".0",
 // 25 gives "2.5".

@@ -23,6 +23,6 @@ int dataline(const QString& data);
 // whose column lies past the end of the line is appended to it. False (lines
 // unchanged) when the address is not four upper-case hex digits or the
 // object has no line for it.
-bool patchdata(QStringList& lines, const QString& data, bool aligned);
+[[nodiscard]] bool patchdata(QStringList& lines, const QString& data, bool aligned);
 
 } // namespace padtuner

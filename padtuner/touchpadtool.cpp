@@ -15,7 +15,7 @@ namespace {
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
 
-bool isFile(const QString& path)
+[[nodiscard]] bool isFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }

@@ -35,10 +35,10 @@ public:
     // The first show's work; a later show does nothing.
     void formShow();
     // Whether the main window may close; asks the save question.
-    bool formCloseQuery();
+    [[nodiscard]] bool formCloseQuery();
     // A window message for the main window; true when the tool took it.
     // Only touchpadselectmessage with its lParam is taken.
-    bool dispatch(quint32 message, qint64 wParam, qint64 lParam);
+    [[nodiscard]] bool dispatch(quint32 message, qint64 wParam, qint64 lParam);
     void closerequest(qint64 wParam);
     void setdefaultmode();
     void hideenhanceoptions();
@@ -64,10 +64,10 @@ public:
     void isprotectedcfgname();
     // Whether save must never write over path (a local path): the build's
     // protected configurations, or the protected-name list.
-    bool isprotectedpath(const QString& path) const;
+    [[nodiscard]] bool isprotectedpath(const QString& path) const;
     // False (reported, the record unchanged) when the default configuration
     // could not be written.
-    bool recordlastcfg();
+    [[nodiscard]] bool recordlastcfg();
     // Posts touchpadselectmessage to the programmer's window, when it runs.
     void notifyprogrammer();
     // The first hex field of the tree's bodies (data addresses and words,
@@ -77,7 +77,7 @@ public:
 
     // --- The configuration tree ---
     // False when no body is marked "true".
-    bool findselectedbody();
+    [[nodiscard]] bool findselectedbody();
     void readobjfilename();
     void maketransformobjpath();
 
@@ -168,7 +168,7 @@ public:
     void recordobjfilename();
     // False (reported, nothing recorded) when the default configuration
     // could not be written.
-    bool recordfunctionnumber();
+    [[nodiscard]] bool recordfunctionnumber();
     // The encoder of the single options (types 0-15) and of the per-key
     // options (types 0, 1, 3, 4, 5).
     void encodeoption(int value, const QString& section, const QString& key, int type);
@@ -247,7 +247,7 @@ private:
     void keytypecaption();
     void warnMissing(const QString& path);
     void message(const QString& text);
-    bool isShown(int n) const;
+    [[nodiscard]] bool isShown(int n) const;
     QString labelCaption(const OptionControls& c, const LabelSpec& l, bool rebuild) const;
     void decodeData(int option, const QString& data);
     // One key's byte of a per-key data line into a box: the byte at column
@@ -261,16 +261,16 @@ private:
     void setboxtext(const QString& box, const QString& text);
     void freeoption(int n);
     void rebuildoptions();
-    bool writesaved(const QString& cfgpath, const QString& objpath);
-    bool writesaved(const korvan::ChosenPath& cfgpath, const QString& objpath);
-    bool writeobject(const QString& objpath);
+    [[nodiscard]] bool writesaved(const QString& cfgpath, const QString& objpath);
+    [[nodiscard]] bool writesaved(const korvan::ChosenPath& cfgpath, const QString& objpath);
+    [[nodiscard]] bool writeobject(const QString& objpath);
     // The selected chip's project folders (the programmer's selection tree).
     QStringList chipprojectfolders() const;
-    bool writtenor(bool written, const QString& error);
-    bool refusesave();
+    [[nodiscard]] bool writtenor(bool written, const QString& error);
+    [[nodiscard]] bool refusesave();
     // False, after a warning naming path, the line and what follows from
     // it, when the tree holds a hex field that does not read.
-    bool checkhexfields(const korvan::Tree& tree, const QString& path, const QString& consequence);
+    [[nodiscard]] bool checkhexfields(const korvan::Tree& tree, const QString& path, const QString& consequence);
     // A failed write, told once per save command: one save writes the
     // default configuration's records several times, and the same failure
     // is one box.

@@ -18,7 +18,7 @@ struct FindRequest {
     bool matchCase = false;
 };
 
-struct FindOutcome {
+struct [[nodiscard]] FindOutcome {
     bool found = false;
     int selStart = 0;      // the text view's selection after the step
     int selLength = 0;

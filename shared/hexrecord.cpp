@@ -19,10 +19,16 @@ int byteAt(const QString& s, qsizetype i)
     return hexDigitValue(s.at(i)) * 16 + hexDigitValue(s.at(i + 1));
 }
 
-bool fail(QString* why, const QString& text)
+void setWhy(QString* why, const QString& text)
 {
     if (why)
         *why = text;
+}
+
+// The reason set, for a step that returns false.
+[[nodiscard]] bool fail(QString* why, const QString& text)
+{
+    setWhy(why, text);
     return false;
 }
 
@@ -39,7 +45,7 @@ int lineSum(const QString& line)
 
 // The line as a record's letters: ":" then hex letters, an even number of
 // them, at least count, address, type and checksum.
-bool wellFormed(const QString& line, QString* why)
+[[nodiscard]] bool wellFormed(const QString& line, QString* why)
 {
     if (!line.startsWith(QLatin1Char(':')) || line.size() < 11)
         return fail(why, QStringLiteral("not a HEX record"));
@@ -105,12 +111,12 @@ std::optional<HexRecord> HexRecord::read(const QString& line, HexSum sum, QStrin
         return std::nullopt;
     const int count = byteAt(line, 1);
     if (line.size() != 11 + 2 * unitBytes * count) {
-        fail(why, QStringLiteral("length does not match its count"));
+        setWhy(why, QStringLiteral("length does not match its count"));
         return std::nullopt;
     }
     if (sum == HexSum::Checked && lineSum(line) != 0) {
         const std::optional<HexSumMismatch> m = hexSumMismatch(line);
-        fail(why, QStringLiteral("check sum wrong: %1 where its bytes give %2").arg(m->found, m->due));
+        setWhy(why, QStringLiteral("check sum wrong: %1 where its bytes give %2").arg(m->found, m->due));
         return std::nullopt;
     }
     QByteArray data;

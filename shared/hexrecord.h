@@ -63,7 +63,7 @@ public:
     // and data holds twice as many bytes. nullopt with the reason when the
     // line is no whole record or, with HexSum::Checked, its checksum is not
     // the one of its bytes.
-    static std::optional<HexRecord> read(const QString& line, HexSum sum, QString* why = nullptr, int unitBytes = 1);
+    [[nodiscard]] static std::optional<HexRecord> read(const QString& line, HexSum sum, QString* why = nullptr, int unitBytes = 1);
 
 private:
     quint16 m_address = 0;
@@ -89,6 +89,6 @@ struct HexSumMismatch {
     QString found;
     QString due;
 };
-std::optional<HexSumMismatch> hexSumMismatch(const QString& line);
+[[nodiscard]] std::optional<HexSumMismatch> hexSumMismatch(const QString& line);
 
 } // namespace korvan

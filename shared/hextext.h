@@ -42,7 +42,7 @@ QString longtohex(int value);
 // The letter test callers use to check an address text one letter at a
 // time: the caller writes hexcheckletter, calls checkhexletter() and reads
 // nothexletter (0 for an upper-case hex letter, 1 otherwise).
-struct HexLetterCheck {
+struct [[nodiscard]] HexLetterCheck {
     QString hexcheckletter;
     unsigned char nothexletter = 1;
     void checkhexletter();
@@ -50,7 +50,7 @@ struct HexLetterCheck {
 
 // Convenience for new code: true when every letter of text is 0-9/A-F
 // (upper case) and the text is not empty.
-bool isUpperHexText(const QString& text);
+[[nodiscard]] bool isUpperHexText(const QString& text);
 
 // Checked reading for file and frame fields: the value of one hex letter
 // (either case), -1 when it is not one; the value of count letters from

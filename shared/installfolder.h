@@ -35,18 +35,18 @@ QString shownPath(const QString& path);
 QString shownPathsIn(const QString& text);
 
 // True when path starts with the installation folder's Windows form.
-bool isInstallFolderPath(const QString& path);
+[[nodiscard]] bool isInstallFolderPath(const QString& path);
 
 // True when a local path names the installation folder or a place inside it
 // once ".", ".." and symbolic links are resolved, so a path built from a
 // tree's keys cannot reach outside the folder. A path that does not exist
 // yet is judged by its folder, which must exist.
-bool isInsideInstallFolder(const QString& local);
+[[nodiscard]] bool isInsideInstallFolder(const QString& local);
 // True when a local path lies in folder (a local path) or below it, judged
 // by the path's own folder once ".", ".." and symbolic links in it are
 // resolved; the path's last part is taken as it is written (a link there
 // is the writer's to refuse). The folder must exist.
-bool isInsideFolder(const QString& local, const QString& folder);
+[[nodiscard]] bool isInsideFolder(const QString& local, const QString& folder);
 
 // File-name parts, splitting on both "\" and "/".
 QString fileNamePart(const QString& path);       // after the last separator

@@ -116,7 +116,7 @@ public:
     SocketAddress(const SocketAddress&) = delete;
     SocketAddress& operator=(const SocketAddress&) = delete;
 
-    bool valid() const { return m_valid; }
+    [[nodiscard]] bool valid() const { return m_valid; }
     // Why there is no address.
     const QString& error() const { return m_error; }
     const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&m_address); }
@@ -219,7 +219,7 @@ int awaitAnswer(int fd, int waitMs)
 
 // Writes a frame without waiting: a connection whose buffer is full takes
 // no more.
-bool writeFrame(int fd, const QByteArray& bytes)
+[[nodiscard]] bool writeFrame(int fd, const QByteArray& bytes)
 {
     const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
     return n == ssize_t(bytes.size());
@@ -295,7 +295,7 @@ Reach deliver(const Peer& peer, const QByteArray& bytes, bool raise)
     return mustAnswer ? Reach::NoAnswer : Reach::Taken;
 }
 
-bool sendTo(const QString& caption, const QByteArray& bytes, bool raise)
+[[nodiscard]] bool sendTo(const QString& caption, const QByteArray& bytes, bool raise)
 {
     for (const Peer& peer : livePeers(caption))
         if (deliver(peer, bytes, raise) == Reach::Taken)

@@ -51,7 +51,7 @@ public:
     // and KORVAN_BUS_DIR, once for this bus, as checkFolder() tells it. The
     // result says whether the program is on the bus; the user has been told
     // when it is not.
-    bool registerCaption(const QString& caption, Prompter& prompter);
+    [[nodiscard]] bool registerCaption(const QString& caption, Prompter& prompter);
     void unregisterCaption(const QString& caption);
     void unregisterAll();
     QStringList captions() const { return m_servers.keys(); }

@@ -43,7 +43,7 @@ StatFields statOf(qint64 pid)
 }
 
 // Without /proc: whether a process has that id at all.
-bool anyProcessHas(qint64 pid)
+[[nodiscard]] bool anyProcessHas(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }

@@ -15,12 +15,12 @@ struct ProcessId {
     // This program's process.
     static ProcessId self();
 
-    bool isNull() const { return pid <= 0; }
+    [[nodiscard]] bool isNull() const { return pid <= 0; }
     // The process still runs: it has not ended (a zombie has), and its id
     // has not passed to a later process.
-    bool alive() const;
+    [[nodiscard]] bool alive() const;
     // Stopped (SIGSTOP, a debugger): alive, but it runs no code.
-    bool stopped() const;
+    [[nodiscard]] bool stopped() const;
 };
 
 } // namespace korvan

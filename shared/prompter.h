@@ -46,9 +46,9 @@ public:
     // A line of text; ok is false when the user cancelled.
     virtual QString inputText(const QString& caption, const QString& label, const QString& text, bool* ok) = 0;
     // Choices that change the object passed; false when the user cancelled.
-    virtual bool choosePrinter(QPrinter& printer) = 0;
-    virtual bool chooseFont(QFont& font) = 0;
-    virtual bool chooseColor(QColor& color) = 0;
+    [[nodiscard]] virtual bool choosePrinter(QPrinter& printer) = 0;
+    [[nodiscard]] virtual bool chooseFont(QFont& font) = 0;
+    [[nodiscard]] virtual bool chooseColor(QColor& color) = 0;
 
     // ShowMessage: a plain message with an OK button.
     void showMessage(const QString& text) { messageDialog(NoIcon, text, Ok); }
@@ -66,7 +66,7 @@ private:
     // The file a print dialog (choosePrinter) set a printer to print to, its
     // output file name. Only the print itself may take it for the user's
     // choice, so no other name can pass for one.
-    friend bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(QPrinter&)>& paint);
+    [[nodiscard]] friend bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(QPrinter&)>& paint);
     static ChosenPath printFile(const QString& outputFileName) { return ChosenPath(outputFileName); }
 };
 
@@ -86,11 +86,11 @@ inline const QString kFileNotFoundCaption = QStringLiteral("open file not found"
 void fileNotRead(Prompter& p, const QString& path, const QString& error);
 // The lines of the text file at path; nothing, told as fileNotRead tells it,
 // when it cannot be read.
-std::optional<QStringList> readLinesOrTell(Prompter& p, const QString& path);
+[[nodiscard]] std::optional<QStringList> readLinesOrTell(Prompter& p, const QString& path);
 inline const QString kFileNotReadCaption = QStringLiteral("file not read");
 inline const QString kConfirmCaption = QStringLiteral("confirm ");
 // "not be saved!continue or not" with OK and Cancel; true for OK.
-bool continueWithoutSaving(Prompter& p);
+[[nodiscard]] bool continueWithoutSaving(Prompter& p);
 // "not be saved!saved or not" with Yes and No (and Cancel when withCancel).
 Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel);
 // A file that could not be written: an error box naming the file and why.

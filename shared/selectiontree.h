@@ -13,7 +13,7 @@ class Prompter;
 // The value of a chip's key: the first child of the LAST key node whose text
 // equals name exactly. nullopt when there is no such key (or it has no value
 // node), so the caller keeps its previous value.
-std::optional<QString> readKey(const TreeNode* chip, const QString& name);
+[[nodiscard]] std::optional<QString> readKey(const TreeNode* chip, const QString& name);
 // As readKey, with a fallback for a missing key.
 QString keyValue(const TreeNode* chip, const QString& name, const QString& fallback = QString());
 // The value node of the last key named name, or nullptr.
@@ -28,7 +28,7 @@ void writeKey(TreeNode* chip, const QString& name, const QString& value);
 QStringList chipProjectFolders(const TreeNode* chip);
 
 // The selection flag: the first key's value is exactly "true".
-bool chipIsSelected(const TreeNode* chip);
+[[nodiscard]] bool chipIsSelected(const TreeNode* chip);
 
 // Chip at group g, place c of a selection or option tree (first top-level
 // node's children); nullptr when the tree is shorter.
@@ -39,7 +39,7 @@ struct SelectedChip {
     int chip = -1;
     TreeNode* chipNode = nullptr;     // selectedchipnode
     TreeNode* optionNode = nullptr;   // selectedoptionnode; nullptr when the option tree is shorter
-    bool valid() const { return chipNode != nullptr; }
+    [[nodiscard]] bool valid() const { return chipNode != nullptr; }
 };
 
 // The first chip in tree order whose flag reads "true". Invalid (no chip)

@@ -12,7 +12,7 @@ TreeNode* valueNode(const Tree& tree, int key)
     return k ? k->firstChild() : nullptr;
 }
 
-std::optional<int> decimal(const QString& text)
+[[nodiscard]] std::optional<int> decimal(const QString& text)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);

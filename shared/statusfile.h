@@ -48,14 +48,14 @@ public:
     // The key read as a decimal number (blanks around it allowed); nothing
     // when the key is missing or not a decimal number. The one reading of
     // the numbered keys: the port and the window's width, top and left.
-    std::optional<int> number(int key) const;
+    [[nodiscard]] std::optional<int> number(int key) const;
     // Sets the value of a key the tree holds; a tree without the key (one
     // that was never read) is left as it is: false. No key is made up.
-    bool setValue(int key, const QString& value);
+    [[nodiscard]] bool setValue(int key, const QString& value);
 
     // Key 3 read as a decimal number: the port number as written ("3" is
     // COM3); nothing when the key is missing or not a decimal number.
-    std::optional<int> comPort() const { return number(ComPort); }
+    [[nodiscard]] std::optional<int> comPort() const { return number(ComPort); }
 
     // The tree is only read here: it is loaded and judged by load() alone.
     const Tree& tree() const { return m_tree; }

@@ -38,10 +38,16 @@ QString systemReason(int why)
     return QString::fromLocal8Bit(std::strerror(why));
 }
 
-bool failWith(QString* error, const QString& path, const QString& reason)
+void setError(QString* error, const QString& path, const QString& reason)
 {
     if (error)
         *error = path + QStringLiteral(": ") + reason;
+}
+
+// The error set, for a step that returns false.
+[[nodiscard]] bool failWith(QString* error, const QString& path, const QString& reason)
+{
+    setError(error, path, reason);
     return false;
 }
 
@@ -298,7 +304,7 @@ namespace {
 // What a save renames its file to: the name itself, never a link there;
 // following links (a path the user chose), the file they lead to. mode
 // gets the permissions of the file that is there, -1 for a new file.
-bool saveTarget(const QString& path, bool follow, QByteArray& target, int& mode, QString* error)
+[[nodiscard]] bool saveTarget(const QString& path, bool follow, QByteArray& target, int& mode, QString* error)
 {
     QByteArray name = QFile::encodeName(path);
     if (name.isEmpty())
@@ -362,15 +368,15 @@ int createBeside(const QByteArray& target, QByteArray& temp, QString* error, con
             return fd;
         }
         if (errno != EEXIST) {
-            failWith(error, shown, systemReason(errno));
+            setError(error, shown, systemReason(errno));
             return -1;
         }
     }
-    failWith(error, shown, systemReason(EEXIST));
+    setError(error, shown, systemReason(EEXIST));
     return -1;
 }
 
-bool writeAll(int fd, const char* data, qint64 size, int& why)
+[[nodiscard]] bool writeAll(int fd, const char* data, qint64 size, int& why)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
@@ -401,7 +407,7 @@ QString writeReason(int why)
 
 // Puts a written temporary file in place of target: its permissions, its
 // bytes on the disk, the rename. The temporary file is gone either way.
-bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mode, QString* error,
+[[nodiscard]] bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mode, QString* error,
     const QString& shown)
 {
     int why = 0;
@@ -433,7 +439,7 @@ bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mo
 
 // mode: the permissions the file gets, -1: those of the file replaced (a
 // new file's as the system makes it).
-bool saveWhole(const QString& path, bool follow, const QByteArray& data, int givenMode, QString* error)
+[[nodiscard]] bool saveWhole(const QString& path, bool follow, const QByteArray& data, int givenMode, QString* error)
 {
     QByteArray target;
     int mode = -1;
@@ -655,7 +661,7 @@ QString dataPathRefusal(const DataPath& target)
 }
 
 namespace {
-bool refusedPlace(const DataPath& target, QString* error)
+[[nodiscard]] bool refusedPlace(const DataPath& target, QString* error)
 {
     const QString why = dataPathRefusal(target);
     if (why.isEmpty())
@@ -731,7 +737,7 @@ bool removeFile(const QString& path, QString* error)
 
 namespace {
 // The six letters or digits a temporary name ends with.
-bool tempLetters(const QString& text)
+[[nodiscard]] bool tempLetters(const QString& text)
 {
     if (text.size() != 6)
         return false;
@@ -755,7 +761,7 @@ QString scratchOf(const QString& fileName)
 
 // Whether a save holds the file at path now (its lock); a file that cannot
 // be opened counts as held: it is left alone.
-bool heldBySave(const QByteArray& path)
+[[nodiscard]] bool heldBySave(const QByteArray& path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -58,7 +58,7 @@ public:
     // The next line, without its line end; false at the end of the text or
     // when the device could not be read (failed() then tells).
     [[nodiscard]] bool next(QByteArray& line);
-    bool failed() const { return m_failed; }
+    [[nodiscard]] bool failed() const { return m_failed; }
 
 private:
     QIODevice& m_device;
@@ -108,7 +108,7 @@ class ChosenPath {
 public:
     ChosenPath() = default;
     const QString& path() const { return m_path; }
-    bool isEmpty() const { return m_path.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return m_path.isEmpty(); }
 
 private:
     friend class Prompter;
@@ -153,9 +153,9 @@ public:
     // Drops what was written; the old file stays.
     void cancel();
     // A write was refused (errorString() says why); commit() then fails.
-    bool failed() const { return !m_writeError.isEmpty(); }
+    [[nodiscard]] bool failed() const { return !m_writeError.isEmpty(); }
 
-    bool isSequential() const override { return true; }
+    [[nodiscard]] bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }

@@ -37,7 +37,7 @@ void sortTree(TreeNode* selected)
             if (!sibling)
                 break;
             if (QString::compare(cursor->text(), sibling->text(), Qt::CaseSensitive) > 0)
-                sibling->moveBefore(cursor);
+                (void)sibling->moveBefore(cursor); // a next sibling before its neighbour: never refused
             else
                 cursor = sibling;
         }

@@ -10,7 +10,7 @@ namespace korvan::treeedit {
 // the new node, nullptr when nothing was added.
 TreeNode* addTree(Tree& tree, TreeNode* selected);
 // The selected node with its subtree, without asking.
-bool deleteTree(Tree& tree, TreeNode* selected);
+[[nodiscard]] bool deleteTree(Tree& tree, TreeNode* selected);
 // "inserted node" just before the selected node, as its sibling.
 TreeNode* insertTree(TreeNode* selected);
 // Sorts the selected node's children by text in byte order; equal texts
@@ -26,6 +26,6 @@ void addOnOff(TreeNode* selected);
 TreeNode* twoStepsOn(TreeNode* selected);
 // True when node is one of the tree's nodes. Safe for a pointer to a node
 // deleted since: the pointer is only compared.
-bool holds(const Tree& tree, const TreeNode* node);
+[[nodiscard]] bool holds(const Tree& tree, const TreeNode* node);
 
 } // namespace korvan::treeedit

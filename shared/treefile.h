@@ -61,9 +61,9 @@ public:
     // Moves this node with its subtree to just before target (in this tree
     // or another). False, and nothing moved, when target is this node, lies
     // inside this node's subtree, or is a root.
-    bool moveBefore(TreeNode* target);
+    [[nodiscard]] bool moveBefore(TreeNode* target);
     // True when node is this node or lies below it.
-    bool contains(const TreeNode* node) const;
+    [[nodiscard]] bool contains(const TreeNode* node) const;
     void removeChildren();
 
 private:
@@ -110,7 +110,7 @@ public:
     Tree& operator=(const Tree&) = delete;
 
     void clear();
-    bool isEmpty() const { return m_root.childCount() == 0; }
+    [[nodiscard]] bool isEmpty() const { return m_root.childCount() == 0; }
     // The top-level nodes.
     int topCount() const { return m_root.childCount(); }
     TreeNode* top(int i) const { return m_root.child(i); }

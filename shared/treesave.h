@@ -37,19 +37,19 @@ public:
     // data file names, when it was read from that file (writeBackRefusal;
     // false, nothing told, when not); a failed write is told in prompter
     // once per file. True when saved.
-    bool save(const Tree& tree, const QString& path, Prompter& prompter);
-    bool save(const Tree& tree, const DataPath& target, Prompter& prompter);
+    [[nodiscard]] bool save(const Tree& tree, const QString& path, Prompter& prompter);
+    [[nodiscard]] bool save(const Tree& tree, const DataPath& target, Prompter& prompter);
     // A copy of a tree read whole from its own file, saved under another
     // name (the end copies "systemstatusend.dat", "icselectend.dat"): only
     // a tree that was read from a file is copied.
-    bool saveCopy(const Tree& tree, const QString& path, Prompter& prompter);
+    [[nodiscard]] bool saveCopy(const Tree& tree, const QString& path, Prompter& prompter);
 
     // Whether a failure of the file at path was told and it has not saved
     // since.
-    bool told(const QString& path) const;
+    [[nodiscard]] bool told(const QString& path) const;
 
 private:
-    bool settle(bool saved, const QString& local, const QString& error, Prompter& prompter);
+    [[nodiscard]] bool settle(bool saved, const QString& local, const QString& error, Prompter& prompter);
     QSet<QString> m_told;  // local paths
 };
 

@@ -103,15 +103,15 @@ class Rules {
 public:
     Rules(int type, const LcdOptionFacts& facts) : m_type(type), m_facts(facts) {}
     // choice 0 selected / not selected; an unknown option matches neither.
-    bool zero(int option) const { return is(option, [](int c) { return c == 0; }); }
-    bool notZero(int option) const { return is(option, [](int c) { return c != 0; }); }
+    [[nodiscard]] bool zero(int option) const { return is(option, [](int c) { return c == 0; }); }
+    [[nodiscard]] bool notZero(int option) const { return is(option, [](int c) { return c != 0; }); }
     template <class F>
-    bool is(int option, F f) const
+    [[nodiscard]] bool is(int option, F f) const
     {
         const auto c = m_facts.choice(m_type, option);
         return c && f(*c);
     }
-    std::optional<int> choice(int option) const { return m_facts.choice(m_type, option); }
+    [[nodiscard]] std::optional<int> choice(int option) const { return m_facts.choice(m_type, option); }
 
 private:
     int m_type;

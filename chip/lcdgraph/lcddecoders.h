@@ -26,7 +26,7 @@ struct LcdOnBits {
         on = {};
         code = {};
     }
-    bool pair(int common, int segment) const { return (on[common][segment / 16] >> (segment % 16)) & 1u; }
+    [[nodiscard]] bool pair(int common, int segment) const { return (on[common][segment / 16] >> (segment % 16)) & 1u; }
     void setPair(int common, int segment, bool value);
 };
 
@@ -42,7 +42,7 @@ public:
     void readFrom(int chiptype, const korvan::TreeNode* optionNode);
     // Sets one fact (the programmer's mask-option generation).
     void set(int chiptype, int option, int firstChoice);
-    std::optional<int> choice(int chiptype, int option) const;
+    [[nodiscard]] std::optional<int> choice(int chiptype, int option) const;
     void clear() { m_facts.clear(); }
 
     // The rule family of a chip type (61 as 4, 28 and 48 as 16, 69 as 58);
@@ -59,7 +59,7 @@ enum class LcdDecoderTable { Ice, Programmer };
 
 // Runs the decoders of chiptype over the image into bits; a type without
 // decoder changes nothing. Returns whether a decoder ran.
-bool decodeLcdRam(int chiptype, const LcdRamImage& ram, const LcdOptionFacts& facts, LcdOnBits& bits,
+[[nodiscard]] bool decodeLcdRam(int chiptype, const LcdRamImage& ram, const LcdOptionFacts& facts, LcdOnBits& bits,
     LcdDecoderTable table = LcdDecoderTable::Ice);
 
 } // namespace emudesk

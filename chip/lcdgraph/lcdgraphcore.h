@@ -25,7 +25,7 @@ enum class LcdButton { Left, Right, Other };
 struct LcdDot {
     int column = 0;
     int row = 0;
-    bool inGrid() const { return column >= 0 && column < kLcdColumns && row >= 0 && row < kLcdRows; }
+    [[nodiscard]] bool inGrid() const { return column >= 0 && column < kLcdColumns && row >= 0 && row < kLcdRows; }
 };
 
 class LcdGraphCore {
@@ -58,8 +58,8 @@ public:
     bool lcdleftbutton = false;
     bool lcdrightbutton = false;
 
-    bool assigned(int i) const;
-    bool matches(int i) const;
+    [[nodiscard]] bool assigned(int i) const;
+    [[nodiscard]] bool matches(int i) const;
     LcdColour editColour(int i) const;
     // Common and segment of an assigned dot in the current form.
     int dotCommon(int i) const;
@@ -71,9 +71,9 @@ public:
     QByteArray saveBytes(bool lcdexe) const;
     // "Load Bmp" after the file was read; false (map unchanged) for a file of
     // another type or size, or one that ends before its last row.
-    bool importBitmap(const QByteArray& file);
+    [[nodiscard]] bool importBitmap(const QByteArray& file);
     // Whether a file's header is that of a 120 x 90 black-and-white bitmap.
-    static bool bitmapHeaderFits(const QByteArray& file);
+    [[nodiscard]] static bool bitmapHeaderFits(const QByteArray& file);
     // The bytes such a bitmap holds: headers and palette, then 90 rows of 16.
     static constexpr int kBitmapBytes = 62 + 16 * kLcdRows;
     // "Clear" after Yes.
@@ -96,9 +96,9 @@ public:
     LcdOnBits bits;
 
 private:
-    bool anySelection() const { return lcdselcommon != 0 || lcdselsegment != 0; }
+    [[nodiscard]] bool anySelection() const { return lcdselcommon != 0 || lcdselsegment != 0; }
     int selCommon() const;
-    bool selectionFitsCode() const;
+    [[nodiscard]] bool selectionFitsCode() const;
     void assign(int i);
     void unassign(int i);
     void drawAction(const LcdDot& dot);

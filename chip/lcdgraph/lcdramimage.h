@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    bool inside(int address) const { return address >= 0 && std::size_t(address) < m_entries.size(); }
+    [[nodiscard]] bool inside(int address) const { return address >= 0 && std::size_t(address) < m_entries.size(); }
 
     std::vector<std::atomic<int>> m_entries;
 };

@@ -3,7 +3,7 @@
 namespace korvan {
 
 namespace {
-bool touchProgramOn(const QString& value)
+[[nodiscard]] bool touchProgramOn(const QString& value)
 {
     return value == QLatin1String("true");
 }

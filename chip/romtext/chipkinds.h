@@ -11,12 +11,12 @@ namespace korvan {
 // options their customer option file or the touch-pad tool set. The IDE
 // assembles them but sends no object of its own, and both programs load
 // their customer option file into the ROM text window.
-bool downloadedByProgrammer(int chiptype, const QString& touchprogramon);
+[[nodiscard]] bool downloadedByProgrammer(int chiptype, const QString& touchprogramon);
 
 // The touch-pad chips whose option text carries the function number and the
 // checksum (types 40 and 42, or "touchprogramon" "true"): their object is the
 // chip's confirmation letter body, and their ROM text build reads the
 // target's data memory first.
-bool touchPadOptionChip(int chiptype, const QString& touchprogramon);
+[[nodiscard]] bool touchPadOptionChip(int chiptype, const QString& touchprogramon);
 
 } // namespace korvan

@@ -14,7 +14,7 @@ namespace rigdesk {
 
 namespace {
 
-bool readIfThere(const QString& path, QStringList& lines)
+[[nodiscard]] bool readIfThere(const QString& path, QStringList& lines)
 {
     return !path.isEmpty() && QFileInfo(path).isFile() && korvan::readTextLines(path, lines);
 }
@@ -30,14 +30,14 @@ QString replaceAt(const QString& text, int position, int count, const QString& w
     return out;
 }
 
-bool hexField(const QString& text, int from, int size)
+[[nodiscard]] bool hexField(const QString& text, int from, int size)
 {
     const QString field = text.mid(from, size);
     return field.size() == size && korvan::isUpperHexText(field);
 }
 
 // An Intel HEX end record: record type 01.
-bool isEndRecord(const QString& line)
+[[nodiscard]] bool isEndRecord(const QString& line)
 {
     return line.startsWith(QLatin1Char(':')) && line.mid(7, 2) == QLatin1String("01");
 }
@@ -111,7 +111,15 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         }
     }
 
-    readIfThere(in.cadinformationfile, out.romtexteditbox);
+    // A missing CAD information file copies no CAD lines; one that is there
+    // but cannot be read would leave them out of the ROM text unseen.
+    if (!in.cadinformationfile.isEmpty() && QFileInfo(in.cadinformationfile).isFile()) {
+        QString error;
+        if (!korvan::readTextLines(in.cadinformationfile, out.romtexteditbox, &error)) {
+            out.error = QStringLiteral("CAD information file: %1").arg(error);
+            return out;
+        }
+    }
 
     const bool maskLoaded = readIfThere(in.maskoptionfile, out.maskchecksumbox);
     if (!maskLoaded)

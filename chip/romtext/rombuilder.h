@@ -51,7 +51,7 @@ struct RomBuildNotice {
     QString text;
 };
 
-struct RomBuildResult {
+struct [[nodiscard]] RomBuildResult {
     // Empty when built; else a message naming the file and line, and no
     // ROM text.
     QString error;
@@ -61,7 +61,7 @@ struct RomBuildResult {
     // Missing-file boxes, in the order met (warning icon).
     QList<RomBuildNotice> notices;
     quint16 maskSum = 0, totalSum = 0, codeSum = 0;
-    bool ok() const { return error.isEmpty(); }
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
 RomBuildResult buildRomText(const RomBuildInput& input);

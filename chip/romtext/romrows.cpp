@@ -14,7 +14,7 @@ QString withoutTrailingBlanks(const QString& text)
     return text.left(end);
 }
 
-bool blanksAt(const QString& text, qsizetype from, int count)
+[[nodiscard]] bool blanksAt(const QString& text, qsizetype from, int count)
 {
     for (int i = 0; i < count; ++i)
         if (text.at(from + i) != QLatin1Char(' '))

@@ -31,8 +31,8 @@ struct ByteRow {
     int sum() const;
 };
 
-std::optional<WordRow> readWordRow(const QString& text);
-std::optional<ByteRow> readByteRow(const QString& text);
+[[nodiscard]] std::optional<WordRow> readWordRow(const QString& text);
+[[nodiscard]] std::optional<ByteRow> readByteRow(const QString& text);
 
 // The word address of code row `row` (from 0) of a word-line ROM text, the
 // object's line row + 1: the rows follow eight words apart from 0, and from
@@ -67,7 +67,7 @@ private:
 // The tail of a ROM text after its code rows: "CHECKSUM " and its sum,
 // "BANK 1 END" (word-line chips of types 10, 13 and 46 only), "BANK 0 END",
 // "ROM END" and the three board version lines.
-bool hasBankOneEnd(int chipType, int bodytype);
+[[nodiscard]] bool hasBankOneEnd(int chipType, int bodytype);
 inline const QString kChecksumKey = QStringLiteral("CHECKSUM ");
 
 } // namespace rigdesk

@@ -18,7 +18,7 @@ namespace {
 class EmudeskApplication : public QApplication {
 public:
     using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
+    [[nodiscard]] bool notify(QObject* receiver, QEvent* event) override
     {
         try {
             return QApplication::notify(receiver, event);

@@ -17,10 +17,10 @@ class AsmProcess {
 public:
     virtual ~AsmProcess() = default;
     // False with a message when the program cannot be started.
-    virtual bool start(const QString& program, const QStringList& arguments, const QString& folder,
+    [[nodiscard]] virtual bool start(const QString& program, const QStringList& arguments, const QString& folder,
                        QString* error) = 0;
     // True once the program has ended (or was never started).
-    virtual bool finished() = 0;
+    [[nodiscard]] virtual bool finished() = 0;
     // Ends a program that is still running.
     virtual void stop() = 0;
 };
@@ -30,8 +30,8 @@ class QtAsmProcess : public AsmProcess {
 public:
     QtAsmProcess();
     ~QtAsmProcess() override;
-    bool start(const QString& program, const QStringList& arguments, const QString& folder, QString* error) override;
-    bool finished() override;
+    [[nodiscard]] bool start(const QString& program, const QStringList& arguments, const QString& folder, QString* error) override;
+    [[nodiscard]] bool finished() override;
     void stop() override;
 
 private:

@@ -80,7 +80,7 @@ QByteArray decText(unsigned value, int width, char pad)
     return digits;
 }
 
-bool isSeparator(char c)
+[[nodiscard]] bool isSeparator(char c)
 {
     return c == ' ' || c == ',' || c == '\t';
 }
@@ -133,7 +133,7 @@ quint16 operandNumber(const QByteArray& text)
 
 // An address number with more digits than its field holds: "$" and more than
 // three hexadecimal digits, or "$#" and more than four decimal digits.
-bool addressOversize(const QByteArray& text)
+[[nodiscard]] bool addressOversize(const QByteArray& text)
 {
     return text.startsWith("$#") ? text.size() > 6 : text.size() > 4;
 }
@@ -176,7 +176,7 @@ const char* noOperandWork(const QByteArray& field)
     return nullptr;
 }
 
-bool isAluOp(int op)
+[[nodiscard]] bool isAluOp(int op)
 {
     return op >= 0 && op <= 6;
 }
@@ -236,17 +236,17 @@ public:
         put(s, sourceLine);
     }
 
-    // Hands what is held to the device; false once the device refused bytes.
-    bool flush()
+    // Hands what is held to the device; a refused write is kept in failed(),
+    // which the end of the assembly reads.
+    void flush()
     {
         if (!m_pending.isEmpty() && m_device.write(m_pending) != m_pending.size())
             m_failed = true;
         m_pending.clear();
-        return !m_failed;
     }
 
     QIODevice& device() { return m_device; }
-    bool failed() const { return m_failed; }
+    [[nodiscard]] bool failed() const { return m_failed; }
     const QList<int>& lineSource() const { return m_lineSource; }
     const QList<Asm4Diagnostic>& diagnostics() const { return m_diagnostics; }
 
@@ -276,7 +276,7 @@ private:
 };
 
 // Copies the whole of from (from its start) to the end of to.
-bool copyDevice(QIODevice& from, QIODevice& to)
+[[nodiscard]] bool copyDevice(QIODevice& from, QIODevice& to)
 {
     if (!from.seek(0))
         return false;
@@ -312,11 +312,11 @@ public:
     Asm4Result run();
     // True when the work file or the listing could not be written or read
     // back whole.
-    bool ioFailed() const { return m_workFile.failed() || m_listing.failed() || m_ioFailed; }
+    [[nodiscard]] bool ioFailed() const { return m_workFile.failed() || m_listing.failed() || m_ioFailed; }
 
 private:
     // pass 1
-    bool passOneLine(const QByteArray& raw);
+    [[nodiscard]] bool passOneLine(const QByteArray& raw);
     QByteArray org();
     QByteArray defineWords();
     QByteArray equate();
@@ -1037,7 +1037,7 @@ namespace {
 
 // Empties a work file; when that fails the file is removed, so no earlier
 // content survives.
-bool startEmpty(const QString& path, QString* error)
+[[nodiscard]] bool startEmpty(const QString& path, QString* error)
 {
     if (korvan::saveFileAtomic(path, QByteArray(), error))
         return true;
@@ -1102,7 +1102,11 @@ Asm4Result assemble4bit(const Asm4Input& input, const Asm4Paths& paths)
     if (!written) {
         result.status = Asm4Status::WorkFileFailed;
         listing.cancel();
-        startEmpty(paths.asmlistpath, nullptr);
+        // No listing of an earlier run may stand for this one: when it cannot
+        // be emptied either, the error says so.
+        QString why;
+        if (!startEmpty(paths.asmlistpath, &why))
+            result.fileError += QStringLiteral("\n") + why;
     }
     return result;
 }

@@ -38,7 +38,7 @@ QString fillWordText(int chiptype, const QString& flag83fftext);
 
 // True when the listing's last line is exactly kTotalErrorLine (an empty
 // listing is a failed assembly).
-bool listingSucceeded(const QStringList& listingLines);
+[[nodiscard]] bool listingSucceeded(const QStringList& listingLines);
 
 struct Asm4Input {
     QStringList marlo4bitlistbox;   // the source, one item per line, without line ends
@@ -54,14 +54,14 @@ struct Asm4Diagnostic {
     QString text;          // the error line as written
 };
 
-enum class Asm4Status {
+enum class [[nodiscard]] Asm4Status {
     Assembled,         // no error: the listing ends with the code table and kTotalErrorLine
     Pass1Errors,       // the listing is the work file with its pass-1 error lines
     Pass2Errors,       // the listing holds the pass-2 error lines; no code table
     WorkFileFailed,    // TEMP.ASM, a.dat or TEMP.LIST could not be opened or written (fileError)
 };
 
-struct Asm4Result {
+struct [[nodiscard]] Asm4Result {
     Asm4Status status = Asm4Status::WorkFileFailed;
     int errorCount = 0;                   // errors of the pass that failed (0 when assembled)
     // The two texts, from assembleSource only: assemble4bit leaves them in
@@ -74,7 +74,7 @@ struct Asm4Result {
     QStringList codeTable;                // the 1024 rows (only when assembled)
     std::vector<std::uint16_t> image;     // the 8192 words (fill word where nothing was placed)
     QString fileError;                    // why the work files failed
-    bool succeeded() const { return status == Asm4Status::Assembled; }
+    [[nodiscard]] bool succeeded() const { return status == Asm4Status::Assembled; }
 };
 
 // Runs both passes in memory; writes no file.

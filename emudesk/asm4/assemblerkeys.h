@@ -40,7 +40,7 @@ struct AssemblerKeyRead {
     // when every number read.
     QString badKey;
     QString badValue;
-    bool ok() const { return badKey.isEmpty(); }
+    [[nodiscard]] bool ok() const { return badKey.isEmpty(); }
 };
 
 // Reads the keys of chip (its children, key node then value node). The
@@ -49,7 +49,7 @@ struct AssemblerKeyRead {
 AssemblerKeyRead readAssemblerKeys(const korvan::TreeNode* chip, const AssemblerChipKeys& previous);
 
 // A decimal integer with an optional sign and no other letters.
-std::optional<int> decimalKeyValue(const QString& text);
+[[nodiscard]] std::optional<int> decimalKeyValue(const QString& text);
 
 enum class AssemblyPath {
     None,       // no path for the pair of keys

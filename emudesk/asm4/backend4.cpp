@@ -14,7 +14,7 @@ namespace {
 constexpr int kBankRows = 512;          // rows of one bank (4096 words)
 constexpr int kEmbeddedFirstLine = 225; // the row of word address 0x700
 
-std::optional<int> hexField(const QString& text)
+[[nodiscard]] std::optional<int> hexField(const QString& text)
 {
     if (text.size() != 4 || !korvan::isUpperHexText(text))
         return std::nullopt;

@@ -41,14 +41,14 @@ struct Backend4Input {
     bool cadsecondbank = false;           // set by an earlier build of this run
 };
 
-struct Backend4Result {
+struct [[nodiscard]] Backend4Result {
     bool assembled = false;               // the listing ends with the total line
     bool outOfRom = false;                // a word beyond the ROM (or the type-71 rule) failed
     bool embeddedError = false;
     // The CAD information file or the listing lacks what the build reads
     // (a box text naming it; empty when none). Counts as a failed build.
     QString problem;
-    bool built() const { return assembled && !outOfRom && !embeddedError && problem.isEmpty(); }
+    [[nodiscard]] bool built() const { return assembled && !outOfRom && !embeddedError && problem.isEmpty(); }
 
     QStringList programListing;           // the program window's listing after the cut and the trim
     QStringList cad4bitLines;             // "cad4bitfile.rom": empty line + 1024 rows (when assembled)
@@ -69,6 +69,6 @@ QStringList trimlisting4bit(const QStringList& lines);
 // `fillupperromchip71` on the row list (line 0 empty, line k the row of word
 // address (k - 1) x 8): true when a word in 0x400..0x7FF was in use (the
 // caller shows the out-of-ROM box).
-bool fillupperromchip71(QStringList& rows, const korvan::TreeNode* chipOptions);
+[[nodiscard]] bool fillupperromchip71(QStringList& rows, const korvan::TreeNode* chipOptions);
 
 } // namespace emudesk::asm4

@@ -37,7 +37,7 @@ QStringList optionFileLines(const QStringList& templateLines, const korvan::Tree
                             int chiptype, CodeOptionTable table);
 
 // What became of an option file's write.
-enum class OptionFileWrite {
+enum class [[nodiscard]] OptionFileWrite {
     Written,
     TemplateUnread, // the template could not be read: nothing was built
     NotWritten,     // the lines were built, the file could not be written

@@ -19,21 +19,21 @@ namespace emudesk::asm4 {
 inline const QString kTasmSuccessLine = QStringLiteral("tasm: Number of errors = 0");
 // True when the listing's last line is exactly kTasmSuccessLine (an empty
 // listing has failed).
-bool tasmListingSucceeded(const QStringList& listing);
+[[nodiscard]] bool tasmListingSucceeded(const QStringList& listing);
 
 // The first ROM address of the CAD information file: its line 2 (from 0)
 // less its first nine characters, which must be four hex letters. The text
 // is returned upper case; nullopt when the file is too short or the letters
 // are not hex.
-std::optional<QString> cadRomStartText(const QStringList& cadLines);
+[[nodiscard]] std::optional<QString> cadRomStartText(const QStringList& cadLines);
 
 // The blank ROM map from start (four hex letters) to FFFF: the first row
 // begins with start and runs to the end of its 16-byte block, every later
 // row covers one block and begins with its address; each byte is "00 ".
 QStringList blankRomMap(const QString& startText);
 
-struct RomMapResult {
-    enum Status {
+struct [[nodiscard]] RomMapResult {
+    enum [[nodiscard]] Status {
         Ok,
         OutOfRom,        // a record's block has no row, or its data run past FFFF
         BadRecord,       // a line of the object file is not a valid record

@@ -14,12 +14,12 @@ void appendHex4(QString& out, unsigned value)
     out.append(QLatin1Char(kHexDigits[value & 0xF]));
 }
 
-bool isUpperHex(QChar c)
+[[nodiscard]] bool isUpperHex(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-bool isHex4At(const QString& text, int from)
+[[nodiscard]] bool isHex4At(const QString& text, int from)
 {
     for (int i = from; i < from + 4; ++i)
         if (!isUpperHex(text.at(i)))

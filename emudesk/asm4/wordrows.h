@@ -19,7 +19,7 @@ inline constexpr int kWordsPerRow = 8;
 QString wordRow(int address, const std::uint16_t* words);
 // True for a 53-character row: "@", four upper-case hex digits, and eight
 // groups of two blanks and four upper-case hex digits.
-bool isWordRow(const QString& row);
+[[nodiscard]] bool isWordRow(const QString& row);
 // Word c (0..7) of a row as its four letters (characters 8 + 6c to 11 + 6c,
 // counted from 1); empty when the row is too short.
 QString rowWord(const QString& row, int c);

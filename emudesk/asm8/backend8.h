@@ -17,8 +17,8 @@ QStringList cutSymbolTable(const QStringList& listing);
 // EEPROM data) have no place in the program ROM rows and are passed over.
 inline constexpr int kFirstNonProgramWord = 0x2000;
 
-struct ObjectRowsResult {
-    enum Status {
+struct [[nodiscard]] ObjectRowsResult {
+    enum [[nodiscard]] Status {
         Ok,
         NoRomSize,     // the CAD information file's line 4 holds no ROM size (or more than 0x2000 words)
         OutOfRom,      // a record's words run past the chip's ROM

@@ -92,7 +92,7 @@ const Instruction& instruction(int kind)
     return table.byKind[static_cast<std::size_t>(kind)];
 }
 
-inline bool isBlankLookahead(int c)
+[[nodiscard]] inline bool isBlankLookahead(int c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -308,7 +308,7 @@ bool Engine::assembleInstruction(int keyword)
         if (!operandLiteral(k, unresolved, patch, high))
             return false;
         if (patch)
-            createPatch(patch, false, high);
+            (void)createPatch(patch, false, high); // an unset ORG is in the listing's errors
         if (!emitWord(ins.word + static_cast<std::uint32_t>(k)))
             return false;
         if (unresolved)
@@ -360,7 +360,7 @@ bool Engine::assembleInstruction(int keyword)
         if (!operandAddress(a, patch))
             return false;
         if (patch)
-            createPatch(patch, true, false);
+            (void)createPatch(patch, true, false); // an unset ORG is in the listing's errors
         if (!emitWord(ins.word + static_cast<std::uint32_t>(a)))
             return false;
         if (patch)

@@ -180,7 +180,7 @@ private:
     void messageLine(std::string_view line, bool toListing);
 
     // --- reader ---
-    bool readLine();
+    [[nodiscard]] bool readLine();
     void readChar();
     void dropRestOfLine();
     void endOfLineToken();
@@ -193,24 +193,24 @@ private:
     void substituteMacroLine(Input& in, const std::string& body);
 
     // --- input stack ---
-    bool openFile(const std::string& name, bool fatalOpen);
-    static bool isReadableSource(const QString& path, QString& error);
-    bool loadFile(const std::string& name, std::shared_ptr<const FileText>& text, QString& path,
+    [[nodiscard]] bool openFile(const std::string& name, bool fatalOpen);
+    [[nodiscard]] static bool isReadableSource(const QString& path, QString& error);
+    [[nodiscard]] bool loadFile(const std::string& name, std::shared_ptr<const FileText>& text, QString& path,
                   QString& error);
     QString resolvePath(const std::string& name) const;
     void endInput();
     void pushInput(Input&& in);
-    bool canPush() const;
+    [[nodiscard]] bool canPush() const;
 
     // --- expressions and symbols ---
-    bool evaluate(std::int32_t& value);
+    [[nodiscard]] bool evaluate(std::int32_t& value);
     std::int32_t parseComparison();
     std::int32_t parseSum();
     std::int32_t parseProduct();
     std::int32_t parseUnary();
     std::int32_t parsePrimary();
     void expressionFailure(const std::string& message);
-    bool expectToken(int kind, const char* message);
+    [[nodiscard]] bool expectToken(int kind, const char* message);
     Symbol* lookup(const std::string& name, bool local);
     Symbol* create(const std::string& name, bool local);
     std::int32_t currentLocation() const;
@@ -221,7 +221,7 @@ private:
     void endCheck();
     void dropToEndOfLine();
     void defineLabel(Symbol* existing, const std::string& name, bool local);
-    bool defineConstant(const std::string& name, bool local, bool setVariable);
+    [[nodiscard]] bool defineConstant(const std::string& name, bool local, bool setVariable);
     void statementOrg();
     void statementDs();
     void statementCblock(bool hasLabel);
@@ -229,13 +229,13 @@ private:
     void placeEepromByte(std::int32_t value);
     void statementPicid();
     void statementSetType();
-    bool statementOpt();
+    [[nodiscard]] bool statementOpt();
     void statementEndlocal();
     void statementIf(bool hasLabel);
     void statementElse(bool hasLabel);
     void statementEndif(bool hasLabel);
     int skipConditional();
-    bool ifOpenInCurrentInput() const;
+    [[nodiscard]] bool ifOpenInCurrentInput() const;
 
     // --- macros, include and device files, CONFIG ---
     void defineMacro(const std::string& name);
@@ -248,12 +248,12 @@ private:
     void finishConfig();
 
     // --- encoder ---
-    bool assembleInstruction(int keyword);
-    bool emitWord(std::uint32_t word);
-    bool createPatch(Symbol* symbol, bool jump, bool highByte);
-    bool operandF(std::int32_t& reg);
-    bool operandLiteral(std::int32_t& literal, bool& unresolved, Symbol*& patchSymbol, bool& high);
-    bool operandAddress(std::int32_t& address, Symbol*& patchSymbol);
+    [[nodiscard]] bool assembleInstruction(int keyword);
+    [[nodiscard]] bool emitWord(std::uint32_t word);
+    [[nodiscard]] bool createPatch(Symbol* symbol, bool jump, bool highByte);
+    [[nodiscard]] bool operandF(std::int32_t& reg);
+    [[nodiscard]] bool operandLiteral(std::int32_t& literal, bool& unresolved, Symbol*& patchSymbol, bool& high);
+    [[nodiscard]] bool operandAddress(std::int32_t& address, Symbol*& patchSymbol);
     void resolvePatches(std::vector<Patch>& patches, bool local);
 
     // --- listing, totals, HEX, symbol table ---

@@ -14,7 +14,7 @@ inline std::int32_t wrap(std::uint32_t v)
     return static_cast<std::int32_t>(v);
 }
 
-bool equalNoCase(const std::string& a, const std::string& b)
+[[nodiscard]] bool equalNoCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;

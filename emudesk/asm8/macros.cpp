@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t kMaxMacroArguments = 9;
 constexpr std::size_t kMaxConfigPairs = 30;
 
-inline bool isBlankChar(char c)
+[[nodiscard]] inline bool isBlankChar(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
@@ -152,7 +152,7 @@ void Engine::statementInclude()
     nextToken();
     if (m_tok.kind != TEol && m_tok.kind != TEoi)
         errorContinue("Extraneous characters after a valid source line");
-    openFile(name, false);
+    (void)openFile(name, false); // an include not opened is in the listing's errors; the source goes on
     writeListingLine();
     dropRestOfLine();
     nextToken();

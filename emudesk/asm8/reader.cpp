@@ -25,23 +25,23 @@ constexpr std::size_t kMaxInputDepth = 4096;
 constexpr std::size_t kMaxFileLine = 254;
 constexpr int kMaxMacroLine = 255;
 
-inline bool isBlank(int c)
+[[nodiscard]] inline bool isBlank(int c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
-inline bool isDigit(int c)
+[[nodiscard]] inline bool isDigit(int c)
 {
     return c >= '0' && c <= '9';
 }
-inline bool isAlpha(int c)
+[[nodiscard]] inline bool isAlpha(int c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-inline bool isHexDigit(int c)
+[[nodiscard]] inline bool isHexDigit(int c)
 {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-inline bool isIdentChar(int c)
+[[nodiscard]] inline bool isIdentChar(int c)
 {
     return isAlpha(c) || isDigit(c) || c == '_' || c == '.';
 }

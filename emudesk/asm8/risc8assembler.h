@@ -97,7 +97,7 @@ struct Risc8AssemblyRequest {
 // The message line of an output file that could not be written whole.
 inline QString writeErrorLine(const QString& error) { return QStringLiteral("Can't write ") + error; }
 
-struct Risc8AssemblyResult {
+struct [[nodiscard]] Risc8AssemblyResult {
     // asm8errorsfound: true after an assembly that counted errors (and when
     // the source could not be read at all).
     bool errorsFound = false;

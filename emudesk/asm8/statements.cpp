@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kErrorLimit = 20;
 
-bool restStartsWithWord(std::string_view rest, const char* word)
+[[nodiscard]] bool restStartsWithWord(std::string_view rest, const char* word)
 {
     std::size_t i = 0;
     while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t' || rest[i] == '\r' || rest[i] == '\n'
@@ -216,7 +216,7 @@ void Engine::statement()
         statementSetType();
         break;
     case KOpt:
-        statementOpt();
+        (void)statementOpt(); // its syntax error abandons the line in the listing
         break;
     case KLocal:
         m_locals.push_back(std::make_unique<LocalBlock>());

@@ -3,7 +3,7 @@
 namespace emudesk::asm4 {
 
 namespace {
-std::optional<int> decimalField(const QString& text)
+[[nodiscard]] std::optional<int> decimalField(const QString& text)
 {
     if (text.isEmpty())
         return std::nullopt;

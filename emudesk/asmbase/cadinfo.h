@@ -9,6 +9,6 @@ namespace emudesk::asm4 {
 
 // The ROM size in words from the CAD information file's line 4, characters
 // 8 to 11 (decimal); nullopt when absent or not a number.
-std::optional<int> cadRomWords(const QStringList& cadLines);
+[[nodiscard]] std::optional<int> cadRomWords(const QStringList& cadLines);
 
 } // namespace emudesk::asm4

@@ -22,7 +22,7 @@ struct HexRecord {
 // Reads one record. unitBytes is 1 for byte records and 2 for word records.
 // False with the reason when the line is not ":" and hex letters, its length
 // does not match its count, or its check sum is wrong.
-bool parseHexRecord(const QString& line, int unitBytes, HexRecord* record, QString* why);
+[[nodiscard]] bool parseHexRecord(const QString& line, int unitBytes, HexRecord* record, QString* why);
 
 // The end record ":00000001FF".
 inline const QString kHexEndRecord = QStringLiteral(":00000001FF");

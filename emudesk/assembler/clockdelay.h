@@ -24,7 +24,7 @@ public:
     // replaces a pending one.
     void start(int ms, std::function<void()> action);
     void cancel();
-    bool pending() const;
+    [[nodiscard]] bool pending() const;
 
     // How often the clock is looked at (real milliseconds).
     static constexpr int kLookMs = 5;

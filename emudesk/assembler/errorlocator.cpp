@@ -66,7 +66,7 @@ bool checklistletter4bit(QChar letter)
 }
 
 namespace {
-bool leadingLetters(const QString& line, int count, bool (*test)(QChar))
+[[nodiscard]] bool leadingLetters(const QString& line, int count, bool (*test)(QChar))
 {
     if (line.size() < count)
         return false;

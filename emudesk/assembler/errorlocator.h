@@ -40,7 +40,7 @@ const QString& errorWord(ErrorPath path);
 // assembler's error lines begin "Error:", the 4-bit assembler's carry its
 // "****** pass1 error" or "****** pass2 error" mark, and the outside
 // assembler's begin "tasm" (its totals line excepted).
-bool isAsmErrorLine(ErrorPath path, const QString& line);
+[[nodiscard]] bool isAsmErrorLine(ErrorPath path, const QString& line);
 
 // The next error line after searchline (-1: from the first line on). When
 // there is none after it, line is -1 and earlier tells whether the listing
@@ -57,18 +57,18 @@ inline const QString kNoFurtherErrorText = QStringLiteral(
     "no further error line below the last one found: the next \"Find asm error\" starts again at the first one");
 
 // "0".."9" and "A".."F" (upper case only).
-bool checkhexletterasm8(QChar letter);
+[[nodiscard]] bool checkhexletterasm8(QChar letter);
 // The same and "$", "-", ".", "#", ";".
-bool checklistletter4bit(QChar letter);
+[[nodiscard]] bool checklistletter4bit(QChar letter);
 
 // 8-bit listing: the first line after the hit whose first four characters
 // are upper-case hex letters and which is at least 7 long; nullopt when the
 // listing ends first.
-std::optional<int> numberedLineRisc8(const QStringList& listing, int hit);
+[[nodiscard]] std::optional<int> numberedLineRisc8(const QStringList& listing, int hit);
 
 // 4-bit listing: the nearest line after, or else before, the hit whose first
 // five characters pass checklistletter4bit and which is at least 7 long.
-std::optional<int> numberedLine4bit(const QStringList& listing, int hit);
+[[nodiscard]] std::optional<int> numberedLine4bit(const QStringList& listing, int hit);
 
 // Outside-assembler listing: the listing line the error line names.
 struct TasmMapping {

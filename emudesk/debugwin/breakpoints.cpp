@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kSlots = 8;
 
-bool isdigitletter(QChar c)
+[[nodiscard]] bool isdigitletter(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -85,7 +85,7 @@ namespace {
 
 // One frame and its acknowledgement; false when it failed (the error
 // window then says so).
-bool sendslot(IceContext& ctx, const SlotFrame& slot, const StopFlag& stop)
+[[nodiscard]] bool sendslot(IceContext& ctx, const SlotFrame& slot, const StopFlag& stop)
 {
     const HandshakeEnd end = sendbreakpointframe(ctx.link, ctx.ticks, slot.frame(), stop);
     if (end == HandshakeEnd::Answered)
@@ -115,7 +115,7 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
 
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
 
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
         ctx.showiceerror(icetexts::switchToNormalMode);
         out.end = BreakSendOutcome::WrongMode;
@@ -530,7 +530,7 @@ void Breakpoints::menubreakclearClick()
     if (uncheckcbreakpoints)
         uncheckcbreakpoints();
     clearbreakpointtable();
-    startbreaksendall();
+    (void)startbreaksendall(); // a refused send is told in the error window
 }
 
 QStringList Breakpoints::menubreakstatusClick()

@@ -49,7 +49,7 @@ public:
     // The program window's listing `debuglistbox`.
     virtual int listingCount() const = 0;
     virtual QString listingLine(int line) const = 0;
-    virtual bool lineSelected(int line) const = 0;
+    [[nodiscard]] virtual bool lineSelected(int line) const = 0;
     virtual void setLineSelected(int line, bool selected) = 0;
     virtual void deselectAllLines() = 0;
     virtual void setListingEnabled(bool enabled) = 0;
@@ -90,8 +90,8 @@ struct BreakSendJob {
     std::array<SlotFrame, 8> all; // the send of all slots
 };
 
-struct BreakSendOutcome {
-    enum End {
+struct [[nodiscard]] BreakSendOutcome {
+    enum [[nodiscard]] End {
         PortFailed, // the port did not open: no frame
         Busy,       // another command holds the line (told): no frame
         WrongMode,  // CTS set after the DTR probe: no frame
@@ -196,21 +196,21 @@ public:
     // `debuglistboxMouseDown`, after the list box has toggled the line.
     void debuglistboxMouseDown(int line, ListingKind kind);
     // `togglelistingbreakpoint`: true when a send is to follow.
-    bool togglelistingbreakpoint(int line, ListingKind kind);
+    [[nodiscard]] bool togglelistingbreakpoint(int line, ListingKind kind);
     // `timergoTimer` of the program window.
     void timergoTimer();
 
     // --- sending (UI thread) ----------------------------------------------------------
     // `startbreaksend`: nothing unless assembleok is 1 and no send runs.
-    bool startbreaksend();
+    [[nodiscard]] bool startbreaksend();
     // `startbreaksendall`.
-    bool startbreaksendall();
+    [[nodiscard]] bool startbreaksendall();
     // A send runs (started and not finished).
-    bool sending() const { return state.breaksendfinished.load() == 0; }
+    [[nodiscard]] bool sending() const { return state.breaksendfinished.load() == 0; }
 
     // --- the Break Point menu -----------------------------------------------------------
     // "BP send to ICE" (and its tool button).
-    bool menubreaksendClick();
+    [[nodiscard]] bool menubreaksendClick();
     // "BP clear on screen and HW ICE".
     void menubreakclearClick();
     // "BP status": the two texts (ICE, screen), also shown in the program window.

@@ -41,7 +41,7 @@ int modulestart(const QStringList& listing, int from)
     return -1;
 }
 
-bool isstandardfile(const korvan::Tree& standardtree, const QString& filename)
+[[nodiscard]] bool isstandardfile(const korvan::Tree& standardtree, const QString& filename)
 {
     const korvan::TreeNode* groups = nthnode(standardtree, 4);
     if (!groups)

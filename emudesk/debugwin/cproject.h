@@ -97,7 +97,7 @@ CSettings loadcsettings(const korvan::Tree& cfilenametree);
 // that starts H's tail (a single blank at 98, or two blanks followed by
 // nothing but hyphens up to 98), else the 92 characters 6 to 97. Nothing
 // when H does not begin "---  " or is not 98 characters long.
-std::optional<QString> cmoduleheadername(const QString& header);
+[[nodiscard]] std::optional<QString> cmoduleheadername(const QString& header);
 
 // `collectcmodules` steps 2 and 3: the slots' open flags and names refilled
 // from the header lines of the listing, in listing order. Modules whose name
@@ -125,12 +125,12 @@ DataRomRanges loaddataromranges(const korvan::Tree& nametree, DataRomRangeTexts*
 
 // A range edit's text checked: 1 to 4 hex letters of either case (empty is
 // 0) below 8192; nothing when it breaks the rule.
-std::optional<int> rangeeditvalue(const QString& text);
+[[nodiscard]] std::optional<int> rangeeditvalue(const QString& text);
 // Writes a checked range edit into range r (0..2) of the name tree: its
 // start (or end) node := four upper-case hex letters ("0000" for an empty
 // text), its enabled node from both bounds. False when the tree has no such
 // range.
-bool writerangeedit(korvan::Tree& nametree, int range, bool startedit, const QString& text, int value);
+[[nodiscard]] bool writerangeedit(korvan::Tree& nametree, int range, bool startedit, const QString& text, int value);
 
 // --- the stop and the C lines ------------------------------------------------------------
 
@@ -143,13 +143,13 @@ CLineNumber findclinenumber(const QStringList& listing, int cstoplistline);
 
 // `findcmoduleheader`: the module of the listing line cstoplistline; nothing
 // when no valid header stands above its module's "1:" line.
-std::optional<QString> findcmoduleheader(const QStringList& listing, int cstoplistline);
+[[nodiscard]] std::optional<QString> findcmoduleheader(const QStringList& listing, int cstoplistline);
 
 // Whether a listing line is a C source line (columns 11-14 blank) and its
 // line number (the decimal text before its first ":"; nothing without one
 // or when that text is not a number).
-bool iscsourceline(const QString& line);
-std::optional<int> clinenumber(const QString& line);
+[[nodiscard]] bool iscsourceline(const QString& line);
+[[nodiscard]] std::optional<int> clinenumber(const QString& line);
 
 // `mapcline`: the first instruction of C line n of module M in the listing.
 struct CLineMapping {

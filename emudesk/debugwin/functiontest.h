@@ -27,7 +27,7 @@ struct FunctionTestState {
 
     // `functiontimergoTimer`.
     void tick();
-    bool idle() const { return oncestop.load() == 1 && continuousstop.load() == 1; }
+    [[nodiscard]] bool idle() const { return oncestop.load() == 1 && continuousstop.load() == 1; }
 };
 
 // The read frame: 50 00 (block x 16) 10 01 31, a reply of 256 bytes.

@@ -75,8 +75,8 @@ public:
 private:
     enum Direction { Down, Up };
     void search(Direction direction);
-    bool visible(int column) const;
-    bool matches(int row, int column, const QString& text) const;
+    [[nodiscard]] bool visible(int column) const;
+    [[nodiscard]] bool matches(int row, int column, const QString& text) const;
 
     GridTable& m_table;
     korvan::Prompter& m_prompter;

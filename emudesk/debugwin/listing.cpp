@@ -7,7 +7,7 @@ namespace emudesk {
 
 namespace {
 
-bool isDecimalText(const QString& text)
+[[nodiscard]] bool isDecimalText(const QString& text)
 {
     if (text.isEmpty())
         return false;
@@ -18,7 +18,7 @@ bool isDecimalText(const QString& text)
 }
 
 // Four letters from column first (from 1), upper-case hex, or nothing.
-bool fieldAt(const QString& line, int first, QString& out)
+[[nodiscard]] bool fieldAt(const QString& line, int first, QString& out)
 {
     if (first < 1 || line.size() < first + 3)
         return false;
@@ -29,7 +29,7 @@ bool fieldAt(const QString& line, int first, QString& out)
 // The outside assembler's code bytes follow the address (blanks between),
 // two hex letters a byte: a line with an address and no code (".ORG $F000",
 // a label alone, an equate) holds no instruction a stop could be on.
-bool holdsOutsideAssemblerCode(const QString& line)
+[[nodiscard]] bool holdsOutsideAssemblerCode(const QString& line)
 {
     const QString field = line.mid(11, 11).trimmed();
     return field.size() >= 2 && korvan::isUpperHexText(field.left(2)) && (field.size() == 2 || field.at(2) == QLatin1Char(' '));

@@ -65,7 +65,7 @@ public:
     void clear() { m_lines.clear(); }
     // Reads a list file whole; false (and the model unchanged) with a message
     // naming the file when it cannot be read.
-    bool loadFile(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool loadFile(const QString& path, QString* error = nullptr);
 
     const QStringList& lines() const { return m_lines; }
     int count() const { return int(m_lines.size()); }

@@ -7,7 +7,7 @@ namespace emudesk {
 
 namespace {
 
-bool matches(const QString& line, const QString& text)
+[[nodiscard]] bool matches(const QString& line, const QString& text)
 {
     return text.isEmpty() || line.contains(text, Qt::CaseSensitive);
 }

@@ -31,7 +31,7 @@ struct MemoryBlock {
     int firstEntry = 0;
     int firstRow = 0;
     int rows = 0;
-    bool operator==(const MemoryBlock&) const = default;
+    [[nodiscard]] bool operator==(const MemoryBlock&) const = default;
 };
 
 // The blocks of the memory window for a chip type.
@@ -62,7 +62,7 @@ public:
 
     // Opens (or creates) the table file; the rows stay in memory only when
     // it fails.
-    bool openTable(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool openTable(const QString& path, QString* error = nullptr);
 
     // The fill from the image for the chip type. On the window's thread the
     // copies land in memoryimage; from another thread the window works on a

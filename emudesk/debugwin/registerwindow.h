@@ -32,7 +32,7 @@ public:
 
     // Opens (or creates) the table file; the rows stay in memory only when
     // it fails.
-    bool openTable(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool openTable(const QString& path, QString* error = nullptr);
 
     // Where a refresh takes the images and the chip's mode from; until one is
     // set a refresh shows zero images for chip type 0.

@@ -24,7 +24,7 @@ namespace emudesk {
 // The source line number of a listing line: the four letters at column
 // first (from 1), when all four are decimal digits. A line too short or with
 // any other letter there has no number (and moves nothing).
-std::optional<int> listingsourcenumber(const QString& line, int first);
+[[nodiscard]] std::optional<int> listingsourcenumber(const QString& line, int first);
 // Where the listing of an assembly path names a line's source line: the
 // column of its four-digit number (0 for a listing that names none, the C
 // files) and whether the number counts from the 8-bit ORG offset. The stop
@@ -38,7 +38,7 @@ SourceNumberField sourcenumberfield(ListingKind kind);
 
 // An ORG line: scanning from the first letter to the third from last, "org"
 // or "ORG" starts at some letter before any ";" (a comment ends the scan).
-bool isorgline(const QString& line);
+[[nodiscard]] bool isorgline(const QString& line);
 
 // The ORG offset of the 8-bit listing (`findorgoffset`).
 struct OrgOffset {
@@ -48,7 +48,7 @@ struct OrgOffset {
     int orgeditorline = 0;        // the editor's ORG line index
     int orgoffset = 0;            // orgeditorline - orglistingnumber + 1
     // Both ORG lines found: the offset can be used.
-    bool usable() const { return orgfound && editororgfound; }
+    [[nodiscard]] bool usable() const { return orgfound && editororgfound; }
 };
 // listLines: the list window's lines; listingCount: the number of lines of
 // the listing box (the lines 0 .. listingCount - 2 are scanned); editorLines:
@@ -70,11 +70,11 @@ struct SourceLineTarget {
     QString findtext;
 };
 // The editor line index e (from 0); nullopt when e is outside the editor.
-std::optional<SourceLineTarget> sourcelinetarget(const QStringList& editorLines, int e);
+[[nodiscard]] std::optional<SourceLineTarget> sourcelinetarget(const QStringList& editorLines, int e);
 // `selectsourceline`: editor line asmsourceline - 1.
-std::optional<SourceLineTarget> selectsourceline(const QStringList& editorLines, int asmsourceline);
+[[nodiscard]] std::optional<SourceLineTarget> selectsourceline(const QStringList& editorLines, int asmsourceline);
 // `selectsourcelinewithorg`: editor line asmsourceline + orgoffset - 1.
-std::optional<SourceLineTarget> selectsourcelinewithorg(const QStringList& editorLines, int asmsourceline,
+[[nodiscard]] std::optional<SourceLineTarget> selectsourcelinewithorg(const QStringList& editorLines, int asmsourceline,
     int orgoffset);
 
 } // namespace emudesk

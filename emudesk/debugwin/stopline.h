@@ -32,7 +32,7 @@ public:
     virtual void setLineSelected(int line, bool selected) = 0;
     virtual void setListingColour(ListingColour colour) = 0;
     // The program window is shown.
-    virtual bool programVisible() const = 0;
+    [[nodiscard]] virtual bool programVisible() const = 0;
     // Brings the listing forward: its page active, the listing focused, the
     // line scrolled into view.
     virtual void bringLineIntoView(int line) = 0;
@@ -71,7 +71,7 @@ struct StopLineInput {
     QSet<int> breakpointlines;
 };
 
-struct StopLineResult {
+struct [[nodiscard]] StopLineResult {
     int line = -1;                          // the stop line found, -1 for none
     bool shown = false;                     // the window was visible: flashed and moved
     std::optional<int> asmsourceline;       // the source line number handed to the editor

@@ -79,7 +79,7 @@ public:
 
     // Opens (or creates) the table file; the rows stay in memory only when
     // it fails.
-    bool openTable(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool openTable(const QString& path, QString* error = nullptr);
 
     void filltracetable(std::vector<int>& tracebuffer, const std::array<int, 16>& debugstateblock, TraceMode mode,
         int traceoption);
@@ -90,7 +90,7 @@ public:
     // them, replacing the file. The current row ends on the last row. False
     // when the dialog was cancelled or the file could not be written (the
     // prompter has said why).
-    bool save(TraceMode mode);
+    [[nodiscard]] bool save(TraceMode mode);
     const QStringList& tracelistbox() const { return m_tracelistbox; }
 
 private:

@@ -11,7 +11,7 @@ namespace {
 constexpr int kMaxTokens = 40;
 constexpr int kMaxTokenLength = 255;
 
-bool isDelimiter(QChar c)
+[[nodiscard]] bool isDelimiter(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char(',') || c == QLatin1Char('\t');
 }

@@ -83,7 +83,7 @@ public:
     // `userwatchrefreshon`, kept by whoever runs the continuous refresh
     // (the shell's 100 ms timer); this object's own when none is given.
     void setRefreshFlag(std::atomic<int>* flag) { m_refreshon = flag ? flag : &m_ownflag; }
-    bool refreshon() const { return m_refreshon->load() == 1; }
+    [[nodiscard]] bool refreshon() const { return m_refreshon->load() == 1; }
     // `toggleuserwatchrefresh` / `stopuserwatchrefresh`; both return the
     // button caption that goes with the new state.
     QString toggleuserwatchrefresh();

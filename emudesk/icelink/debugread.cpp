@@ -27,7 +27,7 @@ UiChange progress(int value)
     return UiChange::setValue(win(), readdebugctl::readdebugprogress, value);
 }
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -83,7 +83,7 @@ void storeRegisterArea(IceContext& ctx, const DebugReadSettings& s, const QByteA
 
 // A reply is taken (stored and shown) unless the read was stopped (what is
 // queued after a Stop is no answer) or the port went.
-bool taken(const ReadExchange& x, const StopFlag& stop)
+[[nodiscard]] bool taken(const ReadExchange& x, const StopFlag& stop)
 {
     return x.reply.ok() && x.handshake != HandshakeEnd::Stopped && !asked(stop);
 }
@@ -120,7 +120,8 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
                     receivecap::debugArea, NormalHandshakeForm::read(), stop);
                 if (taken(area, stop))
                     storeRegisterArea(ctx, s, area.reply.bytes);
-                meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
+                // The outcome holds how the reply ended.
+                (void)meetreadreply(outcome, area, s.bodytype1mode ? 64 : ReadBackImages::kRegisterImageSize,
                     receivecap::debugArea, stop);
             }
         }
@@ -137,7 +138,7 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
 
 // The starters' first steps: the page to the front and the port. False
 // when the port did not open (linkfailed cleared).
-bool openForRead(IceContext& ctx)
+[[nodiscard]] bool openForRead(IceContext& ctx)
 {
     ctx.view.post(UiChange::front(win(), readdebugctl::uploaddebugtracesheet));
     ctx.link.ensureiceport();
@@ -147,7 +148,7 @@ bool openForRead(IceContext& ctx)
 // Waits for the stop signal, 1 ms polls, within its own bound on the
 // clock. True when RLSD is set; false when it did not come (or the port
 // went: lost set, or the wait was asked to stop).
-bool waitstopsignal(IceContext& ctx, const StopFlag& extra, bool* lost)
+[[nodiscard]] bool waitstopsignal(IceContext& ctx, const StopFlag& extra, bool* lost)
 {
     const BoundWait wait(ctx.clock, WaitBound::fixed(kStopSignalBoundMs));
     while (!(ctx.link.modemstatus() & ModemRlsd)) {
@@ -168,7 +169,7 @@ bool waitstopsignal(IceContext& ctx, const StopFlag& extra, bool* lost)
 
 // The step form of the wait: 10 ms polls, at most 10 of them (then
 // debugreadfailed is set and the read goes on). False when the port went.
-bool waitstopsignalstep(IceContext& ctx)
+[[nodiscard]] bool waitstopsignalstep(IceContext& ctx)
 {
     ctx.flags.debugreadfailed = 0;
     int polls = 0;
@@ -204,7 +205,7 @@ void wrongmode(ReadStartResult& r)
 
 // After the target has stopped: the mode probe, then the start of the read.
 // In the wrong mode nothing is read.
-bool probeAndBeginRead(IceContext& ctx, ReadStartResult& r)
+[[nodiscard]] bool probeAndBeginRead(IceContext& ctx, ReadStartResult& r)
 {
     if (!ctx.link.pulsedtr()) {
         r.start = ReadStart::Started;
@@ -261,7 +262,7 @@ ReadResult runtrace(IceContext& ctx, const StopFlag& extra)
 
 // After a Stop or Reset frame: the stop signal within its bound. A board
 // that gives none did not answer (the read-back tells it).
-bool stopsignal(IceContext& ctx, const StopFlag& extra, ReadStartResult& r)
+[[nodiscard]] bool stopsignal(IceContext& ctx, const StopFlag& extra, ReadStartResult& r)
 {
     bool lost = false;
     if (waitstopsignal(ctx, extra, &lost))

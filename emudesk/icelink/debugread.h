@@ -52,7 +52,7 @@ struct DebugReadSettings {
 // included) or a whole reply. False when the read cannot go on.
 // stop: the read's stop (a Stop that closes the port under the read is a
 // Stop, not a loss).
-bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
+[[nodiscard]] bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
 // How a read that went through its end steps ended: Silent for a board that
 // did not answer within the read's bound, Failed for one that sent more than
 // a reply holds.

@@ -17,7 +17,7 @@ constexpr int kGoFrameSettleMs = 50;
 constexpr int kGoAfterLoopMs = 50;
 constexpr int kTraceAfterLoopMs = 48;
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -30,7 +30,7 @@ UiChanges lcdBack()
 // The handlers' common start: the user watch stops; nothing more before a
 // Reset the ICE answered; the focus goes to the listing and the C module
 // line lists are disabled.
-bool handlerstart(IceContext& ctx, const RunRequest& request)
+[[nodiscard]] bool handlerstart(IceContext& ctx, const RunRequest& request)
 {
     ctx.view.post(UiChange::run(UiCall::StopUserWatchRefresh));
     if (ctx.flags.resetdone.load() != 1)
@@ -60,7 +60,7 @@ void waitbusy(IceContext& ctx, const QStringList& pair, std::atomic<int>& busy)
 // action ends here (the line is another command's, the port did not open,
 // or the board is not in normal mode: then the refusal is told by
 // `refuse`); the hold's giveback closes the port.
-bool takeline(IceContext& ctx, LineHold& hold, const QString& command, const StopFlag& stop,
+[[nodiscard]] bool takeline(IceContext& ctx, LineHold& hold, const QString& command, const StopFlag& stop,
     const std::function<void()>& refuse)
 {
     hold = takeiceline(ctx, command, stop);
@@ -74,7 +74,7 @@ bool takeline(IceContext& ctx, LineHold& hold, const QString& command, const Sto
         return false;
     ctx.errors.clearIceErrors();
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
         refuse();
         return false;
@@ -91,11 +91,11 @@ void startlcddisplay(IceContext& ctx, const RunRequest& request)
         return;
     ctx.view.post(UiChange::run(UiCall::StartLcdGraph));
     if (ctx.lcd)
-        ctx.lcd->startlcdcontinuous(request.chip);
+        (void)ctx.lcd->startlcdcontinuous(request.chip); // the LCD window tells a reading that did not start
 }
 
 // The target stopped at a breakpoint: the ICE board raised RLSD.
-bool targetstopped(IceContext& ctx)
+[[nodiscard]] bool targetstopped(IceContext& ctx)
 {
     return ctx.link.readmodemstatus() && (ctx.link.modemstatus() & ModemRlsd);
 }
@@ -107,7 +107,7 @@ void sendstop(IceContext& ctx, AfterStopReadBack& readback, const RunRequest& re
 {
     readback.takelcdline(request.lcdrunoption);
     ctx.link.ensureiceport();
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     // A run frame has no answer of its own: one that did not go out is met by
     // the wait for the target's stop, which finds the same port and tells it.
     (void)writeframe(ctx.link, runpacket(runop::stop));
@@ -180,7 +180,7 @@ void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& termin
             if (targetstopped(ctx)) {
                 readback.emplace(ctx, StopMember::GoBreak, chip, terminated);
                 readback->takelcdline(request.lcdrunoption);
-                readback->debugread(false);
+                (void)readback->debugread(false); // a failed read-back ends in rest(), which tells it
                 stopped = true;
             }
             ctx.clock.sleepMs(kRunPollMs);
@@ -192,7 +192,7 @@ void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& termin
             if (!stopped) {
                 readback.emplace(ctx, StopMember::GoStop, chip, terminated);
                 sendstop(ctx, *readback, request);
-                readback->debugread(true);
+                (void)readback->debugread(true); // a failed read-back ends in rest(), which tells it
             }
             readback->rest();
             f.stoprequest = 0;
@@ -253,7 +253,7 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
             if (targetstopped(ctx)) {
                 readback.emplace(ctx, StopMember::TraceGoBreak, chip, terminated);
                 readback->takelcdline(request.lcdrunoption);
-                readback->traceread(false);
+                (void)readback->traceread(false); // a failed read-back ends in rest(), which tells it
                 stopped = true;
             } else {
                 ctx.clock.sleepMs(kRunPollMs);
@@ -266,7 +266,7 @@ void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& t
             if (!stopped) {
                 readback.emplace(ctx, StopMember::TraceGoStop, chip, terminated);
                 sendstop(ctx, *readback, request);
-                readback->traceread(true);
+                (void)readback->traceread(true); // a failed read-back ends in rest(), which tells it
             }
             readback->rest();
             f.stoprequest = 0;

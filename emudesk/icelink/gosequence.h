@@ -33,7 +33,7 @@ struct RunRequest {
     std::function<void(const QString& caption, const QString& text)> messagebox;
 
     // The LCD real-time display runs while the target runs.
-    bool lcdshown() const { return chip.lcdexevalue == 1 && lcdrunoption == 0; }
+    [[nodiscard]] bool lcdshown() const { return chip.lcdexevalue == 1 && lcdrunoption == 0; }
 };
 
 // The run loop's poll: 1 ms of the clock between two reads of the modem
@@ -48,16 +48,16 @@ constexpr int kRunPollPauseUs = 200;
 // a Reset the ICE answered, waits for the previous Go thread (gobusy),
 // runs the LCD graph's Run and starts the Go thread. False when it stopped
 // early.
-bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
+[[nodiscard]] bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
 // `cputhread`.
 void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated = {});
 
 // `Tpmainwin::menuruntostopClick` (UI thread), and `utracethread`.
-bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
+[[nodiscard]] bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
 void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated = {});
 
 // `Tpmainwin::menustopClick` (UI thread): when a run is under way, asks it
 // to stop (stoprequest) and disables Stop. True when it asked.
-bool stophandler(IceContext& ctx);
+[[nodiscard]] bool stophandler(IceContext& ctx);
 
 } // namespace emudesk

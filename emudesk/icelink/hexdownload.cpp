@@ -14,7 +14,7 @@
 namespace emudesk {
 
 namespace {
-bool fileexists(const QString& path)
+[[nodiscard]] bool fileexists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }

@@ -70,11 +70,11 @@ public:
     // number, `cprojectok`, the flags.
     virtual QString hexcodefile() = 0;
     virtual int optionnumber() = 0;
-    virtual bool cprojectok() = 0;
+    [[nodiscard]] virtual bool cprojectok() = 0;
     virtual HexImportFlags& flags() = 0;
 
     // A key of the selected chip; nothing when it has none.
-    virtual std::optional<QString> chipkey(const QString& key) = 0;
+    [[nodiscard]] virtual std::optional<QString> chipkey(const QString& key) = 0;
     // The folders besides the installation folder where the files beside the
     // HEX file may be written (the chip's project folders).
     virtual QStringList projectfolders() = 0;
@@ -130,7 +130,7 @@ public:
     // empty when it was cancelled.
     void loadfile(const QString& path);
 
-    enum class Start { Started, NotRun, LinkFailed, WrongMode, Busy };
+    enum class [[nodiscard]] Start { Started, NotRun, LinkFailed, WrongMode, Busy };
     // `menuobjdownloadClick`; the result is the thread start's.
     Start menuobjdownloadClick();
     Start menuobjuploadClick();

@@ -11,7 +11,7 @@ namespace {
 constexpr int kObjectWords = 4096;
 constexpr int kWordsPerLine = 8;
 
-bool hexletters(const QString& text, int from, int count)
+[[nodiscard]] bool hexletters(const QString& text, int from, int count)
 {
     if (from + count > text.size())
         return false;

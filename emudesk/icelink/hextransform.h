@@ -29,7 +29,7 @@ using DataRomRanges = std::array<DataRomRange, 3>;
 
 // The new high byte of program word w (0..0x3FFF): the same byte when the
 // class keeps it, nothing for an unknown word.
-std::optional<int> transformedhighbyte(int w);
+[[nodiscard]] std::optional<int> transformedhighbyte(int w);
 
 // The reader of the HEX lines and the transform over them. The member names
 // are the reader's own state; a new transform starts with a clear state.
@@ -45,7 +45,7 @@ public:
     const QStringList& transformed() const { return hextransform; }
     // The report text, lines ended by "\n".
     const QString& report() const { return m_report; }
-    bool ok() const { return hextransformok != 0; }
+    [[nodiscard]] bool ok() const { return hextransformok != 0; }
     int warnings() const { return hexwarningcount; }
 
     // The next program word, -1 after the end record, -2 on an error or a
@@ -94,7 +94,7 @@ korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectF
 korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension);
 
 struct HexTransformFiles {
-    enum Status {
+    enum [[nodiscard]] Status {
         Done,          // the transform ran; see ok
         HexMissing,    // the HEX file could not be read
         ReportFailed   // the report file could not be created

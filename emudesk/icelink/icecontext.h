@@ -24,7 +24,7 @@ namespace emudesk {
 enum class ReadTeller { Read, Sequence };
 
 // How a read-back ended.
-enum class ReadEnd {
+enum class [[nodiscard]] ReadEnd {
     Ended,    // through its end steps: the upload commands enabled, the stop flag 1
     Silent,   // through its end steps, but the board did not answer within the read's bound
     Failed,   // through its end steps, but the board sent more than a reply holds: a sequence
@@ -32,7 +32,7 @@ enum class ReadEnd {
     Abandoned // asked to stop before anything was read (a thread that ends early): no end steps
 };
 
-enum class ReadStart {
+enum class [[nodiscard]] ReadStart {
     Started,      // the read ran
     LinkFailed,   // the port did not open (its text is in the error window)
     WrongMode,    // the board is not in normal mode
@@ -44,12 +44,12 @@ enum class ReadStart {
 // How one read ended: its end marker's way (end) and what it met, counted
 // in reads (outcome), for a command that made it among others to judge and
 // tell in its own words.
-struct ReadResult {
+struct [[nodiscard]] ReadResult {
     ReadEnd end = ReadEnd::Abandoned;
     TransferOutcome outcome;
 };
 
-struct ReadStartResult {
+struct [[nodiscard]] ReadStartResult {
     ReadStart start = ReadStart::LinkFailed;
     ReadEnd end = ReadEnd::Abandoned; // when started
     TransferOutcome outcome;          // when started; a refusal or a silent stop signal too
@@ -62,7 +62,7 @@ public:
     virtual ~LcdReading() = default;
     // A single or continuous LCD read is running (the window's "Run Once"
     // and "Run and run forward if go command is on" items are disabled).
-    virtual bool lcdreading() const = 0;
+    [[nodiscard]] virtual bool lcdreading() const = 0;
     // One LCD RAM read made in the calling thread for a command that holds
     // the line (a read-back), with the window's own port and mode checks
     // (`readlcdonce`), for the chip the command read when it started. It
@@ -74,7 +74,7 @@ public:
     // line), with the same port and mode checks; it ends when
     // lcdcontinuousstop is set (waitlcdidle).
     // True when the reading was started.
-    virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
+    [[nodiscard]] virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
     // A read-back that ended before its LCD read: the window's list, its bar
     // and the graph's bytes of the chip show nothing of an earlier read.
     virtual void forgetlcd(const ChipFacts& chip) = 0;

@@ -32,12 +32,12 @@ QStringList runPairs()
     return runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus;
 }
 
-bool locksReset(IceAction action)
+[[nodiscard]] bool locksReset(IceAction action)
 {
     return action != IceAction::Reset;
 }
 
-bool locksCStep(IceAction action)
+[[nodiscard]] bool locksCStep(IceAction action)
 {
     return action == IceAction::Go || action == IceAction::TraceGo;
 }

@@ -21,7 +21,7 @@ UiChange progress(int value)
     return UiChange::setValue(win(), readmemoryctl::readmemoryprogress, value);
 }
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -121,7 +121,7 @@ StartCheck memorystartchecks(IceContext& ctx)
     ctx.link.ensureiceport();
     if (ctx.link.takeLinkfailed())
         return StartCheck::LinkFailed;
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     // The port closes when the command gives the line back.
     if (!ctx.link.inNormalMode())
         return StartCheck::WrongMode;

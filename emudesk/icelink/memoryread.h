@@ -30,7 +30,7 @@ inline int memorybytes(int chiptype)
 [[nodiscard]] ReadResult readmemorydata(
     IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
 
-enum class StartCheck { Ok, LinkFailed, WrongMode };
+enum class [[nodiscard]] StartCheck { Ok, LinkFailed, WrongMode };
 // The start checks of every memory read: the port (linkfailed cleared when
 // it did not open), then the DTR probe. The caller reports the wrong mode.
 StartCheck memorystartchecks(IceContext& ctx);

@@ -28,7 +28,7 @@ public:
     // date too).
     virtual ChipFacts prepare() = 0;
     // A key of the selected chip; nothing when the chip has no such key.
-    virtual std::optional<QString> chipkey(const QString& key) = 0;
+    [[nodiscard]] virtual std::optional<QString> chipkey(const QString& key) = 0;
     // The working lists: the OBJ Download window's `objdownloadwritebox` and
     // `objuploadreadbox`, the OTP transfer window's `otpdownloadwritebox`, the
     // Version window's `iceversionwrite`.
@@ -56,7 +56,7 @@ public:
     ObjTransferState& state() { return m_state; }
     RunControl& runcontrol() { return m_rc; }
 
-    enum class Start {
+    enum class [[nodiscard]] Start {
         Started,
         Empty,      // nothing to download: "Please assembler file,otherwise the OBJ is empity now"
         Refused,    // the object or the OTP transfer file could not be made (its message shown)
@@ -76,7 +76,7 @@ public:
     // `buildotptransferfile`: rebuilds the OTP transfer window's lists and
     // "otptemp.dat". The lines loaded into `otpdownloadwritebox`, or nothing
     // when the build stopped (its message shown).
-    std::optional<QStringList> buildotptransferfile();
+    [[nodiscard]] std::optional<QStringList> buildotptransferfile();
 
     // `menucompareobjdownloadanduploadClick`: the compare and its message.
     // Before "compare error" is shown, selectentry (the window's) selects the

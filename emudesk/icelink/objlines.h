@@ -25,12 +25,12 @@ struct HexRecordLine {
     QByteArray data;       // the LL data bytes
     QString addresshigh;   // characters 4-5 (1-based) as written ("C0")
 
-    bool isEndRecord() const { return type == 1; }
+    [[nodiscard]] bool isEndRecord() const { return type == 1; }
 };
 
 // Parses a record line; nothing when it does not start with ":", is shorter
 // than its count says, or holds a non-hex letter where a field is read.
-std::optional<HexRecordLine> parsehexrecordline(const QString& line);
+[[nodiscard]] std::optional<HexRecordLine> parsehexrecordline(const QString& line);
 
 inline constexpr int kWordLineLength = 53;
 
@@ -45,7 +45,7 @@ struct WordLine {
 // Parses a word line; nothing when it is shorter than 53 characters, does
 // not start with "@", has no two blanks before a word or holds a non-hex
 // letter in the address or a word.
-std::optional<WordLine> parsewordline(const QString& line);
+[[nodiscard]] std::optional<WordLine> parsewordline(const QString& line);
 
 // The value of the hex letters text[from .. from + count - 1] (either case);
 // -1 when one is missing or not a hex letter.

@@ -342,9 +342,9 @@ private:
         Failed    // the transfer must end (m_end says why)
     };
 
-    bool stopped() const { return m_stop.load() == 1 || (m_ctx.shutdown && m_ctx.shutdown()); }
+    [[nodiscard]] bool stopped() const { return m_stop.load() == 1 || (m_ctx.shutdown && m_ctx.shutdown()); }
     // A stop request between stages: recorded as the transfer's end.
-    bool halt()
+    [[nodiscard]] bool halt()
     {
         if (!stopped())
             return false;
@@ -489,7 +489,7 @@ Transfer::Step Transfer::read(const QByteArray& frame, DownloadHandshakeForm for
         return lost();
     port->purgeInput();
     if (raiseRts)
-        port->setRts(true);
+        (void)port->setRts(true); // a port that went fails the frame's write below
     if (!writeframe(m_ice.link, frame) && !m_ice.link.port())
         return lost();
     const WaitBound bound = WaitBound::reply(frame);

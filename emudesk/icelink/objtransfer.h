@@ -137,7 +137,7 @@ enum class ObjThread {
     RiscUpload     // objriscuploadthread
 };
 
-bool isdownload(ObjThread t);
+[[nodiscard]] bool isdownload(ObjThread t);
 // The window whose controls the thread writes: pobjdownloadform or pchex.
 QString objthreadwindow(ObjThread t);
 
@@ -164,7 +164,7 @@ public:
     // wait is already under way (they are reset only when a wait ends).
     void arm();
     // The flag, with the ticks due by the clock counted first.
-    bool waiting();
+    [[nodiscard]] bool waiting();
     // One tick of `timerfordownload`.
     void tick();
     // Counts the ticks due by the clock.

@@ -20,14 +20,14 @@ QString otptemppath();
 // line 3 of the CAD information file, or, for a sub-body, the first four
 // characters of the chip's "motherrom" value. Nothing when they are missing
 // or not hex.
-std::optional<int> otptransferbase(const QStringList& cadlines, bool subbody, const QString& motherrom);
+[[nodiscard]] std::optional<int> otptransferbase(const QStringList& cadlines, bool subbody, const QString& motherrom);
 
 // The background: a zero record for every 24 bytes from base below 0xFFF0,
 // the filler record, the end record.
 QStringList otpbackground(int base);
 
 struct OtpTransferImage {
-    enum Status {
+    enum [[nodiscard]] Status {
         Built,
         BaseOutOfArea,  // the base leaves no data record below 0xFFF0
         BaseNotAligned, // not a multiple of 8: the filler would overlap the last data record

@@ -80,7 +80,7 @@ struct DumpLayout {
 // rows, 16 entries a row; the first entry that differs, or the first row the
 // dump lacks, ends the comparison.
 template <typename ValueAt>
-std::optional<CompareOutcome> compareLine(int k, int a, int count, ValueAt valueAt, const DumpLayout& layout,
+[[nodiscard]] std::optional<CompareOutcome> compareLine(int k, int a, int count, ValueAt valueAt, const DumpLayout& layout,
                                           const QStringList& dump)
 {
     int r = a / 16;

@@ -25,8 +25,8 @@ QString dumprowlabel(int rows);
 QString downloadtemppath();
 
 // What the compare found.
-struct CompareOutcome {
-    enum Status {
+struct [[nodiscard]] CompareOutcome {
+    enum [[nodiscard]] Status {
         UploadEmpty,   // the read-back list is empty
         DownloadEmpty, // the download side is empty
         Same,          // "compare ok,no error found"

@@ -7,7 +7,7 @@ namespace emudesk {
 
 namespace {
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -227,10 +227,10 @@ void AfterStopReadBack::rest()
 {
     if (goon()) {
         m_ctx.link.ensureiceport();
-        m_ctx.link.pulserts();
+        (void)m_ctx.link.pulserts(); // a port that went is met by the read that follows
     }
     if (isTraceGo())
-        debugread(false);
+        (void)debugread(false); // its failure is in the outcome, told once at the end
     memoryread();
     lcdread();
     refresh();
@@ -239,7 +239,7 @@ void AfterStopReadBack::rest()
 
 void AfterStopReadBack::runreset()
 {
-    debugread(true);
+    (void)debugread(true); // its failure is in the outcome, told once by rest()
     rest();
 }
 
@@ -262,7 +262,7 @@ void AfterStopReadBack::runstep()
     if (goon()) {
         m_ctx.clock.sleepMs(30);
         m_ctx.link.ensureiceport();
-        m_ctx.link.pulserts();
+        (void)m_ctx.link.pulserts(); // a port that went is met by the read that follows
     }
     memoryread();
     if (goon())

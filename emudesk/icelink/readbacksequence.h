@@ -63,9 +63,9 @@ public:
     AfterStopReadBack(IceContext& ctx, StopMember member, const ChipFacts& chip, StopFlag shutdown = {});
 
     StopMember member() const { return m_member; }
-    bool isGo() const { return m_member == StopMember::GoBreak || m_member == StopMember::GoStop; }
-    bool isTraceGo() const { return m_member == StopMember::TraceGoBreak || m_member == StopMember::TraceGoStop; }
-    bool isStep() const { return m_member == StopMember::Step || m_member == StopMember::CStep; }
+    [[nodiscard]] bool isGo() const { return m_member == StopMember::GoBreak || m_member == StopMember::GoStop; }
+    [[nodiscard]] bool isTraceGo() const { return m_member == StopMember::TraceGoBreak || m_member == StopMember::TraceGoStop; }
+    [[nodiscard]] bool isStep() const { return m_member == StopMember::Step || m_member == StopMember::CStep; }
 
     // Step 1: when the chip has an LCD and its real-time display is enabled
     // (lcdrunoption 0), the display that ran with the target ends first
@@ -75,11 +75,11 @@ public:
     // Trace Go: the trace read started by starttraceread, or
     // starttracereadafterstop after the Stop frame. True when the read-back
     // has failed (by this read or before).
-    bool traceread(bool afterStop);
+    [[nodiscard]] bool traceread(bool afterStop);
     // The debug read: startdebugread when the stop signal has been seen,
     // startdebugreadafterstop after a Stop or Reset frame. True when the
     // read-back has failed (GoBreak then also sets debugreadfailed).
-    bool debugread(bool afterStop);
+    [[nodiscard]] bool debugread(bool afterStop);
     // The rest of the member: ensureiceport and pulserts (Trace Go: then
     // its debug read); the memory read; the LCD read; disablelcdrun (and
     // gorunning := 0 for Go and Trace Go); the refresh of the windows; the
@@ -100,12 +100,12 @@ public:
     [[nodiscard]] bool stepblock();
 
     // The read-back went through whole so far.
-    bool whole() const;
+    [[nodiscard]] bool whole() const;
     const TransferOutcome& outcome() const { return m_outcome; }
-    bool debugfailed() const { return m_debugFailed; }
+    [[nodiscard]] bool debugfailed() const { return m_debugFailed; }
 
 private:
-    bool goon() const;
+    [[nodiscard]] bool goon() const;
     void meet(const ReadStartResult& r);
     void memoryread();
     void lcdread();
@@ -129,7 +129,7 @@ private:
 void afterstepframe(IceContext& ctx);
 // The whole step form of a Step (`readdebugareaafterstep` on): see
 // AfterStopReadBack::runstep. True when it went through whole.
-bool afterstepreadback(IceContext& ctx, const ChipFacts& chip);
+[[nodiscard]] bool afterstepreadback(IceContext& ctx, const ChipFacts& chip);
 
 // `showstopline`: which views show the stop line.
 struct StopLineFacts {

@@ -14,7 +14,7 @@ namespace {
 constexpr int kBusyPolls = 250;
 constexpr int kFirstResetMs = 650;
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -76,7 +76,7 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
 
     if (go) {
         ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
-        ctx.link.pulsedtr();
+        (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
         if (!ctx.link.inNormalMode()) {
             ctx.showiceerror(icetexts::switchToNormalMode);
             go = false;

@@ -22,7 +22,7 @@ struct ResetRequest {
 // since start-up (the LCD graph and error windows are shown and hidden
 // once). startthread starts the reset thread. False when the handler stops
 // early (assembleok not 1).
-bool resethandler(IceContext& ctx, const ResetRequest& request, bool firstreset,
+[[nodiscard]] bool resethandler(IceContext& ctx, const ResetRequest& request, bool firstreset,
     const std::function<void()>& startthread);
 
 // The reset thread. startbuttonthread starts `buttonthread`; shutdown asks

@@ -45,7 +45,7 @@ QString chipFile(const QString& folder, const QString& name)
 
 // Option 3 of chip type 71 marked on its third choice and on neither of the
 // first two.
-bool thirdChoiceOnly(const korvan::TreeNode* option)
+[[nodiscard]] bool thirdChoiceOnly(const korvan::TreeNode* option)
 {
     if (!option || option->childCount() < 4)
         return false;

@@ -231,7 +231,7 @@ RunControl::Upload RunControl::subuploaddebugdataClick(const DebugReadSettings& 
     m_link.ensureiceport();
     if (m_link.takeLinkfailed())
         return Upload::LinkFailed;
-    m_link.pulsedtr();
+    (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     const quint32 status = m_link.modemstatus();
     if (status & ModemCts)
         return Upload::WrongMode;
@@ -263,14 +263,13 @@ RunControl::Upload RunControl::subuploadtracedataClick()
     m_link.ensureiceport();
     if (m_link.takeLinkfailed())
         return Upload::LinkFailed;
-    m_link.readmodemstatus();
+    (void)m_link.readmodemstatus(); // the trace read's first exchange meets a port that went
     lockdebugupload(ctx);
     ctx.view.post(UiChange::setLines(icewin::preaddebug, readdebugctl::tracereadedit, {}));
     m_readback.tracereadstop = 0;
     startworker([this, hold] {
-        // The read tells its own end.
         if (m_trace)
-            (void)m_trace->readtrace(shutdownflag(), ReadTeller::Read);
+            (void)m_trace->readtrace(shutdownflag(), ReadTeller::Read); // the read tells its own end
         hold->giveback();
     });
     return Upload::Started;

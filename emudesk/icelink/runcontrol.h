@@ -88,28 +88,28 @@ public:
     void startworker(std::function<void()> body) { m_workers.start(std::move(body)); }
     // True once shutdown() began: every worker's loops end.
     StopFlag shutdownflag() const;
-    bool shuttingdown() const { return m_shutdown.load(); }
+    [[nodiscard]] bool shuttingdown() const { return m_shutdown.load(); }
     // Asks every read and sequence to end (stop flags set, waits cut short)
     // and joins the workers.
     void shutdown();
 
     // --- Reset -------------------------------------------------------------------
     // The Reset handler (UI thread): true when a reset thread was started.
-    bool menuresetClick(const ResetRequest& request);
-    bool resetthreadrunning() const { return m_resetthreads.load() > 0; }
+    [[nodiscard]] bool menuresetClick(const ResetRequest& request);
+    [[nodiscard]] bool resetthreadrunning() const { return m_resetthreads.load() > 0; }
 
     // --- Go, Stop, Trace Go, Step, View Focus (UI thread) ------------------------------
     // The handlers; true when a run thread was started (Go, Trace Go), the
     // run was asked to stop (Stop), the focus step was started (View Focus).
-    bool menugoClick(const RunRequest& request);
-    bool menustopClick();
-    bool menuruntostopClick(const RunRequest& request);
+    [[nodiscard]] bool menugoClick(const RunRequest& request);
+    [[nodiscard]] bool menustopClick();
+    [[nodiscard]] bool menuruntostopClick(const RunRequest& request);
     StepStart menustepintoClick(const RunRequest& request);
     // The C-line step of the program window's C single-step button.
     void icecstep(const RunRequest& request, const CStepFacts& facts);
-    bool menuviewfocusClick();
+    [[nodiscard]] bool menuviewfocusClick();
     // A Go or Trace Go thread has not finished.
-    bool runthreadrunning() const { return m_runthreads.load() > 0; }
+    [[nodiscard]] bool runthreadrunning() const { return m_runthreads.load() > 0; }
     // The program is closing: a running Go or Trace Go thread leaves its run
     // loop without another frame (the target keeps running), and the LCD
     // reading that shares the line stops. The next Go or Trace Go clears it.
@@ -142,7 +142,7 @@ public:
     // The user watch's continuous refresh: a memory read in a worker when
     // the line is free (it gives way to any command that asks for it).
     // False when the line is held: the refresh reads at a later tick.
-    bool startwatchread(int chiptype);
+    [[nodiscard]] bool startwatchread(int chiptype);
 
 private:
     // A run thread's stop: the program closing or the runs abandoned.

@@ -23,7 +23,7 @@ UiChanges lcdBack()
 // The steps' first part: the line, the port, the error window, the LCD
 // controls, the mode probe (the C-line step pulses DTR right after the first
 // port check). The hold's giveback closes the port whatever the end.
-bool steplinecheck(IceContext& ctx, bool secondensure, LineHold& hold, const QString& command)
+[[nodiscard]] bool steplinecheck(IceContext& ctx, bool secondensure, LineHold& hold, const QString& command)
 {
     hold = takeiceline(ctx, command);
     if (!hold)
@@ -37,7 +37,7 @@ bool steplinecheck(IceContext& ctx, bool secondensure, LineHold& hold, const QSt
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
     if (secondensure)
         ctx.link.ensureiceport();
-    ctx.link.pulsedtr();
+    (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
         ctx.showiceerror(icetexts::switchToNormalMode);
         return false;

@@ -20,7 +20,7 @@ inline QString cstepNoCLine(int steps)
 }
 } // namespace runtexts
 
-enum class StepStart {
+enum class [[nodiscard]] StepStart {
     Stepped,    // the step ran
     NotReady,   // no Reset the ICE answered, or the last step's stop line not shown yet
     LcdReading  // the LCD window reads: "please close LCD real time display to increase STEP speed"
@@ -64,7 +64,7 @@ void icecstep(IceContext& ctx, const RunRequest& request, const CStepFacts& fact
 // `Tpmainwin::menuviewfocusClick` (UI thread): refuses before a Reset the
 // ICE answered; else the focus to the listing, viewfocusrequest set and
 // the focus step started. True when it started it.
-bool viewfocushandler(IceContext& ctx, const std::function<void()>& startfocusthread);
+[[nodiscard]] bool viewfocushandler(IceContext& ctx, const std::function<void()>& startfocusthread);
 // `focusthread`: the stop line of View Focus (viewfocusrequest cleared) or
 // of a step (steprefreshpending cleared after it).
 void focusthread(IceContext& ctx);

@@ -26,7 +26,7 @@ UiChange progress(int value)
     return UiChange::setValue(win(), readdebugctl::readdebugprogress, value);
 }
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }

@@ -141,7 +141,7 @@ struct UiChange {
         return u;
     }
 
-    bool operator==(const UiChange& o) const
+    [[nodiscard]] bool operator==(const UiChange& o) const
     {
         return window == o.window && control == o.control && kind == o.kind && flag == o.flag && value == o.value
             && text == o.text && lines == o.lines && (kind != Call || call == o.call);

@@ -34,7 +34,7 @@ class VersionRead {
 public:
     explicit VersionRead(RunControl& rc) : m_rc(rc) {}
 
-    enum class Start {
+    enum class [[nodiscard]] Start {
         Started,
         LcdReading, // versiontexts::lcdBusy is the message
         LinkFailed, // the port did not open (the link reported it)
@@ -47,7 +47,7 @@ public:
     // `Button1Click`: versionuploadstop := 1.
     void Button1Click() { versionuploadstop = 1; }
     QString refusal() const { return m_refusal; }
-    bool running() const { return m_running.load() != 0; }
+    [[nodiscard]] bool running() const { return m_running.load() != 0; }
 
     // 0 while a read may go on; 1 to stop it and after its end.
     std::atomic<int> versionuploadstop{1};

@@ -137,7 +137,7 @@ GridTable::GridTable(const GridLayout& layout, QObject* parent)
 GridTable::~GridTable()
 {
     if (isOpen()) {
-        flush();
+        (void)flush(); // a failed write is told through writeFailed
         close();
     }
 }
@@ -231,8 +231,8 @@ bool GridTable::open(const QString& path, QString* error)
         if (!db.open())
             problem = sqlError(m_path, db.lastError().text());
     }
-    if (problem.isEmpty())
-        loadRows(&problem);
+    if (problem.isEmpty() && !loadRows(&problem) && problem.isEmpty())
+        problem = sqlError(m_path, QStringLiteral("its rows could not be read"));
     if (!problem.isEmpty()) {
         close();
         m_lastError = problem;
@@ -417,7 +417,7 @@ void GridTable::post()
         return;
     m_pending.insert(row);
     if (m_transactionDepth == 0)
-        flush();
+        (void)flush(); // a failed write is told through writeFailed
 }
 
 void GridTable::cancel()
@@ -482,7 +482,7 @@ FillTransaction::~FillTransaction()
     if (m_table.m_editing)
         m_table.post();
     if (--m_table.m_transactionDepth == 0)
-        m_table.flush();
+        (void)m_table.flush(); // a failed write is told through writeFailed
 }
 
 } // namespace emudesk

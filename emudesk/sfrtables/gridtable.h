@@ -63,9 +63,9 @@ public:
     // On failure (a damaged file, a file of another kind, no write access)
     // the rows stay in memory only, the file is left as it was, and error
     // names the file and the cause.
-    bool open(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool open(const QString& path, QString* error = nullptr);
     void close();
-    bool isOpen() const { return !m_connection.isEmpty(); }
+    [[nodiscard]] bool isOpen() const { return !m_connection.isEmpty(); }
     QString path() const { return m_path; }
     // The last failure of open() or of a write, empty when none.
     QString lastError() const { return m_lastError; }
@@ -93,14 +93,14 @@ public:
     // Edit state: set fields of the current record, then post. Setting a
     // field without edit() enters the edit state.
     void edit();
-    bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_editing; }
     void setFieldValue(const QString& field, const QString& text);
     void post();
     void cancel();
 
     // Writes pending rows of the open file now (inside a transaction: at its
     // end). False when the write failed; lastError() says why.
-    bool flush();
+    [[nodiscard]] bool flush();
 
 signals:
     // The cursor moved to another record.
@@ -113,9 +113,9 @@ signals:
 private:
     friend class FillTransaction;
     void setRecNo(int recNo);
-    bool createFile(const QString& path, QString* error);
-    bool loadRows(QString* error);
-    bool writeRows(const QList<int>& rows, QString* error);
+    [[nodiscard]] bool createFile(const QString& path, QString* error);
+    [[nodiscard]] bool loadRows(QString* error);
+    [[nodiscard]] bool writeRows(const QList<int>& rows, QString* error);
     QString quoted(const QString& identifier) const;
 
     GridLayout m_layout;

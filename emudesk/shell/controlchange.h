@@ -25,7 +25,7 @@ struct ControlChange {
     static ControlChange setText(const QString& w, const QString& c, const QString& t) { return {w, c, Text, false, t, {}}; }
     static ControlChange setLines(const QString& w, const QString& c, const QStringList& l) { return {w, c, Lines, false, {}, l}; }
 
-    bool operator==(const ControlChange& o) const
+    [[nodiscard]] bool operator==(const ControlChange& o) const
     {
         return window == o.window && control == o.control && kind == o.kind && flag == o.flag && text == o.text
             && lines == o.lines;

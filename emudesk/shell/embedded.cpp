@@ -20,7 +20,7 @@ const QString kList = QStringLiteral("embeddedsourceeditbox");
 
 // Loads the object file's lines into the window's list; false when the file
 // does not exist (or cannot be read).
-bool loadEmbeddedFile(EmudeskState& state, const QString& path, ControlChanges& out)
+[[nodiscard]] bool loadEmbeddedFile(EmudeskState& state, const QString& path, ControlChanges& out)
 {
     const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
     QStringList lines;
@@ -71,9 +71,9 @@ ControlChanges embeddedFileChosen(EmudeskState& state, const QString& path, korv
         return out;
     if (loadEmbeddedFile(state, path, out)) {
         state.embeddedobjloaded = 1;
-        setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("true"));
-        setExistingKey(state.selectedchipnode, QStringLiteral("embedded file"), path);
-        saveSelectTree(state, prompter);
+        (void)setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("true")); // a key the chip lacks is not made up
+        (void)setExistingKey(state.selectedchipnode, QStringLiteral("embedded file"), path); // a key the chip lacks is not made up
+        (void)saveSelectTree(state, prompter); // a failed save is told in prompter
     } else {
         state.embeddedobjloaded = 0;
         korvan::prompts::fileNotFound(prompter, path);
@@ -86,7 +86,7 @@ ControlChanges embeddedCheckboxClicked(EmudeskState& state, bool checked, korvan
     ControlChanges out;
     if (checked) {
         out << CC::show(win::pembeddedselect, kOpenButton, true);
-        setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("true"));
+        (void)setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("true")); // a key the chip lacks is not made up
         const QString file = korvan::keyValue(state.selectedchipnode, QStringLiteral("embedded file"));
         if (loadEmbeddedFile(state, file, out)) {
             state.embeddedobjloaded = 1;
@@ -98,9 +98,9 @@ ControlChanges embeddedCheckboxClicked(EmudeskState& state, bool checked, korvan
         state.embeddedobjloaded = 0;
         out << CC::show(win::pembeddedselect, kOpenButton, false)
             << CC::setText(win::pembeddedselect, QString(), embeddedtext::kCaption);
-        setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("false"));
+        (void)setExistingKey(state.selectedchipnode, QStringLiteral("embedded select"), QStringLiteral("false")); // a key the chip lacks is not made up
     }
-    saveSelectTree(state, prompter);
+    (void)saveSelectTree(state, prompter); // a failed save is told in prompter
     return out;
 }
 

@@ -45,7 +45,7 @@ bool ExitPath::FormCloseQuery()
     // The places are saved whatever the decision.
     savecwindowpositions();
     storeMdiWindowPositions();
-    saveWindowPositions();
+    (void)saveWindowPositions(); // a failed save is told; the exit goes on
     if (goOn)
         writeStatusClosed();
     return goOn;
@@ -57,7 +57,7 @@ void ExitPath::savecwindowpositions()
         if (!cWindowInUse(m_state.cwindowpositiontree, i))
             continue;
         const WindowSnapshot w = m_view.cWindow(i);
-        storeCWindowPlace(m_state.cwindowpositiontree, i, w.code(), w.geometry);
+        (void)storeCWindowPlace(m_state.cwindowpositiontree, i, w.code(), w.geometry); // a window of no place is not kept
     }
 }
 
@@ -105,7 +105,8 @@ void ExitPath::writeStatusClosed()
     if (!loadStatusFile(m_state, m_prompter, fresh))
         return;
     m_state.statustree.copyFrom(fresh);
-    m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("0"));
+    // A tree read whole holds the key.
+    (void)m_state.statustree.setValue(korvan::StatusFile::IceOpen, QStringLiteral("0"));
     QString error;
     if (!m_state.statustree.save(path, &error)) {
         reportSaveFailure(exittext::kStatusNotSavedCaption, error);

@@ -30,12 +30,12 @@ class ExitView {
 public:
     virtual ~ExitView() = default;
     // The program editor's text was changed since it was loaded or saved.
-    virtual bool programModified() const = 0;
+    [[nodiscard]] virtual bool programModified() const = 0;
     // Brings the visible ones of the windows that may hide the question to
     // the front, in the order the question expects.
     virtual void bringWindowsToFront() = 0;
     // Runs Save; true when the editor's text is now saved.
-    virtual bool saveProgram() = 0;
+    [[nodiscard]] virtual bool saveProgram() = 0;
     // MDI window by MdiWindowIndex; C module window i (0 = pcform1).
     virtual WindowSnapshot mdiWindow(int mdiWindow) const = 0;
     virtual WindowSnapshot cWindow(int i) const = 0;
@@ -54,7 +54,7 @@ public:
     ExitPath(EmudeskState& state, korvan::Prompter& prompter, ExitView& view);
 
     // The whole close query. True: the window may close.
-    bool FormCloseQuery();
+    [[nodiscard]] bool FormCloseQuery();
 
     // The steps, also on their own.
     // `savecwindowpositions`: the C module windows into cwindowpositiontree.
@@ -63,7 +63,7 @@ public:
     void storeMdiWindowPositions();
     // Both position files written; a file that cannot be written is reported
     // and does not stop the close. True when both were written.
-    bool saveWindowPositions();
+    [[nodiscard]] bool saveWindowPositions();
     // Key 0 of "systemstatus.dat" := "0", then the copy to
     // "systemstatusend.dat", made of the file read now and judged good; a
     // file that is not is left as it is (told once), and so is the copy.

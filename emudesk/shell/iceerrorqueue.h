@@ -22,7 +22,7 @@ class IceErrorQueue {
 public:
     // Adds a request. True when the queue was empty before: whoever pushed
     // must then make sure the window takes the queue.
-    bool push(const IceErrorRequest& request);
+    [[nodiscard]] bool push(const IceErrorRequest& request);
     // Every request queued so far, oldest first; the queue is empty after.
     QList<IceErrorRequest> takeAll();
 

@@ -139,7 +139,7 @@ bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText)
 
 namespace {
 
-bool samePath(const QString& a, const QString& b)
+[[nodiscard]] bool samePath(const QString& a, const QString& b)
 {
     const QFileInfo fa(korvan::localPath(a));
     const QFileInfo fb(korvan::localPath(b));

@@ -31,15 +31,15 @@ QString folderWithoutSeparator(const QString& path);
 // "confirmletterbody" / "confirmletteroption" := the object and option paths
 // (their folder is the recorded "filepath", empty when the chip has none);
 // keys the chip lacks are not written. Then the selection tree is saved.
-bool recordProgramFile(EmudeskState& state, const QString& folder, const QString& path, korvan::Prompter& prompter);
+[[nodiscard]] bool recordProgramFile(EmudeskState& state, const QString& folder, const QString& path, korvan::Prompter& prompter);
 
 // Save: "fileload" := the "filepath" folder met so far + F, and
 // programfilepath follows it. Then the selection tree is saved.
-bool recordSavedProgram(EmudeskState& state, korvan::Prompter& prompter);
+[[nodiscard]] bool recordSavedProgram(EmudeskState& state, korvan::Prompter& prompter);
 
 // A dropped file is opened when its last four characters, in upper case,
 // are ".ASM".
-bool isAsmDrop(const QString& path);
+[[nodiscard]] bool isAsmDrop(const QString& path);
 
 // File bytes -> editor text (lines joined by "\n"), and the editor's text
 // (lines joined by CR LF) -> the bytes of a plain-text or a rich-text save.
@@ -50,7 +50,7 @@ QByteArray richTextBytes(const QString& crlfText);
 // A program file is text: no NUL byte. A picture or an object file opened
 // by mistake holds some, and its text in the editor would be neither what
 // the file holds nor anything a Save should write over it.
-bool isProgramText(const QByteArray& bytes);
+[[nodiscard]] bool isProgramText(const QByteArray& bytes);
 // Open and the drop refuse a file that is not text: a warning box
 // "open file not text", the path + "\n is not a text file.\n please open
 // an assembly source.\n". Nothing changes.
@@ -60,7 +60,7 @@ QString notTextFileText(const QString& path);
 // Open reads it, already holds the editor's text (crlfText: its lines
 // joined by CR LF). The save then leaves the file's bytes as they are (its
 // line ends and last line end included).
-bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText);
+[[nodiscard]] bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText);
 
 // What a Save of the program editor may do at path, the program path: the
 // editor's text goes only over the file it was read from, while that file
@@ -90,7 +90,7 @@ SaveOver saveOver(const EditorSource& source, const QString& path, const std::op
 // user chose to keep the editor's text over is written without asking; a
 // No to Save's own question counts for the watch too, which does not ask
 // about that change again.
-enum class SaveResult { Saved, NotSaved };
+enum class [[nodiscard]] SaveResult { Saved, NotSaved };
 SaveResult saveProgramEditor(EmudeskState& state, korvan::Prompter& prompter, bool modified, const QString& crlfText);
 // The texts of its boxes.
 inline const QString kNotSavedCaption = QStringLiteral("file not saved");

@@ -84,7 +84,7 @@ void chooseIceMode(EmudeskState& state);
 
 // Step 19: the register window's texts for the mode.
 ControlChanges registerLayout(IceMode mode);
-bool traceRamLayout(IceMode mode);
+[[nodiscard]] bool traceRamLayout(IceMode mode);
 
 // Step 21: menus by chip type and "touchprogramon".
 ControlChanges menuChangesByChip(int chiptype, const QString& touchprogramontext);

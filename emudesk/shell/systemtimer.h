@@ -29,11 +29,11 @@ class SystemTimerView {
 public:
     virtual ~SystemTimerView() = default;
     // The program window's editor `programedit` has the keyboard focus.
-    virtual bool programEditorHasFocus() const = 0;
+    [[nodiscard]] virtual bool programEditorHasFocus() const = 0;
     // The HEX download window's `hexdownloadwrite` has the keyboard focus.
-    virtual bool hexEditorHasFocus() const = 0;
+    [[nodiscard]] virtual bool hexEditorHasFocus() const = 0;
     // The program window's "H" button `hexcodeincbutton` is shown.
-    virtual bool hexButtonVisible() const = 0;
+    [[nodiscard]] virtual bool hexButtonVisible() const = 0;
     // Replaces the editor's text with the file's (unsaved edits are lost), as
     // StartupView::setProgramText.
     virtual void setProgramText(const EditorSource& source) = 0;
@@ -45,7 +45,7 @@ public:
     virtual void closeMainWindow() = 0;
     // A close query is under way (its question may be open): the close of a
     // deselection waits for it.
-    virtual bool closeQueryRunning() const = 0;
+    [[nodiscard]] virtual bool closeQueryRunning() const = 0;
 };
 
 // Texts of the timer.
@@ -63,7 +63,7 @@ const korvan::TreeNode* watchedChip(const korvan::Tree& tree, int group, int chi
 // The watched chip reads "false" as its selection flag (the value of its
 // first key). A chip that cannot be found, or whose flag reads anything
 // else, is still taken as selected: a copy that does not parse is no change.
-bool watchedChipDeselected(const korvan::Tree& tree, int group, int chip);
+[[nodiscard]] bool watchedChipDeselected(const korvan::Tree& tree, int group, int chip);
 
 // A state file another program writes, which the IDE polls, and the IDE's
 // private copy of it: the file is read (and judged, and then copied) again
@@ -110,7 +110,7 @@ public:
     SystemTimer(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock, SystemTimerView& view);
 
     // `systemtimer.Enabled`. Switching it on starts a fresh 100 ms period.
-    bool enabled() const { return m_enabled; }
+    [[nodiscard]] bool enabled() const { return m_enabled; }
     void setEnabled(bool on);
 
     // `systemtimerTimer`: runs every tick due by the clock since the last one.
@@ -128,7 +128,7 @@ public:
     // read as a tree or does not hold the watched chip is told once, naming
     // it, and the tree as last taken stays. Returns whether the watched chip
     // now reads "false".
-    bool pollicselectend();
+    [[nodiscard]] bool pollicselectend();
     // Reads "systemstatus.dat" on the same terms (loadStatusFile); one whose
     // key 3 is a port number is taken into statustree and copied to
     // "systemstatus2.dat", and the COM port is taken from key 3.
@@ -138,7 +138,7 @@ private:
     // The private copy of a state file, made of the bytes that were judged;
     // false, told, when it cannot be written (PolledCopy tries it again
     // only when the file changes).
-    bool savecopy(const QString& to, const QByteArray& bytes);
+    [[nodiscard]] bool savecopy(const QString& to, const QByteArray& bytes);
     void changeCheck();
     void askProgramReload();
     void askHexReload();

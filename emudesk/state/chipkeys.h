@@ -13,16 +13,16 @@ namespace emudesk {
 // Sets the value of every key node of chip named name. A key that the chip
 // lacks is not written (unlike korvan::writeKey, which adds it).
 void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
-bool hasKey(const korvan::TreeNode* chip, const QString& name);
+[[nodiscard]] bool hasKey(const korvan::TreeNode* chip, const QString& name);
 
 // The local path of "icselect.dat".
 QString selectTreePath();
 // Saves selecttree whole; a failure is told through the prompter once, not
 // again at every save, until the file is written again.
-bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter);
+[[nodiscard]] bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter);
 // Saves one of the C project's trees to the path its key names (see
 // dataPath); a failure is told once for that path, until it saves again.
-bool saveProjectTree(
+[[nodiscard]] bool saveProjectTree(
     EmudeskState& state, korvan::Prompter& prompter, const korvan::Tree& tree, const QString& key, const QString& path);
 
 // A file that the chip's key named key names at path, as the file layer

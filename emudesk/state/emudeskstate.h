@@ -159,7 +159,7 @@ struct CModuleSlots {
     int cmodulecount = 0;
 
     // The window of slot k holds its module's text.
-    bool loaded(int k) const
+    [[nodiscard]] bool loaded(int k) const
     {
         return k >= 0 && k < 8 && cmoduleopen[std::size_t(k)] == 1
             && cmodulereload[std::size_t(k)] == QLatin1String("false");
@@ -189,7 +189,7 @@ struct EditorSource {
     // (No to the file watch's "update file"): a Save over the file at that
     // very stamp writes without asking again.
     QString keptstamp;
-    bool isEmpty() const { return path.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return path.isEmpty(); }
 };
 
 // One question about one outside change of the program file, whoever comes

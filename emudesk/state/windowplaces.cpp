@@ -7,7 +7,7 @@ namespace emudesk {
 namespace {
 constexpr int kCoordinateLimit = 32767;
 
-std::optional<WindowGeometry> geometryOf(const QString& top, const QString& left, const QString& height,
+[[nodiscard]] std::optional<WindowGeometry> geometryOf(const QString& top, const QString& left, const QString& height,
     const QString& width)
 {
     const auto t = decimalValue(top);

@@ -25,7 +25,7 @@ struct WindowGeometry {
     int left = 0;
     int height = 0;
     int width = 0;
-    bool operator==(const WindowGeometry& o) const
+    [[nodiscard]] bool operator==(const WindowGeometry& o) const
     {
         return top == o.top && left == o.left && height == o.height && width == o.width;
     }
@@ -41,13 +41,13 @@ struct WindowPlace {
     // (height and width at least 1).
     std::optional<WindowGeometry> geometry;
 
-    bool maximise() const { return valid && code == StateMaximised; }
-    bool minimise() const { return valid && code == StateMinimised; }
+    [[nodiscard]] bool maximise() const { return valid && code == StateMaximised; }
+    [[nodiscard]] bool minimise() const { return valid && code == StateMinimised; }
 };
 
 // Decimal integer as the files hold it (blanks around it allowed); nullopt
 // for anything else.
-std::optional<int> decimalValue(const QString& text);
+[[nodiscard]] std::optional<int> decimalValue(const QString& text);
 
 // Number of lines of "icwinpos.dat" and the first line of each MDI window.
 constexpr int kWinPosLines = 25;
@@ -65,7 +65,7 @@ constexpr int kCWindowCount = 8;
 // missing, its in-use flag is not "true", or its state is not a number.
 WindowPlace cWindowPlace(const korvan::Tree& tree, int i);
 // Whether window i is kept by the file (in-use flag "true").
-bool cWindowInUse(const korvan::Tree& tree, int i);
+[[nodiscard]] bool cWindowInUse(const korvan::Tree& tree, int i);
 
 // --- the save at exit ---------------------------------------------------------
 
@@ -86,7 +86,7 @@ void storeMdiWindowPlace(QStringList& lines, int mdiWindow, int code, const Wind
 // height, width (in every state); missing nodes are added. A window the file
 // does not keep, or a tree without the list node, is left as it is. Returns
 // whether the window was written.
-bool storeCWindowPlace(korvan::Tree& tree, int i, int code, const WindowGeometry& geometry);
+[[nodiscard]] bool storeCWindowPlace(korvan::Tree& tree, int i, int code, const WindowGeometry& geometry);
 
 // --- a window's first opening ------------------------------------------------
 
@@ -120,19 +120,19 @@ public:
         QRect screen;  // the available geometry of the window's screen
     };
     // The window is shown: its opening begins.
-    std::optional<QRect> shown(const Report& r);
+    [[nodiscard]] std::optional<QRect> shown(const Report& r);
     // The window moved or changed its size (the window manager framing or
     // placing it, or the program's own move).
-    std::optional<QRect> moved(const Report& r);
+    [[nodiscard]] std::optional<QRect> moved(const Report& r);
     // The window reached the screen: a window manager has placed it by now
     // (a report of its frame may still follow).
-    std::optional<QRect> mapped(const Report& r);
+    [[nodiscard]] std::optional<QRect> mapped(const Report& r);
     // The buttons moved while the window is shown.
-    std::optional<QRect> buttonsMoved(const Report& r);
-    bool opening() const { return m_opening; }
+    [[nodiscard]] std::optional<QRect> buttonsMoved(const Report& r);
+    [[nodiscard]] bool opening() const { return m_opening; }
 
 private:
-    static std::optional<QRect> clearOf(const Report& r);
+    [[nodiscard]] static std::optional<QRect> clearOf(const Report& r);
     bool m_opening = false;
     bool m_mapped = false;
 };

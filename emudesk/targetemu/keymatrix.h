@@ -35,12 +35,12 @@ public:
     int vssDown(int button);
     int vssUp(int button);
     // The latch switch; true when it released every key (UnLock).
-    bool toggleLock();
+    [[nodiscard]] bool toggleLock();
     // `refreshkeymatrix` on the state: columns from keypadpb, rows from keys.
     void refresh();
 
-    bool rowHigh(int row) const { return (keypadpa.load() >> row) & 1; }
-    bool columnHighZ(int column) const { return (keypadcolumns >> column) & 1; }
+    [[nodiscard]] bool rowHigh(int row) const { return (keypadpa.load() >> row) & 1; }
+    [[nodiscard]] bool columnHighZ(int column) const { return (keypadcolumns >> column) & 1; }
 };
 
 } // namespace emudesk

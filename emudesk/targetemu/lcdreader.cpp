@@ -33,7 +33,7 @@ UiChange progress(int value)
     return UiChange::setValue(win(), lcdctl::lcdupprogress, value);
 }
 
-bool asked(const StopFlag& stop)
+[[nodiscard]] bool asked(const StopFlag& stop)
 {
     return stop && stop();
 }
@@ -209,7 +209,7 @@ LcdStart LcdReader::starter(Kind kind, const ChipFacts& chip, const StopFlag& st
     link.ensureiceport();
     if (link.takeLinkfailed())
         return refused(LcdStart::LinkFailed);
-    link.pulsedtr();
+    (void)link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!link.inNormalMode()) {
         // A read-back's read is told by the read-back, in its own words.
         if (kind != Kind::Once) {

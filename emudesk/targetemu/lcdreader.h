@@ -42,7 +42,7 @@
 
 namespace emudesk {
 
-enum class LcdStart {
+enum class [[nodiscard]] LcdStart {
     Started,    // the read ran (or runs in its worker)
     NoRead,     // the chip type has no LCD read: nothing was sent
     Busy,       // the line could not be taken (another read or ICE action holds it)
@@ -62,9 +62,9 @@ public:
     RunControl& runcontrol() const { return m_rc; }
 
     // --- LcdReading (run control) ----------------------------------------------
-    bool lcdreading() const override;
+    [[nodiscard]] bool lcdreading() const override;
     ReadStartResult readlcd(const ChipFacts& chip, const StopFlag& stop) override;
-    bool startlcdcontinuous(const ChipFacts& chip) override;
+    [[nodiscard]] bool startlcdcontinuous(const ChipFacts& chip) override;
     void forgetlcd(const ChipFacts& chip) override;
 
     // --- the starters --------------------------------------------------------------
@@ -116,10 +116,10 @@ private:
         LcdStart start = LcdStart::NoRead;
         TransferOutcome outcome;
     };
-    static bool windowkind(Kind kind) { return kind == Kind::WindowOnce || kind == Kind::WindowContinuous; }
+    [[nodiscard]] static bool windowkind(Kind kind) { return kind == Kind::WindowOnce || kind == Kind::WindowContinuous; }
 
-    bool icebusy() const;
-    bool takeline(bool wait, const StopFlag& stop);
+    [[nodiscard]] bool icebusy() const;
+    [[nodiscard]] bool takeline(bool wait, const StopFlag& stop);
     LcdStart starter(Kind kind, const ChipFacts& chip, const StopFlag& stop, const std::function<void()>& graph,
         const LcdReadEntry** entry);
     LcdStart startworker(Kind kind, const ChipFacts& chip, const std::function<void()>& graph);

@@ -68,7 +68,7 @@ Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget*
     connect(&m_bus, &korvan::MessageBus::messageReceived, this,
         [this](const QString& caption, quint32 message, qint64 wParam, qint64 lParam) {
             if (caption == kTouchpadCaption)
-                m_tool.dispatch(message, wParam, lParam);
+                (void)m_tool.dispatch(message, wParam, lParam); // a message of no command is ignored
         });
     // The programmer's STEP 1 brings a running tool to the front.
     connect(&m_bus, &korvan::MessageBus::raiseRequested, this, [this] {
@@ -339,7 +339,7 @@ void Tpmain::showEvent(QShowEvent* event)
     // a busy cursor, and finds the tool by it afterwards.
     if (m_busUsable && !m_busRegistered) {
         m_busRegistered = true;
-        m_bus.registerCaption(kTouchpadCaption, m_prompter);
+        (void)m_bus.registerCaption(kTouchpadCaption, m_prompter); // a refusal is told in m_prompter
     }
 }
 

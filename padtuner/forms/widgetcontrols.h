@@ -18,9 +18,9 @@ public:
     explicit WidgetControl(QWidget* widget) : m_widget(widget) {}
     QString name() const override;
     void setVisible(bool on) override;
-    bool visible() const override;
+    [[nodiscard]] bool visible() const override;
     void setEnabled(bool on) override;
-    bool enabled() const override;
+    [[nodiscard]] bool enabled() const override;
     void setCaption(const QString& text) override;
     QString caption() const override;
     QWidget* widget() const { return m_widget; }
@@ -36,9 +36,9 @@ public:
     explicit WidgetCombo(QComboBox* box) : m_box(box) {}
     QString name() const override;
     void setVisible(bool on) override;
-    bool visible() const override;
+    [[nodiscard]] bool visible() const override;
     void setEnabled(bool on) override;
-    bool enabled() const override;
+    [[nodiscard]] bool enabled() const override;
     void setCaption(const QString& text) override;
     QString caption() const override;
     void clearItems() override;
@@ -58,9 +58,9 @@ public:
     explicit WidgetList(QListWidget* list) : m_list(list) {}
     QString name() const override;
     void setVisible(bool on) override;
-    bool visible() const override;
+    [[nodiscard]] bool visible() const override;
     void setEnabled(bool on) override;
-    bool enabled() const override;
+    [[nodiscard]] bool enabled() const override;
     void setCaption(const QString&) override {}
     QString caption() const override { return QString(); }
     void clearItems() override;
@@ -70,7 +70,7 @@ public:
     void setItemIndex(int i) override;
     int itemIndex() const override;
     void setSelected(int i, bool on) override;
-    bool isSelected(int i) const override;
+    [[nodiscard]] bool isSelected(int i) const override;
 
 private:
     QPointer<QListWidget> m_list;

@@ -28,12 +28,12 @@ public:
     virtual QString touchprogramonvalue() const = 0;
     // True while any of the port transfer threads runs (downloads and
     // uploads of circuits, bodies, OTP programs and mask options).
-    virtual bool portTransferRunning() const = 0;
+    [[nodiscard]] virtual bool portTransferRunning() const = 0;
     // Copies the IDE's keys of the selected chip from disk into memory.
     virtual void reloadselectedfilekeys() = 0;
     // Save the trees whole; false when the save failed (reported).
-    virtual bool saveSelectionTree() = 0;
-    virtual bool saveOptionTree() = 0;
+    [[nodiscard]] virtual bool saveSelectionTree() = 0;
+    [[nodiscard]] virtual bool saveOptionTree() = 0;
     // Runs the chip selection of the chosen chip with the conversion lists
     // kept, then the mask-option build.
     virtual void reselectKeepingLists() = 0;

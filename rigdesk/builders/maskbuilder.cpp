@@ -25,7 +25,7 @@ const QString kNotFoundCaption = QStringLiteral("open file not found");
 const QString kTrue = QStringLiteral("true");
 
 // The class library's integer conversion: decimal, blanks around allowed.
-bool toInteger(const QString& text, int& out)
+[[nodiscard]] bool toInteger(const QString& text, int& out)
 {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
@@ -108,7 +108,7 @@ namespace {
 // Reads "clock source" and "clock number" (the later of two equal keys
 // wins) into a number byte and a flag byte. A key that is absent changes
 // nothing; false (reported) when a value is not a decimal number.
-bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& flag, bool clearing, Prompter& p)
+[[nodiscard]] bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& flag, bool clearing, Prompter& p)
 {
     const QString sourceKey = QStringLiteral("clock source");
     const QString numberKey = QStringLiteral("clock number");
@@ -144,7 +144,7 @@ bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& fla
 // replaced by text, and the record written again with the checksum of its
 // new bytes (shared/hexrecord.h). False, nothing changed, when the line does
 // not exist or its record holds no such bytes.
-bool editLine(QStringList& lines, int line, int start, int count, const QString& text)
+[[nodiscard]] bool editLine(QStringList& lines, int line, int start, int count, const QString& text)
 {
     if (line < 0 || line >= lines.size() || text.size() != count)
         return false;
@@ -156,7 +156,7 @@ QString hexByte(std::uint8_t value)
     return korvan::inttohex2(value);
 }
 
-bool isMarked(const TreeNode* item, int choice)
+[[nodiscard]] bool isMarked(const TreeNode* item, int choice)
 {
     const TreeNode* c = item ? item->child(choice) : nullptr;
     return c && c->childCount() > 0;
@@ -219,7 +219,7 @@ struct BodyRun {
 
     // The edits on a copy, before anything is changed or written: a file
     // whose lines are too short for them is refused as a whole.
-    bool editsFit() const
+    [[nodiscard]] bool editsFit() const
     {
         QStringList copy = lines;
         for (const OutEdit& edit : body.out) {
@@ -241,7 +241,7 @@ struct BodyRun {
         }
     }
 
-    bool bitOf(int byte, int bit) const { return (bytes.at(std::size_t(byte)) >> bit) & 1u; }
+    [[nodiscard]] bool bitOf(int byte, int bit) const { return (bytes.at(std::size_t(byte)) >> bit) & 1u; }
     void setBit(int byte, int bit, bool on)
     {
         std::uint8_t& b = bytes.at(std::size_t(byte));
@@ -303,7 +303,7 @@ struct BodyRun {
         }
     }
 
-    bool readClock()
+    [[nodiscard]] bool readClock()
     {
         const ClockSpec& c = body.clock;
         const bool wanted = c.when == ClockRead::Always || (c.when == ClockRead::OnRequest && clockRequested);
@@ -314,7 +314,7 @@ struct BodyRun {
     }
 
     // Every key of the chip named `name` gets `value`; false when it has none.
-    bool replaceKeyValues(const QString& name, const QString& value)
+    [[nodiscard]] bool replaceKeyValues(const QString& name, const QString& value)
     {
         TreeNode* chip = input.selectedchipnode;
         bool found = false;
@@ -358,7 +358,7 @@ struct BodyRun {
 
     // The selection tree is saved after the line edits; the widgets follow
     // the save. False: the save failed and the run ends.
-    bool saveSelectionTree()
+    [[nodiscard]] bool saveSelectionTree()
     {
         if (!saveSelection)
             return true;
@@ -385,7 +385,7 @@ struct BodyRun {
             setBit(body.otp.byte, body.otp.bit, locked != body.otp.inverted);
     }
 
-    bool fsysWarning()
+    [[nodiscard]] bool fsysWarning()
     {
         if (!body.fsysWarning || state.clockwarnrequest != 1)
             return true;
@@ -467,7 +467,7 @@ struct BodyRun {
             korvan::prompts::saveFailed(prompter, error);
     }
 
-    bool run()
+    [[nodiscard]] bool run()
     {
         startBytes();
         if (!editsFit()) {

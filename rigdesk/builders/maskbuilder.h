@@ -57,7 +57,7 @@ struct MaskBuildInput {
     std::function<bool()> saveselecttree;
 };
 
-struct MaskBuildResult {
+struct [[nodiscard]] MaskBuildResult {
     QString maskoptionpath;   // the path the run used (Windows form)
     bool saved = false;       // the file was written
     // The saved file was read back: put lines on the "Mask Option" page
@@ -92,7 +92,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
 // inside the installation folder or the chip's project folders, never
 // through a link. False, with why, when nothing may be written at local;
 // the box for it names the file and why.
-bool confirmationTarget(const QString& key, QString& local, QString& why);
+[[nodiscard]] bool confirmationTarget(const QString& key, QString& local, QString& why);
 void reportConfirmationRefused(korvan::Prompter& p, const QString& local, const QString& why);
 
 // The clock routine on its own: writes the clock number byte and the clock
@@ -100,7 +100,7 @@ void reportConfirmationRefused(korvan::Prompter& p, const QString& local, const 
 // again with its checksum (and, for chip type 5 with a clock that is not the
 // standard one, shows the timer warning). False when a clock key is not a
 // decimal number (reported) or line 0 is missing or holds no such bytes.
-bool warnclockchange(int chipType, const korvan::TreeNode* selectedchipnode, QStringList& lines,
+[[nodiscard]] bool warnclockchange(int chipType, const korvan::TreeNode* selectedchipnode, QStringList& lines,
     korvan::Prompter& prompter);
 
 } // namespace rigdesk

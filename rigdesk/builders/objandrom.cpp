@@ -16,7 +16,7 @@ namespace rigdesk {
 
 namespace {
 
-bool readIfThere(const QString& path, QStringList& lines)
+[[nodiscard]] bool readIfThere(const QString& path, QStringList& lines)
 {
     return !path.isEmpty() && QFileInfo(path).isFile() && korvan::readTextLines(path, lines);
 }
@@ -151,7 +151,7 @@ void ObjAndRom::menuoptionfileClick()
         cadmapeditbox.insert(5, QStringLiteral("OPTION3 1 Built-in transistor or external PNP transistor"));
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, QStringLiteral("confirmletteroption"), path);
-        m_host.saveSelectionTree();
+        (void)m_host.saveSelectionTree(); // a failed save is told once
     }
     emit changed();
     if (runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomBuild))
@@ -190,7 +190,7 @@ void ObjAndRom::menucodefileClick()
     cadsourceeditbox = lines;
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, QStringLiteral("confirmletterbody"), path);
-        m_host.saveSelectionTree();
+        (void)m_host.saveSelectionTree(); // a failed save is told once
     }
     emit changed();
     m_host.checkobjromsize();
@@ -285,7 +285,7 @@ void ObjAndRom::onBuilt()
                 korvan::prompts::saveFailed(p, error);
             } else if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
                 korvan::writeKey(chip, QStringLiteral("romname"), path.path());
-                m_host.saveSelectionTree();
+                (void)m_host.saveSelectionTree(); // a failed save is told once
             }
         }
     }

@@ -58,7 +58,7 @@ public:
     // The chip selection empties the lists (withMap: also cadmapeditbox).
     void clearLists(bool withMap);
 
-    bool building() const { return !m_thread.isNull(); }
+    [[nodiscard]] bool building() const { return !m_thread.isNull(); }
     // The last build's result (valid after buildFinished).
     const RomBuildResult& lastResult() const { return m_last; }
 

@@ -15,7 +15,7 @@ using korvan::TreeNode;
 
 namespace {
 
-bool isOneOf(int v, std::initializer_list<int> set)
+[[nodiscard]] bool isOneOf(int v, std::initializer_list<int> set)
 {
     for (int x : set)
         if (x == v)
@@ -34,7 +34,7 @@ int mapped(int value, std::initializer_list<std::pair<int, int>> table)
 }
 
 // The value of a decimal reading made of at most maxDigits binary digits.
-std::optional<int> binaryValue(int v, int maxDigits)
+[[nodiscard]] std::optional<int> binaryValue(int v, int maxDigits)
 {
     if (v < 0)
         return std::nullopt;
@@ -322,7 +322,12 @@ bool runOptionToItemOption(ConversionHost& host, const QStringList& list, Option
     if (!optionListReady(host, list, source))
         return false;
     // Read whole above: the markers move as the list says.
-    optiontoitemoption(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
+    const OptionToItemResult moved = optiontoitemoption(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
+    if (!moved.ok()) {
+        // Nothing moved: the option tree is not written as if it had.
+        host.prompter().showMessage(moved.error);
+        return false;
+    }
     if (!host.saveOptionTree())
         return false;
     if (source == OptionListSource::RomToOpt)

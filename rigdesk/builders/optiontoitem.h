@@ -24,11 +24,11 @@ class ConversionHost;
 // ROM build's holder list (a few chip rules differ between the two).
 enum class OptionListSource { RomToOpt, RomBuild };
 
-struct OptionToItemResult {
+struct [[nodiscard]] OptionToItemResult {
     // Empty when the markers were moved; else a message naming the line, and
     // the option tree is unchanged.
     QString error;
-    bool ok() const { return error.isEmpty(); }
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
 // Moves the markers of the items (children) of optionNode in memory. The
@@ -47,13 +47,13 @@ int binaryDigitsIndex(int value, int maxDigits);
 // Whether the command would take the list now: the empty-list message, the
 // transfer check and the reading, each refusal shown; nothing is changed. A
 // command that saves or changes anything before the markers move asks first.
-bool optionListReady(ConversionHost& host, const QStringList& list, OptionListSource source);
+[[nodiscard]] bool optionListReady(ConversionHost& host, const QStringList& list, OptionListSource source);
 
 // The whole command on the user interface thread: the empty-list message,
 // the transfer check, the markers, "opticselect.dat" saved; for the ROM-to-OPT
 // window also the chip selection and mask-option build re-run with the lists
 // kept. False when nothing was changed.
-bool runOptionToItemOption(ConversionHost& host, const QStringList& list, OptionListSource source);
+[[nodiscard]] bool runOptionToItemOption(ConversionHost& host, const QStringList& list, OptionListSource source);
 
 inline const QString kOptionListEmpty = QStringLiteral("Please generate source.opt,otherwise it is empity now");
 inline const QString kOptionFileErrorCaption = QStringLiteral("option file error");

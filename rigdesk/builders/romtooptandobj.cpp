@@ -355,7 +355,7 @@ void RomToOptAndObj::menugenerateoptandobjClick()
         return;
     }
     if (const std::optional<RomSplitResult> r = splitShownRom())
-        takeSplit(*r);
+        (void)takeSplit(*r); // a refused split is told in a box
 }
 
 std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
@@ -470,7 +470,7 @@ void RomToOptAndObj::menusaveasobjClick()
 
 void RomToOptAndObj::menuobjtobodycodeClick()
 {
-    objtobodycode();
+    (void)objtobodycode(); // the command tells its own failure
 }
 
 bool RomToOptAndObj::objtobodycode()
@@ -494,19 +494,19 @@ bool RomToOptAndObj::objtobodycode()
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, bodytype == 1 ? QStringLiteral("bodyload") : QStringLiteral("body4load"),
             savedobjfilename);
-        m_host.saveSelectionTree();
+        (void)m_host.saveSelectionTree(); // a failed save is told once
     }
     return m_objsavednow;
 }
 
 void RomToOptAndObj::menuoptiontoitemoptionClick()
 {
-    runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt);
+    (void)runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt); // it tells its own failure
 }
 
 void RomToOptAndObj::menugenerateandputtosystemClick()
 {
-    putRomToSystem();
+    (void)putRomToSystem(); // the command tells its own failure
 }
 
 bool RomToOptAndObj::putRomToSystem()

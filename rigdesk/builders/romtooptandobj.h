@@ -41,12 +41,12 @@ struct RomSplitInput {
     QString cadLine2;
 };
 
-struct RomSplitResult {
+struct [[nodiscard]] RomSplitResult {
     QString error;          // empty on success; else nothing is to change
     QStringList options;    // the option list (cadopteditbox)
     QStringList object;     // the object lines (cadobjeditbox)
     bool objectImage = false;  // 8-bit: object is the Intel HEX image for "temptransform.obj"
-    bool ok() const { return error.isEmpty(); }
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
 RomSplitResult splitRomText(const RomSplitInput& input);
@@ -90,7 +90,7 @@ public:
     void menuloadobjfileClick();
     void menugenerateoptandobjClick();
     // True when the last Generate OPT And OBJ split the ROM text.
-    bool lastGenerateOk() const { return m_lastGenerateOk; }
+    [[nodiscard]] bool lastGenerateOk() const { return m_lastGenerateOk; }
     void menusaveasoptClick();
     void menusaveasobjClick();
     void menuobjtobodycodeClick();
@@ -109,13 +109,13 @@ public:
     // that cannot be split puts nothing). True only when the ROM's own body
     // and options are now the system's: its object saved now and put to the
     // download window, its options in the option tree.
-    bool putRomToSystem();
+    [[nodiscard]] bool putRomToSystem();
     // The download window's "Load option file(*.opt) and put to system": the
     // option file command with a put to the system requested.
     void loadOptionFileToSystem();
     // Loads an option file into the option list (the ID writer and the
     // read/write memory window do this before Option To Item Option).
-    bool loadOptionList(const QString& path);
+    [[nodiscard]] bool loadOptionList(const QString& path);
 
     // Called when the lists change; the window copies them to its controls.
     std::function<void()> changed;
@@ -126,13 +126,13 @@ private:
     // CAD files read, a refusal shown; nothing changed), then the split
     // taken into the option and object lists (the 8-bit image written to
     // "temptransform.obj" first).
-    std::optional<RomSplitResult> splitShownRom();
-    bool takeSplit(const RomSplitResult& r);
+    [[nodiscard]] std::optional<RomSplitResult> splitShownRom();
+    [[nodiscard]] bool takeSplit(const RomSplitResult& r);
     // OBJ to Body Code; true when the object saved by this run's save
     // dialog was put to the download window.
-    bool objtobodycode();
+    [[nodiscard]] bool objtobodycode();
     void notify();
-    bool readLocal(const QString& path, QStringList& lines);
+    [[nodiscard]] bool readLocal(const QString& path, QStringList& lines);
     // Where this window's dialogs open: the selected chip's sample folder.
     QString dialogfolder();
     // What the save dialogs propose: the ROM text's name with the

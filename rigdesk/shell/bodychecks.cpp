@@ -161,7 +161,7 @@ void BodyChecks::checkobjromsize()
 
 void BodyChecks::checkobjromrange()
 {
-    loadcadinformation();
+    (void)loadcadinformation(); // a missing CAD file is told in a box
     const int base = imagebase();
     korvan::OtpImage image(base);
     m_state.bodycoderejected = 0;
@@ -178,7 +178,7 @@ void BodyChecks::checkobjromrange()
 
 void BodyChecks::buildotpbodyimage()
 {
-    loadcadinformation();
+    (void)loadcadinformation(); // a missing CAD file is told in a box
     const int base = imagebase();
     korvan::OtpImage image(base);
     const QStringList object = m_host.bodywriteeditbox();
@@ -215,7 +215,7 @@ void BodyChecks::buildotpbodyimage()
 
 void BodyChecks::check4bitobjsize()
 {
-    loadcadinformation();
+    (void)loadcadinformation(); // a missing CAD file is told in a box
     if (transferidle(m_state))
         m_host.setDownloadItemEnabled(QStringLiteral("download4bit"), true);
     const int lines = cadsize(romrangelistbox, 4) / 8;

@@ -64,7 +64,7 @@ QString blank4bitword(const QString& cpu8bit, int chiptype, const QString& flag8
 int first4bitoverflow(const QStringList& object, int romLines, const QString& blank);
 
 // No body, circuit, OTP, mask, version or LCD transfer is running.
-bool transferidle(const RigdeskState& state);
+[[nodiscard]] bool transferidle(const RigdeskState& state);
 
 // The windows the checks read and write.
 class BodyCheckHost {
@@ -99,7 +99,7 @@ public:
     void check4bitobjsize();
 
 private:
-    bool loadcadinformation();
+    [[nodiscard]] bool loadcadinformation();
     int imagebase() const;
     QString key(const char* name, const QString& absent = QString()) const;
 

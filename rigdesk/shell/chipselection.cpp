@@ -26,12 +26,12 @@ const QString kPadtunerPath = QStringLiteral("c:\\Program Files\\Korvan ICE\\pad
 const QString kHoscItem0 = QStringLiteral("16M/2*N when N=1 to 511 or 16M when N=0");
 const QString kHoscItem1 = QStringLiteral("3.64M/2*N when N=1 to 511 or 3.64M when N=0");
 
-bool isOneOf(int t, std::initializer_list<int> types)
+[[nodiscard]] bool isOneOf(int t, std::initializer_list<int> types)
 {
     return std::find(types.begin(), types.end(), t) != types.end();
 }
 
-bool choiceMarked(const TreeNode* option, int choice)
+[[nodiscard]] bool choiceMarked(const TreeNode* option, int choice)
 {
     const TreeNode* c = option ? option->child(choice) : nullptr;
     return c && c->childCount() > 0;
@@ -101,7 +101,7 @@ void ChipSelection::bodylistboxClick()
     SelectWindowView& view = m_ctx.select;
     RigdeskWindows& windows = m_ctx.windows;
 
-    loadStatusTree(s);
+    (void)loadStatusTree(s); // a bad status file is told and not written
     if (s.anyTransferRunning()) {
         s.prompter.showMessage(kTransferRunning);
         windows.selectWindowChanged();
@@ -165,7 +165,7 @@ void ChipSelection::bodylistboxClick()
 
     view.maskIceKeyEnabled = s.xilinx2selectvalue != QLatin1String("false");
     buildOptionGroups();
-    saveSelectionTree(s);
+    (void)saveSelectionTree(s); // a failed save is told once
 
     windows.setRomToOptCaption(QStringLiteral("ROM To OPT And OBJ For  ") + chip->text());
     if (!s.conversionreselect)
@@ -419,7 +419,7 @@ void ChipSelection::radiogrouparrayClick(int tag, int choice)
 
     if (t == 31)
         s.optionclicked = 1;
-    saveOptionTree(s);
+    (void)saveOptionTree(s); // a failed save is told once
     buildmaskoption(s);
     m_ctx.windows.selectWindowChanged();
 }
@@ -459,7 +459,7 @@ void ChipSelection::clocksourceradiogroupClick(int row)
     m_ctx.select.clock.sourceRow = row;
     showhoscfrequency();
     writeClockKeys(s.chipTypeValue());
-    saveSelectionTree(s);
+    (void)saveSelectionTree(s); // a failed save is told once
     buildmaskoption(s);
     m_ctx.windows.selectWindowChanged();
 }
@@ -471,8 +471,8 @@ void ChipSelection::clocksourcecomboboxClick(int row)
     s.hoscnumber = row;
     m_ctx.select.clock.numberRow = row;
     showhoscfrequency();
-    setExistingKey(s.selectedchipnode, QStringLiteral("clock number"), QString::number(s.hoscnumber));
-    saveSelectionTree(s);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("clock number"), QString::number(s.hoscnumber)); // a key the chip lacks is not made up
+    (void)saveSelectionTree(s); // a failed save is told once
     buildmaskoption(s);
     m_ctx.windows.selectWindowChanged();
 }
@@ -484,8 +484,8 @@ void ChipSelection::clocksourcelowcomboboxClick(int row)
     s.loscnumber = row;
     m_ctx.select.clock.lowNumberRow = row;
     showloscfrequency();
-    setExistingKey(s.selectedchipnode, QStringLiteral("lowclock number"), QString::number(s.loscnumber));
-    saveSelectionTree(s);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("lowclock number"), QString::number(s.loscnumber)); // a key the chip lacks is not made up
+    (void)saveSelectionTree(s); // a failed save is told once
     buildmaskoption(s);
     m_ctx.windows.selectWindowChanged();
 }
@@ -563,7 +563,7 @@ QString ChipSelection::step1buttonClick()
     // however long it takes to show) is not started again: it comes to the
     // front, as the IDE and the sheet programs do.
     if (const qint64 running = s.programs.running(bus::kTouchPadCaption)) {
-        bringForward(s, bus::kTouchPadCaption, QStringLiteral("The touch-pad tool"), running);
+        (void)bringForward(s, bus::kTouchPadCaption, QStringLiteral("The touch-pad tool"), running); // one that does not answer is told
         return QString();
     }
     if (!tool.isEmpty() && !korvan::Launcher::resolveProgram(tool).isEmpty()) {

@@ -26,11 +26,11 @@ public:
     QString formShow();
     // OK with the highlighted row's folder (not necessarily the opened
     // one). True when the key was written and the window closes.
-    bool dirokClick(const QString& highlighted);
+    [[nodiscard]] bool dirokClick(const QString& highlighted);
 
     // The directory text shown in the label.
     const QString& shownDirectory() const { return m_shownDirectory; }
-    bool firstShown() const { return m_firstShown; }
+    [[nodiscard]] bool firstShown() const { return m_firstShown; }
 
     // The rows of the folder list opened on folder: its ancestors from the
     // root down to it, then its subfolders in name order.

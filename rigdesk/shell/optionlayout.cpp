@@ -112,7 +112,7 @@ std::vector<Exception> exceptionsOf(int t)
     }
 }
 
-bool everyGroupDisabled(int t)
+[[nodiscard]] bool everyGroupDisabled(int t)
 {
     return t == 19 || t == 38 || t == 36 || t == 39 || t == 45;
 }

@@ -17,7 +17,7 @@ struct OptionGroupPlacement {
     bool visible = true;
 };
 
-bool isFlowLayoutType(int chipType);
+[[nodiscard]] bool isFlowLayoutType(int chipType);
 
 // One placement per option, for the first kMaxOptionGroups options;
 // choiceCounts[j] is the number of choices of option j.

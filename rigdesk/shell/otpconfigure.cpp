@@ -23,8 +23,8 @@ void OtpConfigure::otplockvaluetoggleClick()
     s.otplockflag = s.otplockflag != 0 ? 0 : 1;
     s.otplockvalue = s.otplockflag;
     m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
-    setExistingKey(s.selectedchipnode, QStringLiteral("otplock"), QString::number(s.otplockflag));
-    saveSelectionTree(s);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("otplock"), QString::number(s.otplockflag)); // a key the chip lacks is not made up
+    (void)saveSelectionTree(s); // a failed save is told once
     buildmaskoption(s);
 }
 
@@ -34,8 +34,8 @@ void OtpConfigure::toggleBurn(int bit)
     reloadselectedfilekeys(s);
     s.otpburnvalue ^= bit;
     m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
-    setExistingKey(s.selectedchipnode, QStringLiteral("otpburn"), QString::number(s.otpburnvalue));
-    saveSelectionTree(s);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("otpburn"), QString::number(s.otpburnvalue)); // a key the chip lacks is not made up
+    (void)saveSelectionTree(s); // a failed save is told once
     loadotpinformation();
 }
 

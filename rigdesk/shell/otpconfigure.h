@@ -31,7 +31,7 @@ public:
     void loadotpinformation();
     // The patch alone: false when the text has no line 2 long enough to hold
     // the field (the file is then left as it is).
-    static bool patchBurnValue(QStringList& lines, int otpburnvalue);
+    [[nodiscard]] static bool patchBurnValue(QStringList& lines, int otpburnvalue);
 
 private:
     void toggleBurn(int bit);

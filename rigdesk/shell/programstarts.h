@@ -17,6 +17,6 @@ void tellNotStarted(RigdeskState& state, const QString& error);
 // Asks the running program of caption (process pid) to come to the front;
 // when it does not answer the user is told so, naming it as program. True
 // when it came.
-bool bringForward(RigdeskState& state, const QString& caption, const QString& program, qint64 pid);
+[[nodiscard]] bool bringForward(RigdeskState& state, const QString& caption, const QString& program, qint64 pid);
 
 } // namespace rigdesk

@@ -35,7 +35,7 @@ const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
 const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
 const QString kNoConfirmCaption = QStringLiteral("no confirmation program");
 
-bool fileExists(const QString& windowsPath)
+[[nodiscard]] bool fileExists(const QString& windowsPath)
 {
     return !windowsPath.isEmpty() && QFileInfo(korvan::localPath(windowsPath)).isFile();
 }
@@ -95,13 +95,13 @@ RigdeskShell::Geometry RigdeskShell::formCreate()
         return g;
     korvan::StatusFile& status = m_state.statustree;
     for (int key = korvan::StatusFile::IceOpen; key <= korvan::StatusFile::Reserve2; ++key)
-        status.setValue(key, QStringLiteral("0"));
+        (void)status.setValue(key, QStringLiteral("0")); // a tree not read holds no key and is not written
     m_state.comporttext = status.value(korvan::StatusFile::ComPort);
     g.width = status.number(korvan::StatusFile::Width);
     g.top = status.number(korvan::StatusFile::Top);
     g.left = status.number(korvan::StatusFile::Left);
-    saveStatus(paths::kStatus);
-    saveStatus(paths::kStatusEnd);
+    (void)saveStatus(paths::kStatus); // a failed save is told once
+    (void)saveStatus(paths::kStatusEnd); // a failed save is told once
     return g;
 }
 
@@ -111,7 +111,7 @@ void RigdeskShell::formShow()
         return;
     RigdeskState& s = m_state;
 
-    loadTreeFile(s, s.microtree, paths::kOptions);
+    (void)loadTreeFile(s, s.microtree, paths::kOptions); // a missing file is told
     const bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection);
     if (selectionLoaded)
         s.updateselecttree.copyFrom(s.selecttree);
@@ -212,10 +212,10 @@ void RigdeskShell::formClose(int width, int top, int left)
     korvan::StatusFile& status = m_state.statustree;
     if (status.tree().isEmpty())
         return;
-    status.setValue(korvan::StatusFile::Width, QString::number(width));
-    status.setValue(korvan::StatusFile::Top, QString::number(top));
-    status.setValue(korvan::StatusFile::Left, QString::number(left));
-    saveStatus(paths::kStatus);
+    (void)status.setValue(korvan::StatusFile::Width, QString::number(width)); // a tree not read holds no key and is not written
+    (void)status.setValue(korvan::StatusFile::Top, QString::number(top)); // a tree not read holds no key and is not written
+    (void)status.setValue(korvan::StatusFile::Left, QString::number(left)); // a tree not read holds no key and is not written
+    (void)saveStatus(paths::kStatus); // a failed save is told once
 }
 
 bool RigdeskShell::formCloseQuery()
@@ -263,8 +263,8 @@ QString RigdeskShell::mainiceClick()
         if (bringForward(m_state, ide, QStringLiteral("The ICE window"), running) && recordedOpen)
             m_state.prompter.showMessage(kIceBroughtForward.arg(running));
         if (!recordedOpen) {
-            status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
-            saveStatus(paths::kStatusUpper);
+            (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
+            (void)saveStatus(paths::kStatusUpper); // a failed save is told once
         }
         return QString();
     }
@@ -283,8 +283,8 @@ QString RigdeskShell::mainiceClick()
     // ICE command until the next start of the programmer.
     if (!startProgram(m_state, ide, paths::kEmudesk))
         return QString();
-    status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1"));
-    saveStatus(paths::kStatusUpper);
+    (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
+    (void)saveStatus(paths::kStatusUpper); // a failed save is told once
     // Its window is awaited only where it can be seen coming.
     return busUsable ? ide : QString();
 }
@@ -307,7 +307,7 @@ QString RigdeskShell::subconfirmselectionClick()
         return QString();
     }
     if (const qint64 running = m_state.programs.running(confirmexe)) {
-        bringForward(m_state, confirmexe, confirmexe, running);
+        (void)bringForward(m_state, confirmexe, confirmexe, running); // one that does not answer is told
         return QString();
     }
     const QString program = emulatorpath + QStringLiteral("//") + confirmexe + QStringLiteral(".exe");
@@ -476,10 +476,10 @@ bool RigdeskShell::loadtouchpadbody()
         s.chipchecksumtext = *v;
     if (auto v = korvan::readKey(chip, QStringLiteral("idmask")))
         s.idmasktext = *v;
-    setExistingKey(chip, QStringLiteral("body4load"), s.touchpadobjpath);
-    setExistingKey(chip, QStringLiteral("confirmletterbody"), s.touchpadobjpath);
-    setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath);
-    saveTreeFile(s, s.selecttree, paths::kSelectionUpper);
+    (void)setExistingKey(chip, QStringLiteral("body4load"), s.touchpadobjpath); // a key the chip lacks is not made up
+    (void)setExistingKey(chip, QStringLiteral("confirmletterbody"), s.touchpadobjpath); // a key the chip lacks is not made up
+    (void)setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath); // a key the chip lacks is not made up
+    (void)saveTreeFile(s, s.selecttree, paths::kSelectionUpper); // a failed save is told once
 
     // The option file goes over the configuration's option file as the mask
     // build copies it over "confirmletteroption": only an option file,
@@ -584,7 +584,7 @@ void RigdeskShell::storeselectchecksum()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("selectchecksum"), *group);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("function number"), s.touchpadfunctionnumber);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("idmask"), s.idmasktext);
-    saveTreeFile(s, s.selecttree, paths::kSelectionUpper);
+    (void)saveTreeFile(s, s.selecttree, paths::kSelectionUpper); // a failed save is told once
     s.maskidedit = QStringList{s.idmasktext};
 }
 

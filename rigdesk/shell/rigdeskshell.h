@@ -39,7 +39,7 @@ public:
     // The one-time start-up of the first show: trees, lists, selected chip,
     // COM port, STEP buttons, OTP settings. Later calls do nothing.
     void formShow();
-    bool firstShowDone() const { return m_firstShowDone; }
+    [[nodiscard]] bool firstShowDone() const { return m_firstShowDone; }
     // The selected chip by the selection rule (the first chip reading
     // "true"), its series and its option node, with the selection window's
     // series and body rows; no chip leaves every node null. The first show
@@ -50,7 +50,7 @@ public:
     void formClose(int width, int top, int left);
     // The leave question; true when the program may close (every running
     // transfer is then asked to stop).
-    bool formCloseQuery();
+    [[nodiscard]] bool formCloseQuery();
 
     // "Select   IC": the chip selection window's page and, the first time,
     // its rows and caption. The window itself is shown by the form.
@@ -72,11 +72,11 @@ public:
 
     // The private message as it arrives from the bus; only message 0x8750
     // with lParam 4321 is taken.
-    static bool isTouchPadSelectMessage(quint32 message, qint64 lParam);
+    [[nodiscard]] static bool isTouchPadSelectMessage(quint32 message, qint64 lParam);
     void ontouchpadselect();
     void Button1Click();
     // False when the command stops (body file missing).
-    bool loadtouchpadbody();
+    [[nodiscard]] bool loadtouchpadbody();
     void storeselectchecksum();
 
     // The default configuration of the touch-pad tool for a chip type;
@@ -85,7 +85,7 @@ public:
     // The checksum group of the touch-pad function number: the four letters
     // at (n - 1) * 5 of chipchecksumtext; nullopt when the number is not one
     // of the groups the text holds.
-    std::optional<QString> functionChecksumGroup() const;
+    [[nodiscard]] std::optional<QString> functionChecksumGroup() const;
 
     struct HelpFile {
         bool loaded = false;
@@ -96,9 +96,9 @@ public:
     HelpFile helpFile(const QString& name);
 
 private:
-    bool loadStatus();
-    bool saveStatus(const QString& windowsPath);
-    bool readDefaultConfiguration(const QString& windowsPath);
+    [[nodiscard]] bool loadStatus();
+    [[nodiscard]] bool saveStatus(const QString& windowsPath);
+    [[nodiscard]] bool readDefaultConfiguration(const QString& windowsPath);
     void applySelectedChipButtons();
 
     ShellContext& m_ctx;

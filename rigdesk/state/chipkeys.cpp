@@ -37,7 +37,7 @@ void reloadselectedfilekeys(RigdeskState& state)
     for (const QString& key : emudeskOwnedKeys()) {
         const std::optional<QString> value = korvan::readKey(onDisk.chipNode, key);
         if (value)
-            setExistingKey(state.selectedchipnode, key, *value);
+            (void)setExistingKey(state.selectedchipnode, key, *value); // a key the chip lacks is not made up
     }
 }
 

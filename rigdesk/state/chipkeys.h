@@ -20,21 +20,21 @@ void reloadselectedfilekeys(RigdeskState& state);
 
 // Loads a tree file given in its Windows form; a missing file gives the
 // "open file not found" warning and leaves the tree as it was.
-bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath);
+[[nodiscard]] bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath);
 // Reads "systemstatus.dat" into statustree and judges it (a status tree,
 // key 3 a number); what is wrong is told in a box naming the file, and the
 // tree, keeping the values read before, is then written nowhere.
-bool loadStatusTree(RigdeskState& state);
+[[nodiscard]] bool loadStatusTree(RigdeskState& state);
 // Writes a tree back over the file it was read from (a tree that was not
 // read from it is not written: the file stays as it is); a failed save is reported (once, until a save of the
 // file works again) and the old file stays.
-bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
-bool saveSelectionTree(RigdeskState& state);
-bool saveOptionTree(RigdeskState& state);
+[[nodiscard]] bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
+[[nodiscard]] bool saveSelectionTree(RigdeskState& state);
+[[nodiscard]] bool saveOptionTree(RigdeskState& state);
 
 // Sets the value of every key of the chip with that name, as the walk over
 // the chip's keys does; false (and nothing added) when the chip has none.
-bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
+[[nodiscard]] bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
 
 // Where the programmer's file dialogs open for a chip: the folder of its
 // program file keys (filepath, else the folder of fileload: the chip's
@@ -57,7 +57,7 @@ korvan::DataPath touchpadDataPath(const korvan::TreeNode* chip, const QString& k
 korvan::DataPath installDataPath(const QString& key, const QString& path);
 
 // Decimal value of a key; nullopt when the key is missing or not a number.
-std::optional<int> intKey(const korvan::TreeNode* chip, const QString& name);
+[[nodiscard]] std::optional<int> intKey(const korvan::TreeNode* chip, const QString& name);
 
 // Replaces count characters from position (counted from 1); a text shorter
 // than the position gets the new text appended.

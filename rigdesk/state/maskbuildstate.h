@@ -46,7 +46,7 @@ struct ClockWidgetsChange {
     QString resultText;            // caption of resultlabel, empty: unchanged
     std::optional<bool> enabled;   // clocksourcecombobox and clocksourceradiogroup
 
-    bool operator==(const ClockWidgetsChange&) const = default;
+    [[nodiscard]] bool operator==(const ClockWidgetsChange&) const = default;
 };
 
 } // namespace rigdesk

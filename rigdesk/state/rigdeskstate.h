@@ -193,7 +193,7 @@ struct RigdeskState {
     // Stop request of each transfer thread class: 1 stopped (or asked to
     // stop), 0 running. Written by the threads and the UI thread.
     std::array<std::atomic<quint8>, std::size_t(TransferThread::Count)> threadstopflags;
-    bool anyTransferRunning() const;
+    [[nodiscard]] bool anyTransferRunning() const;
     void requestStopAll();
 
     // The integer of chiptype; -1 when it is not a decimal number.
@@ -201,7 +201,7 @@ struct RigdeskState {
     // The PIR serial-ID writer's chip (type 45): its selection turns the main
     // window's "Download", "Upload LCD " and "Help" off, and nothing that
     // re-enables the transfer commands turns them on again for it.
-    bool idWriterChip() const { return chipTypeValue() == 45; }
+    [[nodiscard]] bool idWriterChip() const { return chipTypeValue() == 45; }
     // Text of the selected chip's node, empty when none.
     QString selectedChipName() const;
 };

@@ -86,7 +86,7 @@ public:
     virtual void subsupervisor() = 0;   // "Supervisor for ICE version or Download Borad version"
 
     // Download window.
-    virtual bool downloadWindowVisible() const = 0;
+    [[nodiscard]] virtual bool downloadWindowVisible() const = 0;
     virtual void setDownloadWindowVisible(bool visible) = 0;
     virtual void setDownloadCaption(const QString& caption) = 0;
     virtual void setComPortIndex(int index) = 0;
@@ -117,13 +117,13 @@ public:
     // are now the system's. loadOptionFileToSystem: its "Option File(*.opt)"
     // with a put to the system requested.
     virtual QString loadRomForDownload() = 0;
-    virtual bool putRomToSystem() = 0;
+    [[nodiscard]] virtual bool putRomToSystem() = 0;
     virtual void loadOptionFileToSystem() = 0;
 
     // Other windows.
-    virtual bool uploadLcdVisible() const = 0;
-    virtual bool objAndRomVisible() const = 0;
-    virtual bool supervisorVisible() const = 0;
+    [[nodiscard]] virtual bool uploadLcdVisible() const = 0;
+    [[nodiscard]] virtual bool objAndRomVisible() const = 0;
+    [[nodiscard]] virtual bool supervisorVisible() const = 0;
     // The "Rom To OPT And OBJ" window after a selection.
     virtual void setRomToOptCaption(const QString& caption) = 0;
     virtual void clearRomToOptLists() = 0;

@@ -213,14 +213,16 @@ UploadHandshake uploadhandshake(BoardLink& link, const emudesk::WaitBound& bound
             return UploadHandshake::Lost;
         if (status & emudesk::ModemCts) {
             seen = true;
-            port->setDtr(true);
+            (void)port->setDtr(true); // a port that went is met by the next status read
         }
         if (seen && !(status & emudesk::ModemCts)) {
-            port->setDtr(false);
+            (void)port->setDtr(false); // a port that went is met by the next status read
             return UploadHandshake::Answered;
         }
         if (clock.nowMs() >= until) {
-            link.pulsedtr();
+            // The board is reset from its wait; a port that went meanwhile is lost.
+            if (!link.pulsedtr())
+                return UploadHandshake::Lost;
             return UploadHandshake::Limit;
         }
         clock.sleepMs(1);

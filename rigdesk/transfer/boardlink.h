@@ -43,7 +43,7 @@ public:
     PortTurn& operator=(PortTurn&& other) noexcept;
     ~PortTurn();
 
-    bool held() const { return m_link != nullptr; }
+    [[nodiscard]] bool held() const { return m_link != nullptr; }
     explicit operator bool() const { return held(); }
     // The end of the command: the port closed, then the turn given back,
     // so the next command finds the port closed and free.
@@ -72,11 +72,11 @@ public:
     explicit BoardLink(korvan::Prompter& prompter, korvan::Clock& clock = korvan::Clock::system());
 
     // `boardcom1open`, `boardcom2open`.
-    bool boardcomopen(int port) const { return connected(port); }
+    [[nodiscard]] bool boardcomopen(int port) const { return connected(port); }
     // `boardlinkstatustext`.
     QString boardlinkstatustext() const { return linkstatustext(); }
     // `boardlinkfailed`: tested and cleared by every command that opens the port.
-    bool takeboardlinkfailed() { return takeLinkfailed(); }
+    [[nodiscard]] bool takeboardlinkfailed() { return takeLinkfailed(); }
 
     // `openboardport`: opens the chosen port; a failure shows the
     // connect-failure message and sets boardlinkfailed.
@@ -103,7 +103,7 @@ public:
     [[nodiscard]] PortTurn jointurn(const PortTurn& run);
     // The command that holds the port; empty while it is free.
     QString turnholder() const;
-    bool turnfree() const { return turnholder().isEmpty(); }
+    [[nodiscard]] bool turnfree() const { return turnholder().isEmpty(); }
     PortTurns* turns() { return &m_turns; }
 
     // "Open Communication" and "Close Communication".
@@ -117,7 +117,7 @@ private:
     friend class PortTurn;
     void markHandle();
     void giveturn(quint64 id);
-    bool holds(quint64 id) const;
+    [[nodiscard]] bool holds(quint64 id) const;
 
     korvan::Prompter& m_prompter;
     // `boardporthandle` is set by the first open attempt and keeps its value.

@@ -45,7 +45,7 @@ public:
     // position where a line break counts two characters) and the dialog's
     // find text set to `text`. The step selects the occurrence or shows
     // "not find ... word string!".
-    virtual bool findSearchDown(const QString& dialog) const = 0;
+    [[nodiscard]] virtual bool findSearchDown(const QString& dialog) const = 0;
     virtual void runFind(const QString& dialog, const QString& edit, int caret, const QString& text) = 0;
 
     // The active page of `pagedownload` (or of the version window's

@@ -55,7 +55,7 @@ CompareFinding badLine(int writeLine)
 }
 
 // One record against a byte dump from address a; nullopt when equal.
-std::optional<CompareFinding> compareRecord(int writeLine, const CompareRecord& record, int a,
+[[nodiscard]] std::optional<CompareFinding> compareRecord(int writeLine, const CompareRecord& record, int a,
     const QStringList& dump, ByteDump kind)
 {
     if (a < 0) {

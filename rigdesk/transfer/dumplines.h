@@ -36,7 +36,7 @@ QString mergeline(const QString& line, const QByteArray& reply, int first);
 
 // The first line that holds a field other than "FF" (or "FFFF" with word
 // fields); nullopt when all are blank. A short line is not blank.
-std::optional<int> firstnotblank(const QStringList& lines, bool wordFields);
+[[nodiscard]] std::optional<int> firstnotblank(const QStringList& lines, bool wordFields);
 
 // ---- Compare ------------------------------------------------------------
 
@@ -45,11 +45,11 @@ struct CompareRecord {
     int address = 0;
     QList<int> data;  // -1 for a pair that is not hex
 };
-std::optional<CompareRecord> comparerecord(const QString& line);
+[[nodiscard]] std::optional<CompareRecord> comparerecord(const QString& line);
 
 // Where a compare stopped.
 struct CompareFinding {
-    enum Status {
+    enum [[nodiscard]] Status {
         Same,         // every byte (word) equal
         Different,    // the field at `line`, `letter` differs
         BadWriteLine  // write line `writeLine` is not a record the compare can read

@@ -282,7 +282,7 @@ void IdWriter::initialload(const QString& body, const QString& option)
     loadbody(body);
     reloadselectedfilekeys(s);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);
-    saveSelectionTree(s);
+    (void)saveSelectionTree(s); // a failed save is told once; the loaded files stay shown
     m_ctx.windows.check4bitobjsize();
     if (!loadoption(option))
         return;
@@ -313,7 +313,7 @@ void IdWriter::kq01idwritermenuopenobjClick()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4load"), body);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("body4loadforpiridwriter"), body);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("optionloadforpiridwriter"), option);
-    saveSelectionTree(s);
+    (void)saveSelectionTree(s); // a failed save is told once; the loaded files stay shown
     m_ctx.windows.check4bitobjsize();
     if (optiontoitemoption)
         optiontoitemoption();

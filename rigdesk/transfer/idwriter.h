@@ -53,7 +53,7 @@ inline const QString imageCaption = QStringLiteral("ram write file error");
 
 // ---- the pure parts -------------------------------------------------------------------
 
-enum class IdCheck { Ok, Length, Letter };
+enum class [[nodiscard]] IdCheck { Ok, Length, Letter };
 // An ID: exactly 16 hex letters of either case.
 IdCheck checkid(const QString& id);
 // The ID with bit 7 of its first byte (letters 1-2) set or cleared, in
@@ -61,7 +61,7 @@ IdCheck checkid(const QString& id);
 // not hex.
 QString rollid(const QString& id, bool rolling);
 // The ID image has room for what the station rewrites.
-bool idimagefits(const QStringList& image);
+[[nodiscard]] bool idimagefits(const QStringList& image);
 // Lines 0 and 1 of the ID image from two IDs of 16 upper-case letters: the
 // low bytes of words w3..w0 of ID 1 then of ID 2 in line 0, their high
 // bytes in line 1. The rolling flags then set bit 7 of each ID's first byte
@@ -160,11 +160,11 @@ public:
     void sequenceended();
 
     // A writer or clear run is under way.
-    bool running() const { return m_step != Step::Idle; }
+    [[nodiscard]] bool running() const { return m_step != Step::Idle; }
     // No command holds the board's port: ENTER, Clear and the download
     // item may start.
-    bool portfree() const;
-    bool polling() const;
+    [[nodiscard]] bool portfree() const;
+    [[nodiscard]] bool polling() const;
     const IdWriterShown& shown() const { return m_shown; }
 
     // One step of the runs (the station's timer calls it).
@@ -184,23 +184,23 @@ private:
         ClearRead,
         ClearWrite,
     };
-    bool checkedid(const QString& id);
+    [[nodiscard]] bool checkedid(const QString& id);
     // The RAM start a step makes on its first tick (again on the next while
     // the last RAM thread is still ending): a board not in OTP mode is
     // reported and the run's link-failed flag set (the port is closed
     // then). True while the start is made or still to be made: the step
     // waits.
-    bool starting(bool write, int mode, bool clearerrorsfirst, RamTest::Start* result = nullptr);
+    [[nodiscard]] bool starting(bool write, int mode, bool clearerrorsfirst, RamTest::Start* result = nullptr);
     void setIdImage(const QStringList& image);
     void checksum();
     void loadbody(const QString& path);
-    bool loadoption(const QString& path);
+    [[nodiscard]] bool loadoption(const QString& path);
     void startpoll();
     void pollcompare();
     void polldisplay();
     // The run's start: the port's turn taken, or the press told and
     // nothing started.
-    bool takerun(const QString& command, const QString& again);
+    [[nodiscard]] bool takerun(const QString& command, const QString& again);
     void endwriter();
     void endclear();
     void go(Step step);

@@ -12,7 +12,7 @@ namespace rigdesk {
 
 namespace {
 
-bool isOneOf(int value, std::initializer_list<int> set)
+[[nodiscard]] bool isOneOf(int value, std::initializer_list<int> set)
 {
     for (int v : set)
         if (v == value)
@@ -20,7 +20,7 @@ bool isOneOf(int value, std::initializer_list<int> set)
     return false;
 }
 
-bool twoPageMemory(int t)
+[[nodiscard]] bool twoPageMemory(int t)
 {
     return isOneOf(t, {15, 16, 21, 24, 25, 26, 28, 33, 34, 41, 42, 43, 46, 47, 48, 50, 51, 52, 60, 64, 70, 72, 73, 74,
                           75, 76, 79})

@@ -72,7 +72,11 @@ void OneKeySequence::stepA()
     TransferFlags& f = m_controller.flags();
     if (!stall() && f.onekeyabort.load() == 0 && m_ctx.state.step2chain == 0) {
         m_view.showPage(QStringLiteral("circuit2sheet"));
-        m_controller.startchained(T::serial2circuit, m_kind == Kind::FastKey);
+        // A refused start has told why and ended the chain: so ends the sequence.
+        if (!m_controller.startchained(T::serial2circuit, m_kind == Kind::FastKey)) {
+            finish();
+            return;
+        }
         m_step = Step::WaitCircuit;
         return;
     }
@@ -89,8 +93,10 @@ void OneKeySequence::stepB()
             // Refused: nothing after it in the sequence goes on.
             m_ctx.state.prompter.showMessage(transfertexts::emptyBody4);
             f.endchains();
-        } else
-            m_controller.startchained(T::cpu4thread, m_kind == Kind::FastKey);
+        } else if (!m_controller.startchained(T::cpu4thread, m_kind == Kind::FastKey)) {
+            finish();
+            return;
+        }
         m_step = Step::WaitCpu4;
         return;
     }
@@ -104,7 +110,10 @@ void OneKeySequence::stepC()
     if (!stall() && f.onekeyabort.load() == 0 && m_ctx.state.step2chain == wanted) {
         m_controller.showotpexesheet();
         m_view.showPage(QStringLiteral("otpexesheet"));
-        m_controller.startchained(T::otpexethread, m_kind == Kind::FastKey);
+        if (!m_controller.startchained(T::otpexethread, m_kind == Kind::FastKey)) {
+            finish();
+            return;
+        }
         m_step = Step::WaitOtp;
         return;
     }

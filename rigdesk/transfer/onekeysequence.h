@@ -25,15 +25,15 @@ public:
     OneKeySequence(ShellContext& context, DownloadView& view, TransferController& controller);
 
     void start(Kind kind);
-    bool running() const { return m_step != Step::Idle; }
+    [[nodiscard]] bool running() const { return m_step != Step::Idle; }
     // One tick: the current wait is tested and, when it is over, the next
     // step runs.
     void tick();
 
 private:
     enum class Step { Idle, WaitMask, WaitCircuit, WaitCpu4, WaitOtp };
-    bool stall() const;
-    bool stopped(TransferThread kind) const;
+    [[nodiscard]] bool stall() const;
+    [[nodiscard]] bool stopped(TransferThread kind) const;
     void stepA();
     void stepB();
     void stepC();

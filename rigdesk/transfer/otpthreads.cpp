@@ -47,10 +47,10 @@ void OtpExeThread::execute()
 
     // The read-back: after a stop it reads nothing, but its sides are
     // emptied all the same, and the compare then says so.
-    runreadpass(otpinformationpass());
+    (void)runreadpass(otpinformationpass()); // its sides stay empty: the compare says so
     if (abandoned())
         return;
-    runreadpass(otpexepass());
+    (void)runreadpass(otpexepass()); // its sides stay empty: the compare says so
     if (abandoned())
         return;
     emit dumpToView(QStringLiteral("otpexereadeditbox"), QStringLiteral("otpexereadedit"), false);

@@ -120,7 +120,7 @@ PacedUpload::Start PacedUpload::start(bool continuous)
     m_link.ensureboardport();
     if (m_link.takeboardlinkfailed())
         return Start::LinkFailed;
-    m_link.pulsedtr();
+    (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (m_link.modemstatus() & emudesk::ModemCts) {
         m_prompter.showMessage(continuous ? uploadtexts::switchToNormalContinuous : uploadtexts::switchToNormalOnce);
         turn.end();

@@ -68,7 +68,7 @@ public:
 
     // Busy: a read of this window runs; PortInUse: another command holds
     // the board's port (told in a box).
-    enum class Start { Started, Busy, PortInUse, LinkFailed, WrongMode };
+    enum class [[nodiscard]] Start { Started, Busy, PortInUse, LinkFailed, WrongMode };
     // "Run Once", "Run Continuously" and the stop command.
     Start subbeginClick();
     Start subcontinuouslyClick();
@@ -76,13 +76,13 @@ public:
     // The close question's Yes: both stop flags to 1.
     void stopreads();
     // A read thread runs.
-    bool running() const;
+    [[nodiscard]] bool running() const;
     // No read thread runs (nothing waits for it).
     [[nodiscard]] bool idle() const { return !running(); }
     // A read may start now: none of this window runs and the board's port
     // is free (the window's run commands are shut otherwise).
-    bool canstart() const;
-    bool timergo() const { return m_timergo.load(); }
+    [[nodiscard]] bool canstart() const;
+    [[nodiscard]] bool timergo() const { return m_timergo.load(); }
     // The frames the read threads have sent.
     int passes() const { return m_passes.load(); }
 

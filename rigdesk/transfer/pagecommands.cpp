@@ -249,7 +249,7 @@ void PageCommands::loadbody(bool fourBit)
     }
     if (s.selectedchipnode) {
         korvan::writeKey(s.selectedchipnode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload"), path);
-        saveSelectionTree(s);
+        (void)saveSelectionTree(s); // a failed save is told once; the loaded file stays shown
     }
     if (fourBit)
         m_ctx.windows.check4bitobjsize();
@@ -352,7 +352,7 @@ void PageCommands::Button1Click()
     const std::shared_ptr<emudesk::SerialPort> port = m_controller.link().port();
     if (!turn || !port)
         return;
-    port->setRts(true);
+    (void)port->setRts(true); // a port that went fails the write that follows
     port->write(maskcodeframe());
     turn.release();
 }

@@ -19,19 +19,19 @@ public:
 
     // Check Blank: by its menu item ("checkblankbody" ...); false when there
     // is no such item.
-    bool checkblank(const QString& item);
+    [[nodiscard]] bool checkblank(const QString& item);
     // Compare: by its menu or popup item ("compare8bitbodycode",
     // "bodyupcomparepop" ...); false when there is no such item.
-    bool compare(const QString& item);
+    [[nodiscard]] bool compare(const QString& item);
     // The compare after "Download otpexe,upload otpexe,and compare result".
     void otpexeallcompare();
 
     void bodycodeloadfileClick();
     void load4bitfileClick();
     // otpbutton, otpupbutton, maskhiddenbutton, maskhiddenupbutton.
-    bool switchClick(const QString& button);
+    [[nodiscard]] bool switchClick(const QString& button);
     // otpexeclose, otpexeupclose, otpbodyupclose, otpinformationclose.
-    bool closeClick(const QString& item);
+    [[nodiscard]] bool closeClick(const QString& item);
     void subotpconfigureClick();
     void viewforotptransferfileClick();
     void ROMdownloadtoICEBoardClick();
@@ -47,7 +47,7 @@ private:
     void otpcompare(OtpCompareForm form);
     // Reports a finding: the field selected through the side's find step,
     // then the error message. False when the compare found nothing.
-    bool report(const CompareFinding& finding, const QString& dialog, const QString& edit, const QString& text);
+    [[nodiscard]] bool report(const CompareFinding& finding, const QString& dialog, const QString& edit, const QString& text);
     void loadbody(bool fourBit);
 
     ShellContext& m_ctx;

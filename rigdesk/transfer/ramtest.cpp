@@ -282,7 +282,7 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
         m_link.ensureboardport();
     if (m_link.takeboardlinkfailed())
         return Start::LinkFailed;
-    m_link.pulsedtr();
+    (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (m_link.modemstatus() & emudesk::ModemCts) {
         job.turn.end();
         return Start::WrongMode;

@@ -72,7 +72,7 @@ inline QString noImageKey(const QString& chip, const QString& key)
 // The write frame of one image line: 10, address low, address high, LL,
 // 00 and the LL data bytes; nullopt when the line is not a data record
 // (":", count, address, type, the data as hex pairs).
-std::optional<QByteArray> ramrecordpacket(const QString& line);
+[[nodiscard]] std::optional<QByteArray> ramrecordpacket(const QString& line);
 
 // What the RAM test window and the RAM error window show.
 struct RamShown {
@@ -129,14 +129,14 @@ public:
     // loaded before are dropped first (an image not loaded holds two empty
     // lines), so no write sends another chip's image. True when all three
     // were loaded.
-    bool loadimages(const korvan::TreeNode* chip);
+    [[nodiscard]] bool loadimages(const korvan::TreeNode* chip);
     // The images were loaded (or their load was tried) for this chip and
     // its image files as its keys name them now.
-    bool imagesfor(const korvan::TreeNode* chip) const;
+    [[nodiscard]] bool imagesfor(const korvan::TreeNode* chip) const;
 
     // Busy: a RAM transfer runs (or its thread is still ending); PortInUse:
     // another command holds the board's port.
-    enum class Start { Started, Busy, PortInUse, LinkFailed, WrongMode };
+    enum class [[nodiscard]] Start { Started, Busy, PortInUse, LinkFailed, WrongMode };
     // `startramread` and `startramwrite`: the port's turn, the port, the
     // mode probe, the menu lock and the thread. A transfer on its own takes
     // the port's turn and locks the menus, and its end gives both back; a
@@ -167,12 +167,12 @@ public:
     void setProgress(int bar, int value);
 
     // A RAM transfer is under way (a stop flag reads 0).
-    bool busy() const { return memoryupthreadstop.load() == 0 || memorywritethreadstop.load() == 0; }
+    [[nodiscard]] bool busy() const { return memoryupthreadstop.load() == 0 || memorywritethreadstop.load() == 0; }
     // No RAM thread runs (nothing waits for it).
     [[nodiscard]] bool idle() const;
     // A transfer of the window may start now: none runs, and the board's
     // port is free (the window's transfer buttons are shut otherwise).
-    bool canstart() const;
+    [[nodiscard]] bool canstart() const;
     RamShown shown() const;
 
 signals:

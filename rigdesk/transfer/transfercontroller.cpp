@@ -360,8 +360,9 @@ void TransferController::comportselectionClick(int index)
     // that is not was told and is left as it is.
     if (!loadStatusTree(s))
         return;
-    s.statustree.setValue(korvan::StatusFile::ComPort, QString::number(index + 1));
-    saveTreeFile(s, s.statustree.tree(), paths::kStatus);
+    // A tree read and judged good holds the key.
+    if (s.statustree.setValue(korvan::StatusFile::ComPort, QString::number(index + 1)))
+        (void)saveTreeFile(s, s.statustree.tree(), paths::kStatus); // a failed save is told once
 }
 
 void TransferController::stopdownupClick()
@@ -601,7 +602,8 @@ bool TransferController::command(const QString& item)
     const TransferCommand* c = transfercommand(item);
     if (!c)
         return false;
-    starttransfer(*c, StartOptions{false, c->lower ? QThread::LowPriority : QThread::NormalPriority});
+    // A refused start has told why; the command itself was found.
+    (void)starttransfer(*c, StartOptions{false, c->lower ? QThread::LowPriority : QThread::NormalPriority});
     return true;
 }
 
@@ -807,7 +809,7 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
     if (m_link.takeboardlinkfailed())
         return refuse(c);
     // 4. The mode switch.
-    m_link.pulsedtr();
+    (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (m_link.modemstatus() & emudesk::ModemDsr) {
         prompter.showMessage(transfertexts::switchToDownloadMode);
         // The ICE-board circuit command leaves the port open; a one-key

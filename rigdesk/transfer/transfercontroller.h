@@ -85,12 +85,12 @@ public:
     // The enabled states of the transfer controls of the download, LCD and
     // version windows, by object name; a control not listed keeps its own.
     const QHash<QString, bool>& menuStates() const { return m_menus; }
-    bool menuEnabled(const QString& name) const { return m_menus.value(name, true); }
+    [[nodiscard]] bool menuEnabled(const QString& name) const { return m_menus.value(name, true); }
     void setMenuEnabled(const QString& name, bool enabled);
 
     // `FormCreate`; `FormCloseQuery` (true: the window may hide).
     void FormCreate();
-    bool FormCloseQuery();
+    [[nodiscard]] bool FormCloseQuery();
 
     // The top panel.
     void opencomClick();
@@ -124,19 +124,19 @@ public:
 
     // A transfer command of the download or the version window by its menu
     // item (false: no such command).
-    bool command(const QString& item);
-    void bodycodedownloadClick() { command(QStringLiteral("bodycodedownload")); }
-    void download4bitClick() { command(QStringLiteral("download4bit")); }
-    void downloadmaskClick() { command(QStringLiteral("downloadmask")); }
+    [[nodiscard]] bool command(const QString& item);
+    void bodycodedownloadClick() { (void)command(QStringLiteral("bodycodedownload")); } // a listed item
+    void download4bitClick() { (void)command(QStringLiteral("download4bit")); } // a listed item
+    void downloadmaskClick() { (void)command(QStringLiteral("downloadmask")); } // a listed item
     // A stop item by its name (false: no such item).
-    bool stopitem(const QString& item);
+    [[nodiscard]] bool stopitem(const QString& item);
     // The version window's "Stop version download or  upload".
     void stopdownoruploadClick();
 
     // A transfer started by a one-key sequence: the port, the mode probe,
     // the menus locked and the thread started (at the priority above
     // normal when higher). False when it did not start.
-    bool startchained(TransferThread kind, bool higher);
+    [[nodiscard]] bool startchained(TransferThread kind, bool higher);
     // The one-key sequences, started after "Mask Option Code" started.
     void startMaskOptionFastKeyThread();
     void startMaskOptionTestKeyThread();
@@ -158,10 +158,10 @@ public:
 
     // No thread of the class runs: its stop request reads 1 and its last
     // thread object has ended.
-    bool transferidle(TransferThread kind) const;
+    [[nodiscard]] bool transferidle(TransferThread kind) const;
 
     // A transfer thread object is still running.
-    bool workerRunning() const;
+    [[nodiscard]] bool workerRunning() const;
     // The last thread object of a class, null before the first request.
     TransferWorker* worker(TransferThread kind) const;
     // Waits (processing nothing) until every thread object has ended.
@@ -174,9 +174,9 @@ private:
         bool chained = false;
         QThread::Priority priority = QThread::NormalPriority;
     };
-    bool starttransfer(const TransferCommand& c, const StartOptions& options);
+    [[nodiscard]] bool starttransfer(const TransferCommand& c, const StartOptions& options);
     std::unique_ptr<TransferWorker> makeworker(const TransferCommand& c, PlanError& error, bool& planned);
-    bool refuse(const TransferCommand& c);
+    [[nodiscard]] bool refuse(const TransferCommand& c);
     void adoptworker(TransferThread kind, std::unique_ptr<TransferWorker> worker, QThread::Priority priority);
     void onEndSteps(int kind);
     void onDumpToView(const QString& list, const QString& view, bool firstPass);

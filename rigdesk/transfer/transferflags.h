@@ -93,7 +93,7 @@ ChainCommand advancequeuedchain(std::atomic<int>& queuedchainstate);
 // Job 2: the mask watch.
 void advancemaskwatch(TransferFlags& flags);
 // Job 3: the stopwatch; true when it counted (the display changes).
-bool advancestopwatch(DownloadTimerState& timer);
+[[nodiscard]] bool advancestopwatch(DownloadTimerState& timer);
 // Job 4: the settle delay.
 void advancesettledelay(DownloadTimerState& timer, TransferFlags& flags);
 

@@ -17,10 +17,16 @@ int hexPair(const QString& line, int i)
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
-bool fail(PlanError* error, const QString& list, int line, const QString& text)
+void setError(PlanError* error, const QString& list, int line, const QString& text)
 {
     if (error)
         *error = PlanError{list, line, text};
+}
+
+// The error set, for a step that returns false.
+[[nodiscard]] bool fail(PlanError* error, const QString& list, int line, const QString& text)
+{
+    setError(error, list, line, text);
     return false;
 }
 
@@ -41,7 +47,7 @@ QByteArray wordFrame(quint8 command, quint8 low, quint8 page, const quint8 (&byt
 // Intel HEX lines as record frames; `adjust` may change a frame after it is
 // built (never its length).
 template <typename Adjust>
-bool hexFrames(quint8 command, const QStringList& lines, int first, int last, const QString& list, PlanError* error,
+[[nodiscard]] bool hexFrames(quint8 command, const QStringList& lines, int first, int last, const QString& list, PlanError* error,
     QList<RecordFrame>& out, Adjust adjust)
 {
     for (int i = first; i <= last && i < lines.size(); ++i) {
@@ -109,7 +115,7 @@ std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chipty
     for (int i = 1; i < lines.size(); ++i) {
         const std::optional<WordLine> w = parsewordline(lines.at(i));
         if (!w) {
-            fail(error, list, i, lines.at(i));
+            setError(error, list, i, lines.at(i));
             return std::nullopt;
         }
         quint8 high = w->addressHigh;
@@ -117,7 +123,7 @@ std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chipty
             high = quint8(high - 8);
         if (high >= 0x80) {
             // The upper-half copy would not fit the address byte.
-            fail(error, list, i, lines.at(i));
+            setError(error, list, i, lines.at(i));
             return std::nullopt;
         }
         const QString label = w->addressHighText + QStringLiteral("00H");
@@ -140,7 +146,7 @@ std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboar
         if (line.startsWith(QLatin1Char(':')))
             frame = emudesk::hexlinerecordpacket(0x07, line);
         if (!frame) {
-            fail(error, firmwareList, i, line);
+            setError(error, firmwareList, i, line);
             return std::nullopt;
         }
         plan.firmware.append(RecordFrame{*frame, korvan::inttohex(i) + QStringLiteral("0H")});
@@ -158,7 +164,7 @@ std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboar
         if (line.startsWith(QLatin1Char(':')))
             frame = emudesk::hexlinerecordpacket(command, line);
         if (!frame) {
-            fail(error, circuitList, i, line);
+            setError(error, circuitList, i, line);
             return std::nullopt;
         }
         plan.circuit.append(RecordFrame{*frame, korvan::inttohex(k + 1) + QStringLiteral("0H")});
@@ -206,7 +212,7 @@ std::optional<MaskPlan> planmask(const MaskPlanInput& in, PlanError* error)
     for (int i = 1; i < in.maskhiddenwrite.size(); ++i) {
         const std::optional<WordLine> w = parsewordline(in.maskhiddenwrite.at(i));
         if (!w) {
-            fail(error, hiddenList, i, in.maskhiddenwrite.at(i));
+            setError(error, hiddenList, i, in.maskhiddenwrite.at(i));
             return std::nullopt;
         }
         const QString label = w->addressHighText + QStringLiteral("00H");

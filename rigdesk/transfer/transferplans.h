@@ -32,7 +32,7 @@ struct PlanError {
 
 // Intel HEX lines first .. last (inclusive) as record frames with command.
 // `list` names the list for an error.
-std::optional<QList<RecordFrame>> hexrecordframes(quint8 command, const QStringList& lines, int first, int last,
+[[nodiscard]] std::optional<QList<RecordFrame>> hexrecordframes(quint8 command, const QStringList& lines, int first, int last,
     const QString& list, PlanError* error);
 
 // A word line's parts; nullopt when the line is not a full word line.
@@ -43,13 +43,13 @@ struct WordLine {
     quint8 low[8] = {};       // the low byte of each word
     quint8 high[8] = {};      // the high byte of each word
 };
-std::optional<WordLine> parsewordline(const QString& line);
+[[nodiscard]] std::optional<WordLine> parsewordline(const QString& line);
 
 // `bodythread`: records 0x00 of lines 0 .. n-2 (the end record is not sent).
 struct BodyPlan {
     QList<RecordFrame> records;
 };
-std::optional<BodyPlan> planbody(const QStringList& bodywriteeditbox, PlanError* error);
+[[nodiscard]] std::optional<BodyPlan> planbody(const QStringList& bodywriteeditbox, PlanError* error);
 
 // `cpu4thread`: the word lines 1 .. n-1 in three passes: the low bytes
 // (command 0x00), the high bytes at address + 0x8000 (0x00) and, after
@@ -60,7 +60,7 @@ struct Cpu4Plan {
     QList<RecordFrame> highBytesUpper;
     QList<RecordFrame> highBytes;
 };
-std::optional<Cpu4Plan> plancpu4(const QStringList& bit4writebox, const QString& chiptype, PlanError* error);
+[[nodiscard]] std::optional<Cpu4Plan> plancpu4(const QStringList& bit4writebox, const QString& chiptype, PlanError* error);
 
 // `maskthread`: the six passes. Passes 2 to 6 only with the mask add file
 // ("maskhiddenon" "true"); pass 5 only for chip type 40 or a touch program.
@@ -82,7 +82,7 @@ struct MaskPlanInput {
     QString maskhiddenon;
     QString touchprogramon;
 };
-std::optional<MaskPlan> planmask(const MaskPlanInput& input, PlanError* error);
+[[nodiscard]] std::optional<MaskPlan> planmask(const MaskPlanInput& input, PlanError* error);
 
 // `serialcircuit` and `serial2circuit`: the ICE-board firmware records
 // (0x07, every line of `iceboardbox` but the last, labelled by the row
@@ -96,11 +96,11 @@ struct CircuitPlan {
     QList<RecordFrame> firmware;
     QList<RecordFrame> circuit;
 };
-std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboardbox, const QStringList& circuit,
+[[nodiscard]] std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboardbox, const QStringList& circuit,
     const QString& doublecpuvalue, PlanError* error);
 
 // The records 0x86 of a version record text (every line but the last).
-std::optional<QList<RecordFrame>> planversionrecord(const QStringList& lines, const QString& list, PlanError* error);
+[[nodiscard]] std::optional<QList<RecordFrame>> planversionrecord(const QStringList& lines, const QString& list, PlanError* error);
 
 // page': the high address byte less 8 from 0x18 up; page'': page' with
 // 0x01 moved to 0x09.

@@ -105,7 +105,7 @@ void TransferWorker::settlewait(bool stoppable)
     const qint64 until = clock.nowMs() + qMax(0, flags.settledelayms.load());
     while (flags.settledelayflag.load() != 0) {
         if (flags.shuttingdown.load() || (stoppable && stopped())) {
-            halted();
+            (void)halted(); // called to record how a stopped transfer ended
             return;
         }
         if (clock.nowMs() >= until) {
@@ -131,7 +131,7 @@ bool TransferWorker::handshake(const emudesk::WaitBound& bound, const std::funct
         portLost();
         break;
     case emudesk::HandshakeEnd::Stopped:
-        halted();
+        (void)halted(); // called to record how a stopped transfer ended
         break;
     case emudesk::HandshakeEnd::Limit:
         // The board did not answer: nothing more goes to it.
@@ -212,7 +212,7 @@ TransferWorker::BlockRead TransferWorker::readblock(const QByteArray& frame, boo
     }
     if (x.handshake != emudesk::HandshakeEnd::Answered) {
         // A reply the wait did not see through is no reply.
-        halted();
+        (void)halted(); // called to record how a stopped transfer ended
         return result;
     }
     if (x.reply.status == emudesk::Reply::Status::Oversized) {
@@ -247,7 +247,7 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
             // RTS tells the board the bytes of the other flash half; the
             // thread never lowers it.
             if (const auto port = m_context.link.port())
-                port->setRts(true);
+                (void)port->setRts(true); // a port that went fails the block's read
         }
         const QByteArray frame = blockframe(block);
         const BlockRead read = readblock(frame, pass.merge);
@@ -325,7 +325,7 @@ TransferWorker::VersionReadResult TransferWorker::readversion()
         return result;
     }
     if (x.handshake != emudesk::HandshakeEnd::Answered) {
-        halted();
+        (void)halted(); // called to record how a stopped transfer ended
         return result;
     }
     if (x.reply.status == emudesk::Reply::Status::Oversized) {

@@ -85,10 +85,10 @@ protected:
     virtual void afterStopByte() {}
 
     // The stop byte is set (or the program closes, or the port is gone).
-    bool stopped() const;
+    [[nodiscard]] bool stopped() const;
     // The same test where the transfer gives up its work when it is true:
     // it records why (a Stop, the program closing or the lost port).
-    bool halted();
+    [[nodiscard]] bool halted();
     // What the transfer met so far; its end follows from it.
     emudesk::TransferOutcome& outcome() { return m_outcome; }
     BoardLink& link() { return m_context.link; }
@@ -100,7 +100,7 @@ protected:
     void setPageBar(const QString& bar, const QString& label);
     void showProgress(int value);
     void setBar(const QString& bar, int value);
-    bool endedearly() const;
+    [[nodiscard]] bool endedearly() const;
     void setLastLoopSent(int sent) { m_lastLoopSent = sent; }
 
     // An erase packet (first five groups with select, the sixth with
@@ -128,7 +128,7 @@ protected:
     // One read frame and its reply: the board's bytes (fewer than asked
     // when the reply was short), or why there are none.
     struct BlockRead {
-        enum Status { Read, Stopped, Oversized, Lost } status = Stopped;
+        enum [[nodiscard]] Status { Read, Stopped, Oversized, Lost } status = Stopped;
         QByteArray bytes;
     };
     // writeForm: the handshake that drops DTR on every poll (the merge
@@ -138,12 +138,12 @@ protected:
 
     // One pass of a read-back (the pass's blocks into dump lines). False
     // when the thread was stopped or must end.
-    bool runreadpass(const ReadPass& pass);
+    [[nodiscard]] bool runreadpass(const ReadPass& pass);
     // The lines this thread has put into a control.
     QStringList& heldlines(const QString& control) { return m_held[control]; }
 
     enum class VersionRead { Read, Short, Oversized, Silent, Stopped };
-    struct VersionReadResult {
+    struct [[nodiscard]] VersionReadResult {
         VersionRead status = VersionRead::Stopped;
         QString line;
         int count = 0;
@@ -157,7 +157,7 @@ protected:
     [[nodiscard]] bool bodyversioncheck(VersionCheckClass cls, const VersionKeys& keys, bool compare);
     // The same frame for any class: `check` makes the messages and the
     // record to write back from the line read.
-    enum class VersionOutcome { Checked, Rewritten, Abandon };
+    enum class [[nodiscard]] VersionOutcome { Checked, Rewritten, Abandon };
     [[nodiscard]] VersionOutcome checkversion(VersionCheckClass cls, const std::function<BodyVersionCheck(const QString&)>& check);
     // Writes a version record line (EA6 erase, one 0x86 record); false
     // when nothing was written.
@@ -167,7 +167,7 @@ protected:
     void portLost();
     // The thread must end now (the end steps still run); why is in the outcome.
     void abandon() { m_abandoned = true; }
-    bool abandoned() const { return m_abandoned; }
+    [[nodiscard]] bool abandoned() const { return m_abandoned; }
 
 private:
     TransferThread m_kind;

@@ -46,13 +46,13 @@ QString characters(const QString& line, int a, int b);
 struct VersionMessage {
     QString caption;
     QString text;
-    bool operator==(const VersionMessage& o) const { return caption == o.caption && text == o.text; }
+    [[nodiscard]] bool operator==(const VersionMessage& o) const { return caption == o.caption && text == o.text; }
 };
 
 // The body downloads' check: the hardware and circuit comparisons (made
 // when `compare` is true) and the rewrite. The result's record is the line
 // to write back, or empty when no rewrite is due.
-struct BodyVersionCheck {
+struct [[nodiscard]] BodyVersionCheck {
     QList<VersionMessage> messages;
     QString record;
 };

@@ -60,7 +60,7 @@ QAction* named(QAction* a, const QString& name)
 }
 
 // Hidden by the program (not only because its parent is not shown yet).
-bool explicitlyHidden(const QWidget* w)
+[[nodiscard]] bool explicitlyHidden(const QWidget* w)
 {
     return w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden);
 }
@@ -97,7 +97,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != m_button || m_following)
             return false;
@@ -132,7 +132,7 @@ protected:
     }
 
 private:
-    bool ownEnabled() const { return !m_button->testAttribute(Qt::WA_ForceDisabled); }
+    [[nodiscard]] bool ownEnabled() const { return !m_button->testAttribute(Qt::WA_ForceDisabled); }
 
     QAbstractButton* m_button;
     QAction* m_command;
@@ -149,7 +149,7 @@ public:
     TypingDoor(QWidget* window, QAction* command) : QObject(window), m_window(window), m_command(command) {}
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
@@ -184,7 +184,7 @@ public:
     SpaceClick(QAbstractItemView* list, std::function<bool()> click) : QObject(list), m_click(std::move(click)) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    [[nodiscard]] bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
@@ -205,7 +205,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    [[nodiscard]] bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress || m_inside)
             return false;

@@ -100,19 +100,19 @@ void shutWith(QAction* command, QAction* by);
 // other object.
 QAction* commandOf(const QObject* o);
 // Whether a bound button also follows its command's visibility.
-bool followsVisibility(const QAbstractButton* button);
+[[nodiscard]] bool followsVisibility(const QAbstractButton* button);
 // Whether action was made here as a command (or is a menu's entry); an
 // action made apart keeps a state of its own.
-bool isCommand(const QAction* action);
+[[nodiscard]] bool isCommand(const QAction* action);
 // Whether every character typed in window is a door of a command
 // (addTypingKeys).
-bool takesTypingKeys(const QWidget* window);
+[[nodiscard]] bool takesTypingKeys(const QWidget* window);
 
 // The writes a program makes to a control found by its name: a menu by its
 // entry (which shuts its items with it), a door through its command, any
 // other widget itself.
 void setEnabled(QObject* control, bool on);
-bool isEnabled(const QObject* control);
+[[nodiscard]] bool isEnabled(const QObject* control);
 // A menu or a command shows or hides its entry, a tool button its command,
 // a button bound with followVisible its command; any other widget itself.
 void setVisible(QObject* control, bool on);

@@ -17,15 +17,15 @@ inline constexpr int kScreenRoom = 40;
 
 // A control that shows a text of its own, which must show whole wherever the
 // program put it.
-bool showsText(const QWidget* w);
+[[nodiscard]] bool showsText(const QWidget* w);
 // The viewport of a scrolling view: what it holds is scrolled, not cut.
-bool isViewport(const QWidget* w);
+[[nodiscard]] bool isViewport(const QWidget* w);
 // A button's text (with its icon) at the button's font.
 QSize buttonText(const QAbstractButton* b);
 // Where a push button, check box or radio button draws its text.
 QRect buttonTextRect(const QAbstractButton* b);
 // Whether the button shows its text (a tool button may show only its icon).
-bool showsButtonText(const QAbstractButton* b);
+[[nodiscard]] bool showsButtonText(const QAbstractButton* b);
 // Where a group box draws its caption.
 QRect groupTitleRect(const QGroupBox* g);
 // Where a combo box shows its value.

@@ -20,9 +20,9 @@ public:
 
     QString findText() const;
     void setFindText(const QString& text);
-    bool matchCase() const;
+    [[nodiscard]] bool matchCase() const;
     void setMatchCase(bool on);
-    bool searchDown() const;
+    [[nodiscard]] bool searchDown() const;
     void setSearchDown(bool down);
     FindRequest request() const;
 

@@ -24,6 +24,6 @@ QMdiSubWindow* addKeptSubWindow(QMdiArea* area, QWidget* form);
 // A kept sub-window its user closed: until it is shown again it keeps its
 // place among the windows beside it, which stay as they were laid out with
 // it (a window hidden by the program itself takes no room).
-bool isClosedKeptWindow(const QWidget* window);
+[[nodiscard]] bool isClosedKeptWindow(const QWidget* window);
 
 } // namespace korvan

@@ -12,7 +12,7 @@ namespace {
 
 // A PDF document ends with its end-of-file marker: a document cut short by
 // the disk has none.
-bool wholeDocument(const QString& path)
+[[nodiscard]] bool wholeDocument(const QString& path)
 {
     QByteArray tail;
     return readFileTail(path, 64, tail) && tail.contains("%%EOF");

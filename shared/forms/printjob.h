@@ -17,6 +17,6 @@ class Prompter;
 // file is replaced only by a whole document; otherwise it stays as it was
 // (no empty file is left) and the save-failure box names it. A printer that
 // could not print gets a box naming it. True when the document was printed.
-bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(QPrinter&)>& paint);
+[[nodiscard]] bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(QPrinter&)>& paint);
 
 } // namespace korvan

@@ -39,7 +39,7 @@ QWidget* activeParent()
 class NestedBoxWatch : public QObject {
 public:
     explicit NestedBoxWatch(QObject* parent) : QObject(parent) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Hide || !watched->isWidgetType())
             return false;

@@ -15,9 +15,9 @@ public:
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter) override;
     QString folderName(const QString& caption, const QString& folder) override;
     QString inputText(const QString& caption, const QString& label, const QString& text, bool* ok) override;
-    bool choosePrinter(QPrinter& printer) override;
-    bool chooseFont(QFont& font) override;
-    bool chooseColor(QColor& color) override;
+    [[nodiscard]] bool choosePrinter(QPrinter& printer) override;
+    [[nodiscard]] bool chooseFont(QFont& font) override;
+    [[nodiscard]] bool chooseColor(QColor& color) override;
 
     static QtPrompter& instance();
 };

@@ -29,6 +29,6 @@ void setCrlfSelection(QWidget* edit, int start, int length);
 
 // One find step on the edit: on success the occurrence is selected and
 // scrolled into view; otherwise "not find <text> word string!" is shown.
-bool runFindStep(QWidget* edit, const FindRequest& request, FindPair& pair, Prompter& prompter);
+[[nodiscard]] bool runFindStep(QWidget* edit, const FindRequest& request, FindPair& pair, Prompter& prompter);
 
 } // namespace korvan

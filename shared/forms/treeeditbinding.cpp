@@ -168,8 +168,8 @@ void TreeEditBinding::deleteTree()
     if (!selected)
         return;
     m_widget->setCurrentItem(nullptr);
-    treeedit::deleteTree(m_tree, selected);
-    edited();
+    if (treeedit::deleteTree(m_tree, selected))
+        edited();
 }
 
 void TreeEditBinding::insertTree()

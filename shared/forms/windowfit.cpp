@@ -71,28 +71,28 @@ const char* const kLinesWhole = "korvanFitLinesWhole"; // a list that shows its 
 
 // --- what a control needs ----------------------------------------------------
 
-bool isStackPage(const QWidget* w)
+[[nodiscard]] bool isStackPage(const QWidget* w)
 {
     return qobject_cast<const QStackedWidget*>(w->parentWidget()) != nullptr;
 }
 
 // Takes part in the fitting and the check: shown as far as its parent
 // decides, or a page of a page control.
-bool counts(const QWidget* w)
+[[nodiscard]] bool counts(const QWidget* w)
 {
     if (w->isWindow())
         return false;
     return !w->isHidden() || isStackPage(w);
 }
 
-bool isFrame(const QWidget* w)
+[[nodiscard]] bool isFrame(const QWidget* w)
 {
     return w->isWindow() || qobject_cast<const QMdiSubWindow*>(w) != nullptr;
 }
 
 // A container whose children stand where the program put them (as opposed
 // to Qt's own composite widgets, which place their parts themselves).
-bool isPlainContainer(const QWidget* w)
+[[nodiscard]] bool isPlainContainer(const QWidget* w)
 {
     if (!w || isViewport(w))
         return false;
@@ -105,7 +105,7 @@ bool isPlainContainer(const QWidget* w)
     return plain.contains(QByteArray(m->className()));
 }
 
-bool inLayout(const QLayout* layout, const QWidget* w)
+[[nodiscard]] bool inLayout(const QLayout* layout, const QWidget* w)
 {
     if (!layout)
         return false;
@@ -118,7 +118,7 @@ bool inLayout(const QLayout* layout, const QWidget* w)
 }
 
 // A child that stands where the program put it, in pixels.
-bool isFree(const QWidget* w)
+[[nodiscard]] bool isFree(const QWidget* w)
 {
     const QWidget* p = w->parentWidget();
     return !w->isWindow() && isPlainContainer(p) && !inLayout(p->layout(), w);
@@ -280,7 +280,7 @@ struct Free {
     int shift = 0;
 };
 
-bool overlaps(int a0, int a1, int b0, int b1)
+[[nodiscard]] bool overlaps(int a0, int a1, int b0, int b1)
 {
     return a0 < b1 && b0 < a1;
 }
@@ -719,7 +719,7 @@ void placeInsideScreen(QWidget* window, bool shrink)
 
 // --- the application-wide filter ---------------------------------------------
 
-bool isFittedWindow(const QWidget* w)
+[[nodiscard]] bool isFittedWindow(const QWidget* w)
 {
     if (qobject_cast<const QMenu*>(w))
         return false;
@@ -745,7 +745,7 @@ class WindowFitter : public QObject {
 public:
     explicit WindowFitter(QObject* parent) : QObject(parent) {}
 
-    bool eventFilter(QObject* o, QEvent* e) override
+    [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
     {
         if (m_busy)
             return false;
@@ -932,7 +932,7 @@ public:
         connect(model, &QAbstractItemModel::layoutChanged, this, &LinesWhole::later);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_list->window() && event->type() == QEvent::Show)
             later();
@@ -1056,7 +1056,7 @@ QList<int> share(int length, const QList<int>& needs)
 // window across the whole width, one below another), in as few lines side
 // by side as give every window at least its least size; nullopt when no
 // number of lines does.
-std::optional<QList<QRect>> tiling(const QList<QSize>& least, const QRect& room, Qt::Orientation orientation)
+[[nodiscard]] std::optional<QList<QRect>> tiling(const QList<QSize>& least, const QRect& room, Qt::Orientation orientation)
 {
     const bool across = orientation == Qt::Horizontal;
     auto along = [across](const QSize& s) { return across ? s.height() : s.width(); };

@@ -22,7 +22,7 @@ public:
 
     // Begins waiting for the window of caption, the busy cursor on.
     void start(const QString& caption);
-    bool waiting() const { return !m_caption.isEmpty(); }
+    [[nodiscard]] bool waiting() const { return !m_caption.isEmpty(); }
 
 signals:
     // The wait is over: the window is there (shown) or the time ran out.

@@ -72,13 +72,13 @@ struct BoxRule {
 using BoxStates = QMap<QString, bool>;
 
 // True when choice j (from 1) of the option exists and carries the marker.
-bool choiceMarked(const korvan::TreeNode* option, int choice);
+[[nodiscard]] bool choiceMarked(const korvan::TreeNode* option, int choice);
 
 // Applies one rule to an option node; the option must have at least one
 // choice (the caller reports one that has none).
 void applyBoxRule(const BoxRule& rule, const korvan::TreeNode* option, BoxStates& states);
 
-struct BoxPassResult {
+struct [[nodiscard]] BoxPassResult {
     QList<int> optionsWithoutChoices;   // ruled options that have no choice: their boxes are left alone
 };
 

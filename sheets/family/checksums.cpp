@@ -4,7 +4,7 @@ namespace sheets {
 
 namespace {
 
-bool upperHexDigit(QChar c, int& v)
+[[nodiscard]] bool upperHexDigit(QChar c, int& v)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') {
@@ -18,7 +18,7 @@ bool upperHexDigit(QChar c, int& v)
     return false;
 }
 
-bool readHex(const QString& line, int position, int digits, int& value)
+[[nodiscard]] bool readHex(const QString& line, int position, int digits, int& value)
 {
     value = 0;
     if (position < 1 || position - 1 + digits > line.size())
@@ -68,7 +68,7 @@ SumResult done(int sum)
 }
 
 // Adds the words at 8, 14, ..., 50 of one line.
-bool addEightWords(const QString& line, int lineIndex, int& sum, QString& problem)
+[[nodiscard]] bool addEightWords(const QString& line, int lineIndex, int& sum, QString& problem)
 {
     for (int k = 0; k < 8; ++k) {
         const int pos = 8 + 6 * k;

@@ -13,7 +13,7 @@
 
 namespace sheets {
 
-struct SumResult {
+struct [[nodiscard]] SumResult {
     bool ok = false;
     int sum = 0;          // 0..65535 when ok
     QString problem;      // why not ok: "line 4, character 10: ..."
@@ -41,7 +41,7 @@ SumResult maskAddFileWords(const QStringList& addLines);
 
 // Reading one value at a 1-based character position; false when the
 // characters are missing or not upper-case hex digits.
-bool readUpperHexByte(const QString& line, int position, int& value);
-bool readUpperHexWord(const QString& line, int position, int& value);
+[[nodiscard]] bool readUpperHexByte(const QString& line, int position, int& value);
+[[nodiscard]] bool readUpperHexWord(const QString& line, int position, int& value);
 
 } // namespace sheets

@@ -65,8 +65,9 @@ ConfirmSheet::ConfirmSheet(const Member& member, SheetProgram& program, QObject*
 ConfirmSheet::~ConfirmSheet()
 {
     // What the user typed since the last post is kept.
-    if (m_tablesOpen && m_chipTable.isEditing())
-        m_chipTable.post(nullptr);
+    QString error;
+    if (m_tablesOpen && m_chipTable.isEditing() && !m_chipTable.post(&error))
+        (void)reportWriteError(error); // told; the sheet closes either way
 }
 
 namespace {
@@ -125,7 +126,11 @@ bool ConfirmSheet::openTables(QString* error)
         m_totalTable.close();
         return false;
     }
-    m_chipTable.first(nullptr);
+    if (!m_chipTable.first(error)) {
+        m_chipTable.close();
+        m_totalTable.close();
+        return false;
+    }
     m_tablesOpen = true;
     return true;
 }
@@ -195,7 +200,8 @@ bool ConfirmSheet::labelCopy()
     // record stays current past the end).
     for (int i = 1; i < m_program.state.chiptype; ++i) {
         const int before = m_totalTable.position();
-        m_totalTable.next(nullptr);
+        if (!m_totalTable.next(&error))
+            return reportWriteError(error);
         if (m_totalTable.position() == before)
             break;
     }
@@ -331,8 +337,7 @@ QString ConfirmSheet::computeChecksum(const Keys& keys)
     }
     int sum = r.sum;
     bool failed = false;
-    runAdders(keys, sum, failed);
-    if (failed)
+    if (!runAdders(keys, sum, failed) || failed)
         return QStringLiteral("XXXX");
     s.sheetchecksum = sum;
     return checksumText(sum);

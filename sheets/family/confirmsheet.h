@@ -33,11 +33,11 @@ public:
     // folder and checks that they hold the member's fields. False with a
     // message naming the table when one is missing or lacks fields; a
     // missing table is never created.
-    bool openTables(QString* error);
+    [[nodiscard]] bool openTables(QString* error);
     // Whether both tables of the member are in the program's table folder;
     // false with the message openTables gives for a missing one.
-    static bool tablesPresent(const Member& member, const SheetProgram& program, QString* error);
-    bool tablesOpen() const { return m_tablesOpen; }
+    [[nodiscard]] static bool tablesPresent(const Member& member, const SheetProgram& program, QString* error);
+    [[nodiscard]] bool tablesOpen() const { return m_tablesOpen; }
     ConfirmTable& chipTable() { return m_chipTable; }
     ConfirmTable& totalTable() { return m_totalTable; }
 
@@ -45,21 +45,21 @@ public:
     // Returns false when it ended early (no selected chip, a conversion
     // error, a table that could not be written); what it reported went
     // through the program's prompter.
-    bool fill();
+    [[nodiscard]] bool fill();
     // The member's label copy (copyconfirmtotal + code): the template record
     // of the chip type into the chip table's first record, one post.
-    bool labelCopy();
+    [[nodiscard]] bool labelCopy();
     // The click handlers that post what the user typed: edit, post.
-    bool editAndPost();
+    [[nodiscard]] bool editAndPost();
     // The click on the value of live check row n (1..liveCheckRows): CHECKn
     // toggled between "True" and "False" and posted at once. False for a row
     // that is not live or a post that failed (reported).
-    bool toggleLiveCheck(int row);
+    [[nodiscard]] bool toggleLiveCheck(int row);
 
     // Box states by control name; the form shows them and the user may
     // change them (setBox). They are never stored in the table.
     const BoxStates& boxes() const { return m_boxes; }
-    bool box(const QString& name) const { return m_boxes.value(name); }
+    [[nodiscard]] bool box(const QString& name) const { return m_boxes.value(name); }
     void setBox(const QString& name, bool checked);
 
     // How many times the fill has drawn the block mark.
@@ -78,14 +78,14 @@ signals:
 
 private:
     struct Keys;
-    bool writeField(const QString& field, const QString& value);
-    bool reportWriteError(const QString& error);
+    [[nodiscard]] bool writeField(const QString& field, const QString& value);
+    [[nodiscard]] bool reportWriteError(const QString& error);
     void setOptionBoxes();
     QString checksumText(int sum) const;
     QString computeChecksum(const Keys& keys);
-    bool runAdders(const Keys& keys, int& sum, bool& failed);
-    bool ki09PatchDecided() const;
-    bool needsOptionNode() const;
+    [[nodiscard]] bool runAdders(const Keys& keys, int& sum, bool& failed);
+    [[nodiscard]] bool ki09PatchDecided() const;
+    [[nodiscard]] bool needsOptionNode() const;
 
     const Member& m_member;
     SheetProgram& m_program;

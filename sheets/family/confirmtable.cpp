@@ -187,12 +187,6 @@ bool ConfirmTable::reload(QString* error)
     return true;
 }
 
-int ConfirmTable::recordCount()
-{
-    reload(nullptr);
-    return int(m_recnos.size());
-}
-
 bool ConfirmTable::loadRecord(QString* error)
 {
     m_values.clear();
@@ -269,7 +263,8 @@ void ConfirmTable::cancel()
 {
     if (!m_editing)
         return;
-    loadRecord(nullptr);
+    // A record that cannot be read again shows empty and is not written.
+    (void)loadRecord(nullptr);
 }
 
 bool ConfirmTable::post(QString* error)

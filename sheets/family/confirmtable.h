@@ -25,41 +25,40 @@ public:
     // Opens the table in an existing file; readOnly tables are never written.
     // False with a message naming the file when it is missing, not a table
     // file, or has no record-number column.
-    bool open(const QString& path, bool readOnly, QString* error = nullptr);
+    [[nodiscard]] bool open(const QString& path, bool readOnly, QString* error = nullptr);
     // The message of a table file that is not there.
     static QString notFoundText(const QString& path);
     void close();
-    bool isOpen() const { return m_open; }
+    [[nodiscard]] bool isOpen() const { return m_open; }
     QString path() const { return m_path; }
     QString tableName() const { return m_table; }
 
     QStringList fieldNames() const { return m_fields; }   // table order, without the record number
-    bool hasField(const QString& name) const;
+    [[nodiscard]] bool hasField(const QString& name) const;
     // The names of required that the table lacks.
     QStringList missingFields(const QStringList& required) const;
 
-    int recordCount();
     // 1-based position of the current record; 0 when the table is empty.
     int position() const { return m_position; }
 
     // Cursor moves post a pending edit first. first() on an empty table
     // leaves no current record (the next post creates the first one);
     // next() stays on the last record.
-    bool first(QString* error = nullptr);
-    bool next(QString* error = nullptr);
+    [[nodiscard]] bool first(QString* error = nullptr);
+    [[nodiscard]] bool next(QString* error = nullptr);
 
     // The current record's value (with the edit buffer); empty for a field
     // that is null or absent.
     QString value(const QString& field) const;
 
     void edit() { m_editing = true; }
-    bool isEditing() const { return m_editing; }
+    [[nodiscard]] bool isEditing() const { return m_editing; }
     // Sets a field of the current record (edit state); text is cut to the
     // field's width.
     void setValue(const QString& field, const QString& text);
     // Writes the edit buffer to the file; an empty table gets its first
     // record. Without an edit state it does nothing and succeeds.
-    bool post(QString* error = nullptr);
+    [[nodiscard]] bool post(QString* error = nullptr);
     // Drops the edit buffer.
     void cancel();
 
@@ -68,8 +67,8 @@ signals:
     void changed();
 
 private:
-    bool reload(QString* error);
-    bool loadRecord(QString* error);
+    [[nodiscard]] bool reload(QString* error);
+    [[nodiscard]] bool loadRecord(QString* error);
     QString quoted(const QString& identifier) const;
 
     QString m_connection;

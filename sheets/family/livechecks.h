@@ -16,7 +16,7 @@ inline const QString kLiveFalse = QStringLiteral("False");
 
 // The tick is shown for "True" exactly; anything else (also "true" and the
 // empty text) shows the cross.
-bool liveValueShowsTick(const QString& value);
+[[nodiscard]] bool liveValueShowsTick(const QString& value);
 // A click turns "True" into "False" and anything else into "True".
 QString toggledLiveValue(const QString& value);
 // Where the picture's top-left corner goes in a cell: centred by the

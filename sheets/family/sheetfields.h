@@ -15,7 +15,7 @@ struct FieldDef {
 };
 
 // The field counts a chip table may have: 61, 63, 79, 81, 87, 89 or 97.
-bool isValidFieldCount(int count);
+[[nodiscard]] bool isValidFieldCount(int count);
 // The fields of a chip table of that many fields, in table order. An invalid
 // count gives an empty list.
 QList<FieldDef> chipTableFields(int count);

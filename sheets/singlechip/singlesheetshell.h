@@ -22,14 +22,14 @@ public:
     // "View and Update      ": the option tree, the selection tree and the
     // selected chip's "confirmid" as the chip type. False when the chip type
     // is not an integer (the conversion error is shown).
-    bool viewAndUpdate();
+    [[nodiscard]] bool viewAndUpdate();
     // "Print Confirm after view and update confirm", after the printer
     // choice was confirmed: the chip type read again from the chip node of
     // the last load.
-    bool chipTypeForPrint();
+    [[nodiscard]] bool chipTypeForPrint();
 
 private:
-    bool readChipType();
+    [[nodiscard]] bool readChipType();
     SheetProgram& m_program;
 };
 

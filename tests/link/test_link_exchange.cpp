@@ -506,7 +506,7 @@ void DownloadTest::eraseWriteReadBack()
     QCOMPARE(version.reply.bytes, hexBytes("00 FF 04 01 02 FF FF FF FF FF FF FF FF FF FF FF"));
 
     // The second flash, after RTS has been raised, as the high-byte reads do.
-    rig.link.port()->setRts(true);
+    QVERIFY(rig.link.port()->setRts(true));
     const ReadExchange high = downloadread(rig.link, flashblockpacket(flashreadop(Flash::Second, 0), 0), receivecap::codeUpload,
         DownloadHandshakeForm::Write);
     QCOMPARE(high.handshake, HandshakeEnd::Answered);

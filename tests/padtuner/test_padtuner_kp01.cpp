@@ -97,7 +97,7 @@ struct Kp01 {
     QString objfilename() const
     {
         QString name;
-        objFileNameOf(f.tool.st.bodynode, &name);
+        KORVAN_EXPECT(objFileNameOf(f.tool.st.bodynode, &name));
         return name;
     }
     void setText(const QString& box, const QString& text)

@@ -576,6 +576,7 @@ private slots:
         const pid_t child = ::fork();
         if (child == 0) {
             QByteArray big(128 * 1024 * 1024, 'x');
+            // Killed before it ends: no result to look at.
             (void)saveFileAtomic(path, big);
             ::_exit(0);
         }

@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(s.comPort(), std::optional<int>(2));
         QCOMPARE(s.number(StatusFile::Width), std::optional<int>(300));
         for (int k = 0; k < 3; ++k)
-            s.setValue(k, QStringLiteral("0"));
+            QVERIFY(s.setValue(k, QStringLiteral("0")));
         QVERIFY(s.save(path));
         StatusFile back;
         QVERIFY(back.load(path));

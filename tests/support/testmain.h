@@ -30,7 +30,7 @@ int runTests(int argc, char** argv)
 // function): the failure is recorded and the helper goes on, so the test
 // fails naming the first cause.
 #define KORVAN_EXPECT(statement) \
-    static_cast<void>(QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))
+    /* the failure is recorded: the helper goes on */ static_cast<void>(QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))
 
 #define KORVAN_TEST_MAIN(...) \
     int main(int argc, char** argv) { return korvan::test::runTests<__VA_ARGS__>(argc, argv); }

@@ -147,7 +147,6 @@ constexpr int kKa08 = 73;
 
 void sourceSave(Way way, const Outside& out)
 {
-    Q_UNUSED(way);
     Ide ide;
     ide.start();
     const QString source = ide.sample("kf02/kf02.asm");
@@ -161,7 +160,6 @@ void sourceSave(Way way, const Outside& out)
 // text the 4-bit back end builds after it.
 void assemblerOutput(Way way, const Outside& out, const char* file)
 {
-    Q_UNUSED(way);
     Ide ide;
     ide.start();
     const QString target = ide.sample("kf02/") + QLatin1String(file);
@@ -195,7 +193,6 @@ void cTree(Way way, const Outside& out, const char* key, const char* file)
 // beside the HEX file.
 void hexFile(Way way, const Outside& out, const char* file)
 {
-    Q_UNUSED(way);
     Ide ide;
     const QString target = ide.sample("chex/") + QLatin1String(file);
     out.linkAt(target);
@@ -211,7 +208,6 @@ void hexFile(Way way, const Outside& out, const char* file)
 // project folder.
 void functionTestDump(Way way, const Outside& out)
 {
-    Q_UNUSED(way);
     Ide ide;
     ide.start();
     QDir::setCurrent(ide.sample("kf02"));
@@ -249,7 +245,6 @@ struct Rig {
 
 void selectionTree(Way way, Outside& out, const char* file)
 {
-    Q_UNUSED(way);
     Rig rig;
     rig.start();
     const QString tree = rig.install.path(QLatin1String(file));
@@ -261,7 +256,6 @@ void selectionTree(Way way, Outside& out, const char* file)
 
 void optionTree(Way way, Outside& out)
 {
-    Q_UNUSED(way);
     Rig rig;
     rig.start();
     rig.chooseChip("kf04", 25);
@@ -393,7 +387,6 @@ void padtunerSave(Way way, Outside& out, bool object)
 
 void sheetTable(Way way, const Outside& out)
 {
-    Q_UNUSED(way);
     TestInstall install;
     ScriptedPrompter prompter;
     korvan::ManualClock clock;

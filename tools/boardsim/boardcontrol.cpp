@@ -11,7 +11,7 @@ QString error(const QString& why)
     return QStringLiteral("error ") + why;
 }
 
-bool onOff(const QString& word, bool* value)
+[[nodiscard]] bool onOff(const QString& word, bool* value)
 {
     if (word == QLatin1String("on")) {
         *value = true;

@@ -49,7 +49,7 @@ const RunOp* runOp(quint8 op)
 }
 
 // Normal-mode read ops and the memory each reads.
-bool normalReadSpace(quint8 op, Space* space)
+[[nodiscard]] bool normalReadSpace(quint8 op, Space* space)
 {
     switch (op) {
     case 0x70:
@@ -73,17 +73,17 @@ bool normalReadSpace(quint8 op, Space* space)
     }
 }
 
-bool isFlashRead(quint8 op)
+[[nodiscard]] bool isFlashRead(quint8 op)
 {
     return (op & 0x78) == 0x40; // 0x40..0x47, 0xC0..0xC7
 }
 
-bool isFlashCommand(quint8 op)
+[[nodiscard]] bool isFlashCommand(quint8 op)
 {
     return (op & 0x78) == 0x20; // 0x20..0x27, 0xA0..0xA7
 }
 
-bool isRecordCommand(quint8 op, bool ram)
+[[nodiscard]] bool isRecordCommand(quint8 op, bool ram)
 {
     if (ram)
         return op == 0x10;
@@ -437,10 +437,9 @@ void BoardModel::parseLocked()
     }
 }
 
-bool BoardModel::badFrameLocked(const QByteArray& frame, const QString& why)
+void BoardModel::badFrameLocked(const QByteArray& frame, const QString& why)
 {
     logLocked(TranscriptEntry::BadFrame, QStringLiteral("bad frame %1: %2").arg(hex(frame), why), frame);
-    return false;
 }
 
 void BoardModel::takeFrameLocked(const QByteArray& frame)
@@ -584,7 +583,10 @@ void BoardModel::normalFrameLocked(const QByteArray& frame)
         return;
     }
     Space space = Space::Data;
-    normalReadSpace(op, &space);
+    if (!normalReadSpace(op, &space)) {
+        badFrameLocked(frame, QStringLiteral("no read of this kind"));
+        return;
+    }
     if (at(frame, 5) != 0x31) {
         badFrameLocked(frame, QStringLiteral("a read frame ends with 31"));
         return;

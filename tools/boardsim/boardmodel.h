@@ -49,9 +49,9 @@ enum class Space {
 };
 
 QString spaceName(Space space);
-bool spaceFromName(const QString& name, Space* space);
+[[nodiscard]] bool spaceFromName(const QString& name, Space* space);
 QString modeName(BoardMode mode);
-bool modeFromName(const QString& name, BoardMode* mode);
+[[nodiscard]] bool modeFromName(const QString& name, BoardMode* mode);
 
 // The most extra bytes an oversized reply carries: more than the largest
 // receive cap of any read, and still a reply the board can build.
@@ -80,7 +80,7 @@ struct Faults {
     // other frame is answered.
     int mute = -1;
 
-    bool any() const
+    [[nodiscard]] bool any() const
     {
         return noAnswer || stuckAnswer || shortReply >= 0 || oversizedReply > 0 || wrongMode || flipRam >= 0
             || dieAfter >= 0 || silentAfter >= 0 || silentAt >= 0 || mute >= 0;
@@ -118,7 +118,7 @@ public:
     explicit BoardModel(BoardKind kind = BoardKind::Ice, BoardMode mode = BoardMode::Normal);
 
     // The line (LinePeer).
-    bool connectHost() override;
+    [[nodiscard]] bool connectHost() override;
     void disconnectHost() override;
     void hostBytes(const QByteArray& bytes) override;
     void hostDtr(bool high) override;
@@ -126,9 +126,9 @@ public:
     quint32 currentLines() override;
     std::vector<Event> takeEvents() override;
 
-    bool hostConnected() const;
-    bool hostDtrLevel() const;
-    bool hostRtsLevel() const;
+    [[nodiscard]] bool hostConnected() const;
+    [[nodiscard]] bool hostDtrLevel() const;
+    [[nodiscard]] bool hostRtsLevel() const;
 
     // The mode switch.
     void setMode(BoardMode mode);
@@ -137,11 +137,11 @@ public:
     void setFaults(const Faults& faults);
     Faults faults() const;
     // The board died (the fault dieAfter ran down to 0).
-    bool dead() const;
+    [[nodiscard]] bool dead() const;
 
     // The target (normal mode). It starts stopped at 0.
-    bool targetRunning() const;
-    bool tracing() const;     // the run was started by a trace-go frame
+    [[nodiscard]] bool targetRunning() const;
+    [[nodiscard]] bool tracing() const;     // the run was started by a trace-go frame
     quint16 programCounter() const;
     int traceOption() const;  // of the last reset or trace-go frame: 0, 1, 2
     // The target stops at pc (as at a breakpoint): RLSD rises, the debug
@@ -149,7 +149,7 @@ public:
     void stopTarget(quint16 pc);
     // A running target stops at the address of a slot the host has set.
     // False when the target is not running or the slot is free.
-    bool hitBreakpoint(int slot);
+    [[nodiscard]] bool hitBreakpoint(int slot);
     Breakpoint breakpoint(int slot) const;
 
     // The core whose program the target follows on Step and Go (corestep.h).
@@ -208,10 +208,10 @@ private:
     // The board dies: the host's line goes dead at once.
     void dieLocked();
     void writeFlashLocked(QByteArray& flash, int bank, quint16 address, const QByteArray& data);
-    bool badFrameLocked(const QByteArray& frame, const QString& why);
+    void badFrameLocked(const QByteArray& frame, const QString& why);
 
     // The target running its program (boardrun.cpp).
-    bool erasedLocked(Core core, quint16 pc) const;
+    [[nodiscard]] bool erasedLocked(Core core, quint16 pc) const;
     ProgramWalk programWalkLocked() const;
     Core effectiveCoreLocked() const;
     quint16 nextPcLocked(quint16 pc);

@@ -24,7 +24,7 @@ namespace boardsim {
 enum class Core { Auto, FourBit, Risc, Table };
 
 QString coreName(Core core);
-bool coreFromName(const QString& name, Core* core);
+[[nodiscard]] bool coreFromName(const QString& name, Core* core);
 
 // Where the program goes after one instruction.
 struct Flow {

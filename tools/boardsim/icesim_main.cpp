@@ -34,6 +34,7 @@ int g_signalPipe[2] = {-1, -1};
 void onSignal(int)
 {
     const char c = 1;
+    // A full pipe already holds a wake-up: a write that does not go in loses nothing.
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
             char c;
+            // Only the wake-up counts: the loop ends whatever was read.
             [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
             app.quit();
         });

@@ -26,7 +26,7 @@ QString nameOf(const NamedValue<E> (&rows)[N], E value)
 
 // The value named name (exactly, case included); false when no row has it.
 template <typename E, std::size_t N>
-bool valueOf(const NamedValue<E> (&rows)[N], const QString& name, E* value)
+[[nodiscard]] bool valueOf(const NamedValue<E> (&rows)[N], const QString& name, E* value)
 {
     for (const NamedValue<E>& r : rows) {
         if (name == QLatin1String(r.name)) {

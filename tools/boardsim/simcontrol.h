@@ -14,7 +14,7 @@ public:
     SimControl(const SimControl&) = delete;
     SimControl& operator=(const SimControl&) = delete;
 
-    bool connectToBoard();
+    [[nodiscard]] bool connectToBoard();
     // Runs one command; the answer text, or "error ..." when the connection failed.
     QString command(const QString& text);
     // The answer without its leading "ok" line or word; empty on error.

@@ -35,7 +35,7 @@ namespace {
 // or a socket file that no one listens on any more (left by a board that
 // died), which is removed. A socket another board still serves, and any file
 // that is not a socket, stay as they are and the listen fails.
-bool clearStaleSocket(const QString& path, QString* error)
+[[nodiscard]] bool clearStaleSocket(const QString& path, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)

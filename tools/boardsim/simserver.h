@@ -22,7 +22,7 @@ public:
     // Listens on the socket path, relative to the working folder unless it is
     // absolute. A stale socket file there is removed; a socket another board
     // serves, or a file that is not a socket, makes it fail with the reason.
-    bool listen(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool listen(const QString& path, QString* error = nullptr);
     void close();
     QString path() const { return m_path; }
 

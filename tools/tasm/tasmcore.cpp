@@ -23,8 +23,8 @@ const QHash<QString, Mode>& modeNames()
 QString hex2(int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
 QString hex4(int v) { return QStringLiteral("%1").arg(v & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(); }
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
+[[nodiscard]] bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
+[[nodiscard]] bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'); }
 
 // 32-bit two's-complement results of the operators: values wrap around as
 // in the built-in assemblers instead of overflowing.
@@ -46,7 +46,7 @@ public:
         : m_s(text), m_symbols(symbols), m_pc(pc) {}
 
     // nullopt with error set on a syntax error; known=false on an undefined symbol.
-    std::optional<int> eval(bool& known, QString& error)
+    [[nodiscard]] std::optional<int> eval(bool& known, QString& error)
     {
         m_known = true;
         m_error.clear();
@@ -70,7 +70,7 @@ private:
         while (m_i < m_s.size() && m_s.at(m_i).isSpace())
             ++m_i;
     }
-    bool take(QChar c)
+    [[nodiscard]] bool take(QChar c)
     {
         skip();
         if (m_i < m_s.size() && m_s.at(m_i) == c) {
@@ -259,7 +259,7 @@ struct Statement {
     QString operand;   // trimmed
 };
 
-bool isDirective(const QString& op);
+[[nodiscard]] bool isDirective(const QString& op);
 
 // Splits off the comment; a label stands in column 1 or ends in ':'. A word
 // in column 1 without ':' that names an instruction or directive is taken as
@@ -337,7 +337,7 @@ struct LineInfo {
     QStringList pass1Errors;   // what only the first pass can see
 };
 
-bool isDirective(const QString& op)
+[[nodiscard]] bool isDirective(const QString& op)
 {
     static const QStringList d = {".ORG", "ORG", "*=", "*", ".EQU", "EQU", "=", ".BYTE", ".DB", "DB", ".WORD",
         ".DW", "DW", ".TEXT", ".END", "END", ".BLOCK", ".DS", "DS"};

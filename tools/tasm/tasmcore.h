@@ -25,13 +25,13 @@ enum class Mode {
 class InstructionTable {
 public:
     // Parses the table text. False with a message on a bad line.
-    bool parse(const QString& text, QString* error);
+    [[nodiscard]] bool parse(const QString& text, QString* error);
     QString title() const { return m_title; }
-    bool hasMnemonic(const QString& upperMnemonic) const { return m_ops.contains(upperMnemonic); }
-    std::optional<quint8> opcode(const QString& upperMnemonic, Mode mode) const;
+    [[nodiscard]] bool hasMnemonic(const QString& upperMnemonic) const { return m_ops.contains(upperMnemonic); }
+    [[nodiscard]] std::optional<quint8> opcode(const QString& upperMnemonic, Mode mode) const;
     int size() const;   // number of (mnemonic, mode) entries
 
-    static std::optional<Mode> modeByName(const QString& name);
+    [[nodiscard]] static std::optional<Mode> modeByName(const QString& name);
     static int operandBytes(Mode mode);
 
 private:
@@ -39,7 +39,7 @@ private:
     QHash<QString, QHash<int, quint8>> m_ops;
 };
 
-struct Result {
+struct [[nodiscard]] Result {
     QStringList listing;     // TEMP.LST lines
     QStringList hexRecords;  // TEMP.OBJ lines, the end record last
     int errors = 0;

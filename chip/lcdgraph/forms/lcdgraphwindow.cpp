@@ -427,7 +427,7 @@ void LcdGraphWindow::Timer1Timer()
 {
     const LcdOptionFacts& facts = m_binding.facts ? *m_binding.facts : m_facts;
     if (m_binding.ram && m_binding.chiptype)
-        decodeLcdRam(m_binding.chiptype(), *m_binding.ram, facts, m_core.bits,
+        (void)decodeLcdRam(m_binding.chiptype(), *m_binding.ram, facts, m_core.bits, // no decoder: no segments
             m_variant == LcdGraphVariant::Programmer ? LcdDecoderTable::Programmer : LcdDecoderTable::Ice);
     m_core.repaint();
 }

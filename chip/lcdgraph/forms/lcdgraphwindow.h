@@ -110,14 +110,14 @@ private:
     void paintDot(int column, int row, LcdColour colour);
     void showSelection(int common, int segment);
     void selectionChanged();
-    bool running() const { return m_core.lcdgraphstate == LcdMode::Running; }
+    [[nodiscard]] bool running() const { return m_core.lcdgraphstate == LcdMode::Running; }
     // The buttons and the selection boxes enabled as the run state allows.
     void showRunState();
     int lcdexe() const { return m_binding.lcdexevalue ? m_binding.lcdexevalue() : 0; }
     void rememberMapPath(const QString& path);
     // The dot map at path (a key's or a dialog's), by the one reader; false
     // with the reason when it cannot be read.
-    static bool readDotMap(const QString& path, QByteArray& map, QString& error);
+    [[nodiscard]] static bool readDotMap(const QString& path, QByteArray& map, QString& error);
 
     LcdGraphVariant m_variant;
     LcdGraphBinding m_binding;

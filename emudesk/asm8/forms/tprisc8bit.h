@@ -44,7 +44,7 @@ public:
 public slots:
     // The "assembler" command. False when the source file could not be read
     // (the user has been told; nothing was assembled or written).
-    bool dosclickClick();
+    [[nodiscard]] bool dosclickClick();
 
 private:
     korvan::Prompter* m_prompter = nullptr;

@@ -99,7 +99,8 @@ void AsmErrorLocator::search8bit(bool keepSelected)
         m_ctx.state.asmerrorsearchline = *hit;
         mapasmerror8bitrisc(*hit);
         if (m_ctx.state.asmerrorunmapped == 0 && m_ctx.state.orgfound == 1 && m_ctx.windows.pprogram)
-            m_ctx.windows.pprogram->selectsourcelinewithorg(m_ctx.state.asmsourceline, m_ctx.state.orgoffset);
+            // A line past the editor's end selects nothing: the error line stays marked.
+            (void)m_ctx.windows.pprogram->selectsourcelinewithorg(m_ctx.state.asmsourceline, m_ctx.state.orgoffset);
     }
     enableButton();
 }
@@ -120,7 +121,8 @@ void AsmErrorLocator::findasmerror4bit()
         markHit(*hit, false);
         m_ctx.state.asmerrorsearchline = *hit;
         if (mapasmerror4bit(*hit) && m_ctx.windows.pprogram)
-            m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
+            // A line past the editor's end selects nothing: the error line stays marked.
+            (void)m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
     }
     enableButton();
 }
@@ -131,7 +133,8 @@ void AsmErrorLocator::findasmerrortasm()
         markHit(*hit, false);
         m_ctx.state.asmerrorsearchline = *hit;
         if (mapasmerrortasm(*hit) && m_ctx.windows.pprogram)
-            m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
+            // A line past the editor's end selects nothing: the error line stays marked.
+            (void)m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
     }
     enableButton();
 }

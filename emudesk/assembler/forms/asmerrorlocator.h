@@ -38,11 +38,11 @@ private:
     void okErrorLine(const QString& text);
     void enableButton();
     // The next error line, or the message that there is none (further).
-    std::optional<int> nextErrorLine(asm8::ErrorPath path);
+    [[nodiscard]] std::optional<int> nextErrorLine(asm8::ErrorPath path);
     void search8bit(bool keepSelected);
     void mapasmerror8bitrisc(int hit);
-    bool mapasmerror4bit(int hit);
-    bool mapasmerrortasm(int hit);
+    [[nodiscard]] bool mapasmerror4bit(int hit);
+    [[nodiscard]] bool mapasmerrortasm(int hit);
 
     AssemblerContext& m_ctx;
 };

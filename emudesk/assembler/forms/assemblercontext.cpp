@@ -15,7 +15,7 @@ namespace emudesk::controls {
 namespace {
 // The window a control belongs to: the nearest ancestor that is a window of
 // its own or an MDI child.
-bool belongsTo(const QObject* object, const QWidget* form)
+[[nodiscard]] bool belongsTo(const QObject* object, const QWidget* form)
 {
     for (const QObject* p = object->parent(); p; p = p->parent()) {
         if (p == form)

@@ -64,7 +64,7 @@ QObject* find(QWidget* form, const QString& name);
 // over (the window may not carry it yet).
 void setEnabled(QWidget* form, const QString& name, bool on);
 void setEnabled(QWidget* form, std::initializer_list<const char*> names, bool on);
-bool isEnabled(QWidget* form, const QString& name);
+[[nodiscard]] bool isEnabled(QWidget* form, const QString& name);
 // The lines of a list box, plain or rich text edit; setLines replaces them,
 // clear empties the control.
 QStringList lines(QWidget* form, const QString& name);

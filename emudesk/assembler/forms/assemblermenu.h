@@ -41,7 +41,7 @@ public:
     // The path the last command took.
     asm4::AssemblyPath lastPath() const { return m_lastPath; }
     // True from the command until its back end has ended.
-    bool busy() const { return m_busy; }
+    [[nodiscard]] bool busy() const { return m_busy; }
 
     // How the outside assembler is started (tests may watch or replace it).
     void setProcessFactory(asm4::AsmProcessFactory factory) { m_processFactory = std::move(factory); }
@@ -50,7 +50,7 @@ private:
     void clearAtFirstUse(bool cpu8bit);
     void setWorkingFolder(const QString& filepath);
     void earlyExit();
-    bool saveSource(const QString& path);
+    [[nodiscard]] bool saveSource(const QString& path);
     void runOutside(const asm4::AssemblerKeyRead& keys);
     void runFourBit(const asm4::AssemblerKeyRead& keys);
     void runRisc8(const asm4::AssemblerKeyRead& keys);

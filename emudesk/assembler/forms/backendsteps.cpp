@@ -108,7 +108,7 @@ QString projectFolder(const asm4::AssemblerChipKeys& keys)
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)
 {
     setExistingKey(ctx.state.selectedchipnode, name, value);
-    saveSelectTree(ctx.state, ctx.prompter);
+    (void)saveSelectTree(ctx.state, ctx.prompter); // a failed save is told in the prompter
 }
 
 void errorBox(AssemblerContext& ctx, const QString& text)

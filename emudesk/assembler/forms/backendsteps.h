@@ -49,7 +49,7 @@ void writeProgramOptionFile(AssemblerContext& ctx, const asm4::AssemblerChipKeys
 // objPath, never through a link, and its text loaded. When it cannot be
 // written the failure is reported and the assembled object is loaded all the
 // same, so the object windows never show another file's text; false then.
-bool saveProgramObject(AssemblerContext& ctx, const QString& builtPath, const QString& objPath);
+[[nodiscard]] bool saveProgramObject(AssemblerContext& ctx, const QString& builtPath, const QString& objPath);
 // A rule the build broke: warning box "error message ".
 void errorBox(AssemblerContext& ctx, const QString& text);
 // A file that cannot be read: the "open file not found" box.

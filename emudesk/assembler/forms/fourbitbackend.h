@@ -25,7 +25,7 @@ public:
     // The hand-over: finishassembly4bit runs from the event loop.
     void begin();
     void finishassembly4bit();
-    bool running() const { return m_running; }
+    [[nodiscard]] bool running() const { return m_running; }
 
     // The wait for TEMP.LIST: up to kTries looks, each followed by kTryMs.
     static constexpr int kTries = 51;

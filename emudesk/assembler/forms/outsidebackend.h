@@ -30,7 +30,7 @@ public:
     // UI thread. The back end watches (and owns) the started process.
     void begin(std::unique_ptr<asm4::AsmProcess> process);
     void finishassemblytasm();
-    bool running() const { return m_running; }
+    [[nodiscard]] bool running() const { return m_running; }
 
     static constexpr int kStartMs = 500;
     // The wait for the assembler's end and its listing: up to kTries looks,
@@ -42,11 +42,11 @@ signals:
     void finished();
 
 private:
-    enum class Failure { NoListing, NotEnded };
+    enum class [[nodiscard]] Failure { NoListing, NotEnded };
     void tryListing();
     void giveUp(Failure failure);
     void listingSeen();
-    bool successBranch(const asm4::AssemblerChipKeys& keys);
+    [[nodiscard]] bool successBranch(const asm4::AssemblerChipKeys& keys);
     void finish();
 
     AssemblerContext& m_ctx;

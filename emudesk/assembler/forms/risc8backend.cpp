@@ -141,7 +141,8 @@ void Risc8BackEnd::listingSeen()
     const QString optPath = asm4::programOutputPath(folder, keys.fileload, QStringLiteral(".opt"));
     QString error;
     if (s.assembleok == 1) {
-        saveProgramObject(m_ctx, folder + QLatin1Char('/') + asm4::kTempObj, objPath);
+        // A failure is reported and the assembled object loaded all the same.
+        (void)saveProgramObject(m_ctx, folder + QLatin1Char('/') + asm4::kTempObj, objPath);
     }
     if (!korvan::copyFileOverwrite(a.asmlistpath, listCopy, &error))
         writeFailed(m_ctx, error);

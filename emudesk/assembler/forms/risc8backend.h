@@ -23,7 +23,7 @@ public:
     // Starts the back end; it ends (finished()) once the listing was seen
     // and handled, or the wait gave up.
     void finishassembly8bitrisc();
-    bool running() const { return m_running; }
+    [[nodiscard]] bool running() const { return m_running; }
 
     // The wait: up to kTries looks at the listing, kTryMs apart.
     static constexpr int kTries = 51;
@@ -37,7 +37,7 @@ private:
     void giveUp();
     void showWriteErrors();
     void finish();
-    bool buildObject();
+    [[nodiscard]] bool buildObject();
 
     AssemblerContext& m_ctx;
     asm8::ClockDelay* m_delay;

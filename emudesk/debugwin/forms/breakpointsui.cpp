@@ -21,7 +21,7 @@ BreakpointsUi::BreakpointsUi(EmudeskState& state, RunControl& runcontrol, Tpprog
     connect(m_program.timergo(), &QTimer::timeout, this, [this] { m_core->timergoTimer(); });
     m_passcount.storepasscount = [this](int slot, qint64 count) { m_core->storepasscount(slot, count); };
     m_passcount.focuslisting = [this] { m_program.debuglistbox()->setFocus(); };
-    m_passcount.startbreaksendall = [this] { m_core->startbreaksendall(); };
+    m_passcount.startbreaksendall = [this] { (void)m_core->startbreaksendall(); /* a refused send is told in the error window */ };
 }
 
 // The windows may be gone already (they go with the main window).

@@ -29,7 +29,7 @@ public:
     // BreakpointView
     int listingCount() const override;
     QString listingLine(int line) const override;
-    bool lineSelected(int line) const override;
+    [[nodiscard]] bool lineSelected(int line) const override;
     void setLineSelected(int line, bool selected) override;
     void deselectAllLines() override;
     void setListingEnabled(bool enabled) override;

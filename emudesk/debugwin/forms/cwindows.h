@@ -88,7 +88,7 @@ signals:
     void cprogrameditboxMouseDown();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QListWidget* m_cprogrameditbox;
@@ -134,7 +134,7 @@ public:
     // The line box's lines, each unchecked; the editor's text.
     void setLines(const QStringList& lines);
     void setEditorLines(const QStringList& lines);
-    bool lineChecked(int line) const;
+    [[nodiscard]] bool lineChecked(int line) const;
     void setLineChecked(int line, bool checked);
 
 signals:

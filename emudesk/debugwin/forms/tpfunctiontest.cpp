@@ -88,7 +88,7 @@ bool Tpfunctiontest::startchecks(const QString& command, const QString& wrongMod
         m_hold.giveback();
         return false;
     }
-    link->pulsedtr();
+    (void)link->pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!link->inNormalMode()) {
         if (m_links.prompter)
             m_links.prompter->showMessage(wrongModeText);

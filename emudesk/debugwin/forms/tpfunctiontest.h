@@ -53,7 +53,7 @@ public:
     void bind(const FunctionTestLinks& links, Tptestpanel* panel);
     const FunctionTestLinks& links() const { return m_links; }
     FunctionTestState& state() { return m_state; }
-    bool reading() const { return m_running.load(); }
+    [[nodiscard]] bool reading() const { return m_running.load(); }
     QTimer* functiontimergo() const { return m_timer; }
 
 public slots:
@@ -67,7 +67,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool startchecks(const QString& command, const QString& wrongModeText);
+    [[nodiscard]] bool startchecks(const QString& command, const QString& wrongModeText);
     void startthread();
     void joinThread();
     void finishRead(const QStringList& rows);

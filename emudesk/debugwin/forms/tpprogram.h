@@ -124,7 +124,7 @@ public:
     static QString assembleToSeeListing() { return QStringLiteral("assemble to see the listing"); }
     // Loads a list file into the listing box; false with a message naming the
     // file (and the listing unchanged) when it cannot be read.
-    bool loadListingFile(const QString& path, QString* error = nullptr);
+    [[nodiscard]] bool loadListingFile(const QString& path, QString* error = nullptr);
     // Makes a line the listing's current line and scrolls it into view; its
     // selection (breakpoint look) stays as it is.
     void showListingLine(int line);
@@ -136,7 +136,7 @@ public:
     ListingKind bodyKind() const;
     ListingKind shownKind() const;
     // C mode is on: the "H" button is shown.
-    bool cmode() const;
+    [[nodiscard]] bool cmode() const;
 
     // --- the editor ------------------------------------------------------------------
     QStringList programeditLines() const;
@@ -144,8 +144,8 @@ public:
     // start of editor line asmsourceline - 1 (+ orgoffset) and search that
     // line's text from there. False when the line is outside the editor
     // (nothing moves).
-    bool selectsourceline(int asmsourceline);
-    bool selectsourcelinewithorg(int asmsourceline, int orgoffset);
+    [[nodiscard]] bool selectsourceline(int asmsourceline);
+    [[nodiscard]] bool selectsourcelinewithorg(int asmsourceline, int orgoffset);
     // `findtextinprogramedit`: searches text down from the end of the
     // editor's selection with the main window's find dialog ("down" set, its
     // match-case option); selects it, or shows "not find ... word string!".
@@ -186,7 +186,7 @@ signals:
     void debuglistboxMouseDown(int line);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -196,7 +196,7 @@ private:
     // StopLineView
     void setLineSelected(int line, bool selected) override;
     void setListingColour(ListingColour colour) override;
-    bool programVisible() const override;
+    [[nodiscard]] bool programVisible() const override;
     void bringLineIntoView(int line) override;
     void endFlashLater() override;
     void setFindStartLine(int line) override;

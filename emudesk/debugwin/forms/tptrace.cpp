@@ -193,7 +193,9 @@ void Tptrace::traceclearClick() { m_window.commands().clear(); }
 
 void Tptrace::tracesaveClick()
 {
-    m_window.save(mode());
+    // A trace that was not saved stays in the list (the save told why).
+    if (!m_window.save(mode()))
+        return;
     m_tracelistbox->clear();
     m_tracelistbox->addItems(m_window.tracelistbox());
 }

@@ -47,7 +47,7 @@ public:
     // Column of a field by its name; -1 for none.
     int fieldColumn(const QString& field) const;
     void setFieldVisible(const QString& field, bool visible);
-    bool isFieldVisible(const QString& field) const;
+    [[nodiscard]] bool isFieldVisible(const QString& field) const;
     // The field's display label (the column title).
     void setFieldLabel(const QString& field, const QString& label);
     QString fieldLabel(const QString& field) const;
@@ -81,7 +81,7 @@ public slots:
 protected:
     // The window's can-resize event: the grid's height follows the window.
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reportTableError(const QString& error);

@@ -19,7 +19,7 @@ struct IceBinding {
     // now (the program also brings the link's port number up to date).
     std::function<ChipFacts()> prepare;
 
-    bool bound() const { return runcontrol && prompter; }
+    [[nodiscard]] bool bound() const { return runcontrol && prompter; }
 };
 
 } // namespace emudesk

@@ -33,7 +33,7 @@ public:
     // own state for the moment the line is free. True when it was kept
     // (the caller writes nothing); false for a command the line does not
     // shut now.
-    bool keep(QAction* command, bool on);
+    [[nodiscard]] bool keep(QAction* command, bool on);
 
 private:
     void shut(QAction* command);

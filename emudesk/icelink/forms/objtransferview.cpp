@@ -101,7 +101,7 @@ void showFindDialog(korvan::FindDialog* dialog)
 void runFind(QTextEdit* view, korvan::FindDialog* dialog, korvan::Prompter* prompter)
 {
     if (prompter)
-        korvan::runFindStep(view, dialog->request(), dialog->pair, *prompter);
+        (void)korvan::runFindStep(view, dialog->request(), dialog->pair, *prompter); // a text not found is told
 }
 
 void selectCompareEntry(QTextEdit* view, korvan::FindDialog* dialog, const CompareOutcome& outcome,

@@ -215,19 +215,19 @@ void Tpchex::menuloadfileClick()
 void Tpchex::menuobjdownloadClick()
 {
     if (m_commands)
-        m_commands->menuobjdownloadClick();
+        (void)m_commands->menuobjdownloadClick(); // a refusal is told by the command
 }
 
 void Tpchex::menuobjuploadClick()
 {
     if (m_commands)
-        m_commands->menuobjuploadClick();
+        (void)m_commands->menuobjuploadClick(); // a refusal is told by the command
 }
 
 void Tpchex::menucompareClick()
 {
     if (m_commands)
-        m_commands->menucompareClick();
+        (void)m_commands->menucompareClick(); // a refusal is told by the command
 }
 
 void Tpchex::sopbuttonforobjdownloadClick()

@@ -144,7 +144,7 @@ void Tpobjdownloadform::menuobjdownloadClick()
     m_pageobjdownload->setCurrentWidget(m_objdownloadsheet);
     // The window stays on top: its refusals are shown in front of it.
     const korvan::BoxOwner owner(this);
-    m_transfer->menuobjdownloadClick();
+    (void)m_transfer->menuobjdownloadClick(); // a refusal is told by the command
 }
 
 void Tpobjdownloadform::menuobjuploadClick()
@@ -153,13 +153,14 @@ void Tpobjdownloadform::menuobjuploadClick()
         return;
     m_pageobjdownload->setCurrentWidget(m_objdownloadsheet);
     const korvan::BoxOwner owner(this);
-    m_transfer->menuobjuploadClick();
+    (void)m_transfer->menuobjuploadClick(); // a refusal is told by the command
 }
 
 void Tpobjdownloadform::menucompareobjdownloadanduploadClick()
 {
     if (m_transfer)
-        m_transfer->menucompareobjdownloadanduploadClick([this](const CompareOutcome& o) { selectentry(o); });
+        // The outcome is shown through selectentry.
+        (void)m_transfer->menucompareobjdownloadanduploadClick([this](const CompareOutcome& o) { selectentry(o); });
 }
 
 void Tpobjdownloadform::selectentry(const CompareOutcome& o)
@@ -185,7 +186,7 @@ void Tpobjdownloadform::Viewforotptransferfile1Click()
         return;
     if (m_otpwindow)
         showAndRestore(m_otpwindow);
-    m_transfer->buildotptransferfile();
+    (void)m_transfer->buildotptransferfile(); // the window shows the file built; a refusal is told
 }
 
 void Tpobjdownloadform::bodyfindClick()

@@ -39,7 +39,7 @@ public:
     QPushButton* uploadmemorydatabutton() const { return m_uploadmemorydatabutton; }
     QPushButton* uploadmemorystopbutton() const { return m_uploadmemorystopbutton; }
     QPushButton* savememorybutton() const { return m_savememorybutton; }
-    bool stayOnTop() const;
+    [[nodiscard]] bool stayOnTop() const;
 
 public slots:
     // "Upload Memory Data" (item and button).

@@ -23,7 +23,7 @@ void Emudesk::wireBreakpoints()
                 connect(a, &QAction::triggered, breakpoints.get(), f);
     };
     // The item's command is the tool button's too.
-    on({"menubreaksend"}, [&bp] { bp.menubreaksendClick(); });
+    on({"menubreaksend"}, [&bp] { (void)bp.menubreaksendClick(); /* a refused send is told in the error window */ });
     on({"menubreakclear"}, [&bp] { bp.menubreakclearClick(); });
     on({"menubreakstatus"}, [&bp] { bp.menubreakstatusClick(); });
     on({"menuinsert"}, [&bp] { bp.menuinsertClick(); });

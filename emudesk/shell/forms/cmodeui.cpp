@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kWindows = 8;
 
-bool fileexists(const QString& path)
+[[nodiscard]] bool fileexists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(korvan::localPath(path)).isFile();
 }
@@ -310,7 +310,7 @@ void CModeUi::savecfilenametree()
 {
     EmudeskState& s = m_desk.state;
     if (!s.cfilenametreetext.isEmpty())
-        saveProjectTree(s, m_desk.prompter, s.cfilenametree, QStringLiteral("cfilenametree"), s.cfilenametreetext);
+        (void)saveProjectTree(s, m_desk.prompter, s.cfilenametree, QStringLiteral("cfilenametree"), s.cfilenametreetext); // a failed save is told in the prompter
 }
 
 // --- start-up and reload -------------------------------------------------------------------------
@@ -321,9 +321,9 @@ void CModeUi::loadcprojectatstartup()
     s.assembleok = 1;
     const int option = optionnumber(s.optioninctext);
     setoptionindex(option);
-    loadhexfile();
+    (void)loadhexfile(); // a file not loaded is told
     if (s.cprojectok == 1)
-        loadclisting(option, false);
+        (void)loadclisting(option, false); // a listing not loaded is told
     if (s.cprojectok == 1) {
         if (!loadnametree())
             s.cprojectok = 0;
@@ -349,7 +349,7 @@ void CModeUi::reloadhexfile()
     const bool stale = loadclisting(option, true);
     loadcprogram(true);
     if (s.cprojectok == 1)
-        loadcfilenametree(chipkey(QStringLiteral("cfilenametree")), option, false);
+        (void)loadcfilenametree(chipkey(QStringLiteral("cfilenametree")), option, false); // a tree not loaded is told
     breakclear(stale ? hexdownloadtexts::txtNotUpdated : QString());
 }
 
@@ -403,7 +403,7 @@ void CModeUi::clanguagebuttonClick()
         setoptionindex(option);
         if (loadhexfile()) {
             found = s.hexcodefileinctext;
-            loadclisting(option, false);
+            (void)loadclisting(option, false); // a listing not loaded is told
             const bool names = loadnametree();
             loadstandardtree();
             if (!names) {
@@ -411,7 +411,7 @@ void CModeUi::clanguagebuttonClick()
             } else {
                 loadcprogram(true);
                 s.clanguagemode = 1;
-                loadcfilenametree(chipkey(QStringLiteral("cfilenametree")), option, true);
+                (void)loadcfilenametree(chipkey(QStringLiteral("cfilenametree")), option, true); // a tree not loaded is told
             }
         } else {
             m_desk.pchex->hexdownloadwrite()->clear();
@@ -423,7 +423,7 @@ void CModeUi::clanguagebuttonClick()
         setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), withextension(found, ".obj"));
         setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), withextension(found, ".opt"));
     }
-    saveSelectTree(s, m_desk.prompter);
+    (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
     // The clear's send leaves Go, Step, Trace Go and View Focus off until a
     // Reset. Without a send (C mode off: nothing assembled) nothing would
     // clear the request again, so it is made only for a send.
@@ -596,7 +596,7 @@ void CModeUi::selectcline(int k, int cline)
     // An empty line (or one past the module's end) has nothing to search
     // for: the caret stands at its start.
     if (!text.isEmpty())
-        findincform(k, text, true);
+        (void)findincform(k, text, true); // a text not found is told
     edit->ensureCursorVisible();
 }
 
@@ -760,8 +760,8 @@ void CModeUi::listfileoptionsClick(int index)
         return;
     s.optioninctext = QString::number(index);
     setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext);
-    saveSelectTree(s, m_desk.prompter);
-    loadclisting(index, false);
+    (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
+    (void)loadclisting(index, false); // a listing not loaded is told
 }
 
 void CModeUi::ctabcomboboxClick(int index)
@@ -805,9 +805,9 @@ void CModeUi::rangeeditChange(int range, bool startedit, const QString& text)
         m_desk.prompter.messageBox(korvan::Prompter::NoIcon, ctext::rangeErrorCaption, ctext::rangeError,
             korvan::Prompter::Ok);
     else
-        writerangeedit(s.nametree, range, startedit, text, *value);
+        (void)writerangeedit(s.nametree, range, startedit, text, *value); // a range not written leaves the tree as it was
     if (!s.nametreetext.isEmpty())
-        saveProjectTree(s, m_desk.prompter, s.nametree, QStringLiteral("nametree"), s.nametreetext);
+        (void)saveProjectTree(s, m_desk.prompter, s.nametree, QStringLiteral("nametree"), s.nametreetext); // a failed save is told in the prompter
 }
 
 void CModeUi::reloadcmodulelines()
@@ -921,7 +921,7 @@ void CModeUi::cformboxClick(int k, int line)
         if (m_crefused)
             m_desk.pprogram->debuglistbox()->setEnabled(true);
         else
-            bp.startbreaksend();
+            (void)bp.startbreaksend(); // a refused send is told in the error window
     }
     w->linelist()->setCurrentRow(-1);
 }

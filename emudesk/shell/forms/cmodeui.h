@@ -82,7 +82,7 @@ private:
     void warn(const QString& caption, const QString& path, const QString& tail);
     // The lines of a file that is there; nothing, told, when it cannot be
     // read.
-    std::optional<QStringList> filelines(const QString& path);
+    [[nodiscard]] std::optional<QStringList> filelines(const QString& path);
     void report(const QString& text);
     void showiceerror(const QString& text);
     void setoptionindex(int index);
@@ -90,25 +90,25 @@ private:
     void applycmode(bool on);
 
     // The load steps the variants share.
-    bool loadhexfile();
+    [[nodiscard]] bool loadhexfile();
     // The listing by the option number; true when (checkstamp) the text
     // listing is older than the HEX file.
-    bool loadclisting(int option, bool checkstamp);
-    bool loadnametree();
+    [[nodiscard]] bool loadclisting(int option, bool checkstamp);
+    [[nodiscard]] bool loadnametree();
     void loadstandardtree();
     void loadcprogram(bool emptywhenmissing);
     // The C file-name tree: loaded (and, for option 1, its modules); false
     // when the file is missing (warned).
-    bool loadcfilenametree(const QString& path, int option, bool findmain);
+    [[nodiscard]] bool loadcfilenametree(const QString& path, int option, bool findmain);
     void savecfilenametree();
     void loadcsettings();
     void setprogramlines(const QStringList& lines);
     // A module's file, tabs expanded; nothing when it cannot be read.
-    std::optional<QStringList> modulelines(const QString& path);
+    [[nodiscard]] std::optional<QStringList> modulelines(const QString& path);
 
     // Module window editors.
     void selectcline(int k, int cline);
-    bool findincform(int k, const QString& text, bool message);
+    [[nodiscard]] bool findincform(int k, const QString& text, bool message);
     void refresheditor(int k);
     void markcstopline(const QString& module, int cline);
     void selectcstopline(const QString& module, int cline);

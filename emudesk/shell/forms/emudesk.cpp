@@ -79,7 +79,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     // then brings it forward rather than start a second IDE on the same
     // chip, board port and source, and knows that an IDE recorded open in
     // the status file still runs.
-    bus.registerCaption(korvan::MessageBus::ideCaption(), prompter);
+    (void)bus.registerCaption(korvan::MessageBus::ideCaption(), prompter); // told in the prompter
     checkHooks();
 }
 

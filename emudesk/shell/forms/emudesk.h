@@ -217,7 +217,7 @@ public:
 protected:
     // A window that had the keyboard and goes away hands it back to the
     // main window.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void registerForm(QWidget* form);

@@ -91,7 +91,7 @@ void HexDownloadUi::setchipkeys(const QList<QPair<QString, QString>>& keys)
         return;
     for (const auto& k : keys)
         korvan::writeKey(s.selectedchipnode, k.first, k.second);
-    saveSelectTree(s, m_desk.prompter);
+    (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
 }
 
 void HexDownloadUi::enable(const QString& name, bool on)

@@ -20,9 +20,9 @@ public:
 
     QString hexcodefile() override;
     int optionnumber() override;
-    bool cprojectok() override;
+    [[nodiscard]] bool cprojectok() override;
     HexImportFlags& flags() override;
-    std::optional<QString> chipkey(const QString& key) override;
+    [[nodiscard]] std::optional<QString> chipkey(const QString& key) override;
     QStringList projectfolders() override;
     void setchipkeys(const QList<QPair<QString, QString>>& keys) override;
     void beginload(const QString& path, const QStringList& hexlines) override;

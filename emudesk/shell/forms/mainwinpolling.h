@@ -17,22 +17,22 @@ public:
     SystemTimer& timer() { return m_timer; }
     ExitPath& exitpath() { return m_exit; }
     // A close query is under way (its question may be open).
-    bool closing() const { return m_closing; }
+    [[nodiscard]] bool closing() const { return m_closing; }
     void setClosing(bool on) { m_closing = on; }
 
     // SystemTimerView
-    bool programEditorHasFocus() const override;
-    bool hexEditorHasFocus() const override;
-    bool hexButtonVisible() const override;
+    [[nodiscard]] bool programEditorHasFocus() const override;
+    [[nodiscard]] bool hexEditorHasFocus() const override;
+    [[nodiscard]] bool hexButtonVisible() const override;
     void setProgramText(const EditorSource& source) override;
     void runWaitingSave() override;
     void closeMainWindow() override;
-    bool closeQueryRunning() const override { return m_closing; }
+    [[nodiscard]] bool closeQueryRunning() const override { return m_closing; }
 
     // ExitView
-    bool programModified() const override;
+    [[nodiscard]] bool programModified() const override;
     void bringWindowsToFront() override;
-    bool saveProgram() override;
+    [[nodiscard]] bool saveProgram() override;
     WindowSnapshot mdiWindow(int mdiWindow) const override;
     WindowSnapshot cWindow(int i) const override;
 

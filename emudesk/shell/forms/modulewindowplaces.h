@@ -25,7 +25,7 @@ public:
         const QList<QWidget*>& moduleWindows, QObject* parent = nullptr);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ModuleWindowOpening::Report report(QWidget* window) const;

@@ -27,7 +27,7 @@ public:
 
     // ObjTransferHost
     ChipFacts prepare() override;
-    std::optional<QString> chipkey(const QString& key) override;
+    [[nodiscard]] std::optional<QString> chipkey(const QString& key) override;
     QStringList objdownloadwritebox() override;
     QStringList objuploadreadbox() override;
     QStringList otpdownloadwritebox() override;

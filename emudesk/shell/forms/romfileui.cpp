@@ -41,7 +41,7 @@ void setListLines(QListWidget* list, const QStringList& lines)
     list->addItems(lines);
 }
 
-bool readExisting(const QString& windowsPath, QStringList& lines)
+[[nodiscard]] bool readExisting(const QString& windowsPath, QStringList& lines)
 {
     if (windowsPath.isEmpty())
         return false;
@@ -199,7 +199,7 @@ void RomFileUi::startbuild(bool autosave)
     QThread* thread = QThread::create([job, result, rc, touchread, chiptype] {
         if (touchread) {
             IceContext ctx = rc->context();
-            touchmemoryread(ctx, chiptype, rc->shutdownflag());
+            (void)touchmemoryread(ctx, chiptype, rc->shutdownflag()); // the read tells its own failure; the build goes on
         }
         *result = buildromtext(job);
     });
@@ -266,7 +266,7 @@ void RomFileUi::save(const RomTextJob& job)
     }
     if (s.selectedchipnode) {
         korvan::writeKey(s.selectedchipnode, QStringLiteral("romname"), name);
-        saveSelectTree(s, m_desk.prompter);
+        (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
     }
 }
 

@@ -31,7 +31,7 @@ public:
     void menugenerate8bitClick();
     // The build; autosave: started by the 4-bit back end (`autosaverom`).
     void startbuild(bool autosave);
-    bool building() const { return m_building; }
+    [[nodiscard]] bool building() const { return m_building; }
 
     // The Version window's upload item and Button1 (UI thread).
     void subuploadiceordownloadversionClick();

@@ -345,25 +345,25 @@ RunRequest RunControlUi::runRequest()
 void RunControlUi::menuresetClick()
 {
     if (m_desk.state.runcontrol)
-        m_desk.state.runcontrol->menuresetClick(resetRequest());
+        (void)m_desk.state.runcontrol->menuresetClick(resetRequest()); // a refusal is told by the command
 }
 
 void RunControlUi::menugoClick()
 {
     if (m_desk.state.runcontrol)
-        m_desk.state.runcontrol->menugoClick(runRequest());
+        (void)m_desk.state.runcontrol->menugoClick(runRequest()); // a refusal is told by the command
 }
 
 void RunControlUi::menustopClick()
 {
     if (m_desk.state.runcontrol)
-        m_desk.state.runcontrol->menustopClick();
+        (void)m_desk.state.runcontrol->menustopClick(); // a refusal is told by the command
 }
 
 void RunControlUi::menuruntostopClick()
 {
     if (m_desk.state.runcontrol)
-        m_desk.state.runcontrol->menuruntostopClick(runRequest());
+        (void)m_desk.state.runcontrol->menuruntostopClick(runRequest()); // a refusal is told by the command
 }
 
 void RunControlUi::menustepintoClick()
@@ -377,7 +377,7 @@ void RunControlUi::menustepintoClick()
 void RunControlUi::menuviewfocusClick()
 {
     if (m_desk.state.runcontrol)
-        m_desk.state.runcontrol->menuviewfocusClick();
+        (void)m_desk.state.runcontrol->menuviewfocusClick(); // a refusal is told by the command
 }
 
 void RunControlUi::icecstep()

@@ -49,7 +49,7 @@ public:
     ResetRequest resetRequest();
     RunRequest runRequest();
     // The program window shows its C buttons.
-    bool cmode() const;
+    [[nodiscard]] bool cmode() const;
 
     // Applies changes now (UI thread).
     void apply(const UiChanges& changes);

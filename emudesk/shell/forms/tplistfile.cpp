@@ -68,7 +68,7 @@ void Tplistfile::listfindbuttonClick()
 
 void Tplistfile::listfilefinddialogFind()
 {
-    korvan::runFindStep(m_listfileedit, m_listfilefinddialog->request(), m_listfilefinddialog->pair, m_prompter);
+    (void)korvan::runFindStep(m_listfileedit, m_listfilefinddialog->request(), m_listfilefinddialog->pair, m_prompter); // a text not found is told
 }
 
 } // namespace emudesk

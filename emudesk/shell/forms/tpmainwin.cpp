@@ -466,7 +466,7 @@ void Tpmainwin::menuopenClick()
     // The folder the user chose the file in.
     const QString folder = folderWithoutSeparator(path);
     m_desk.pdirsettingmain->showDirectory(folder);
-    recordProgramFile(m_desk.state, folder, path, m_desk.prompter);
+    (void)recordProgramFile(m_desk.state, folder, path, m_desk.prompter); // a failed save is told in the prompter
 }
 
 void Tpmainwin::menusaveClick()
@@ -488,7 +488,7 @@ void Tpmainwin::menusaveClick()
         return;
     }
     document->setModified(false);
-    recordSavedProgram(s, m_desk.prompter);
+    (void)recordSavedProgram(s, m_desk.prompter); // a failed save is told in the prompter
     s.programfilestamp = korvan::fileStamp(korvan::localPath(s.programfilepath));
     s.programfileloaded = 1;
     m_systemtimer->start();
@@ -515,7 +515,7 @@ void Tpmainwin::menusaveasClick()
     const QString folder = folderWithoutSeparator(path);
     m_desk.pdirsettingmain->showDirectory(folder);
     s.asmfilepath = path;
-    recordProgramFile(s, folder, path, m_desk.prompter);
+    (void)recordProgramFile(s, folder, path, m_desk.prompter); // a failed save is told in the prompter
     s.programfilestamp = korvan::fileStamp(korvan::localPath(path));
     s.programfileloaded = 1;
     m_systemtimer->start();
@@ -527,7 +527,8 @@ void Tpmainwin::menuprintClick()
     if (!m_desk.prompter.choosePrinter(printer))
         return;
     printer.setDocName(m_desk.state.programfilepath);
-    korvan::printWhole(printer, m_desk.prompter, [this](QPrinter& p) {
+    // A failed print is told.
+    (void)korvan::printWhole(printer, m_desk.prompter, [this](QPrinter& p) {
         m_desk.pprogram->programedit()->document()->print(&p);
         return true;
     });
@@ -603,7 +604,8 @@ void Tpmainwin::menufindClick()
 
 void Tpmainwin::programfinddialogFind()
 {
-    korvan::runFindStep(m_desk.pprogram->programedit(), m_programfinddialog->request(), m_programfinddialog->pair,
+    // A text not found is told.
+    (void)korvan::runFindStep(m_desk.pprogram->programedit(), m_programfinddialog->request(), m_programfinddialog->pair,
         m_desk.prompter);
 }
 
@@ -678,7 +680,7 @@ void Tpmainwin::filedropped(const QStringList& paths)
         showProgramPath(path);
         const QString folder = folderWithoutSeparator(path);
         m_desk.pdirsettingmain->showDirectory(folder);
-        recordProgramFile(s, folder, path, m_desk.prompter);
+        (void)recordProgramFile(s, folder, path, m_desk.prompter); // a failed save is told in the prompter
     }
 }
 

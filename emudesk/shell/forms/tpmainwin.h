@@ -55,10 +55,10 @@ public:
     void FormCreate();
     // The start-up, run once by the first show.
     void FormShow();
-    bool startupDone() const { return m_startupDone; }
+    [[nodiscard]] bool startupDone() const { return m_startupDone; }
 
     // The C-language mode: the program window's "H" button is shown.
-    bool clanguagemode() const;
+    [[nodiscard]] bool clanguagemode() const;
 
 public slots:
     // File and Edit commands.
@@ -101,7 +101,7 @@ public slots:
 public:
     // The close query: every attempt to close the window runs it; true when
     // the window may close.
-    bool FormCloseQuery();
+    [[nodiscard]] bool FormCloseQuery();
     // The system timer's and the close query's work.
     MainWinPolling& polling() const { return *m_polling; }
 
@@ -116,12 +116,12 @@ private:
     void loadProgram(const QString& path, const QByteArray& bytes);
     // The program's text saved by Save As where the user chose (Save goes
     // through saveProgramEditor).
-    bool writeProgram(const korvan::ChosenPath& path);
+    [[nodiscard]] bool writeProgram(const korvan::ChosenPath& path);
     // Where Open and Save As open: the file they offered last, else the
     // project's folder.
     QString programDialogStart() const;
     // True for a text file; otherwise the user is told it is not opened.
-    bool acceptAsText(const QString& path, const QByteArray& bytes);
+    [[nodiscard]] bool acceptAsText(const QString& path, const QByteArray& bytes);
     void showProgramPath(const QString& path);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
     QMenu* addMenu(const char* name, const QString& caption);

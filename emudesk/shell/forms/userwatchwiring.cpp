@@ -36,7 +36,7 @@ void wireUserWatch(Emudesk& desk)
         // command that asks); while another read holds it, the next tick
         // tries again.
         if (rc)
-            rc->startwatchread(desk.state.chiptype);
+            (void)rc->startwatchread(desk.state.chiptype); // a refused read is told in the error window
         if (rc) {
             const std::vector<int> memory = rc->images().memoryimage();
             std::copy_n(memory.begin(), std::min(memory.size(), desk.targetimages.memoryimage.size()),

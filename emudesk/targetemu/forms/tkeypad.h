@@ -23,7 +23,7 @@ public:
     void Button73Click();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showRow(int row);

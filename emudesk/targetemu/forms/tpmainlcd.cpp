@@ -181,14 +181,14 @@ void Tpmainlcd::subbeginClick()
 {
     if (!m_binding.bound())
         return;
-    m_binding.reader->subbeginClick(prepare(), m_binding.graphrun);
+    (void)m_binding.reader->subbeginClick(prepare(), m_binding.graphrun); // a refusal is told by the reader
 }
 
 void Tpmainlcd::subcontinuouslyClick()
 {
     if (!m_binding.bound())
         return;
-    m_binding.reader->subcontinuouslyClick(prepare(), m_binding.graphrun);
+    (void)m_binding.reader->subcontinuouslyClick(prepare(), m_binding.graphrun); // a refusal is told by the reader
 }
 
 void Tpmainlcd::subendClick()

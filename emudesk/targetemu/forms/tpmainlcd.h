@@ -46,7 +46,7 @@ struct LcdWindowBinding {
     // The display speed chosen, for the program's state.
     std::function<void(int)> speedchanged;
 
-    bool bound() const { return reader && prompter; }
+    [[nodiscard]] bool bound() const { return reader && prompter; }
 };
 
 class Tpmainlcd : public QMainWindow {

@@ -40,10 +40,10 @@ public:
     QString chiptype() const override;
     void setChiptype(const QString& chiptype) override;
     QString touchprogramonvalue() const override;
-    bool portTransferRunning() const override;
+    [[nodiscard]] bool portTransferRunning() const override;
     void reloadselectedfilekeys() override;
-    bool saveSelectionTree() override;
-    bool saveOptionTree() override;
+    [[nodiscard]] bool saveSelectionTree() override;
+    [[nodiscard]] bool saveOptionTree() override;
     void reselectKeepingLists() override;
     void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override;
     QString downloadCaption() const override;

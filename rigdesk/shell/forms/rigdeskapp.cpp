@@ -111,7 +111,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
 
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
-    bus.registerCaption(bus::kMainCaption, prompter);
+    (void)bus.registerCaption(bus::kMainCaption, prompter); // told in the prompter
 
     checkHooks();
 }
@@ -192,7 +192,6 @@ void RigdeskApp::endProgram()
 
 void RigdeskApp::onBusMessage(const QString& caption, quint32 message, qint64 wParam, qint64 lParam)
 {
-    Q_UNUSED(wParam);
     if (caption != bus::kMainCaption || !RigdeskShell::isTouchPadSelectMessage(message, lParam))
         return;
     shell.ontouchpadselect();

@@ -116,7 +116,7 @@ public:
     // The commands that work on the selected chip's keys ask this first: no
     // chip (none reads "true", or a hand edit of the trees took it away)
     // gives the "chip not selected" warning and false.
-    bool chipSelected();
+    [[nodiscard]] bool chipSelected();
 
     // RigdeskWindows
     void objandopttorom() override;
@@ -126,7 +126,7 @@ public:
     void check4bitobjsize() override;
     void mainMenuChanged() override;
     void selectWindowChanged() override;
-    bool downloadWindowVisible() const override;
+    [[nodiscard]] bool downloadWindowVisible() const override;
     void setDownloadWindowVisible(bool visible) override;
     void setDownloadCaption(const QString& caption) override;
     void setComPortIndex(int index) override;
@@ -141,13 +141,13 @@ public:
     void startMaskOptionTestKeyThread() override;
     void subsupervisor() override;
     QString loadRomForDownload() override;
-    bool putRomToSystem() override;
+    [[nodiscard]] bool putRomToSystem() override;
     void loadOptionFileToSystem() override;
     void showOtpConfigure() override;
     void showOtpTransferView() override;
-    bool uploadLcdVisible() const override;
-    bool objAndRomVisible() const override;
-    bool supervisorVisible() const override;
+    [[nodiscard]] bool uploadLcdVisible() const override;
+    [[nodiscard]] bool objAndRomVisible() const override;
+    [[nodiscard]] bool supervisorVisible() const override;
     void setRomToOptCaption(const QString& caption) override;
     void clearRomToOptLists() override;
     void clearRomBuildLists(bool withMap) override;

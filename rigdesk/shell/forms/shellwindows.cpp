@@ -261,7 +261,7 @@ void Tplistfile::listfindbuttonClick()
 
 void Tplistfile::listfilefinddialogFind()
 {
-    korvan::runFindStep(listfileedit, listfilefinddialog->request(), listfilefinddialog->pair, m_prompter);
+    (void)korvan::runFindStep(listfileedit, listfilefinddialog->request(), listfilefinddialog->pair, m_prompter); // a text not found is told
 }
 
 Tpotpconfigure::Tpotpconfigure(RigdeskState& state, RigdeskWindows& windows, QWidget* parent)

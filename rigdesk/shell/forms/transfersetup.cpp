@@ -116,27 +116,27 @@ void TransferSetup::maindownloadClick()
 
     QStringList lines;
     if (key("maskhiddenon") == QLatin1String("true")) {
-        loadfile(inFolder(key("hiddenfilename")), downloadtexts::kMaskAddNotFound, lines);
+        (void)loadfile(inFolder(key("hiddenfilename")), downloadtexts::kMaskAddNotFound, lines); // told when missing; the sheet stays empty
         w.setLines(QStringLiteral("maskhiddenwrite"), QString(), lines);
     }
 
     if (s.xilinxselectvalue == QLatin1String("true")) {
         w.setTabVisible(QStringLiteral("circuitsheet"), true);
-        loadfile(inFolder(key("xilinx")), downloadtexts::kXilinxNotFound, lines);
+        (void)loadfile(inFolder(key("xilinx")), downloadtexts::kXilinxNotFound, lines); // told when missing; the sheet stays empty
         w.setLines(QStringLiteral("circuitwriteedit"), QStringLiteral("circuitwriteeditbox"), lines);
         w.showPage(QStringLiteral("circuitsheet"));
     } else {
         w.setTabVisible(QStringLiteral("circuitsheet"), false);
     }
 
-    loadfile(iceboardfile(s.chipTypeValue()), downloadtexts::kIceboardNotFound, lines);
+    (void)loadfile(iceboardfile(s.chipTypeValue()), downloadtexts::kIceboardNotFound, lines); // told when missing; the sheet stays empty
     w.setLines(QString(), QStringLiteral("iceboardbox"), lines);
 
     for (const char* name : {"bodywriteedit", "bodywriteeditbox", "bit4write", "bit4writebox"})
         w.clearLines(QString::fromLatin1(name));
 
     if (otpexeload == 1) {
-        loadfile(inFolder(key("otpexe")), downloadtexts::kOtpNotFound, lines);
+        (void)loadfile(inFolder(key("otpexe")), downloadtexts::kOtpNotFound, lines); // told when missing; the sheet stays empty
         w.setLines(QStringLiteral("otpexewriteedit"), QString(), lines);
         w.showPage(QStringLiteral("otpexesheet"));
     }
@@ -144,8 +144,8 @@ void TransferSetup::maindownloadClick()
     if (s.xilinx2selectvalue == QLatin1String("true")) {
         w.setTabVisible(QStringLiteral("circuit2sheet"), true);
         const bool doublecpu = s.doublecpuvalue == QLatin1String("true");
-        loadfile(inFolder(key(doublecpu ? "xilinx3" : "xilinx2")),
-            doublecpu ? downloadtexts::kXilinx3NotFound : downloadtexts::kXilinx2NotFound, lines);
+        (void)loadfile(inFolder(key(doublecpu ? "xilinx3" : "xilinx2")), // told when missing; the sheet stays empty
+            doublecpu ? downloadtexts::kXilinx3NotFound : downloadtexts::kXilinx2NotFound, lines); // told when missing; the sheet stays empty
         w.setLines(QStringLiteral("circuit2writeedit"), QStringLiteral("circuit2writeeditbox"), lines);
         w.showPage(QStringLiteral("circuit2sheet"));
     } else {

@@ -40,7 +40,7 @@ private:
     QString key(const char* name, const QString& absent = QString()) const;
     // Lines of a Windows-form path; false (and the warning box with the
     // path and `missing`) when the file is not there.
-    bool loadfile(const QString& windowsPath, const QString& missing, QStringList& lines);
+    [[nodiscard]] bool loadfile(const QString& windowsPath, const QString& missing, QStringList& lines);
     void setBody4Captions(const QString& cpu8bit);
 
     RigdeskApp& m_app;

@@ -375,14 +375,14 @@ void Tpdownloadtop::bindCommands()
     for (const TransferCommand& command : transfercommands()) {
         if (QAction* a = menuItem(command.item)) {
             const QString item = command.item;
-            connect(a, &QAction::triggered, this, [c, item] { c->command(item); });
+            connect(a, &QAction::triggered, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
         }
     }
-    for (const auto& [name, thread] : transferstopitems()) {
-        Q_UNUSED(thread);
+    for (const auto& stop : transferstopitems()) {
+        const QString& name = stop.first;
         if (QAction* a = menuItem(name)) {
             const QString item = name;
-            connect(a, &QAction::triggered, this, [c, item] { c->stopitem(item); });
+            connect(a, &QAction::triggered, this, [c, item] { (void)c->stopitem(item); /* a listed item */ });
         }
     }
     const std::pair<const char*, void (TransferController::*)()> buttons[] = {
@@ -409,25 +409,25 @@ void Tpdownloadtop::bindCommands()
              "checkblankxilinx2", "checkblankotp"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            connect(a, &QAction::triggered, this, [pages, item] { pages->checkblank(item); });
+            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->checkblank(item); /* the page tells its own refusal */ });
     }
     // The pop-up items "Compare" are doors of these commands.
     for (const char* name : {"compare8bitbodycode", "compare4bitbodycode", "comparecircuitxilinxcode",
              "comparecircuitxilinxicecode", "compareotpexecode", "compareotpbodycode"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            connect(a, &QAction::triggered, this, [pages, item] { pages->compare(item); });
+            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->compare(item); /* the page tells its own refusal */ });
     }
     for (const char* name : {"otpexeclose", "otpexeupclose", "otpbodyupclose", "otpinformationclose"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            connect(a, &QAction::triggered, this, [pages, item] { pages->closeClick(item); });
+            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->closeClick(item); /* the page tells its own refusal */ });
     }
     for (const char* name : {"otpbutton", "otpupbutton", "maskhiddenbutton", "maskhiddenupbutton"}) {
         const QString button = QString::fromLatin1(name);
         if (auto* b = findChild<QPushButton*>(button))
             connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this,
-                [pages, button] { pages->switchClick(button); });
+                [pages, button] { (void)pages->switchClick(button); /* the page tells its own refusal */ });
     }
     const std::pair<const char*, void (PageCommands::*)()> pageItems[] = {
         {"bodycodeloadfile", &PageCommands::bodycodeloadfileClick},
@@ -458,7 +458,7 @@ void Tpdownloadtop::buildFindDialogs()
         connect(dialog, &korvan::FindDialog::find, this, [this, name] {
             korvan::FindDialog* d = m_findDialogs.value(name);
             if (QTextEdit* edit = richEdit(m_findEdits.value(name)))
-                korvan::runFindStep(edit, d->request(), d->pair, m_prompter);
+                (void)korvan::runFindStep(edit, d->request(), d->pair, m_prompter); // a text not found is told
         });
         if (QAction* item = menuItem(QString::fromLatin1(m.item)))
             connect(item, &QAction::triggered, dialog, [dialog] {
@@ -481,7 +481,7 @@ void Tpdownloadtop::bindVersionWindow()
     for (const TransferCommand& command : versioncommands()) {
         if (auto* a = m_supervisor->findChild<QAction*>(command.item)) {
             const QString item = command.item;
-            connect(a, &QAction::triggered, this, [c, item] { c->command(item); });
+            connect(a, &QAction::triggered, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
         }
     }
     if (auto* stop = m_supervisor->findChild<QPushButton*>(QStringLiteral("stopdownorupload")))
@@ -524,7 +524,7 @@ void Tpdownloadtop::runFind(const QString& dialog, const QString& edit, int care
         return;
     d->setFindText(text);
     korvan::setCrlfSelection(e, caret, 0);
-    korvan::runFindStep(e, d->request(), d->pair, m_prompter);
+    (void)korvan::runFindStep(e, d->request(), d->pair, m_prompter); // a text not found is told
 }
 
 void Tpdownloadtop::attachWindows(Tpmainlcd* lcd, Tpsupervisorforhw* supervisor)

@@ -78,7 +78,7 @@ public:
     void bringToFront(const QString& control) override;
     QString caption(const QString& control) const override;
     void setCaption(const QString& control, const QString& text) override;
-    bool findSearchDown(const QString& dialog) const override;
+    [[nodiscard]] bool findSearchDown(const QString& dialog) const override;
     void runFind(const QString& dialog, const QString& edit, int caret, const QString& text) override;
 
 protected:

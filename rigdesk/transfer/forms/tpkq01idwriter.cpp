@@ -197,7 +197,7 @@ void Tpkq01idwriter::menureadwritememoryClick()
     m_readwritememory->show();
     m_readwritememory->raise();
     // Shown already, it has not run its show's set-up again.
-    prepareimages();
+    (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
 }
 
 void Tpkq01idwriter::open()
@@ -210,7 +210,7 @@ void Tpkq01idwriter::open()
     // The station's object and option files for the chip selected now: its
     // options become the chip's, which is saved. The command does it, not
     // the show: a window that merely appears writes nothing.
-    prepareimages();
+    (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
 }
 
 void Tpkq01idwriter::showEvent(QShowEvent* event)

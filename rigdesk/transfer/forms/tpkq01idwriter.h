@@ -51,7 +51,7 @@ protected:
 private:
     void refresh();
     // The RAM test's images are the selected chip's (loaded now if not).
-    bool prepareimages();
+    [[nodiscard]] bool prepareimages();
 
     std::unique_ptr<IdWriter> m_writer;
     Tpreadwritememory* m_readwritememory = nullptr;

@@ -143,7 +143,7 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
     connect(findpop, &QAction::triggered, this, &Tpmainlcd::lcdupfindpopClick);
     connect(m_find, &korvan::FindDialog::find, this, [this] {
         if (m_prompter)
-            korvan::runFindStep(lcdreadedit, m_find->request(), m_find->pair, *m_prompter);
+            (void)korvan::runFindStep(lcdreadedit, m_find->request(), m_find->pair, *m_prompter); // a text not found is told
     });
     connect(priority, &QAction::triggered, this, &Tpmainlcd::formpriorityresettomainlcdClick);
     connect(m_speed, &QScrollBar::valueChanged, this, [this](int v) {

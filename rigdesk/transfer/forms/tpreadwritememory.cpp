@@ -261,7 +261,7 @@ void Tpreadwritememory::showEvent(QShowEvent* event)
 
 void Tpreadwritememory::FormShow()
 {
-    loadimages();
+    (void)loadimages(); // a missing file is told in the error window; nothing is written
 }
 
 bool Tpreadwritememory::loadimages()

@@ -54,12 +54,12 @@ public:
     // which makes the station's options the chip's and saves them, is left
     // to the commands below.
     void FormShow();
-    bool firstshowdone() const { return m_firstshow != 0; }
+    [[nodiscard]] bool firstshowdone() const { return m_firstshow != 0; }
     // Run by the commands that open the windows and before the images are
     // used: the images of the selected chip when they are another chip's,
     // and the ID writer's initial load once for them. False when the images
     // were loaded now and a file was missing: the use is dropped.
-    bool prepare();
+    [[nodiscard]] bool prepare();
 
     QTabWidget* memoryreadwritepage = nullptr;
     QTextEdit* memoryreadedit = nullptr;
@@ -77,7 +77,7 @@ private:
     Tpramerror* m_errors = nullptr;
     // The images of the chip selected now; false when they were loaded now
     // and a file was missing.
-    bool loadimages();
+    [[nodiscard]] bool loadimages();
 
     int m_firstshow = 0;
     // Whether the images held were all read, and whether the ID writer's

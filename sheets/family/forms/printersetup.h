@@ -23,12 +23,12 @@ public:
 
     // Shows the printer choice; true when the user confirmed it. The chosen
     // printer becomes the program's printer.
-    bool execute();
+    [[nodiscard]] bool execute();
     QPrinter& printer() { return *m_printer; }
     // Prints the form (printForm) on the program's printer. A print that
     // failed is told (a print to a file that could not be written whole
     // leaves no empty file): false.
-    bool print(QWidget& form);
+    [[nodiscard]] bool print(QWidget& form);
 
 private:
     korvan::Prompter& m_prompter;
@@ -37,6 +37,6 @@ private:
 
 // Prints the form once, on one page: its client image scaled in proportion
 // to the page's printable area. False when the printer could not be opened.
-bool printForm(QWidget& form, QPrinter& printer);
+[[nodiscard]] bool printForm(QWidget& form, QPrinter& printer);
 
 } // namespace sheets

@@ -139,7 +139,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     button2->hide();
     if (m.handlers.button1RunsLabelCopy)
         connect(korvan::commands::addButtonCommand(m_button1), &QAction::triggered, this,
-            [this] { m_sheet.labelCopy(); });   // Button1Click
+            [this] { (void)m_sheet.labelCopy(); });   // Button1Click; the sheet tells its own failure
 
     m_blockimage = new BlockImage(m.layout.blockImage.size(), this);
     m_blockimage->move(m.layout.blockImage.topLeft());
@@ -331,7 +331,7 @@ void SheetForm::refreshBoxes()
 
 void SheetForm::FormShow()
 {
-    m_sheet.fill();
+    (void)m_sheet.fill(); // the sheet tells its own failure; the form shows what it holds
     refreshRecord();
     refreshBoxes();
 }
@@ -376,7 +376,7 @@ void SheetForm::cellClicked(const QString& gridName, int column)
             continue;
         const SheetGrid* g = m_grids.value(gridName);
         if (g && g->def().fields.value(column) == QStringLiteral("CHECK%1").arg(n))
-            m_sheet.toggleLiveCheck(n);
+            (void)m_sheet.toggleLiveCheck(n); // the sheet tells its own failure
         return;
     }
 
@@ -387,14 +387,14 @@ void SheetForm::cellClicked(const QString& gridName, int column)
     static const QStringList fileGrids = {QStringLiteral("maskfilegrid"), QStringLiteral("codefilegrid"),
         QStringLiteral("checksumgrid")};
     if (always.contains(gridName) || (m_sheet.member().handlers.fileGridsPost && fileGrids.contains(gridName)))
-        m_sheet.editAndPost();
+        (void)m_sheet.editAndPost(); // the sheet tells its own failure
 }
 
 bool SheetForm::eventFilter(QObject* watched, QEvent* event)
 {
     // customersigeditClick, korvansigeditClick: edit and post.
     if (event->type() == QEvent::MouseButtonPress && watched->property("memo").isValid())
-        m_sheet.editAndPost();
+        (void)m_sheet.editAndPost(); // the sheet tells its own failure
     if (m_printpop) {
         if (event->type() == QEvent::ContextMenu) {
             m_printpop->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -422,7 +422,7 @@ void SheetForm::printpopmenuClick()
 {
     if (!m_printerSetup || !m_printerSetup->execute())
         return;
-    m_printerSetup->print(*this);
+    (void)m_printerSetup->print(*this); // a failed print is told by the printer layer
 }
 
 } // namespace sheets

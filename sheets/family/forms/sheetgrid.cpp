@@ -17,7 +17,7 @@ const QColor kHeadingColour(180, 180, 180);   // the system's active-border colo
 class SheetFrame : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* frame = qobject_cast<QFrame*>(watched);
         if (event->type() != QEvent::Paint || !frame)

@@ -60,7 +60,7 @@ void SheetdeskApp::show()
     // copy of the program finds the name taken; it still runs. A bus
     // folder others can reach is told once, and the program runs without it.
     if (first)
-        m_bus->registerCaption(kSheetdesk, m_program->prompter());
+        (void)m_bus->registerCaption(kSheetdesk, m_program->prompter()); // told in the prompter
 }
 
 void SheetdeskApp::raise()

@@ -35,7 +35,7 @@ public:
     // Creates the selection and holder forms and checks that every sheet's
     // tables are there. A missing table ends the start: the error is shown
     // as the application's exception and false comes back.
-    bool start();
+    [[nodiscard]] bool start();
     // Shows the selection form and puts the program's name on the message
     // bus, where the programmer finds it and asks it to the front.
     void show();

@@ -100,7 +100,7 @@ void Tpconfirmselection::subprintconfirmClick()
     if (!m)
         return;
     if (SheetForm* form = showSheet(m))
-        m_printerSetup->print(*form);
+        (void)m_printerSetup->print(*form); // a failed print is told by the printer layer
 }
 
 } // namespace sheets

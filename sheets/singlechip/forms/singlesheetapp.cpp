@@ -83,7 +83,7 @@ void SingleSheetApp::show()
     // programmer that started the program waits for it with a busy cursor.
     // A second copy of the program finds the name taken; it still runs.
     if (first)
-        m_bus->registerCaption(m_name, m_program->prompter());
+        (void)m_bus->registerCaption(m_name, m_program->prompter()); // told in the prompter
 }
 
 void SingleSheetApp::raiseSheet()

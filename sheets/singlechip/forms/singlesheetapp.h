@@ -38,7 +38,7 @@ public:
     // without a member row, or a table that cannot be opened, ends the
     // start: the error is shown as the application's exception and false
     // comes back.
-    bool start();
+    [[nodiscard]] bool start();
     // Shows the sheet, whose show fills it, then registers the program's
     // name on the bus.
     void show();

@@ -37,13 +37,13 @@ Tpconfirmselection::~Tpconfirmselection() = default;
 
 void Tpconfirmselection::subviewandupdateconfirmClick()
 {
-    m_shell->viewAndUpdate();
+    (void)m_shell->viewAndUpdate(); // the sheet tells its own failure
 }
 
 void Tpconfirmselection::subprintconfirmClick()
 {
     if (m_printerSetup->execute())
-        m_shell->chipTypeForPrint();
+        (void)m_shell->chipTypeForPrint(); // the sheet tells its own failure
 }
 
 } // namespace sheets::singlechip

@@ -449,7 +449,8 @@ private slots:
         state.sourcefilename = path;
         {
             korvan::test::WriteLimit full(1500);
-            Risc8Assembler().runCommand(state, dir.path(), &clock);
+            // Cut short by the write limit: the files left are what is checked.
+            (void)Risc8Assembler().runCommand(state, dir.path(), &clock);
         }
         QCOMPARE(state.asm8errorsfound, 1);
         // With room again, the same source assembles and writes its HEX file.

@@ -197,15 +197,15 @@ private slots:
         QVERIFY(!rangeeditvalue(QStringLiteral("12345")));
         QCOMPARE(rangeeditvalue(QString()), std::optional<int>(0));
         // Emptying a start whose end is 0000, then 0100.
-        writerangeedit(tree, 2, true, QString(), 0);
+        QVERIFY(writerangeedit(tree, 2, true, QString(), 0));
         QCOMPARE(node(2, 1), QStringLiteral("0000"));
         QCOMPARE(node(2, 0), QStringLiteral("false"));
-        writerangeedit(tree, 2, false, QStringLiteral("100"), 0x100);
+        QVERIFY(writerangeedit(tree, 2, false, QStringLiteral("100"), 0x100));
         QCOMPARE(node(2, 2), QStringLiteral("0100"));
         QCOMPARE(node(2, 0), QStringLiteral("true"));
         // Start equal to end, not 0.
-        writerangeedit(tree, 1, true, QStringLiteral("20"), 0x20);
-        writerangeedit(tree, 1, false, QStringLiteral("20"), 0x20);
+        QVERIFY(writerangeedit(tree, 1, true, QStringLiteral("20"), 0x20));
+        QVERIFY(writerangeedit(tree, 1, false, QStringLiteral("20"), 0x20));
         QCOMPARE(node(1, 0), QStringLiteral("true"));
         DataRomRangeTexts texts;
         const DataRomRanges read = loaddataromranges(tree, &texts);

@@ -374,7 +374,7 @@ private slots:
         run.view.editor = k4bitEditor;
         run.view.selected = {1};   // line 1 holds a breakpoint
         run.input.breakpointlines = {1};
-        run.stop(0x10);
+        (void)run.stop(0x10); // the listing it leaves is checked
         // First stop: nothing to restore; the line flashes and ends
         // unselected.
         QCOMPARE(run.view.calls.mid(0, 6), QStringList({"view 1", "select 1", "colour red", "deselect 1", "flash",
@@ -383,14 +383,14 @@ private slots:
         QCOMPARE(run.record.prevstopline, 1);
 
         // Second stop on line 2: line 1 is a breakpoint line again (blue).
-        run.stop(0x11);
+        (void)run.stop(0x11); // the listing it leaves is checked
         QCOMPARE(run.view.calls.mid(0, 2), QStringList({"select 1", "colour blue"}));
         QCOMPARE(run.view.selected, QSet<int>({1}));
         QCOMPARE(run.record.prevstopline, 2);
 
         // Third stop on line 3: line 2 held no breakpoint and goes back to
         // plain.
-        run.stop(0x12);
+        (void)run.stop(0x12); // the listing it leaves is checked
         QCOMPARE(run.view.calls.mid(0, 3), QStringList({"select 2", "colour white", "deselect 2"}));
         QCOMPARE(run.view.selected, QSet<int>({1}));
 
@@ -399,8 +399,8 @@ private slots:
         StopRun twice(k4bitListing, ListingKind::FourBit);
         twice.view.selected = {3};
         twice.input.breakpointlines = {3};
-        twice.stop(0x12);
-        twice.stop(0x12);
+        (void)twice.stop(0x12); // the listing it leaves is checked
+        (void)twice.stop(0x12); // the listing it leaves is checked
         QCOMPARE(twice.view.calls.mid(0, 6),
             QStringList({"select 3", "colour blue", "view 3", "select 3", "colour red", "deselect 3"}));
     }
@@ -413,17 +413,17 @@ private slots:
         StopRun removed(k4bitListing, ListingKind::FourBit);
         removed.view.selected = {1};
         removed.input.breakpointlines = {1};
-        removed.stop(0x10);
+        (void)removed.stop(0x10); // the listing it leaves is checked
         removed.input.breakpointlines.clear();
-        removed.stop(0x11);
+        (void)removed.stop(0x11); // the listing it leaves is checked
         QCOMPARE(removed.view.calls.mid(0, 3), QStringList({"select 1", "colour white", "deselect 1"}));
         QVERIFY(!removed.view.selected.contains(1));
 
         StopRun set(k4bitListing, ListingKind::FourBit);
-        set.stop(0x10);
+        (void)set.stop(0x10); // the listing it leaves is checked
         set.view.selected.insert(1);
         set.input.breakpointlines = {1};
-        set.stop(0x11);
+        (void)set.stop(0x11); // the listing it leaves is checked
         QCOMPARE(set.view.calls.mid(0, 2), QStringList({"select 1", "colour blue"}));
         QVERIFY(set.view.selected.contains(1));
     }
@@ -434,7 +434,7 @@ private slots:
     {
         StopRun run(k4bitListing, ListingKind::FourBit);
         run.view.editor = k4bitEditor;
-        run.stop(0x10);
+        (void)run.stop(0x10); // the listing it leaves is checked
         run.view.visible = false;
         const StopLineResult r = run.stop(0x12);
         QCOMPARE(r.line, 3);
@@ -448,7 +448,7 @@ private slots:
     void notInListing()
     {
         StopRun run(k4bitListing, ListingKind::FourBit);
-        run.stop(0xA3);
+        (void)run.stop(0xA3); // the listing it leaves is checked
         QCOMPARE(run.view.iceErrors,
             QStringList({QStringLiteral("Breakaddress  00A3  on ICE is not found for instruction run ")}));
         QVERIFY(run.view.calls.isEmpty());
@@ -457,7 +457,7 @@ private slots:
         // In C mode a miss is silent; without an assembly nothing happens.
         StopRun c(kCListListing, ListingKind::CList);
         c.input.cmode = true;
-        c.stop(0x10);
+        (void)c.stop(0x10); // the listing it leaves is checked
         QVERIFY(c.view.iceErrors.isEmpty());
         StopRun none(k4bitListing, ListingKind::FourBit);
         none.input.assembleok = false;

@@ -390,9 +390,9 @@ private slots:
     void refusals()
     {
         Rig r;
-        r.hex.menucompareClick();
+        (void)r.hex.menucompareClick(); // the texts told are checked
         r.host.dump = {QStringLiteral("000 ")};
-        r.hex.menucompareClick();
+        (void)r.hex.menucompareClick(); // the texts told are checked
         QCOMPARE(r.texts(), (QStringList{"Please upload obj code,otherwise it is empity now",
                                 "Please download,otherwise the OBJ Download is empity now "}));
     }

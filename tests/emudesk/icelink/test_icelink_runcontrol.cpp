@@ -473,7 +473,7 @@ private slots:
         ChipFacts chip;
         chip.chiptype = 3;
         afterstepframe(ctx);
-        afterstepreadback(ctx, chip);
+        QVERIFY(afterstepreadback(ctx, chip));
         QCOMPARE(hexFrames(*rig.board),
             QStringList({"70 00 70 20 00 31", "E8 00 00 10 04 31", "50 00 00 10 01 31"}));
         const QStringList t = rig.board->transcriptLines();
@@ -625,7 +625,7 @@ private slots:
         rig.flags.assembleok = 1;
         ResetRequest request;
         request.traceoption = option;
-        rig.rc.menuresetClick(request);
+        QVERIFY(rig.rc.menuresetClick(request));
         QVERIFY(rig.idle());
         QCOMPARE(hexFrames(*rig.board).value(0), frame);
         QCOMPARE(rig.board->traceOption(), option);
@@ -645,7 +645,7 @@ private slots:
         QCOMPARE(calls(rig.changes(), UiCall::FocusListing), 1);
         QCOMPARE(rig.flags.resetbusy.load(), 0);
         rig.view.clear();
-        rig.rc.menuresetClick(ResetRequest{});
+        (void)rig.rc.menuresetClick(ResetRequest{}); // the boxes it shows are what is checked
         QCOMPARE(calls(rig.changes(), UiCall::ShowThenHide), 0);
     }
 };

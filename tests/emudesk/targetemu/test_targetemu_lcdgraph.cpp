@@ -312,7 +312,7 @@ struct Run {
     void tick(int chiptype, LcdDecoderTable table = LcdDecoderTable::Ice)
     {
         painted.clear();
-        decodeLcdRam(chiptype, ram, facts, g.bits, table);
+        (void)decodeLcdRam(chiptype, ram, facts, g.bits, table); // the bits it leaves are what is painted
         g.repaint();
     }
 };

@@ -789,14 +789,14 @@ private slots:
         Rig rig(16);
         QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:0000000000"));
         rig.items(QStringLiteral("0 0 2 0 0"));
-        rig.build();
+        (void)rig.build(); // what the build leaves in the state is checked
         QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:0111111111"));
         // Item 4 missing: its entries keep what the last run left.
         rig.items(QStringLiteral("0 0 -"));
-        rig.build();
+        (void)rig.build(); // what the build leaves in the state is checked
         QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:1111111111"));
         rig.items(QStringLiteral("0 0 - 0 -"));
-        rig.build();
+        (void)rig.build(); // what the build leaves in the state is checked
         QCOMPARE(flagText(rig.state.lcd, QStringLiteral("16:0000000000")), QStringLiteral("16:1100000000"));
         // Other families keep their start values.
         QCOMPARE(flagText(rig.state.lcd, QStringLiteral("4:000")), QStringLiteral("4:111"));
@@ -817,13 +817,13 @@ private slots:
         emudesk::LcdRamImage ram;
         emudesk::LcdOnBits bits;
         ram.set(20, 0x0C);
-        emudesk::decodeLcdRam(61, ram, rig.state.lcdfacts, bits, emudesk::LcdDecoderTable::Programmer);
+        QVERIFY(emudesk::decodeLcdRam(61, ram, rig.state.lcdfacts, bits, emudesk::LcdDecoderTable::Programmer));
         QVERIFY(bits.pair(3, 1));
         rig.items(QStringLiteral("1/2 0/2"));
         QVERIFY(rig.build().saved);
         QCOMPARE(rig.state.lcdfacts.choice(4, 1), std::optional<int>(0));
         bits.clear();
-        emudesk::decodeLcdRam(61, ram, rig.state.lcdfacts, bits, emudesk::LcdDecoderTable::Programmer);
+        QVERIFY(emudesk::decodeLcdRam(61, ram, rig.state.lcdfacts, bits, emudesk::LcdDecoderTable::Programmer));
         QVERIFY(!bits.pair(3, 1));
         QVERIFY(bits.pair(2, 1));
         QCOMPARE(rig.state.lcdfacts.choice(5, 1), notZero);
@@ -866,21 +866,21 @@ private slots:
         Rig rig(69);
         QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(1));
         rig.items(QStringLiteral("0 0 0 1 0"));
-        rig.build();
+        (void)rig.build(); // what the build leaves in the state is checked
         QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(0));
         // A chip without item 3, and a chip of another type, leave it.
         rig.items(QStringLiteral("0 0 0"));
-        rig.build();
+        (void)rig.build(); // what the build leaves in the state is checked
         QCOMPARE(rig.state.lcd.lcdflag58, std::uint8_t(0));
         Rig other(61);
         other.state = rig.state;
         other.items(QStringLiteral("0 0 0 0 0 0 0 0 0 0"));
-        other.build();
+        (void)other.build(); // what the build leaves in the state is checked
         QCOMPARE(other.state.lcd.lcdflag58, std::uint8_t(0));
         Rig kb(58);
         kb.state = other.state;
         kb.items(QStringLiteral("0 0 0 0 0"));
-        kb.build();
+        (void)kb.build(); // what the build leaves in the state is checked
         QCOMPARE(kb.state.lcd.lcdflag58, std::uint8_t(1));
         QCOMPARE(flagText(kb.state.lcd, QStringLiteral("4:000")), QStringLiteral("4:000"));
     }

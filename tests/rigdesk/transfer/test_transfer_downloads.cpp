@@ -713,7 +713,7 @@ private slots:
         QCOMPARE(t.stopwatchseconds, 1);
         t.stopwatchseconds = 59;
         t.stopwatchhundredths = 99;
-        advancestopwatch(t);
+        QVERIFY(advancestopwatch(t));
         QCOMPARE(t.stopwatchminutes, 1);
         QCOMPARE(t.stopwatchseconds, 0);
         stopwatchreset(t);
@@ -759,7 +759,7 @@ private slots:
         link.closeboardport();
         QVERIFY(link.boardcomopen(1));
         // A command on COM2 closes COM1 first.
-        rig.controller.command(QStringLiteral("uploadmask"));
+        QVERIFY(rig.controller.command(QStringLiteral("uploadmask")));
         QCOMPARE(link.boardlinkstatustext(), QStringLiteral("Disconnect COM1 ! Connect COM2 Success"));
         QVERIFY(!link.boardcomopen(1));
         QVERIFY(rig.runToEnd(TransferThread::maskupthread));

@@ -195,7 +195,7 @@ public:
             QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
             QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")};
     }
-    void start(PairRig& rig) override { rig.controller.command(QStringLiteral("download4bit")); }
+    void start(PairRig& rig) override { KORVAN_EXPECT(rig.controller.command(QStringLiteral("download4bit"))); }
     bool shut(PairRig& rig) override { return !rig.controller.menuEnabled(QStringLiteral("download4bit")); }
     bool ended(PairRig& rig) override { return rig.ended(TransferThread::cpu4thread); }
     void verify(PairRig& rig) override
@@ -213,7 +213,7 @@ public:
         name = press = QStringLiteral("Erase 4 bit Body Code");
     }
     void prepare(PairRig& rig) override { rig.board().poke(Space::Flash2, 0, hexData("0011223344556677")); }
-    void start(PairRig& rig) override { rig.controller.command(QStringLiteral("erase4bit")); }
+    void start(PairRig& rig) override { KORVAN_EXPECT(rig.controller.command(QStringLiteral("erase4bit"))); }
     bool shut(PairRig& rig) override { return !rig.controller.menuEnabled(QStringLiteral("erase4bit")); }
     bool ended(PairRig& rig) override { return rig.ended(TransferThread::erase4bitthread); }
     void verify(PairRig& rig) override { QCOMPARE(rig.board().peek(Space::Flash2, 0, 8), QByteArray(8, char(0xFF))); }
@@ -225,7 +225,7 @@ public:
     {
         name = press = QStringLiteral("Upload ICE or Download Borad version");
     }
-    void start(PairRig& rig) override { rig.controller.command(QStringLiteral("subuploadiceversion")); }
+    void start(PairRig& rig) override { KORVAN_EXPECT(rig.controller.command(QStringLiteral("subuploadiceversion"))); }
     bool shut(PairRig& rig) override { return !rig.controller.menuEnabled(QStringLiteral("subuploadiceversion")); }
     bool ended(PairRig& rig) override { return rig.ended(TransferThread::iceversionupload); }
     void verify(PairRig& rig) override
@@ -244,7 +244,7 @@ public:
         mode = BoardMode::Normal;
     }
     void prepare(PairRig& rig) override { rig.board().poke(Space::Lcd, 0xA0, counting(32, 5)); }
-    void start(PairRig& rig) override { rig.lcd.subcontinuouslyClick(); }
+    void start(PairRig& rig) override { (void)rig.lcd.subcontinuouslyClick(); /* the turn is judged by shut() */ }
     bool shut(PairRig& rig) override { return !rig.lcd.canstart() && !rig.controller.menuEnabled(QStringLiteral("subcontinuously")); }
     bool ended(PairRig& rig) override
     {
@@ -267,7 +267,7 @@ public:
         mode = BoardMode::Normal;
     }
     void prepare(PairRig& rig) override { rig.board().poke(Space::Data, 0, counting(256, 6)); }
-    void start(PairRig& rig) override { rig.fn.subbeginClick(); }
+    void start(PairRig& rig) override { (void)rig.fn.subbeginClick(); /* the turn is judged by shut() */ }
     bool shut(PairRig& rig) override { return !rig.fn.canstart(); }
     bool ended(PairRig& rig) override { return !rig.fn.running(); }
     void verify(PairRig& rig) override

@@ -259,8 +259,7 @@ private slots:
         // to the next option's choices.
         korvan::Tree t;
         korvan::TreeNode* chip = t.addTop(QStringLiteral("chip"));
-        korvan::TreeNode* o1 = chip->addChild(QStringLiteral("OPTION1"));   // no choices
-        Q_UNUSED(o1);
+        chip->addChild(QStringLiteral("OPTION1")); // no choices
         korvan::TreeNode* o2 = chip->addChild(QStringLiteral("OPTION2"));
         o2->addChild(QStringLiteral("c1"))->addChild(QStringLiteral("true"));
         o2->addChild(QStringLiteral("c2"));

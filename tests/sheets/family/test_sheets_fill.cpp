@@ -205,7 +205,7 @@ private slots:
         writeTrees(f.install, {{chip}});
         ConfirmSheet sheet(kj01Member(), f.program);
         QVERIFY(sheet.openTables(nullptr));
-        sheet.fill();
+        QVERIFY(sheet.fill());
         QCOMPARE(firstRecord(f.table()).value("TITLE"), title);
     }
 
@@ -547,7 +547,7 @@ private slots:
         writeTrees(g.install, {{kj01Chip(QList<Opt>(20, Opt{2, {2}}))}});
         ConfirmSheet gatedSheet(gated, g.program);
         QVERIFY(gatedSheet.openTables(nullptr));
-        gatedSheet.fill();
+        QVERIFY(gatedSheet.fill());
         QCOMPARE(gatedSheet.box("pb0box"), true);    // the form's state: chip type 21 is not 7
         QCOMPARE(gatedSheet.box("seg8box"), true);
     }
@@ -560,7 +560,7 @@ private slots:
         writeTrees(f.install, {{chip}});
         ConfirmSheet sheet(kj01Member(), f.program);
         QVERIFY(sheet.openTables(nullptr));
-        sheet.fill();
+        QVERIFY(sheet.fill());
         QCOMPARE(firstRecord(f.table()).value("CODEFILE"), QString(38, QLatin1Char('n')));
         // Quotes and SQL in a value are data.
         sheet.chipTable().setValue(QStringLiteral("CUSTOMER"), QStringLiteral("O'Brien\"; DROP TABLE x"));

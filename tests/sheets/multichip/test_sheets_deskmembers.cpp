@@ -496,7 +496,7 @@ private slots:
                 "\r\n");
             writeDeskTrees(r.install, {type, options, type, std::nullopt});
             r.open();
-            r.sheet->fill();
+            KORVAN_EXPECT(r.sheet->fill());
             return r.sheet->boxes();
         };
         const BoxStates fromPlace = boxesFor(atPlace);
@@ -711,7 +711,7 @@ private slots:
         for (const FieldDef& f : chipTableFields(r.member->fieldCount))
             fields.append(f.name);
         ConfirmTable& t = r.sheet->chipTable();
-        t.first();
+        QVERIFY(t.first());
         t.edit();
         for (const QString& f : fields)
             if (f.startsWith(QLatin1String("OPTION")) || f.startsWith(QLatin1String("CHECK")))

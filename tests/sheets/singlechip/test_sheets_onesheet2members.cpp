@@ -759,7 +759,7 @@ private slots:
         writeChipTrees(r.install, chip);
         QVERIFY(r.open());
         // What the user typed and a stale label in the chip table.
-        r.sheet->chipTable().first();
+        QVERIFY(r.sheet->chipTable().first());
         r.sheet->chipTable().edit();
         r.sheet->chipTable().setValue(QStringLiteral("CUSTOMER"), QStringLiteral("Acme Toys"));
         r.sheet->chipTable().setValue(QStringLiteral("KORVANSIG"), QStringLiteral("J. Tan"));
@@ -767,7 +767,7 @@ private slots:
         r.sheet->chipTable().setValue(notCopied, QStringLiteral("stale"));
         r.sheet->chipTable().setValue(lastOption, QStringLiteral("stale"));
         QVERIFY(r.sheet->chipTable().post());
-        r.sheet->fill();
+        QVERIFY(r.sheet->fill());
         const auto rec = r.record();
         QCOMPARE(rec.value("TITLE"), title);
         // Written from the template (a check value there is empty).

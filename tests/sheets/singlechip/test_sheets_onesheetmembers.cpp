@@ -444,7 +444,7 @@ private slots:
         writeChipTrees(r.install, chip, firstMarked(9));
         QVERIFY(r.open());
         // What the user typed and a stale label in the chip table.
-        r.sheet->chipTable().first();
+        QVERIFY(r.sheet->chipTable().first());
         r.sheet->chipTable().edit();
         r.sheet->chipTable().setValue(QStringLiteral("CUSTOMER"), QStringLiteral("Acme Toys"));
         r.sheet->chipTable().setValue(QStringLiteral("KORVANSIG"), QStringLiteral("J. Tan"));
@@ -452,7 +452,7 @@ private slots:
         if (!notCopied.isEmpty())
             r.sheet->chipTable().setValue(notCopied, QStringLiteral("stale"));
         QVERIFY(r.sheet->chipTable().post());
-        r.sheet->fill();
+        QVERIFY(r.sheet->fill());
         const auto rec = r.record();
         QCOMPARE(rec.value("TITLE"), title);
         QVERIFY(!rec.value(lastOption).isEmpty());

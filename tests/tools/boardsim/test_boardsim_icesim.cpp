@@ -273,7 +273,7 @@ void IcesimTest::downloadRoundTrip()
         QCOMPARE(sendrecordframe(link, recordpacket(recordcommand(Flash::Second, 0), quint16(line * 8), data)),
             HandshakeEnd::Answered);
     }
-    link.port()->setRts(true);
+    QVERIFY(link.port()->setRts(true));
     const ReadExchange back = downloadread(link, flashblockpacket(flashreadop(Flash::Second, 0), 0), receivecap::codeUpload,
         DownloadHandshakeForm::Write);
     QCOMPARE(back.handshake, HandshakeEnd::Answered);

@@ -328,8 +328,8 @@ void BoardModelTest::dyingBoard()
     QVERIFY(port.modemStatus(&lines));
     QCOMPARE(lines & CTS, CTS); // the first frame is answered
     QCOMPARE(board->faults().dieAfter, 1);
-    port.setDtr(true);
-    port.setDtr(false);
+    QVERIFY(port.setDtr(true));
+    QVERIFY(port.setDtr(false));
     port.write(hexBytes("50 00 00 10 01 31"));
     QVERIFY(board->dead());
     QVERIFY(!port.modemStatus(&lines));

@@ -84,7 +84,7 @@ struct Desk {
     {
         korvan::StatusFile s;
         QVERIFY(s.load(inst.path(QStringLiteral("systemstatus.dat"))));
-        s.setValue(key, value);
+        QVERIFY(s.setValue(key, value));
         QVERIFY(s.save(inst.path(QStringLiteral("systemstatus.dat"))));
     }
     // rigdesk selects the chip of another type: the tree saved and copied.

@@ -239,7 +239,7 @@ private slots:
         } else if (bad == QLatin1String("no port")) {
             korvan::StatusFile file;
             QVERIFY(file.load(status));
-            file.setValue(korvan::StatusFile::ComPort, QStringLiteral("COM2"));
+            QVERIFY(file.setValue(korvan::StatusFile::ComPort, QStringLiteral("COM2")));
             QVERIFY(file.save(status));
         }
         d.start();

@@ -662,8 +662,8 @@ private slots:
 
         // The dots the decoders turn on with this RAM, by the chip's map.
         emudesk::LcdOnBits bits;
-        emudesk::decodeLcdRam(8, a.app.pmainlcd->upload()->lcdramimage(), a.app.state.maskbuilder.lcdfacts, bits,
-            emudesk::LcdDecoderTable::Programmer);
+        QVERIFY(emudesk::decodeLcdRam(8, a.app.pmainlcd->upload()->lcdramimage(), a.app.state.maskbuilder.lcdfacts, bits,
+            emudesk::LcdDecoderTable::Programmer));
         const emudesk::LcdGraphCore& core = graph.core();
         int on = -1;
         int off = -1;

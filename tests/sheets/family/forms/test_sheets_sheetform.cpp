@@ -248,7 +248,7 @@ private slots:
         QVERIFY(!sheet.chipTable().isEditing());
         // The hidden Button1 copies the labels again.
         sheet.chipTable().setValue(QStringLiteral("TITLE"), QStringLiteral("changed"));
-        sheet.editAndPost();
+        QVERIFY(sheet.editAndPost());
         form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         QCOMPARE(sheet.chipTable().value(QStringLiteral("TITLE")), QStringLiteral("kj01 code release"));
         QVERIFY(form.findChild<QLabel*>(QStringLiteral("Image1")));

@@ -281,7 +281,7 @@ private slots:
         // CHECK6ID is no label the copy writes: what the table holds stays.
         QVERIFY(d.form(type));
         ConfirmSheet* sheet = d.app->confirmSheet(findMemberForChipType(QStringLiteral("sheetdesk"), type)->objectName());
-        sheet->chipTable().first();
+        QVERIFY(sheet->chipTable().first());
         sheet->chipTable().setValue(QStringLiteral("CHECK6ID"), QStringLiteral("Release notes read"));
         QVERIFY(sheet->chipTable().post());
         d.trigger("subviewandupdateconfirm");
