@@ -206,6 +206,9 @@ function judge(t, term, line,   h, rest, k, name, nd) {
   # their declaration in the header.
   if (cppfile && rest ~ /^[A-Za-z_~][A-Za-z0-9_~]*::/) return
   if (cppfile && !(t ~ /^static / || h ~ /^static / || index(t, " static ") || anon > 0 || inclass > 0)) return
+  # A friend declaration that is no definition cannot carry the attribute
+  # (the compiler ignores it there): the declaration of the function does.
+  if (term == ";" && t ~ /(^| )friend / && t !~ /= *default/) return
   if (!nd) report("no-nodiscard", line, h)
 }
 

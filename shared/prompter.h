@@ -66,7 +66,7 @@ private:
     // The file a print dialog (choosePrinter) set a printer to print to, its
     // output file name. Only the print itself may take it for the user's
     // choice, so no other name can pass for one.
-    [[nodiscard]] friend bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(QPrinter&)>& paint);
+    friend bool printWhole(QPrinter& printer, Prompter& prompter, const std::function<bool(QPrinter&)>& paint);
     static ChosenPath printFile(const QString& outputFileName) { return ChosenPath(outputFileName); }
 };
 
