@@ -6,6 +6,7 @@
 #include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "support/manualclock.h"
@@ -75,13 +76,7 @@ struct Desk {
         state().assembleok = 1;
         item("menureset")->setEnabled(true);
     }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            return rc().workers().running() == 0 && state().breaksendfinished.load() == 1;
-        }));
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     // A mouse click on a listing line, its send and the click timer.
     void clickLine(int line)
     {

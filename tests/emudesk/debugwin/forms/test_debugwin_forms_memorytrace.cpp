@@ -6,6 +6,7 @@
 #include "emudesk/debugwin/forms/tpmemory.h"
 #include "emudesk/debugwin/forms/tptrace.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "support/manualclock.h"
@@ -86,11 +87,7 @@ struct Desk {
         return true;
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }));
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     void reset()
     {
         item("menureset")->trigger();

@@ -7,6 +7,7 @@
 #include "emudesk/debugwin/listingfind.h"
 #include "emudesk/debugwin/sourcelines.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 
 #include "support/manualclock.h"
 #include "shared/forms/finddialog.h"
@@ -559,7 +560,7 @@ private slots:
         desk.state.assembleok = 1;
         desk.pmainwin->item(QStringLiteral("menureset"))->setEnabled(true);
         desk.pmainwin->item(QStringLiteral("menureset"))->trigger();
-        QVERIFY(korvan::test::waitUntil([&] { return desk.state.runcontrol->workers().running() == 0; }));
+        emudesk::test::waitCommandsEnded(desk);
         QVERIFY(korvan::test::waitUntil([&] { return desk.state.stoplineindex == 1; }, 3000));
         QCOMPARE(desk.state.stopprogramcounter.load(), 0);
         QCOMPARE(desk.pprogram->debuglistbox()->currentRow(), 1);

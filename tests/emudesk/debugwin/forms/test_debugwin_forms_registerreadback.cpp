@@ -3,6 +3,7 @@
 // its panel texts and the program window's program counter.
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
@@ -67,8 +68,7 @@ private slots:
         desk.state.resetdone = 0;
         desk.pmainwin->item(QStringLiteral("menureset"))->setEnabled(true);
         desk.pmainwin->item(QStringLiteral("menureset"))->trigger();
-        QVERIFY(korvan::test::waitUntil([&] { return desk.state.runcontrol->workers().running() == 0; }));
-        QCoreApplication::processEvents();
+        emudesk::test::waitCommandsEnded(desk);
         QCOMPARE(desk.state.resetdone.load(), 1);
 
         QTableWidget* grid = desk.pregister->registergrid();

@@ -3,6 +3,7 @@
 // continuous refresh off.
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
@@ -58,8 +59,7 @@ private slots:
         desk.state.resetdone = 0;
         desk.pmainwin->item(QStringLiteral("menureset"))->setEnabled(true);
         desk.pmainwin->item(QStringLiteral("menureset"))->trigger();
-        QVERIFY(korvan::test::waitUntil([&] { return desk.state.runcontrol->workers().running() == 0; }));
-        QCoreApplication::processEvents();
+        emudesk::test::waitCommandsEnded(desk);
         QCOMPARE(desk.state.resetdone.load(), 1);
         QCOMPARE(run->text(), QStringLiteral("runContinuously"));
         QCOMPARE(desk.state.userwatchrunning.load(), 0);

@@ -11,6 +11,7 @@
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/icelink/stepsequence.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
@@ -109,11 +110,7 @@ struct Desk {
         item("menureset")->setEnabled(true);
         item("buttonreset")->setEnabled(true);
     }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] { return rc().workers().running() == 0; }));
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     void reset()
     {
         item("menureset")->trigger();

@@ -6,6 +6,7 @@
 #include "emudesk/icelink/objtransfer.h"
 #include "../boardwords.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "shared/forms/finddialog.h"
 #include "support/manualclock.h"
@@ -36,10 +37,8 @@ struct Desk {
     Desk() : boards(BoardMode::Download) {}
     ~Desk()
     {
-        if (desk) {
-            QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }, 20000));
-            QCoreApplication::processEvents();
-        }
+        if (desk)
+            settle();
     }
     // chiptype: the chip selected first (the demo's selection when -1).
     void start(int chiptype = -1)
@@ -49,10 +48,15 @@ struct Desk {
         desk = std::make_unique<Emudesk>(prompter, clock);
         desk->pmainwin->show();
         QVERIFY(desk->pmainwin->startupDone());
+        // What the start-up began on the board (the version read, the C
+        // project's) ends before the test presses anything.
+        settle();
         hex = desk->pchex;
         project = inst.path(QStringLiteral("proj"));
         QDir().mkpath(project);
     }
+    // The commands' end, as the windows see it.
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     template <typename T = QObject>
     T* find(const char* name) const
     {
@@ -118,7 +122,6 @@ private slots:
         // The C chip: its project loads at start-up, so the download may
         // transform what the window loads.
         d.start(73);
-        QVERIFY(korvan::test::waitUntil([&] { return d.desk->state.runcontrol->workers().running() == 0; }));
         QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
         d.prompter.records.clear();
         QVERIFY(korvan::writeTextLines(d.file("main.hex"), kHex));
@@ -126,6 +129,9 @@ private slots:
         QVERIFY(korvan::writeTextLines(d.file("main.txt"), {"text line"}));
         d.prompter.answerFile(d.file("main.hex"));
         d.trigger("menuloadfile");
+        // The load clears the breakpoints, on the board too: that send ends
+        // before the next press.
+        d.settle();
 
         QCOMPARE(d.find<QTextEdit>("hexdownloadwrite")->toPlainText(), kHex.join('\n'));
         QCOMPARE(d.hex->windowTitle(), QStringLiteral("hex file  ") + d.file("main.hex"));
@@ -143,9 +149,7 @@ private slots:
 
         d.prompter.records.clear();
         d.trigger("menuobjdownload");
-        QVERIFY(korvan::test::waitUntil(
-            [&] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
-        QCoreApplication::processEvents();
+        d.settle();
         QStringList obj;
         QVERIFY(korvan::readTextLines(d.file("main.obj"), obj));
         QCOMPARE(obj.size(), 513);
@@ -170,7 +174,6 @@ private slots:
         Desk d;
         // The C chip, whose project load lets the download transform.
         d.start(73);
-        QVERIFY(korvan::test::waitUntil([&] { return d.desk->state.runcontrol->workers().running() == 0; }));
         QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
         d.prompter.records.clear();
         QVERIFY(korvan::writeTextLines(d.file("main.hex"), kHex));
@@ -181,6 +184,7 @@ private slots:
             korvan::test::WriteLimit full(0);
             d.prompter.answerFile(d.file("main.hex"));
             d.trigger("menuloadfile");
+            d.settle();
         }
         QCOMPARE(korvan::test::failedSaves(d.prompter, d.inst.path(QStringLiteral("icselect.dat"))), 1);
         QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
@@ -191,9 +195,7 @@ private slots:
             // Room for the small report, not for the object's 513 lines.
             korvan::test::WriteLimit full(4000);
             d.trigger("menuobjdownload");
-            QVERIFY(korvan::test::waitUntil(
-                [&] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
-            QCoreApplication::processEvents();
+            d.settle();
         }
         QCOMPARE(korvan::test::failedSaves(d.prompter, d.file("main.obj")), 1);
         QVERIFY(!QFile::exists(d.file("main.obj")));

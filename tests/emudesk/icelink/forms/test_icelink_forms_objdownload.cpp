@@ -5,6 +5,7 @@
 // the read-back view, and the stop button gives the controls back. Time is a
 // ManualClock; controls are found by their object names.
 #include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/assembler/clockdelay.h"
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/objtransfer.h"
@@ -86,12 +87,7 @@ struct Desk {
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
     EmudeskState& state() const { return desk->state; }
     RunControl& rc() const { return *desk->state.runcontrol; }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] { return rc().workers().running() == 0; }, 20000));
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;

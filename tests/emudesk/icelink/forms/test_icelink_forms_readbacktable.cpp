@@ -20,6 +20,7 @@
 #include "emudesk/icelink/forms/tpreaddebug.h"
 #include "emudesk/icelink/forms/tpreadmemory.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/targetemu/forms/tpmainlcd.h"
@@ -128,11 +129,8 @@ struct Desk {
     }
     void settle()
     {
-        QVERIFY(korvan::test::waitUntil([this] {
-            QCoreApplication::processEvents();
-            return rc().workers().running() == 0 && !desk->pfunctiontest->reading();
-        }));
-        QCoreApplication::processEvents();
+        QVERIFY(korvan::test::waitUntil(
+            [this] { return emudesk::test::commandsEnded(*desk) && !desk->pfunctiontest->reading(); }));
     }
     QString errorText() const { return desk->perrorice->errorreadedit()->toPlainText(); }
     QString label(QWidget* form, const char* name) const

@@ -11,6 +11,7 @@
 #include "emudesk/shell/forms/romfileui.h"
 
 #include "../../shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
@@ -51,8 +52,8 @@ struct Desk {
     Desk() : boards(boardsim::BoardMode::Download), board(boards.shared(1)) {}
     ~Desk()
     {
-        if (desk && desk->state.runcontrol)
-            korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }, 20000);
+        if (desk)
+            settle();
     }
     // The chip of the type becomes the selected one (before start).
     void select(int chiptype) { QVERIFY(test::selectChip(inst, chiptype)); }
@@ -61,9 +62,14 @@ struct Desk {
         desk = std::make_unique<Emudesk>(prompter, clock);
         desk->pmainwin->show();
         QVERIFY(desk->pmainwin->startupDone());
+        // What the start-up began on the board ends before the test presses
+        // anything.
+        settle();
         rom = desk->pobjandrom;
         prompter.clear();
     }
+    // The commands' end, as the windows see it.
+    void settle() { test::waitCommandsEnded(*desk); }
     QAction* action(QWidget* w, const char* name) const { return w->findChild<QAction*>(QLatin1String(name)); }
     QTextEdit* edit(QWidget* w, const char* name) const { return w->findChild<QTextEdit*>(QLatin1String(name)); }
     void fillLists(const QStringList& option, const QStringList& object)
@@ -91,7 +97,7 @@ struct Desk {
         QVERIFY(korvan::test::waitUntil([this, v] {
             return !desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
         }, 10000));
-        QCoreApplication::processEvents();
+        settle();
     }
     // The three board version lines of a ROM text built now (not saved).
     QStringList builtVersionLines()
@@ -403,8 +409,6 @@ private slots:
         // C project.
         d.select(73);
         d.start();
-        QVERIFY(korvan::test::waitUntil(
-            [&d] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
         QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
         d.fillLists(kOption, kObject);
         const QString project = d.inst.path("proj");
@@ -413,10 +417,11 @@ private slots:
         QVERIFY(korvan::writeTextLines(project + "/main.lst", {"listing line"}));
         d.prompter.answerFile(project + "/main.hex");
         d.action(d.desk->pchex, "menuloadfile")->trigger();
+        // The load clears the breakpoints, on the board too: that send ends
+        // before the download is pressed.
+        d.settle();
         d.action(d.desk->pchex, "menuobjdownload")->trigger();
-        QVERIFY(korvan::test::waitUntil(
-            [&d] { return d.desk->state.runcontrol->workers().running() == 0; }, 20000));
-        QCoreApplication::processEvents();
+        d.settle();
         QStringList opt;
         QVERIFY(korvan::readTextLines(project + "/main.opt", opt));
         QVERIFY(opt.size() > 3);
@@ -547,7 +552,7 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&d, v] {
             return !d.desk->romfileui->versionread()->running() && v->subuploadiceordownloadversion()->isEnabled();
         }, 10000));
-        QCoreApplication::processEvents();
+        d.settle();
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
         QVERIFY(v->iceversionupread()->toPlainText().isEmpty());
         // A read that was stopped has no full bar.

@@ -6,6 +6,7 @@
 #include "link/frames.h"
 #include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
@@ -94,11 +95,7 @@ struct Desk {
         item("buttonreset")->setEnabled(true);
     }
     // The workers have ended and what they posted is applied.
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] { return rc().workers().running() == 0; }));
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     void reset()
     {
         item("menureset")->trigger();

@@ -5,6 +5,7 @@
 // against the simulated board in this process.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/romfileui.h"
 #include "emudesk/shell/forms/tpmainwin.h"
 #include "emudesk/shell/chipfixture.h"
 
@@ -30,6 +31,39 @@ inline void handlePostedEvents()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// Whether every command the program began has ended as its windows see it:
+// no ICE worker runs, the line is free (or held only by a window's read
+// that gives way to any command, as the LCD window's continuous read), no
+// breakpoint send, step display or ROM text build is still to come, and
+// what the workers posted to the windows has been handled. A worker posts
+// its last changes (the line's giveback, which opens the read commands
+// again; a command's end steps) just before its thread ends: a wait on the
+// workers alone can return while those changes still wait in the queue,
+// and a command pressed then finds its door shut.
+inline bool commandsEnded(Emudesk& desk)
+{
+    const auto quiet = [&desk] {
+        EmudeskState& s = desk.state;
+        RunControl* rc = s.runcontrol.get();
+        if (rc && (rc->workers().running() != 0 || (rc->line().held() && !rc->line().yields())))
+            return false;
+        return s.steprefreshpending.load() == 0 && s.breaksendfinished.load() == 1
+            && !(desk.romfileui && desk.romfileui->building());
+    };
+    if (!quiet())
+        return false;
+    // What they posted before they ended, and what that posts in turn; a
+    // command those steps start is waited for in the next look.
+    handlePostedEvents();
+    return quiet();
+}
+
+// Waits for commandsEnded (only the hang bound ends a wait that never ends).
+inline void waitCommandsEnded(Emudesk& desk)
+{
+    QVERIFY2(korvan::test::waitUntil([&desk] { return commandsEnded(desk); }), "the commands did not end");
 }
 
 // "Assembler": true when it ended, whether or not the assembly succeeded.
@@ -84,15 +118,8 @@ struct DeskOnBoard {
         settle();
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    // The workers' end, and what they posted last.
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            return desk->state.runcontrol->workers().running() == 0 && desk->state.steprefreshpending.load() == 0
-                && desk->state.breaksendfinished.load() == 1;
-        }, 20000));
-        handlePostedEvents();
-    }
+    // The commands' end, and what they posted last.
+    void settle() { waitCommandsEnded(*desk); }
     bool assemble() { return assembleByMenu(*desk, clock); }
     // The program window's program counter.
     QString programCounter() const

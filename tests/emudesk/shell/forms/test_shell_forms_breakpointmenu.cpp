@@ -4,6 +4,7 @@
 // hidden "BP Insert/Delete Initial", and the hooks the assembler back ends
 // and "update asm breakpoint on screen" call.
 #include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "support/manualclock.h"
@@ -49,13 +50,7 @@ struct Desk {
         desk->pprogram->loadListing(lines);
         state().assembleok = 1;
     }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            return desk->state.runcontrol->workers().running() == 0 && desk->state.breaksendfinished.load() == 1;
-        }));
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     // Sets breakpoints on listing lines through the core, as a click does.
     void setOn(std::initializer_list<int> lines)
     {

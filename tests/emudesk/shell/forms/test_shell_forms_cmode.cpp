@@ -11,6 +11,7 @@
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/stopline.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/cmodeui.h"
 
@@ -132,13 +133,7 @@ struct CDesk {
             out << r.caption;
         return out;
     }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            return desk->state.runcontrol->workers().running() == 0 && !desk->breakpoints->core().sending();
-        }));
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     void reset()
     {
         item("menureset")->trigger();

@@ -111,11 +111,7 @@ struct Desk {
         settle();
     }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }));
-        emudesk::test::handlePostedEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     bool assemble() { return emudesk::test::assembleByMenu(*desk, clock); }
     // F1 (or the tool button) with the switch on download.
     void download(const char* command = "objdownloadshortkey")

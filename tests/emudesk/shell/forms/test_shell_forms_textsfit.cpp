@@ -58,17 +58,14 @@ struct Desk {
         // is not taken, and the once-a-second timer would start more.
         QVERIFY(desk->pmainwin->startupDone());
         desk->pmainwin->systemtimer()->stop();
-        QVERIFY(korvan::test::waitUntil([this] { return desk->state.runcontrol->workers().running() == 0; }, 20000));
-        korvan::test::settle();
+        emudesk::test::waitCommandsEnded(*desk);
     }
     // Reset on the board, and the stop it shows.
     void reset()
     {
         desk->pmainwin->item(QStringLiteral("menureset"))->trigger();
-        QVERIFY(korvan::test::waitUntil([this] {
-            return desk->state.resetdone.load() == 1 && desk->state.runcontrol->workers().running() == 0;
-        }, 20000));
-        korvan::test::settle();
+        QVERIFY(korvan::test::waitUntil(
+            [this] { return desk->state.resetdone.load() == 1 && emudesk::test::commandsEnded(*desk); }));
     }
     QStringList mdiPlaces() const { return korvan::test::mdiChildrenPlaced(desk->pmainwin->mdiArea()); }
     ~Desk()
@@ -358,9 +355,8 @@ private slots:
             f.noAnswer = true;
             d.boards.board().setFaults(f);
             d.desk->pmainwin->item(QStringLiteral("objdownloadshortkey"))->trigger();
-            QVERIFY(korvan::test::waitUntil([&d, window] {
-                return window->isVisible() && d.desk->state.runcontrol->workers().running() == 0;
-            }, korvan::test::kHangBoundMs));
+            emudesk::test::waitCommandsEnded(*d.desk);
+            QVERIFY(window->isVisible());
             QVERIFY2(window->lines().value(0).contains(QLatin1String("did not answer")),
                 qPrintable(window->lines().join(QLatin1Char('|'))));
         } else {

@@ -12,6 +12,7 @@
 #include "link/frames.h"
 #include "link/icetexts.h"
 #include "emudesk/shell/chipfixture.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
@@ -94,14 +95,7 @@ struct Desk {
         item("menureset")->setEnabled(true);
     }
     // The workers have ended and what they posted is applied.
-    void settle()
-    {
-        QVERIFY(korvan::test::waitUntil([this] {
-            QCoreApplication::processEvents();
-            return rc().workers().running() == 0;
-        }));
-        QCoreApplication::processEvents();
-    }
+    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     void reset()
     {
         item("menureset")->trigger();
