@@ -24,6 +24,7 @@
 #include "support/manualclock.h"
 #include "support/recordinglauncher.h"
 #include "support/commandsweep.h"
+#include "support/sweeprows.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -127,15 +128,7 @@ bool SweptRigdesk::start()
 
 namespace {
 
-// One chip of each kind of the demo, with the board's switch at a position
-// of its own for each, and where the chip's projects lie.
-struct Row {
-    const char* label;
-    int chip;
-    BoardMode mode;
-    bool projectsOutside = false;
-};
-const Row kRows[] = {
+const korvan::test::SweepRow kRows[] = {
     {"kf02 (4-bit), board download", 8, BoardMode::Download},
     {"kf02 (4-bit), board normal", 8, BoardMode::Normal},
     {"kf02 (4-bit), board otp", 8, BoardMode::Otp},
@@ -150,17 +143,9 @@ const Row kRows[] = {
     {"ki07 (table assembler, 32 KB), board download", 24, BoardMode::Download},
 };
 
-// The rows of both passes are counted together, so that the runs of the
-// test (its shards) share them out evenly.
 void rows(int pass)
 {
-    QTest::addColumn<int>("chip");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<bool>("outside");
-    const int count = int(std::size(kRows));
-    for (int i = 0; i < count; ++i)
-        if (korvan::test::inShard(pass * count + i))
-            QTest::newRow(kRows[i].label) << kRows[i].chip << int(kRows[i].mode) << kRows[i].projectsOutside;
+    korvan::test::addSweepRows(kRows, pass);
 }
 
 } // namespace
