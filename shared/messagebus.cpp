@@ -16,6 +16,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -397,20 +398,36 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
             *error = folder + QStringLiteral(": this program's socket cannot be made there (") + why + QLatin1Char(')');
         return false;
     };
-    const SocketAddress address(folder, name);
+    // The socket is bound under a hidden name and given its own name only
+    // once it listens: a program that finds it then can always connect, and
+    // never takes it for one nobody listens on (and removes it) in the
+    // moment between bind and listen.
+    const QString binding = QLatin1Char('.') + name + QStringLiteral(".new");
+    const SocketAddress address(folder, binding);
     if (!address.valid())
         return fail(address.error());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    const int dirfd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        const int why = errno;
+        ::close(dirfd);
+        return fail(QString::fromLocal8Bit(std::strerror(why)));
+    }
     // The name carries this process's id and start: one left there is a
     // program of this process that ended without removing it.
     removeSocket(path);
-    if (::bind(fd, address.address(), address.size()) != 0 || ::listen(fd, 50) != 0) {
+    removeSocket(folder + QLatin1Char('/') + binding);
+    if (::bind(fd, address.address(), address.size()) != 0 || ::listen(fd, 50) != 0
+        || ::renameat(dirfd, QFile::encodeName(binding).constData(), dirfd, QFile::encodeName(name).constData()) != 0) {
         const int why = errno;
         ::close(fd);
+        ::close(dirfd);
+        removeSocket(folder + QLatin1Char('/') + binding);
         return fail(QString::fromLocal8Bit(std::strerror(why)));
     }
+    ::close(dirfd);
     auto* listener = new Listener{fd, path, new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this)};
     connect(listener->notifier, &QSocketNotifier::activated, this, [this, caption] { acceptConnections(caption); });
     m_servers.insert(caption, listener);
