@@ -499,10 +499,6 @@ bool copyFileOverwrite(const QString& from, const QString& to, QString* error)
 
 // --- SaveFile ------------------------------------------------------------------
 
-namespace {
-constexpr qsizetype kSaveBlock = 64 * 1024;
-}
-
 SaveFile::SaveFile(const QString& path) : m_path(path) {}
 
 SaveFile::SaveFile(const ChosenPath& path) : m_path(localPath(path.path())), m_follow(true) {}

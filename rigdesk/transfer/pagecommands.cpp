@@ -3,6 +3,7 @@
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "link/transferend.h"
 #include "shared/hextext.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -353,8 +354,19 @@ void PageCommands::Button1Click()
     if (!turn || !port)
         return;
     (void)port->setRts(true); // a port that went fails the write that follows
-    port->write(maskcodeframe());
+    const QByteArray frame = maskcodeframe();
+    const bool written = port->write(frame) == frame.size();
     turn.release();
+    if (!written) {
+        // Told as every transfer tells a port that went under it.
+        emudesk::TransferOutcome outcome;
+        outcome.lose();
+        emudesk::TransferWords words;
+        words.command = QStringLiteral("Mask Code");
+        words.writes = true;
+        const emudesk::TransferMessage message = emudesk::transferendmessage(outcome, words);
+        m_ctx.state.prompter.messageBox(Prompter::NoIcon, message.caption, message.text, Prompter::Ok);
+    }
 }
 
 } // namespace rigdesk

@@ -320,6 +320,39 @@ private slots:
     }
 };
 
+// The hidden "Mask Code" button sends its test record on the open port; a
+// record that did not go out (the device went under the open handle) is
+// told as a transfer tells a lost port, and nothing more is sent.
+class MaskCodeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aRecordThatDidNotGoIsTold()
+    {
+        for (const bool lost : {false, true}) {
+            Rig rig(BoardMode::Otp);
+            QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+            rig.controller.link().openboardport();
+            const std::shared_ptr<emudesk::SerialPort> port = rig.controller.link().port();
+            QVERIFY(port);
+            if (lost)
+                port->close();
+            rig.controller.pages().Button1Click();
+            const QByteArray record = bytes({0x10, 0x00, 0x00, 0x0A, 0x00}) + ramp(0, 10);
+            if (!lost) {
+                QCOMPARE(rig.board().frames(), QList<QByteArray>{record});
+                QVERIFY(rig.prompter.records.isEmpty());
+                continue;
+            }
+            QVERIFY(rig.board().frames().isEmpty());
+            QCOMPARE(rig.prompter.records.size(), 1);
+            QVERIFY2(rig.prompter.last()->text.startsWith(QStringLiteral("Mask Code: the serial port was lost")),
+                qPrintable(rig.prompter.last()->text));
+            // The port is free for the next command.
+            QVERIFY(rig.controller.link().taketurn(QStringLiteral("next")));
+        }
+    }
+};
+
 // The page commands talk to no board: one installation serves every case.
 class PageCommandTest : public QObject {
     Q_OBJECT
@@ -831,6 +864,6 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(CircuitTest, VersionWindowTest, OtpWriterTest, PageCommandTest, PageFileTest, OneKeyTest)
+KORVAN_TEST_MAIN(CircuitTest, VersionWindowTest, OtpWriterTest, MaskCodeTest, PageCommandTest, PageFileTest, OneKeyTest)
 
 #include "test_transfer_circuitotp.moc"
