@@ -81,60 +81,6 @@ Unanswered& unanswered()
     return u;
 }
 
-// The address of a socket in the bus folder. A socket address holds at most
-// 107 bytes of path, and a folder set by KORVAN_BUS_DIR (or a long
-// XDG_RUNTIME_DIR) may take more than that alone: such a folder is reached
-// through a descriptor of it, "/proc/self/fd/<n>/<name>", which is short
-// whatever the folder. The socket still lies in the private folder, whose
-// mode 0700 keeps every other user from it.
-class SocketAddress {
-public:
-    SocketAddress(const QString& folder, const QString& name)
-    {
-        m_address.sun_family = AF_UNIX;
-        const QByteArray direct = QFile::encodeName(folder + QLatin1Char('/') + name);
-        if (size_t(direct.size()) < sizeof(m_address.sun_path)) {
-            set(direct);
-            return;
-        }
-        m_folder = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (m_folder < 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        const QByteArray viaFolder = "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + QFile::encodeName(name);
-        if (size_t(viaFolder.size()) >= sizeof(m_address.sun_path)) {
-            m_error = QStringLiteral("the socket name %1 is too long").arg(name);
-            return;
-        }
-        set(viaFolder);
-    }
-    ~SocketAddress()
-    {
-        if (m_folder >= 0)
-            ::close(m_folder);
-    }
-    SocketAddress(const SocketAddress&) = delete;
-    SocketAddress& operator=(const SocketAddress&) = delete;
-
-    [[nodiscard]] bool valid() const { return m_valid; }
-    // Why there is no address.
-    const QString& error() const { return m_error; }
-    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&m_address); }
-    socklen_t size() const { return socklen_t(sizeof(m_address)); }
-
-private:
-    void set(const QByteArray& path)
-    {
-        std::memcpy(m_address.sun_path, path.constData(), size_t(path.size()));
-        m_valid = true;
-    }
-    sockaddr_un m_address{};
-    int m_folder = -1;
-    bool m_valid = false;
-    QString m_error;
-};
-
 // Removes the socket of a program that has ended (or given up its caption).
 // One that cannot be removed stays behind harmless: its name carries a
 // process that no longer runs, so every look passes over it (and tries
@@ -304,6 +250,41 @@ Reach deliver(const Peer& peer, const QByteArray& bytes, bool raise)
     return false;
 }
 } // namespace
+
+SocketAddress::SocketAddress(const QString& folder, const QString& name)
+{
+    m_address.sun_family = AF_UNIX;
+    const QByteArray direct = QFile::encodeName(folder + QLatin1Char('/') + name);
+    if (size_t(direct.size()) < sizeof(m_address.sun_path)) {
+        set(direct);
+        return;
+    }
+    m_folder = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    const QByteArray viaFolder = "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + QFile::encodeName(name);
+    if (size_t(viaFolder.size()) >= sizeof(m_address.sun_path)) {
+        m_error = QStringLiteral("the socket name %1 is too long").arg(name);
+        return;
+    }
+    set(viaFolder);
+}
+
+SocketAddress::SocketAddress(const QString& path) : SocketAddress(QFileInfo(path).path(), QFileInfo(path).fileName()) {}
+
+SocketAddress::~SocketAddress()
+{
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+void SocketAddress::set(const QByteArray& path)
+{
+    std::memcpy(m_address.sun_path, path.constData(), size_t(path.size()));
+    m_valid = true;
+}
 
 MessageBus::MessageBus(QObject* parent) : QObject(parent) {}
 

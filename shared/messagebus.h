@@ -18,11 +18,43 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+
 class QLocalSocket;
 
 namespace korvan {
 
 class Prompter;
+
+// The address of a socket in a folder, whatever the folder's length. A
+// socket address holds at most 107 bytes of path, and a folder set by
+// KORVAN_BUS_DIR (or a long XDG_RUNTIME_DIR or TMPDIR) may take more than
+// that alone: such a folder is reached through a descriptor of it,
+// "/proc/self/fd/<n>/<name>", which is short whatever the folder (the
+// descriptor lives as long as the address). A name too long for even that
+// has no address, and error() says so.
+class SocketAddress {
+public:
+    SocketAddress(const QString& folder, const QString& name);
+    explicit SocketAddress(const QString& path);
+    ~SocketAddress();
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    [[nodiscard]] bool valid() const { return m_valid; }
+    // Why there is no address.
+    const QString& error() const { return m_error; }
+    const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t size() const { return socklen_t(sizeof(m_address)); }
+
+private:
+    void set(const QByteArray& path);
+    sockaddr_un m_address{};
+    int m_folder = -1;
+    bool m_valid = false;
+    QString m_error;
+};
 
 class MessageBus : public QObject {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <optional>
 #include <cstring>
 
 #include <sys/resource.h>
@@ -33,19 +34,45 @@ namespace {
 const char kPeerVariable[] = "KORVAN_TEST_BUS_PEER";
 
 // The connections the kernel holds at a program's socket: its listening
-// socket and every connection to it, taken or still queued
-// (/proc/net/unix lists each with the socket's path).
+// socket and every connection to it, taken or still queued. /proc/net/unix
+// lists each with the address the socket was bound at, which names the
+// socket's file (under a name of its own while it was made, or through a
+// descriptor of a long folder): each line that names the file counts.
 int connectionsTo(const QString& socket)
 {
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly))
         return -1;
-    const QByteArray path = QFile::encodeName(socket);
+    const QByteArray name = QFile::encodeName(QFileInfo(socket).fileName());
     int n = 0;
     for (const QByteArray& line : table.readAll().split('\n'))
-        if (line.endsWith(' ' + path))
+        if (line.contains(name))
             ++n;
     return n;
+}
+
+// A stream socket connected to the socket at path, or listening there, on
+// the programs' own route to it (a path of any length): -1 when that did
+// not work.
+int connectTo(const QString& path, int flags = 0)
+{
+    const SocketAddress address(path);
+    const int fd = address.valid() ? ::socket(AF_UNIX, SOCK_STREAM | flags, 0) : -1;
+    if (fd >= 0 && ::connect(fd, address.address(), address.size()) != 0 && errno != EAGAIN) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+int listenAt(const QString& path, int backlog)
+{
+    const SocketAddress address(path);
+    const int fd = address.valid() ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+    if (fd >= 0 && (::bind(fd, address.address(), address.size()) != 0 || ::listen(fd, backlog) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // This test program run as a program of the suite that registers caption
@@ -188,8 +215,9 @@ private slots:
         QSignalSpy messages(&touchpad, &MessageBus::messageReceived);
         const QString socketPath = QDir(install.busFolder()).entryList(QDir::System | QDir::Files).value(0);
         QLocalSocket peer;
-        peer.connectToServer(QDir(install.busFolder()).filePath(socketPath));
-        QVERIFY(peer.waitForConnected(korvan::test::kHangBoundMs));
+        const int fd = connectTo(QDir(install.busFolder()).filePath(socketPath));
+        QVERIFY(fd >= 0);
+        QVERIFY(peer.setSocketDescriptor(fd));
         QByteArray frame("KVB1\x01", 5);
         frame += QByteArray::fromHex("00008750" "0000000000000007" "00000000000010E1");
         peer.write(frame + QByteArray(25, 'x') + frame);
@@ -254,18 +282,32 @@ private slots:
     // address holds 107 bytes, a folder alone may take more): the programs,
     // in this process and in another, register, are found, posted to and
     // raised; their sockets lie in that folder and go with them.
+    // The rows' folders grow from a short one, wherever TMPDIR lies: the
+    // test's own folder when it is short, else one of its own in /tmp; the
+    // first row is that folder itself, where the sockets' paths fit a
+    // socket address.
     void aBusFolderOfAnyLengthWorks_data()
     {
         QTest::addColumn<int>("length");
-        for (int n : {60, 107, 108, 200, 1000})
+        QTest::addRow("a short folder") << 0;
+        for (int n : {107, 108, 200, 1000})
             QTest::addRow("%d characters", n) << n;
     }
     void aBusFolderOfAnyLengthWorks()
     {
         QFETCH(int, length);
         test::TestInstall install(false);
-        const QString folder = test::longFolder(install.busFolder(), length);
-        QCOMPARE(folder.size(), length);
+        constexpr int kShort = 40;
+        std::optional<QTemporaryDir> inTmp;
+        QString root = install.busFolder();
+        if (root.size() > kShort) {
+            inTmp.emplace(QStringLiteral("/tmp/kb-XXXXXX"));
+            root = inTmp->path();
+        }
+        QVERIFY(root.size() <= kShort);
+        const QString folder = length == 0 ? root : test::longFolder(root, length);
+        QCOMPARE(folder.size(), length == 0 ? root.size() : length);
+        QVERIFY(QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("KORVAN_BUS_DIR", QFile::encodeName(folder));
 
         const QString caption = QStringLiteral("Korvan ICE  V1.02");
@@ -285,7 +327,11 @@ private slots:
         QVERIFY(MessageBus::raise(QStringLiteral("Touch pad")));
         QVERIFY(test::waitUntil([&] { return messages.size() == 1 && raises.size() == 1; }));
         QCOMPARE(messages.at(0).at(2).toLongLong(), 42);
-        QCOMPARE(QDir(folder).entryList(QDir::System | QDir::Files).size(), 2);
+        const QStringList sockets = QDir(folder).entryList(QDir::System | QDir::Files);
+        QCOMPARE(sockets.size(), 2);
+        // The short folder's sockets are reached by their paths.
+        for (const QString& socket : sockets)
+            QVERIFY(length > 0 || QFile::encodeName(folder + QLatin1Char('/') + socket).size() < int(sizeof(sockaddr_un::sun_path)));
 
         touchpad.unregisterCaption(QStringLiteral("Touch pad"));
         QVERIFY(!MessageBus::exists(QStringLiteral("Touch pad")));
@@ -444,6 +490,7 @@ private slots:
         QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
         QVERIFY(test::waitUntil([&] { return ProcessId::of(pid).stopped(); }));
         const int before = connectionsTo(socket);
+        QVERIFY(before >= 1);
         for (int i = 0; i < 5; ++i) {
             QVERIFY(MessageBus::exists(caption));
             QVERIFY(!MessageBus::raise(caption));
@@ -460,6 +507,7 @@ private slots:
         QVERIFY(MessageBus::post(caption, 1, 0, 0));
         QVERIFY(test::waitUntil([&] { return !MessageBus::raise(caption); }));
         const int waiting = connectionsTo(socket);
+        QVERIFY(waiting >= 2);
         for (int i = 0; i < 5; ++i) {
             QVERIFY(MessageBus::exists(caption));
             QVERIFY(!MessageBus::raise(caption));
@@ -486,27 +534,22 @@ private slots:
         const QString path = socketOf(install, caption);
         QVERIFY(!path.isEmpty());
         // The same socket name, held by a listener that takes nothing.
-        const QByteArray name = QFile::encodeName(path);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const int fd = listenAt(path, 0);
+        QVERIFY(fd >= 0);
         const auto closeIt = qScopeGuard([&] {
             ::close(fd);
-            ::unlink(name.constData());
+            ::unlink(QFile::encodeName(path).constData());
         });
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        QCOMPARE(::listen(fd, 0), 0);
         QList<int> queued;
         const auto closeQueued = qScopeGuard([&] {
             for (int c : queued)
                 ::close(c);
         });
-        for (int i = 0; i < 8; ++i) {
-            const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(c, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-            queued.append(c);
-        }
+        // Connections that fill the queue, and some that find it full.
+        for (int i = 0; i < 8; ++i)
+            if (const int c = connectTo(path, SOCK_NONBLOCK); c >= 0)
+                queued.append(c);
+        QVERIFY(!queued.isEmpty());
         QVERIFY(MessageBus::exists(caption));
         QCOMPARE(MessageBus::owners(caption), QList<qint64>{QCoreApplication::applicationPid()});
         QVERIFY(!MessageBus::post(caption, 0x8750, 1234, 4321));
