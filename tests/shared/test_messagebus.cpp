@@ -1,6 +1,7 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "shared/process.h"
+#include "support/deafprogram.h"
 #include "support/scriptedprompter.h"
 #include "support/modalprompter.h"
 #include "support/testinstall.h"
@@ -51,9 +52,8 @@ int connectionsTo(const QString& socket)
     return n;
 }
 
-// A stream socket connected to the socket at path, or listening there, on
-// the programs' own route to it (a path of any length): -1 when that did
-// not work.
+// A stream socket connected to the socket at path on the programs' own
+// route to it (a path of any length): -1 when that did not work.
 int connectTo(const QString& path, int flags = 0)
 {
     const SocketAddress address(path);
@@ -64,17 +64,6 @@ int connectTo(const QString& path, int flags = 0)
     }
     return fd;
 }
-int listenAt(const QString& path, int backlog)
-{
-    const SocketAddress address(path);
-    const int fd = address.valid() ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
-    if (fd >= 0 && (::bind(fd, address.address(), address.size()) != 0 || ::listen(fd, backlog) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // This test program run as a program of the suite that registers caption
 // (see main below); killed when it goes, should it still run.
 class PeerProgram {
@@ -531,25 +520,10 @@ private slots:
     {
         test::TestInstall install(false);
         const QString caption = QStringLiteral("Korvan ICE  V1.02");
-        const QString path = socketOf(install, caption);
-        QVERIFY(!path.isEmpty());
-        // The same socket name, held by a listener that takes nothing.
-        const int fd = listenAt(path, 0);
-        QVERIFY(fd >= 0);
-        const auto closeIt = qScopeGuard([&] {
-            ::close(fd);
-            ::unlink(QFile::encodeName(path).constData());
-        });
-        QList<int> queued;
-        const auto closeQueued = qScopeGuard([&] {
-            for (int c : queued)
-                ::close(c);
-        });
-        // Connections that fill the queue, and some that find it full.
-        for (int i = 0; i < 8; ++i)
-            if (const int c = connectTo(path, SOCK_NONBLOCK); c >= 0)
-                queued.append(c);
-        QVERIFY(!queued.isEmpty());
+        // The socket name this process's program gets, held by a listener
+        // that takes nothing.
+        test::DeafProgram deaf(caption);
+        QVERIFY(deaf.listening());
         QVERIFY(MessageBus::exists(caption));
         QCOMPARE(MessageBus::owners(caption), QList<qint64>{QCoreApplication::applicationPid()});
         QVERIFY(!MessageBus::post(caption, 0x8750, 1234, 4321));

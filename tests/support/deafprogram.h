@@ -8,10 +8,9 @@
 #include <QFile>
 #include <QList>
 
-#include <cstring>
+#include <cerrno>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace korvan::test {
@@ -31,18 +30,16 @@ public:
                 path = QDir(folder).filePath(e);
         }
         m_name = QFile::encodeName(path);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (m_name.isEmpty() || size_t(m_name.size()) >= sizeof(address.sun_path))
+        // Reached as the programs reach it, whatever the folder's length.
+        const SocketAddress address(path);
+        if (m_name.isEmpty() || !address.valid())
             return;
-        std::memcpy(address.sun_path, m_name.constData(), size_t(m_name.size()));
         m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(m_fd, 0) != 0)
+        if (::bind(m_fd, address.address(), address.size()) != 0 || ::listen(m_fd, 0) != 0)
             return;
         for (int i = 0; i < 8; ++i) {
             const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            if (::connect(c, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 && errno != EAGAIN
-                && errno != EINPROGRESS) {
+            if (::connect(c, address.address(), address.size()) != 0 && errno != EAGAIN && errno != EINPROGRESS) {
                 ::close(c);
                 continue;
             }
