@@ -31,18 +31,14 @@
 # Usage: check-include-floors.sh [SOURCE_DIR]     exit 1 on any crossing
 #        check-include-floors.sh --self-test      shows that a crossing is found
 set -euo pipefail
+. "$(cd "$(dirname "$0")" && pwd)/sourcewalk.sh"
 
 # One pass over every include line of the tree; awk knows the floors.
 check_tree() {
   local root=$1
   cd "$root"
-  local dirs=()
-  for d in shared link chip emudesk rigdesk sheets padtuner tools; do
-    [ -d "$d" ] && dirs+=("$d")
-  done
-  [ ${#dirs[@]} -gt 0 ] || return 0
-  grep -rnE --include='*.h' --include='*.cpp' --include='*.hpp' \
-       '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${dirs[@]}" |
+  cxx_files "${KORVAN_PRODUCT_DIRS[@]}" |
+  xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
   awk '
     function allowed(file,   t) {
       if (file ~ /^shared\//) return "shared"

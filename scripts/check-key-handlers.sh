@@ -11,6 +11,7 @@
 # Usage: check-key-handlers.sh [SOURCE_DIR]    exit 1 on any key handled apart
 #        check-key-handlers.sh --self-test     shows that each way is found
 set -euo pipefail
+. "$(cd "$(dirname "$0")" && pwd)/sourcewalk.sh"
 
 # The ways a source can see a key, in code (comments aside).
 pattern='keyPressEvent|keyReleaseEvent|QKeyEvent|QEvent::(KeyPress|KeyRelease|ShortcutOverride|Shortcut)([^A-Za-z]|$)|QShortcut([^A-Za-z]|$)|QShortcutEvent'
@@ -18,17 +19,12 @@ pattern='keyPressEvent|keyReleaseEvent|QKeyEvent|QEvent::(KeyPress|KeyRelease|Sh
 check_tree() {
   local root=$1
   cd "$root"
-  local dirs=()
-  for d in shared link chip emudesk rigdesk sheets padtuner tools; do
-    [ -d "$d" ] && dirs+=("$d")
-  done
-  [ ${#dirs[@]} -gt 0 ] || return 0
   local found
-  found=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.hpp' \) \
-            ! -path 'shared/forms/commanddoors.cpp' ! -path 'shared/forms/commanddoors.h' -print0 |
-          xargs -0 awk -v pat="$pattern" '
-            { line = $0; sub(/\/\/.*$/, "", line) }
-            line ~ pat { print FILENAME ":" FNR ": " $0 }')
+  found=$(cxx_files "${KORVAN_PRODUCT_DIRS[@]}" |
+          awk -v RS='\0' '$0 != "shared/forms/commanddoors.cpp" && $0 != "shared/forms/commanddoors.h" { printf "%s%c", $0, 0 }' |
+          xargs -0 -r awk -v pat="$pattern" "$CODE_AWK"'
+            FNR == 1 { code_file() }
+            code($0) ~ pat { print FILENAME ":" FNR ": " $0 }')
   if [ -n "$found" ]; then
     echo "Keys handled apart from the command doors (make each the key of a command, or a key of" >&2
     echo "shared/forms/commanddoors):" >&2
@@ -45,7 +41,7 @@ self_test() {
   # The door helpers may handle keys; a comment that names a handler is no
   # handler.
   printf 'void f(QKeyEvent* e);\n' > "$tmp/shared/forms/commanddoors.cpp"
-  printf '// no keyPressEvent here\nint x;\n' > "$tmp/emudesk/forms/clean.cpp"
+  printf '// no keyPressEvent here\n/* nor a\n   QKeyEvent */ const char* t = "QShortcut";\n' > "$tmp/emudesk/forms/clean.cpp"
   (cd / && check_tree "$tmp") || { echo "self-test: a clean tree was refused" >&2; return 1; }
   local ways=(
     'void keyPressEvent(QKeyEvent* e) override;'

@@ -2,8 +2,8 @@
 # No result that says whether something worked is dropped without a word.
 #
 # The compiler refuses a dropped [[nodiscard]] result (-Werror=unused-result
-# on every target; cmake/Korvan.cmake fails the configure on a target without
-# the suite's warnings), and a result kept in a variable nobody reads
+# in every compile command: the build checks each command before it compiles,
+# scripts/check-compile-flags.sh), and a result kept in a variable nobody reads
 # (-Werror=unused-variable, -Werror=unused-but-set-variable). This check
 # keeps what the compiler cannot see by itself:
 #
@@ -24,55 +24,51 @@
 #                  (product, tests, benchmarks, fuzz targets)
 #   std-ignore     `std::ignore =`, anywhere in the tree: it drops a result
 #                  with no place for a reason; a (void) cast with one says why
+#   pragma         a diagnostic pragma (#pragma or _Pragma, GCC or clang)
+#                  that turns off or downgrades one of the suite's warnings
+#                  for the code below it, anywhere in the tree (the build's
+#                  check of the compile commands sees the flags only)
 #   virtual-drop   a call of a [[nodiscard]] virtual member function of the
 #                  product (object->name(...) or object.name(...)) as a
-#                  statement of its own: the compiler does not see a dropped
-#                  result of a virtual call (GCC 12 gives no warning)
+#                  statement of its own: GCC does not see a dropped result
+#                  of a virtual call (clang does; test.sh compiles the tree
+#                  with it too). Where another class declares a function of
+#                  that name without [[nodiscard]] (a file's write, a
+#                  timer's start), the call is judged by its object's type:
+#                  the declaration of the object (in the file, or in the
+#                  header of the same name) or the function that returns it
+#                  names the class or a class derived from it
 #   slot-drop      a [[nodiscard]] member function of the product given by
 #                  its address (&Class::function) to connect(),
 #                  QTimer::singleShot() or QMetaObject::invokeMethod(): the
-#                  signal calls it and drops what it returns
+#                  signal calls it and drops what it returns (Class, or a
+#                  class it derives from, declares it [[nodiscard]])
 #
 # Usage: check-nodiscard.sh [SOURCE_DIR]    exit 1 on any finding
 #        check-nodiscard.sh --self-test     shows that each form is found
 set -euo pipefail
-
-PRODUCT_DIRS="shared link chip emudesk rigdesk sheets padtuner tools"
-TREE_DIRS="$PRODUCT_DIRS tests bench fuzz"
+. "$(cd "$(dirname "$0")" && pwd)/sourcewalk.sh"
 
 # The declarations: comments, strings and preprocessor lines blanked (lines
 # kept), then the text cut into pieces at ; { and }. A piece that starts
 # (past access labels, attributes, templates and specifiers) with bool or
 # std::optional<...>, a name and "(" is a function declaration; a piece
 # "struct|class|enum NAME ... {" is a type's definition.
-DECLS_AWK='
-function flush(   i, n, line, text, out, c, state, nx, body) {
+DECLS_AWK="$CODE_AWK"'
+function flush(   i, line, out, cont) {
   if (nfile == 0) return
-  # Blank comments, string and character literals, preprocessor lines.
-  out = ""; state = 0
+  # The code of each line; preprocessor lines (and their continuations)
+  # blanked.
+  out = ""; cont = 0; code_file()
   for (i = 1; i <= nfile; i++) {
     line = lines[i]
-    if (state == 0 && line ~ /^[ \t]*#/) { cont = (line ~ /\\$/); lines[i] = ""; out = out "\n"; continue }
-    if (cont) { cont = (line ~ /\\$/); out = out "\n"; continue }
-    text = ""; n = length(line)
-    for (c = 1; c <= n; c++) {
-      ch = substr(line, c, 1); nx = substr(line, c + 1, 1)
-      if (state == 1) { if (ch == "*" && nx == "/") { state = 0; c++ }; text = text " "; continue }
-      if (state == 2) { if (ch == "\\") { c++; continue }; if (ch == "\"") { state = 0; text = text "\"\"" }; continue }
-      if (state == 3) { if (ch == "\\") { c++; continue }; if (ch == "'\''") { state = 0; text = text "0" }; continue }
-      if (ch == "/" && nx == "/") break
-      if (ch == "/" && nx == "*") { state = 1; c++; text = text " "; continue }
-      if (ch == "\"") { state = 2; continue }
-      if (ch == "'\''" && c > 1 && substr(line, c - 1, 1) ~ /[0-9A-Fa-f]/ && nx ~ /[0-9A-Fa-f]/) continue
-      if (ch == "'\''") { state = 3; continue }
-      text = text ch
-    }
-    if (state == 2 || state == 3) state = 0
-    out = out text "\n"
+    if (cont || (code_state == 0 && line ~ /^[ \t]*#/)) { cont = (line ~ /\\$/); out = out "\n"; continue }
+    out = out code(line) "\n"
   }
   # Cut into pieces; judge those at file, namespace or class level (in
   # a function body "bool name(...)" is a variable made with parentheses).
   piece = ""; pline = 0; line = 1; n = length(out); depth = 0; ncode = 0; anon = 0; inclass = 0; nbrk = 0
+  classname[0] = "-"
   for (c = 1; c <= n; c++) {
     ch = substr(out, c, 1)
     if (ch == "\n") {
@@ -85,9 +81,10 @@ function flush(   i, n, line, text, out, c, state, nx, body) {
       if (ch == "{") {
         k = scopekind(piece)
         scope[++depth] = k
+        classname[depth] = classname[depth - 1]
         if (k == "code") ncode++
         else if (k == "anon") anon++
-        else if (k == "class") inclass++
+        else if (k == "class") { inclass++; classname[depth] = classhead(piece) }
       } else if (ch == "}" && depth > 0) {
         k = scope[depth--]
         if (k == "code") ncode--
@@ -101,6 +98,38 @@ function flush(   i, n, line, text, out, c, state, nx, body) {
     piece = piece ch
   }
   nfile = 0
+}
+
+# The name of the class a piece opens, "-" for none that has one; in names
+# mode its bases are told too ("base CLASS BASE ...", by their last names).
+function classhead(t,   h, name, rest, bases, nb, b, i, d, k, ch, word) {
+  gsub(/[ \t\r]+/, " ", t)
+  h = head(t)
+  sub(/^(class|struct|union) */, "", h)
+  while (match(h, /^\[\[[^]]*\]\] */)) h = substr(h, RLENGTH + 1)
+  if (!match(h, /^[A-Za-z_][A-Za-z0-9_]*/)) return "-"
+  name = substr(h, 1, RLENGTH)
+  rest = substr(h, RLENGTH + 1)
+  if (mode == "names" && match(rest, /^ *(final *)?:[^:]/)) {
+    rest = substr(rest, RSTART + RLENGTH - 1)
+    # Template arguments out, then each base by its last name.
+    bases = ""; d = 0
+    for (k = 1; k <= length(rest); k++) {
+      ch = substr(rest, k, 1)
+      if (ch == "<") d++
+      else if (ch == ">") d--
+      else if (d == 0) bases = bases ch
+    }
+    nb = split(bases, b, ",")
+    word = ""
+    for (i = 1; i <= nb; i++) {
+      sub(/^ *((public|protected|private|virtual) +)*/, "", b[i]); sub(/ +$/, "", b[i])
+      sub(/.*::/, "", b[i])
+      if (b[i] ~ /^[A-Za-z_][A-Za-z0-9_]*$/) word = word " " b[i]
+    }
+    if (word != "") print "base " name word
+  }
+  return name
 }
 
 # What a brace after this piece opens.
@@ -168,14 +197,20 @@ function judge(t, term, line,   h, rest, k, name, nd) {
   h = head(t)
   line = lineat(length(t) - length(h) + 1, line)
   if (mode == "names") {
-    # Every function a header declares: its name, and whether it is
-    # [[nodiscard]] (for the slot check).
+    # Every function a header declares: its name, its class ("-" for
+    # none), whether it is [[nodiscard]] and virtual (for the slot and
+    # virtual checks; of the product only), and the names its return type
+    # is made of (for the objects a function returns).
     if (cppfile || h ~ /^(return|if|while|for|switch|using|typedef|Q_PROPERTY|Q_ENUM|static_assert|operator)[^A-Za-z0-9_]/) return
     if (!match(h, /^[^=(]*[^A-Za-z0-9_:~][A-Za-z_~][A-Za-z0-9_~]* ?\(/)) return
     name = substr(h, 1, RLENGTH)
+    rest = name
     sub(/ ?\($/, "", name); sub(/.*[^A-Za-z0-9_~]/, "", name)
-    print (nd ? "nodiscard " : "plain ") name
-    if (nd && (t ~ /(^| )virtual / || t ~ /\) *(const *)?(noexcept *)?(override|final)( |$)/ || t ~ /= *0 *$/)) print "ndvirtual " name
+    sub(/[A-Za-z_~][A-Za-z0-9_~]* ?\($/, "", rest); gsub(/[^A-Za-z0-9_]+/, " ", rest)
+    if (rest ~ /[A-Za-z]/) print "returns " name " " rest
+    if (!product) return
+    print (nd ? "nodiscard " : "plain ") name " " classname[depth]
+    if (nd && (t ~ /(^| )virtual / || t ~ /\) *(const *)?(noexcept *)?(override|final)( |$)/ || t ~ /= *0 *$/)) print "ndvirtual " name " " classname[depth]
     return
   }
   # A type named as a result.
@@ -213,7 +248,7 @@ function judge(t, term, line,   h, rest, k, name, nd) {
 }
 
 BEGIN { resultnames = "(Result|Outcome|End|Start|Status|Check|Reply|Exchange|Handshake|Failure)$" }
-FNR == 1 { flush(); FILENAME_OF = FILENAME; cppfile = (FILENAME ~ /\.(cpp|cc|cxx)$/); wantfunctions = 1 }
+FNR == 1 { flush(); FILENAME_OF = FILENAME; cppfile = (FILENAME ~ /\.(cpp|cc|cxx)$/); product = (FILENAME !~ /^(tests|bench|fuzz)\//) }
 { lines[++nfile] = $0 }
 END { flush() }
 '
@@ -222,48 +257,81 @@ END { flush() }
 # in an unnamed namespace, or of a class the .cpp defines: a member defined
 # there is judged at its declaration) and types.
 check_declarations() {
-  local root=$1
-  cd "$root"
-  local dirs=() d
-  for d in $PRODUCT_DIRS; do [ -d "$d" ] && dirs+=("$d"); done
-  [ ${#dirs[@]} -gt 0 ] || return 0
-  find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' \) \
-       -print0 | sort -z | xargs -0 -r awk "$DECLS_AWK"
+  cxx_files "${KORVAN_PRODUCT_DIRS[@]}" | xargs -0 -r awk "$DECLS_AWK"
 }
 
-# (void), static_cast<void>, Q_UNUSED, [[maybe_unused]] and std::ignore, line
-# by line over the whole tree.
-check_drops() {
-  local root=$1
-  cd "$root"
-  local dirs=() d
-  for d in $TREE_DIRS; do [ -d "$d" ] && dirs+=("$d"); done
-  [ ${#dirs[@]} -gt 0 ] || return 0
-  find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' \) \
-       -print0 | sort -z |
-  xargs -0 -r awk '
-    FNR == 1 { prevcomment = 0; inblock = 0 }
-    {
-      line = $0
-      # Code and comment of the line; a block comment is no code.
-      code = line
-      if (inblock) { if (index(code, "*/")) { code = substr(code, index(code, "*/") + 2); inblock = 0 } else { prevcomment = 1; next } }
-      comment = 0
-      gsub(/"([^"\\]|\\.)*"/, "\"\"", code)
-      if (index(code, "//")) { comment = 1; code = substr(code, 1, index(code, "//") - 1) }
-      while (index(code, "/*")) {
-        rest = substr(code, index(code, "/*") + 2)
-        if (index(rest, "*/")) { code = substr(code, 1, index(code, "/*") - 1) " " substr(rest, index(rest, "*/") + 2); comment = 1 }
-        else { code = substr(code, 1, index(code, "/*") - 1); inblock = 1; comment = 1 }
+# What the headers declare (DECLS_AWK's names mode), read by the slot and
+# virtual checks: functions with their classes, the classes' bases and the
+# names functions return.
+declared() {
+  cxx_files --headers "${KORVAN_TREE_DIRS[@]}" | xargs -0 -r awk -v mode=names "$DECLS_AWK" | sort -u
+}
+
+# The classes of a [[nodiscard]] member, from the index: for each name
+# that lines "KIND NAME CLASS" give (KIND nodiscard or ndvirtual), a line
+# "NAME CLASS ..." with those classes and every class derived from them; a
+# name that no declaration of another class gives without [[nodiscard]] is
+# "NAME *" (every call of it counts).
+NDCLASSES_AWK='
+$1 == "base" { for (i = 3; i <= NF; i++) derived[$i] = derived[$i] " " $2 }
+$1 == "plain" { plain[$2] = plain[$2] " " $3 }
+$1 == kind && !(($2, $3) in seen) { seen[$2, $3] = 1; cls[$2] = cls[$2] " " $3 }
+END {
+  for (n in cls) {
+    m = split(cls[n], queue, " "); delete inset; list = ""
+    for (q = 1; q <= m; q++) {
+      c = queue[q]
+      if (c in inset) continue
+      inset[c] = 1; list = list " " c
+      k = split(derived[c], d, " ")
+      for (j = 1; j <= k; j++) queue[++m] = d[j]
+    }
+    ambiguous = 0
+    k = split(plain[n], p, " ")
+    for (j = 1; j <= k; j++) if (!(p[j] in inset)) ambiguous = 1
+    print n, (ambiguous ? list : " *")
+  }
+}'
+
+# The checks of the code line by line, in one pass over the whole tree:
+#   void-cast, std-ignore: (void), static_cast<void>, Q_UNUSED,
+#     [[maybe_unused]] and std::ignore
+#   slot-drop: a [[nodiscard]] member given by its address (&Class::name)
+#     to a signal, a timer or invokeMethod
+#   virtual-drop: a [[nodiscard]] virtual member called as a statement of
+#     its own
+check_lines() {
+  local index=$1 members virtuals returns
+  members=$(awk -v kind=nodiscard "$NDCLASSES_AWK" <<<"$index")
+  virtuals=$(awk -v kind=ndvirtual "$NDCLASSES_AWK" <<<"$index")
+  # The names each function's return type is made of.
+  returns=$(awk '$1 == "returns" { $1 = ""; print }' <<<"$index")
+  cxx_files "${KORVAN_TREE_DIRS[@]}" |
+  xargs -0 -r awk -v members="$members" -v virtuals="$virtuals" -v returns="$returns" "$CODE_AWK"'
+    BEGIN {
+      n = split(members, rows, "\n")
+      for (i = 1; i <= n; i++) { k = split(rows[i], w, " "); for (j = 2; j <= k; j++) member[w[1], w[j]] = 1 }
+      n = split(virtuals, rows, "\n")
+      for (i = 1; i <= n; i++) {
+        k = split(rows[i], w, " ")
+        nd[w[1]] = 1
+        for (j = 2; j <= k; j++) { ofname[w[1], w[j]] = 1; if (w[j] != "*") words[w[1]] = words[w[1]] "|" w[j] }
+        if (words[w[1]] != "") words[w[1]] = "(^|[^A-Za-z0-9_])(" substr(words[w[1]], 2) ")([^A-Za-z0-9_]|$)"
       }
-      reason = comment || prevcomment
-      if (code ~ /std::ignore *=/) {
-        printf "%s:%d: std-ignore: %s\n", FILENAME, FNR, line
-      }
-      if (!reason && (voidcast(code) || code ~ /static_cast *< *void *>/ || code ~ /(^|[^A-Za-z0-9_])Q_UNUSED *\(/ || code ~ /\[\[ *maybe_unused *\]\]/)) {
-        printf "%s:%d: void-cast: %s\n", FILENAME, FNR, line
-      }
-      prevcomment = (code ~ /^[ \t]*$/ && comment)
+      n = split(returns, rows, "\n")
+      for (i = 1; i <= n; i++) { k = split(rows[i], w, " "); for (j = 2; j <= k; j++) gives[w[1]] = gives[w[1]] " " w[j] }
+    }
+
+    # --- void-cast, std-ignore ---------------------------------------------------
+    function drops(i, c,   reason) {
+      if (text_of[i] ~ /(#[ \t]*pragma[ \t]+|_Pragma[ \t]*\([ \t]*"[ \t]*)(GCC|clang)[ \t]+diagnostic[ \t]+(ignored|warning)[ \t]+\\?"-W(unused-result|unused-variable|unused-but-set-variable|unused|all|extra|pedantic|everything)\\?"/)
+        printf "%s:%d: pragma: %s\n", file, i, text_of[i]
+      reason = commented_of[i] || prevcomment
+      if (c ~ /std::ignore *=/)
+        printf "%s:%d: std-ignore: %s\n", file, i, text_of[i]
+      if (!reason && (voidcast(c) || c ~ /static_cast *< *void *>/ || c ~ /(^|[^A-Za-z0-9_])Q_UNUSED *\(/ || c ~ /\[\[ *maybe_unused *\]\]/))
+        printf "%s:%d: void-cast: %s\n", file, i, text_of[i]
+      prevcomment = (c ~ /^[ \t]*$/ && commented_of[i])
     }
     # "(void)" as a cast: not after a name, ">" or ")" (a parameter list), and
     # before an expression (not const, override, noexcept ...).
@@ -278,101 +346,103 @@ check_drops() {
       }
       return 0
     }
-  '
-}
 
-# The names of the product's [[nodiscard]] member functions, and every
-# &Class::name handed to a signal, a timer or invokeMethod.
-check_slots() {
-  local root=$1
-  cd "$root"
-  local dirs=() d
-  for d in $PRODUCT_DIRS; do [ -d "$d" ] && dirs+=("$d"); done
-  [ ${#dirs[@]} -gt 0 ] || return 0
-  # A name some declaration gives without [[nodiscard]] (an overload, a
-  # signal or a function of another class) is left to the compiler: a
-  # function's address does not say which one is meant.
-  local names
-  names=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' \) -print0 | sort -z |
-          xargs -0 -r awk -v mode=names "$DECLS_AWK" | sort -u |
-          awk '$1 == "plain" { plain[$2] = 1 } $1 == "nodiscard" { nd[$2] = 1 }
-               END { for (n in nd) if (!(n in plain)) printf "%s ", n }')
-  local more=() 
-  for d in tests bench; do [ -d "$d" ] && more+=("$d"); done
-  find "${dirs[@]}" "${more[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' \) \
-       -print0 | sort -z |
-  xargs -0 -r awk -v names="$names" '
-    BEGIN { n = split(names, a, " "); for (i = 1; i <= n; i++) nd[a[i]] = 1 }
-    /(connect|singleShot|invokeMethod)[ \t]*\(/ { open = 4 }
-    open > 0 {
-      t = $0; sub(/\/\/.*$/, "", t)
+    # --- slot-drop ---------------------------------------------------------------
+    function slots(i, t,   f, cl) {
+      if (t ~ /(connect|singleShot|invokeMethod)[ \t]*\(/) open = 4
+      if (open <= 0) return
       while (match(t, /&[A-Za-z_][A-Za-z0-9_]*::[A-Za-z_][A-Za-z0-9_]*/)) {
-        f = substr(t, RSTART, RLENGTH); t = substr(t, RSTART + RLENGTH)
-        sub(/.*::/, "", f)
-        if ((f in nd) && t !~ /^ *\(/) printf "%s:%d: slot-drop: %s\n", FILENAME, FNR, $0
+        f = substr(t, RSTART + 1, RLENGTH - 1); t = substr(t, RSTART + RLENGTH)
+        cl = f; sub(/::.*/, "", cl); sub(/.*::/, "", f)
+        if (((f, "*") in member || (f, cl) in member) && t !~ /^ *\(/)
+          printf "%s:%d: slot-drop: %s\n", file, i, text_of[i]
       }
-      if ($0 ~ /\) *; *$/) open = 0; else open--
+      if (text_of[i] ~ /\) *; *$/) open = 0; else open--
     }
-  '
-}
 
-# The product's [[nodiscard]] virtual member functions called as a statement
-# of their own, anywhere in the tree.
-check_virtual_calls() {
-  local root=$1
-  cd "$root"
-  local dirs=() d
-  for d in $PRODUCT_DIRS; do [ -d "$d" ] && dirs+=("$d"); done
-  [ ${#dirs[@]} -gt 0 ] || return 0
-  local names
-  names=$(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.hpp' \) -print0 | sort -z |
-          xargs -0 -r awk -v mode=names "$DECLS_AWK" | sort -u |
-          awk '$1 == "plain" { plain[$2] = 1 } $1 == "ndvirtual" { nd[$2] = 1 }
-               END { for (n in nd) if (!(n in plain)) printf "%s ", n }')
-  [ -n "$names" ] || return 0
-  local tree=()
-  for d in $TREE_DIRS; do [ -d "$d" ] && tree+=("$d"); done
-  find "${tree[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' \) \
-       -print0 | sort -z |
-  xargs -0 -r awk -v names="$names" '
-    BEGIN { n = split(names, a, " "); for (i = 1; i <= n; i++) nd[a[i]] = 1 }
-    FNR == 1 { inblock = 0 }
-    {
-      code = $0
-      if (inblock) { if (index(code, "*/")) { code = substr(code, index(code, "*/") + 2); inblock = 0 } else next }
-      gsub(/"([^"\\]|\\.)*"/, "\"\"", code)
-      if (index(code, "//")) code = substr(code, 1, index(code, "//") - 1)
-      while (index(code, "/*")) {
-        rest = substr(code, index(code, "/*") + 2)
-        if (index(rest, "*/")) code = substr(code, 1, index(code, "/*") - 1) " " substr(rest, index(rest, "*/") + 2)
-        else { code = substr(code, 1, index(code, "/*") - 1); inblock = 1 }
+    # --- virtual-drop ------------------------------------------------------------
+    # The object of a call is of one of the classes of name: it is declared
+    # so in the file or in the header of the same name, or a function that
+    # returns one gives it.
+    function ofclass(name, object,   last, f, k, i, part) {
+      if ((name, "*") in ofname) return 1
+      if (!match(object, /[A-Za-z_][A-Za-z0-9_]*(\([^()]*\))? *$/)) return 0
+      last = substr(object, RSTART); sub(/ +$/, "", last)
+      if (last ~ /\)$/) {
+        f = last; sub(/\(.*/, "", f)
+        k = split(gives[f], part, " ")
+        for (i = 1; i <= k; i++) if ((name, part[i]) in ofname) return 1
+        return 0
       }
-      t = code; done = 0; used = 0
-      while (!done && match(t, /(->|\.) *[A-Za-z_][A-Za-z0-9_]* *\(/)) {
-        call = substr(t, RSTART, RLENGTH); before = substr(code, 1, used + RSTART - 1)
+      if (!paired) pairup()
+      for (i = 1; i <= nlines; i++) if (declares(code_of[i], words[name], last)) return 1
+      for (i = 1; i <= npair; i++) if (declares(pairlines[i], words[name], last)) return 1
+      return 0
+    }
+    function pairup(   pair, l, state) {
+      paired = 1; npair = 0
+      if (file !~ /\.(cpp|cc|cxx)$/) return
+      pair = file; sub(/\.(cpp|cc|cxx)$/, ".h", pair)
+      state = code_state; code_file()
+      while ((getline l < pair) > 0) pairlines[++npair] = code(l)
+      close(pair); code_state = state
+    }
+    # A class of the name, then the object as the name the line declares
+    # (no call, value or end of statement between them).
+    function declares(t, re, object,   rest) {
+      while (match(t, re)) {
+        rest = substr(t, RSTART + RLENGTH - 1)
+        t = rest
+        if (match(rest, "^[^;(){}=]*[^A-Za-z0-9_]" object " *([;=,)({[]|$)")) return 1
+      }
+      return 0
+    }
+    function virtualcalls(i, c,   t, used, call, before, name, opens, closes, object) {
+      t = c; used = 0
+      while (match(t, /(->|\.) *[A-Za-z_][A-Za-z0-9_]* *\(/)) {
+        call = substr(t, RSTART, RLENGTH); before = substr(c, 1, used + RSTART - 1)
         used += RSTART + RLENGTH - 1; t = substr(t, RSTART + RLENGTH)
         name = call; sub(/^(->|\.) */, "", name); sub(/ *\($/, "", name)
         if (!(name in nd)) continue
         # What stands before the object: a statement starts there when it is
         # nothing, ; { } else, or the ) that closes an if, while or for
         # condition (not a (void) cast).
+        object = before
         sub(/[A-Za-z_][A-Za-z0-9_]*(\([^()]*\))?( *(->|\.) *[A-Za-z_][A-Za-z0-9_]*(\([^()]*\))?)* *$/, "", before)
+        object = substr(object, length(before) + 1)
         sub(/[ \t]+$/, "", before)
         if (before ~ /\( *void *\)$/) continue
         opens = gsub(/\(/, "(", before); closes = gsub(/\)/, ")", before)
-        if (before == "" || before ~ /[;{}]$/ || before ~ /(^|[^A-Za-z0-9_])else$/ ||
-            (before ~ /\)$/ && opens == closes && before ~ /(^|[^A-Za-z0-9_])(if|while|for) *\(/)) {
-          printf "%s:%d: virtual-drop: %s\n", FILENAME, FNR, $0
-          done = 1
+        if ((before == "" || before ~ /[;{}]$/ || before ~ /(^|[^A-Za-z0-9_])else$/ ||
+             (before ~ /\)$/ && opens == closes && before ~ /(^|[^A-Za-z0-9_])(if|while|for) *\(/)) && ofclass(name, object)) {
+          printf "%s:%d: virtual-drop: %s\n", file, i, text_of[i]
+          return
         }
       }
     }
+
+    # A file is judged once it has been read whole (a member is declared
+    # after its first use as often as before).
+    function judgefile(   i) {
+      prevcomment = 0; open = 0; paired = 0
+      for (i = 1; i <= nlines; i++) {
+        drops(i, code_of[i])
+        slots(i, code_of[i])
+        virtualcalls(i, code_of[i])
+      }
+      nlines = 0
+    }
+    FNR == 1 { if (nlines) judgefile(); file = FILENAME; code_file() }
+    { code_of[++nlines] = code($0); commented_of[nlines] = commented; text_of[nlines] = $0 }
+    END { if (nlines) judgefile() }
   '
 }
 
 check_tree() {
-  local root=$1 found
-  found=$( (check_declarations "$root"; check_drops "$root"; check_slots "$root"; check_virtual_calls "$root") )
+  local root=$1 found index
+  cd "$root"
+  index=$(declared)
+  found=$( (check_declarations; check_lines "$index") )
   if [ -n "$found" ]; then
     {
       echo "Results that can be dropped without a word:"
@@ -396,6 +466,7 @@ self_test() {
 #pragma once
 #include <optional>
 #define KORVAN_FLAG(x) bool x()
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 // bool commented(); std::ignore = f();
 struct [[nodiscard]] SaveResult {
     bool ok = false;
@@ -418,6 +489,23 @@ public:
     std::optional<int> m_count;
     const char* text = "bool quoted();";
     int main(void);
+    FourBitBackEnd* backend();
+};
+// A port whose write says whether it went, a log whose write says nothing,
+// one derived port, and what gives a port.
+class Port {
+public:
+    [[nodiscard]] virtual qint64 write(const QByteArray& bytes) = 0;
+};
+class TtyLike : public Port { public: qint64 write(const QByteArray& bytes) override; };
+class Log { public: void write(const char* text); };
+class Link { public: std::shared_ptr<Port> port() const; Log& log(); };
+EOF
+  cat > "$tmp/emudesk/shell/sender.h" <<'EOF'
+class Sender {
+    void send();
+    Port* m_port = nullptr;
+    Log m_log;
 };
 EOF
   cat > "$tmp/emudesk/shell/clean.cpp" <<'EOF'
@@ -438,6 +526,12 @@ void run() {
     (void)backend->open(); // told by the port layer
     const bool opened = port.backend()->open();
     std::tie(x, std::ignore) = pair();
+    // A write of another class, by its object or by what gives it.
+    Log log;
+    log.write("x");
+    link.log().write("y");
+    if (port->write(bytes) != bytes.size())
+        return;
 }
 EOF
   local out
@@ -485,21 +579,42 @@ std::optional<int> portNumber(const QString& text) { return 1; }
     'emudesk/shell/planted.cpp|slot-drop|void f() { connect(button, &QPushButton::clicked, this, &FourBitBackEnd::save); }'
     'emudesk/shell/planted.cpp|slot-drop|void f() { QTimer::singleShot(0, this,
         &FourBitBackEnd::open); }'
+    'emudesk/shell/planted.cpp|pragma|#pragma GCC diagnostic ignored "-Wunused-result"'
+    'tests/shared/planted.cpp|pragma|_Pragma("clang diagnostic warning \"-Wunused-variable\"") void f();'
+    'emudesk/shell/planted.cpp|virtual-drop|void f(Port* port) { port->write(bytes); }'
+    'emudesk/shell/planted.cpp|virtual-drop|void f(Link& link) {
+    const std::shared_ptr<Port> port = link.port();
+    port->write(bytes);
+}'
+    'emudesk/shell/planted.cpp|virtual-drop|void f(Link& link) { link.port()->write(bytes); }'
+    'tests/shared/planted.cpp|virtual-drop|void f() { TtyLike tty; tty.write(bytes); }'
+    'emudesk/shell/sender.cpp|virtual-drop|void Sender::send()
+{
+    m_log.write("sent");
+    m_port->write(bytes);
+}'
   )
-  local form file kind text
+  # Every form at once, each in a file of its own (a "planted" file by its
+  # number): one run finds each in its file, as what it is.
+  local form file kind text n=0
   for form in "${forms[@]}"; do
-    file=${form%%|*}; text=${form#*|}; kind=${text%%|*}; text=${text#*|}
+    file=${form%%|*}; text=${form#*|}; text=${text#*|}; n=$((n + 1))
+    file=${file/planted/planted$n}
     printf '%s\n' "$text" > "$tmp/$file"
-    if out=$(cd / && check_tree "$tmp" 2>&1); then
-      echo "self-test: not found ($kind): $text" >&2
-      return 1
-    fi
-    if ! grep -q "planted\.[a-z]*:[0-9]*: $kind:" <<<"$out"; then
-      echo "self-test: $text was found, but not as $kind:" >&2
+  done
+  if out=$(cd / && check_tree "$tmp" 2>&1); then
+    echo "self-test: none of the planted forms was found" >&2
+    return 1
+  fi
+  n=0
+  for form in "${forms[@]}"; do
+    file=${form%%|*}; text=${form#*|}; kind=${text%%|*}; text=${text#*|}; n=$((n + 1))
+    file=${file/planted/planted$n}
+    if ! awk -v at="$file:" -v kind=": $kind: " 'index($0, at) == 1 && index($0, kind) { found = 1 } END { exit !found }' <<<"$out"; then
+      echo "self-test: not found as $kind in $file: $text" >&2
       echo "$out" >&2
       return 1
     fi
-    rm "$tmp/$file"
   done
   echo "self-test: each of ${#forms[@]} planted forms found"
 }

@@ -1,0 +1,53 @@
+# What the source checks (check-nodiscard.sh, check-key-handlers.sh,
+# check-include-floors.sh) share: the folders they look at, the one walk over
+# their C++ files and the one reader of a line's code. Sourced, not run.
+
+# The product's folders, and the whole tree's (the tests, benchmarks and
+# fuzz targets too).
+KORVAN_PRODUCT_DIRS=(shared link chip emudesk rigdesk sheets padtuner tools)
+KORVAN_TREE_DIRS=("${KORVAN_PRODUCT_DIRS[@]}" tests bench fuzz)
+
+# cxx_files [--headers] DIR...
+# The C++ files (with --headers only the headers) under those of the DIRs
+# that exist below the current folder, as paths from it, sorted and ended
+# by NUL (for xargs -0). Nothing when none of the DIRs exists.
+cxx_files() {
+  local names=(-name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx')
+  if [ "${1:-}" = --headers ]; then
+    names=(-name '*.h' -o -name '*.hpp')
+    shift
+  fi
+  local dirs=() d
+  for d in "$@"; do [ -d "$d" ] && dirs+=("$d"); done
+  [ ${#dirs[@]} -gt 0 ] || return 0
+  find "${dirs[@]}" -type f \( "${names[@]}" \) -print0 | sort -z
+}
+
+# Awk functions that read a line's code. code(line) returns the line with
+# its comments blanked, every string literal emptied ("") and every
+# character literal made 0 (a digit separator, 1'000, stays); it sets
+# `commented` when the line holds (or lies in) a comment. A block comment
+# goes on from line to line: call code_file() at each file's first line.
+# Preprocessor lines are code like any other (a caller that skips them
+# tests for them).
+CODE_AWK='
+function code_file() { code_state = 0 }
+function code(line,   out, n, c, ch, nx) {
+  out = ""; commented = (code_state == 1); n = length(line)
+  for (c = 1; c <= n; c++) {
+    ch = substr(line, c, 1); nx = substr(line, c + 1, 1)
+    if (code_state == 1) { if (ch == "*" && nx == "/") { code_state = 0; c++ }; out = out " "; continue }
+    if (code_state == 2) { if (ch == "\\") { c++; continue }; if (ch == "\"") { code_state = 0; out = out "\"\"" }; continue }
+    if (code_state == 3) { if (ch == "\\") { c++; continue }; if (ch == "'\''") { code_state = 0; out = out "0" }; continue }
+    if (ch == "/" && nx == "/") { commented = 1; break }
+    if (ch == "/" && nx == "*") { code_state = 1; commented = 1; c++; out = out " "; continue }
+    if (ch == "\"") { code_state = 2; continue }
+    if (ch == "'\''" && c > 1 && substr(line, c - 1, 1) ~ /[0-9A-Fa-f]/ && nx ~ /[0-9A-Fa-f]/) continue
+    if (ch == "'\''") { code_state = 3; continue }
+    out = out ch
+  }
+  # A literal does not go on past its line.
+  if (code_state == 2 || code_state == 3) code_state = 0
+  return out
+}
+'
