@@ -4,8 +4,10 @@
 # [[nodiscard]] result fails the build, and so does a result kept in a
 # variable nobody reads. Every target of the suite builds with these (the
 # check at the end of the configure below refuses one that does not).
+# (A cache entry, so that a project that takes the suite in, as the fuzz
+# targets' does, builds its own targets with them too.)
 set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unused-result -Werror=unused-variable
-  -Werror=unused-but-set-variable)
+  -Werror=unused-but-set-variable CACHE INTERNAL "The warnings every target of the suite builds with")
 
 # lld links the many test programs several times faster than the default
 # linker (scripts/install-deps.sh installs it).
@@ -187,35 +189,38 @@ function(korvan_test name)
   endif()
 endfunction()
 
-# Every target that compiles the suite's sources (product, tests, their
-# support, benchmarks, fuzz targets) builds with KORVAN_WARNINGS: the
-# configure fails naming a target made without them. Run once the whole
-# build (this project, or the fuzz project that takes it in) has made its
-# targets.
+# Every compile command of the build (product, tests, their support,
+# benchmarks, fuzz targets) has KORVAN_WARNINGS in effect, as the compiler
+# gets them: scripts/check-compile-flags.sh reads each command the
+# generator wrote (compile_commands.json), so whatever sets or undoes a flag
+# is seen (a target's options, a folder's, a source's, the build's own, a
+# target made anywhere). The check runs before any target compiles: a build
+# whose commands could drop a result without an error fails there, naming
+# the source. Set up once the whole build (this project, or the fuzz
+# project that takes it in, each with CMAKE_EXPORT_COMPILE_COMMANDS on) has
+# made its targets.
 function(korvan_check_warnings)
+  set(stamp ${CMAKE_BINARY_DIR}/korvan-warnings-checked)
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/check-compile-flags.sh)
+  set(checked "")
+  foreach(flag IN LISTS KORVAN_WARNINGS)
+    if(NOT flag MATCHES "^-Wno-")
+      list(APPEND checked ${flag})
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND bash ${script} ${CMAKE_BINARY_DIR} ${checked}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${CMAKE_BINARY_DIR}/compile_commands.json ${script}
+    COMMENT "Every compile command has the suite's warnings"
+    VERBATIM)
+  add_custom_target(korvan_warnings_check ALL DEPENDS ${stamp})
   korvan_targets_below(${CMAKE_SOURCE_DIR} targets)
-  set(missing "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-      continue()
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      add_dependencies(${target} korvan_warnings_check)
     endif()
-    get_target_property(options ${target} COMPILE_OPTIONS)
-    if(NOT options)
-      set(options "")
-    endif()
-    get_target_property(dir ${target} SOURCE_DIR)
-    foreach(warning IN LISTS KORVAN_WARNINGS)
-      if(NOT warning IN_LIST options)
-        list(APPEND missing "${target} (${dir}) lacks ${warning}")
-        break()
-      endif()
-    endforeach()
   endforeach()
-  if(missing)
-    list(JOIN missing "\n  " text)
-    message(FATAL_ERROR "Targets built without the suite's warnings (target_compile_options(<target> PRIVATE "
-      "\${KORVAN_WARNINGS})):\n  ${text}")
-  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvan_check_warnings)
