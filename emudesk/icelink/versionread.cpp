@@ -163,7 +163,7 @@ void VersionRead::execute(const VersionUnlockFacts& facts)
     TransferWords words;
     words.command = versiontexts::uploadItem;
     // The bar runs from 0 to 100.
-    TransferEndFunctions steps([&ice, &v] { ice.view.post(UiChange::setValue(v, versionctl::iceversionupprogress, 100)); },
+    TransferEndFunctions steps([&ice] { ice.view.post(UiChange::setValue(icewin::pversionup, versionctl::iceversionupprogress, 100)); },
         // Nothing waits on the version read: the ROM build reads its line
         // when it runs.
         [] {},

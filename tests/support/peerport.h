@@ -15,14 +15,14 @@ public:
 
     OpenResult open() override;
     void close() override;
-    bool isOpen() const override;
-    qint64 write(const QByteArray& bytes) override;
+    [[nodiscard]] bool isOpen() const override;
+    [[nodiscard]] qint64 write(const QByteArray& bytes) override;
     int bytesWaiting() override;
     QByteArray read(int maxCount) override;
     void purgeInput() override;
-    bool setDtr(bool high) override;
-    bool setRts(bool high) override;
-    bool modemStatus(quint32* status) override;
+    [[nodiscard]] bool setDtr(bool high) override;
+    [[nodiscard]] bool setRts(bool high) override;
+    [[nodiscard]] bool modemStatus(quint32* status) override;
     QString lastError() const override;
 
     // Makes the next open fail, as a device that opens but refuses the line

@@ -73,7 +73,8 @@ struct Rig {
     {
         std::unique_ptr<SerialPort> port = createPort(1);
         QCOMPARE(port->open(), SerialPort::OpenResult::Opened);
-        port->write(runpacket(runop::go));
+        const QByteArray go = runpacket(runop::go);
+        QCOMPARE(port->write(go), qint64(go.size()));
         port->close();
         QVERIFY(board->targetRunning());
         board->clearTranscript();

@@ -257,8 +257,7 @@ private slots:
         QTest::addColumn<QList<Opt>>("options");
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<QStringList>("cleared");
-        const QList<Opt> none;
-        auto row = [&none](const char* name, int type, QList<Opt> options, const char* checked, const char* cleared,
+        auto row = [](const char* name, int type, QList<Opt> options, const char* checked, const char* cleared,
                        QList<Opt> before = {}) {
             QTest::newRow(name) << type << before << options << words(checked) << words(cleared);
         };
@@ -385,7 +384,7 @@ private slots:
             QStringList others = words("rc2kbox rc4kbox rc6kbox buzzerpfdbox");
             others.removeAll(QString::fromLatin1(box[c - 1]));
             QTest::newRow(qPrintable(QStringLiteral("kw01 option 2 choice %1").arg(c)))
-                << 22 << none << QList<Opt>{{2, {1}}, {4, {c}}, {2, {2}}}
+                << 22 << QList<Opt>{} << QList<Opt>{{2, {1}}, {4, {c}}, {2, {2}}}
                 << QStringList{QString::fromLatin1(box[c - 1]), "buzzerbox", "externalbox"}
                 << (others << "pc1box" << "rcbox");
         }

@@ -323,14 +323,14 @@ void BoardModelTest::dyingBoard()
     QCOMPARE(runControlCommand(*board, "fault die 2"), QStringLiteral("ok"));
     QCOMPARE(board->faults().dieAfter, 2);
     QVERIFY(board->faults().any());
-    port.write(hexBytes("10 A7 00 01 00 5A"));
+    QCOMPARE(port.write(hexBytes("10 A7 00 01 00 5A")), qint64(6));
     quint32 lines = 0;
     QVERIFY(port.modemStatus(&lines));
     QCOMPARE(lines & CTS, CTS); // the first frame is answered
     QCOMPARE(board->faults().dieAfter, 1);
     QVERIFY(port.setDtr(true));
     QVERIFY(port.setDtr(false));
-    port.write(hexBytes("50 00 00 10 01 31"));
+    QCOMPARE(port.write(hexBytes("50 00 00 10 01 31")), qint64(6));
     QVERIFY(board->dead());
     QVERIFY(!port.modemStatus(&lines));
     QVERIFY(!port.isOpen());
