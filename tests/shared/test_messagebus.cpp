@@ -1,6 +1,7 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "shared/process.h"
+#include "support/buspeer.h"
 #include "support/deafprogram.h"
 #include "support/scriptedprompter.h"
 #include "support/modalprompter.h"
@@ -15,9 +16,11 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <cstring>
@@ -134,27 +137,29 @@ private slots:
 
     void aReceiverInAModalBoxOutlivesThePeer()
     {
-        // The receiver shows a modal box. In the box's event loop the peer
-        // that posted has gone (its socket freed) and another peer posts and
-        // asks for the front; those wait until the box is closed.
+        // The receiver shows a modal box. While the box is open the peer
+        // that posted goes (its connection closes) and another peer posts
+        // and asks for the front; those wait until the box is closed. The
+        // box closes only once the receiver has freed its end of the gone
+        // peer's connection: a receiver that read on from that connection
+        // after its handler would read what was freed.
         test::TestInstall install(false);
         const QString caption = QStringLiteral("Korvan ICE  V1.02");
         MessageBus programmer;
         QVERIFY(programmer.registerCaption(caption));
+        test::BusPeer first(caption);
+        QVERIFY(first.connected());
         test::ModalPrompter prompter;
-        bool postedMore = false;
+        QList<QPointer<QLocalSocket>> firstEnd;
         bool moreTaken = false;
-        QElapsedTimer open;
         prompter.boxOpenUntil = [&] {
-            if (!postedMore) {
-                postedMore = true;
-                open.start();
+            if (firstEnd.isEmpty()) {
+                for (QLocalSocket* end : programmer.findChildren<QLocalSocket*>())
+                    firstEnd << end;
+                first.leave();
                 moreTaken = MessageBus::post(caption, 0x8750, 2, 4321) && MessageBus::raise(caption);
             }
-            // Open a while after the second peer posted and went. (Its
-            // connection is not seen to close meanwhile: a test's own
-            // event loop frees the client socket only after the box.)
-            return open.elapsed() > 50;
+            return std::all_of(firstEnd.begin(), firstEnd.end(), [](const QPointer<QLocalSocket>& e) { return e.isNull(); });
         };
         QList<qint64> got;
         connect(&programmer, &MessageBus::messageReceived, &programmer,
@@ -165,9 +170,12 @@ private slots:
             });
         int raised = 0;
         connect(&programmer, &MessageBus::raiseRequested, &programmer, [&] { ++raised; });
-        QVERIFY(MessageBus::post(caption, 0x8750, 1, 4321));
+        QVERIFY(first.post(0x8750, 1, 4321));
         QVERIFY(test::waitUntil([&] { return got.size() == 2 && raised == 1; }));
         QCOMPARE(got, (QList<qint64>{1, 2}));
+        // The first peer's connection was there when the box opened, and gone
+        // when it closed.
+        QCOMPARE(firstEnd.size(), 1);
         QVERIFY(moreTaken);
         QCOMPARE(prompter.count(QStringLiteral("box")), 2);
         // One delivery at a time: the second message waited for the box.
@@ -207,8 +215,7 @@ private slots:
         const int fd = connectTo(QDir(install.busFolder()).filePath(socketPath));
         QVERIFY(fd >= 0);
         QVERIFY(peer.setSocketDescriptor(fd));
-        QByteArray frame("KVB1\x01", 5);
-        frame += QByteArray::fromHex("00008750" "0000000000000007" "00000000000010E1");
+        const QByteArray frame = test::BusPeer::frame(1, 0x8750, 7, 4321);
         peer.write(frame + QByteArray(25, 'x') + frame);
         QVERIFY(peer.waitForBytesWritten(1000));
         QVERIFY(test::waitUntil([&] { return messages.size() == 1 && peer.state() == QLocalSocket::UnconnectedState; }));

@@ -20,6 +20,7 @@
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "support/manualclock.h"
+#include "support/buspeer.h"
 #include "support/modalprompter.h"
 #include "support/oddfiles.h"
 #include "support/testmain.h"
@@ -41,6 +42,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QPointer>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -900,9 +903,10 @@ private slots:
 
     void aToolThatGoesWhileTheBoxesShowLeavesTheProgrammerRunning()
     {
-        // The tool posts after its save and ends at once. The programmer's
-        // handler shows a box in the middle of its work (no option CAD
-        // file); while the box is open the tool's connection goes away.
+        // The tool posts after its save and ends. The programmer's handler
+        // shows a box in the middle of its work (no option CAD file); while
+        // the box is open the tool's connection goes, and the box closes
+        // only once the programmer has freed its end of it.
         TestInstall install;
         QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
         rigtest::TouchPadFiles::writeAll(install, QStringLiteral("2"));
@@ -911,17 +915,20 @@ private slots:
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);
         app.pkvice->show();
-        // The box stays open a while, the tool gone meanwhile (its
-        // connection is not seen to close: the test's event loop frees the
-        // client socket only after the box).
-        QElapsedTimer open;
+        korvan::test::BusPeer tool(kMainCaption);
+        QVERIFY(tool.connected());
+        QList<QPointer<QLocalSocket>> toolEnd;
         prompter.boxOpenUntil = [&] {
-            if (!open.isValid())
-                open.start();
-            return open.elapsed() > 50;
+            if (toolEnd.isEmpty()) {
+                for (QLocalSocket* end : app.bus.findChildren<QLocalSocket*>())
+                    toolEnd << end;
+                tool.leave();
+            }
+            return std::all_of(toolEnd.begin(), toolEnd.end(), [](const QPointer<QLocalSocket>& e) { return e.isNull(); });
         };
-        QVERIFY(korvan::MessageBus::post(kMainCaption, 0x8750, 1234, 4321));
+        QVERIFY(tool.post(0x8750, 1234, 4321));
         QVERIFY(korvan::test::waitUntil([&] { return app.state.pkvicetag == 1 && prompter.records.size() == 1; }));
+        QCOMPARE(toolEnd.size(), 1);
         QVERIFY(prompter.records.first().text.endsWith(QStringLiteral("\n file not found.\n please confirm.\n")));
         // The handler went on to its end after the box.
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("2"));
