@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.chiptype = data[0] % 128;
     input.flag83fftext = (data[0] & 0x80) ? QStringLiteral("true") : QString();
     input.marlo4bitlistbox = fuzz::lines(fuzz::bytes(data + 1, size - 1));
-    emudesk::asm4::assembleSource(input);
+    fuzz::take(emudesk::asm4::assembleSource(input));
     return 0;
 }

@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.baseFolder = dir.path();
     request.clock = &clock;
     request.stamp = QDateTime(QDate(2000, 1, 1), QTime(0, 0));
-    emudesk::asm8::Risc8Assembler().assemble(request);
+    fuzz::take(emudesk::asm8::Risc8Assembler().assemble(request));
     return 0;
 }

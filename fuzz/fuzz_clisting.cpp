@@ -34,16 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int l = 0; l < listing.size() && l < 512; ++l) {
         const QString& line = listing.at(l);
-        emudesk::cmoduleheadername(line);
-        emudesk::iscsourceline(line);
-        emudesk::clinenumber(line);
-        emudesk::rangeeditvalue(line.left(8));
+        fuzz::take(emudesk::cmoduleheadername(line));
+        fuzz::take(emudesk::iscsourceline(line));
+        fuzz::take(emudesk::clinenumber(line));
+        fuzz::take(emudesk::rangeeditvalue(line.left(8)));
     }
     // A stop on a few lines, and the mapping of a C line of the first module.
     const int count = int(listing.size());
     for (int l : {0, count / 2, count - 1, count}) {
-        emudesk::findclinenumber(listing, l);
-        emudesk::findcmoduleheader(listing, l);
+        fuzz::take(emudesk::findclinenumber(listing, l));
+        fuzz::take(emudesk::findcmoduleheader(listing, l));
     }
     const std::optional<QString> module = count > 0 ? emudesk::cmoduleheadername(listing.first()) : std::nullopt;
     emudesk::mapcline(listing, module.value_or(QStringLiteral("main.c")), int(size % 40));

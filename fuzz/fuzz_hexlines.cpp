@@ -10,15 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QStringList lines = fuzz::lines(fuzz::bytes(data, size));
     for (const QString& line : lines) {
-        emudesk::parsehexrecordline(line);
-        emudesk::parsewordline(line);
+        fuzz::take(emudesk::parsehexrecordline(line));
+        fuzz::take(emudesk::parsewordline(line));
         emudesk::asm4::HexRecord record;
         QString why;
-        emudesk::asm4::parseHexRecord(line, 1, &record, &why);
-        emudesk::asm4::parseHexRecord(line, 2, &record, &why);
+        fuzz::take(emudesk::asm4::parseHexRecord(line, 1, &record, &why));
+        fuzz::take(emudesk::asm4::parseHexRecord(line, 2, &record, &why));
     }
     // The first lines stand for the CAD file, the rest for the HEX file.
     const qsizetype split = qMin<qsizetype>(lines.size(), 5);
-    emudesk::asm8::buildObjectRows(lines.mid(0, split), lines.mid(split));
+    fuzz::take(emudesk::asm8::buildObjectRows(lines.mid(0, split), lines.mid(split)));
     return 0;
 }

@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input = fuzz::bytes(data + 2, size - 2);
     const QStringList lines = fuzz::lines(input);
 
-    sheets::maskOptionBytes(lines);
-    sheets::maskAddFileWords(lines);
-    sheets::sumHexBytes(lines);
+    fuzz::take(sheets::maskOptionBytes(lines));
+    fuzz::take(sheets::maskAddFileWords(lines));
+    fuzz::take(sheets::sumHexBytes(lines));
 
     // The chip: its keys, and sixteen options whose marked choices come
     // from the second byte.
@@ -96,13 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         in.otplockflag = choices & 0x40 ? 1 : 0;
         in.touchprogramonvalue = QStringLiteral("false");
         in.saveselecttree = [] { return true; };
-        rigdesk::buildmaskoption(in, state, prompter);
+        fuzz::take(rigdesk::buildmaskoption(in, state, prompter));
     }
     QStringList clockLines = lines;
-    rigdesk::warnclockchange(chipType, chip, clockLines, prompter);
+    fuzz::take(rigdesk::warnclockchange(chipType, chip, clockLines, prompter));
 
     // The same lines as an option list (header, OPTION lines, OPTION END).
-    rigdesk::optiontoitemoption(lines, chipType, optionChip,
-        (choices & 0x20) ? rigdesk::OptionListSource::RomBuild : rigdesk::OptionListSource::RomToOpt);
+    fuzz::take(rigdesk::optiontoitemoption(lines, chipType, optionChip,
+        (choices & 0x20) ? rigdesk::OptionListSource::RomBuild : rigdesk::OptionListSource::RomToOpt));
     return 0;
 }

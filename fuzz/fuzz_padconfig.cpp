@@ -21,11 +21,11 @@ void readValues(const korvan::TreeNode* node, QStringList& object, int depth)
         padtuner::hextowordupper(value);
         padtuner::hextobyte(value);
         padtuner::chars(value, 10, 4);
-        padtuner::upperhexfield(value, 10, 2);
+        fuzz::take(padtuner::upperhexfield(value, 10, 2));
         padtuner::writefield(value, 10, int(value.size()) * 7, 2);
         padtuner::datawordcount(value);
         padtuner::dataline(value);
-        padtuner::patchdata(object, value, (i & 1) != 0);
+        fuzz::take(padtuner::patchdata(object, value, (i & 1) != 0));
         readValues(key, object, depth + 1);
     }
 }
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const padtuner::BodyPlace place = padtuner::findMarkedBody(tree);
     QString name;
     if (place.found) {
-        padtuner::isMarkedBody(place.bodynode);
-        padtuner::objFileNameOf(place.bodynode, &name);
+        fuzz::take(padtuner::isMarkedBody(place.bodynode));
+        fuzz::take(padtuner::objFileNameOf(place.bodynode, &name));
     }
     // An object of word lines for the patches to land in.
     QStringList object{QString()};

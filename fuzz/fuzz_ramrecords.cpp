@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QStringList lines = fuzz::lines(fuzz::bytes(data, size));
     for (const QString& line : lines) {
-        rigdesk::ramrecordpacket(line);
-        rigdesk::checkid(line);
+        fuzz::take(rigdesk::ramrecordpacket(line));
+        fuzz::take(rigdesk::checkid(line));
         rigdesk::rollid(line, (line.size() & 1) != 0);
     }
     QStringList image = lines;
@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const rigdesk::IdChecksum sum = rigdesk::idchecksum(lines, lines);
     rigdesk::writechecksum(image, sum.total());
     for (const QString& line : image)
-        rigdesk::ramrecordpacket(line);
+        fuzz::take(rigdesk::ramrecordpacket(line));
     return 0;
 }

@@ -16,7 +16,7 @@ const tasm::InstructionTable& demoTable()
         tasm::InstructionTable t;
         QFile f(QStringLiteral(KORVAN_FUZZ_DEMO_DIR "/Tasm02.tab"));
         if (f.open(QIODevice::ReadOnly))
-            t.parse(QString::fromLatin1(f.readAll()), nullptr);
+            fuzz::take(t.parse(QString::fromLatin1(f.readAll()), nullptr));
         return t;
     }();
     return table;
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input = fuzz::bytes(data, size);
     tasm::InstructionTable table;
     QString error;
-    table.parse(QString::fromLatin1(input), &error);
+    fuzz::take(table.parse(QString::fromLatin1(input), &error));
     if (demoTable().size() > 0)
-        tasm::assemble(fuzz::lines(input), demoTable());
+        fuzz::take(tasm::assemble(fuzz::lines(input), demoTable()));
     return 0;
 }

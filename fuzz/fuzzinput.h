@@ -19,4 +19,13 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size)
 
 inline QStringList lines(const QByteArray& b) { return korvan::splitLines(b); }
 
+// What a reader made of the input: a target looks for crashes and
+// sanitizer reports, not for verdicts, but takes each result (so that no
+// call whose result goes unused is left out of the build either).
+template <typename T>
+void take(const T& result)
+{
+    asm volatile("" : : "g"(&result) : "memory");
+}
+
 } // namespace fuzz
