@@ -1,10 +1,40 @@
 #include "support/programclock.h"
 
+#include <algorithm>
 #include <thread>
+#include <unordered_map>
 
 #include <time.h>
 
 namespace korvan::test {
+
+namespace {
+
+// Clocks are told apart by a number of their own, never by their address
+// (a clock made where an ended one was is another clock).
+std::atomic<quint64> g_nextClock{1};
+
+// The calling thread's own time on each ProgramClock it has slept on.
+thread_local std::unordered_map<quint64, qint64> t_ownTime;
+
+} // namespace
+
+ProgramClock::ProgramClock() : m_id(g_nextClock.fetch_add(1)), m_maker(std::this_thread::get_id()) {}
+
+qint64 ProgramClock::nowMs() const
+{
+    if (std::this_thread::get_id() != m_maker) {
+        const auto own = t_ownTime.find(m_id);
+        if (own != t_ownTime.end())
+            return ManualClock::nowMs() + own->second;
+    }
+    return latestMs();
+}
+
+qint64 ProgramClock::latestMs() const
+{
+    return ManualClock::nowMs() + m_latest.load();
+}
 
 void ProgramClock::sleepMs(int ms)
 {
@@ -12,8 +42,16 @@ void ProgramClock::sleepMs(int ms)
         std::this_thread::yield();
         return;
     }
-    if (!frozen())
-        advance(ms);
+    if (!frozen()) {
+        qint64& own = t_ownTime.try_emplace(m_id, m_latest.load()).first->second;
+        // The test's thread goes on from the latest time it reads.
+        if (std::this_thread::get_id() == m_maker)
+            own = std::max(own, m_latest.load());
+        own += ms;
+        qint64 latest = m_latest.load();
+        while (latest < own && !m_latest.compare_exchange_weak(latest, own)) {
+        }
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(qint64(ms) * 1000 / kRealShare));
 }
 
