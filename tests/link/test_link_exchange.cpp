@@ -471,6 +471,7 @@ private slots:
     void waitsEndByTheirBound_data();
     void waitsEndByTheirBound();
     void waitsSleep();
+    void aBoundIsTheWaitersOwn();
     void unacknowledgedEraseThenProbe();
 };
 
@@ -619,6 +620,53 @@ void DownloadTest::waitsSleep()
         QCOMPARE(x.handshake, HandshakeEnd::Limit);
         QVERIFY2(watch.share() <= korvan::test::kIdleWaitShare, qPrintable(QString::number(watch.share())));
     }
+}
+
+// Each thread's bound is its own: a silent board's wait lasts its whole
+// bound of the waiting thread's own sleeps while another thread sleeps a
+// long sleep on the same clock meanwhile.
+void DownloadTest::aBoundIsTheWaitersOwn()
+{
+    // The program's clock, counting the sleeps of the waiting thread.
+    struct CountingClock : korvan::test::ProgramClock {
+        void sleepMs(int ms) override
+        {
+            if (std::this_thread::get_id() == waiter.load())
+                slept += ms;
+            ProgramClock::sleepMs(ms);
+        }
+        std::atomic<std::thread::id> waiter;
+        std::atomic<qint64> slept{0};
+    };
+    CountingClock clock;
+    boardsim::InProcessBoards boards(BoardMode::Download);
+    Faults f;
+    f.noAnswer = true;
+    boards.board(1).setFaults(f);
+    RecordingIceErrorSink errors;
+    IceLink link(&errors, clock);
+    ReadExchange x;
+    qint64 waited = -1;
+    std::thread waiter([&] {
+        link.ensureiceport();
+        clock.waiter = std::this_thread::get_id();
+        const qint64 start = clock.nowMs();
+        x = downloadread(link, flashblockpacket(flashreadop(Flash::First, 0), 0), receivecap::large);
+        waited = clock.nowMs() - start;
+    });
+    // Another thread (a reader of another port, say) sleeps five seconds
+    // once the wait has begun.
+    std::thread other([&] {
+        while (clock.slept.load() == 0)
+            std::this_thread::yield();
+        clock.sleepMs(5000);
+    });
+    waiter.join();
+    other.join();
+    QCOMPARE(x.handshake, HandshakeEnd::Limit);
+    QVERIFY2(clock.slept.load() >= x.boundMs,
+        qPrintable(QStringLiteral("the wait slept %1 ms of a bound of %2 ms").arg(clock.slept.load()).arg(x.boundMs)));
+    QVERIFY2(waited >= x.boundMs && waited <= x.boundMs + 30, qPrintable(QString::number(waited)));
 }
 
 void DownloadTest::unacknowledgedEraseThenProbe()
