@@ -33,6 +33,7 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -134,7 +135,13 @@ struct Desk {
         QVERIFY(stop);
         const QTextCursor cursor = editor()->textCursor();
         const QString selected = cursor.selectedText();
-        QVERIFY2(!selected.trimmed().isEmpty(), qPrintable(QStringLiteral("no source line for ") + stop->text()));
+        QVERIFY2(!selected.trimmed().isEmpty(), qPrintable(QStringLiteral("no source line for ") + stop->text()
+            + QStringLiteral(" DIAG boxes=[%1] errors=[%2] asmsrc=%3 pc=%4 pos=%5 anchor=%6 len=%7 focus=%8 row=%9 stopidx=%10")
+                  .arg(boxes(), desk->perrorice->lines().join(QLatin1Char('|')))
+                  .arg(desk->state.asmsourceline).arg(desk->state.stopprogramcounter.load())
+                  .arg(cursor.position()).arg(cursor.anchor()).arg(editor()->document()->characterCount())
+                  .arg(QString::fromLatin1(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toLatin1() : QByteArray("none")))
+                  .arg(desk->pprogram->debuglistbox()->currentRow()).arg(desk->state.stoplineindex)));
         QCOMPARE(selected, editor()->document()->findBlock(cursor.selectionStart()).text());
         QVERIFY2(stop->text().simplified().endsWith(selected.simplified()),
             qPrintable(stop->text() + QStringLiteral(" selects ") + selected));
