@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {
