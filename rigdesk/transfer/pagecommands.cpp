@@ -359,12 +359,12 @@ void PageCommands::Button1Click()
     turn.release();
     if (!written) {
         // Told as every transfer tells a port that went under it.
-        emudesk::TransferOutcome outcome;
+        korvan::link::TransferOutcome outcome;
         outcome.lose();
-        emudesk::TransferWords words;
+        korvan::link::TransferWords words;
         words.command = QStringLiteral("Mask Code");
         words.writes = true;
-        const emudesk::TransferMessage message = emudesk::transferendmessage(outcome, words);
+        const korvan::link::TransferMessage message = korvan::link::transferendmessage(outcome, words);
         m_ctx.state.prompter.messageBox(Prompter::NoIcon, message.caption, message.text, Prompter::Ok);
     }
 }

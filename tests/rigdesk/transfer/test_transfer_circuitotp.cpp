@@ -332,7 +332,7 @@ private slots:
             Rig rig(BoardMode::Otp);
             QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
             rig.controller.link().openboardport();
-            const std::shared_ptr<emudesk::SerialPort> port = rig.controller.link().port();
+            const std::shared_ptr<korvan::link::SerialPort> port = rig.controller.link().port();
             QVERIFY(port);
             if (lost)
                 port->close();
