@@ -33,7 +33,6 @@
 #include "support/testmain.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -135,13 +134,20 @@ struct Desk {
         QVERIFY(stop);
         const QTextCursor cursor = editor()->textCursor();
         const QString selected = cursor.selectedText();
-        QVERIFY2(!selected.trimmed().isEmpty(), qPrintable(QStringLiteral("no source line for ") + stop->text()
-            + QStringLiteral(" DIAG boxes=[%1] errors=[%2] asmsrc=%3 pc=%4 pos=%5 anchor=%6 len=%7 focus=%8 row=%9 stopidx=%10")
-                  .arg(boxes(), desk->perrorice->lines().join(QLatin1Char('|')))
-                  .arg(desk->state.asmsourceline).arg(desk->state.stopprogramcounter.load())
-                  .arg(cursor.position()).arg(cursor.anchor()).arg(editor()->document()->characterCount())
-                  .arg(QString::fromLatin1(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toLatin1() : QByteArray("none")))
-                  .arg(desk->pprogram->debuglistbox()->currentRow()).arg(desk->state.stoplineindex)));
+        // What the program knew of the stop when it selected nothing: the
+        // stop line it shows against the one it marked last, the source line
+        // it took from the listing, and what it told.
+        QVERIFY2(!selected.trimmed().isEmpty(),
+            qPrintable(QStringLiteral("no source line for %1 (row %2, stop line %3, source line %4, program counter "
+                                      "%5, caret %6-%7; boxes [%8]; errors [%9])")
+                           .arg(stop->text())
+                           .arg(desk->pprogram->debuglistbox()->currentRow())
+                           .arg(desk->state.stoplineindex)
+                           .arg(desk->state.asmsourceline)
+                           .arg(desk->state.stopprogramcounter.load())
+                           .arg(cursor.anchor())
+                           .arg(cursor.position())
+                           .arg(boxes(), desk->perrorice->lines().join(QLatin1Char('|')))));
         QCOMPARE(selected, editor()->document()->findBlock(cursor.selectionStart()).text());
         QVERIFY2(stop->text().simplified().endsWith(selected.simplified()),
             qPrintable(stop->text() + QStringLiteral(" selects ") + selected));
