@@ -382,7 +382,6 @@ void Startup::restoreMdiWindows()
         if (place.valid)
             m_view.restoreMdiWindow(w, place);
     }
-    m_view.spreadPiledMdiWindows();
     m_view.fitProgramEditor();
 }
 
@@ -496,6 +495,15 @@ void Startup::run()
     // 25-27
     m_view.apply(embeddedAtStartup(m_state, m_prompter));
     m_view.apply(hiddenAfterStartup());
+    // Only now do the windows hold what they show after the start: the
+    // program window's break point fields, shown until step 26, ask for
+    // more width than a tiling may have given it, and the fitting grew the
+    // window over its neighbour's title bar (the start then took the tiling
+    // for a pile). The places are put back as saved, and only where they
+    // still leave a title bar covered are they spread.
+    restoreMdiWindows();
+    m_view.spreadPiledMdiWindows();
+    m_view.fitProgramEditor();
     m_state.cbuttonready = 1;
     m_state.coptionsarmed = 1;
 

@@ -587,8 +587,10 @@ private slots:
             qputenv(kKillAtBindVariable, "1");
             PeerProgram peer(caption);
             qunsetenv(kKillAtBindVariable);
+            // Its id, read while it runs.
+            const qint64 pid = peer.pid();
             KORVAN_EXPECT(peer.started() && peer.waitForEnd());
-            return peer.pid();
+            return pid;
         };
         const qint64 first = killedAtBind(QStringLiteral("Touch pad"));
         QCOMPARE(names().size(), 1);

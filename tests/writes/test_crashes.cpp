@@ -167,11 +167,13 @@ Run runKind(const QString& kind, int killAt)
     return run;
 }
 
+// The bytes of the state files, the installation's own folder in them (a
+// path the IDE keeps) written as "<home>": installations compare.
 QHash<QString, QByteArray> stateBytes(const TestInstall& inst)
 {
     QHash<QString, QByteArray> out;
     for (const QString& name : kStateFiles)
-        out.insert(name, inst.read(name));
+        out.insert(name, inst.read(name).replace(QFile::encodeName(inst.home()), "<home>"));
     return out;
 }
 
@@ -290,8 +292,9 @@ private slots:
             QVERIFY2(run.killed, qPrintable(QStringLiteral("not killed at point %1: %2").arg(n).arg(run.output)));
             const QString at = QStringLiteral("killed at point %1 of %2: ").arg(n).arg(points);
             // Every state file whole, old or new.
+            const QHash<QString, QByteArray> left = stateBytes(inst);
             for (const QString& name : kStateFiles) {
-                const QByteArray now = inst.read(name);
+                const QByteArray now = left.value(name);
                 if (now != before.value(name) && now != after.value(name))
                     failures << at + name + QStringLiteral(" is neither as it was nor as the whole run leaves it");
             }
@@ -373,8 +376,10 @@ private slots:
         // The check a start runs, here.
         first.pmainwin->hide();
         ScriptedPrompter second;
-        korvan::FolderLock claim;
-        QVERIFY(emudesk::refuseSecondStart(second, claim));
+        {
+            korvan::FolderLock claim;
+            QVERIFY(emudesk::refuseSecondStart(second, claim));
+        }
         QCOMPARE(second.texts(),
             QStringList{QStringLiteral("The ICE window (process %1) already runs on the installation folder\n %2\n it is "
                                        "brought to the front; this second start ends.\n")
@@ -394,6 +399,10 @@ private slots:
         });
         QVERIFY(korvan::test::waitUntil([&] { return first.pmainwin->isVisible(); }, 20000));
         QCOMPARE(korvan::MessageBus::owners(ide), QList<qint64>{QCoreApplication::applicationPid()});
+        // Its box waits for a user here; it holds the IDE's lock until it
+        // ends.
+        byHand.kill();
+        QVERIFY(byHand.waitForFinished());
 
         // Without the bus: the lock the running IDE holds.
         ::chmod(QFile::encodeName(inst.busFolder()).constData(), 0755);

@@ -145,8 +145,6 @@ private slots:
         QCOMPARE(d.desk->state.selectedchipindex, 1);
         if (modified)
             d.editor()->append(QStringLiteral("; edited"));
-        if (answer != Prompter::NoButton)
-            d.prompter.answerButton(Prompter::Button(answer));
         d.ticks(20);
         QVERIFY(d.main()->isVisible());
 
@@ -157,7 +155,12 @@ private slots:
         korvan::Tree selection;
         QVERIFY(selection.load(d.inst.path(QStringLiteral("icselect.dat"))));
         const QString selected = test::chipOfType(selection, 9)->text();
-        // The close is told in a box first (it went to stderr only).
+        // The close is told in a box first (it went to stderr only), then
+        // the unsaved program is asked for.
+        if (answer != Prompter::NoButton) {
+            d.prompter.answerButton(Prompter::Ok);
+            d.prompter.answerButton(Prompter::Button(answer));
+        }
         d.ticks(1);
         QVERIFY(!d.main()->isVisible());
         QVERIFY(!d.main()->systemtimer()->isActive());
@@ -604,7 +607,7 @@ private slots:
     // never written through.
     void eachFormIsToldOnceAndLeftAsItIs_data()
     {
-        QTest::addColumn<QString>("form");
+        // The row's name is the form.
         QTest::addColumn<QByteArray>("places");     // icwinpos.dat
         QTest::addColumn<QByteArray>("cplaces");    // icwinposinc.dat
         QTest::addColumn<QString>("why");           // of icwinpos.dat, after "<path>\n "
@@ -654,7 +657,7 @@ private slots:
     }
     void eachFormIsToldOnceAndLeftAsItIs()
     {
-        QFETCH(QString, form);
+        const QString form = QString::fromLatin1(QTest::currentDataTag());
         QFETCH(QByteArray, places);
         QFETCH(QByteArray, cplaces);
         QFETCH(QString, why);
