@@ -1,6 +1,8 @@
 #include "shared/launcher.h"
 #include "shared/installfolder.h"
 #include "shared/messagebus.h"
+#include "shared/prompter.h"
+#include "shared/textfile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -78,6 +80,36 @@ bool ProcessLauncher::start(const QString& program, const QStringList& arguments
     }
     if (started)
         *started = ProcessId::of(pid);
+    return true;
+}
+
+bool refuseSecondStart(Prompter& prompter, FolderLock& claim, const SoleProgram& program)
+{
+    const QString home = QFileInfo(korvanHome()).absoluteFilePath();
+    const FolderLock::Claim taken = program.lockName.isEmpty() ? claim.take(home) : claim.take(home, program.lockName);
+    const bool heldElsewhere = taken == FolderLock::Claim::HeldElsewhere;
+    const QList<qint64> running = MessageBus::owners(program.caption);
+    if (running.isEmpty() && !heldElsewhere)
+        return false;
+    QString state;
+    qint64 process = 0;
+    if (!running.isEmpty()) {
+        process = running.first();
+        state = MessageBus::raise(program.caption) ? QStringLiteral("it is brought to the front")
+                                                   : QStringLiteral("it does not answer, so it cannot come to the front");
+    } else {
+        // It holds the folder, but the bus does not show it (not yet, or
+        // its bus folder cannot be used): it still is the one that runs.
+        QString error;
+        const QString folder = MessageBus::busFolder(&error);
+        state = QStringLiteral("it is not on the programs' message bus (%1), so it cannot come to the front")
+                    .arg(folder.isEmpty() ? error : folder);
+    }
+    prompter.messageBox(Prompter::Information, program.boxCaption,
+        (process ? QStringLiteral("%1 (process %2)").arg(program.name).arg(process) : program.name)
+            + QStringLiteral(" already runs on the installation folder\n %1\n %2; this second start ends.\n")
+                  .arg(home, state),
+        Prompter::Ok);
     return true;
 }
 

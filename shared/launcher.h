@@ -34,6 +34,27 @@ public:
     static Launcher& system();
 };
 
+class FolderLock;
+class Prompter;
+
+// A program of which one runs per installation folder (the programmer, the
+// IDE), however it is started.
+struct SoleProgram {
+    QString caption;     // the name its window registers on the message bus
+    QString name;        // as a box names it ("The programmer")
+    QString boxCaption;  // the caption of the box that tells of a second start
+    QString lockName;    // its lock in the folder (FolderLock); empty: the folder itself
+};
+
+// Before such a program starts: when another one already runs on this
+// installation folder, it is asked to come to the front, the user is told
+// which one it is (and when it does not answer, or cannot be reached), and
+// true comes back (the start ends there). The folder's claim is taken into
+// claim, which the program holds while it runs: one that the message bus
+// cannot show (its folder unusable, its socket not made) still keeps a
+// second one from starting.
+[[nodiscard]] bool refuseSecondStart(Prompter& prompter, FolderLock& claim, const SoleProgram& program);
+
 class ProcessLauncher : public Launcher {
 public:
     [[nodiscard]] bool start(const QString& program, const QStringList& arguments, const QString& workingFolder,
@@ -54,6 +75,9 @@ public:
     [[nodiscard]] bool start(const QString& caption, const QString& program, QString* error);
     // The process id of the running program of caption; 0 when none runs.
     qint64 running(const QString& caption) const;
+    // The process started last as the program of caption (null when none
+    // was, or the launcher could not tell), whether or not it still runs.
+    ProcessId started(const QString& caption) const { return m_started.value(caption); }
 
 private:
     Launcher& m_launcher;

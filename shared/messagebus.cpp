@@ -1,5 +1,6 @@
 #include "shared/messagebus.h"
 
+#include "shared/crashpoint.h"
 #include "shared/installfolder.h"
 #include "shared/process.h"
 #include "shared/prompter.h"
@@ -13,11 +14,13 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -140,6 +143,26 @@ QList<Peer> livePeers(const QString& caption)
     }
     releaseGone();
     return live;
+}
+
+// A bus name as registerCaption makes it: "<32 hex>-<pid>-<start>-<serial>",
+// or hidden while it is bound, ".<that>.new". The process it names, a null
+// one for any other name.
+ProcessId processOfName(const QString& entry)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:\\.([0-9a-f]{32})-([0-9]{1,18})-([0-9]{1,20})-[0-9]{1,10}\\.new|"
+                       "([0-9a-f]{32})-([0-9]{1,18})-([0-9]{1,20})-[0-9]{1,10})$"));
+    const QRegularExpressionMatch m = pattern.match(entry);
+    if (!m.hasMatch())
+        return {};
+    const bool hidden = !m.captured(1).isEmpty();
+    bool pidOk = false, startOk = false;
+    const qint64 pid = m.captured(hidden ? 2 : 5).toLongLong(&pidOk);
+    const quint64 started = m.captured(hidden ? 3 : 6).toULongLong(&startOk);
+    if (!pidOk || !startOk || pid <= 0)
+        return {};
+    return {pid, started};
 }
 
 // 1 when the program's answer came within waitMs, 0 when it did not, -1
@@ -363,6 +386,30 @@ struct MessageBus::Listener {
     QSocketNotifier* notifier = nullptr;
 };
 
+QStringList MessageBus::removeGoneNames()
+{
+    QStringList removed;
+    const QString folder = busFolder();
+    if (folder.isEmpty())
+        return removed;
+    const QStringList entries =
+        QDir(folder).entryList(QDir::System | QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (const QString& entry : entries) {
+        const ProcessId process = processOfName(entry);
+        // A name without its start cannot be told from a later process's:
+        // it stays.
+        if (process.isNull() || process.started == 0 || process.alive())
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + entry);
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            removed.append(entry);
+    }
+    return removed;
+}
+
 bool MessageBus::registerCaption(const QString& caption, QString* error)
 {
     if (m_servers.contains(caption))
@@ -370,6 +417,10 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
     const QString folder = busFolder(error);
     if (folder.isEmpty())
         return false;
+    // The program's first caption: what programs that are gone left there
+    // goes first.
+    if (!std::exchange(m_swept, true))
+        removeGoneNames();
     static int serial = 0;
     const ProcessId self = ProcessId::self();
     const QString name = captionKey(caption) + QStringLiteral("-%1-%2-%3").arg(::getpid()).arg(self.started).arg(++serial);
@@ -400,7 +451,10 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
     // program of this process that ended without removing it.
     removeSocket(path);
     removeSocket(folder + QLatin1Char('/') + binding);
-    if (::bind(fd, address.address(), address.size()) != 0 || ::listen(fd, 50) != 0
+    const bool bound = ::bind(fd, address.address(), address.size()) == 0 && ::listen(fd, 50) == 0;
+    if (bound)
+        passCrashPoint(CrashPoint::BusBound, QFile::encodeName(folder + QLatin1Char('/') + binding));
+    if (!bound
         || ::renameat(dirfd, QFile::encodeName(binding).constData(), dirfd, QFile::encodeName(name).constData()) != 0) {
         const int why = errno;
         ::close(fd);

@@ -88,6 +88,17 @@ public:
     void unregisterAll();
     QStringList captions() const { return m_servers.keys(); }
 
+    // Removes from the bus folder the names of programs that are gone: the
+    // sockets named <caption key>-<process>-<start>-<serial>, and the hidden
+    // names ".<that>.new" a program killed between binding its socket and
+    // naming it left, whose process no longer runs (judged by its id and its
+    // start, so a later process given the same id does not keep them).
+    // Nothing else is touched: a live program's names, a link, a folder, a
+    // file that is no socket, a name that merely looks alike. Each program
+    // runs it once, as it first registers a caption; returns the names
+    // removed.
+    static QStringList removeGoneNames();
+
     // The IDE: emudesk registers it as it starts, and the programmer asks
     // for it before it starts an IDE.
     static QString ideCaption();
@@ -135,6 +146,7 @@ private:
     QList<Delivery> m_pending;
     bool m_delivering = false;
     bool m_told = false;   // the user was told that the bus cannot be used
+    bool m_swept = false;  // the names of programs that are gone were removed
 };
 
 } // namespace korvan

@@ -2,6 +2,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
+#include "shared/textfile.h"
 
 namespace korvan {
 
@@ -107,6 +108,49 @@ QString noChipText(const Tree& selection, const QString& path, const QString& re
 void tellNoChip(Prompter& p, const Tree& selection, const QString& path, const QString& remedy)
 {
     p.messageBox(Prompter::Warning, prompts::kNoChipCaption, noChipText(selection, path, remedy), Prompter::Ok);
+}
+
+namespace {
+QString selectedName(const SelectedChip& chip)
+{
+    return chip.valid() ? chip.chipNode->text() : QString();
+}
+} // namespace
+
+SelectionPair mendSelectionPair(Prompter& p)
+{
+    const QString treePath = installPath(QStringLiteral("icselect.dat"));
+    const QString copyPath = installPath(QStringLiteral("icselectend.dat"));
+    // The copy is read first: a selection that goes on meanwhile writes the
+    // tree before the copy, so the tree read after it is never older.
+    const QString copyMark = fileChangeMark(copyPath);
+    Tree copy;
+    Tree tree;
+    QByteArray treeBytes;
+    QByteArray copyBytes;
+    if (!copy.load(copyPath, copyBytes, nullptr) || !tree.load(treePath, treeBytes, nullptr))
+        return SelectionPair::OneChip;
+    const SelectedChip kept = findSelectedChip(tree);
+    const SelectedChip copied = findSelectedChip(copy);
+    if (!kept.valid()
+        || (copied.valid() && copied.group == kept.group && copied.chip == kept.chip
+            && selectedName(copied) == selectedName(kept)))
+        return SelectionPair::OneChip;
+    if (fileChangeMark(copyPath) != copyMark)
+        return SelectionPair::OneChip;
+    QString error;
+    if (!saveFileAtomic(copyPath, treeBytes, &error)) {
+        prompts::saveFailed(p, error);
+        return SelectionPair::NotMended;
+    }
+    p.messageBox(Prompter::Warning, kSelectionPairCaption,
+        QStringLiteral("%1 selects the chip %2, but its copy %3 %4: a chip selection was cut short between the two "
+                       "files.\n The selection of %1 is kept: %3 now selects %2 too.\n")
+            .arg(shownPath(treePath), selectedName(kept), shownPath(copyPath),
+                copied.valid() ? QStringLiteral("selected %1").arg(selectedName(copied))
+                               : QStringLiteral("selected no chip")),
+        Prompter::Ok);
+    return SelectionPair::Mended;
 }
 
 int chosenChoice(const TreeNode* option)

@@ -55,6 +55,29 @@ QString noChipText(const Tree& selection, const QString& path, const QString& re
 // The same in a warning box "chip not selected".
 void tellNoChip(Prompter& p, const Tree& selection, const QString& path, const QString& remedy);
 
+// The pair a chip selection writes: the selection tree "icselect.dat" and
+// its copy "icselectend.dat", which a running IDE watches to learn of a new
+// selection. The selection saves the tree, then copies it: the tree is the
+// selection, the copy follows it. A programmer killed between the two
+// leaves them whole on different chips, and an IDE started on the tree
+// would take the copy for a new selection and close.
+//
+// mendSelectionPair, run by each program at its start (and by the
+// programmer's ICE before it starts an IDE): when the tree selects a chip
+// and the copy, read whole as a tree, selects another one (by its place or
+// its name) or none, the copy is made anew from the tree's bytes, and the
+// user is told once, in a box that names both files and the chip kept. A
+// pair that agrees, a tree that selects no chip and a file that cannot be
+// read are left as they are (their readers tell those). A copy that changes
+// while this runs is the programmer's selection going on, and is left to it.
+enum class SelectionPair {
+    OneChip,     // both name the same chip, or there is nothing to mend
+    Mended,      // the copy was made anew: both name the tree's chip
+    NotMended,   // the copy could not be written (told)
+};
+[[nodiscard]] SelectionPair mendSelectionPair(Prompter& p);
+inline const QString kSelectionPairCaption = QStringLiteral("chip selection");
+
 // Option trees: the choice index that carries a marker (a child), -1 for none.
 int chosenChoice(const TreeNode* option);
 // Deletes the marker of every choice of the option and adds "true" as the

@@ -1,5 +1,6 @@
 #include "shared/textfile.h"
 
+#include "shared/crashpoint.h"
 #include "shared/installfolder.h"
 
 #include <QDateTime>
@@ -365,6 +366,7 @@ int createBeside(const QByteArray& target, QByteArray& temp, QString* error, con
             // Where the file system has no locks the age of a leftover alone
             // keeps a save's file from the sweep.
             (void)::flock(fd, LOCK_EX | LOCK_NB);
+            passCrashPoint(CrashPoint::SaveMade, target);
             return fd;
         }
         if (errno != EEXIST) {
@@ -405,8 +407,22 @@ QString writeReason(int why)
     return systemReason(why);
 }
 
+// Why the rename of a save's new file failed. A new file that is gone
+// (another program took it, its folder was moved) is told as such, not as
+// a missing target.
+QString renameReason(int why, const QByteArray& temp)
+{
+    if (why == ENOENT)
+        return QStringLiteral("its new file %1 was gone before it could take the name (another program removed it, "
+                              "or its folder was moved): nothing was saved, and the file is as it was")
+            .arg(QFile::decodeName(temp.mid(temp.lastIndexOf('/') + 1)));
+    return writeReason(why);
+}
+
 // Puts a written temporary file in place of target: its permissions, its
-// bytes on the disk, the rename. The temporary file is gone either way.
+// bytes on the disk, the rename. The file is held (its lock) until it has
+// the target's name, so no start-up sweep of leftovers can take it however
+// long the save stalls; the temporary file is gone either way.
 [[nodiscard]] bool finishSave(int fd, const QByteArray& temp, const QByteArray& target, int mode, QString* error,
     const QString& shown)
 {
@@ -420,20 +436,25 @@ QString writeReason(int why)
         why = errno;
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
-        why = errno;
-        ok = false;
-    }
-    // rename() replaces the name, a link there included; it never writes
-    // where a link leads.
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        why = errno;
-        ok = false;
-    }
     if (!ok) {
         ::unlink(temp.constData());
+        ::close(fd);
         return failWith(error, shown, writeReason(why));
     }
+    passCrashPoint(CrashPoint::SaveWritten, target);
+    // rename() replaces the name, a link there included; it never writes
+    // where a link leads.
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        why = errno;
+        ::unlink(temp.constData());
+        ::close(fd);
+        return failWith(error, shown, renameReason(why, temp));
+    }
+    passCrashPoint(CrashPoint::SaveNamed, target);
+    // The bytes are on the disk: a close that reports an error now comes
+    // too late to keep the old file, and is told all the same.
+    if (::close(fd) != 0)
+        return failWith(error, shown, writeReason(errno));
     return true;
 }
 
@@ -598,29 +619,57 @@ QString ScratchFile::fileName() const
 
 bool ScratchFile::place(QString* error)
 {
-    m_file->close();
-    if (m_temp.isEmpty())
+    if (m_temp.isEmpty()) {
+        m_file->close();
         return failWith(error, m_target, QStringLiteral("nothing was written"));
+    }
     // Only a path the user chose replaces a file; any other is put in place
     // only where no file is yet.
     if (!m_chosen)
         return placeNew(error);
-    if ((m_mode >= 0 && ::chmod(m_temp.constData(), mode_t(m_mode)) != 0)
-        || ::rename(m_temp.constData(), m_resolved.constData()) != 0)
-        return failWith(error, m_target, systemReason(errno));
+    // Held (its lock) until it has its name: no start-up sweep of
+    // leftovers takes it meanwhile.
+    if (!m_file->flush() || (m_mode >= 0 && ::chmod(m_temp.constData(), mode_t(m_mode)) != 0)) {
+        const QString why = m_file->error() != QFileDevice::NoError ? m_file->errorString() : systemReason(errno);
+        m_file->close();
+        return failWith(error, m_target, why);
+    }
+    passCrashPoint(CrashPoint::SaveWritten, m_resolved);
+    if (::rename(m_temp.constData(), m_resolved.constData()) != 0) {
+        const int why = errno;
+        m_file->close();
+        return failWith(error, m_target, renameReason(why, m_temp));
+    }
+    passCrashPoint(CrashPoint::SaveNamed, m_resolved);
+    m_file->close();
     m_temp.clear();
     return true;
 }
 
 bool ScratchFile::placeNew(QString* error)
 {
-    m_file->close();
-    if (m_temp.isEmpty())
+    if (m_temp.isEmpty()) {
+        m_file->close();
         return failWith(error, m_target, QStringLiteral("nothing was written"));
-    // link() never replaces a name that is there, a link included.
-    if (::link(m_temp.constData(), m_resolved.constData()) != 0)
-        return failWith(error, m_target, systemReason(errno));
+    }
+    if (!m_file->flush()) {
+        const QString why = m_file->errorString();
+        m_file->close();
+        return failWith(error, m_target, why);
+    }
+    passCrashPoint(CrashPoint::SaveWritten, m_resolved);
+    // link() never replaces a name that is there, a link included. The
+    // file is held (its lock) until it has its name.
+    if (::link(m_temp.constData(), m_resolved.constData()) != 0) {
+        const int why = errno;
+        m_file->close();
+        return failWith(error, m_target, why == ENOENT && !QFileInfo::exists(QFile::decodeName(m_temp))
+                ? renameReason(why, m_temp)
+                : systemReason(why));
+    }
+    passCrashPoint(CrashPoint::SaveNamed, m_resolved);
     ::unlink(m_temp.constData());
+    m_file->close();
     m_temp.clear();
     return true;
 }
@@ -820,7 +869,25 @@ FolderLock::Claim FolderLock::take(const QString& folder)
 {
     if (m_fd >= 0)
         return Claim::Taken;
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return claim(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+FolderLock::Claim FolderLock::take(const QString& folder, const QString& lockName)
+{
+    if (m_fd >= 0)
+        return Claim::Taken;
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + lockName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return Claim::CannotTell;
+    }
+    return claim(fd);
+}
+
+FolderLock::Claim FolderLock::claim(int fd)
+{
     if (fd < 0)
         return Claim::CannotTell;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

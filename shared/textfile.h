@@ -273,11 +273,10 @@ struct DatabaseOpening {
 // False with error set when databaseRefusal refuses path.
 [[nodiscard]] bool databaseOpening(const QString& path, bool readOnly, DatabaseOpening& out, QString* error);
 
-// One program of a kind on one folder (the programmer on its installation
-// folder): a lock on the folder itself, held while the object lives and let
-// go by the system when the process ends, however it ends. Nothing is
-// written. It holds whether or not the programs can find each other on
-// their message bus.
+// One program of a kind on one folder (the programmer, the IDE on its
+// installation folder): a lock held while the object lives and let go by
+// the system when the process ends, however it ends. It holds whether or
+// not the programs can find each other on their message bus.
 class FolderLock {
 public:
     enum class Claim {
@@ -290,9 +289,15 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // The lock on the folder itself (nothing is written).
     [[nodiscard]] Claim take(const QString& folder);
+    // The lock of one kind of program in the folder: an empty hidden file
+    // of that name, made the first time and never written (a link, a
+    // folder or a pipe at the name cannot be locked: CannotTell).
+    [[nodiscard]] Claim take(const QString& folder, const QString& lockName);
 
 private:
+    [[nodiscard]] Claim claim(int fd);
     int m_fd = -1;
 };
 

@@ -265,7 +265,18 @@ bool Tree::load(const QString& path, QString* error)
 
 bool Tree::load(const QString& path, QByteArray& bytes, QString* error)
 {
-    if (!readBoundedFile(path, kMaxBytes, QStringLiteral("a tree file"), bytes, error)) {
+    return load(path, kMaxBytes, QStringLiteral("a tree file"), bytes, error);
+}
+
+bool Tree::load(const QString& path, qint64 maxBytes, const QString& what, QString* error)
+{
+    QByteArray bytes;
+    return load(path, std::min(maxBytes, kMaxBytes), what, bytes, error);
+}
+
+bool Tree::load(const QString& path, qint64 maxBytes, const QString& what, QByteArray& bytes, QString* error)
+{
+    if (!readBoundedFile(path, maxBytes, what, bytes, error)) {
         m_readFrom.clear();
         return false;
     }

@@ -144,6 +144,10 @@ public:
     // The same, giving the bytes read: a copy of the file is made of the
     // very bytes the tree was judged by.
     [[nodiscard]] bool load(const QString& path, QByteArray& bytes, QString* error);
+    // The same for a kind of tree file far smaller than kMaxBytes (the
+    // window places): a file larger than maxBytes is refused unread
+    // ("<path>: larger than N bytes: it is not <what>").
+    [[nodiscard]] bool load(const QString& path, qint64 maxBytes, const QString& what, QString* error);
     // Saved by the one writer (textfile.h): whole, renamed over the old file,
     // never through a link but at a path the user chose; a path a data file
     // names only inside its folders. On failure the old file is untouched.
@@ -174,6 +178,7 @@ public:
     const TreeNode* rootNode() const { return &m_root; }
 
 private:
+    [[nodiscard]] bool load(const QString& path, qint64 maxBytes, const QString& what, QByteArray& bytes, QString* error);
     TreeNode m_root;
     QString m_readFrom;
 };

@@ -89,15 +89,15 @@ bool ToldTreeSaves::settle(bool saved, const QString& local, const QString& erro
     return false;
 }
 
-bool StateLines::load(const QString& localPath, QString* error)
+bool StateLines::load(const QString& localPath, qint64 maxBytes, const QString& what, QString* error)
 {
-    QStringList read;
-    if (!readTextLines(localPath, read, error)) {
+    QByteArray bytes;
+    if (!readBoundedFile(localPath, maxBytes, what, bytes, error)) {
         lines.clear();
         m_readFrom.clear();
         return false;
     }
-    lines = std::move(read);
+    lines = splitLines(bytes);
     m_readFrom = Tree::fileKey(localPath);
     return true;
 }

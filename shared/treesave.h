@@ -57,9 +57,14 @@ private:
 // they were read whole from, the only one they are written back over.
 class StateLines {
 public:
-    // Reads the file whole; on failure the lines are emptied, they stand for
-    // no file, and error says why.
-    [[nodiscard]] bool load(const QString& localPath, QString* error = nullptr);
+    // Reads the file whole, when it is no larger than maxBytes (a larger
+    // one is refused unread: "<path>: larger than N bytes: it is not
+    // <what>"); on failure the lines are emptied, they stand for no file,
+    // and error says why.
+    [[nodiscard]] bool load(const QString& localPath, qint64 maxBytes, const QString& what, QString* error = nullptr);
+    // The lines no longer stand for the file (it was judged and found
+    // wrong, or it is a link): they are written back nowhere.
+    void forgetFile() { m_readFrom.clear(); }
     // The file the lines were read from (Tree::fileKey form); empty when
     // they were not read.
     const QString& readFrom() const { return m_readFrom; }

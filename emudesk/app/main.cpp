@@ -3,10 +3,12 @@
 // start-up.
 #include "emudesk/shell/forms/emudesk.h"
 #include "emudesk/shell/forms/tpmainwin.h"
+#include "emudesk/shell/startup.h"
 
 #include "shared/clock.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
+#include "shared/textfile.h"
 
 #include <QApplication>
 
@@ -40,6 +42,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("emudesk"));
     korvan::installWindowFitting();
     try {
+        // Held until the program ends: one IDE per installation folder,
+        // however it was started.
+        korvan::FolderLock claim;
+        if (emudesk::refuseSecondStart(korvan::QtPrompter::instance(), claim))
+            return 0;
         emudesk::Emudesk desk(korvan::QtPrompter::instance(), korvan::Clock::system());
         desk.pmainwin->show();
         return app.exec();

@@ -1,4 +1,5 @@
 #include "emudesk/shell/startup.h"
+#include "emudesk/shell/exitpath.h"
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/state/chipkeys.h"
@@ -7,10 +8,13 @@
 
 #include "shared/clock.h"
 #include "shared/installfolder.h"
+#include "shared/launcher.h"
+#include "shared/messagebus.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace emudesk {
@@ -313,27 +317,59 @@ void Startup::loadStatusTree()
         m_state.icelink.comport = *port;
 }
 
+namespace {
+// A window-place file that is a link is read through (its places are the
+// user's), but never written through: told once here, it is not written
+// back at the exit.
+[[nodiscard]] bool linkAtPlaces(korvan::Prompter& prompter, const QString& path)
+{
+    const QString refusal = korvan::linkRefusal(path);
+    if (refusal.isEmpty())
+        return false;
+    prompter.messageBox(korvan::Prompter::Warning, exittext::kPositionsNotSavedCaption,
+        refusal + QStringLiteral(": the windows' places are not kept there at the exit."), korvan::Prompter::Ok);
+    return true;
+}
+} // namespace
+
 void Startup::loadWindowPositions()
 {
     const QString path = korvan::installPath(QStringLiteral("icwinpos.dat"));
-    if (!m_state.winposedit.load(path)) {
+    QString error;
+    if (m_state.winposedit.load(path, kWindowPlacesMaxBytes, kWindowPlacesWhat, &error)) {
+        if (const QString why = judgeMdiPlaces(m_state.winposedit.lines); !why.isEmpty())
+            error = path + QStringLiteral(": ") + why;
+        else if (linkAtPlaces(m_prompter, path))
+            m_state.winposedit.forgetFile();
+    }
+    if (!error.isEmpty()) {
         // Told once; no window moves, and the close leaves the file as it is.
+        m_state.winposedit.forgetFile();
         m_state.winposedit.lines = QStringList{QString()};
-        korvan::prompts::fileNotFound(m_prompter, path);
+        korvan::prompts::fileNotRead(m_prompter, path, error);
     }
 }
 
 void Startup::restoreCWindowPositions()
 {
     const QString path = korvan::installPath(QStringLiteral("icwinposinc.dat"));
+    korvan::Tree& tree = m_state.cwindowpositiontree;
     QString error;
-    if (!m_state.cwindowpositiontree.load(path, &error)) {
-        m_state.cwindowpositiontree.clear();
+    if (tree.load(path, kWindowPlacesMaxBytes, kWindowPlacesWhat, &error)) {
+        if (const QString why = judgeCWindowPlaces(tree); !why.isEmpty())
+            error = path + QStringLiteral(": ") + why;
+        else if (linkAtPlaces(m_prompter, path))
+            tree.forgetFile();
+    }
+    if (!error.isEmpty()) {
+        // Told once; the C windows keep their designed places, and the
+        // close leaves the file as it is.
+        tree.clear();
         korvan::prompts::fileNotRead(m_prompter, path, error);
         return;
     }
     for (int i = 0; i < kCWindowCount; ++i) {
-        const WindowPlace place = cWindowPlace(m_state.cwindowpositiontree, i);
+        const WindowPlace place = cWindowPlace(tree, i);
         if (place.valid)
             m_view.restoreCWindow(i, place);
     }
@@ -346,7 +382,6 @@ void Startup::restoreMdiWindows()
         if (place.valid)
             m_view.restoreMdiWindow(w, place);
     }
-    m_view.spreadPiledMdiWindows();
     m_view.fitProgramEditor();
 }
 
@@ -398,7 +433,10 @@ void Startup::run()
     restoreMdiWindows();
     m_view.resizeWindow(win::perrorice, 750, 200);
 
-    // 12-14: the selection tree and the selected chip.
+    // 12-14: the selection tree and the selected chip. A selection that a
+    // kill cut short between the tree and its copy is finished first: the
+    // copy the timer watches then names the chip the IDE starts for.
+    (void)korvan::mendSelectionPair(m_prompter); // told in the prompter
     loadSelectionTree();
     m_clock.sleepMs(18);
     findselectedchip(m_state);
@@ -457,6 +495,15 @@ void Startup::run()
     // 25-27
     m_view.apply(embeddedAtStartup(m_state, m_prompter));
     m_view.apply(hiddenAfterStartup());
+    // Only now do the windows hold what they show after the start: the
+    // program window's break point fields, shown until step 26, ask for
+    // more width than a tiling may have given it, and the fitting grew the
+    // window over its neighbour's title bar (the start then took the tiling
+    // for a pile). The places are put back as saved, and only where they
+    // still leave a title bar covered are they spread.
+    restoreMdiWindows();
+    m_view.spreadPiledMdiWindows();
+    m_view.fitProgramEditor();
     m_state.cbuttonready = 1;
     m_state.coptionsarmed = 1;
 
@@ -465,9 +512,18 @@ void Startup::run()
     korvan::removeSaveLeftovers(leftoverFolders(m_state));
 }
 
+bool refuseSecondStart(korvan::Prompter& prompter, korvan::FolderLock& claim)
+{
+    return korvan::refuseSecondStart(prompter, claim,
+        {korvan::MessageBus::ideCaption(), QStringLiteral("The ICE window"), QStringLiteral("ICE window"), kIdeLockName});
+}
+
 QStringList leftoverFolders(const EmudeskState& state)
 {
-    QStringList folders = {korvan::korvanHome()};
+    // The installation folder with the folder of its RAM and LCD dumps, the
+    // working folder (a read-back's first pass), and the chip's project
+    // folders.
+    QStringList folders = {korvan::korvanHome(), korvan::localPath(kDumpFolder), QDir::currentPath()};
     for (const QString& folder : dataPath(state, QString(), QString()).projectFolders)
         if (!folder.trimmed().isEmpty())
             folders.append(korvan::localPath(folder));

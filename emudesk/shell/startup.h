@@ -15,6 +15,7 @@
 
 namespace korvan {
 class Clock;
+class FolderLock;
 class Prompter;
 } // namespace korvan
 
@@ -98,10 +99,24 @@ ControlChanges readBackChanges();
 // Step 26.
 ControlChanges hiddenAfterStartup();
 
+// The folder of the installation where the IDE saves the RAM and LCD dumps
+// ("memory.dat", "lcd.dat").
+inline const QString kDumpFolder = QStringLiteral("c:\\Program Files\\KORVAN ICE\\KFX\\KF02");
 // The folders the IDE writes to, where the start-up removes what the saves
 // of a run that was killed left behind (korvan::removeSaveLeftovers): the
-// installation folder and the chip's project folders.
+// installation folder and its dump folder, the working folder and the
+// chip's project folders.
 QStringList leftoverFolders(const EmudeskState& state);
+
+// Before an IDE starts, however it is started (the programmer's ICE, by
+// hand): one IDE runs per installation folder. When another one runs there
+// it comes to the front, the user is told, and true comes back: this start
+// ends. claim takes the folder's IDE lock, which the IDE holds while it
+// runs, so a second one is kept from starting also when the programs
+// cannot use their message bus.
+[[nodiscard]] bool refuseSecondStart(korvan::Prompter& prompter, korvan::FolderLock& claim);
+// The IDE's lock in the installation folder.
+inline const QString kIdeLockName = QStringLiteral(".emudesk.lock");
 
 // The whole first-show sequence.
 class Startup {

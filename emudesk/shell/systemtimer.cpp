@@ -6,6 +6,7 @@
 #include "shared/clock.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
 #include <QFile>
@@ -20,6 +21,15 @@ namespace timertext {
 QString fileChanged(const QString& path)
 {
     return korvan::shownPath(path) + QStringLiteral("has been changed,do you need update file?");
+}
+
+QString deselected(const QString& copyPath, const QString& startedFor, const QString& selected)
+{
+    return korvan::shownPath(copyPath)
+        + QStringLiteral("\n no longer selects the chip emudesk was started for (%1): %2.\n emudesk closes.\n")
+              .arg(startedFor,
+                  selected.isEmpty() ? QStringLiteral("it selects no chip")
+                                     : QStringLiteral("the programmer selected %1").arg(selected));
 }
 } // namespace timertext
 
@@ -90,13 +100,14 @@ void SystemTimer::tick()
     if (++s.systemtick >= 10) {
         if (pollicselectend() && s.deselectclose != 1) {
             s.deselectclose = 1;
-            // The close is forced on the user; the reason goes where a
-            // terminal or a log keeps it.
+            // The close is forced on the user: it is told why first.
             const korvan::TreeNode* chip =
                 watchedChip(s.updateselecttree, s.selectedgroupindex, s.selectedchipindex);
-            qWarning("emudesk: %s no longer selects the chip emudesk was started for (%s); emudesk closes.",
-                qPrintable(korvan::shownPath(korvan::installPath(QStringLiteral("icselectend.dat")))),
-                qPrintable(chip ? chip->text() : QString()));
+            const korvan::SelectedChip now = korvan::findSelectedChip(s.updateselecttree);
+            m_prompter.messageBox(korvan::Prompter::Information, timertext::kDeselectedCaption,
+                timertext::deselected(korvan::installPath(QStringLiteral("icselectend.dat")),
+                    chip ? chip->text() : QString(), now.valid() ? now.chipNode->text() : QString()),
+                korvan::Prompter::Ok);
         }
         s.systemtick = 0;
         ++s.secondpair;

@@ -53,6 +53,11 @@ namespace timertext {
 inline const QString kUpdateCaption = QStringLiteral("update file ");
 // path followed directly by the question.
 QString fileChanged(const QString& path);
+// The IDE closes because the programmer selected another chip: the copy
+// of the selection it watches, the chip it was started for, and the chip
+// selected now (empty: none).
+inline const QString kDeselectedCaption = QStringLiteral("chip deselected");
+QString deselected(const QString& copyPath, const QString& startedFor, const QString& selected);
 } // namespace timertext
 
 // The watched chip of a copy of the selection tree: the first node's first

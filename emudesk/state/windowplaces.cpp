@@ -67,6 +67,63 @@ WindowPlace mdiWindowPlace(const QStringList& lines, int mdiWindow)
     return place;
 }
 
+namespace {
+// What is wrong with one value of a window's five, read from where (a line
+// of the file, a node of a window); empty for a good one.
+QString judgeValue(int k, const QString& text, const QString& where)
+{
+    const auto v = decimalValue(text);
+    if (!v)
+        return QStringLiteral("%1 (\"%2\") is not a number").arg(where, text);
+    static const char* const names[5] = {"the state code", "the top", "the left", "the height", "the width"};
+    const int low = k == 0 ? StateMaximised : k <= 2 ? -kCoordinateLimit : 1;
+    const int high = k == 0 ? StateMinimised : kCoordinateLimit;
+    if (*v < low || *v > high)
+        return QStringLiteral("%1, %2, is %3, out of its range %4 to %5")
+            .arg(where, QLatin1String(names[k]))
+            .arg(*v)
+            .arg(low)
+            .arg(high);
+    return QString();
+}
+} // namespace
+
+QString judgeMdiPlaces(const QStringList& lines)
+{
+    if (lines.size() != kWinPosLines)
+        return QStringLiteral("it holds %1 line%2, a window-place file %3")
+            .arg(lines.size())
+            .arg(lines.size() == 1 ? QString() : QStringLiteral("s"))
+            .arg(kWinPosLines);
+    for (int i = 0; i < kWinPosLines; ++i)
+        if (const QString why = judgeValue(i % 5, lines.at(i), QStringLiteral("line %1").arg(i + 1)); !why.isEmpty())
+            return why;
+    return QString();
+}
+
+QString judgeCWindowPlaces(const korvan::Tree& tree)
+{
+    const korvan::TreeNode* list = cWindowListNode(tree);
+    if (!list)
+        return QStringLiteral("it holds no list of the C windows (the fourth node)");
+    if (list->childCount() < kCWindowCount)
+        return QStringLiteral("its list of the C windows holds %1 windows, a window-place file %2")
+            .arg(list->childCount())
+            .arg(kCWindowCount);
+    for (int i = 0; i < kCWindowCount; ++i) {
+        if (!cWindowInUse(tree, i))
+            continue;
+        const korvan::TreeNode* window = list->child(i);
+        if (window->childCount() < 6)
+            return QStringLiteral("C window %1 holds %2 values, a kept window 6").arg(i + 1).arg(window->childCount());
+        for (int k = 0; k < 5; ++k)
+            if (const QString why = judgeValue(k, childText(window, k + 1), QStringLiteral("C window %1, value %2").arg(i + 1).arg(k + 2));
+                !why.isEmpty())
+                return why;
+    }
+    return QString();
+}
+
 korvan::TreeNode* cWindowListNode(const korvan::Tree& tree)
 {
     korvan::TreeNode* node = tree.first();

@@ -58,6 +58,28 @@ inline int firstWinPosLine(int mdiWindow) { return mdiWindow * 5; }
 // The place of MDI window w read from lines first..first+4.
 WindowPlace mdiWindowPlace(const QStringList& lines, int mdiWindow);
 
+// --- judging the files at the start ---------------------------------------
+//
+// A window-place file is taken whole or not at all: one that is not what
+// the IDE writes (empty, a line short or over, a value that is no number or
+// out of range) is told, the windows keep their designed places, and the
+// file is not written back over.
+
+// The most either file holds: far less than this (a few hundred bytes). A
+// larger file is no window-place file and is refused unread.
+constexpr qint64 kWindowPlacesMaxBytes = 64 * 1024;
+inline const QString kWindowPlacesWhat = QStringLiteral("a window-place file");
+// What is wrong with the lines of "icwinpos.dat" as a reason ("it holds 1
+// line, a window-place file 25"); empty for good ones: 25 lines, each a
+// decimal number, each window's state code 0, 1 or 2, its top and left
+// within +-32767, its height and width from 1 to 32767.
+QString judgeMdiPlaces(const QStringList& lines);
+// What is wrong with the tree of "icwinposinc.dat"; empty for a good one:
+// the list node (the fourth node in tree order) with at least eight window
+// nodes, and each window the file keeps (in-use flag "true") with its state
+// code and its four geometry values, as above.
+QString judgeCWindowPlaces(const korvan::Tree& tree);
+
 // "icwinposinc.dat": the list node (fourth node in tree order), or nullptr.
 korvan::TreeNode* cWindowListNode(const korvan::Tree& tree);
 constexpr int kCWindowCount = 8;

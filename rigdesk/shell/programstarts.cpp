@@ -10,6 +10,7 @@ using korvan::Prompter;
 namespace {
 const QString kNoAnswerCaption = QStringLiteral("program does not answer");
 const QString kStartFailedCaption = QStringLiteral("program start failed");
+const QString kEndedCaption = QStringLiteral("program ended");
 } // namespace
 
 bool startProgram(RigdeskState& state, const QString& caption, const QString& windowsPath)
@@ -24,6 +25,20 @@ bool startProgram(RigdeskState& state, const QString& caption, const QString& wi
 void tellNotStarted(RigdeskState& state, const QString& error)
 {
     state.prompter.messageBox(Prompter::Warning, kStartFailedCaption, error + QStringLiteral("\n please confirm.\n"),
+        Prompter::Ok);
+}
+
+void tellEndedUnseen(RigdeskState& state, const QString& caption)
+{
+    const korvan::ProcessId process = state.programs.started(caption);
+    if (process.isNull() || state.programs.running(caption))
+        return;
+    const QString program = caption == korvan::MessageBus::ideCaption() ? QStringLiteral("The ICE window") : caption;
+    state.prompter.messageBox(Prompter::Warning, kEndedCaption,
+        program
+            + QStringLiteral(" (process %1) ended before its window came up, so it is not open.\n A box of its own"
+                             " said why where it could; the command starts it again.\n")
+                  .arg(process.pid),
         Prompter::Ok);
 }
 

@@ -14,6 +14,11 @@ namespace rigdesk {
 [[nodiscard]] bool startProgram(RigdeskState& state, const QString& caption, const QString& windowsPath);
 // The "program start failed" box with the reason.
 void tellNotStarted(RigdeskState& state, const QString& error);
+// The wait for the window of the program started as caption ended without
+// the window (WindowWait): a program that has ended meanwhile is told, so
+// the command that started it does not end without a word. One that still
+// runs is still starting, and counts as running.
+void tellEndedUnseen(RigdeskState& state, const QString& caption);
 // Asks the running program of caption (process pid) to come to the front;
 // when it does not answer the user is told so, naming it as program. True
 // when it came.

@@ -46,32 +46,8 @@ RigdeskShell::RigdeskShell(ShellContext& context) : m_ctx(context), m_state(cont
 
 bool RigdeskShell::refuseSecondStart(Prompter& prompter, korvan::FolderLock& claim)
 {
-    const QString home = QFileInfo(korvan::korvanHome()).absoluteFilePath();
-    const bool heldElsewhere = claim.take(home) == korvan::FolderLock::Claim::HeldElsewhere;
-    const QList<qint64> running = korvan::MessageBus::owners(bus::kMainCaption);
-    if (running.isEmpty() && !heldElsewhere)
-        return false;
-    QString state;
-    qint64 process = 0;
-    if (!running.isEmpty()) {
-        process = running.first();
-        state = korvan::MessageBus::raise(bus::kMainCaption)
-            ? QStringLiteral("it is brought to the front")
-            : QStringLiteral("it does not answer, so it cannot come to the front");
-    } else {
-        // It holds the folder, but the bus does not show it (not yet, or
-        // its bus folder cannot be used): it still is the one programmer.
-        QString error;
-        const QString folder = korvan::MessageBus::busFolder(&error);
-        state = QStringLiteral("it is not on the programs' message bus (%1), so it cannot come to the front")
-                    .arg(folder.isEmpty() ? error : folder);
-    }
-    prompter.messageBox(Prompter::Information, bus::kMainCaption,
-        (process ? QStringLiteral("The programmer (process %1)").arg(process) : QStringLiteral("The programmer"))
-            + QStringLiteral(" already runs on the installation folder\n %1\n %2; this second start ends.\n")
-                  .arg(home, state),
-        Prompter::Ok);
-    return true;
+    return korvan::refuseSecondStart(prompter, claim,
+        {bus::kMainCaption, QStringLiteral("The programmer"), bus::kMainCaption, QString()});
 }
 
 bool RigdeskShell::loadStatus()
@@ -112,6 +88,9 @@ void RigdeskShell::formShow()
     RigdeskState& s = m_state;
 
     (void)loadTreeFile(s, s.microtree, paths::kOptions); // a missing file is told
+    // A selection that a kill cut short between its two files is finished
+    // first: the IDE started on this tree then watches a copy that agrees.
+    (void)korvan::mendSelectionPair(s.prompter); // told in the prompter
     const bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection);
     if (selectionLoaded)
         s.updateselecttree.copyFrom(s.selecttree);
@@ -279,6 +258,11 @@ QString RigdeskShell::mainiceClick()
         korvan::prompts::fileNotFound(m_state.prompter, paths::kEmudesk);
         return QString();
     }
+    // An IDE closes as soon as the copy of the selection it watches no
+    // longer selects its chip: a pair left apart is mended (and told)
+    // before one starts, and a pair that cannot be mended starts none.
+    if (korvan::mendSelectionPair(m_state.prompter) == korvan::SelectionPair::NotMended)
+        return QString();
     // Key 0 is only set once the IDE runs: a failed start must not lock the
     // ICE command until the next start of the programmer.
     if (!startProgram(m_state, ide, paths::kEmudesk))

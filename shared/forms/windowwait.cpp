@@ -24,13 +24,14 @@ WindowWait::~WindowWait()
         QGuiApplication::restoreOverrideCursor();
 }
 
-void WindowWait::start(const QString& caption)
+void WindowWait::start(const QString& caption, const ProcessId& process)
 {
     if (caption.isEmpty())
         return;
     if (!waiting())
         QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     m_caption = caption;
+    m_process = process;
     m_deadline = m_clock.nowMs() + kAllowedMs;
     m_poll.start();
 }
@@ -39,7 +40,7 @@ void WindowWait::poll()
 {
     if (MessageBus::exists(m_caption))
         finish(true);
-    else if (m_clock.nowMs() >= m_deadline)
+    else if (m_clock.nowMs() >= m_deadline || (!m_process.isNull() && !m_process.alive()))
         finish(false);
 }
 

@@ -3,6 +3,8 @@
 // the program has put its caption on the message bus (each program does so
 // as it shows its window), or until the time allowed has passed, the cursor
 // shows that work is going on.
+#include "shared/process.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,8 +22,10 @@ public:
     // The time a started program has to show its window.
     static constexpr int kAllowedMs = 5000;
 
-    // Begins waiting for the window of caption, the busy cursor on.
-    void start(const QString& caption);
+    // Begins waiting for the window of caption, the busy cursor on; the
+    // wait ends at once when process (when given) ends before the window
+    // came.
+    void start(const QString& caption, const ProcessId& process = {});
     [[nodiscard]] bool waiting() const { return !m_caption.isEmpty(); }
 
 signals:
@@ -35,6 +39,7 @@ private:
     Clock& m_clock;
     QTimer m_poll;
     QString m_caption;
+    ProcessId m_process;
     qint64 m_deadline = 0;
 };
 

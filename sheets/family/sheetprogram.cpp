@@ -4,6 +4,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/textfile.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,11 @@ SheetProgram::SheetProgram(korvan::Prompter& prompter, korvan::Clock& clock, con
     , m_tablesFolder(tablesFolder)
     , m_programName(programName)
 {
+}
+
+void SheetProgram::removeSaveLeftovers() const
+{
+    korvan::removeSaveLeftovers({korvan::korvanHome(), korvan::localPath(m_tablesFolder)});
 }
 
 QDate SheetProgram::today() const

@@ -57,6 +57,10 @@ public:
     // Loads "opticselect.dat" into `microtree`; when it is missing, the
     // missing-file box and the tree stays as it was.
     void loadOptionTree();
+    // At the start: what a save of an earlier run that was killed left in
+    // the folders the program writes to (the installation folder, its
+    // tables' folder) is removed (korvan::removeSaveLeftovers).
+    void removeSaveLeftovers() const;
     // `loadicselecttree`: waits 50 ms, loads "icselect.dat" into
     // `selecttree` (missing: the box, the tree stays), runs findconfirmchip.
     void loadicselecttree();

@@ -1,3 +1,4 @@
+#include "shared/crashpoint.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "shared/process.h"
@@ -18,6 +19,7 @@
 
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <optional>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -106,6 +109,25 @@ QString socketOf(const test::TestInstall& install, const QString& caption)
     const QDir folder(install.busFolder());
     return folder.filePath(folder.entryList(QDir::System | QDir::Files).value(0));
 }
+
+// A socket left at name in folder, as a program that bound it and ended
+// leaves it (reached through the folder, whatever its length).
+bool leaveSocket(const QString& folder, const QString& name)
+{
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(dir) + '/' + QFile::encodeName(name);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const bool bound = dir >= 0 && fd >= 0 && size_t(path.size()) < sizeof(address.sun_path)
+        && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    ::close(dir);
+    return bound;
+}
+
+const char kKillAtBindVariable[] = "KORVAN_TEST_BUS_KILL_AT_BIND";
 
 } // namespace
 
@@ -569,6 +591,96 @@ private slots:
         QVERIFY(!QFile::exists(reused));
     }
 
+    // What programs that are gone left in the bus folder goes at the next
+    // program's start: the hidden names of programs killed between binding
+    // their socket and naming it (they stayed for good), and the names of
+    // programs killed once on the bus (they piled up until their caption
+    // was looked up), of any caption and installation folder. Judged by
+    // process and start: a live program's names stay, hidden or not, and so
+    // does whatever is no socket or merely looks alike.
+    void namesOfProgramsThatAreGoneGoAtTheNextStart()
+    {
+        test::TestInstall install(false);
+        const QString folder = install.busFolder();
+        const auto names = [&folder] { return QDir(folder).entryList(QDir::System | QDir::Files | QDir::Hidden); };
+        const QRegularExpression hidden(QStringLiteral("^\\.[0-9a-f]{32}-([0-9]+)-[0-9]+-1\\.new$"));
+        // A program killed at its bind leaves its hidden name; the next
+        // program's start removes it, and when that one is killed once it
+        // is on the bus, the start after removes its name too.
+        const auto killedAtBind = [&](const QString& caption) {
+            qputenv(kKillAtBindVariable, "1");
+            PeerProgram peer(caption);
+            qunsetenv(kKillAtBindVariable);
+            // Its id, read while it runs.
+            const qint64 pid = peer.pid();
+            KORVAN_EXPECT(peer.started() && peer.waitForEnd());
+            return pid;
+        };
+        const qint64 first = killedAtBind(QStringLiteral("Touch pad"));
+        QCOMPARE(names().size(), 1);
+        QCOMPARE(hidden.match(names().first()).captured(1).toLongLong(), first);
+        QStringList gone;
+        {
+            PeerProgram later(QStringLiteral("emudesk"));
+            QVERIFY(test::waitUntil([&] { return MessageBus::owners(QStringLiteral("emudesk")).contains(later.pid()); }));
+            QCOMPARE(names().size(), 1);
+            QVERIFY(!hidden.match(names().first()).hasMatch());
+            gone = names();
+            ::kill(pid_t(later.pid()), SIGKILL);
+            QVERIFY(later.waitForEnd());
+        }
+        const qint64 third = killedAtBind(QStringLiteral("Touch pad"));
+        QCOMPARE(names().size(), 1);
+        QCOMPARE(hidden.match(names().first()).captured(1).toLongLong(), third);
+        gone = names();
+        // Names of programs that are gone, of another installation's key.
+        const QString key = QString(32, QLatin1Char('a'));
+        const ProcessId self = ProcessId::self();
+        const QString later = QStringLiteral("%1-%2").arg(self.pid).arg(self.started + 1);
+        for (const QString& name : {QStringLiteral(".%1-99999999-5-1.new").arg(key), QStringLiteral("%1-99999999-5-2").arg(key),
+                 QStringLiteral("%1-%2-3").arg(key, later)}) {
+            QVERIFY(leaveSocket(folder, name));
+            gone << name;
+        }
+        // What stays: this live program's names, and what is no socket of
+        // the pattern.
+        const QString mine = QStringLiteral("%1-%2-%3").arg(key).arg(self.pid).arg(self.started);
+        QStringList kept = {QStringLiteral(".%1-7.new").arg(mine), QStringLiteral("%1-8").arg(mine)};
+        for (const QString& name : kept)
+            QVERIFY(leaveSocket(folder, name));
+        const QString dead = QStringLiteral("%1-99999999-5-").arg(key);
+        const QStringList nearNames = {QString(32, QLatin1Char('A')) + QStringLiteral("-99999999-5-1"),
+            QString(31, QLatin1Char('a')) + QStringLiteral("-99999999-5-1"), dead + QStringLiteral("1.new"),
+            QLatin1Char('.') + dead + QStringLiteral("1"), dead + QStringLiteral("1-x"), dead + QStringLiteral("x"),
+            key + QStringLiteral("-99999999-0-1")};
+        for (const QString& name : nearNames)
+            QVERIFY(leaveSocket(folder, name));
+        kept << nearNames;
+        QVERIFY(QDir(folder).mkdir(dead + QStringLiteral("10")));
+        QFile plain(QDir(folder).filePath(dead + QStringLiteral("11")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(::mkfifo(QFile::encodeName(QDir(folder).filePath(dead + QStringLiteral("12"))).constData(), 0600) == 0);
+        QVERIFY(leaveSocket(install.outsideFolder(), QStringLiteral("elsewhere")));
+        QVERIFY(QFile::link(QDir(install.outsideFolder()).filePath(QStringLiteral("elsewhere")),
+            QDir(folder).filePath(dead + QStringLiteral("13"))));
+        kept << dead + QStringLiteral("10") << dead + QStringLiteral("11") << dead + QStringLiteral("12")
+             << dead + QStringLiteral("13");
+
+        // A program starts.
+        MessageBus starting;
+        QVERIFY(starting.registerCaption(QStringLiteral("Korvan ICE  V1.02")));
+        QStringList now = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : gone)
+            QVERIFY2(!now.contains(name), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(now.contains(name), qPrintable(name));
+        QCOMPARE(now.size(), kept.size() + 1);
+        QVERIFY(QFileInfo(QDir(install.outsideFolder()).filePath(QStringLiteral("elsewhere"))).exists());
+        QCOMPARE(MessageBus::owners(QStringLiteral("Korvan ICE  V1.02")), QList<qint64>{QCoreApplication::applicationPid()});
+        QVERIFY(MessageBus::removeGoneNames().isEmpty());
+    }
+
     void launcherResolvesSuitePrograms()
     {
         test::TestInstall install(false);
@@ -641,6 +753,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet(kPeerVariable)) {
         QCoreApplication app(argc, argv);
+        // Killed as the socket is bound under its hidden name.
+        if (qEnvironmentVariableIsSet(kKillAtBindVariable))
+            setCrashHook([](CrashPoint point, const QByteArray&) {
+                if (point == CrashPoint::BusBound)
+                    ::raise(SIGKILL);
+            });
         MessageBus bus;
         QObject::connect(&bus, &MessageBus::messageReceived, &bus, [](const QString&, quint32 message) {
             if (message == 1)

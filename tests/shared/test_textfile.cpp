@@ -1,4 +1,5 @@
 #include "shared/forms/printjob.h"
+#include "shared/crashpoint.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
@@ -373,6 +374,46 @@ private slots:
 // The one writer and the one reader: no write through a link but at a path
 // the user chose, a path a data file names only inside its folders, and only
 // regular files read, a bounded one only up to its bound.
+namespace {
+// What a save does at its crash points, seen from inside the saving
+// process: the start-up sweep of leftovers run there, as another program's
+// start runs it meanwhile, on the new file made a day old (a save that
+// stalled); or the new file taken away.
+struct AtCrashPoints {
+    static inline QString folder;
+    static inline bool takeNewFile = false;
+    static inline QStringList swept;     // what a sweep removed
+    static inline QStringList seenAt;    // the points passed
+    static void hook(CrashPoint point, const QByteArray& path)
+    {
+        if (point == CrashPoint::BusBound || !QFile::decodeName(path).startsWith(folder))
+            return;
+        seenAt << QString::number(int(point));
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            if (!isSaveLeftoverName(name))
+                continue;
+            const QByteArray temp = QFile::encodeName(folder + QLatin1Char('/') + name);
+            if (takeNewFile && point == CrashPoint::SaveWritten) {
+                ::unlink(temp.constData());
+                continue;
+            }
+            const struct timespec when[2] = {{::time(nullptr) - 86400, 0}, {::time(nullptr) - 86400, 0}};
+            ::utimensat(AT_FDCWD, temp.constData(), when, AT_SYMLINK_NOFOLLOW);
+        }
+        swept << removeSaveLeftovers({folder});
+    }
+    AtCrashPoints(const QString& where, bool take)
+    {
+        folder = where;
+        takeNewFile = take;
+        swept.clear();
+        seenAt.clear();
+        setCrashHook(&AtCrashPoints::hook);
+    }
+    ~AtCrashPoints() { setCrashHook(nullptr); }
+};
+} // namespace
+
 class FileLayerTest : public QObject {
     Q_OBJECT
 private:
@@ -659,6 +700,74 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath(busyTemp)));
     }
 
+    // Every kind of save holds its new file (its lock) until the file has
+    // its name: another program's start-up sweep of leftovers, run while
+    // the save stalls a day after its bytes are written or just after the
+    // rename, takes nothing, and the save ends whole. (The lock ended
+    // before the rename: a stalled save lost its file to the sweep and
+    // failed.) A new file taken all the same is told as such.
+    void aSaveHoldsItsNewFileUntilItHasItsName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("taken");
+        for (const char* kind : {"whole", "in pieces", "scratch, a new file", "scratch, the user's choice"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, stalled").arg(QLatin1String(kind)))) << kind << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, new file taken").arg(QLatin1String(kind)))) << kind << true;
+        }
+    }
+    void aSaveHoldsItsNewFileUntilItHasItsName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("kf02.asm"));
+        const bool scratch = kind.startsWith(QLatin1String("scratch"));
+        if (!scratch || kind.contains(QLatin1String("choice")))
+            QVERIFY(saveFileAtomic(target, "old\r\n"));
+        const QByteArray before = scratch && !kind.contains(QLatin1String("choice")) ? QByteArray() : QByteArray("old\r\n");
+        ScriptedPrompter prompter;
+        prompter.answerFile(target);
+        if (QFileInfo::exists(target))
+            prompter.answerButton(Prompter::Yes);   // replace the file there
+        const ChosenPath chosen = prompter.chooseSaveFile(QStringLiteral("Save As"), dir.path(), QString());
+        QCOMPARE(chosen.path(), target);
+        QString error;
+        bool saved = false;
+        {
+            const AtCrashPoints points(dir.path(), taken);
+            if (kind == QLatin1String("whole")) {
+                saved = saveFileAtomic(target, "new\r\n", &error);
+            } else if (kind == QLatin1String("in pieces")) {
+                SaveFile file(target);
+                saved = file.create(&error) && file.write("new\r\n") == 5 && file.commit(&error);
+            } else {
+                const bool choice = kind.contains(QLatin1String("choice"));
+                const auto file = choice ? std::make_unique<ScratchFile>(chosen) : std::make_unique<ScratchFile>(target);
+                saved = file->create(&error) && file->device().write("new\r\n") == 5
+                    && (choice ? file->place(&error) : file->placeNew(&error));
+            }
+            QCOMPARE(AtCrashPoints::seenAt.size(), taken ? 2 : 3);
+            QVERIFY2(AtCrashPoints::swept.isEmpty(), qPrintable(AtCrashPoints::swept.join(QLatin1Char(' '))));
+        }
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList{QStringLiteral("kf02.asm")}.mid(0, QFileInfo::exists(target) ? 1 : 0));
+        if (!taken) {
+            QVERIFY2(saved, qPrintable(error));
+            QCOMPARE(bytesOf(target), QByteArray("new\r\n"));
+            return;
+        }
+        QVERIFY(!saved);
+        QVERIFY2(error.startsWith(target + QStringLiteral(": its new file kf02.asm.korvan-tmp-"))
+                && error.endsWith(QStringLiteral(" was gone before it could take the name (another program removed "
+                                                 "it, or its folder was moved): nothing was saved, and the file is as "
+                                                 "it was")),
+            qPrintable(error));
+        if (before.isEmpty())
+            QVERIFY(!QFileInfo::exists(target));
+        else
+            QCOMPARE(bytesOf(target), before);
+    }
+
     // A remove leaves nothing at the name and never reaches through it: a
     // link goes itself, what it leads to stays; a folder is refused.
     void removeLeavesNothingAtTheName()
@@ -711,6 +820,65 @@ private slots:
         QCOMPARE(second.take(dir.path()), FolderLock::Claim::Taken);
         FolderLock missing;
         QCOMPARE(missing.take(dir.filePath(QStringLiteral("none"))), FolderLock::Claim::CannotTell);
+    }
+
+    // A program's lock in a folder (the IDE's in its installation folder):
+    // one holder at a time, in this process or another, until it lets go;
+    // apart from the lock on the folder itself (the programmer's). What is
+    // at the name and is no regular file cannot be locked, and is left as
+    // it is.
+    void aProgramsLockInAFolder_data()
+    {
+        QTest::addColumn<QString>("atName");   // "", "link", "folder", "fifo"
+        QTest::newRow("nothing there yet") << "";
+        QTest::newRow("a link") << "link";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a named pipe") << "fifo";
+    }
+    void aProgramsLockInAFolder()
+    {
+        QFETCH(QString, atName);
+        QTemporaryDir dir;
+        const QString name = QStringLiteral(".emudesk.lock");
+        const QString path = dir.filePath(name);
+        const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+        QVERIFY(saveFileAtomic(victim, "kept"));
+        std::unique_ptr<test::FifoInPlace> fifo;
+        if (atName == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, path));
+        else if (atName == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else if (atName == QLatin1String("fifo"))
+            fifo = std::make_unique<test::FifoInPlace>(path);
+        std::optional<FolderLock> first;
+        first.emplace();
+        if (!atName.isEmpty()) {
+            QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::CannotTell);
+            if (fifo)
+                QVERIFY(!fifo->fired());
+            QCOMPARE(bytesOf(victim), QByteArray("kept"));
+            QCOMPARE(QFileInfo(path).isSymLink(), atName == QLatin1String("link"));
+            return;
+        }
+        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
+        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(QFileInfo(path).size(), 0);
+        FolderLock second;
+        QCOMPARE(second.take(dir.path(), name), FolderLock::Claim::HeldElsewhere);
+        // The folder's own lock is another one.
+        FolderLock folder;
+        QCOMPARE(folder.take(dir.path()), FolderLock::Claim::Taken);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FolderLock other;
+            ::_exit(other.take(dir.path(), name) == FolderLock::Claim::HeldElsewhere ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        first.reset();
+        QCOMPARE(second.take(dir.path(), name), FolderLock::Claim::Taken);
     }
 
     // A path from a data file is written only inside the installation folder

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace korvan;
@@ -349,6 +350,94 @@ private slots:
         QCOMPARE(noChipText(sel, path, QStringLiteral("please select one.")), install.path(QStringLiteral("icselect.dat")) + told);
     }
 
+    // The selection tree and its copy after a chip selection cut short
+    // between the two: the copy is made anew from the tree (the tree is
+    // the selection), told once with both files and the chip kept; a pair
+    // that agrees, a tree that selects no chip and a file that cannot be
+    // read are left as they are, with nothing told.
+    void aSelectionPairLeftApartIsMended_data()
+    {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<QByteArray>("copy");   // "-": no copy
+        QTest::addColumn<QString>("told");      // "": nothing
+        const QByteArray kx = kSelection;
+        QByteArray ky = kSelection;
+        ky.replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        QByteArray none = ky;
+        none.replace("\t\tky\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tky\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        QByteArray renamed = kx;
+        renamed.replace("\tGROUP B\r\n\t\tkx\r\n", "\tGROUP B\r\n\t\tkz\r\n");
+        QByteArray keyChanged = kx;
+        keyChanged.replace("\t\t\t\t8\r\n", "\t\t\t\t9\r\n");
+        QTest::newRow("the same chip") << kx << kx << QString();
+        QTest::newRow("the same chip, another key") << keyChanged << kx << QString();
+        QTest::newRow("another chip") << kx << ky << "selected ky";
+        QTest::newRow("another chip, the other way") << ky << kx << "selected kx";
+        QTest::newRow("the copy selects none") << kx << none << "selected no chip";
+        QTest::newRow("another chip at the same place") << kx << renamed << "selected kz";
+        QTest::newRow("the tree selects none") << none << kx << QString();
+        QTest::newRow("no copy") << kx << QByteArray("-") << QString();
+        QByteArray deep;
+        for (int i = 0; i < 70; ++i)
+            deep += QByteArray(i, '\t') + "x\r\n";
+        QTest::newRow("a copy nested too deep") << kx << deep << QString();
+    }
+
+    void aSelectionPairLeftApartIsMended()
+    {
+        QFETCH(QByteArray, tree);
+        QFETCH(QByteArray, copy);
+        QFETCH(QString, told);
+        test::TestInstall install(false);
+        install.write(QStringLiteral("icselect.dat"), tree);
+        if (copy != "-")
+            install.write(QStringLiteral("icselectend.dat"), copy);
+        ScriptedPrompter prompter;
+        const SelectionPair result = mendSelectionPair(prompter);
+        if (told.isEmpty()) {
+            QCOMPARE(result, SelectionPair::OneChip);
+            QCOMPARE(prompter.records.size(), 0);
+            QCOMPARE(QFile::exists(install.path(QStringLiteral("icselectend.dat"))), copy != "-");
+            if (copy != "-")
+                QCOMPARE(install.read(QStringLiteral("icselectend.dat")), copy);
+            return;
+        }
+        QCOMPARE(result, SelectionPair::Mended);
+        QCOMPARE(install.read(QStringLiteral("icselectend.dat")), tree);
+        QCOMPARE(install.read(QStringLiteral("icselect.dat")), tree);
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.records.at(0).caption, kSelectionPairCaption);
+        Tree keptTree;
+        QVERIFY(keptTree.fromBytes(tree));
+        const QString kept = findSelectedChip(keptTree).chipNode->text();
+        QCOMPARE(prompter.records.at(0).text,
+            QStringLiteral("%1 selects the chip %2, but its copy %3 %4: a chip selection was cut short between the two "
+                           "files.\n The selection of %1 is kept: %3 now selects %2 too.\n")
+                .arg(install.path(QStringLiteral("icselect.dat")), kept, install.path(QStringLiteral("icselectend.dat")),
+                    told));
+        // Mended once: the next start finds one chip and tells nothing.
+        ScriptedPrompter again;
+        QCOMPARE(mendSelectionPair(again), SelectionPair::OneChip);
+        QCOMPARE(again.records.size(), 0);
+    }
+
+    // A copy that cannot be written is told, and the pair is left as it is.
+    void aCopyThatCannotBeWrittenIsTold()
+    {
+        test::TestInstall install(false);
+        QByteArray ky = kSelection;
+        ky.replace("\t\tkx\r\n\t\t\tselect\r\n\t\t\t\ttrue", "\t\tkx\r\n\t\t\tselect\r\n\t\t\t\tfalse");
+        install.write(QStringLiteral("icselect.dat"), kSelection);
+        install.write(QStringLiteral("other.dat"), ky);
+        QVERIFY(QFile::link(install.path(QStringLiteral("other.dat")), install.path(QStringLiteral("icselectend.dat"))));
+        ScriptedPrompter prompter;
+        QCOMPARE(mendSelectionPair(prompter), SelectionPair::NotMended);
+        QCOMPARE(prompter.texts(),
+            QStringList{install.path(QStringLiteral("icselectend.dat")) + QStringLiteral(": ") + kThroughLink});
+        QCOMPARE(install.read(QStringLiteral("other.dat")), ky);
+        QVERIFY(QFileInfo(install.path(QStringLiteral("icselectend.dat"))).isSymLink());
+    }
+
     void writeKeySetsEveryDuplicateAndAddsMissingKeys()
     {
         Tree sel;
@@ -603,14 +692,20 @@ private slots:
         const QString places = dir.filePath(QStringLiteral("icwinpos.dat"));
         StateLines lines;
         QString error;
-        QVERIFY(!lines.load(places, &error));
+        QVERIFY(!lines.load(places, 1024, QStringLiteral("a window-place file"), &error));
         lines.lines = QStringList{QStringLiteral("1"), QStringLiteral("10")};
         QVERIFY(!lines.writeBack(places, &error));
         QVERIFY(error.startsWith(places + QStringLiteral(": not written: ")));
         QVERIFY(!QFile::exists(places));
         QVERIFY(saveFileAtomic(places, "0\r\n5\r\n"));
-        QVERIFY(lines.load(places));
+        QVERIFY(lines.load(places, 1024, QStringLiteral("a window-place file")));
         QCOMPARE(lines.lines, QStringList({QStringLiteral("0"), QStringLiteral("5")}));
+        // A file past the bound is refused without being read, and stands
+        // for nothing.
+        QVERIFY(!lines.load(places, 5, QStringLiteral("a window-place file"), &error));
+        QCOMPARE(error, places + QStringLiteral(": larger than 5 bytes: it is not a window-place file"));
+        QVERIFY(lines.readFrom().isEmpty());
+        QVERIFY(lines.load(places, 1024, QStringLiteral("a window-place file")));
         lines.lines[0] = QStringLiteral("2");
         QVERIFY(!lines.writeBack(dir.filePath(QStringLiteral("other.dat")), &error));
         QVERIFY(lines.writeBack(places, &error));

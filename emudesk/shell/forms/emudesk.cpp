@@ -438,8 +438,13 @@ void Emudesk::restoreMdiWindow(int mdiWindow, const WindowPlace& place)
         frame->showMinimized();
         return;
     }
+    // The place saved is the window's own, as a layout command's is: the
+    // fitting keeps it and grows the window only where its texts need more
+    // room (grown from its designed size, a tiled window came to lie over
+    // its neighbour's title bar, and the start took the tiling for a pile).
     if (place.geometry)
-        frame->setGeometry(place.geometry->left, place.geometry->top, place.geometry->width, place.geometry->height);
+        korvan::placeAsLaidOut(frame,
+            QRect(place.geometry->left, place.geometry->top, place.geometry->width, place.geometry->height));
     if (place.maximise())
         frame->showMaximized();
 }

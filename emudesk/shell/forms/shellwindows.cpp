@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/shellwindows.h"
 
 #include "emudesk/debugwin/forms/debugwindows.h"
+#include "emudesk/shell/startup.h"
 #include "emudesk/state/emudeskstate.h"
 
 #include "shared/forms/textedits.h"
@@ -111,9 +112,8 @@ void Tpwatch::paintEvent(QPaintEvent* event)
 void Tpwatch::savekf02rammemorybuttonClick()
 {
     const QList<QPair<QString, QStringList>> files = {
-        {QStringLiteral("c:\\Program Files\\KORVAN ICE\\KFX\\KF02\\memory.dat"),
-            memoryLines ? memoryLines() : QStringList()},
-        {QStringLiteral("c:\\Program Files\\KORVAN ICE\\KFX\\KF02\\lcd.dat"), lcdLines ? lcdLines() : QStringList()},
+        {kDumpFolder + QStringLiteral("\\memory.dat"), memoryLines ? memoryLines() : QStringList()},
+        {kDumpFolder + QStringLiteral("\\lcd.dat"), lcdLines ? lcdLines() : QStringList()},
     };
     for (const auto& [path, lines] : files) {
         QString error;

@@ -6,6 +6,7 @@
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/shell/forms/transfersetup.h"
+#include "rigdesk/shell/programstarts.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
@@ -109,6 +110,11 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
     pobjandrom->view8bitcheck = [this] { showWindow(p8bitcheckinobjandopt.get()); };
     transfersetup = std::make_unique<TransferSetup>(*this);
 
+    // A program started that ended before its window came is told.
+    connect(&windowwait, &korvan::WindowWait::ended, this, [this](const QString& caption, bool shown) {
+        if (!shown)
+            tellEndedUnseen(state, caption);
+    });
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
     (void)bus.registerCaption(bus::kMainCaption, prompter); // told in the prompter
@@ -179,7 +185,7 @@ void RigdeskApp::runStartCommand(const std::function<QString()>& command)
         return;
     const QString caption = command();
     if (!caption.isEmpty())
-        windowwait.start(caption);
+        windowwait.start(caption, state.programs.started(caption));
 }
 
 void RigdeskApp::endProgram()

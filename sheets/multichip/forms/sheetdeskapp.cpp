@@ -30,6 +30,7 @@ bool SheetdeskApp::start()
 {
     // The selection form is the main form, the holder form follows the
     // first sheet in the program's order; the sheets come when chosen.
+    m_program->removeSaveLeftovers();
     m_selection = std::make_unique<Tpconfirmselection>(*m_program);
     m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
     // The program keeps its windows until it ends: a close only hides one.

@@ -39,6 +39,7 @@ SingleSheetApp::~SingleSheetApp()
 
 bool SingleSheetApp::start()
 {
+    m_program->removeSaveLeftovers();
     m_member = findMember(m_name, m_build);
     if (!m_member) {
         m_program->showException(m_name + QStringLiteral(": no confirmation sheet is known for this program."));

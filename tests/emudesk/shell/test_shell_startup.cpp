@@ -517,9 +517,13 @@ private slots:
         const QStringList expected = {
             QStringLiteral("showThenHide:passemblerokerror,pversionup,perrorice,pwatch,pwatchcadx"),
             QStringLiteral("showMain"), QStringLiteral("maximiseMain"), QStringLiteral("mdi0"), QStringLiteral("mdi1"),
-            QStringLiteral("mdi2"), QStringLiteral("mdi3"), QStringLiteral("mdi4"), QStringLiteral("spread"), QStringLiteral("fitEditor"),
+            QStringLiteral("mdi2"), QStringLiteral("mdi3"), QStringLiteral("mdi4"), QStringLiteral("fitEditor"),
             QStringLiteral("resize:perrorice:750x200"), QStringLiteral("caption"), QStringLiteral("programText"),
-            QStringLiteral("caption"), QStringLiteral("traceRam"), QStringLiteral("refreshRegister")};
+            QStringLiteral("caption"), QStringLiteral("traceRam"), QStringLiteral("refreshRegister"),
+            // The places again, and the spreading, on the windows as they
+            // show after the start.
+            QStringLiteral("mdi0"), QStringLiteral("mdi1"), QStringLiteral("mdi2"), QStringLiteral("mdi3"),
+            QStringLiteral("mdi4"), QStringLiteral("fitEditor"), QStringLiteral("spread"), QStringLiteral("fitEditor")};
         QCOMPARE(view.calls, expected);
         // Four C windows are kept by the demo file.
         QCOMPARE(view.cPlaces.size(), 4);

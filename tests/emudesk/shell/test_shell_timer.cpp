@@ -194,22 +194,23 @@ private slots:
         t.selectElsewhere(started, selected);
         t.ticks(9);
         QCOMPARE(t.view.closes, 0);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^emudesk: .*icselectend.dat no longer selects")));
+        QVERIFY(t.prompter.records.isEmpty());
         t.ticks(1);
         QCOMPARE(t.view.closes, 1);
         QCOMPARE(t.state.deselectclose, Byte(1));
         QVERIFY(!t.timer.enabled());
         QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), t.inst.read(QStringLiteral("icselectend.dat")));
-        // Disabled for good.
+        // Disabled for good; the close told once, in a box.
         t.ticks(30);
         QCOMPARE(t.view.closes, 1);
-        QVERIFY(t.prompter.records.isEmpty());
+        QCOMPARE(t.prompter.records.size(), 1);
+        QCOMPARE(t.prompter.last()->caption, timertext::kDeselectedCaption);
     }
 
     // An idle IDE leaves the selection alone: while "icselectend.dat" keeps
     // its stamp and size it is neither copied nor read again; rigdesk's next
     // selection is copied within a second, and the close it brings is told
-    // on standard error.
+    // in a box (it went to standard error only).
     void anUnchangedSelectionIsNotCopiedAgain()
     {
         Timer t;
@@ -227,13 +228,22 @@ private slots:
         QVERIFY(t.prompter.records.isEmpty());
 
         t.selectElsewhere(8, 9);
-        QTest::ignoreMessage(QtWarningMsg,
-            qPrintable(QStringLiteral("emudesk: ") + t.inst.path(QStringLiteral("icselectend.dat"))
-                + QStringLiteral(" no longer selects the chip emudesk was started for (kf02); emudesk closes.")));
         t.ticks(10);
         QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), t.inst.read(QStringLiteral("icselectend.dat")));
         QCOMPARE(t.view.closes, 1);
         QCOMPARE(t.state.deselectclose, Byte(1));
+        korvan::Tree now;
+        QVERIFY(now.load(t.inst.path(QStringLiteral("icselectend.dat"))));
+        QCOMPARE(t.prompter.texts(),
+            QStringList{t.inst.path(QStringLiteral("icselectend.dat"))
+                + QStringLiteral("\n no longer selects the chip emudesk was started for (kf02): the programmer selected "
+                                 "%1.\n emudesk closes.\n")
+                      .arg(test::chipOfType(now, 9)->text())});
+        QCOMPARE(t.prompter.last()->icon, korvan::Prompter::Information);
+        // A selection of no chip at all says so.
+        QCOMPARE(timertext::deselected(QStringLiteral("/x/icselectend.dat"), QStringLiteral("kf02"), QString()),
+            QStringLiteral("/x/icselectend.dat\n no longer selects the chip emudesk was started for (kf02): it "
+                           "selects no chip.\n emudesk closes.\n"));
     }
 
     void reselectingTheSameChipKeepsItOpen()
@@ -281,11 +291,11 @@ private slots:
         QCOMPARE(t.view.closes, 0);
         // rigdesk's next selection is taken.
         t.selectElsewhere(8, 9);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("emudesk closes")));
         t.ticks(10);
         QCOMPARE(t.view.closes, 1);
         QCOMPARE(t.inst.read(QStringLiteral("icselectcheck.dat")), t.inst.read(QStringLiteral("icselectend.dat")));
-        QCOMPARE(t.prompter.records.size(), 1);
+        QCOMPARE(t.prompter.records.size(), 2);
+        QCOMPARE(t.prompter.last()->caption, timertext::kDeselectedCaption);
     }
 
     // What is wrong with the selection rigdesk writes is told once, naming
@@ -464,9 +474,9 @@ private slots:
                 + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
         QCOMPARE(t.view.closes, 0);
         t.selectElsewhere(8, 9);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("emudesk closes")));
         t.ticks(10);
-        QCOMPARE(t.prompter.records.size(), 1);
+        QCOMPARE(t.prompter.records.size(), 2);
+        QCOMPARE(t.prompter.last()->caption, timertext::kDeselectedCaption);
         QCOMPARE(t.view.closes, 1);
     }
 
@@ -527,11 +537,11 @@ private slots:
             QCOMPARE(t.state.icelink.comport, 2);
         } else {
             t.selectElsewhere(8, 9);
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("emudesk closes")));
             t.ticks(10);
             QCOMPARE(t.view.closes, 1);
+            QCOMPARE(t.prompter.last()->caption, timertext::kDeselectedCaption);
         }
-        QCOMPARE(t.prompter.records.size(), 1);
+        QCOMPARE(t.prompter.records.size(), file == QLatin1String("systemstatus.dat") ? 1 : 2);
     }
 
     // The status file gone: told once, naming it; then quiet, with the port

@@ -36,6 +36,7 @@
 #include <QTextEdit>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace korvan::link;
@@ -144,8 +145,6 @@ private slots:
         QCOMPARE(d.desk->state.selectedchipindex, 1);
         if (modified)
             d.editor()->append(QStringLiteral("; edited"));
-        if (answer != Prompter::NoButton)
-            d.prompter.answerButton(Prompter::Button(answer));
         d.ticks(20);
         QVERIFY(d.main()->isVisible());
 
@@ -153,20 +152,30 @@ private slots:
         d.ticks(9);
         QVERIFY(d.main()->isVisible());
         QVERIFY(d.prompter.records.isEmpty());
-        // The close this test waits for, told as it comes.
-        QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^emudesk: .*icselectend.dat no longer selects .*; emudesk closes\\.$")));
+        korvan::Tree selection;
+        QVERIFY(selection.load(d.inst.path(QStringLiteral("icselect.dat"))));
+        const QString selected = test::chipOfType(selection, 9)->text();
+        // The close is told in a box first (it went to stderr only), then
+        // the unsaved program is asked for.
+        if (answer != Prompter::NoButton) {
+            d.prompter.answerButton(Prompter::Ok);
+            d.prompter.answerButton(Prompter::Button(answer));
+        }
         d.ticks(1);
         QVERIFY(!d.main()->isVisible());
         QVERIFY(!d.main()->systemtimer()->isActive());
+        QCOMPARE(d.prompter.records.size(), modified ? 2 : 1);
+        QCOMPARE(d.prompter.records.at(0).caption, QStringLiteral("chip deselected"));
+        QCOMPARE(d.prompter.records.at(0).text,
+            d.inst.path(QStringLiteral("icselectend.dat"))
+                + QStringLiteral("\n no longer selects the chip emudesk was started for (kf02): the programmer "
+                                 "selected %1.\n emudesk closes.\n")
+                      .arg(selected));
         if (modified) {
-            QCOMPARE(d.prompter.records.size(), 1);
             QCOMPARE(d.prompter.last()->text, QStringLiteral("not be saved!saved or not"));
             QCOMPARE(d.prompter.last()->caption, kSaveCaption);
             // After a deselection the IDE cannot stay: no Cancel.
             QCOMPARE(d.prompter.last()->buttons, Prompter::Yes | Prompter::No);
-        } else {
-            QVERIFY(d.prompter.records.isEmpty());
         }
         const QByteArray onDisk = d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm"));
         QCOMPARE(onDisk.contains("; edited"), answer == Prompter::Yes);
@@ -523,6 +532,196 @@ private slots:
     }
 };
 
+namespace {
+// What a window-place file is at its name, and how it looks afterwards.
+struct PlaceFile {
+    QString form;
+    QString path;
+    QString outside;   // where a link leads
+    QByteArray good;   // a good file of its kind
+    void make(const QByteArray& bytes) const
+    {
+        QFile::remove(path);
+        if (form == QLatin1String("missing"))
+            return;
+        if (form == QLatin1String("a folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (form == QLatin1String("a named pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (form == QLatin1String("huge")) {
+            // 70 MB of a sparse file: refused by its size, never read.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(70LL * 1024 * 1024));
+        } else if (form.startsWith(QLatin1String("a link"))) {
+            if (!form.contains(QLatin1String("nowhere")))
+                QVERIFY(korvan::saveFileAtomic(outside, good));
+            QVERIFY(QFile::link(outside, path));
+        } else {
+            QVERIFY(korvan::saveFileAtomic(path, bytes));
+        }
+    }
+    // What is at the name now: its kind, and a file's bytes (a link's
+    // target's).
+    QByteArray state() const
+    {
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return "link to " + QFile::encodeName(info.symLinkTarget()) + ": " + bytesAt(outside);
+        if (!info.exists())
+            return "missing";
+        if (info.isDir())
+            return "folder";
+        if (!info.isFile())
+            return "not a file";
+        if (info.size() > 1024 * 1024)
+            return "size " + QByteArray::number(info.size()) + " " + korvan::fileStamp(path).toLatin1();
+        return bytesAt(path);
+    }
+    static QByteArray bytesAt(const QString& file)
+    {
+        QByteArray b;
+        return korvan::readFileBytes(file, b) ? b : QByteArray("unread");
+    }
+};
+
+// The places of the five MDI windows and the eight C module windows.
+QList<QRect> places(const Emudesk& e)
+{
+    QList<QRect> out;
+    for (int w = 0; w < kMdiWindowCount; ++w)
+        out << e.frameOf(e.mdiForm(w))->geometry();
+    for (int i = 0; i < kCWindowCount; ++i)
+        out << e.cform(i)->geometry();
+    return out;
+}
+} // namespace
+
+class WindowPlaceFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every form a window-place file may be found in: each file is told
+    // once at the start, naming it and what is wrong, the windows take the
+    // places they have without the file, and the exit leaves it as it was
+    // (they were taken silently and written back: an empty file grew to 103
+    // bytes, 70 MB of a file by 16). A link is read through, told once, and
+    // never written through.
+    void eachFormIsToldOnceAndLeftAsItIs_data()
+    {
+        // The row's name is the form.
+        QTest::addColumn<QByteArray>("places");     // icwinpos.dat
+        QTest::addColumn<QByteArray>("cplaces");    // icwinposinc.dat
+        QTest::addColumn<QString>("why");           // of icwinpos.dat, after "<path>\n "
+        QTest::addColumn<QString>("cwhy");          // of icwinposinc.dat
+        QTest::addColumn<QString>("caption");
+        const QString notFound = QStringLiteral("file not found");
+        const QString notRead = QStringLiteral("file not read");
+        const QString larger = QStringLiteral("larger than 65536 bytes: it is not a window-place file");
+        QFile demo(korvan::test::demoFolder() + QStringLiteral("/icwinposinc.dat"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        const QByteArray cgood = demo.readAll();
+        QByteArray random(300000, '\0');
+        QRandomGenerator generator(79);
+        for (char& c : random)
+            c = char(generator.bounded(256));
+        QByteArray badValue = "1\r\n0\r\n0\r\n420\r\n560\r\n1\r\n0\r\nabc\r\n420\r\n300\r\n";
+        QByteArray badRange = "1\r\n0\r\n0\r\n0\r\n560\r\n";
+        for (int i = 0; i < 3; ++i) {
+            badValue += "1\r\n0\r\n0\r\n100\r\n100\r\n";
+            badRange += "1\r\n0\r\n0\r\n100\r\n100\r\n";
+        }
+        badRange += "3\r\n0\r\n0\r\n100\r\n100\r\n";
+        QByteArray cBadValue = cgood;
+        cBadValue.replace("\t\t\t\t\t64\r\n", "\t\t\t\t\tsixty\r\n");
+        QByteArray cShort = cgood.left(cgood.indexOf("\t\t\t\tpcform4"));
+        QTest::newRow("missing") << QByteArray() << QByteArray() << notFound << notFound << "open file not found";
+        QTest::newRow("empty") << QByteArray() << QByteArray()
+                               << "it holds 0 lines, a window-place file 25"
+                               << "it holds no list of the C windows (the fourth node)" << notRead;
+        QTest::newRow("stub") << QByteArray("1\r\n") << QByteArray("cwindowposition\r\n\tcwindow\r\n")
+                              << "it holds 1 line, a window-place file 25"
+                              << "it holds no list of the C windows (the fourth node)" << notRead;
+        QTest::newRow("damaged") << badValue << cBadValue << "line 8 (\"abc\") is not a number"
+                                 << "C window 2, value 3 (\"sixty\") is not a number" << notRead;
+        QTest::newRow("out of range, short") << badRange << cShort
+                                             << "line 4, the height, is 0, out of its range 1 to 32767"
+                                             << "its list of the C windows holds 3 windows, a window-place file 8"
+                                             << notRead;
+        QTest::newRow("random bytes") << random << random << larger << larger << notRead;
+        QTest::newRow("huge") << QByteArray() << QByteArray() << larger << larger << notRead;
+        QTest::newRow("a folder") << QByteArray() << QByteArray() << "is a folder, not a file"
+                                  << "is a folder, not a file" << "open file not found";
+        QTest::newRow("a named pipe") << QByteArray() << QByteArray() << "is a named pipe (FIFO), not a regular file"
+                                      << "is a named pipe (FIFO), not a regular file" << "open file not found";
+        QTest::newRow("a link to nowhere") << QByteArray() << QByteArray() << notFound << notFound << "open file not found";
+        QTest::newRow("a link") << QByteArray() << cgood << QString() << QString() << "window positions not saved";
+    }
+    void eachFormIsToldOnceAndLeftAsItIs()
+    {
+        const QString form = QString::fromLatin1(QTest::currentDataTag());
+        QFETCH(QByteArray, places);
+        QFETCH(QByteArray, cplaces);
+        QFETCH(QString, why);
+        QFETCH(QString, cwhy);
+        QFETCH(QString, caption);
+        // Where the windows are without the files.
+        QList<QRect> designed;
+        {
+            Desk bare;
+            QVERIFY(QFile::remove(bare.inst.path(QStringLiteral("icwinpos.dat"))));
+            QVERIFY(QFile::remove(bare.inst.path(QStringLiteral("icwinposinc.dat"))));
+            bare.start();
+            designed = ::places(*bare.desk);
+        }
+        Desk d;
+        // A good pair, laid away from the designed places, for the link.
+        const QByteArray good = "1\r\n0\r\n0\r\n400\r\n560\r\n1\r\n0\r\n600\r\n400\r\n400\r\n"
+                                "1\r\n420\r\n0\r\n200\r\n300\r\n2\r\n0\r\n0\r\n200\r\n300\r\n"
+                                "2\r\n0\r\n0\r\n200\r\n300\r\n";
+        const PlaceFile files[2] = {
+            {form, d.inst.path(QStringLiteral("icwinpos.dat")), d.inst.outsideFolder() + QStringLiteral("/places.dat"), good},
+            {form, d.inst.path(QStringLiteral("icwinposinc.dat")), d.inst.outsideFolder() + QStringLiteral("/cplaces.dat"),
+                cplaces}};
+        files[0].make(places);
+        files[1].make(cplaces);
+        const QByteArray before[2] = {files[0].state(), files[1].state()};
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        // One box for each file, naming it and what is wrong.
+        QCOMPARE(d.prompter.records.size(), 2);
+        for (int f = 0; f < 2; ++f) {
+            const auto& r = d.prompter.records.at(f);
+            QCOMPARE(r.caption, caption);
+            const QString reason = f == 0 ? why : cwhy;
+            if (form == QLatin1String("a link"))
+                QCOMPARE(r.text, files[f].path + QStringLiteral(": ") + korvan::kThroughLink
+                        + QStringLiteral(": the windows' places are not kept there at the exit."));
+            else
+                QCOMPARE(r.text, files[f].path + QStringLiteral("\n ") + reason + QStringLiteral(".\n please confirm.\n"));
+        }
+        // The windows where they are without the files; through a link, at
+        // its places.
+        const QList<QRect> now = ::places(*d.desk);
+        if (form == QLatin1String("a link")) {
+            QCOMPARE(now.at(MdiMemory).topLeft(), QPoint(0, 420));
+            QCOMPARE(d.desk->pcform1->pos(), QPoint(20, 40));
+        } else {
+            QCOMPARE(now, designed);
+        }
+        // The windows move; the exit writes neither file, and tells nothing
+        // more.
+        d.desk->frameOf(d.desk->pmemory)->setGeometry(33, 44, 300, 200);
+        d.desk->pcform1->move(55, 66);
+        d.prompter.clear();
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QCOMPARE(d.prompter.texts(), QStringList());
+        QCOMPARE(files[0].state(), before[0]);
+        QCOMPARE(files[1].state(), before[1]);
+        QVERIFY(QDir(d.inst.home()).entryList({QStringLiteral("icwinpos*.korvan-tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+};
+
 class ErrorWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -777,5 +976,5 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(DeselectionTest, ExitTest, ErrorWindowTest, ConfigureTest)
+KORVAN_TEST_MAIN(DeselectionTest, ExitTest, WindowPlaceFilesTest, ErrorWindowTest, ConfigureTest)
 #include "test_shell_forms_exit.moc"

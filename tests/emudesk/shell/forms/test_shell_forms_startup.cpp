@@ -526,13 +526,20 @@ private slots:
             "1\r\n10\r\n20\r\n600\r\n400\r\n"     // program normal
             "0\r\n5\r\n6\r\n70\r\n80\r\n"         // register maximised
             "2\r\n1\r\n1\r\n1\r\n1\r\n"           // memory minimised
-            "1\r\nabc\r\n0\r\n100\r\n100\r\n"     // trace: bad top, left alone
-            "1\r\n7\r\n9\r\n");                  // user watch: short file
-        d.inst.write(QStringLiteral("icwinposinc.dat"),
-            "r\r\n\ta\r\n\t\tb\r\n\t\t\tlist\r\n"
-            "\t\t\t\tw1\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t1\r\n\t\t\t\t\t40\r\n\t\t\t\t\t30\r\n\t\t\t\t\t200\r\n\t\t\t\t\t250\r\n"
-            "\t\t\t\tw2\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t2\r\n\t\t\t\t\t0\r\n\t\t\t\t\t0\r\n\t\t\t\t\t0\r\n\t\t\t\t\t0\r\n"
-            "\t\t\t\tw3\r\n\t\t\t\t\tfalse\r\n\t\t\t\t\t0\r\n");
+            "1\r\n640\r\n0\r\n100\r\n300\r\n"     // trace normal, below the program
+            "1\r\n0\r\n900\r\n300\r\n300\r\n");  // user watch normal, beside it
+        // The demo's C window places: the first placed anew, the second
+        // minimised, the third not kept.
+        QByteArray cplaces = d.inst.read(QStringLiteral("icwinposinc.dat"));
+        const auto replaced = [&cplaces](const QByteArray& from, const QByteArray& to) {
+            KORVAN_EXPECT(cplaces.count(from) == 1);
+            cplaces.replace(from, to);
+        };
+        replaced("pcform1\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t1\r\n\t\t\t\t\t40\r\n\t\t\t\t\t20\r\n\t\t\t\t\t300\r\n\t\t\t\t\t420",
+            "pcform1\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t1\r\n\t\t\t\t\t40\r\n\t\t\t\t\t30\r\n\t\t\t\t\t200\r\n\t\t\t\t\t250");
+        replaced("pcform2\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t1", "pcform2\r\n\t\t\t\t\ttrue\r\n\t\t\t\t\t2");
+        replaced("pcform3\r\n\t\t\t\t\ttrue", "pcform3\r\n\t\t\t\t\tfalse");
+        d.inst.write(QStringLiteral("icwinposinc.dat"), cplaces);
         d.start();
         Emudesk& e = *d.desk;
         QCOMPARE(d.prompter.texts(), QStringList());
@@ -541,10 +548,8 @@ private slots:
         QVERIFY(!program->isMaximized() && !program->isMinimized());
         QVERIFY(e.frameOf(e.pregister)->isMaximized());
         QVERIFY(e.frameOf(e.pmemory)->isMinimized());
-        // Lines that are not numbers, or missing, leave a window where it was.
-        QVERIFY(e.frameOf(e.ptrace)->size() != QSize(100, 100));
-        QVERIFY(!e.frameOf(e.ptrace)->isMaximized() && !e.frameOf(e.ptrace)->isMinimized());
-        QVERIFY(e.frameOf(e.puserwatch)->pos() != QPoint(9, 7));
+        QCOMPARE(e.frameOf(e.ptrace)->pos(), QPoint(0, 640));
+        QCOMPARE(e.frameOf(e.puserwatch)->pos(), QPoint(900, 0));
         // The editor takes half the program window plus 5 (the listing the rest).
         QCOMPARE(e.pprogram->editorHeight(), 600 / 2 + 5);
 

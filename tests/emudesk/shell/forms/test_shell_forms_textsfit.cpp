@@ -329,6 +329,53 @@ private slots:
         QVERIFY(korvan::test::allWhole(titleBarsCovered(area)));
     }
 
+    // Each layout of the Windows menu, and places a user gave by hand,
+    // come back at the next start as they were, read from the file the
+    // exit wrote: the windows' places and their order (a tiled layout came
+    // back cascaded, taken for a pile).
+    void aLayoutComesBackAsItWas_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Tile Horizontally") << "menuhorizontally";
+        QTest::newRow("Tile Vertically") << "menuvertically";
+        QTest::newRow("Cascade") << "menucascade";
+        QTest::newRow("user places") << "";
+    }
+    void aLayoutComesBackAsItWas()
+    {
+        QFETCH(QString, command);
+        const auto framesOf = [](const Desk& d) {
+            QList<QRect> out;
+            for (int w = 0; w < kMdiWindowCount; ++w)
+                out << d.desk->frameOf(d.desk->mdiForm(w))->geometry();
+            return out;
+        };
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        d.start();
+        if (command.isEmpty()) {
+            // Apart from each other, none where a layout puts it.
+            const QRect placed[kMdiWindowCount] = {QRect(10, 5, 300, 330), QRect(330, 20, 500, 300),
+                QRect(850, 10, 400, 280), QRect(40, 380, 200, 200), QRect(700, 400, 300, 250)};
+            for (int w = 0; w < kMdiWindowCount; ++w)
+                d.desk->frameOf(d.desk->mdiForm(w))->setGeometry(placed[w]);
+        } else {
+            d.desk->pmainwin->item(command)->trigger();
+        }
+        korvan::test::settle();
+        const QList<QRect> laid = framesOf(d);
+        d.desk->pmainwin->item(QStringLiteral("menuexit"))->trigger();
+        korvan::test::settle();
+
+        Desk again;
+        QVERIFY(emudesk::test::selectChip(again.inst, 8));
+        again.inst.write(QStringLiteral("icwinpos.dat"), d.inst.read(QStringLiteral("icwinpos.dat")));
+        again.start();
+        korvan::test::settle();
+        QCOMPARE(framesOf(again), laid);
+        QVERIFY(again.prompter.records.isEmpty());
+    }
+
     // The error window after a long message (an OBJ download on a board
     // that does not answer; a line longer than the screen): inside the
     // screen, clear of the main window's menu and tool bars, its whole text

@@ -1296,37 +1296,81 @@ private slots:
         QCOMPARE(menusOn(), QStringList({"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"}));
     }
 
-    void ideStartedForTheOldChipClosesOnANewSelection()
+    // A chip selection cut short between its two files (kq02 saved, the
+    // copy still on kf02): the programmer's start finishes it and tells it
+    // once, so the IDE that ICE starts watches a copy that selects its chip
+    // (it showed for a second and closed without a word). Left apart again
+    // while the programmer runs, ICE mends it before it starts an IDE.
+    void aSelectionLeftApartIsMendedAtTheStartAndBeforeIce()
     {
         TestInstall install;
-        const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
-        if (!QFileInfo(emudesk).isExecutable())
-            QSKIP("the emudesk program is not built");
+        const QByteArray copy = install.read(QStringLiteral("icselectend.dat"));
+        QVERIFY(rigtest::selectChipInFile(install, QStringLiteral("kq02"), 9));
+        install.write(QStringLiteral("icselectend.dat"), copy);
+        const QString told = QStringLiteral("%1 selects the chip kq02, but its copy %2 selected kf02: a chip selection "
+                                            "was cut short between the two files.\n The selection of %1 is kept: %2 "
+                                            "now selects kq02 too.\n")
+                                 .arg(install.path(QStringLiteral("icselect.dat")),
+                                     install.path(QStringLiteral("icselectend.dat")));
         ScriptedPrompter prompter;
-        RigdeskApp app(prompter, korvan::Launcher::system());
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        QCOMPARE(prompter.texts(), QStringList{told});
+        QCOMPARE(prompter.last()->caption, korvan::kSelectionPairCaption);
+        QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
+        QCOMPARE(app.state.selectedChipName(), QStringLiteral("kq02"));
+
+        const QByteArray bin = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(korvan::test::programFolder()));
+        const auto restore = qScopeGuard([&bin] { qputenv("KORVAN_BIN_DIR", bin); });
+        install.write(QStringLiteral("icselectend.dat"), copy);
+        prompter.clear();
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QCOMPARE(prompter.texts(), QStringList{told});
+        QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
+        QCOMPARE(launcher.starts.size(), 1);
+    }
+
+    // An IDE that ICE started and that ends before its window comes up
+    // (here a program that ends at once): ICE tells so as soon as it has
+    // ended, rather than leaving the user with no IDE and no word.
+    void iceTellsAnIdeThatEndedBeforeItsWindowCame()
+    {
+        TestInstall install;
+        const QByteArray bin = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(korvan::test::programFolder()));
+        const auto restore = qScopeGuard([&bin] { qputenv("KORVAN_BIN_DIR", bin); });
+        // The IDE's start as a process that the test ends, as the IDE's own
+        // start ends after its box.
+        struct EndingLauncher : korvan::Launcher {
+            qint64 pid = 0;
+            bool start(const QString&, const QStringList&, const QString&, QString* error,
+                korvan::ProcessId* started) override
+            {
+                if (!QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, QString(), &pid)) {
+                    *error = QStringLiteral("sleep: not started");
+                    return false;
+                }
+                *started = korvan::ProcessId::of(pid);
+                return true;
+            }
+        } launcher;
+        korvan::ManualClock clock;
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, launcher, clock);
         app.pkvice->show();
         app.pkvice->item(QStringLiteral("mainice"))->trigger();
-        QList<qint64> pids;
-        QVERIFY(korvan::test::waitUntil([&] {
-            pids = rigtest::programProcesses(emudesk, install.home());
-            return !pids.isEmpty();
-        }));
-        // The IDE's start-up ends with its caption, the chip's and the
-        // program's, on the bus; a build that never gets there cannot follow
-        // the selection either.
-        const QString caption = QStringLiteral("Korvan ICE kf02 V2.0 [")
-            + install.path(QStringLiteral("SAMPLES/kf02/kf02.asm")) + QLatin1Char(']');
-        if (!korvan::test::waitUntil([&] { return korvan::MessageBus::exists(caption); })) {
-            rigtest::endProcesses(pids);
-            QFAIL("the started emudesk did not register its caption on the message bus");
-        }
-        const auto other = rigtest::placeOf(install, "kq02", 9);
-        chooseChipAt(app, other.first, other.second);
-        const bool closed = korvan::test::waitUntil(
-            [&] { return rigtest::programProcesses(emudesk, install.home()).isEmpty(); }, 10000);
-        if (!closed)
-            rigtest::endProcesses(pids);
-        QVERIFY2(closed, "the IDE started for kf02 kept running after kq02 was selected");
+        QVERIFY(app.windowwait.waiting());
+        QVERIFY(launcher.pid > 0);
+        QCOMPARE(::kill(pid_t(launcher.pid), SIGKILL), 0);
+        // Told once it has ended, before the time a window is given.
+        QVERIFY(korvan::test::waitUntil([&] { return !app.windowwait.waiting(); }));
+        QCOMPARE(prompter.records.size(), 1);
+        QCOMPARE(prompter.last()->caption, QStringLiteral("program ended"));
+        QVERIFY2(prompter.last()->text.startsWith(QStringLiteral("The ICE window (process "))
+                && prompter.last()->text.contains(QStringLiteral(") ended before its window came up, so it is not open.")),
+            qPrintable(prompter.last()->text));
     }
 };
 
