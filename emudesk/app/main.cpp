@@ -5,6 +5,7 @@
 #include "emudesk/shell/forms/tpmainwin.h"
 
 #include "shared/clock.h"
+#include "shared/forms/menuhighlight.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     EmudeskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("emudesk"));
     korvan::installWindowFitting();
+    korvan::installMenuHighlight();
     try {
         emudesk::Emudesk desk(korvan::QtPrompter::instance(), korvan::Clock::system());
         desk.pmainwin->show();

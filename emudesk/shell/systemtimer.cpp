@@ -17,9 +17,25 @@
 namespace emudesk {
 
 namespace timertext {
+namespace {
 QString fileChanged(const QString& path)
 {
-    return korvan::shownPath(path) + QStringLiteral("has been changed,do you need update file?");
+    return korvan::shownPath(path) + QStringLiteral(" has been changed,do you need update file?");
+}
+} // namespace
+
+QString programFileChanged(const QString& path)
+{
+    return fileChanged(path)
+        + QStringLiteral("\n Yes: the program editor reads the file again; what was typed and not saved is lost."
+                         "\n No: the program editor keeps its text, and a Save writes it over the file.\n");
+}
+
+QString hexFileChanged(const QString& path)
+{
+    return fileChanged(path)
+        + QStringLiteral("\n Yes: the C project is read again (the HEX download window takes the file, the module "
+                         "windows their listing) and its breakpoints are cleared.\n No: everything stays as it is.\n");
 }
 } // namespace timertext
 
@@ -267,7 +283,7 @@ void SystemTimer::askProgramReload()
     question.asking = ProgramChangeQuestion::Asker::Watch;
     question.savewaiting = false;
     const bool reload = m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption,
-                            timertext::fileChanged(path), korvan::Prompter::Yes | korvan::Prompter::No)
+                            timertext::programFileChanged(path), korvan::Prompter::Yes | korvan::Prompter::No)
         == korvan::Prompter::Yes;
     question.asking = ProgramChangeQuestion::Asker::None;
     const bool saveWaiting = std::exchange(question.savewaiting, false);
@@ -298,7 +314,7 @@ void SystemTimer::askHexReload()
     s.hexfilestamp = m_newhexstamp;
     s.hexfilechanged = 0;
     if (m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption,
-            timertext::fileChanged(s.hexcodefileinctext), korvan::Prompter::Yes | korvan::Prompter::No)
+            timertext::hexFileChanged(s.hexcodefileinctext), korvan::Prompter::Yes | korvan::Prompter::No)
         == korvan::Prompter::Yes)
         callHook(s.hooks.reloadhexfile);
 }
