@@ -352,7 +352,7 @@ Silent& silent()
 constexpr int kSilentMs = 10000;
 
 // Asks one program a question and waits up to waitMs for its answer.
-std::optional<std::pair<qint64, qint64>> ask(const Peer& peer, quint32 question, int waitMs)
+[[nodiscard]] std::optional<std::pair<qint64, qint64>> ask(const Peer& peer, quint32 question, int waitMs)
 {
     {
         Silent& s = silent();

@@ -22,6 +22,7 @@ ListBox::ListBox(Keys keys, const QString& name, QWidget* parent) : QListWidget(
         QKeySequence(Qt::Key_Return));
     m_choose->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     m_choose->setShortcutContext(Qt::WidgetShortcut);
+    // Enter on a list with no current row chooses nothing, and says nothing.
     connect(m_choose, &QAction::triggered, this, [this] { (void)chooseCurrent(); });
 }
 

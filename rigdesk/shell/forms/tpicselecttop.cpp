@@ -47,7 +47,7 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent, const Q
 }
 
 // True when the rows changed.
-bool setItemsIfChanged(ListBox* list, const QStringList& items)
+[[nodiscard]] bool setItemsIfChanged(ListBox* list, const QStringList& items)
 {
     QStringList current;
     for (int i = 0; i < list->count(); ++i)

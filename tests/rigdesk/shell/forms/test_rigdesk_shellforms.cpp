@@ -389,7 +389,7 @@ private slots:
         prompter.answerButton(Prompter::No);
         app.pkvice->item(QStringLiteral("subexit"))->trigger();
         QCOMPARE(prompter.last()->caption, QStringLiteral("confirm for leaving ICE "));
-        QCOMPARE(prompter.last()->text, QStringLiteral("Do you want to leave Korvan ICE?"));
+        QVERIFY(prompter.last()->text.startsWith(QStringLiteral("Do you want to leave Korvan ICE?\n Yes: ")));
         QCOMPARE(prompter.last()->buttons, Prompter::Yes | Prompter::No);
         QVERIFY(app.pkvice->isVisible());
         QCOMPARE(ended.size(), 0);
@@ -425,14 +425,14 @@ private slots:
         });
         app.pkvice->item(QStringLiteral("subexit"))->trigger();
         QCOMPARE(caption, QStringLiteral("confirm for leaving ICE "));
-        QCOMPARE(text, QStringLiteral("Do you want to leave Korvan ICE?"));
+        QVERIFY(text.startsWith(QStringLiteral("Do you want to leave Korvan ICE?\n Yes: ")));
         QVERIFY(app.pkvice->isVisible());
         QCOMPARE(ended.size(), 0);
     }
 
-    // Closing the download window or the LCD window asks in its caption
-    // only ("confirm for leaving download"); the real box shows that
-    // question as its text as well, so it reads where no caption is drawn.
+    // Closing the download window or the LCD window asks under its caption
+    // ("confirm for leaving download"); the real box's text asks too and
+    // says what each answer does, so it reads where no caption is drawn.
     void questionsInTheCaptionAreShownAsText()
     {
         TestInstall install;
@@ -461,7 +461,9 @@ private slots:
             QVERIFY2(!caption.isEmpty(), qPrintable(window->objectName()));
             if (!expected.isEmpty())
                 QCOMPARE(caption, expected);
-            QCOMPARE(text, caption);
+            QVERIFY2(text.startsWith(QStringLiteral("Leave ")) && text.contains(QStringLiteral("\n Yes: "))
+                    && text.contains(QStringLiteral("\n No: ")),
+                qPrintable(text));
             QVERIFY(window->isVisible());
         }
     }
