@@ -176,6 +176,20 @@ void endtransfer(const TransferOutcome& outcome, const TransferWords& words, Tra
     steps.giveback();
 }
 
+int transferBar(int done, int total)
+{
+    constexpr int kFull = 100;
+    if (total <= 0 || done <= 0)
+        return kBarStart;
+    const qint64 share = qint64(kFull - kBarStart) * std::min(done, total) / total;
+    return std::min(kFull - 1, kBarStart + int(share));
+}
+
+QString addressLabel(qint64 address)
+{
+    return QString::number(std::max<qint64>(address, 0), 16).toUpper() + QLatin1Char('H');
+}
+
 int barposition(int value, int maximum)
 {
     return value < 0 ? maximum : std::clamp(value, 0, std::max(0, maximum - 1));

@@ -155,4 +155,17 @@ constexpr int kFullBar = -1;
 // start of 5 and may get there a step early) stands one short of it.
 int barposition(int value, int maximum);
 
+// What a bar shows while its transfer runs: what the board has taken of the
+// whole command, every record or block it answered of all the command
+// sends through all its phases, so a bar never lags, jumps back or fills
+// early. kBarStart once the transfer has started (its version check, its
+// erase), then in step with the frames taken, one short of full at most.
+inline constexpr int kBarStart = 5;
+int transferBar(int done, int total);
+
+// The text of a transfer's address label: the address in hexadecimal
+// without leading zeros, then "H" ("0H", "700H"); every label starts at
+// "0H".
+QString addressLabel(qint64 address);
+
 } // namespace korvan::link

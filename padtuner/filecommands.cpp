@@ -397,7 +397,10 @@ void TouchpadTool::opencfgfileClick()
             st.saveok = 0;
         const korvan::Prompter::Button answer = m_prompter.messageBox(korvan::Prompter::NoIcon,
             QStringLiteral("save old *.cfg file with old CODE when new is open  "),
-            QStringLiteral("old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed"),
+            QStringLiteral("old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed\n"
+                           " Yes: the configuration is saved first, then you choose the file to open.\n"
+                           " No: you choose the file to open; what was not saved is lost.\n"
+                           " Cancel: nothing is opened.\n"),
             korvan::Prompter::Yes | korvan::Prompter::No | korvan::Prompter::Cancel);
         bool dialog = answer == korvan::Prompter::No;
         if (answer == korvan::Prompter::Yes) {
@@ -529,7 +532,9 @@ void TouchpadTool::bodylistboxClick(int index)
     st.saveok = 1;
     const korvan::Prompter::Button answer = m_prompter.messageBox(korvan::Prompter::NoIcon,
         QStringLiteral("save *.cfg file when body is changed  "),
-        QStringLiteral("old body cfg data must be saved in the *.cfg file,because body is changed,new body cfg will be open"),
+        QStringLiteral("old body cfg data must be saved in the *.cfg file,because body is changed,new body cfg will be "
+                       "open\n Yes: the configuration is saved first; the new body opens once it is saved.\n"
+                       " No: the new body opens; the old body's data is not saved.\n"),
         korvan::Prompter::Yes | korvan::Prompter::No);
     if (answer == korvan::Prompter::Yes)
         savefilecfgClick();

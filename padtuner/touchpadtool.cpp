@@ -438,7 +438,10 @@ bool TouchpadTool::formCloseQuery()
     }
     const korvan::Prompter::Button answer = m_prompter.messageBox(korvan::Prompter::NoIcon,
         QStringLiteral("save *.cfg file with old CODE when close is chosed  "),
-        QStringLiteral("configure file *.cfg can be saved,when system is closed"), buttons);
+        QStringLiteral("configure file *.cfg can be saved,when system is closed\n Yes: the configuration is saved, "
+                       "then the tool closes.\n No: the tool closes; what was not saved is lost.\n")
+            + ((buttons & korvan::Prompter::Cancel) ? QStringLiteral(" Cancel: the tool stays open.\n") : QString()),
+        buttons);
     if (answer == korvan::Prompter::Yes) {
         savefilecfgClick();
         return st.saveok == 1;

@@ -18,6 +18,8 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -34,7 +36,12 @@ namespace korvan {
 namespace {
 const QByteArray kMagic("KVB1");
 constexpr int kFrameSize = 4 + 1 + 4 + 8 + 8;
-enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2 };
+enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2, AskFrame = 3, AnswerFrame = 4 };
+// The questions a program answers at once, on the connection that asked.
+constexpr quint32 kBarsQuestion = 1;
+// Every program that publishes its bars registers this name (it is no
+// window's caption): the askers find them all by it.
+const QString kBarsCaption = QStringLiteral("korvan main window bars");
 // What a program writes on each connection it takes: from then on it reads
 // what is sent. A program that does not write it (stopped, hung, or busy
 // outside its event loop) does not answer.
@@ -263,6 +270,99 @@ Reach deliver(const Peer& peer, const QByteArray& bytes, bool raise)
     }
     waiting.connections.insert(peer.path, {fd, waitedFor || mustAnswer});
     return mustAnswer ? Reach::NoAnswer : Reach::Taken;
+}
+
+// A rectangle in the two numbers of a frame.
+qint64 pack(int high, int low)
+{
+    return qint64((quint64(quint32(high)) << 32) | quint64(quint32(low)));
+}
+int high(qint64 v)
+{
+    return int(qint32(quint32(quint64(v) >> 32)));
+}
+int low(qint64 v)
+{
+    return int(qint32(quint32(quint64(v) & 0xFFFFFFFFu)));
+}
+
+// Reads one whole frame from fd until the deadline; empty when none came.
+QByteArray readFrame(int fd, const QDeadlineTimer& deadline)
+{
+    QByteArray bytes;
+    while (bytes.size() < kFrameSize) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return {};
+        char buffer[kFrameSize];
+        const ssize_t got = ::recv(fd, buffer, size_t(kFrameSize - bytes.size()), MSG_DONTWAIT);
+        if (got > 0)
+            bytes.append(buffer, int(got));
+        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            return {};
+    }
+    return bytes;
+}
+
+// The programs that did not answer a question in time, and until when they
+// are not asked again: a hung program costs one wait, not one a window.
+struct Silent {
+    QMutex mutex;
+    QHash<QString, QDeadlineTimer> until;
+};
+Silent& silent()
+{
+    static Silent s;
+    return s;
+}
+constexpr int kSilentMs = 10000;
+
+// Asks one program a question and waits up to waitMs for its answer.
+[[nodiscard]] std::optional<std::pair<qint64, qint64>> ask(const Peer& peer, quint32 question, int waitMs)
+{
+    {
+        Silent& s = silent();
+        QMutexLocker lock(&s.mutex);
+        if (const auto it = s.until.find(peer.path); it != s.until.end()) {
+            if (!it->hasExpired())
+                return std::nullopt;
+            s.until.erase(it);
+        }
+    }
+    const auto quiet = [&peer] {
+        Silent& s = silent();
+        QMutexLocker lock(&s.mutex);
+        s.until.insert(peer.path, QDeadlineTimer(kSilentMs));
+        return std::nullopt;
+    };
+    if (peer.process.stopped())
+        return quiet();
+    Reach reach = Reach::Gone;
+    const int fd = connectTo(peer, &reach);
+    if (fd < 0)
+        return std::nullopt;
+    const QDeadlineTimer deadline(waitMs);
+    std::optional<std::pair<qint64, qint64>> answer;
+    if (awaitAnswer(fd, waitMs) == 1 && writeFrame(fd, frame(AskFrame, question, 0, 0))) {
+        const QByteArray bytes = readFrame(fd, deadline);
+        if (bytes.startsWith(kMagic)) {
+            QDataStream st(bytes.mid(4));
+            st.setByteOrder(QDataStream::BigEndian);
+            quint8 type = 0;
+            quint32 message = 0;
+            qint64 wParam = 0, lParam = 0;
+            st >> type >> message >> wParam >> lParam;
+            if (type == AnswerFrame && message == question)
+                answer = std::make_pair(wParam, lParam);
+        }
+    }
+    ::close(fd);
+    if (!answer)
+        return quiet();
+    return answer;
 }
 
 [[nodiscard]] bool sendTo(const QString& caption, const QByteArray& bytes, bool raise)
@@ -534,6 +634,18 @@ void MessageBus::readFrames(const QString& caption, QLocalSocket* socket)
         Delivery d;
         d.caption = caption;
         s >> d.type >> d.message >> d.wParam >> d.lParam;
+        if (d.type == AskFrame) {
+            // Answered at once, on the connection that asked: the asker
+            // waits for it.
+            QRect r;
+            if (d.message == kBarsQuestion && caption == kBarsCaption && m_bars)
+                r = m_bars();
+            const QRect bars = r.isValid() ? r : QRect();
+            socket->write(frame(AnswerFrame, d.message, pack(bars.left(), bars.top()),
+                pack(bars.width(), bars.height())));
+            socket->flush();
+            continue;
+        }
         if (d.type != PostFrame && d.type != RaiseFrame)
             continue;
         m_pending.append(d);
@@ -584,6 +696,28 @@ bool MessageBus::post(const QString& caption, quint32 message, qint64 wParam, qi
 bool MessageBus::raise(const QString& caption)
 {
     return sendTo(caption, frame(RaiseFrame, 0, 0, 0), true);
+}
+
+bool MessageBus::publishBars(std::function<QRect()> bars, QString* error)
+{
+    m_bars = std::move(bars);
+    return registerCaption(kBarsCaption, error);
+}
+
+QList<QRect> MessageBus::barsOfOthers()
+{
+    QList<QRect> out;
+    const qint64 self = qint64(::getpid());
+    for (const Peer& peer : livePeers(kBarsCaption)) {
+        if (peer.process.pid == self)
+            continue;
+        if (const auto a = ask(peer, kBarsQuestion, kBarsWaitMs)) {
+            const QRect r(high(a->first), low(a->first), high(a->second), low(a->second));
+            if (r.isValid())
+                out.append(r);
+        }
+    }
+    return out;
 }
 
 QList<qint64> MessageBus::owners(const QString& caption)

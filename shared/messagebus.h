@@ -15,11 +15,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <functional>
 
 class QLocalSocket;
 
@@ -119,6 +121,20 @@ public:
     // The process ids of the running programs that registered caption.
     [[nodiscard]] static QList<qint64> owners(const QString& caption);
 
+    // The menu and tool bars of the programs' main windows, which every
+    // window of every program of the installation folder keeps clear of. A
+    // program whose main window has bars publishes them: bars() tells where
+    // they are now, in screen coordinates (an empty rectangle while they are
+    // not shown); it is asked when another program opens a window. One
+    // provider a bus; publishing again replaces it.
+    [[nodiscard]] bool publishBars(std::function<QRect()> bars, QString* error = nullptr);
+    // The bars the other programs published, as each tells them now (its
+    // empty ones left out). A program that does not answer within
+    // kBarsWaitMs is left out, and is not waited for again while it has not
+    // answered; this process's own programs are not asked.
+    [[nodiscard]] static QList<QRect> barsOfOthers();
+    static constexpr int kBarsWaitMs = 300;
+
     // How long a request to come forward waits for the program. A program
     // that does not answer gets one connection from this process, on which
     // what is sent to it waits, never a queue of them.
@@ -143,6 +159,7 @@ private:
     void readFrames(const QString& caption, QLocalSocket* socket);
     void deliverPending();
     QHash<QString, Listener*> m_servers;
+    std::function<QRect()> m_bars;
     QList<Delivery> m_pending;
     bool m_delivering = false;
     bool m_told = false;   // the user was told that the bus cannot be used

@@ -71,11 +71,23 @@ void fileNotRead(Prompter& p, const QString& path, const QString& error)
         shownPath(path) + QStringLiteral("\n ") + reason + QStringLiteral(".\n please confirm.\n"), Prompter::Ok);
 }
 
+QString continueWithoutSavingText()
+{
+    return QStringLiteral("The changed text will not be saved: continue or not?\n OK: go on; the changes are lost.\n"
+                          " Cancel: nothing is done.\n");
+}
+
 bool continueWithoutSaving(Prompter& p)
 {
-    return p.messageBox(Prompter::Question, kConfirmCaption, QStringLiteral("not be saved!continue or not"),
-               Prompter::Ok | Prompter::Cancel)
+    return p.messageBox(Prompter::Question, kConfirmCaption, continueWithoutSavingText(), Prompter::Ok | Prompter::Cancel)
         == Prompter::Ok;
+}
+
+QString saveOrNotText(bool withCancel)
+{
+    return QStringLiteral("The changed program will not be saved unless you say so: saved or not?\n Yes: it is saved "
+                          "first.\n No: the changes are lost.\n")
+        + (withCancel ? QStringLiteral(" Cancel: nothing closes.\n") : QString());
 }
 
 Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel)
@@ -83,7 +95,7 @@ Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel)
     Prompter::Buttons b = Prompter::Yes | Prompter::No;
     if (withCancel)
         b |= Prompter::Cancel;
-    return p.messageBox(Prompter::Question, caption, QStringLiteral("not be saved!saved or not"), b);
+    return p.messageBox(Prompter::Question, caption, saveOrNotText(withCancel), b);
 }
 
 void saveFailed(Prompter& p, const QString& error)

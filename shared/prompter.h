@@ -89,10 +89,14 @@ void fileNotRead(Prompter& p, const QString& path, const QString& error);
 [[nodiscard]] std::optional<QStringList> readLinesOrTell(Prompter& p, const QString& path);
 inline const QString kFileNotReadCaption = QStringLiteral("file not read");
 inline const QString kConfirmCaption = QStringLiteral("confirm ");
-// "not be saved!continue or not" with OK and Cancel; true for OK.
+// Whether to go on without saving the changed text, with OK and Cancel;
+// true for OK. The text says what each answer does.
 [[nodiscard]] bool continueWithoutSaving(Prompter& p);
-// "not be saved!saved or not" with Yes and No (and Cancel when withCancel).
+QString continueWithoutSavingText();
+// Whether to save the changed program before it closes, with Yes and No
+// (and Cancel when withCancel); the text says what each answer does.
 Prompter::Button saveOrNot(Prompter& p, const QString& caption, bool withCancel);
+QString saveOrNotText(bool withCancel);
 // A file that could not be written: an error box naming the file and why.
 void saveFailed(Prompter& p, const QString& error);
 // Prompter::chooseSaveFile with a default extension; empty for a cancelled

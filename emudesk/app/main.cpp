@@ -6,6 +6,7 @@
 #include "emudesk/shell/startup.h"
 
 #include "shared/clock.h"
+#include "shared/forms/menuhighlight.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
 #include "shared/textfile.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     EmudeskApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("emudesk"));
     korvan::installWindowFitting();
+    korvan::installMenuHighlight();
     try {
         // Held until the program ends: one IDE per installation folder,
         // however it was started.

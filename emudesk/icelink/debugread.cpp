@@ -5,6 +5,7 @@
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
+#include "link/transferend.h"
 #include "emudesk/icelink/readbacktexts.h"
 
 #include "shared/hextext.h"
@@ -343,7 +344,7 @@ QStringList dumplines(const std::vector<int>& bytes, const QString& firstPrefix,
 
 QString dumplabel(int nextAddress)
 {
-    return korvan::inttohex(nextAddress / 16) + QStringLiteral("0H");
+    return korvan::link::addressLabel(qint64(nextAddress / 16) * 16);
 }
 
 void lockdebugupload(IceContext& ctx)

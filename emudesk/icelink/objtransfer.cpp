@@ -5,6 +5,7 @@
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
+#include "link/transferend.h"
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/readbackdump.h"
 
@@ -361,6 +362,12 @@ private:
     void post(const UiChange& c) { m_ice.view.post(c); }
     UiChange progress(const QString& bar, int v) const { return UiChange::setValue(m_window, bar, clampProgress(v)); }
     UiChange fullbar(const QString& bar) const { return UiChange::setValue(m_window, bar, kProgressMax); }
+    // The bar after the board took one more of the m_barTotal frames the
+    // transfer sends (all its phases together).
+    UiChange taken(const QString& bar)
+    {
+        return progress(bar, transferBar(++m_barDone, m_barTotal));
+    }
 
     // False when an LCD read did not end within its bound (the transfer
     // then ends with its message, sending nothing).
@@ -404,6 +411,9 @@ private:
     // A download: the program address it writes next (the record under
     // way, or the first record after an erase or the version check).
     int m_at = 0;
+    // The frames of the transfer the board has taken, of all it sends.
+    int m_barDone = 0;
+    int m_barTotal = 0;
 };
 
 bool Transfer::lcdhandover()
@@ -586,14 +596,14 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
     post(UiChange::setValue(v, versionctl::iceversionprogress, 5));
     if (erase(sectorerasepacket(Flash::Second, 6)) != Step::Done)
         return false;
-    int sent = 0;
-    for (int i = 0; i + 1 < m_job.iceversionwrite.size() && frame; ++i) {
+    const int records = frame ? std::max(0, int(m_job.iceversionwrite.size()) - 1) : 0;
+    const int address = parsehexrecordline(h) ? parsehexrecordline(h)->address : 0;
+    for (int sent = 1; sent <= records; ++sent) {
         const Step s = record(*frame);
         if (s != Step::Done)
             return false;
-        ++sent;
-        post({UiChange::setText(v, versionctl::iceversionlabel, h.mid(3, 2) + QStringLiteral("00H")),
-            UiChange::setValue(v, versionctl::iceversionprogress, clampProgress((5 + sent) / 10))});
+        post({UiChange::setText(v, versionctl::iceversionlabel, addressLabel(address & 0xFF00)),
+            UiChange::setValue(v, versionctl::iceversionprogress, clampProgress(transferBar(sent, records)))});
     }
     post(UiChange::setValue(v, versionctl::iceversionprogress, kProgressMax));
     return true;
@@ -606,13 +616,15 @@ void Transfer::download8bit()
             m_at = first->address;
             break;
         }
-    post(progress(objctl::objdownloadprogress, 5));
+    for (int k = 0; k + 1 < m_job.lines.size(); ++k)
+        if (hexlinerecordpacket(0x00, m_job.lines.at(k)))
+            ++m_barTotal;
+    post(progress(objctl::objdownloadprogress, kBarStart));
     if (m_ctx.versions.versionchecked8bit.load() == 0 && !versioncheck(m_ctx.versions.versionchecked8bit))
         return;
-    post(progress(objctl::objdownloadprogress, 5));
+    post(progress(objctl::objdownloadprogress, kBarStart));
     if (erase(sectorerasepacket(Flash::First, 0)) == Step::Failed)
         return;
-    int sent = 0;
     for (int k = 0; k + 1 < m_job.lines.size(); ++k) {
         const QString& line = m_job.lines.at(k);
         const std::optional<QByteArray> frame = hexlinerecordpacket(0x00, line);
@@ -625,15 +637,13 @@ void Transfer::download8bit()
             return;
         if (s != Step::Done)
             break;
-        ++sent;
-        post({UiChange::setText(m_window, objctl::objdownloadlabel, line.mid(3, 2) + QStringLiteral("00H")),
-            progress(objctl::objdownloadprogress, (5 + sent) / 10)});
+        post({UiChange::setText(m_window, objctl::objdownloadlabel, addressLabel(m_at & 0xFF00)),
+            taken(objctl::objdownloadprogress)});
     }
 }
 
 bool Transfer::wordphase(const QList<WordLine>& lines, quint8 command, bool highbytes, int addressadd)
 {
-    int sent = 0;
     for (const WordLine& w : lines) {
         int h = w.addresshigh;
         if (m_job.chiptype == 7 && h >= 0x18)
@@ -649,9 +659,8 @@ bool Transfer::wordphase(const QList<WordLine>& lines, quint8 command, bool high
             return false;
         if (s != Step::Done)
             break;
-        ++sent;
-        post({UiChange::setText(m_window, objctl::objdownloadlabel, w.addresshightext + QStringLiteral("00H")),
-            progress(objctl::objdownloadprogress, (5 + sent) / 10)});
+        post({UiChange::setText(m_window, objctl::objdownloadlabel, addressLabel(w.address & 0xFF00)),
+            taken(objctl::objdownloadprogress)});
     }
     return true;
 }
@@ -664,23 +673,23 @@ void Transfer::downloadwords()
             lines.append(*w);
     }
     m_at = lines.isEmpty() ? 0 : lines.first().address;
+    // Three phases over every line: the bar follows all of them.
+    m_barTotal = 3 * int(lines.size());
     if (m_job.thread == ObjThread::Download4bit) {
-        post(progress(objctl::objdownloadprogress, 5));
+        post(progress(objctl::objdownloadprogress, kBarStart));
         if (m_ctx.versions.versionchecked4bit.load() == 0 && !versioncheck(m_ctx.versions.versionchecked4bit))
             return;
     }
-    post(progress(objctl::objdownloadprogress, 5));
+    post(progress(objctl::objdownloadprogress, kBarStart));
     if (erase(sectorerasepacket(Flash::First, 0)) == Step::Failed)
         return;
     // Phase 1: the low bytes into the first flash. After a stop nothing
     // more is sent and the bar stays where the stop left it.
     if (!wordphase(lines, recordcommand(Flash::First, 0), false, 0) || halt())
         return;
-    post({fullbar(objctl::objdownloadprogress), progress(objctl::objdownloadprogress, 5)});
     // Phase 2: the high bytes into the upper half of the first flash.
     if (!wordphase(lines, recordcommand(Flash::First, 0), true, 0x80) || halt())
         return;
-    post(progress(objctl::objdownloadprogress, 5));
     m_at = lines.isEmpty() ? 0 : lines.first().address;
     if (erase(sectorerasepacket(Flash::Second, 0)) == Step::Failed)
         return;
@@ -692,7 +701,8 @@ void Transfer::downloadwords()
 
 void Transfer::upload8bit()
 {
-    post({progress(objctl::objuploadprogress, 5), UiChange::setLines(m_window, objctl::objuploadread, {}),
+    m_barTotal = 16;
+    post({progress(objctl::objuploadprogress, kBarStart), UiChange::setLines(m_window, objctl::objuploadread, {}),
         UiChange::setLines(m_window, objctl::objuploadreadbox, {}),
         UiChange::front(m_window, objctl::objuploadreadbox)});
     int rows = 0;
@@ -715,7 +725,7 @@ void Transfer::upload8bit()
         m_rows += block;
         post({UiChange::appendLines(m_window, objctl::objuploadreadbox, block),
             UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)),
-            progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
+            taken(objctl::objuploadprogress)});
     }
 }
 
@@ -723,7 +733,9 @@ void Transfer::uploadwords()
 {
     const QString& list = objctl::objuploadreadbox;
     const QString& edit = objctl::objuploadread;
-    post({progress(objctl::objuploadprogress, 5), UiChange::setLines(m_window, edit, {}),
+    // Two passes of two blocks.
+    m_barTotal = 4;
+    post({progress(objctl::objuploadprogress, kBarStart), UiChange::setLines(m_window, edit, {}),
         UiChange::setLines(m_window, list, {}), UiChange::front(m_window, list)});
     const int blockpositions[2] = {4096, 2048};
     auto source = [this](int b, int p) { return b == 1 && m_job.chiptype == 46 ? 2048 + p : p; };
@@ -752,12 +764,10 @@ void Transfer::uploadwords()
         m_rows += block;
         post({UiChange::appendLines(m_window, list, block),
             UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)),
-            progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
+            taken(objctl::objuploadprogress)});
     }
-    // The first pass is shown whatever came; only a whole one fills its bar.
+    // The first pass is shown whatever came.
     if (readany) {
-        if (m_outcome.whole())
-            post(fullbar(objctl::objuploadprogress));
         savedump(QDir(m_job.firstpassfolder.isEmpty() ? QDir::currentPath() : m_job.firstpassfolder)
                      .filePath(QStringLiteral("downloadtemp.dat")),
             m_rows);
@@ -769,7 +779,7 @@ void Transfer::uploadwords()
 
     // Second pass: the high bytes from the second flash, put before each low byte.
     rows = 0;
-    post({progress(objctl::objuploadprogress, 5), UiChange::front(m_window, list)});
+    post(UiChange::front(m_window, list));
     for (int b = 0; b < 2; ++b) {
         QByteArray reply;
         const Step s = read(flashblockpacket(flashreadop(Flash::Second, 0), b), DownloadHandshakeForm::Write, true, &reply);
@@ -794,7 +804,7 @@ void Transfer::uploadwords()
             }
         }
         post({UiChange::setText(m_window, objctl::objuploadlabel, dumprowlabel(rows)),
-            UiChange::setLines(m_window, list, m_rows), progress(objctl::objuploadprogress, 5 * (5 + b + 1))});
+            UiChange::setLines(m_window, list, m_rows), taken(objctl::objuploadprogress)});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "emudesk/icelink/readbackdump.h"
 
+#include "link/transferend.h"
+
 #include "emudesk/icelink/objlines.h"
 
 #include "shared/hextext.h"
@@ -18,7 +20,7 @@ QString dumpentry(const QByteArray& reply, int pos)
 
 QString dumprowlabel(int rows)
 {
-    return korvan::inttohex(rows) + QStringLiteral("0H");
+    return korvan::link::addressLabel(qint64(rows) * 16);
 }
 
 QString downloadtemppath()

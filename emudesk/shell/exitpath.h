@@ -42,7 +42,6 @@ public:
 };
 
 namespace exittext {
-inline const QString kSaveQuestion = QStringLiteral("not be saved!saved or not");
 // "ICE" + the selected chip's name + ".exe Leaving and file saving confirm ".
 QString questionCaption(const korvan::TreeNode* selectedchip);
 inline const QString kPositionsNotSavedCaption = QStringLiteral("window positions not saved");

@@ -183,7 +183,8 @@ QString changedOnDiskText(const QString& path)
 {
     return korvan::shownPath(path)
         + QStringLiteral("\n was changed on disk since the program editor loaded it.\n write the editor's text over "
-                         "it?\n");
+                         "it?\n Yes: the editor's text is written; what was changed on disk is lost.\n No: nothing is "
+                         "written; the editor keeps its text.\n");
 }
 
 QByteArray programFileBytes(const QString& crlfText, int filesaveoption)

@@ -18,9 +18,25 @@
 namespace emudesk {
 
 namespace timertext {
+namespace {
 QString fileChanged(const QString& path)
 {
-    return korvan::shownPath(path) + QStringLiteral("has been changed,do you need update file?");
+    return korvan::shownPath(path) + QStringLiteral(" has been changed,do you need update file?");
+}
+} // namespace
+
+QString programFileChanged(const QString& path)
+{
+    return fileChanged(path)
+        + QStringLiteral("\n Yes: the program editor reads the file again; what was typed and not saved is lost."
+                         "\n No: the program editor keeps its text, and a Save writes it over the file.\n");
+}
+
+QString hexFileChanged(const QString& path)
+{
+    return fileChanged(path)
+        + QStringLiteral("\n Yes: the C project is read again (the HEX download window takes the file, the module "
+                         "windows their listing) and its breakpoints are cleared.\n No: everything stays as it is.\n");
 }
 
 QString deselected(const QString& copyPath, const QString& startedFor, const QString& selected)
@@ -278,7 +294,7 @@ void SystemTimer::askProgramReload()
     question.asking = ProgramChangeQuestion::Asker::Watch;
     question.savewaiting = false;
     const bool reload = m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption,
-                            timertext::fileChanged(path), korvan::Prompter::Yes | korvan::Prompter::No)
+                            timertext::programFileChanged(path), korvan::Prompter::Yes | korvan::Prompter::No)
         == korvan::Prompter::Yes;
     question.asking = ProgramChangeQuestion::Asker::None;
     const bool saveWaiting = std::exchange(question.savewaiting, false);
@@ -309,7 +325,7 @@ void SystemTimer::askHexReload()
     s.hexfilestamp = m_newhexstamp;
     s.hexfilechanged = 0;
     if (m_prompter.messageBox(korvan::Prompter::NoIcon, timertext::kUpdateCaption,
-            timertext::fileChanged(s.hexcodefileinctext), korvan::Prompter::Yes | korvan::Prompter::No)
+            timertext::hexFileChanged(s.hexcodefileinctext), korvan::Prompter::Yes | korvan::Prompter::No)
         == korvan::Prompter::Yes)
         callHook(s.hooks.reloadhexfile);
 }

@@ -51,8 +51,12 @@ public:
 // Texts of the timer.
 namespace timertext {
 inline const QString kUpdateCaption = QStringLiteral("update file ");
-// path followed directly by the question.
-QString fileChanged(const QString& path);
+// The file watch's question: the path, the question, and what each answer
+// does. The program file's Yes reads it into the program editor again (what
+// was typed and not saved is lost); the HEX file's reads the C project
+// again and clears its breakpoints.
+QString programFileChanged(const QString& path);
+QString hexFileChanged(const QString& path);
 // The IDE closes because the programmer selected another chip: the copy
 // of the selection it watches, the chip it was started for, and the chip
 // selected now (empty: none).

@@ -34,6 +34,9 @@ inline const QString runoncebutton = QStringLiteral("runoncebutton");
 namespace lcdtexts {
 // The close question's caption (its text is empty).
 inline const QString closeCaption = QStringLiteral("confirm for leaving LCD ");
+inline const QString closeQuestion = QStringLiteral(
+    "Leave the LCD upload?\n Yes: its reads stop; this window and the ICE LCD window close.\n No: the window stays "
+    "open.\n");
 // The window's caption before the selected chip's name.
 inline const QString captionPrefix = QStringLiteral("ICE LCD ");
 } // namespace lcdtexts

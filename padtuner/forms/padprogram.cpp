@@ -2,6 +2,7 @@
 
 #include "padtuner/forms/tpmain.h"
 
+#include "shared/forms/menuhighlight.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
 
@@ -14,6 +15,7 @@ int runPadProgram(int argc, char** argv, const BuildProfile& profile)
     QApplication app(argc, argv);
     QApplication::setApplicationName(profile.program);
     korvan::installWindowFitting();
+    korvan::installMenuHighlight();
     Tpmain pmain(profile, korvan::QtPrompter::instance());
     QObject::connect(&pmain, &Tpmain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     pmain.show();

@@ -5,6 +5,7 @@
 #include "padtuner/optiontable.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
 
@@ -64,6 +65,10 @@ Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget*
     // only hides it, and the main window's close ends the tool.
     korvan::keepOnClose(this);
     korvan::keepOnClose(m_watch);
+    // Both are left by Esc too, with or without a window manager (the main
+    // window has no Exit; its close asks as ever).
+    korvan::commands::addCloseKey(this);
+    korvan::commands::addCloseKey(m_watch);
     qApp->installEventFilter(this);
     connect(&m_bus, &korvan::MessageBus::messageReceived, this,
         [this](const QString& caption, quint32 message, qint64 wParam, qint64 lParam) {
@@ -340,6 +345,8 @@ void Tpmain::showEvent(QShowEvent* event)
     if (m_busUsable && !m_busRegistered) {
         m_busRegistered = true;
         (void)m_bus.registerCaption(kTouchpadCaption, m_prompter); // a refusal is told in m_prompter
+        // Its menu bar, which the suite's windows keep clear of.
+        korvan::setMainWindow(this, &m_bus);
     }
 }
 

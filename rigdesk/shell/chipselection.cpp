@@ -95,6 +95,12 @@ void ChipSelection::bodylistboxMouseDown(int row)
     m_state.pressedbodyindex = row;
 }
 
+void ChipSelection::bodylistboxChoose(int row)
+{
+    m_state.pressedbodyindex = row;
+    bodylistboxClick();
+}
+
 void ChipSelection::bodylistboxClick()
 {
     RigdeskState& s = m_state;

@@ -25,6 +25,9 @@ public:
     void bodylistboxMouseDown(int row);
     // The chip selection of the chip of the last mouse press.
     void bodylistboxClick();
+    // The chip selection of the row the keyboard chose (Space or Enter on
+    // it): the keys that only moved through the list chose nothing.
+    void bodylistboxChoose(int row);
     // Until the user selects a chip, the "Item Option" page shows the
     // options of the chip selected at start-up; nothing is written.
     void showStartUpChipOptions();

@@ -32,7 +32,9 @@ const QString kIceBroughtForward = QStringLiteral(
 const QString kLeaveCaption = QStringLiteral("confirm for leaving ICE ");
 // The question in the box itself too: a window manager that shows no
 // caption would leave the box without one.
-const QString kLeaveQuestion = QStringLiteral("Do you want to leave Korvan ICE?");
+const QString kLeaveQuestion = QStringLiteral(
+    "Do you want to leave Korvan ICE?\n Yes: the transfers running are stopped and the programmer ends.\n No: it goes "
+    "on.\n");
 const QString kNoConfirmCaption = QStringLiteral("no confirmation program");
 
 [[nodiscard]] bool fileExists(const QString& windowsPath)

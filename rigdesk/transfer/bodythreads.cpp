@@ -10,8 +10,7 @@ BodyThread::BodyThread(const WorkerContext& context, Input input, QObject* paren
 void BodyThread::execute()
 {
     setPageBar(QStringLiteral("bodyprogress"), QStringLiteral("bodylabel"));
-    int counter = 5;
-    showProgress(counter);
+    startBar(int(m_input.plan.records.size()));
     // E20: area 0 of the first flash.
     if (!erase(0x20, 0x20, false))
         return;
@@ -20,7 +19,7 @@ void BodyThread::execute()
         abandon();
         return;
     }
-    setLastLoopSent(sendrecords(m_input.plan.records, counter));
+    setLastLoopSent(sendrecords(m_input.plan.records));
 }
 
 Cpu4Thread::Cpu4Thread(const WorkerContext& context, Input input, QObject* parent)
@@ -31,8 +30,8 @@ Cpu4Thread::Cpu4Thread(const WorkerContext& context, Input input, QObject* paren
 void Cpu4Thread::execute()
 {
     setPageBar(QStringLiteral("cpu4progress"), QStringLiteral("cpu4label"));
-    int counter = 5;
-    showProgress(counter);
+    const Cpu4Plan& plan = m_input.plan;
+    startBar(int(plan.lowBytes.size() + plan.highBytesUpper.size() + plan.highBytes.size()));
     if (!erase(0x20, 0x20, false))
         return;
     // The ID writer chip has no version check; a one-key sequence leaves
@@ -42,18 +41,12 @@ void Cpu4Thread::execute()
         abandon();
         return;
     }
-    const int low = sendrecords(m_input.plan.lowBytes, counter);
-    if (low > 0)
-        showProgress(kMaximum);
-    counter = 5;
-    showProgress(counter);
-    sendrecords(m_input.plan.highBytesUpper, counter);
-    counter = 5;
-    showProgress(counter);
+    sendrecords(plan.lowBytes);
+    sendrecords(plan.highBytesUpper);
     // EA0: area 0 of the second flash.
     if (!erase(0xA0, 0xA0, true))
         return;
-    setLastLoopSent(sendrecords(m_input.plan.highBytes, counter));
+    setLastLoopSent(sendrecords(plan.highBytes));
 }
 
 void Cpu4Thread::afterStopByte()

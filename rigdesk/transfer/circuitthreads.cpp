@@ -15,8 +15,7 @@ void CircuitThread::execute()
         setPageBar(QStringLiteral("circuit2progress"), QStringLiteral("xilinx2label"));
     else
         setPageBar(QStringLiteral("circuitprogress"), QStringLiteral("xilinxlabel"));
-    int counter = 18;
-    showProgress(counter);
+    startBar(int(m_input.plan.firmware.size() + m_input.plan.circuit.size()));
     // E27: the ICE-board firmware area.
     if (!erase(0x20, 0x27, false))
         return;
@@ -29,20 +28,11 @@ void CircuitThread::execute()
             abandon();
             return;
         }
-        // The rewrite of the record counts on the same counter.
-        if (outcome == VersionOutcome::Rewritten)
-            counter = 6;
     }
-    const int firmware = sendrecords(m_input.plan.firmware, counter, [](int c) { return c * 3; });
-    if (firmware > 0)
-        showProgress(kMaximum);
+    sendrecords(m_input.plan.firmware);
 
     // The circuit areas, each erased after its own settle delay.
-    const auto eraseArea = [this, &counter](quint8 select, quint8 lastSelect) {
-        counter = 5;
-        showProgress(counter);
-        return erase(select, lastSelect, true);
-    };
+    const auto eraseArea = [this](quint8 select, quint8 lastSelect) { return erase(select, lastSelect, true); };
     if (!eraseArea(0x20, 0x24))
         return;
     if (ice) {
@@ -51,13 +41,7 @@ void CircuitThread::execute()
         if (m_input.doublecpu && !eraseArea(0xA0, 0xA4))
             return;
     }
-    const auto bar = [ice](int c) {
-        // The third bank starts after 8192 records; its bar counts by 55.
-        if (ice && c - 5 >= 8192)
-            return c / 55;
-        return c / 45;
-    };
-    setLastLoopSent(sendrecords(m_input.plan.circuit, counter, bar));
+    setLastLoopSent(sendrecords(m_input.plan.circuit));
 }
 
 } // namespace rigdesk

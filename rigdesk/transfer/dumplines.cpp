@@ -1,5 +1,7 @@
 #include "rigdesk/transfer/dumplines.h"
 
+#include "link/transferend.h"
+
 #include "shared/hextext.h"
 
 namespace rigdesk {
@@ -115,7 +117,7 @@ QString dumpline(quint32 address, DumpLayout layout, const QByteArray& reply, in
 
 QString dumplabel(int lines)
 {
-    return korvan::inttohex(lines) + QStringLiteral("0H");
+    return korvan::link::addressLabel(qint64(lines) * 16);
 }
 
 QString mergeline(const QString& line, const QByteArray& reply, int first)

@@ -31,8 +31,10 @@ void MaskThread::execute()
 {
     const MaskPlan& plan = m_input.plan;
     setPageBar(QStringLiteral("maskprogress"), QStringLiteral("masklabel"));
-    int counter = 5;
-    showProgress(counter);
+    startBar(int(plan.optionRecords.size()
+        + (plan.hidden ? plan.hiddenLow.size() + plan.hiddenHigh.size() + plan.optionAgain.size()
+                    + (plan.idPass ? plan.maskId.size() : 0) + plan.hiddenHighAgain.size()
+                       : 0)));
     // While the first erase waits for its answer, a second without one
     // raises the heartbeat that tells a one-key sequence the board hangs.
     TransferFlags& f = flags();
@@ -47,27 +49,20 @@ void MaskThread::execute()
     versioncheck();
     if (abandoned())
         return;
-    setLastLoopSent(sendrecords(plan.optionRecords, counter));
+    setLastLoopSent(sendrecords(plan.optionRecords));
     if (!plan.hidden)
         return;
 
-    counter = 5;
-    showProgress(counter);
     if (!erase(0x20, 0x23, true))
         return;
-    const int low = sendrecords(plan.hiddenLow, counter);
-    if (low > 0)
-        showProgress(kMaximum);
-
-    counter = 5;
-    showProgress(counter);
+    sendrecords(plan.hiddenLow);
     if (!erase(0xA0, 0xA3, true))
         return;
-    sendrecords(plan.hiddenHigh, counter);
-    sendrecords(plan.optionAgain, counter);
+    sendrecords(plan.hiddenHigh);
+    sendrecords(plan.optionAgain);
     if (plan.idPass)
-        sendrecords(plan.maskId, counter);
-    setLastLoopSent(sendrecords(plan.hiddenHighAgain, counter));
+        sendrecords(plan.maskId);
+    setLastLoopSent(sendrecords(plan.hiddenHighAgain));
 }
 
 void MaskThread::afterStopByte()

@@ -26,23 +26,19 @@ void OtpExeThread::execute()
     }
 
     setPageBar(QStringLiteral("otpexeprogress"), QStringLiteral("otpexelabel"));
-    int counter = 5;
-    showProgress(counter);
+    startBar(int(m_input.program.size() + m_input.information.size()));
     int informationSent = 0;
     if (erase(0xA0, 0xA7, true)) {
-        const int program = sendrecords(m_input.program, counter);
-        if (program > 0)
-            showProgress(kMaximum);
-        counter = 5;
-        showProgress(counter);
+        sendrecords(m_input.program);
         if (erase(0x20, 0x21, true))
-            informationSent = sendrecords(m_input.information, counter);
+            informationSent = sendrecords(m_input.information);
     }
     if (!m_input.all) {
         setLastLoopSent(informationSent);
         return;
     }
-    if (informationSent > 0)
+    // The write went through whole: its bar is full before the reads.
+    if (informationSent > 0 && outcome().whole())
         showProgress(kMaximum);
 
     // The read-back: after a stop it reads nothing, but its sides are

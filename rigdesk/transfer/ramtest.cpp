@@ -479,7 +479,7 @@ void RamTest::readthread(const std::atomic<bool>& terminated, Job& job)
         const int linesCame = int((qMin<qsizetype>(r.bytes.size(), kRamBytes) + 15) / 16);
         for (int l = 0; l < lines.size(); ++l) {
             const QString line = lines[l];
-            const QString label = l < linesCame ? korvan::inttohex(l + 1) + QStringLiteral("0H") : QString();
+            const QString label = l < linesCame ? korvan::link::addressLabel(qint64(l + 1) * 16) : QString();
             edit([&line, &label](RamShown& s) {
                 s.readedit.append(line);
                 if (!label.isEmpty())
@@ -523,7 +523,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, Job& job)
             outcome.stop();
             break;
         }
-        const QString at = lines[int(j)].mid(3, 2) + QStringLiteral("00H");
+        const QString at = korvan::link::addressLabel(lines[int(j)].mid(3, 2).toInt(nullptr, 16) << 8);
         const std::shared_ptr<korvan::link::SerialPort> port = m_link.port();
         if (!port || !korvan::link::writeframe(m_link, frames[j])) {
             outcome.lose(at);

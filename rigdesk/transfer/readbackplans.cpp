@@ -137,7 +137,6 @@ ReadbackPlan readbackplan(TransferThread kind, const ReadbackOptions& o)
         }
         ReadPass p = plainPass(list, QStringLiteral("circuit2readeditbox"), QStringLiteral("circuit2readedit"),
             QStringLiteral("circuit2upprogress"), QStringLiteral("xilinx2uplabel"));
-        p.wideBar = true;
         plan.passes = {p};
         plan.workingList = QStringLiteral("circuit2readeditbox");
         plan.finalView = QStringLiteral("circuit2readedit");

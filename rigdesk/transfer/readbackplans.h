@@ -31,7 +31,6 @@ struct ReadPass {
     int labelStart = 0;      // lines counted before the pass's first line
     QString bar;
     QString label;
-    bool wideBar = false;    // after 32 blocks the bar moves by 4 a block
     QString frontAtEnd;      // brought in front when the pass ends (the target goes behind)
     bool hideMaskBytes = false;  // line 100 shows FF FF FF for the bytes 104 to 106
 };

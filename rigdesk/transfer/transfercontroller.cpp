@@ -322,8 +322,8 @@ void TransferController::FormCreate()
 bool TransferController::FormCloseQuery()
 {
     const Prompter::Button answer =
-        m_ctx.state.prompter.messageBox(Prompter::Question, transfertexts::leaveDownloadCaption, QString(),
-            Prompter::Yes | Prompter::No);
+        m_ctx.state.prompter.messageBox(Prompter::Question, transfertexts::leaveDownloadCaption,
+            transfertexts::leaveDownloadQuestion, Prompter::Yes | Prompter::No);
     if (answer != Prompter::Yes)
         return false;
     // These three keep running: the window only hides.

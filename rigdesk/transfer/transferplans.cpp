@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/transferplans.h"
 
 #include "link/frames.h"
+#include "link/transferend.h"
 #include "shared/hextext.h"
 
 namespace rigdesk {
@@ -32,7 +33,9 @@ void setError(PlanError* error, const QString& list, int line, const QString& te
 
 QString labelOf(const QString& line, int index)
 {
-    return line.mid(index, 2) + QStringLiteral("00H");
+    bool ok = false;
+    const int high = line.mid(index, 2).toInt(&ok, 16);
+    return korvan::link::addressLabel(ok ? high << 8 : 0);
 }
 
 QByteArray wordFrame(quint8 command, quint8 low, quint8 page, const quint8 (&bytes)[8])
@@ -126,7 +129,7 @@ std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chipty
             setError(error, list, i, lines.at(i));
             return std::nullopt;
         }
-        const QString label = w->addressHighText + QStringLiteral("00H");
+        const QString label = korvan::link::addressLabel(w->addressHigh << 8);
         plan.lowBytes.append(RecordFrame{wordFrame(0x00, w->addressLow, high, w->low), label});
         plan.highBytesUpper.append(RecordFrame{wordFrame(0x00, w->addressLow, quint8(high + 0x80), w->high), label});
         plan.highBytes.append(RecordFrame{wordFrame(0x80, w->addressLow, high, w->high), label});
@@ -149,7 +152,7 @@ std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboar
             setError(error, firmwareList, i, line);
             return std::nullopt;
         }
-        plan.firmware.append(RecordFrame{*frame, korvan::inttohex(i) + QStringLiteral("0H")});
+        plan.firmware.append(RecordFrame{*frame, korvan::link::addressLabel(qint64(i) * 16)});
     }
     const int n = int(circuit.size());
     const bool doublecpu = doublecpuvalue == QLatin1String("true");
@@ -167,7 +170,7 @@ std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboar
             setError(error, circuitList, i, line);
             return std::nullopt;
         }
-        plan.circuit.append(RecordFrame{*frame, korvan::inttohex(k + 1) + QStringLiteral("0H")});
+        plan.circuit.append(RecordFrame{*frame, korvan::link::addressLabel(qint64(k + 1) * 16)});
     }
     return plan;
 }
@@ -215,7 +218,7 @@ std::optional<MaskPlan> planmask(const MaskPlanInput& in, PlanError* error)
             setError(error, hiddenList, i, in.maskhiddenwrite.at(i));
             return std::nullopt;
         }
-        const QString label = w->addressHighText + QStringLiteral("00H");
+        const QString label = korvan::link::addressLabel(w->addressHigh << 8);
         const quint8 page = maskpage(w->addressHigh);
         plan.hiddenLow.append(RecordFrame{wordFrame(0x03, w->addressLow, page, w->low), label});
         plan.hiddenHigh.append(RecordFrame{wordFrame(0x83, w->addressLow, page, w->high), label});

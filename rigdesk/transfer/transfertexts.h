@@ -51,6 +51,9 @@ inline const QString emptyBody4 = QStringLiteral("Please load 4Bit CPU file,othe
 
 // The window's close question.
 inline const QString leaveDownloadCaption = QStringLiteral("confirm for leaving download");
+inline const QString leaveDownloadQuestion = QStringLiteral(
+    "Leave the download window?\n Yes: its transfers are stopped (the OTP body upload and the OTP run go on) and the "
+    "window closes.\n No: the window stays open.\n");
 
 // Board version messages.
 inline QString swVersionText(const QString& version)

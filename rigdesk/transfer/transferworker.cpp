@@ -4,6 +4,7 @@
 #include "rigdesk/transfer/transfertexts.h"
 #include "link/frames.h"
 #include "link/handshake.h"
+#include "link/transferend.h"
 
 
 namespace rigdesk {
@@ -43,6 +44,13 @@ void TransferWorker::setBar(const QString& bar, int value)
     // went through.
     if (!bar.isEmpty() && !endedearly() && !stopped())
         emit progressChanged(bar, value);
+}
+
+void TransferWorker::startBar(int total)
+{
+    m_barDone = 0;
+    m_barTotal = total;
+    showProgress(korvan::link::kBarStart);
 }
 
 void TransferWorker::showProgress(int value)
@@ -163,7 +171,7 @@ bool TransferWorker::sendandsettle(const QByteArray& packet)
     return !halted();
 }
 
-int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter, const std::function<int(int)>& bar)
+int TransferWorker::sendrecords(const QList<RecordFrame>& frames)
 {
     int sent = 0;
     for (const RecordFrame& record : frames) {
@@ -181,12 +189,13 @@ int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter, 
             break;
         // A record that went out counts, whether or not its answer came.
         ++sent;
-        ++counter;
         if (answered)
             m_outcome.addDone();
         if (!m_label.isEmpty())
             emit labelChanged(m_label, record.label);
-        showProgress(bar ? bar(counter) : counter / 10);
+        // The bar shows what the board took.
+        if (answered)
+            showProgress(korvan::link::transferBar(++m_barDone, m_barTotal));
     }
     return sent;
 }
@@ -231,7 +240,7 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
     if (abandoned())
         return false;
     setPageBar(pass.bar, pass.label);
-    showProgress(5);
+    startBar(int(pass.blocks.size()));
     for (const QString& control : pass.clears) {
         m_held[control].clear();
         emit linesCleared(control);
@@ -292,10 +301,9 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
             emit linesAppended(pass.target, made);
         }
         ++done;
-        // The count may reach the bar's maximum before the last block (16
-        // blocks of 5 from 30): the bar shows it one short of full, which
-        // only the pass's end gives it.
-        showProgress(pass.wideBar && done > 32 ? 4 * (5 + done) : 5 * (5 + done));
+        // The blocks the board gave of all the pass reads; only the pass's
+        // end fills the bar.
+        showProgress(korvan::link::transferBar(done, int(pass.blocks.size())));
     }
     whole = whole && !halted() && !abandoned();
     if (whole)
@@ -408,9 +416,8 @@ bool TransferWorker::writeversionrecord(const QString& line)
     }
     if (!handshake(korvan::link::WaitBound::written(*record)) && abandoned())
         return false;
-    const int counter = 6;
-    setBar(QStringLiteral("iceversionprogress"), counter / 10);
-    emit labelChanged(QStringLiteral("iceversionlabel"), QStringLiteral("0000H"));
+    setBar(QStringLiteral("iceversionprogress"), korvan::link::transferBar(1, 1));
+    emit labelChanged(QStringLiteral("iceversionlabel"), korvan::link::addressLabel(0));
     setBar(QStringLiteral("iceversionprogress"), kMaximum);
     return true;
 }

@@ -98,6 +98,10 @@ protected:
     // maximum when the last record loop sent. After a stop, a lost port or
     // an abandoned thread no bar moves again: it stays where it stopped.
     void setPageBar(const QString& bar, const QString& label);
+    // The page's bar at its start for a transfer that sends total record
+    // frames through all its phases; each record the board takes moves it
+    // on (korvan::link::transferBar).
+    void startBar(int total);
     void showProgress(int value);
     void setBar(const QString& bar, int value);
     [[nodiscard]] bool endedearly() const;
@@ -121,9 +125,9 @@ protected:
     // pass ends the transfer as timed out (abandoned()).
     [[nodiscard]] bool handshake(const korvan::link::WaitBound& bound, const std::function<void()>& perPoll = {});
     // One record loop: every frame with its handshake, the label and the
-    // bar (counter / 10, or what `bar` makes of the counter). Returns the
+    // bar (the records taken of those startBar was given). Returns the
     // frames sent.
-    int sendrecords(const QList<RecordFrame>& frames, int& counter, const std::function<int(int)>& bar = {});
+    int sendrecords(const QList<RecordFrame>& frames);
 
     // One read frame and its reply: the board's bytes (fewer than asked
     // when the reply was short), or why there are none.
@@ -175,6 +179,8 @@ private:
     PortTurn m_turn;
     QString m_bar;
     QString m_label;
+    int m_barDone = 0;
+    int m_barTotal = 0;
     int m_lastLoopSent = 0;
     std::atomic<bool> m_lost{false};
     bool m_abandoned = false;

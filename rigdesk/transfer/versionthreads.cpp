@@ -17,12 +17,11 @@ void VersionWriteThread::execute()
         setPageBar(QStringLiteral("iceversionprogress"), QStringLiteral("iceversionlabel"));
     else
         setPageBar(QStringLiteral("downloadboardversionprogress"), QStringLiteral("downloadboardversionlabel"));
-    int counter = 5;
-    showProgress(counter);
+    startBar(int(m_records.size()));
     // EA6: the version area; the starter armed the settle delay.
     if (!erase(0xA0, 0xA6, false))
         return;
-    setLastLoopSent(sendrecords(m_records, counter));
+    setLastLoopSent(sendrecords(m_records));
 }
 
 } // namespace rigdesk

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
@@ -281,6 +282,47 @@ QAction* addKeyCommand(QObject* owner, const QString& name, const QString& capti
     if (auto* w = qobject_cast<QWidget*>(owner))
         w->addAction(a);
     return named(a, name);
+}
+
+QAction* closeCommandOf(const QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    for (QAction* a : window->actions())
+        if (isCommand(a) && a->shortcuts().contains(QKeySequence(Qt::Key_Escape)))
+            return a;
+    return nullptr;
+}
+
+QAction* addCloseKey(QWidget* window)
+{
+    if (QAction* own = closeCommandOf(window))
+        return own;
+    QAction* close = addKeyCommand(window, window->objectName() + QStringLiteral("closekey"), QStringLiteral("Close"),
+        QKeySequence(Qt::Key_Escape));
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        if (auto* bar = qobject_cast<QMenuBar*>(main->menuWidget()); bar && !bar->actions().isEmpty()) {
+            bar->addAction(close);
+            return close;
+        }
+    // The window's own pop-up menu (addPopup), else one of its own.
+    QMenu* popup = nullptr;
+    for (QMenu* m : window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (m->property(kGate).isValid())
+            popup = m;
+    if (!popup && window->contextMenuPolicy() == Qt::DefaultContextMenu) {
+        popup = addPopup(window, window->objectName() + QStringLiteral("closepopup"));
+        window->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(window, &QWidget::customContextMenuRequested, popup,
+            [window, popup](const QPoint& p) { popup->popup(window->mapToGlobal(p)); });
+    }
+    if (popup) {
+        if (!popup->actions().isEmpty())
+            popup->addSeparator();
+        popup->addAction(close);
+    }
+    return close;
 }
 
 QAction* addCommand(QObject* owner, const QString& name, const QString& caption)

@@ -52,6 +52,18 @@ QAction* addItem(QMenuBar* bar, const QString& name, const QString& caption);
 QAction* addToolCommand(QToolBar* bar, const QString& name, const QString& hint);
 // A new command with no door but its key (it belongs to owner, a window).
 QAction* addKeyCommand(QObject* owner, const QString& name, const QString& caption, const QKeySequence& key);
+// Esc closes window, as it closes a dialog: the key of the window's command
+// "Close" (named after the window, "<name>closekey"), so a window that no
+// window manager frames is left by the keyboard. For the mouse the command
+// is the last item of the window's menu bar, or else of its pop-up menu
+// (the one it has, or one made for it): a right click on the window. A window
+// that has a command of that key already keeps it. The window's close
+// command either way; its item or button, where it has one, is a door of
+// it.
+QAction* addCloseKey(QWidget* window);
+// The close command addCloseKey gave window (or found on it); nullptr when
+// it has none.
+[[nodiscard]] QAction* closeCommandOf(const QWidget* window);
 // A new command whose doors are buttons bound to it (it belongs to owner).
 QAction* addCommand(QObject* owner, const QString& name, const QString& caption);
 // The command of a button that is its only door: a new command named and

@@ -2,6 +2,7 @@
 
 #include "shared/forms/controltext.h"
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/mainbars.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -39,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <optional>
@@ -692,6 +694,33 @@ void moveInsideScreen(QWidget* window, const QRect& avail, const QSize& frame)
         window->move(x, y);
 }
 
+// Moves a window that lies over the menu or tool bars of a main window (of
+// this program or another) down below them, and makes it shorter where it
+// would then reach past the screen's bottom (never below its least size).
+// Only bars in the upper half of the screen count: a main window moved far
+// down leaves the windows their room.
+void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
+{
+    QList<QRect> bars;
+    for (const QRect& b : barsToKeepClear(window))
+        if (b.bottom() < avail.center().y())
+            bars.append(b);
+    if (bars.isEmpty())
+        return;
+    const QSize size = comingSize(window);
+    const QRect frame(window->pos(), QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom()));
+    const QRect below = belowBars(frame, bars);
+    if (below.top() == frame.top())
+        return;
+    const int room = avail.top() + avail.height() - below.top() - m.top() - m.bottom();
+    if (room < size.height()) {
+        const QSize smaller(size.width(), std::max(room, window->minimumHeight()));
+        window->resize(smaller);
+        window->setProperty(kAsked, smaller);
+    }
+    window->move(below.left(), below.top());
+}
+
 // Moves a top-level window inside the available geometry of its screen
 // and, when asked to, first makes one that is larger smaller. The places a
 // window system gives after the show keep the program's size.
@@ -715,6 +744,7 @@ void placeInsideScreen(QWidget* window, bool shrink)
         }
     }
     moveInsideScreen(window, avail, QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom()));
+    keepClearOfBars(window, avail, m);
 }
 
 // --- the application-wide filter ---------------------------------------------
@@ -777,6 +807,11 @@ public:
                 run([sub] { keepTitleBarInArea(sub); });
                 break;
             }
+            if (e->type() == QEvent::WindowStateChange && w->isWindow() && isFittedWindow(w)
+                && (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized)) {
+                restoredFromMaximised(w);
+                break;
+            }
             if (e->type() != QEvent::WindowStateChange && w->isWindow() && w->isVisible() && !m_opening.isEmpty())
                 if (Opening* o = find(w))
                     placedBySystem(*o);
@@ -801,6 +836,10 @@ private:
     void firstShow(QWidget* w)
     {
         if (w->property(kPlaced).toBool()) {
+            // Shown again: inside the screen and clear of the bars of the
+            // main windows that came up meanwhile.
+            if (!w->testAttribute(Qt::WA_DontShowOnScreen))
+                run([w] { placeInsideScreen(w, false); });
             later(w);
             return;
         }
@@ -817,6 +856,23 @@ private:
                     fitWindow(window);
                     keepOnScreen(window);
                 });
+        });
+    }
+
+    // A maximised window made normal again gets the place it had before,
+    // which may put its title bar above the screen (a window maximised
+    // before its frame came): it is kept inside the screen, now and at the
+    // place the window system reports next.
+    void restoredFromMaximised(QWidget* w)
+    {
+        if (w->isMaximized() || w->isMinimized() || w->isFullScreen() || !w->isVisible())
+            return;
+        run([w] { placeInsideScreen(w, true); });
+        opening(w)->onScreen = true;
+        QPointer<QWidget> window(w);
+        QTimer::singleShot(0, this, [this, window] {
+            if (window && window->isVisible())
+                run([&] { placeInsideScreen(window, true); });
         });
     }
 

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <cstdlib>
+
 using namespace korvan::link;
 
 Q_DECLARE_METATYPE(korvan::link::TransferEnd)
@@ -191,6 +193,34 @@ private slots:
         QFETCH(int, maximum);
         QFETCH(int, position);
         QCOMPARE(barposition(value, maximum), position);
+    }
+
+    // A bar follows what the board took of the whole command, within a
+    // tenth of it at every count, and is never full before the end: 515 of
+    // 771 records stand at two thirds (the count of ten a percent showed
+    // 52, and a transfer of 2000 records full at half way).
+    void barsFollowTheFramesTaken()
+    {
+        for (int total : {1, 2, 16, 771, 2000}) {
+            int last = 0;
+            for (int done = 0; done <= total; ++done) {
+                const int bar = transferBar(done, total);
+                QVERIFY2(std::abs(bar - 100 * done / total) <= 10, qPrintable(QStringLiteral("%1 of %2: %3").arg(done).arg(total).arg(bar)));
+                QVERIFY(bar >= last && bar >= kBarStart && bar < 100);
+                last = bar;
+            }
+        }
+        QCOMPARE(transferBar(515, 771), 68);
+        QCOMPARE(transferBar(0, 0), kBarStart);
+    }
+
+    // Every address label in one form, from "0H".
+    void addressLabels()
+    {
+        QCOMPARE(addressLabel(0), QStringLiteral("0H"));
+        QCOMPARE(addressLabel(0x0700), QStringLiteral("700H"));
+        QCOMPARE(addressLabel(0xFF00), QStringLiteral("FF00H"));
+        QCOMPARE(addressLabel(0x10), QStringLiteral("10H"));
     }
 };
 

@@ -27,7 +27,10 @@ const QString kPower = QStringLiteral("auto power refresh time");
 const QString kMaxKey = QStringLiteral("maxkeynumber expectcount");
 const QString kDefault = QStringLiteral("default.cfg");
 const QString kOpenQuestion = QStringLiteral(
-    "old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed");
+    "old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed\n"
+    " Yes: the configuration is saved first, then you choose the file to open.\n"
+    " No: you choose the file to open; what was not saved is lost.\n"
+    " Cancel: nothing is opened.\n");
 const QString kInhibited =
     QStringLiteral("the name default.cfg or defaultmulti.cfg \n in .exe path is inhibited,\n please save as again");
 
@@ -947,7 +950,9 @@ private slots:
         QVERIFY(!s.f.tool.formCloseQuery());
         const korvan::ScriptedPrompter::Record question = s.f.prompter.records.first();
         QCOMPARE(question.caption, QStringLiteral("save *.cfg file with old CODE when close is chosed  "));
-        QCOMPARE(question.text, QStringLiteral("configure file *.cfg can be saved,when system is closed"));
+        QCOMPARE(question.text, QStringLiteral("configure file *.cfg can be saved,when system is closed\n Yes: the configuration is saved, "
+                                              "then the tool closes.\n No: the tool closes; what was not saved is lost.\n"
+                                              " Cancel: the tool stays open.\n"));
         QCOMPARE(question.buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
         QCOMPARE(question.icon, Prompter::NoIcon);
         // Yes: the default configuration goes to save-as; cancelled there,

@@ -435,7 +435,10 @@ private slots:
         const korvan::ScriptedPrompter::Record question = s.f.prompter.records.first();
         QCOMPARE(question.caption, QStringLiteral("save old *.cfg file with old CODE when new is open  "));
         QCOMPARE(question.text,
-            QStringLiteral("old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed"));
+            QStringLiteral("old configure file *.cfg can be saved,new.cfg will be open,all data is cleared if chosed\n"
+    " Yes: the configuration is saved first, then you choose the file to open.\n"
+    " No: you choose the file to open; what was not saved is lost.\n"
+    " Cancel: nothing is opened.\n"));
         QCOMPARE(question.buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
         QCOMPARE(s.f.prompter.records.size(), 2);
         QCOMPARE(s.f.prompter.records.at(1).kind, QStringLiteral("open"));

@@ -10,7 +10,6 @@
 #include "support/testmain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -19,6 +18,7 @@
 
 #include <QPointer>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -39,6 +39,8 @@ using namespace korvan;
 namespace {
 
 const char kPeerVariable[] = "KORVAN_TEST_BUS_PEER";
+// The peer publishes these bars ("left,top,width,height") when set.
+const char kPeerBarsVariable[] = "KORVAN_TEST_BUS_BARS";
 
 // The connections the kernel holds at a program's socket: its listening
 // socket and every connection to it, taken or still queued. /proc/net/unix
@@ -74,10 +76,16 @@ int connectTo(const QString& path, int flags = 0)
 // (see main below); killed when it goes, should it still run.
 class PeerProgram {
 public:
-    explicit PeerProgram(const QString& caption)
+    explicit PeerProgram(const QString& caption, const QRect& bars = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kPeerVariable), caption);
+        if (bars.isValid())
+            env.insert(QString::fromLatin1(kPeerBarsVariable), QStringLiteral("%1,%2,%3,%4")
+                                                                  .arg(bars.left())
+                                                                  .arg(bars.top())
+                                                                  .arg(bars.width())
+                                                                  .arg(bars.height()));
         m_process.setProcessEnvironment(env);
         m_process.start(QCoreApplication::applicationFilePath(), {});
         m_started = m_process.waitForStarted(test::kHangBoundMs) && m_process.processId() > 0;
@@ -542,6 +550,35 @@ private slots:
         QVERIFY(!MessageBus::raise(caption));
     }
 
+    // The bars a program publishes are what the others' windows keep clear
+    // of: another program asks it and gets them as they are now; this
+    // process's own are not asked for. A program that does not answer
+    // (stopped, hung) is left out, and one that did not answer is not
+    // waited for again at the next window.
+    void barsOfTheOtherProgramsAreAskedFor()
+    {
+        test::TestInstall install(false);
+        QVERIFY(MessageBus::barsOfOthers().isEmpty());
+        MessageBus own;
+        QVERIFY(own.publishBars([] { return QRect(0, 0, 1366, 60); }));
+        QVERIFY(MessageBus::barsOfOthers().isEmpty());
+
+        const QRect ide(-4, 0, 1374, 84);
+        PeerProgram peer(QStringLiteral("emudesk"), ide);
+        QVERIFY(peer.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers() == QList<QRect>{ide}; }));
+
+        QCOMPARE(::kill(pid_t(peer.pid()), SIGSTOP), 0);
+        QVERIFY(test::waitUntil([&] { return ProcessId::of(peer.pid()).stopped(); }));
+        QVERIFY(MessageBus::barsOfOthers().isEmpty());
+        QCOMPARE(::kill(pid_t(peer.pid()), SIGCONT), 0);
+
+        // Hung in its event loop: left out.
+        QVERIFY(MessageBus::post(QStringLiteral("emudesk"), 1, 0, 0));
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().isEmpty(); }));
+        QVERIFY(MessageBus::barsOfOthers().isEmpty());
+    }
+
     // A program of this process whose queue of connections is full (it
     // takes none) still runs: it is found, and a post to it fails at once
     // (it used to be taken for gone).
@@ -767,6 +804,10 @@ int main(int argc, char** argv)
         });
         if (!bus.registerCaption(qEnvironmentVariable(kPeerVariable)))
             return 2;
+        const QStringList bars = qEnvironmentVariable(kPeerBarsVariable).split(QLatin1Char(','));
+        if (bars.size() == 4
+            && !bus.publishBars([bars] { return QRect(bars[0].toInt(), bars[1].toInt(), bars[2].toInt(), bars[3].toInt()); }))
+            return 3;
         return app.exec();
     }
     return korvan::test::runTests<MessageBusTest>(argc, argv);

@@ -157,6 +157,9 @@ struct Command {
     QPointer<QWidget> window;
     QString label;  // "window/item (caption)"
     int group = 0;  // 0 commands, 1 Close, 2 Exit
+    // The Close of the main window: it ends the program, as Exit does, so
+    // it is pressed only on the way out.
+    bool endsProgram = false;
 };
 
 QString windowName(const QWidget* w)
@@ -305,8 +308,10 @@ QList<Command> collect(const QList<QWidget*>& windows, const QStringList& first 
                 || onlyAChoice(a))
                 continue;
             taken.insert(a);
+            const int group = groupOf(a->text());
+            const bool endsProgram = group == 1 && window == windows.first();
             out.append({a, window, windowName(window) + QLatin1Char('/') + a->objectName() + QStringLiteral(" (")
-                    + plain(a->text()) + QLatin1Char(')'), groupOf(a->text())});
+                    + plain(a->text()) + QLatin1Char(')'), endsProgram ? 2 : group, endsProgram});
         }
         for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
             if (taken.contains(b) || !ownName(b) || windowOf(b, set) != window)
@@ -583,7 +588,7 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         if (i >= commands.size())
             break;
         const Command c = commands.at(i);
-        if (!c.control || !c.window)
+        if (!c.control || !c.window || c.endsProgram)
             continue;
         if (firstOnly && !p.first.contains(c.control->objectName()))
             continue;

@@ -1,6 +1,8 @@
 #include "support/scriptedprompter.h"
 
+#include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace korvan {
 
@@ -43,8 +45,51 @@ Prompter::Button ScriptedPrompter::nextButton(const QString& caption, const QStr
     return Ok;
 }
 
+QStringList ScriptedPrompter::wordsRunIntoPaths(const QString& text)
+{
+    QStringList faults;
+    // A path starts with "/" after a blank, a line's start or an opening
+    // mark, and runs to the next blank.
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('/') || (i > 0 && !text.at(i - 1).isSpace() && !QStringLiteral("\"'(<[").contains(text.at(i - 1))))
+            continue;
+        int end = i;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString token = text.mid(i, end - i);
+        // The longest part of it that names a file or folder there, ending
+        // in a name (not a separator): a word (letters, and at most the
+        // marks that end it) right after it is a word run into the path; a
+        // longer name that is not there ("<folder>release.rom") is none.
+        static const QRegularExpression word(QStringLiteral("^[A-Za-z]+[,.!?;:]*$"));
+        for (int n = token.size() - 1; n > 1; --n) {
+            if (token.at(n - 1) == QLatin1Char('/'))
+                continue;
+            if (!QFileInfo::exists(token.left(n)))
+                continue;
+            if (word.match(token.mid(n)).hasMatch())
+                faults.append(token.left(n) + QStringLiteral(" | ") + token.mid(n));
+            break;
+        }
+        i = end;
+    }
+    return faults;
+}
+
+void ScriptedPrompter::checkText(const QString& caption, const QString& text)
+{
+    for (const QString& f : wordsRunIntoPaths(text)) {
+        const QString what = QStringLiteral("the box \"%1\": \"%2\" runs a word into a path (%3)").arg(caption, text, f);
+        if (unexpectedBox)
+            unexpectedBox(what);
+        else
+            qWarning("%s", qPrintable(what));
+    }
+}
+
 Prompter::Button ScriptedPrompter::messageBox(Icon icon, const QString& caption, const QString& text, Buttons buttons)
 {
+    checkText(caption, text);
     const Button b = nextButton(caption, text, buttons);
     records.append({QStringLiteral("box"), icon, caption, text, buttons, buttonName(b)});
     if (whileAsking)
@@ -54,6 +99,7 @@ Prompter::Button ScriptedPrompter::messageBox(Icon icon, const QString& caption,
 
 Prompter::Button ScriptedPrompter::messageDialog(Icon icon, const QString& text, Buttons buttons)
 {
+    checkText(QString(), text);
     const Button b = nextButton(QString(), text, buttons);
     records.append({QStringLiteral("dialog"), icon, QString(), text, buttons, buttonName(b)});
     if (whileAsking)

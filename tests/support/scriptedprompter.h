@@ -61,6 +61,12 @@ public:
 
     static QString buttonName(Button b);
 
+    // The words of a box text that run into a path ("<path>has been
+    // changed"): a path of a file or folder that is there, followed at once
+    // by a letter. Every box and dialog a test sees is looked at: one is
+    // told as unexpectedBox tells a box the test did not expect.
+    static QStringList wordsRunIntoPaths(const QString& text);
+
     // Where a box the test did not expect is told (what it was and why);
     // the test watch (programwatch.h) fails the running test there. Unset:
     // a warning on standard error.
@@ -68,6 +74,7 @@ public:
 
 private:
     Button nextButton(const QString& caption, const QString& text, Buttons offered);
+    static void checkText(const QString& caption, const QString& text);
     QQueue<Button> m_buttons;
     QQueue<QString> m_files;
     QQueue<QPair<QString, bool>> m_texts;

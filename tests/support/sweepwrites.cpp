@@ -140,6 +140,9 @@ const Write kWrites[] = {
     // through "cad4bitfile.rom" (the ROM text itself only where the user
     // picks it in the save dialog).
     {"rigdesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
+    // A chip chosen by keys in the chip selection window: the selection
+    // files, the option tree and the chip's mask option, as a click on it.
+    {"rigdesk", "picselecttop/bodylistboxchoosekey", "icselect.dat icselectend.dat opticselect.dat <mask>"},
     // Choices recorded in the selection tree.
     {"rigdesk", "pdirsetting/dirok potpconfigure/*", "icselect.dat"},
     // ICE records in the status file that it started the IDE.

@@ -4,11 +4,16 @@
 // start-up installs, each page of its page controls brought to the front,
 // and every text that is still cut, or window that reaches past the screen,
 // reported as "<window>: <what>".
+#include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 #include "support/programwatch.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QHash>
+#include <QMenu>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -127,6 +132,72 @@ inline QStringList linesWhole(QAbstractItemView* list)
     if (!list->isVisible() || list->sizeHintForColumn(0) <= list->viewport()->width())
         return {};
     return {list->window()->objectName() + QLatin1Char('/') + list->objectName() + QStringLiteral(": longest line cut")};
+}
+
+// Each window as a user without a window manager meets it, one line for
+// each fault: shown (an MDI child through its frame), a window of its own
+// lies inside the screen and clear of the bars of the programs' main
+// windows (korvan::barsToKeepClear), and Esc with the keyboard in it closes
+// it. A window in exits closes by that item of its own instead (a main
+// window's Exit: it is there and enabled, and is not run); an MDI child
+// closes by the Close of its frame's menu. Each window is left hidden.
+inline QStringList reachableAndLeft(const QList<QWidget*>& windows, const QHash<QWidget*, QAction*>& exits = {})
+{
+    QStringList out;
+    for (QWidget* w : windows) {
+        QWidget* frame = shownFrameOf(w);
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                        : w->objectName();
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+        settle();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+            QAction* close = nullptr;
+            if (QMenu* menu = sub->systemMenu())
+                for (QAction* a : menu->actions())
+                    if (a->shortcut() == QKeySequence(QKeySequence::Close) || a->objectName() == QLatin1String("close")
+                        || a->text().remove(QLatin1Char('&')) == QLatin1String("Close"))
+                        close = a;
+            if (!close)
+                out.append(name + QStringLiteral(": its frame has no Close"));
+            else
+                close->trigger();
+            settle();
+            if (frame->isVisible())
+                out.append(name + QStringLiteral(": its frame's Close leaves it open"));
+            frame->hide();
+            continue;
+        }
+        const QRect avail = frame->screen()->availableGeometry();
+        if (!frame->isMaximized() && !avail.contains(frame->frameGeometry()))
+            out.append(name + QStringLiteral(": window outside the screen"));
+        for (const QRect& bars : korvan::barsToKeepClear(frame))
+            if (frame->frameGeometry().intersects(bars))
+                out.append(name + QStringLiteral(": lies over the bars at %1,%2 %3x%4")
+                                      .arg(bars.x())
+                                      .arg(bars.y())
+                                      .arg(bars.width())
+                                      .arg(bars.height()));
+        if (QAction* exit = exits.value(w)) {
+            if (!exit->isEnabled())
+                out.append(name + QStringLiteral(": its item ") + exit->objectName() + QStringLiteral(" is shut"));
+            frame->hide();
+            settle();
+            continue;
+        }
+        QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == frame
+            ? QApplication::focusWidget()
+            : frame;
+        QTest::keyClick(target, Qt::Key_Escape);
+        settle();
+        if (frame->isVisible()) {
+            out.append(name + QStringLiteral(": Esc leaves it open"));
+            frame->hide();
+            settle();
+        }
+    }
+    return out;
 }
 
 // Prints what is cut, one line each; true when nothing is.

@@ -46,6 +46,8 @@ public:
     {
         setObjectName(QStringLiteral("Image1"));
         setMouseTracking(true);
+        // The right button edits dots here: it opens no pop-up menu.
+        setContextMenuPolicy(Qt::PreventContextMenu);
     }
 
 protected:
@@ -336,7 +338,9 @@ void LcdGraphWindow::ClearClick()
     if (running() || !m_binding.prompter)
         return;
     const auto answer = m_binding.prompter->messageBox(korvan::Prompter::Question, QStringLiteral("Clear message "),
-        QStringLiteral("Clear the screen or not"), korvan::Prompter::Yes | korvan::Prompter::No);
+        QStringLiteral("Clear the screen or not\n Yes: every dot of the map is cleared.\n No: the map stays as it "
+                       "is.\n"),
+        korvan::Prompter::Yes | korvan::Prompter::No);
     if (answer == korvan::Prompter::Yes)
         m_core.clearMap();
     m_core.lcdgraphstate = LcdMode::Draw;
@@ -447,7 +451,9 @@ namespace {
 LcdGraphLayout iceLayout()
 {
     LcdGraphLayout l;
-    l.caption = QStringLiteral("plcddisplay");
+    // Titled by the menu item that opens it (its design caption was the
+    // form's own name, which tells a user nothing).
+    l.caption = QStringLiteral("ICE  LCD");
     l.stayOnTop = true;
     l.position = QPoint(672, 426);
     l.size = QSize(696, 480);

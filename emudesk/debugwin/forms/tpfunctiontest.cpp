@@ -234,7 +234,9 @@ void Tpfunctiontest::showEvent(QShowEvent* event)
 void Tpfunctiontest::closeEvent(QCloseEvent* event)
 {
     const auto answer = m_links.prompter
-        ? m_links.prompter->messageBox(korvan::Prompter::Question, QStringLiteral("confirm for leaving Test "), QString(),
+        ? m_links.prompter->messageBox(korvan::Prompter::Question, QStringLiteral("confirm for leaving Test "),
+                                       QStringLiteral("Leave the function test?\n Yes: its reads stop and the window "
+                                                      "closes.\n No: the window stays open.\n"),
                                        korvan::Prompter::Yes | korvan::Prompter::No)
         : korvan::Prompter::Yes;
     if (answer != korvan::Prompter::Yes) {

@@ -83,9 +83,7 @@ Tppasscount::Tppasscount(EmudeskState& state, korvan::Prompter& prompter, QWidge
     // Esc closes the window, as it closes a dialog: without a mouse or a
     // window manager the keyboard would stay in it, where the run keys do
     // nothing. The IDE hands the keyboard back to its main window.
-    connect(korvan::commands::addKeyCommand(this, QStringLiteral("passcountclosekey"), QStringLiteral("Close"),
-                QKeySequence(Qt::Key_Escape)),
-        &QAction::triggered, this, &QWidget::close);
+    korvan::commands::addCloseKey(this);
     statictext(this, "StaticText2",
         QStringLiteral("Note: the RESET button will also send the 8 breakpoints and its passcount to HW ICE"),
         {5, 288, 609, 24});

@@ -21,7 +21,9 @@
 #include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/forms/windowfit.h"
 #include "shared/forms/windowlayout.h"
@@ -54,6 +56,11 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     : QObject(parent), prompter(prompterIn), clock(clockIn)
 {
     createWindows();
+    // Every window of its own (not one in the main window's area) is left
+    // by Esc, with or without a window manager.
+    for (QWidget* w : std::as_const(m_windows))
+        if (w != pmainwin && w->isWindow())
+            korvan::commands::addCloseKey(w);
     moduleplaces = std::make_unique<ModuleWindowPlaces>(pmainwin, pprogram, frameOf(pprogram),
         QList<QWidget*>{pcform1, pcform2, pcform3, pcform4, pcform5, pcform6, pcform7, pcform8});
     wireRegisterWindow();
@@ -83,6 +90,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     // chip, board port and source, and knows that an IDE recorded open in
     // the status file still runs.
     (void)bus.registerCaption(korvan::MessageBus::ideCaption(), prompter); // told in the prompter
+    // The menu and tool bars every window of the suite keeps clear of.
+    korvan::setMainWindow(pmainwin, &bus);
     checkHooks();
 }
 

@@ -90,10 +90,30 @@ void RunControlUi::attach()
 
 void RunControlUi::onUiThread(std::function<void()> fn)
 {
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
+        // What a worker handed over before comes first.
+        takeHandedOver();
         fn();
-    else
-        QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+        return;
+    }
+    QMutexLocker lock(&m_handMutex);
+    m_handedOver.push_back(std::move(fn));
+    if (m_handScheduled)
+        return;
+    m_handScheduled = true;
+    QMetaObject::invokeMethod(this, &RunControlUi::takeHandedOver, Qt::QueuedConnection);
+}
+
+void RunControlUi::takeHandedOver()
+{
+    std::vector<std::function<void()>> taken;
+    {
+        QMutexLocker lock(&m_handMutex);
+        taken.swap(m_handedOver);
+        m_handScheduled = false;
+    }
+    for (const std::function<void()>& fn : taken)
+        fn();
 }
 
 void RunControlUi::post(const UiChanges& changes)

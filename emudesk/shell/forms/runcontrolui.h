@@ -6,9 +6,11 @@
 // windows to the run control.
 #include "emudesk/icelink/runcontrol.h"
 
+#include <QMutex>
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -56,6 +58,8 @@ public:
 
 private:
     void onUiThread(std::function<void()> fn);
+    // Runs what the workers handed over, in order.
+    void takeHandedOver();
     void runCall(const UiChange& change);
     void showstopline();
     // Copies the read-back images into the program's target images (the
@@ -65,6 +69,13 @@ private:
 
     Emudesk& m_desk;
     LineDoors* m_doors = nullptr; // shuts the read commands while the line is held
+    // What the workers hand the UI thread: taken in one go whenever the
+    // UI thread comes to it, so a transfer's bar and label never queue up
+    // behind the board (one fitting and one paint for all changes that
+    // came meanwhile, not one each).
+    QMutex m_handMutex;
+    std::vector<std::function<void()>> m_handedOver;
+    bool m_handScheduled = false;
 };
 
 } // namespace emudesk

@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/tperrorice.h"
 
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/textedits.h"
 
 #include <QAction>
@@ -54,10 +55,8 @@ Tperrorice::Tperrorice(QWidget* parent) : QWidget(parent, Qt::Window)
     m_closebutton->setAutoDefault(false);
     row->addWidget(m_closebutton);
     layout->addLayout(row);
-    m_close = korvan::commands::addKeyCommand(this, QStringLiteral("errorclose"), QStringLiteral("Close"),
-        QKeySequence(Qt::Key_Escape));
+    m_close = korvan::commands::addCloseKey(this);
     korvan::commands::bindButton(m_closebutton, m_close);
-    connect(m_close, &QAction::triggered, this, &QWidget::close);
 }
 
 void Tperrorice::clearIceErrors()
@@ -170,16 +169,7 @@ void Tperrorice::showTextWhole()
 
 QRect Tperrorice::barsOnScreen() const
 {
-    const auto* main = qobject_cast<const QMainWindow*>(parentWidget());
-    if (!main || !main->isVisible() || main->isMinimized())
-        return {};
-    const QRect frame = main->frameGeometry();
-    int bottom = main->geometry().top() - 1;
-    if (const QWidget* central = main->centralWidget())
-        bottom = central->mapToGlobal(QPoint(0, 0)).y() - 1;
-    if (bottom < frame.top())
-        return {};
-    return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), bottom));
+    return qobject_cast<const QMainWindow*>(parentWidget()) ? korvan::barsOf(parentWidget()) : QRect();
 }
 
 ModuleWindowOpening::Report Tperrorice::placeReport() const

@@ -232,7 +232,7 @@ void Tpmainlcd::closeEvent(QCloseEvent* event)
         return;
     }
     const korvan::Prompter::Button answer = m_binding.prompter->messageBox(korvan::Prompter::Question,
-        lcdtexts::closeCaption, QString(), korvan::Prompter::Yes | korvan::Prompter::No);
+        lcdtexts::closeCaption, lcdtexts::closeQuestion, korvan::Prompter::Yes | korvan::Prompter::No);
     if (answer != korvan::Prompter::Yes) {
         event->ignore();
         return;

@@ -13,7 +13,9 @@
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "shared/clock.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/hookcheck.h"
 #include "shared/prompter.h"
@@ -74,8 +76,13 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
     p8bitcheckinobjandopt = std::make_unique<Tp8bitcheckinobjandopt>();
     // The program keeps every window until it ends and reaches each through
     // its pointer: a close only hides it.
-    for (QWidget* w : windows())
+    for (QWidget* w : windows()) {
         korvan::keepOnClose(w);
+        // Every window but the bar is left by Esc, with or without a window
+        // manager.
+        if (w != pkvice.get())
+            korvan::commands::addCloseKey(w);
+    }
 
     // The chip selection window's creation leaves the ICE-board circuit
     // download, the OTP body upload and the ICE circuit upload off until a
@@ -118,6 +125,8 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
     connect(&bus, &korvan::MessageBus::messageReceived, this, &RigdeskApp::onBusMessage);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
     (void)bus.registerCaption(bus::kMainCaption, prompter); // told in the prompter
+    // The bar every window of the suite keeps clear of.
+    korvan::setMainWindow(pkvice.get(), &bus);
 
     checkHooks();
 }

@@ -11,6 +11,7 @@
 #include "shared/forms/commanddoors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,15 +46,18 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent, const Q
     return l;
 }
 
-void setItemsIfChanged(ListBox* list, const QStringList& items)
+// True when the rows changed.
+[[nodiscard]] bool setItemsIfChanged(ListBox* list, const QStringList& items)
 {
     QStringList current;
     for (int i = 0; i < list->count(); ++i)
         current.append(list->item(i)->text());
     if (current == items)
-        return;
+        return false;
+    const QSignalBlocker block(list);
     list->clear();
     list->addItems(items);
+    return true;
 }
 
 QComboBox* dividerBox(const QString& name, QWidget* parent, const QRect& geometry)
@@ -113,14 +119,15 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     itemLayout->addWidget(Panel1);
     auto* lists = new QHBoxLayout;
-    serieslistbox = new ListBox(icitemsheet);
-    serieslistbox->setObjectName(QStringLiteral("serieslistbox"));
+    // A series row only shows its bodies: moving to it is a click. A body
+    // row chosen writes the selection: the keys move, Space or Enter
+    // chooses.
+    serieslistbox = new ListBox(ListBox::Keys::MoveClicks, QStringLiteral("serieslistbox"), icitemsheet);
     QFont seriesFont = serieslistbox->font();
     seriesFont.setPixelSize(24);
     serieslistbox->setFont(seriesFont);
     serieslistbox->setFixedWidth(360);
-    bodylistbox = new ListBox(icitemsheet);
-    bodylistbox->setObjectName(QStringLiteral("bodylistbox"));
+    bodylistbox = new ListBox(ListBox::Keys::ChooseByKeys, QStringLiteral("bodylistbox"), icitemsheet);
     lists->addWidget(serieslistbox);
     lists->addWidget(bodylistbox, 1);
     itemLayout->addLayout(lists, 1);
@@ -174,7 +181,17 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
     connect(bodylistbox, &ListBox::mouseDown, this, [&selection](int row) { selection.bodylistboxMouseDown(row); });
     connect(bodylistbox, &ListBox::clicked, this, [this, &selection] {
         selection.bodylistboxClick();
-        resetScroll();
+        afterChoice();
+    });
+    connect(bodylistbox, &ListBox::chosen, this, [this, &selection](int row) {
+        selection.bodylistboxChoose(row);
+        afterChoice();
+    });
+    // The page scrolls to the control that has the keyboard: no key goes to
+    // a control the user cannot see.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
     });
     using korvan::commands::addButtonCommand;
     connect(addButtonCommand(step1button), &QAction::triggered, this,
@@ -228,10 +245,14 @@ void Tpicselecttop::sync()
     const QScopedValueRollback<bool> syncing(m_syncing, true);
     if (!view.caption.isEmpty())
         setWindowTitle(view.caption);
-    setItemsIfChanged(serieslistbox, view.seriesItems);
-    serieslistbox->setRow(view.seriesRow);
-    setItemsIfChanged(bodylistbox, view.bodyItems);
-    bodylistbox->setRow(view.bodyRow);
+    // A row is set only when the window's step changed it (or the rows
+    // changed): the keyboard stays on the row the user moved to.
+    if (setItemsIfChanged(serieslistbox, view.seriesItems) || view.seriesRow != m_shownSeriesRow)
+        serieslistbox->setRow(view.seriesRow);
+    m_shownSeriesRow = view.seriesRow;
+    if (setItemsIfChanged(bodylistbox, view.bodyItems) || view.bodyRow != m_shownBodyRow)
+        bodylistbox->setRow(view.bodyRow);
+    m_shownBodyRow = view.bodyRow;
     pageicselect->setCurrentWidget(view.page == SelectWindowView::ItemOptionPage ? itemoptionsheet : icitemsheet);
 
     step1button->setVisible(view.step1Visible);
@@ -290,6 +311,23 @@ void Tpicselecttop::sync()
     for (QWidget* w : {static_cast<QWidget*>(clocksourcelowcombobox), static_cast<QWidget*>(clocksourcelownote),
              static_cast<QWidget*>(clocksourcelowlabel), static_cast<QWidget*>(lowresultlabel)})
         w->setVisible(clock.loscVisible);
+}
+
+void Tpicselecttop::afterChoice()
+{
+    resetScroll();
+    // The choice brought the options forward and hid the list that had the
+    // keyboard: the keyboard goes to the page's tab, in view, from where
+    // Left goes back to the lists and Tab on to the options.
+    if (pageicselect->currentWidget() == itemoptionsheet)
+        pageicselect->tabBar()->setFocus(Qt::OtherFocusReason);
+}
+
+void Tpicselecttop::showLists()
+{
+    // The keyboard starts in the series list, unless it is in a list already.
+    if (pageicselect->currentWidget() == icitemsheet && !serieslistbox->hasFocus() && !bodylistbox->hasFocus())
+        serieslistbox->setFocus(Qt::OtherFocusReason);
 }
 
 void Tpicselecttop::resetScroll()

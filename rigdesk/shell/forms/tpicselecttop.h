@@ -31,6 +31,8 @@ public:
     int optionGroupCount() const { return int(m_optiongroups.size()); }
 
     void formpriorityresettoicselectClick();
+    // "Select   IC" brought the lists forward: the keyboard goes to them.
+    void showLists();
 
     QScrollArea* scroll;
     QTabWidget* pageicselect;
@@ -58,7 +60,10 @@ public:
 private:
     void rebuildOptionGroups();
     void resetScroll();
+    void afterChoice();
     RigdeskApp& m_app;
+    int m_shownSeriesRow = -2;
+    int m_shownBodyRow = -2;
     std::vector<RadioGroup*> m_optiongroups;
     int m_groupsGeneration = -1;
     bool m_syncing = false;

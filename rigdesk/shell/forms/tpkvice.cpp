@@ -161,6 +161,7 @@ void Tpkvice::subselecticClick()
     m_app.shell.subselecticClick();
     m_app.selection.showStartUpChipOptions();
     RigdeskApp::showWindow(m_app.picselecttop.get());
+    m_app.picselecttop->showLists();
 }
 
 void Tpkvice::mainsimClick()

@@ -378,8 +378,11 @@ void closeUploadWindow(
         event->accept();
         return;
     }
+    const QString question = QStringLiteral("Leave this window?\n Yes: its reads stop and it closes")
+        + (partner ? QStringLiteral(", with the window that shows what it reads") : QString())
+        + QStringLiteral(".\n No: it stays open.\n");
     const auto answer = prompter->messageBox(
-        korvan::Prompter::Question, caption, QString(), korvan::Prompter::Yes | korvan::Prompter::No);
+        korvan::Prompter::Question, caption, question, korvan::Prompter::Yes | korvan::Prompter::No);
     if (answer != korvan::Prompter::Yes) {
         event->ignore();
         return;

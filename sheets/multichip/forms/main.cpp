@@ -2,6 +2,7 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
 #include "shared/clock.h"
+#include "shared/forms/menuhighlight.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sheetdesk"));
     korvan::installWindowFitting();
+    korvan::installMenuHighlight();
     sheets::SheetdeskApp sheetdesk(korvan::QtPrompter::instance(), korvan::Clock::system());
     if (!sheetdesk.start())
         return 0;

@@ -8,7 +8,9 @@
 #include "sheets/multichip/forms/tpconfirmselection.h"
 #include "sheets/multichip/sheetdeskshell.h"
 
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/mainbars.h"
 #include "shared/hookcheck.h"
 #include "shared/messagebus.h"
 
@@ -34,8 +36,12 @@ bool SheetdeskApp::start()
     m_selection = std::make_unique<Tpconfirmselection>(*m_program);
     m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
     // The program keeps its windows until it ends: a close only hides one.
-    korvan::keepOnClose(m_selection.get());
-    korvan::keepOnClose(m_watch.get());
+    // Each is left by Esc too, with or without a window manager (the
+    // selection form has no Exit).
+    for (QWidget* w : std::initializer_list<QWidget*>{m_selection.get(), m_watch.get()}) {
+        korvan::keepOnClose(w);
+        korvan::commands::addCloseKey(w);
+    }
     m_selection->sheetFor = [this](const Member* m) { return sheetFor(m); };
     korvan::requireHooks("sheetdesk", {KORVAN_HOOK(m_selection->sheetFor)});
     for (const Member* m : programMembers(kSheetdesk)) {
@@ -60,8 +66,11 @@ void SheetdeskApp::show()
     // that started the program waits for it with a busy cursor. A second
     // copy of the program finds the name taken; it still runs. A bus
     // folder others can reach is told once, and the program runs without it.
-    if (first)
+    if (first) {
         (void)m_bus->registerCaption(kSheetdesk, m_program->prompter()); // told in the prompter
+        // Its menu bar, which the suite's windows keep clear of.
+        korvan::setMainWindow(m_selection.get(), m_bus.get());
+    }
 }
 
 void SheetdeskApp::raise()
@@ -90,6 +99,7 @@ SheetForm* SheetdeskApp::sheetFor(const Member* member)
     }
     auto form = std::make_unique<SheetForm>(*sheet);
     korvan::keepOnClose(form.get());
+    korvan::commands::addCloseKey(form.get());
     form->setPrinterSetup(m_selection->programprintersetupdialog());
     m_selection->addSheet(member, form.get());
     m_sheets.push_back(std::move(sheet));

@@ -10,7 +10,9 @@
 #include "sheets/singlechip/singlesheetshell.h"
 
 #include "shared/clock.h"
+#include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/menuhighlight.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
 #include "shared/messagebus.h"
@@ -58,8 +60,12 @@ bool SingleSheetApp::start()
     m_selection = std::make_unique<Tpconfirmselection>(*m_program);
     m_watch = std::make_unique<Tpconfirmwatch>(m_program->state);
     // The program keeps its windows until it ends: a close only hides one.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_form.get(), m_selection.get(), m_watch.get()})
+    // Each is left by Esc too, with or without a window manager (the sheet
+    // has no Exit).
+    for (QWidget* w : std::initializer_list<QWidget*>{m_form.get(), m_selection.get(), m_watch.get()}) {
         korvan::keepOnClose(w);
+        korvan::commands::addCloseKey(w);
+    }
     m_form->setPrinterSetup(m_selection->programprintersetupdialog());
     // A mask adder that changed the loaded mask lines shows the holder form
     // beside the sheet; nothing hides it again.
@@ -105,6 +111,7 @@ int singleSheetMain(int argc, char** argv, const char* program, int build)
     const QString name = QString::fromLatin1(program);
     QApplication::setApplicationName(name);
     korvan::installWindowFitting();
+    korvan::installMenuHighlight();
     SingleSheetApp sheet(korvan::QtPrompter::instance(), korvan::Clock::system(), name, build);
     if (!sheet.start())
         return 0;

@@ -17,6 +17,7 @@
 #include "support/recordingiceerrorsink.h"
 #include "support/scriptedprompter.h"
 #include "shared/hexrecord.h"
+#include "link/transferend.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
@@ -30,7 +31,9 @@
 #include <QHash>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <thread>
@@ -414,7 +417,8 @@ private slots:
         const QString w = icewin::pobjdownloadform;
         QCOMPARE(r.view.text(w, objctl::objdownloadlabel), QStringLiteral("FF00H"));
         QCOMPARE(r.view.value(w, objctl::objdownloadprogress), 100);
-        QVERIFY(r.view.values(w, objctl::objdownloadprogress).contains(68));
+        // The bar followed the records: two thirds along it stood at two thirds.
+        QVERIFY(r.view.values(w, objctl::objdownloadprogress).contains(transferBar(455, 683)));
         QCOMPARE(r.view.visible(w), std::optional<bool>(false));
         QCOMPARE(r.view.enabled(icewin::pmainwin, QStringLiteral("menugo")), std::optional<bool>(true));
         QCOMPARE(r.view.enabled(w, objctl::menuobjdownload), std::optional<bool>(true));
@@ -577,7 +581,7 @@ private slots:
         QCOMPARE(frames[1], QByteArray(1, 0) + char(low) + char(high) + hexBytes("08 00 34 78 BC F0 00 11 22 33"));
         QCOMPARE(frames[2], QByteArray(1, 0) + char(low) + char(high + 0x80) + hexBytes("08 00 12 56 9A DE 00 11 22 33"));
         QCOMPARE(frames[4], QByteArray(1, char(0x80)) + char(low) + char(high) + hexBytes("08 00 12 56 9A DE 00 11 22 33"));
-        QCOMPARE(r.view.text(icewin::pobjdownloadform, objctl::objdownloadlabel), address.left(2) + "00H");
+        QCOMPARE(r.view.text(icewin::pobjdownloadform, objctl::objdownloadlabel), addressLabel(address.left(2).toInt(nullptr, 16) << 8));
     }
 
     // Chip type 46 shows the second half of the reply to block 1 in rows
@@ -673,7 +677,7 @@ private slots:
             QCOMPARE(frames[1].mid(30), hexBytes("A6 00 00 01 00 30"));
             QCOMPARE(frames[2], record);
             QCOMPARE(r.board->peek(Space::Flash2, 6 * 0x10000, 16), record.mid(5));
-            QCOMPARE(r.view.text(icewin::pversionup, versionctl::iceversionlabel), QStringLiteral("0000H"));
+            QCOMPARE(r.view.text(icewin::pversionup, versionctl::iceversionlabel), QStringLiteral("0H"));
         }
         QCOMPARE(r.checked4.load(), 1);
         QCOMPARE(r.checked8.load(), 0);
@@ -799,6 +803,7 @@ private slots:
         // Version read, erase, then the records.
         QTest::newRow("8-bit, third record") << "tasm" << 5 << 2;
         QTest::newRow("8-bit, body erase") << "tasm" << 2 << 0;
+        QTest::newRow("8-bit, two thirds of the records") << "tasm" << 2 + 456 << 455;
         // 4-bit: version read, erase, the low bytes, then the high bytes.
         QTest::newRow("4-bit, second pass") << "asm4" << 6 << 5;
     }
@@ -846,8 +851,19 @@ private slots:
                                        "ended.\n what the board holds now is not whole: send it again.\n please "
                                        "check the port and the board, and repush the button again")
                             .arg(korvan::inttohex4(address))});
-        // The bar stays where the download was cut short.
-        QVERIFY(r.view.value(icewin::pobjdownloadform, objctl::objdownloadprogress) < 100);
+        // The bar stays where the download was cut short: at what the board
+        // took of the whole download (every pass), within a tenth of it; the
+        // label at the address of the last record it took.
+        const int taken = std::max(0, dieAfter - 3);
+        const int total = kind == QLatin1String("tasm") ? int(r.otp().size()) - 1 : 3 * (int(object.size()) - 1);
+        const int bar = r.view.value(icewin::pobjdownloadform, objctl::objdownloadprogress);
+        QVERIFY2(bar < 100 && std::abs(bar - 100 * taken / total) <= 10,
+            qPrintable(QStringLiteral("bar %1 at %2 of %3").arg(bar).arg(taken).arg(total)));
+        if (kind == QLatin1String("tasm") && taken > 0) {
+            const std::optional<HexRecordLine> last = parsehexrecordline(r.otp().value(record - 1));
+            QVERIFY(last);
+            QCOMPARE(r.view.text(icewin::pobjdownloadform, objctl::objdownloadlabel), addressLabel(last->address & 0xFF00));
+        }
         QCOMPARE(r.view.enabled(icewin::pobjdownloadform, objctl::menuobjdownload), std::optional<bool>(true));
         QCOMPARE(r.transfer.state().objdownloadstop.load(), 1);
         QCOMPARE(r.transfer.state().obj4bitdownloadstop.load(), 1);
@@ -955,7 +971,7 @@ private slots:
         QVERIFY(r.idle());
         QCOMPARE(r.board->frames().size(), 5);
         QCOMPARE(r.checked4.load(), 0);
-        QCOMPARE(r.view.text(objwin::pchex, objctl::objdownloadlabel), QStringLiteral("0000H"));
+        QCOMPARE(r.view.text(objwin::pchex, objctl::objdownloadlabel), QStringLiteral("0H"));
         QCOMPARE(r.view.value(objwin::pchex, objctl::objdownloadprogress), 100);
         QCOMPARE(r.view.visible(objwin::pchex), std::optional<bool>(false));
         QCOMPARE(r.view.enabled(objwin::pchex, objctl::menuloadfile), std::optional<bool>(true));

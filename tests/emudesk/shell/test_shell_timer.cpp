@@ -582,7 +582,10 @@ private slots:
         t.ticks(5);
         QCOMPARE(t.questions(), 1);
         QCOMPARE(t.prompter.last()->caption, QStringLiteral("update file "));
-        QCOMPARE(t.prompter.last()->text, path + QStringLiteral("has been changed,do you need update file?"));
+        // The path, a blank, the question, and what each answer does.
+        QCOMPARE(t.prompter.last()->text, timertext::programFileChanged(path));
+        QVERIFY(t.prompter.last()->text.startsWith(path + QStringLiteral(" has been changed,do you need update file?\n")));
+        QVERIFY(t.prompter.last()->text.contains(QStringLiteral("not saved is lost")));
         QCOMPARE(t.prompter.last()->buttons, Prompter::Yes | Prompter::No);
         // The empty script answers Yes: the file is loaded.
         QCOMPARE(t.prompter.last()->answer, QStringLiteral("Yes"));
@@ -656,8 +659,9 @@ private slots:
         t.view.hexfocus = true;
         t.ticks(5);
         QCOMPARE(t.questions(), 1);
-        QCOMPARE(t.prompter.last()->text,
-            t.state.hexcodefileinctext + QStringLiteral("has been changed,do you need update file?"));
+        QCOMPARE(t.prompter.last()->text, timertext::hexFileChanged(t.state.hexcodefileinctext));
+        QVERIFY(t.prompter.last()->text.startsWith(
+            t.state.hexcodefileinctext + QStringLiteral(" has been changed,do you need update file?\n")));
         QCOMPARE(reloads, 1);
         t.prompter.answerButton(Prompter::No);
         t.changeOnDisk(t.state.hexcodefileinctext, ":00000001FF\r\n", 20);

@@ -221,7 +221,9 @@ private slots:
         QVERIFY(waitUntil([&] { return prompter.records.size() == 1; }));
         const ScriptedPrompter::Record question = prompter.records.first();
         QCOMPARE(question.caption, QStringLiteral("save *.cfg file with old CODE when close is chosed  "));
-        QCOMPARE(question.text, QStringLiteral("configure file *.cfg can be saved,when system is closed"));
+        QCOMPARE(question.text, QStringLiteral("configure file *.cfg can be saved,when system is closed\n Yes: the configuration is saved, "
+                                              "then the tool closes.\n No: the tool closes; what was not saved is lost.\n"
+                                              " Cancel: the tool stays open.\n"));
         QCOMPARE(question.buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
         QVERIFY(w.isVisible());
         QCOMPARE(closed.size(), 0);

@@ -25,6 +25,27 @@ using namespace padtuner;
 class PadtunerTextsFitTest : public QObject {
     Q_OBJECT
 private slots:
+    // Both windows of the kp01 tool without a window manager: inside the
+    // screen, clear of the bars of the programs' main windows (the main
+    // window's own menu bar aside), and left by Esc; the main window asks
+    // about its configuration first, as its close does.
+    void everyWindowOpensClearOfTheBarsAndIsLeftByKey()
+    {
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        w.show();
+        korvan::test::settle();
+        QWidget* watch = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<Tpwatch*>(t))
+                watch = t;
+        QVERIFY(watch);
+        prompter.answerButton(korvan::Prompter::No);
+        QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft({watch, &w})));
+        QCOMPARE(prompter.last()->caption, QStringLiteral("save *.cfg file with old CODE when close is chosed  "));
+    }
+
     void everyWindowShowsItsTextsWhole_data()
     {
         QTest::addColumn<QString>("build");

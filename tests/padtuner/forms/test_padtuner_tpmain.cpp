@@ -44,7 +44,10 @@ using korvan::test::waitUntil;
 
 namespace {
 const QString kQuestionCaption = QStringLiteral("save *.cfg file with old CODE when close is chosed  ");
-const QString kQuestionText = QStringLiteral("configure file *.cfg can be saved,when system is closed");
+// Asked with Yes and No only: no word on Cancel.
+const QString kQuestionText = QStringLiteral(
+    "configure file *.cfg can be saved,when system is closed\n Yes: the configuration is saved, then the tool "
+    "closes.\n No: the tool closes; what was not saved is lost.\n");
 
 bool post(qint64 wParam, qint64 lParam = 4321)
 {

@@ -8,6 +8,7 @@
 
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "link/transferend.h"
 #include "support/testmain.h"
 
 using namespace rigdesk;
@@ -84,17 +85,18 @@ private slots:
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")), QStringList{line});
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupread")), QStringList{line});
         QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionuplabel")), (QStringList{"0H", "10H"}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"0000H"});
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"0H"});
         // The download board's circuit version FF differs from the chip's 01.
         QCOMPARE(rig.prompter.texts(),
             QStringList{transfertexts::circuitVersionText(QStringLiteral("01"))});
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("download board xilinx has new version message "));
 
         // The command sets the bar back to 0 and the label to 0H; the bar
-        // starts at 5, moves by records / 10 and ends at its maximum; the
+        // starts at 5, follows the three records the board took (a third
+        // each, never full before the end) and ends at its maximum; the
         // label follows the records' address pages.
-        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5, 0, 0, 0, -1}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0000H", "0000H", "0100H"}));
+        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5, 36, 68, 99, -1}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0H", "0H", "100H"}));
 
         // The end steps: port closed, menus back, stop byte 1.
         QVERIFY(!rig.controller.link().boardcomopen(1));
@@ -208,23 +210,24 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash1, 0, 0x8000, 16), high1 + high2);
         QCOMPARE(flash(rig, Space::Flash2, 0, 0x0000, 16), high1 + high2);
         QCOMPARE(rig.view.progress.value(QStringLiteral("cpu4progress")).last(), -1);
-        QCOMPARE(rig.view.labels.value(QStringLiteral("cpu4label")).last(), QStringLiteral("0000H"));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("cpu4label")).last(), QStringLiteral("0H"));
     }
 
     // The board dies under a body download: the lost port is told once,
     // and the bar keeps the last value the transfer gave it (never its
-    // maximum, never a later phase's start; the command first set it to 0).
+    // maximum, never a later phase's start; the command first set it to 0):
+    // what the board took of the whole download, every phase counted.
     void boardLostMidDownload_data()
     {
         QTest::addColumn<bool>("fourBit");
         QTest::addColumn<int>("dieAfter");
         QTest::addColumn<QList<int>>("bar");
         // 8-bit: erase, version read, erase, rewrite, then the records.
-        QTest::newRow("8-bit, second record") << false << 6 << QList<int>{0, 5, 0};
+        QTest::newRow("8-bit, second record") << false << 6 << QList<int>{0, 5, 36};
         QTest::newRow("8-bit, version read") << false << 2 << QList<int>{0, 5};
         // 4-bit: the second low-byte record; the high bytes never start.
-        QTest::newRow("4-bit, low bytes") << true << 6 << QList<int>{0, 5, 0};
-        QTest::newRow("4-bit, second flash erase") << true << 9 << QList<int>{0, 5, 0, 0, -1, 5, 0, 0, 5};
+        QTest::newRow("4-bit, low bytes") << true << 6 << QList<int>{0, 5, 20};
+        QTest::newRow("4-bit, second flash erase") << true << 9 << QList<int>{0, 5, 20, 36, 52, 68};
     }
     void boardLostMidDownload()
     {
@@ -353,10 +356,10 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash1, 6, 0, 0x200), area6);
         QCOMPARE(flash(rig, Space::Flash2, 3, 0x1000, 8), high2);
 
-        const QString page0 = mask.at(0).mid(3, 2) + QStringLiteral("00H");
-        const QString page1 = mask.at(1).mid(3, 2) + QStringLiteral("00H");
+        const QString page0 = korvan::link::addressLabel(mask.at(0).mid(3, 2).toInt(nullptr, 16) << 8);
+        const QString page1 = korvan::link::addressLabel(mask.at(1).mid(3, 2).toInt(nullptr, 16) << 8);
         QCOMPARE(rig.view.labels.value(QStringLiteral("masklabel")),
-            (QStringList{"0H", page0, page1, "0100H", "1800H", "0100H", "1800H", page0, page1, "0000H", "0100H",
+            (QStringList{"0H", page0, page1, "100H", "1800H", "100H", "1800H", page0, page1, "0H", "100H",
                 "1800H"}));
         QCOMPARE(rig.view.progress.value(QStringLiteral("maskprogress")).last(), -1);
         QCOMPARE(rig.controller.flags().masktickson.load(), quint8(0));
@@ -873,7 +876,7 @@ private slots:
             flag.store(0);
         QVERIFY(!rig.controller.FormCloseQuery());
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("confirm for leaving download"));
-        QCOMPARE(rig.prompter.last()->text, QString());
+        QCOMPARE(rig.prompter.last()->text, transfertexts::leaveDownloadQuestion);
         QCOMPARE(rig.stopflag(TransferThread::maskthread), quint8(0));
         rig.prompter.answerButton(Prompter::Yes);
         QVERIFY(rig.controller.FormCloseQuery());

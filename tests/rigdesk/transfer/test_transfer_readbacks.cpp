@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(labels.at(256), QStringLiteral("1000H"));
         QCOMPARE(labels.last(), QStringLiteral("10000H"));
         const QList<int> bar = rig.view.progress.value(QStringLiteral("bodyupprogress"));
-        QCOMPARE(bar.mid(0, 4), (QList<int>{0, 5, 30, 35}));
+        QCOMPARE(bar.mid(0, 4), (QList<int>{0, 5, 10, 16}));
         QCOMPARE(bar.last(), -1);
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadbodycode")));
@@ -460,7 +460,7 @@ private slots:
                                        "transfer has ended.\n only what came before is shown.\n please check the port "
                                        "and the board, and repush the button again")});
         QCOMPARE(rig.prompter.last()->caption, QStringLiteral("rs232"));
-        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyupprogress")), (QList<int>{0, 5, 30, 35}));
+        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyupprogress")), (QList<int>{0, 5, 10, 16}));
         QCOMPARE(rig.view.lists.value(QStringLiteral("bodyreadedit")).size(), 2 * 256);
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadbodycode")));

@@ -239,7 +239,7 @@ private slots:
         QVERIFY(!f.test->close());
         QVERIFY(f.test->isVisible() && f.panel->isVisible());
         QCOMPARE(f.prompter.last()->caption, QStringLiteral("confirm for leaving Test "));
-        QVERIFY(f.prompter.last()->text.isEmpty());
+        QVERIFY(f.prompter.last()->text.contains(QStringLiteral("Yes: ")));
         f.prompter.answerButton(korvan::Prompter::Yes);
         QVERIFY(f.test->close());
         QVERIFY(!f.panel->isVisible());

@@ -3,6 +3,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/replacedialog.h"
 #include "emudesk/shell/sourceedit.h"
+#include "shared/prompter.h"
 
 #include "../chipfixture.h"
 
@@ -158,7 +159,7 @@ private slots:
         d.desk->pmainwin->item(command)->trigger();
         const auto& q = d.prompter.records.at(0);
         QCOMPARE(q.caption, QStringLiteral("confirm "));
-        QCOMPARE(q.text, QStringLiteral("not be saved!continue or not"));
+        QCOMPARE(q.text, korvan::prompts::continueWithoutSavingText());
         QCOMPARE(q.buttons, korvan::Prompter::Buttons(korvan::Prompter::Ok | korvan::Prompter::Cancel));
         const bool opened = d.prompter.count(QStringLiteral("open")) == 1;
         const bool emptied = d.editor()->toPlainText().isEmpty();

@@ -6,6 +6,8 @@
 #include "emudesk/shell/forms/mainwinpolling.h"
 #include "emudesk/shell/configureport.h"
 #include "emudesk/shell/sourceedit.h"
+#include "emudesk/shell/systemtimer.h"
+#include "shared/prompter.h"
 
 #include "../chipfixture.h"
 
@@ -172,7 +174,7 @@ private slots:
                                  "selected %1.\n emudesk closes.\n")
                       .arg(selected));
         if (modified) {
-            QCOMPARE(d.prompter.last()->text, QStringLiteral("not be saved!saved or not"));
+            QCOMPARE(d.prompter.last()->text, korvan::prompts::saveOrNotText(false));
             QCOMPARE(d.prompter.last()->caption, kSaveCaption);
             // After a deselection the IDE cannot stay: no Cancel.
             QCOMPARE(d.prompter.last()->buttons, Prompter::Yes | Prompter::No);
@@ -198,7 +200,7 @@ private slots:
         f.close();
         d.ticks(5);
         QCOMPARE(d.prompter.texts(),
-            QStringList{local + QStringLiteral("has been changed,do you need update file?")});
+            QStringList{emudesk::timertext::programFileChanged(local)});
         QCOMPARE(d.editor()->toPlainText(), QStringLiteral("; from another editor"));
         QVERIFY(!d.editor()->document()->isModified());
         d.ticks(20);
@@ -241,7 +243,7 @@ private slots:
         f.close();
 
         const QString saveText = changedOnDiskText(local);
-        const QString watchText = local + QStringLiteral("has been changed,do you need update file?");
+        const QString watchText = emudesk::timertext::programFileChanged(local);
         bool inside = false;
         d.prompter.whileAsking = [&](const ScriptedPrompter::Record&) {
             if (inside)

@@ -83,7 +83,7 @@ private slots:
             {"pdirsettingmain", "Tpdirsettingmain", "Displaying Select Directory"},
             {"plistfile", "Tplistfile", "Listfile"}, {"pwatchcadx", "Tpwatchcadx", "watchcad"},
             {"pobjandrom", "Tpobjandrom", "ROM File"}, {"pmainlcd", "Tpmainlcd", ""},
-            {"plcddisplay", "Tplcddisplay", "plcddisplay"}, {"preaddebug", "Tpreaddebug", "Read Debug and Trace"},
+            {"plcddisplay", "Tplcddisplay", "ICE  LCD"}, {"preaddebug", "Tpreaddebug", "Read Debug and Trace"},
             {"preadmemory", "Tpreadmemory", "Read Memory"}, {"pfunctiontest", "Tpfunctiontest", "Function Test "},
             {"ptestpanel", "Tptestpanel", "Test Panel"},
             {"perrorice", "Tperrorice", "Message for error or warning"}, {"pversionup", "Tpversionup", "Version"},

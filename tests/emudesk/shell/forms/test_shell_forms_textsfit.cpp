@@ -210,6 +210,23 @@ private slots:
         QVERIFY(korvan::test::allWhole(cut));
     }
 
+    // Every window of the IDE without a window manager: one of its own lies
+    // inside the screen and clear of the main window's menu and tool bars
+    // (and of the programmer's bar, which lies in them) and is left by Esc;
+    // one in the main window's area by its frame's Close; the main window
+    // by File > Exit.
+    void everyWindowOpensClearOfTheBarsAndIsLeftByKey()
+    {
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, kKa08));
+        d.start();
+        QAction* exit = d.desk->pmainwin->findChild<QAction*>(QStringLiteral("menuexit"));
+        QVERIFY(exit);
+        const QStringList faults =
+            korvan::test::reachableAndLeft(d.desk->windows(), {{d.desk->pmainwin, exit}});
+        QVERIFY(korvan::test::allWhole(faults));
+    }
+
     // The Windows menu's layout commands, with a window closed by its close
     // box, minimised or maximised or not: Tile lays the shown windows side
     // by side inside the area, none over another (nor over the icon of a

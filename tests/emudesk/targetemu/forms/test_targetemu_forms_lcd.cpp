@@ -11,6 +11,7 @@
 #include "chip/lcdgraph/lcdgraphcore.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
+#include "emudesk/targetemu/lcdwindow.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
@@ -584,7 +585,7 @@ private slots:
         QVERIFY(!d.lcd()->close());
         QCOMPARE(d.prompter.records.size(), 1);
         QCOMPARE(d.prompter.records[0].caption, QStringLiteral("confirm for leaving LCD "));
-        QCOMPARE(d.prompter.records[0].text, QString());
+        QCOMPARE(d.prompter.records[0].text, lcdtexts::closeQuestion);
         QCOMPARE(d.prompter.records[0].buttons, korvan::Prompter::Yes | korvan::Prompter::No);
         QVERIFY(d.lcd()->isVisible());
         QCOMPARE(d.state().lcdcontinuousstop.load(), 0);

@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("commonItems");
         QTest::addColumn<int>("commonx");
-        QTest::newRow("ide") << false << "plcddisplay" << 18 << 536;
+        QTest::newRow("ide") << false << "ICE  LCD" << 18 << 536;
         QTest::newRow("programmer") << true << "LCD Emulator V1.0" << 20 << 528;
     }
     void controls()
@@ -144,7 +144,8 @@ private slots:
         p.prompter.answerButton(korvan::Prompter::Yes);
         click(w, "Clear");
         QCOMPARE(p.prompter.last()->caption, QStringLiteral("Clear message "));
-        QCOMPARE(p.prompter.last()->text, QStringLiteral("Clear the screen or not"));
+        QCOMPARE(p.prompter.last()->text,
+            QStringLiteral("Clear the screen or not\n Yes: every dot of the map is cleared.\n No: the map stays as it is.\n"));
         QVERIFY(!w.core().assigned(LcdGraphCore::index(3, 4)));
         QCOMPARE(w.dotColour(3, 4), QColor(Qt::white));
         p.prompter.answerFile(file);

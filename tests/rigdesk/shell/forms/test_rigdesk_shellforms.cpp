@@ -392,7 +392,7 @@ private slots:
         prompter.answerButton(Prompter::No);
         app.pkvice->item(QStringLiteral("subexit"))->trigger();
         QCOMPARE(prompter.last()->caption, QStringLiteral("confirm for leaving ICE "));
-        QCOMPARE(prompter.last()->text, QStringLiteral("Do you want to leave Korvan ICE?"));
+        QVERIFY(prompter.last()->text.startsWith(QStringLiteral("Do you want to leave Korvan ICE?\n Yes: ")));
         QCOMPARE(prompter.last()->buttons, Prompter::Yes | Prompter::No);
         QVERIFY(app.pkvice->isVisible());
         QCOMPARE(ended.size(), 0);
@@ -428,14 +428,14 @@ private slots:
         });
         app.pkvice->item(QStringLiteral("subexit"))->trigger();
         QCOMPARE(caption, QStringLiteral("confirm for leaving ICE "));
-        QCOMPARE(text, QStringLiteral("Do you want to leave Korvan ICE?"));
+        QVERIFY(text.startsWith(QStringLiteral("Do you want to leave Korvan ICE?\n Yes: ")));
         QVERIFY(app.pkvice->isVisible());
         QCOMPARE(ended.size(), 0);
     }
 
-    // Closing the download window or the LCD window asks in its caption
-    // only ("confirm for leaving download"); the real box shows that
-    // question as its text as well, so it reads where no caption is drawn.
+    // Closing the download window or the LCD window asks under its caption
+    // ("confirm for leaving download"); the real box's text asks too and
+    // says what each answer does, so it reads where no caption is drawn.
     void questionsInTheCaptionAreShownAsText()
     {
         TestInstall install;
@@ -464,7 +464,9 @@ private slots:
             QVERIFY2(!caption.isEmpty(), qPrintable(window->objectName()));
             if (!expected.isEmpty())
                 QCOMPARE(caption, expected);
-            QCOMPARE(text, caption);
+            QVERIFY2(text.startsWith(QStringLiteral("Leave ")) && text.contains(QStringLiteral("\n Yes: "))
+                    && text.contains(QStringLiteral("\n No: ")),
+                qPrintable(text));
             QVERIFY(window->isVisible());
         }
     }
@@ -1161,21 +1163,105 @@ private slots:
         QVERIFY(g1->isEnabled());
     }
 
-    void arrowKeysSelectTheChipOfTheLastPress()
+    // A chip chosen by keys alone, as the README gives them: "Select   IC"
+    // from the bar (Alt, Enter, Enter) puts the keyboard in the series
+    // list; the arrow keys move through both lists, the row the keyboard is
+    // on shows selected, and nothing is chosen or written on the way; Enter
+    // (or Space) chooses the row the keyboard is on and writes the
+    // selection files once, for that chip only. The keyboard then stays in
+    // view: on the "Item Option" tab, and wherever Tab and End take it the
+    // page scrolls to it. (Down used to choose the chip of the last mouse
+    // press, every chip passed was chosen, and an End two Tabs later set
+    // N=511 on a combo box far down the page, unseen.)
+    void aChipIsChosenByKeysAlone_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("chooseKey");
+        QTest::newRow("ka08, Enter") << QStringLiteral("ka08") << 73 << int(Qt::Key_Return);
+        QTest::newRow("kq02, Space") << QStringLiteral("kq02") << 9 << int(Qt::Key_Space);
+        QTest::newRow("ki04-31, Enter") << QStringLiteral("ki04-31") << 31 << int(Qt::Key_Enter);
+    }
+    void aChipIsChosenByKeysAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(int, chooseKey);
         TestInstall install;
         ScriptedPrompter prompter;
         korvan::RecordingLauncher launcher;
         RigdeskApp app(prompter, launcher);
-        app.pkvice->show();
-        const auto place = rigtest::placeOf(install, "kf01", 18);
-        chooseChipAt(app, place.first, place.second);
-        ListBox* bodies = app.picselecttop->bodylistbox;
-        app.picselecttop->pageicselect->setCurrentWidget(app.picselecttop->icitemsheet);
-        bodies->setFocus();
-        QTest::keyClick(bodies, Qt::Key_Down);
-        QCOMPARE(app.state.selectedChipName(), QStringLiteral("kf01"));
-        QCOMPARE(bodies->currentRow(), place.second);
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
+        const auto place = rigtest::placeOf(install, name, type);
+        QVERIFY(place.first >= 0);
+        const QString selection = install.path(QStringLiteral("icselect.dat"));
+        const QString selectionEnd = install.path(QStringLiteral("icselectend.dat"));
+        // A save replaces the file: a key that wrote one shows a new file.
+        int writes = 0;
+        auto inode = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : quint64(0);
+        };
+        QPair<quint64, quint64> files(inode(selection), inode(selectionEnd));
+        auto press = [&](int key) {
+            QWidget* at = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+            QVERIFY2(at, "no control has the keyboard");
+            QTest::keyClick(at, Qt::Key(key), Qt::NoModifier, key == Qt::Key_Space ? ' ' : char(0));
+            QCoreApplication::processEvents();
+            const QPair<quint64, quint64> now(inode(selection), inode(selectionEnd));
+            if (now != files)
+                ++writes;
+            files = now;
+        };
+        // Alt, Enter, Enter: menu "Select  IC", item "Select   IC".
+        QTest::keyClick(app.pkvice->menuBar(), Qt::Key_Alt);
+        press(Qt::Key_Return);
+        press(Qt::Key_Return);
+        Tpicselecttop* w = app.picselecttop.get();
+        QVERIFY(w->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->serieslistbox));
+        press(Qt::Key_Home);
+        for (int g = 0; g < place.first; ++g)
+            press(Qt::Key_Down);
+        QCOMPARE(w->serieslistbox->currentRow(), place.first);
+        QVERIFY(w->serieslistbox->currentItem()->isSelected());
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->bodylistbox));
+        press(Qt::Key_Home);
+        for (int c = 0; c < place.second; ++c) {
+            press(Qt::Key_Down);
+            // The row the keyboard is on shows; nothing was chosen.
+            QCOMPARE(w->bodylistbox->currentRow(), c + 1);
+            QVERIFY(w->bodylistbox->currentItem()->isSelected());
+            QCOMPARE(w->pageicselect->currentWidget(), w->icitemsheet);
+        }
+        QCOMPARE(writes, 0);
+        press(chooseKey);
+        QCOMPARE(writes, 1);
+        QCOMPARE(app.state.selectedChipName(), name);
+        korvan::Tree tree;
+        QVERIFY(tree.load(selection));
+        QStringList chosen;
+        for (int g = 0; g < tree.first()->childCount(); ++g)
+            for (int c = 0; c < tree.first()->child(g)->childCount(); ++c) {
+                korvan::TreeNode* chip = tree.first()->child(g)->child(c);
+                if (chip->firstChild() && chip->firstChild()->firstChild()
+                    && chip->firstChild()->firstChild()->text() == QLatin1String("true"))
+                    chosen << chip->text();
+            }
+        QCOMPARE(chosen, QStringList{name});
+        QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->pageicselect->tabBar()));
+        // Wherever the keys go on the page, the control is in view.
+        for (int key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_End, Qt::Key_Tab, Qt::Key_End}) {
+            press(key);
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f);
+            QVERIFY2(!f->visibleRegion().isEmpty(), qPrintable(f->objectName() + QStringLiteral(" is out of view")));
+        }
+        QCOMPARE(app.state.selectedChipName(), name);
     }
 
     void clockWidgetsOfAClockSelectChip()

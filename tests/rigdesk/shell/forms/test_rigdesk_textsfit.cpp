@@ -13,6 +13,7 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 
 #include "support/scriptedprompter.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 #include "support/recordinglauncher.h"
@@ -20,6 +21,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -112,6 +116,32 @@ private slots:
         }
         QVERIFY(chips > 50);
         QVERIFY(korvan::test::allWhole(cut));
+    }
+
+    // Every window of the programmer without a window manager, with an IDE
+    // up (its main window maximised, its menu and tool bars at the top):
+    // inside the screen, clear of the programmer's bar and of the IDE's
+    // bars, and left by Esc; the bar itself by its Exit. (The download
+    // window opened at 0,0 over both, and Esc did nothing.)
+    void everyWindowOpensClearOfTheBarsAndIsLeftByKey()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        QMainWindow ide;
+        ide.setObjectName(QStringLiteral("idestandin"));
+        ide.menuBar()->addMenu(QStringLiteral("File"));
+        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
+        ide.setCentralWidget(new QWidget);
+        ide.showMaximized();
+        korvan::setMainWindow(&ide, nullptr);
+        korvan::test::settle();
+        QVERIFY(korvan::barsOf(&ide).isValid());
+        const QStringList faults =
+            korvan::test::reachableAndLeft(app.windows(), {{app.pkvice.get(), app.pkvice->item(QStringLiteral("subexit"))}});
+        QVERIFY(korvan::test::allWhole(faults));
     }
 
     void everyWindowShowsItsTextsWhole()

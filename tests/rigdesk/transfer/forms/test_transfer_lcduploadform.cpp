@@ -187,7 +187,7 @@ private slots:
         a.lcd().close();
         QVERIFY(a.lcd().isVisible());
         QCOMPARE(a.prompter.last()->caption, QStringLiteral("confirm for leaving LCD "));
-        QCOMPARE(a.prompter.last()->text, QString());
+        QVERIFY(a.prompter.last()->text.startsWith(QStringLiteral("Leave this window?\n Yes: ")));
         a.prompter.answerButton(korvan::Prompter::Yes);
         a.lcd().close();
         QVERIFY(!a.lcd().isVisible());

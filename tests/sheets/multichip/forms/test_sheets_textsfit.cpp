@@ -20,6 +20,28 @@
 class SheetdeskTextsFitTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every window of the program without a window manager: inside the
+    // screen, clear of the bars of the programs' main windows, and left by
+    // Esc (its menu-bar window too, which has no Exit).
+    void everyWindowOpensClearOfTheBarsAndIsLeftByKey()
+    {
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        sheets::SheetdeskApp app(prompter, clock);
+        QVERIFY(app.start());
+        app.show();
+        for (const sheets::Member* m : sheets::programMembers(QStringLiteral("sheetdesk")))
+            QVERIFY(app.sheetFor(m));
+        korvan::test::settle();
+        QList<QWidget*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!qobject_cast<QMenu*>(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+                windows.append(w);
+        QVERIFY(windows.size() > 20);
+        QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft(windows)));
+    }
+
     void everyWindowShowsItsTextsWhole()
     {
         korvan::test::TestInstall install;

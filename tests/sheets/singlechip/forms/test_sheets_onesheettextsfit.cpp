@@ -20,6 +20,22 @@
 class OnesheetTextsFitTest : public QObject {
     Q_OBJECT
 private slots:
+    // Every window of the program without a window manager: inside the
+    // screen, clear of the bars of the programs' main windows, and left by
+    // Esc (the sheet, its main window, too: it has no Exit).
+    void everyWindowOpensClearOfTheBarsAndIsLeftByKey()
+    {
+        korvan::test::TestInstall install;
+        QVERIFY(sheets::test::selectDemoChip(install, 8));
+        korvan::ScriptedPrompter prompter;
+        korvan::ManualClock clock;
+        sheets::singlechip::SingleSheetApp app(prompter, clock, QStringLiteral("onesheetkf02"));
+        QVERIFY(app.start());
+        app.show();
+        korvan::test::settle();
+        QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft({app.selection(), app.watch(), app.sheet()})));
+    }
+
     void everyWindowShowsItsTextsWhole()
     {
         korvan::test::TestInstall install;
