@@ -10,7 +10,7 @@
 #include "emudesk/shell/chipfixture.h"
 
 #include "support/boardports.h"
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 
@@ -129,7 +129,11 @@ struct DeskOnBoard {
 
     korvan::test::TestInstall inst;
     korvan::ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    // Each thread's waits count its own sleeps, and a sleep gives the other
+    // threads real time: a worker's bound on another thread (the LCD
+    // display giving the line back to Stop) is met by that thread, not
+    // passed while it waits for the processor, as on the plain manual clock.
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<boardsim::BoardModel> board;
     std::unique_ptr<Emudesk> desk;

@@ -10,7 +10,7 @@
 // downloads them, sending nothing. A CAD file
 // whose OTP start the chip cannot use is refused with a box that names the
 // file and the start address the chip needs.
-// Time is a ManualClock; controls are found by their object names.
+// Time is the program's clock of the tests (ProgramClock); controls are found by their object names.
 #include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/backend4.h"
 #include "emudesk/asm4/codeoptiontexts.h"
@@ -27,7 +27,7 @@
 #include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/boardports.h"
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -157,7 +157,11 @@ struct Desk {
     korvan::test::TestInstall inst;
     bool selected = false;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    // Each thread's waits count its own sleeps, and a sleep gives the other
+    // threads real time: the Stop's wait for the LCD display to give the
+    // line back is met by the display's thread, not passed while it waits
+    // for the processor.
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<boardsim::BoardModel> board;
     std::unique_ptr<Emudesk> desk;
