@@ -17,6 +17,7 @@
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
 #include "shared/forms/qtprompter.h"
+#include "shared/installfolder.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
 #include "support/manualclock.h"
@@ -712,24 +713,34 @@ private slots:
         TestInstall install;
         const QString emudesk = korvan::test::programFolder() + QStringLiteral("/emudesk");
         QVERIFY2(QFileInfo(emudesk).isExecutable(), qPrintable(emudesk));
-        // The real launcher; the IDE it starts is stopped at once, before
-        // it can register on the bus: a start on a busy machine.
+        // The built IDE, stopped before it runs a line of its own (a shell
+        // that stops itself, then becomes the IDE), so it cannot register on
+        // the bus: a start on a busy machine. (Stopped after its start, it
+        // had at times registered first.)
         struct SlowStartLauncher : korvan::Launcher {
+            QString ideProgram;
             QList<qint64> pids;
-            bool start(const QString& program, const QStringList& arguments, const QString& folder,
-                QString* error, korvan::ProcessId* started) override
+            bool start(const QString&, const QStringList& arguments, const QString& folder, QString* error,
+                korvan::ProcessId* started) override
             {
-                korvan::ProcessId process;
-                const bool ok = korvan::Launcher::system().start(program, arguments, folder, error, &process);
-                if (ok && process.pid > 0) {
-                    ::kill(pid_t(process.pid), SIGSTOP);
-                    pids.append(process.pid);
+                QProcess process;
+                process.setProgram(QStringLiteral("/bin/sh"));
+                process.setArguments(
+                    QStringList{QStringLiteral("-c"), QStringLiteral("kill -STOP $$; exec \"$0\" \"$@\""), ideProgram}
+                    + arguments);
+                process.setWorkingDirectory(korvan::localPath(folder));
+                qint64 pid = 0;
+                if (!process.startDetached(&pid) || pid <= 0) {
+                    *error = ideProgram + QStringLiteral(": not started");
+                    return false;
                 }
-                if (started)
-                    *started = process;
-                return ok;
+                pids.append(pid);
+                KORVAN_EXPECT(korvan::test::waitUntil([pid] { return korvan::ProcessId::of(pid).stopped(); }));
+                *started = korvan::ProcessId::of(pid);
+                return true;
             }
         } launcher;
+        launcher.ideProgram = emudesk;
         const auto cleanup = qScopeGuard([&] {
             for (qint64 pid : launcher.pids)
                 ::kill(pid_t(pid), SIGKILL);
