@@ -2,6 +2,7 @@
 
 #include "emudesk/asm4/tasmbackend.h"
 
+#include "chip/romtext/optionlines.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -29,6 +30,17 @@ int optionChoicePosition(const korvan::TreeNode* option)
     }
 }
 
+QString untabledOptionLine(const korvan::TreeNode* option, const QStringList& templateLines, int line)
+{
+    const QString own = templateLines.value(line);
+    const int chosen = korvan::chosenChoice(option);
+    const QString choice = chosen >= 0 ? option->child(chosen)->text() : QString();
+    const QString label = rigdesk::optionLabel(own);
+    if (!label.isEmpty() && label != QLatin1String("OPTION END") && rigdesk::optionLabel(choice) == label)
+        return choice;
+    return own;
+}
+
 QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
                             int chiptype, CodeOptionTable table)
 {
@@ -43,15 +55,15 @@ QStringList optionFileLines(const QStringList& templateLines, const korvan::Tree
         const int position = optionChoicePosition(chipOptions->child(k));
         const QString text = position < 0 ? QString() : codeOptionText(table, chiptype, k + 1, position);
         // A slot the table holds no text for (or an option with no choice
-        // marked) keeps the line the template has there: the touch-pad
-        // tools' lines, which the mask and ROM builds read, are never
-        // blanked. Only where the template has no such line does an empty
-        // text stand as an empty line.
+        // marked) takes the chosen choice's own text, or keeps the line the
+        // template has there: the touch-pad tools' lines, which the mask and
+        // ROM builds read, are never blanked. Only where the template has no
+        // such line does an empty text stand as an empty line.
         const bool keep = text.isEmpty() && k + 3 < templateLines.size();
         if (position < 0 && !keep)
             continue;
         const int at = std::min<int>(k + 3, int(lines.size()));
-        lines.insert(at, keep ? templateLines.at(k + 3) : text);
+        lines.insert(at, keep ? untabledOptionLine(chipOptions->child(k), templateLines, k + 3) : text);
     }
     return lines;
 }

@@ -73,7 +73,11 @@ public:
         bodyEightBit = eightBit;
     }
     QString downloadCaption() const override { return QStringLiteral("Korvan Download kf02"); }
-    void checkobjromsize() override { ++objchecks; }
+    bool checkobjromsize() override
+    {
+        ++objchecks;
+        return objectFits;
+    }
 
     korvan::ScriptedPrompter prompts;
     korvan::Tree selection, options;
@@ -82,6 +86,7 @@ public:
     QString type;
     QString touch = QStringLiteral("false");
     bool transferRunning = false;
+    bool objectFits = true;  // what the object's check against the ROM says
     int reloads = 0, selectionSaves = 0, optionSaves = 0, reselects = 0, objchecks = 0;
     QString bodyCaption;
     QStringList bodyLines;
