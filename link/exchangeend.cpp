@@ -1,6 +1,6 @@
 #include "link/exchangeend.h"
 
-namespace emudesk {
+namespace korvan::link {
 
 bool meetexchange(TransferOutcome& outcome, const ReadExchange& exchange, int receivecap)
 {
@@ -21,4 +21,4 @@ bool meetexchange(TransferOutcome& outcome, const ReadExchange& exchange, int re
     return true;
 }
 
-} // namespace emudesk
+} // namespace korvan::link

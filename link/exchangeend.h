@@ -5,10 +5,10 @@
 #include "link/handshake.h"
 #include "link/transferend.h"
 
-namespace emudesk {
+namespace korvan::link {
 
 // Records the end a failed exchange brings about; true when its reply can
 // be used (whole, short, or what was queued at the bound).
 [[nodiscard]] bool meetexchange(TransferOutcome& outcome, const ReadExchange& exchange, int receivecap);
 
-} // namespace emudesk
+} // namespace korvan::link

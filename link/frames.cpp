@@ -4,7 +4,7 @@
 
 #include "shared/hextext.h"
 
-namespace emudesk {
+namespace korvan::link {
 
 namespace {
 char byteOf(int v)
@@ -215,4 +215,4 @@ QByteArray chiperasepacket(Flash f)
     return flashcommandpacket(flashselect(f), flashselect(f), 0x5555, 0x10);
 }
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace emudesk {
+namespace korvan::link {
 
 // ---- Run control (normal mode), 5 bytes: op 55 55 01 00 -------------------
 namespace runop {
@@ -105,4 +105,4 @@ QByteArray sectorerasepacket(Flash f, int bank);
 // Chip erase of a whole flash: group 6 is select 55 55 01 00 10.
 QByteArray chiperasepacket(Flash f);
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace emudesk {
+namespace korvan::link {
 
 namespace {
 
@@ -180,4 +180,4 @@ HandshakeEnd sendrecordframe(PortLink& link, const QByteArray& frame, const Stop
     return downloadhandshake(link, DownloadHandshakeForm::Write, WaitBound::written(frame), stop);
 }
 
-} // namespace emudesk
+} // namespace korvan::link

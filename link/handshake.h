@@ -22,7 +22,7 @@
 
 #include <functional>
 
-namespace emudesk {
+namespace korvan::link {
 
 // Receive caps (`receivecap`): the most queued reply bytes a read accepts.
 namespace receivecap {
@@ -126,4 +126,4 @@ HandshakeEnd sendbreakpointframe(PortLink& link, IceTicks& ticks, const QByteArr
 // A record frame and its write-form download handshake, bound by the frame.
 HandshakeEnd sendrecordframe(PortLink& link, const QByteArray& frame, const StopFlag& stop = {});
 
-} // namespace emudesk
+} // namespace korvan::link

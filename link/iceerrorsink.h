@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace emudesk {
+namespace korvan::link {
 
 class IceErrorSink {
 public:
@@ -17,4 +17,4 @@ public:
     virtual void showIceError(const QString& text) = 0;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

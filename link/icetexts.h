@@ -2,7 +2,7 @@
 // The texts of the serial link, byte for byte as the programs show them.
 #include <QString>
 
-namespace emudesk::icetexts {
+namespace korvan::link::icetexts {
 
 // The port cannot be opened or configured (emudesk's error window).
 inline const QString connectFail = QStringLiteral(
@@ -36,4 +36,4 @@ inline QString disconnected(int port)
     return QStringLiteral("Disconnect COM%1 ! ").arg(port);
 }
 
-} // namespace emudesk::icetexts
+} // namespace korvan::link::icetexts

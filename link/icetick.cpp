@@ -1,6 +1,6 @@
 #include "link/icetick.h"
 
-namespace emudesk {
+namespace korvan::link {
 
 namespace {
 // Ticks owed beyond this many (hours of a timer left on with nobody reading)
@@ -154,4 +154,4 @@ void IceTicks::update()
     catchUpLocked();
 }
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -13,7 +13,7 @@
 
 #include <mutex>
 
-namespace emudesk {
+namespace korvan::link {
 
 class IceTicks {
 public:
@@ -73,4 +73,4 @@ private:
     int m_dataSelect = 0;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace emudesk {
+namespace korvan::link {
 
 LineHold::LineHold(LineHold&& other) noexcept : m_holder(std::exchange(other.m_holder, nullptr)), m_id(other.m_id) {}
 
@@ -142,4 +142,4 @@ void LineHolder::changed()
         onchange(held, yields);
 }
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -24,7 +24,7 @@
 #include <functional>
 #include <mutex>
 
-namespace emudesk {
+namespace korvan::link {
 
 // Whether a holder gives the line up to a command that asks for it.
 enum class LineYield {
@@ -99,4 +99,4 @@ private:
     std::function<void(bool, bool)> m_onchange;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

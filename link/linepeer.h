@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace emudesk {
+namespace korvan::link {
 
 class LinePeer {
 public:
@@ -36,4 +36,4 @@ public:
     virtual std::vector<Event> takeEvents() = 0;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -2,7 +2,7 @@
 
 #include "link/icetexts.h"
 
-namespace emudesk {
+namespace korvan::link {
 
 namespace {
 int portIndex(int comport)
@@ -246,4 +246,4 @@ void IceLink::reportOpenFailure(SerialPort::OpenResult result, const QString& de
     PortLink::reportOpenFailure(result, detail);
 }
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -20,7 +20,7 @@
 #include <memory>
 #include <mutex>
 
-namespace emudesk {
+namespace korvan::link {
 
 // The widths of the modem-line pulses, in clock milliseconds. The original
 // counted busy loops (100,000 and 1,000,000 iterations); these give a board
@@ -141,4 +141,4 @@ private:
     IceErrorSink* m_errors;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

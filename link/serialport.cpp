@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-namespace emudesk {
+namespace korvan::link {
 
 namespace {
 
@@ -84,4 +84,4 @@ ScopedPortFactory::~ScopedPortFactory()
     savedFactories().pop_back();
 }
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-namespace emudesk {
+namespace korvan::link {
 
 // Bits of the modem status word, as the boards' protocol names them.
 enum ModemStatusBits : quint32 {
@@ -83,4 +83,4 @@ public:
     ScopedPortFactory& operator=(const ScopedPortFactory&) = delete;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

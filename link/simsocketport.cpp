@@ -13,7 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace emudesk {
+namespace korvan::link {
 
 SimSocketPort::SimSocketPort(const QString& socketPath, int transportTimeoutMs)
     : m_path(socketPath), m_timeoutMs(transportTimeoutMs)
@@ -319,4 +319,4 @@ QString SimSocketPort::lastError() const
     return m_error;
 }
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -13,7 +13,7 @@
 
 #include <mutex>
 
-namespace emudesk {
+namespace korvan::link {
 
 class SimSocketPort : public SerialPort {
 public:
@@ -60,4 +60,4 @@ private:
     QString m_error;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

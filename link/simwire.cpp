@@ -1,6 +1,6 @@
 #include "link/simwire.h"
 
-namespace emudesk::simwire {
+namespace korvan::link::simwire {
 
 namespace {
 void appendNumber(QByteArray& out, quint32 v)
@@ -54,4 +54,4 @@ TakeResult take(QByteArray& buffer, Message* out)
     return TakeResult::Message;
 }
 
-} // namespace emudesk::simwire
+} // namespace korvan::link::simwire

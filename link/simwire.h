@@ -11,7 +11,7 @@
 // Control message back for each (the answer text).
 #include <QByteArray>
 
-namespace emudesk::simwire {
+namespace korvan::link::simwire {
 
 enum Type : char {
     Hello = 'H',    // host: open the port
@@ -42,4 +42,4 @@ enum class [[nodiscard]] TakeResult { Message, NeedMore, Malformed };
 // Takes the first complete message off the front of buffer.
 TakeResult take(QByteArray& buffer, Message* out);
 
-} // namespace emudesk::simwire
+} // namespace korvan::link::simwire

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace emudesk {
+namespace korvan::link {
 
 namespace {
 
@@ -181,4 +181,4 @@ int barposition(int value, int maximum)
     return value < 0 ? maximum : std::clamp(value, 0, std::max(0, maximum - 1));
 }
 
-} // namespace emudesk
+} // namespace korvan::link

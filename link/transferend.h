@@ -21,7 +21,7 @@
 
 #include <functional>
 
-namespace emudesk {
+namespace korvan::link {
 
 enum class [[nodiscard]] TransferEnd {
     Completed, // every frame went and every reply came whole
@@ -155,4 +155,4 @@ constexpr int kFullBar = -1;
 // start of 5 and may get there a step early) stands one short of it.
 int barposition(int value, int maximum);
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace emudesk {
+namespace korvan::link {
 
 TtyPort::TtyPort(const QString& devicePath) : m_path(devicePath) {}
 
@@ -203,4 +203,4 @@ QString TtyPort::lastError() const
     return m_error;
 }
 
-} // namespace emudesk
+} // namespace korvan::link

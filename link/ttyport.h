@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-namespace emudesk {
+namespace korvan::link {
 
 class TtyPort : public SerialPort {
 public:
@@ -36,4 +36,4 @@ private:
     QString m_error;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

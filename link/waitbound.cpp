@@ -2,7 +2,7 @@
 
 #include "link/frames.h"
 
-namespace emudesk {
+namespace korvan::link {
 
 int linetimems(int bytes)
 {
@@ -35,4 +35,4 @@ int WaitBound::ticks() const
     return (m_ms + 9) / 10;
 }
 
-} // namespace emudesk
+} // namespace korvan::link

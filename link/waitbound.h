@@ -8,7 +8,7 @@
 
 #include <QByteArray>
 
-namespace emudesk {
+namespace korvan::link {
 
 namespace boardtiming {
 constexpr int kBaud = 38400;       // the line speed every port is opened with
@@ -66,4 +66,4 @@ private:
     qint64 m_until;
 };
 
-} // namespace emudesk
+} // namespace korvan::link

@@ -7,6 +7,8 @@
 
 #include "shared/hextext.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

@@ -107,7 +107,7 @@ struct [[nodiscard]] BreakSendOutcome {
 UiChanges breakpointtransferlock(bool on);
 
 // `breaksendthread`'s serial part (worker thread): steps 1 to 7.
-BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const StopFlag& stop = {});
+BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const korvan::link::StopFlag& stop = {});
 
 // `cbreakpointmark` of a slot: set when the slot's breakpoint was marked on
 // a C line of a C module window.

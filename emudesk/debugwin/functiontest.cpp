@@ -6,6 +6,8 @@
 #include "link/portlink.h"
 #include "link/transferend.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 void FunctionTestState::tick()

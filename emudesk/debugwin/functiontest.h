@@ -11,10 +11,13 @@
 #include <atomic>
 #include <functional>
 
-namespace emudesk {
-
+namespace korvan::link {
 class IceTicks;
 class PortLink;
+}
+
+namespace emudesk {
+
 
 // The read states and the counters of the 10 ms timer, shared by the two
 // windows and the read thread.
@@ -56,7 +59,7 @@ struct FunctionReadView {
 // read got.
 // A silent board ends either read within the bound of its reply; a reply
 // above the receive cap ends it at once; both with their message.
-void functionupread(PortLink& link, IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
-    const FunctionReadView& view, const StopFlag& terminated);
+void functionupread(korvan::link::PortLink& link, korvan::link::IceTicks& ticks, FunctionTestState& state, TestPanelModel& panel,
+    const FunctionReadView& view, const korvan::link::StopFlag& terminated);
 
 } // namespace emudesk

@@ -9,6 +9,8 @@
 
 #include "shared/hextext.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

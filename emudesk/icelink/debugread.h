@@ -52,17 +52,17 @@ struct DebugReadSettings {
 // included) or a whole reply. False when the read cannot go on.
 // stop: the read's stop (a Stop that closes the port under the read is a
 // Stop, not a loss).
-[[nodiscard]] bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop);
+[[nodiscard]] bool meetreadreply(korvan::link::TransferOutcome& outcome, const korvan::link::ReadExchange& exchange, int want, int receivecap, const korvan::link::StopFlag& stop);
 // How a read that went through its end steps ended: Silent for a board that
 // did not answer within the read's bound, Failed for one that sent more than
 // a reply holds.
-ReadEnd readendof(const TransferOutcome& outcome);
+ReadEnd readendof(const korvan::link::TransferOutcome& outcome);
 
 // The one end of a read: the bar full only after a whole read, the error
 // window told why any other end came (nothing after a Stop; nothing when
 // the command that made it tells), and giveback (the stop flag, the
 // commands) run after every end.
-void endreadback(IceContext& ctx, const TransferOutcome& outcome, const QString& command, ReadTeller teller,
+void endreadback(IceContext& ctx, const korvan::link::TransferOutcome& outcome, const QString& command, ReadTeller teller,
     std::function<void()> fillbar, std::function<void()> giveback);
 
 // `readdebugarea` (both areas) and `readdebugblock` (the debug block alone).
@@ -71,9 +71,9 @@ void endreadback(IceContext& ctx, const TransferOutcome& outcome, const QString&
 // The images take what came; a byte that did not come is -1 in them (not
 // read), and a block that did not come posts no line, label or bar.
 [[nodiscard]] ReadResult readdebugarea(IceContext& ctx, const DebugReadSettings& settings,
-    const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
+    const korvan::link::StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
 [[nodiscard]] ReadResult readdebugblock(IceContext& ctx, const DebugReadSettings& settings,
-    const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
+    const korvan::link::StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
 
 // The starters of the read-backs' reads; none tells anything: the wrong
 // mode and a stop signal that never came are in the result's outcome for
@@ -81,23 +81,23 @@ void endreadback(IceContext& ctx, const TransferOutcome& outcome, const QString&
 // `startdebugread`: no wait for the stop signal, the DTR probe without a
 // CTS test, then the read.
 [[nodiscard]] ReadStartResult startdebugread(
-    IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+    IceContext& ctx, const DebugReadSettings& settings, const korvan::link::StopFlag& extraStop = {});
 // `startdebugreadafterstop`: waits for RLSD within kStopSignalBoundMs of
 // the clock (a board that gives none did not answer: icenoresponse and
 // debugreadfailed are set), probes, then the read.
 [[nodiscard]] ReadStartResult startdebugreadafterstop(
-    IceContext& ctx, const DebugReadSettings& settings, const StopFlag& extraStop = {});
+    IceContext& ctx, const DebugReadSettings& settings, const korvan::link::StopFlag& extraStop = {});
 // The step forms: up to 10 polls of 10 ms for RLSD (debugreadfailed set
 // when it never comes; the read goes on), the probe, then the read.
 [[nodiscard]] ReadStartResult readdebugareaafterstep(IceContext& ctx, const DebugReadSettings& settings,
-    const StopFlag& extraStop = {});
+    const korvan::link::StopFlag& extraStop = {});
 [[nodiscard]] ReadStartResult readdebugblockafterstep(IceContext& ctx, const DebugReadSettings& settings,
-    const StopFlag& extraStop = {});
+    const korvan::link::StopFlag& extraStop = {});
 
 // `starttraceread` and `starttracereadafterstop`: the same starters for the
 // trace read (ctx.trace); nothing happens without one.
-[[nodiscard]] ReadStartResult starttraceread(IceContext& ctx, const StopFlag& extraStop = {});
-[[nodiscard]] ReadStartResult starttracereadafterstop(IceContext& ctx, const StopFlag& extraStop = {});
+[[nodiscard]] ReadStartResult starttraceread(IceContext& ctx, const korvan::link::StopFlag& extraStop = {});
+[[nodiscard]] ReadStartResult starttracereadafterstop(IceContext& ctx, const korvan::link::StopFlag& extraStop = {});
 
 // How long a read-back waits for the stop signal after a Stop or Reset
 // frame (the 80 ticks of 10 ms), on its own clock.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

@@ -50,11 +50,11 @@ constexpr int kRunPollPauseUs = 200;
 // early.
 [[nodiscard]] bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
 // `cputhread`.
-void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated = {});
+void gothread(IceContext& ctx, const RunRequest& request, const korvan::link::StopFlag& terminated = {});
 
 // `Tpmainwin::menuruntostopClick` (UI thread), and `utracethread`.
 [[nodiscard]] bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
-void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated = {});
+void tracegothread(IceContext& ctx, const RunRequest& request, const korvan::link::StopFlag& terminated = {});
 
 // `Tpmainwin::menustopClick` (UI thread): when a run is under way, asks it
 // to stop (stoprequest) and disables Stop. True when it asked.

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

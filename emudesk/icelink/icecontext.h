@@ -46,13 +46,13 @@ enum class [[nodiscard]] ReadStart {
 // tell in its own words.
 struct [[nodiscard]] ReadResult {
     ReadEnd end = ReadEnd::Abandoned;
-    TransferOutcome outcome;
+    korvan::link::TransferOutcome outcome;
 };
 
 struct [[nodiscard]] ReadStartResult {
     ReadStart start = ReadStart::LinkFailed;
     ReadEnd end = ReadEnd::Abandoned; // when started
-    TransferOutcome outcome;          // when started; a refusal or a silent stop signal too
+    korvan::link::TransferOutcome outcome;          // when started; a refusal or a silent stop signal too
 };
 
 // The LCD RAM read of the ICE LCD window, as run control uses it. Until the
@@ -68,7 +68,7 @@ public:
     // (`readlcdonce`), for the chip the command read when it started. It
     // gives up when stop() turns true. The result says how it ended; the
     // command tells its failure in its own words (the read tells nothing).
-    [[nodiscard]] virtual ReadStartResult readlcd(const ChipFacts& chip, const StopFlag& stop) = 0;
+    [[nodiscard]] virtual ReadStartResult readlcd(const ChipFacts& chip, const korvan::link::StopFlag& stop) = 0;
     // `startlcdcontinuous`: the LCD RAM read over and over in a worker of
     // its own while the target runs (Go, Trace Go, under their hold of the
     // line), with the same port and mode checks; it ends when
@@ -88,18 +88,18 @@ public:
 class TraceReading {
 public:
     virtual ~TraceReading() = default;
-    [[nodiscard]] virtual ReadResult readtrace(const StopFlag& stop, ReadTeller teller) = 0;
+    [[nodiscard]] virtual ReadResult readtrace(const korvan::link::StopFlag& stop, ReadTeller teller) = 0;
 };
 
 struct IceContext {
     korvan::Clock& clock;
-    IceLink& link;
+    korvan::link::IceLink& link;
     // Who holds the link: one command at a time (link/linehold.h).
-    LineHolder& line;
-    IceTicks& ticks;
+    korvan::link::LineHolder& line;
+    korvan::link::IceTicks& ticks;
     RunFlags flags;
     ReadBackState& readback;
-    IceErrorSink& errors;
+    korvan::link::IceErrorSink& errors;
     IceView& view;
     LcdReading* lcd = nullptr;
     TraceReading* trace = nullptr;

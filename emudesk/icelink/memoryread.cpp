@@ -5,6 +5,8 @@
 #include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

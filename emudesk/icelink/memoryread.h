@@ -28,7 +28,7 @@ inline int memorybytes(int chiptype)
 // the image and "--" in the list; a reply that did not come posts no list,
 // label or bar.
 [[nodiscard]] ReadResult readmemorydata(
-    IceContext& ctx, int chiptype, const StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
+    IceContext& ctx, int chiptype, const korvan::link::StopFlag& extraStop = {}, ReadTeller teller = ReadTeller::Read);
 
 enum class [[nodiscard]] StartCheck { Ok, LinkFailed, WrongMode };
 // The start checks of every memory read: the port (linkfailed cleared when
@@ -41,9 +41,9 @@ StartCheck memorystartchecks(IceContext& ctx);
 // own end (teller Read), else into the result for the read-back to tell.
 // showPage: the "Memory " page to the front first (startmemoryupload).
 // teller: who tells an early end (readmemorynow is a read-back's).
-[[nodiscard]] ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const StopFlag& extraStop = {},
+[[nodiscard]] ReadStartResult startmemoryupload(IceContext& ctx, int chiptype, const korvan::link::StopFlag& extraStop = {},
     bool showPage = true, ReadTeller teller = ReadTeller::Read);
-[[nodiscard]] inline ReadStartResult readmemorynow(IceContext& ctx, int chiptype, const StopFlag& extraStop = {})
+[[nodiscard]] inline ReadStartResult readmemorynow(IceContext& ctx, int chiptype, const korvan::link::StopFlag& extraStop = {})
 {
     return startmemoryupload(ctx, chiptype, extraStop, false, ReadTeller::Sequence);
 }

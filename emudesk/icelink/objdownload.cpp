@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 ObjTransfer::ObjTransfer(RunControl& runcontrol, VersionFlags versions, ObjTransferHost& host, korvan::Prompter& prompter)

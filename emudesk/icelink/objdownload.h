@@ -103,7 +103,7 @@ public:
     void resetside(const QString& window, bool download);
 
     // How the last transfer thread ended; for tests.
-    TransferEnd lastend() const { return TransferEnd(m_lastend.load()); }
+    korvan::link::TransferEnd lastend() const { return korvan::link::TransferEnd(m_lastend.load()); }
     int threadsended() const { return m_ended.load(); }
 
 private:
@@ -116,8 +116,8 @@ private:
     ObjTransferHost& m_host;
     korvan::Prompter& m_prompter;
     ObjTransferState m_state;
-    LineHold m_hold; // taken by a command's start, handed to its thread
-    std::atomic<int> m_lastend{int(TransferEnd::Completed)};
+    korvan::link::LineHold m_hold; // taken by a command's start, handed to its thread
+    std::atomic<int> m_lastend{int(korvan::link::TransferEnd::Completed)};
     std::atomic<int> m_ended{0};
 };
 

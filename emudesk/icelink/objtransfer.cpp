@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 // ---- texts -----------------------------------------------------------------------

@@ -236,13 +236,13 @@ struct ObjTransferContext {
     IceContext ice;
     ObjTransferState& state;
     VersionFlags versions;
-    StopFlag shutdown; // the program is closing
+    korvan::link::StopFlag shutdown; // the program is closing
 };
 
 // The thread body of job.thread, run in the calling thread; how it ended.
 // Every end runs the end steps, through the one end of every transfer: the
 // bar full only after a whole transfer, one message in the error window,
 // the port closed, the controls back, the stop request 1 again.
-TransferEnd runobjthread(ObjTransferContext& ctx, const ObjJob& job);
+korvan::link::TransferEnd runobjthread(ObjTransferContext& ctx, const ObjJob& job);
 
 } // namespace emudesk

@@ -3,6 +3,8 @@
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

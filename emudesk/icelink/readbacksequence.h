@@ -55,12 +55,12 @@ constexpr int kLcdGiveWayMs = 10000;
 // command's words ("Step: the serial line is busy with ...") and the hold
 // is empty. wait false: a read that gives way is not waited for (the caller
 // refuses it by its own rule before).
-[[nodiscard]] LineHold takeiceline(IceContext& ctx, const QString& command, const StopFlag& stop = {});
+[[nodiscard]] korvan::link::LineHold takeiceline(IceContext& ctx, const QString& command, const korvan::link::StopFlag& stop = {});
 
 class AfterStopReadBack {
 public:
     // shutdown: a stop for the whole sequence (the program closing).
-    AfterStopReadBack(IceContext& ctx, StopMember member, const ChipFacts& chip, StopFlag shutdown = {});
+    AfterStopReadBack(IceContext& ctx, StopMember member, const ChipFacts& chip, korvan::link::StopFlag shutdown = {});
 
     StopMember member() const { return m_member; }
     [[nodiscard]] bool isGo() const { return m_member == StopMember::GoBreak || m_member == StopMember::GoStop; }
@@ -101,7 +101,7 @@ public:
 
     // The read-back went through whole so far.
     [[nodiscard]] bool whole() const;
-    const TransferOutcome& outcome() const { return m_outcome; }
+    const korvan::link::TransferOutcome& outcome() const { return m_outcome; }
     [[nodiscard]] bool debugfailed() const { return m_debugFailed; }
 
 private:
@@ -115,8 +115,8 @@ private:
     IceContext& m_ctx;
     StopMember m_member;
     ChipFacts m_chip;
-    StopFlag m_shutdown;
-    TransferOutcome m_outcome;
+    korvan::link::StopFlag m_shutdown;
+    korvan::link::TransferOutcome m_outcome;
     bool m_debugFailed = false;
     bool m_debugStarted = false;
     bool m_memoryStarted = false;

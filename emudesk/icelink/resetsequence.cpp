@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

@@ -28,10 +28,10 @@ struct ResetRequest {
 // The reset thread. startbuttonthread starts `buttonthread`; shutdown asks
 // the sequence to end early (the program closing).
 void resetthread(IceContext& ctx, const ResetRequest& request, const std::function<void()>& startbuttonthread,
-    const StopFlag& shutdown = {});
+    const korvan::link::StopFlag& shutdown = {});
 
 // `buttonthread`: 100 ms, then "Reset" enabled; then it waits until the
 // reset thread has finished (resetfinished).
-void resetbuttonthread(IceContext& ctx, const std::function<bool()>& resetfinished, const StopFlag& shutdown = {});
+void resetbuttonthread(IceContext& ctx, const std::function<bool()>& resetfinished, const korvan::link::StopFlag& shutdown = {});
 
 } // namespace emudesk

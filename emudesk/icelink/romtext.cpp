@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

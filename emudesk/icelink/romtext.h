@@ -83,7 +83,7 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
 // romtexts::touchPowerOff, any other early end in the read's words; the
 // build goes on either way (the memory read is not part of the ROM text).
 // False when the read did not go through whole.
-[[nodiscard]] bool touchmemoryread(IceContext& ctx, int chiptype, const StopFlag& shutdown);
+[[nodiscard]] bool touchmemoryread(IceContext& ctx, int chiptype, const korvan::link::StopFlag& shutdown);
 
 // The build itself (any thread): rigdesk's layout with the board version
 // lines of the job. The result's notices hold the hidden-mask box only; the

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 // --- workers ---------------------------------------------------------------------

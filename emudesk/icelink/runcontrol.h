@@ -59,21 +59,21 @@ private:
 
 class RunControl {
 public:
-    RunControl(korvan::Clock& clock, RunFlags flags, IceView& view, IceErrorSink& errors);
+    RunControl(korvan::Clock& clock, RunFlags flags, IceView& view, korvan::link::IceErrorSink& errors);
     ~RunControl();
     RunControl(const RunControl&) = delete;
     RunControl& operator=(const RunControl&) = delete;
 
     korvan::Clock& clock() const { return m_clock; }
-    IceLink& link() { return m_link; }
-    LineHolder& line() { return m_line; }
-    IceTicks& ticks() { return m_ticks; }
+    korvan::link::IceLink& link() { return m_link; }
+    korvan::link::LineHolder& line() { return m_line; }
+    korvan::link::IceTicks& ticks() { return m_ticks; }
     ReadBackState& readback() { return m_readback; }
     ReadBackImages& images() { return m_readback.images; }
     const ReadBackImages& images() const { return m_readback.images; }
     const RunFlags& flags() const { return m_flags; }
     IceView& view() const { return m_view; }
-    IceErrorSink& errors() const { return m_errors; }
+    korvan::link::IceErrorSink& errors() const { return m_errors; }
 
     // The LCD read, provided by its window (null: none), and the trace read
     // (this run control's own TraceUpload until another is set).
@@ -87,7 +87,7 @@ public:
     // Starts a worker thread for an ICE action.
     void startworker(std::function<void()> body) { m_workers.start(std::move(body)); }
     // True once shutdown() began: every worker's loops end.
-    StopFlag shutdownflag() const;
+    korvan::link::StopFlag shutdownflag() const;
     [[nodiscard]] bool shuttingdown() const { return m_shutdown.load(); }
     // Asks every read and sequence to end (stop flags set, waits cut short)
     // and joins the workers.
@@ -146,20 +146,20 @@ public:
 
 private:
     // A run thread's stop: the program closing or the runs abandoned.
-    StopFlag runstopflag() const;
-    void startrunthread(std::function<void(IceContext&, const StopFlag&)> body);
+    korvan::link::StopFlag runstopflag() const;
+    void startrunthread(std::function<void(IceContext&, const korvan::link::StopFlag&)> body);
 
     // Takes the line for a window's upload on the UI thread; told in the
     // error window when another command holds it.
-    LineHold takeupload(const QString& command);
+    korvan::link::LineHold takeupload(const QString& command);
 
     korvan::Clock& m_clock;
     RunFlags m_flags;
     IceView& m_view;
-    IceErrorSink& m_errors;
-    IceLink m_link;
-    LineHolder m_line{m_link};
-    IceTicks m_ticks;
+    korvan::link::IceErrorSink& m_errors;
+    korvan::link::IceLink m_link;
+    korvan::link::LineHolder m_line{m_link};
+    korvan::link::IceTicks m_ticks;
     ReadBackState m_readback;
     LcdReading* m_lcd = nullptr;
     TraceUpload m_traceupload;

@@ -6,6 +6,8 @@
 
 #include "shared/hextext.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

@@ -32,7 +32,7 @@ public:
     // end steps (text saved, tracereadstop 1, the upload commands enabled
     // again; Silent for a silent board, Failed for a reply above its receive
     // cap); Abandoned when it was stopped from outside before any read.
-    ReadResult readtrace(const StopFlag& stop, ReadTeller teller = ReadTeller::Read) override;
+    ReadResult readtrace(const korvan::link::StopFlag& stop, ReadTeller teller = ReadTeller::Read) override;
 
     QString icetemppath() const;
 

@@ -14,6 +14,8 @@
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

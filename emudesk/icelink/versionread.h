@@ -61,7 +61,7 @@ private:
 
     RunControl& m_rc;
     QString m_refusal;
-    LineHold m_hold; // taken by the start, given back by the read's end
+    korvan::link::LineHold m_hold; // taken by the start, given back by the read's end
     std::atomic<int> m_running{0};
 };
 

@@ -6,6 +6,8 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace configuretext {

@@ -10,13 +10,16 @@
 
 #include <QString>
 
+namespace korvan::link {
+class PortLink;
+}
+
 namespace korvan {
 class Prompter;
 }
 
 namespace emudesk {
 
-class PortLink;
 
 namespace configuretext {
 // n is 1 or 2.
@@ -36,9 +39,9 @@ int testPortOf(int comport);
 
 // `Tpconfigure::opencomClick`: re-reads "systemstatus.dat" into statustree,
 // takes comport from key 3 and opens that port (closing the other one).
-void opencomClick(EmudeskState& state, PortLink& link, korvan::Prompter& prompter);
+void opencomClick(EmudeskState& state, korvan::link::PortLink& link, korvan::Prompter& prompter);
 // `Tpconfigure::closecomClick`: closes the port of comport as last read.
 // Nothing happens while no port was ever opened.
-void closecomClick(EmudeskState& state, PortLink& link, korvan::Prompter& prompter);
+void closecomClick(EmudeskState& state, korvan::link::PortLink& link, korvan::Prompter& prompter);
 
 } // namespace emudesk

@@ -23,9 +23,12 @@
 #include <functional>
 #include <memory>
 
+namespace korvan::link {
+class PortLink;
+}
+
 namespace emudesk {
 
-class PortLink;
 
 using Byte = quint8;
 
@@ -85,7 +88,7 @@ struct ShellHooks {
     std::function<bool()> cmodulesloaded;
     // The ICE link (`icelink`) whose port the Configure window's port test
     // opens and closes: the one the ICE actions use.
-    std::function<PortLink*()> icelink;
+    std::function<korvan::link::PortLink*()> icelink;
     // The C-language mode's reload of the hex file after an outside change
     // (it ends with "BP clear on screen and HW ICE").
     std::function<void()> reloadhexfile;

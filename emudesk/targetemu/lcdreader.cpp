@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

@@ -63,13 +63,13 @@ public:
 
     // --- LcdReading (run control) ----------------------------------------------
     [[nodiscard]] bool lcdreading() const override;
-    ReadStartResult readlcd(const ChipFacts& chip, const StopFlag& stop) override;
+    ReadStartResult readlcd(const ChipFacts& chip, const korvan::link::StopFlag& stop) override;
     [[nodiscard]] bool startlcdcontinuous(const ChipFacts& chip) override;
     void forgetlcd(const ChipFacts& chip) override;
 
     // --- the starters --------------------------------------------------------------
     // `readlcdonce`: the whole read in the calling thread; stop ends it early.
-    LcdStart readlcdonce(const ChipFacts& chip, const StopFlag& stop = {});
+    LcdStart readlcdonce(const ChipFacts& chip, const korvan::link::StopFlag& stop = {});
     // `startlcdreadthread`: one read in a worker; returns at once.
     LcdStart startlcdreadthread(const ChipFacts& chip);
     // `startlcdcontinuous` with its result.
@@ -114,23 +114,23 @@ private:
     enum class Kind { Once, Thread, Continuous, WindowOnce, WindowContinuous };
     struct Run {
         LcdStart start = LcdStart::NoRead;
-        TransferOutcome outcome;
+        korvan::link::TransferOutcome outcome;
     };
     [[nodiscard]] static bool windowkind(Kind kind) { return kind == Kind::WindowOnce || kind == Kind::WindowContinuous; }
 
     [[nodiscard]] bool icebusy() const;
-    [[nodiscard]] bool takeline(bool wait, const StopFlag& stop);
-    LcdStart starter(Kind kind, const ChipFacts& chip, const StopFlag& stop, const std::function<void()>& graph,
+    [[nodiscard]] bool takeline(bool wait, const korvan::link::StopFlag& stop);
+    LcdStart starter(Kind kind, const ChipFacts& chip, const korvan::link::StopFlag& stop, const std::function<void()>& graph,
         const LcdReadEntry** entry);
     LcdStart startworker(Kind kind, const ChipFacts& chip, const std::function<void()>& graph);
-    Run runonce(const ChipFacts& chip, const StopFlag& stop);
-    TransferOutcome readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const StopFlag& terminated);
+    Run runonce(const ChipFacts& chip, const korvan::link::StopFlag& stop);
+    korvan::link::TransferOutcome readlcddata(const ChipFacts& chip, const LcdReadEntry& entry, const korvan::link::StopFlag& terminated);
     void store(const LcdReadEntry& entry, const QByteArray& reply, bool fullbytes, bool listing);
     // The one end of a transfer: the bar full only after a whole read, one
     // message in the error window (the read-back tells its own), the run
     // controls back, the line given back last (a window's read: the port
     // closed with it).
-    void endsteps(const LcdReadEntry& entry, Kind kind, const TransferOutcome& outcome);
+    void endsteps(const LcdReadEntry& entry, Kind kind, const korvan::link::TransferOutcome& outcome);
     static QString lcdreadcommand(Kind kind);
     void setlist(const QStringList& lines);
     void message(const QString& text);
@@ -142,7 +142,7 @@ private:
     std::atomic<bool> m_closing{false};
     // The run control's line, held by a window's read from its starter to
     // its end steps.
-    LineHold m_windowhold;
+    korvan::link::LineHold m_windowhold;
     mutable std::mutex m_mutex;
     QStringList m_lines;
     std::function<void(const QString&)> m_sink;

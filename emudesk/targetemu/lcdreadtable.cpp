@@ -4,6 +4,8 @@
 
 #include "shared/hextext.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 namespace {

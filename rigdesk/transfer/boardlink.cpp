@@ -6,6 +6,8 @@
 
 #include <utility>
 
+using namespace korvan::link;
+
 namespace rigdesk {
 
 BoardLink::BoardLink(korvan::Prompter& prompter, korvan::Clock& clock) : PortLink(clock), m_prompter(prompter) {}
@@ -161,7 +163,7 @@ void BoardLink::opencomClick()
     if (!connected(n))
         return;
     QString text = linkstatustext();
-    const QString note = emudesk::icetexts::connectSuccess(n);
+    const QString note = korvan::link::icetexts::connectSuccess(n);
     if (text.endsWith(note))
         text = text.left(text.size() - note.size()) + transfertexts::connectSuccessOpenButton(n);
     m_prompter.showMessage(text);
@@ -185,7 +187,7 @@ void BoardLink::closecomClick()
     }
 }
 
-void BoardLink::reportOpenFailure(emudesk::SerialPort::OpenResult result, const QString& detail)
+void BoardLink::reportOpenFailure(korvan::link::SerialPort::OpenResult result, const QString& detail)
 {
     if (!m_failuretext.isEmpty())
         m_prompter.showMessage(m_failuretext);
@@ -194,12 +196,12 @@ void BoardLink::reportOpenFailure(emudesk::SerialPort::OpenResult result, const 
     PortLink::reportOpenFailure(result, detail);
 }
 
-emudesk::WaitBound normalreadbound()
+korvan::link::WaitBound normalreadbound()
 {
-    return emudesk::WaitBound::bytes(0, 0);
+    return korvan::link::WaitBound::bytes(0, 0);
 }
 
-UploadHandshake uploadhandshake(BoardLink& link, const emudesk::WaitBound& bound, const std::function<bool()>& stopped)
+UploadHandshake uploadhandshake(BoardLink& link, const korvan::link::WaitBound& bound, const std::function<bool()>& stopped)
 {
     // The bound is counted on the clock this wait sleeps on: no window's
     // timer, and no other thread, can hold it up.
@@ -207,15 +209,15 @@ UploadHandshake uploadhandshake(BoardLink& link, const emudesk::WaitBound& bound
     const qint64 until = clock.nowMs() + bound.ms();
     bool seen = false;
     for (;;) {
-        const std::shared_ptr<emudesk::SerialPort> port = link.port();
+        const std::shared_ptr<korvan::link::SerialPort> port = link.port();
         quint32 status = 0;
         if (!port || !port->modemStatus(&status))
             return UploadHandshake::Lost;
-        if (status & emudesk::ModemCts) {
+        if (status & korvan::link::ModemCts) {
             seen = true;
             (void)port->setDtr(true); // a port that went is met by the next status read
         }
-        if (seen && !(status & emudesk::ModemCts)) {
+        if (seen && !(status & korvan::link::ModemCts)) {
             (void)port->setDtr(false); // a port that went is met by the next status read
             return UploadHandshake::Answered;
         }

@@ -67,7 +67,7 @@ signals:
     void changed();
 };
 
-class BoardLink : public emudesk::PortLink {
+class BoardLink : public korvan::link::PortLink {
 public:
     explicit BoardLink(korvan::Prompter& prompter, korvan::Clock& clock = korvan::Clock::system());
 
@@ -111,7 +111,7 @@ public:
     void closecomClick();
 
 protected:
-    void reportOpenFailure(emudesk::SerialPort::OpenResult result, const QString& detail) override;
+    void reportOpenFailure(korvan::link::SerialPort::OpenResult result, const QString& detail) override;
 
 private:
     friend class PortTurn;
@@ -138,10 +138,10 @@ private:
 // (the mode probe is pulsed then), Stopped when stopped() says so between
 // polls, Lost when the port's lines cannot be read.
 enum class [[nodiscard]] UploadHandshake { Answered, Limit, Stopped, Lost };
-UploadHandshake uploadhandshake(BoardLink& link, const emudesk::WaitBound& bound, const std::function<bool()>& stopped);
+UploadHandshake uploadhandshake(BoardLink& link, const korvan::link::WaitBound& bound, const std::function<bool()>& stopped);
 
 // The bound of a read of the ICE board in normal mode (the LCD and memory
 // upload, the function test): its 100 ticks of 10 ms, as every such read.
-emudesk::WaitBound normalreadbound();
+korvan::link::WaitBound normalreadbound();
 
 } // namespace rigdesk

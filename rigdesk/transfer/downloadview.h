@@ -14,7 +14,7 @@ namespace rigdesk {
 // (the one rule of every transfer's bar: full only after a whole transfer).
 inline int progressposition(int value, int maximum)
 {
-    return emudesk::barposition(value, maximum);
+    return korvan::link::barposition(value, maximum);
 }
 
 class DownloadView {

@@ -10,21 +10,21 @@ QByteArray erasepacket(TransferThread kind)
     using T = TransferThread;
     switch (kind) {
     case T::eraseflash1thread:
-        return emudesk::chiperasepacket(emudesk::Flash::First);
+        return korvan::link::chiperasepacket(korvan::link::Flash::First);
     case T::eraseflash2thread:
-        return emudesk::chiperasepacket(emudesk::Flash::Second);
+        return korvan::link::chiperasepacket(korvan::link::Flash::Second);
     case T::erasebodythread:
-        return emudesk::sectorerasepacket(emudesk::Flash::First, 0);
+        return korvan::link::sectorerasepacket(korvan::link::Flash::First, 0);
     case T::erase4bitthread:
-        return emudesk::sectorerasepacket(emudesk::Flash::Second, 0);
+        return korvan::link::sectorerasepacket(korvan::link::Flash::Second, 0);
     case T::erasemaskthread:
-        return emudesk::sectorerasepacket(emudesk::Flash::First, 6);
+        return korvan::link::sectorerasepacket(korvan::link::Flash::First, 6);
     case T::erasexilinx1:
-        return emudesk::sectorerasepacket(emudesk::Flash::First, 4);
+        return korvan::link::sectorerasepacket(korvan::link::Flash::First, 4);
     case T::erasexilinx2thread:
-        return emudesk::sectorerasepacket(emudesk::Flash::First, 5);
+        return korvan::link::sectorerasepacket(korvan::link::Flash::First, 5);
     case T::eraseotpthread:
-        return emudesk::sectorerasepacket(emudesk::Flash::First, 7);
+        return korvan::link::sectorerasepacket(korvan::link::Flash::First, 7);
     default:
         return {};
     }
@@ -42,7 +42,7 @@ void EraseThread::execute()
     // The erase waits for the board's answer as the erase inside a download
     // does: a board that does not answer is told, not taken as erased.
     const QByteArray packet = erasepacket(kind());
-    if (sendandsettle(packet) && handshake(emudesk::WaitBound::erase(packet)))
+    if (sendandsettle(packet) && handshake(korvan::link::WaitBound::erase(packet)))
         outcome().addDone();
 }
 

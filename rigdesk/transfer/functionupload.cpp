@@ -7,7 +7,7 @@ namespace rigdesk {
 
 QByteArray functionreadpacket()
 {
-    return emudesk::memorypacket(1);
+    return korvan::link::memorypacket(1);
 }
 
 namespace {
@@ -29,7 +29,7 @@ class FunctionUpload::Pass : public PacedUpload::Passes {
 public:
     explicit Pass(FunctionUpload& upload) : m_upload(upload) {}
     QByteArray frame() const override { return functionreadpacket(); }
-    int expected() const override { return emudesk::askedbytes(frame()); }
+    int expected() const override { return korvan::link::askedbytes(frame()); }
     void listingstarts() override
     {
         m_upload.edit([](FunctionShown& s) { s.list.clear(); });

@@ -114,7 +114,7 @@ UploadReadEntry uploadreadentry(int chiptype, int dataselect, int range)
 
 QByteArray uploadreadpacket(const UploadReadEntry& entry)
 {
-    return emudesk::readpacket(entry.op, quint16(entry.address), quint8(entry.count), quint8(entry.fifth));
+    return korvan::link::readpacket(entry.op, quint16(entry.address), quint8(entry.count), quint8(entry.fifth));
 }
 
 void patchuploadreply(int chiptype, QByteArray& reply)
@@ -205,7 +205,7 @@ public:
     }
     QByteArray frame() const override { return uploadreadpacket(m_entry); }
     // The bytes the pass uses, where the frame asks for that many.
-    int expected() const override { return std::min(m_entry.used, emudesk::askedbytes(frame())); }
+    int expected() const override { return std::min(m_entry.used, korvan::link::askedbytes(frame())); }
     void listingstarts() override
     {
         if (m_filled)

@@ -121,7 +121,7 @@ PacedUpload::Start PacedUpload::start(bool continuous)
     if (m_link.takeboardlinkfailed())
         return Start::LinkFailed;
     (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
-    if (m_link.modemstatus() & emudesk::ModemCts) {
+    if (m_link.modemstatus() & korvan::link::ModemCts) {
         m_prompter.showMessage(continuous ? uploadtexts::switchToNormalContinuous : uploadtexts::switchToNormalOnce);
         turn.end();
         return Start::WrongMode;
@@ -183,7 +183,7 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
     int passcount = 0;
     int step = kStartProgress;
     const bool continuous = !contstop();
-    emudesk::TransferOutcome outcome;
+    korvan::link::TransferOutcome outcome;
     editshown([this](PacedShown& s) {
         s.progress = kStartProgress;
         s.edit.clear();
@@ -192,7 +192,7 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
     });
     const std::unique_ptr<Passes> passes = beginread();
     const QByteArray frame = passes->frame();
-    const emudesk::WaitBound bound = normalreadbound();
+    const korvan::link::WaitBound bound = normalreadbound();
 
     const std::function<bool()> stopped = [&] { return (runstop() && contstop()) || ended(); };
     while (!ended() && (!runstop() || !contstop()) && passcount < 1) {
@@ -222,13 +222,13 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
             });
         }
 
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
+        const std::shared_ptr<korvan::link::SerialPort> port = m_link.port();
         Hs hs = Hs::Lost;
         if (port) {
             port->purgeInput();
             // A frame that did not go out is met as a silent board, or as
             // the lost port it was.
-            if (emudesk::writeframe(m_link, frame) || m_link.port()) {
+            if (korvan::link::writeframe(m_link, frame) || m_link.port()) {
                 ++m_passes;
                 hs = uploadhandshake(m_link, bound, stopped);
             }
@@ -239,14 +239,14 @@ void PacedUpload::read(const std::atomic<bool>& terminated)
             break;
         QByteArray reply;
         if (hs != Hs::Lost) {
-            const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
-            if (r.status == emudesk::Reply::Status::Oversized) {
+            const korvan::link::Reply r = korvan::link::readreply(m_link, korvan::link::receivecap::large);
+            if (r.status == korvan::link::Reply::Status::Oversized) {
                 // The input was purged: the read is abandoned (the end
                 // steps still run).
-                outcome.oversize(r.queued, emudesk::receivecap::large);
+                outcome.oversize(r.queued, korvan::link::receivecap::large);
                 break;
             }
-            if (r.status == emudesk::Reply::Status::PortLost)
+            if (r.status == korvan::link::Reply::Status::PortLost)
                 hs = Hs::Lost;
             reply = r.bytes;
         }
@@ -306,15 +306,15 @@ QString PacedUpload::commandname(bool continuous) const
     return m_setup.command + (continuous ? QStringLiteral(" Run Continuously") : QStringLiteral(" Run Once"));
 }
 
-void PacedUpload::endsteps(Passes& passes, const emudesk::TransferOutcome& outcome, bool continuous)
+void PacedUpload::endsteps(Passes& passes, const korvan::link::TransferOutcome& outcome, bool continuous)
 {
-    emudesk::TransferWords words;
+    korvan::link::TransferWords words;
     words.command = commandname(continuous);
     words.unit = QStringLiteral("pass");
-    emudesk::TransferEndFunctions steps([this] { editshown([](PacedShown& s) { s.progress = emudesk::kFullBar; }); },
+    korvan::link::TransferEndFunctions steps([this] { editshown([](PacedShown& s) { s.progress = korvan::link::kFullBar; }); },
         // A read of the running board starts nothing after it.
         [] {},
-        [this](const emudesk::TransferMessage& m) { report(m.text); },
+        [this](const korvan::link::TransferMessage& m) { report(m.text); },
         [this, &passes] {
             // The port closed and given back before the menus come back.
             m_turn.end();
@@ -352,7 +352,7 @@ void PacedUpload::endsteps(Passes& passes, const emudesk::TransferOutcome& outco
             m_runstop = 1;
             m_contstop = 1;
         });
-    emudesk::endtransfer(outcome, words, steps);
+    korvan::link::endtransfer(outcome, words, steps);
 }
 
 } // namespace rigdesk

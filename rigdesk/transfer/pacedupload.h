@@ -154,7 +154,7 @@ private:
     // The end of a read, through the one end of every transfer: its bar
     // full only after a whole "Run Once", one message, the port closed, the
     // menus unlocked, the list dumped and shown.
-    void endsteps(Passes& passes, const emudesk::TransferOutcome& outcome, bool continuous);
+    void endsteps(Passes& passes, const korvan::link::TransferOutcome& outcome, bool continuous);
     // The read as its messages name it.
     QString commandname(bool continuous) const;
     // Why a read ended early, to the error window (any thread).

@@ -349,7 +349,7 @@ void PageCommands::Button1Click()
     // A frame of its own on the open port, never into another command's
     // exchange.
     PortTurn turn = m_controller.link().taketurn(QStringLiteral("mask code"));
-    const std::shared_ptr<emudesk::SerialPort> port = m_controller.link().port();
+    const std::shared_ptr<korvan::link::SerialPort> port = m_controller.link().port();
     if (!turn || !port)
         return;
     (void)port->setRts(true); // a port that went fails the write that follows

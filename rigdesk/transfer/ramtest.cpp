@@ -38,7 +38,7 @@ std::optional<QByteArray> ramrecordpacket(const QString& line)
     // not sent.
     if (!line.startsWith(QLatin1Char(':')) || korvan::checkedHexValue(line, 7, 2) < 0)
         return std::nullopt;
-    return emudesk::hexlinerecordpacket(emudesk::ramrecordcommand, line);
+    return korvan::link::hexlinerecordpacket(korvan::link::ramrecordcommand, line);
 }
 
 // One RAM thread: a read or the write of one image.
@@ -283,7 +283,7 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
     if (m_link.takeboardlinkfailed())
         return Start::LinkFailed;
     (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
-    if (m_link.modemstatus() & emudesk::ModemCts) {
+    if (m_link.modemstatus() & korvan::link::ModemCts) {
         job.turn.end();
         return Start::WrongMode;
     }
@@ -359,13 +359,13 @@ void RamTest::memorystopbuttonClick()
     memorywritethreadstop = 1;
 }
 
-RamTest::Hs RamTest::otphandshake(std::atomic<quint8>& stop, const emudesk::WaitBound& bound)
+RamTest::Hs RamTest::otphandshake(std::atomic<quint8>& stop, const korvan::link::WaitBound& bound)
 {
     return uploadhandshake(m_link, bound,
         [&stop, this] { return stop.load() != 0 || m_closing.load() || m_flags.shuttingdown.load(); });
 }
 
-void RamTest::silent(emudesk::TransferOutcome& outcome, const Job& job, const emudesk::WaitBound& bound) const
+void RamTest::silent(korvan::link::TransferOutcome& outcome, const Job& job, const korvan::link::WaitBound& bound) const
 {
     if (job.inrun)
         outcome.timeout(ramtexts::stationSilent(job.again, bound.ms()));
@@ -373,18 +373,18 @@ void RamTest::silent(emudesk::TransferOutcome& outcome, const Job& job, const em
         outcome.timeout(ramtexts::otpTimeout);
 }
 
-void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, Job& job)
+void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const korvan::link::TransferOutcome& outcome, Job& job)
 {
     const bool lockedmenus = !job.inrun;
-    emudesk::TransferWords words;
+    korvan::link::TransferWords words;
     // A station's run (which holds the menus itself) names the station.
     words.command = lockedmenus ? QString::fromLatin1(kCommands[bar]) : ramtexts::station;
     words.writes = bar != 0;
     words.unit = bar != 0 ? QStringLiteral("record") : QStringLiteral("block");
-    emudesk::TransferEndFunctions steps([this, bar] { edit([bar](RamShown& s) { s.progress[bar] = emudesk::kFullBar; }); },
+    korvan::link::TransferEndFunctions steps([this, bar] { edit([bar](RamShown& s) { s.progress[bar] = korvan::link::kFullBar; }); },
         // A station's run that waits on this transfer ends with it.
         [this] { ramlinkfailed = 1; },
-        [this](const emudesk::TransferMessage& m) { reporterror(m.text); },
+        [this](const korvan::link::TransferMessage& m) { reporterror(m.text); },
         [this, &stop, &job, lockedmenus] {
             // The port closed and the turn given back (a run's turn stays
             // with the run) before the menus come back.
@@ -404,7 +404,7 @@ void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk
             // made before the flag went back would still see it busy.
             post();
         });
-    emudesk::endtransfer(outcome, words, steps);
+    korvan::link::endtransfer(outcome, words, steps);
 }
 
 void RamTest::readthread(const std::atomic<bool>& terminated, Job& job)
@@ -413,24 +413,24 @@ void RamTest::readthread(const std::atomic<bool>& terminated, Job& job)
         s.progress[0] = kStartProgress;
         s.readedit.clear();
     });
-    emudesk::TransferOutcome outcome;
+    korvan::link::TransferOutcome outcome;
     outcome.setTotal(1);
     // 256 bytes from address 0: the frame of the function test's read.
     const QByteArray frame = functionreadpacket();
-    const emudesk::WaitBound bound = emudesk::WaitBound::reply(frame);
+    const korvan::link::WaitBound bound = korvan::link::WaitBound::reply(frame);
     bool read = false;
     while (!read) {
         if (terminated.load() || memoryupthreadstop.load() != 0) {
             outcome.stop();
             break;
         }
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
+        const std::shared_ptr<korvan::link::SerialPort> port = m_link.port();
         if (!port) {
             outcome.lose();
             break;
         }
         port->purgeInput();
-        if (!emudesk::writeframe(m_link, frame)) {
+        if (!korvan::link::writeframe(m_link, frame)) {
             outcome.lose();
             break;
         }
@@ -445,14 +445,14 @@ void RamTest::readthread(const std::atomic<bool>& terminated, Job& job)
             outcome.stop();
             break;
         }
-        const emudesk::Reply r = emudesk::readreply(m_link, emudesk::receivecap::large);
+        const korvan::link::Reply r = korvan::link::readreply(m_link, korvan::link::receivecap::large);
         // More than the queue can hold: the input was purged and the read
         // is abandoned (it still runs its end steps).
-        if (r.status == emudesk::Reply::Status::Oversized) {
-            outcome.oversize(r.queued, emudesk::receivecap::large);
+        if (r.status == korvan::link::Reply::Status::Oversized) {
+            outcome.oversize(r.queued, korvan::link::receivecap::large);
             break;
         }
-        if (r.status == emudesk::Reply::Status::PortLost) {
+        if (r.status == korvan::link::Reply::Status::PortLost) {
             outcome.lose();
             break;
         }
@@ -466,7 +466,7 @@ void RamTest::readthread(const std::atomic<bool>& terminated, Job& job)
             break;
         }
         // What came by the bound, or a short reply: shown, the rest as XX.
-        if (r.bytes.size() < emudesk::askedbytes(frame))
+        if (r.bytes.size() < korvan::link::askedbytes(frame))
             outcome.shortreply();
         else
             outcome.addDone();
@@ -503,7 +503,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, Job& job)
 
     // Every record is checked before the first is sent; the last line holds
     // the end record and is never sent.
-    emudesk::TransferOutcome outcome;
+    korvan::link::TransferOutcome outcome;
     std::vector<QByteArray> frames;
     for (int j = 0; j < n - 1; ++j) {
         const std::optional<QByteArray> frame = ramrecordpacket(lines[j]);
@@ -524,12 +524,12 @@ void RamTest::writethread(const std::atomic<bool>& terminated, Job& job)
             break;
         }
         const QString at = lines[int(j)].mid(3, 2) + QStringLiteral("00H");
-        const std::shared_ptr<emudesk::SerialPort> port = m_link.port();
-        if (!port || !emudesk::writeframe(m_link, frames[j])) {
+        const std::shared_ptr<korvan::link::SerialPort> port = m_link.port();
+        if (!port || !korvan::link::writeframe(m_link, frames[j])) {
             outcome.lose(at);
             break;
         }
-        const Hs hs = otphandshake(memorywritethreadstop, emudesk::WaitBound::written(frames[j]));
+        const Hs hs = otphandshake(memorywritethreadstop, korvan::link::WaitBound::written(frames[j]));
         if (hs == Hs::Lost) {
             outcome.lose(at);
             break;
@@ -540,7 +540,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, Job& job)
         }
         // No answer within its bound: a write sends no more.
         if (hs == Hs::Limit) {
-            silent(outcome, job, emudesk::WaitBound::written(frames[j]));
+            silent(outcome, job, korvan::link::WaitBound::written(frames[j]));
             break;
         }
         outcome.addDone();

@@ -198,16 +198,16 @@ private:
     using Hs = UploadHandshake;
     // `otphandshake` on the stop flag of its thread, within the bound of
     // the frame it answers (counted on the link's clock).
-    Hs otphandshake(std::atomic<quint8>& stop, const emudesk::WaitBound& bound);
+    Hs otphandshake(std::atomic<quint8>& stop, const korvan::link::WaitBound& bound);
     // A board silent past the bound: told in the window's words, or in the
     // run's.
-    void silent(emudesk::TransferOutcome& outcome, const Job& job, const emudesk::WaitBound& bound) const;
+    void silent(korvan::link::TransferOutcome& outcome, const Job& job, const korvan::link::WaitBound& bound) const;
     // The end of a thread, through the one end of every transfer: the bar
     // full only after a whole transfer, a station's run ended after any
     // other end, one message in the error window, the port closed and its
     // turn given back, the menus given back when its start locked them, the
     // stop flag back to 1, and then the change announced.
-    void endsteps(std::atomic<quint8>& stop, std::size_t bar, const emudesk::TransferOutcome& outcome, Job& job);
+    void endsteps(std::atomic<quint8>& stop, std::size_t bar, const korvan::link::TransferOutcome& outcome, Job& job);
     // The button's start, and its refusal told.
     void buttonstart(Kind kind, int mode);
     template <typename F> void edit(F f)

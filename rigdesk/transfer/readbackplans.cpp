@@ -190,7 +190,7 @@ ReadbackPlan readbackplan(TransferThread kind, const ReadbackOptions& o)
 
 QByteArray blockframe(const ReadBlock& block)
 {
-    return emudesk::flashblockpacket(block.op, block.block);
+    return korvan::link::flashblockpacket(block.op, block.block);
 }
 
 } // namespace rigdesk

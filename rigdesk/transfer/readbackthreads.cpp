@@ -47,7 +47,7 @@ void VersionReadThread::execute()
     emit linesCleared(list);
     emit layerFront(list);
     outcome().setTotal(1);
-    const BlockRead read = readblock(emudesk::versionpacket());
+    const BlockRead read = readblock(korvan::link::versionpacket());
     if (read.status == BlockRead::Read) {
         emit linesAppended(list, {versiondumpline(read.bytes)});
         // A record with fewer than 16 bytes shows XX for the rest; it is no

@@ -138,9 +138,9 @@ const std::vector<std::pair<QString, TransferThread>>& transferstopitems()
     return items;
 }
 
-emudesk::TransferWords transferwords(TransferThread thread)
+korvan::link::TransferWords transferwords(TransferThread thread)
 {
-    emudesk::TransferWords w;
+    korvan::link::TransferWords w;
     const TransferCommand* c = transfercommand(thread);
     const QString caption = c ? c->caption.trimmed() : QString();
     switch (thread) {
@@ -810,7 +810,7 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
         return refuse(c);
     // 4. The mode switch.
     (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
-    if (m_link.modemstatus() & emudesk::ModemDsr) {
+    if (m_link.modemstatus() & korvan::link::ModemDsr) {
         prompter.showMessage(transfertexts::switchToDownloadMode);
         // The ICE-board circuit command leaves the port open; a one-key
         // sequence closes it.

@@ -53,7 +53,7 @@ const TransferCommand* transfercommand(const QString& item);
 const TransferCommand* transfercommand(TransferThread thread);
 const std::vector<std::pair<QString, TransferThread>>& transferstopitems();
 // A transfer as its messages name it: the menu it is in and its item.
-emudesk::TransferWords transferwords(TransferThread thread);
+korvan::link::TransferWords transferwords(TransferThread thread);
 // A page side's progress bar and the address label beside it.
 struct ProgressSide {
     QString bar;

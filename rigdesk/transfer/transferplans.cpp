@@ -41,7 +41,7 @@ QByteArray wordFrame(quint8 command, quint8 low, quint8 page, const quint8 (&byt
     data.reserve(8);
     for (quint8 b : bytes)
         data.append(char(b));
-    return emudesk::recordpacket(command, low, page, data);
+    return korvan::link::recordpacket(command, low, page, data);
 }
 
 // Intel HEX lines as record frames; `adjust` may change a frame after it is
@@ -54,7 +54,7 @@ template <typename Adjust>
         const QString& line = lines.at(i);
         std::optional<QByteArray> frame;
         if (line.startsWith(QLatin1Char(':')))
-            frame = emudesk::hexlinerecordpacket(command, line);
+            frame = korvan::link::hexlinerecordpacket(command, line);
         if (!frame)
             return fail(error, list, i, line);
         adjust(*frame);
@@ -144,7 +144,7 @@ std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboar
         const QString& line = iceboardbox.at(i);
         std::optional<QByteArray> frame;
         if (line.startsWith(QLatin1Char(':')))
-            frame = emudesk::hexlinerecordpacket(0x07, line);
+            frame = korvan::link::hexlinerecordpacket(0x07, line);
         if (!frame) {
             setError(error, firmwareList, i, line);
             return std::nullopt;
@@ -162,7 +162,7 @@ std::optional<CircuitPlan> plancircuit(bool iceBoard, const QStringList& iceboar
         const QString& line = circuit.at(i);
         std::optional<QByteArray> frame;
         if (line.startsWith(QLatin1Char(':')))
-            frame = emudesk::hexlinerecordpacket(command, line);
+            frame = korvan::link::hexlinerecordpacket(command, line);
         if (!frame) {
             setError(error, circuitList, i, line);
             return std::nullopt;

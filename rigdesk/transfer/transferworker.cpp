@@ -74,7 +74,7 @@ void TransferWorker::run()
     // sent) is a loss all the same.
     if (m_lost.load())
         m_outcome.lose(m_lastRecord);
-    emudesk::TransferEndFunctions steps(
+    korvan::link::TransferEndFunctions steps(
         // The bar of the last record loop, when it sent anything.
         [this] {
             if (m_lastLoopSent > 0)
@@ -83,14 +83,14 @@ void TransferWorker::run()
         // The queued chain and a one-key sequence end here: the next
         // transfer would only find the board as this one left it.
         [this] { m_context.flags.endchains(); },
-        [this](const emudesk::TransferMessage& m) { emit messageRaised(m.caption, m.text); },
+        [this](const korvan::link::TransferMessage& m) { emit messageRaised(m.caption, m.text); },
         [this] {
             // The port closed and given back before the window hears of the
             // end: the menus come back only onto a free port.
             m_turn.end();
             emit endStepsRun(int(m_kind));
         });
-    emudesk::endtransfer(m_outcome, transferwords(m_kind), steps);
+    korvan::link::endtransfer(m_outcome, transferwords(m_kind), steps);
     m_context.stopflag.store(1);
     afterStopByte();
 }
@@ -116,24 +116,24 @@ void TransferWorker::settlewait(bool stoppable)
     }
 }
 
-bool TransferWorker::handshake(const emudesk::WaitBound& bound, const std::function<void()>& perPoll)
+bool TransferWorker::handshake(const korvan::link::WaitBound& bound, const std::function<void()>& perPoll)
 {
-    const emudesk::HandshakeEnd end = emudesk::downloadhandshake(
-        m_context.link, emudesk::DownloadHandshakeForm::Write, bound, [this, &perPoll] {
+    const korvan::link::HandshakeEnd end = korvan::link::downloadhandshake(
+        m_context.link, korvan::link::DownloadHandshakeForm::Write, bound, [this, &perPoll] {
             if (perPoll)
                 perPoll();
             return stopped();
         });
     switch (end) {
-    case emudesk::HandshakeEnd::Answered:
+    case korvan::link::HandshakeEnd::Answered:
         return true;
-    case emudesk::HandshakeEnd::PortLost:
+    case korvan::link::HandshakeEnd::PortLost:
         portLost();
         break;
-    case emudesk::HandshakeEnd::Stopped:
+    case korvan::link::HandshakeEnd::Stopped:
         (void)halted(); // called to record how a stopped transfer ended
         break;
-    case emudesk::HandshakeEnd::Limit:
+    case korvan::link::HandshakeEnd::Limit:
         // The board did not answer: nothing more goes to it.
         m_outcome.silent(bound.ms());
         abandon();
@@ -148,13 +148,13 @@ bool TransferWorker::erase(quint8 select, quint8 lastSelect, bool arm, const std
         return false;
     if (arm)
         m_context.flags.armsettle();
-    const QByteArray packet = emudesk::flashcommandpacket(select, lastSelect, 0x0000, 0x30);
-    return sendandsettle(packet) && handshake(emudesk::WaitBound::erase(packet), perPoll) && !halted();
+    const QByteArray packet = korvan::link::flashcommandpacket(select, lastSelect, 0x0000, 0x30);
+    return sendandsettle(packet) && handshake(korvan::link::WaitBound::erase(packet), perPoll) && !halted();
 }
 
 bool TransferWorker::sendandsettle(const QByteArray& packet)
 {
-    if (!emudesk::writeframe(m_context.link, packet)) {
+    if (!korvan::link::writeframe(m_context.link, packet)) {
         portLost();
         return false;
     }
@@ -169,14 +169,14 @@ int TransferWorker::sendrecords(const QList<RecordFrame>& frames, int& counter, 
     for (const RecordFrame& record : frames) {
         if (halted() || abandoned())
             break;
-        if (!emudesk::writeframe(m_context.link, record.frame)) {
+        if (!korvan::link::writeframe(m_context.link, record.frame)) {
             portLost();
             break;
         }
         m_lastRecord = record.label;
         // A record the board did not answer ends the transfer, its bar
         // where the records before it got it.
-        const bool answered = handshake(emudesk::WaitBound::written(record.frame));
+        const bool answered = handshake(korvan::link::WaitBound::written(record.frame));
         if (!answered && abandoned())
             break;
         // A record that went out counts, whether or not its answer came.
@@ -196,28 +196,28 @@ TransferWorker::BlockRead TransferWorker::readblock(const QByteArray& frame, boo
     BlockRead result;
     if (halted())
         return result;
-    const emudesk::ReadExchange x = emudesk::downloadread(m_context.link, frame, emudesk::receivecap::large,
-        writeForm ? emudesk::DownloadHandshakeForm::Write : emudesk::DownloadHandshakeForm::Read,
+    const korvan::link::ReadExchange x = korvan::link::downloadread(m_context.link, frame, korvan::link::receivecap::large,
+        writeForm ? korvan::link::DownloadHandshakeForm::Write : korvan::link::DownloadHandshakeForm::Read,
         [this] { return stopped(); });
-    if (x.handshake == emudesk::HandshakeEnd::PortLost || x.reply.status == emudesk::Reply::Status::PortLost) {
+    if (x.handshake == korvan::link::HandshakeEnd::PortLost || x.reply.status == korvan::link::Reply::Status::PortLost) {
         portLost();
         result.status = BlockRead::Lost;
         return result;
     }
-    if (x.handshake == emudesk::HandshakeEnd::Limit) {
+    if (x.handshake == korvan::link::HandshakeEnd::Limit) {
         // The board did not answer within the bound of the block.
         m_outcome.silent(x.boundMs);
         abandon();
         return result;
     }
-    if (x.handshake != emudesk::HandshakeEnd::Answered) {
+    if (x.handshake != korvan::link::HandshakeEnd::Answered) {
         // A reply the wait did not see through is no reply.
         (void)halted(); // called to record how a stopped transfer ended
         return result;
     }
-    if (x.reply.status == emudesk::Reply::Status::Oversized) {
+    if (x.reply.status == korvan::link::Reply::Status::Oversized) {
         result.status = BlockRead::Oversized;
-        m_outcome.oversize(x.reply.queued, emudesk::receivecap::large);
+        m_outcome.oversize(x.reply.queued, korvan::link::receivecap::large);
         abandon();
         return result;
     }
@@ -256,7 +256,7 @@ bool TransferWorker::runreadpass(const ReadPass& pass)
             break;
         }
         // The bytes that did not come show as XX; the read is not whole.
-        if (read.bytes.size() < emudesk::askedbytes(frame)) {
+        if (read.bytes.size() < korvan::link::askedbytes(frame)) {
             m_outcome.shortreply();
             whole = false;
         } else {
@@ -313,25 +313,25 @@ TransferWorker::VersionReadResult TransferWorker::readversion()
     if (halted())
         return result;
     emit versionReadStarted();
-    const emudesk::ReadExchange x = emudesk::downloadread(m_context.link, emudesk::versionpacket(),
-        emudesk::receivecap::large, emudesk::DownloadHandshakeForm::Read, [this] { return stopped(); });
-    if (x.handshake == emudesk::HandshakeEnd::PortLost || x.reply.status == emudesk::Reply::Status::PortLost) {
+    const korvan::link::ReadExchange x = korvan::link::downloadread(m_context.link, korvan::link::versionpacket(),
+        korvan::link::receivecap::large, korvan::link::DownloadHandshakeForm::Read, [this] { return stopped(); });
+    if (x.handshake == korvan::link::HandshakeEnd::PortLost || x.reply.status == korvan::link::Reply::Status::PortLost) {
         portLost();
         return result;
     }
-    if (x.handshake == emudesk::HandshakeEnd::Limit) {
+    if (x.handshake == korvan::link::HandshakeEnd::Limit) {
         result.status = VersionRead::Silent;
         m_outcome.silent(x.boundMs);
         return result;
     }
-    if (x.handshake != emudesk::HandshakeEnd::Answered) {
+    if (x.handshake != korvan::link::HandshakeEnd::Answered) {
         (void)halted(); // called to record how a stopped transfer ended
         return result;
     }
-    if (x.reply.status == emudesk::Reply::Status::Oversized) {
+    if (x.reply.status == korvan::link::Reply::Status::Oversized) {
         // The transfer ends here, and its end says why.
         result.status = VersionRead::Oversized;
-        m_outcome.oversize(x.reply.queued, emudesk::receivecap::large);
+        m_outcome.oversize(x.reply.queued, korvan::link::receivecap::large);
         return result;
     }
     result.count = int(x.reply.bytes.size());
@@ -386,13 +386,13 @@ TransferWorker::VersionOutcome TransferWorker::checkversion(
 
 bool TransferWorker::writeversionrecord(const QString& line)
 {
-    const std::optional<QByteArray> record = emudesk::hexlinerecordpacket(0x86, line);
+    const std::optional<QByteArray> record = korvan::link::hexlinerecordpacket(0x86, line);
     if (!record || stopped())
         return false;
     m_context.flags.armsettle();
     setBar(QStringLiteral("iceversionprogress"), 5);
-    const QByteArray packet = emudesk::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30);
-    if (!emudesk::writeframe(m_context.link, packet)) {
+    const QByteArray packet = korvan::link::flashcommandpacket(0xA0, 0xA6, 0x0000, 0x30);
+    if (!korvan::link::writeframe(m_context.link, packet)) {
         portLost();
         return false;
     }
@@ -400,13 +400,13 @@ bool TransferWorker::writeversionrecord(const QString& line)
     // stop comes meanwhile, so that the board keeps a record; a board that
     // does not answer gets nothing more.
     settlewait(false);
-    if (!handshake(emudesk::WaitBound::erase(packet)) && abandoned())
+    if (!handshake(korvan::link::WaitBound::erase(packet)) && abandoned())
         return false;
-    if (!emudesk::writeframe(m_context.link, *record)) {
+    if (!korvan::link::writeframe(m_context.link, *record)) {
         portLost();
         return false;
     }
-    if (!handshake(emudesk::WaitBound::written(*record)) && abandoned())
+    if (!handshake(korvan::link::WaitBound::written(*record)) && abandoned())
         return false;
     const int counter = 6;
     setBar(QStringLiteral("iceversionprogress"), counter / 10);

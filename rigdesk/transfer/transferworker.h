@@ -41,7 +41,7 @@ class TransferWorker : public QThread {
     Q_OBJECT
 public:
     // A bar value that stands for the bar's maximum.
-    static constexpr int kMaximum = emudesk::kFullBar;
+    static constexpr int kMaximum = korvan::link::kFullBar;
 
     TransferWorker(TransferThread kind, const WorkerContext& context, QObject* parent = nullptr);
     ~TransferWorker() override;
@@ -90,7 +90,7 @@ protected:
     // it records why (a Stop, the program closing or the lost port).
     [[nodiscard]] bool halted();
     // What the transfer met so far; its end follows from it.
-    emudesk::TransferOutcome& outcome() { return m_outcome; }
+    korvan::link::TransferOutcome& outcome() { return m_outcome; }
     BoardLink& link() { return m_context.link; }
     TransferFlags& flags() { return m_context.flags; }
 
@@ -119,7 +119,7 @@ protected:
     // The handshake after a written frame, within the bound of what was
     // written; true when the board answered. A board that let the bound
     // pass ends the transfer as timed out (abandoned()).
-    [[nodiscard]] bool handshake(const emudesk::WaitBound& bound, const std::function<void()>& perPoll = {});
+    [[nodiscard]] bool handshake(const korvan::link::WaitBound& bound, const std::function<void()>& perPoll = {});
     // One record loop: every frame with its handshake, the label and the
     // bar (counter / 10, or what `bar` makes of the counter). Returns the
     // frames sent.
@@ -179,7 +179,7 @@ private:
     std::atomic<bool> m_lost{false};
     bool m_abandoned = false;
     QString m_lastRecord;     // the label of the last record sent
-    emudesk::TransferOutcome m_outcome;
+    korvan::link::TransferOutcome m_outcome;
     QHash<QString, QStringList> m_held;
 };
 

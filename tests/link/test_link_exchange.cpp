@@ -20,15 +20,16 @@
 
 #include <atomic>
 #include <thread>
-
-using namespace emudesk;
 using boardsim::BoardMode;
+using namespace emudesk;
+using namespace korvan::link;
+
 using boardsim::BoardModel;
 using boardsim::Faults;
 using boardsim::Space;
 
 Q_DECLARE_METATYPE(boardsim::BoardMode)
-Q_DECLARE_METATYPE(emudesk::SerialPort::OpenResult)
+Q_DECLARE_METATYPE(korvan::link::SerialPort::OpenResult)
 
 namespace {
 
@@ -677,3 +678,4 @@ void RunControlTest::goBreakpointStop()
 KORVAN_TEST_MAIN(LinkTest, HandshakeTest, DownloadTest, RunControlTest)
 
 #include "test_link_exchange.moc"
+

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace emudesk;
+using namespace korvan::link;
 using boardsim::BoardMode;
 using boardsim::BoardModel;
 
@@ -418,3 +419,4 @@ void TtyPortTest::modemLinesOfAPseudoTerminal()
 KORVAN_TEST_MAIN(FrameBytesTest, IceTickTest, TtyPortTest)
 
 #include "test_link_frames.moc"
+

@@ -6,9 +6,9 @@
 
 #include <QtTest>
 
-using namespace emudesk;
+using namespace korvan::link;
 
-Q_DECLARE_METATYPE(emudesk::TransferEnd)
+Q_DECLARE_METATYPE(korvan::link::TransferEnd)
 
 namespace {
 
@@ -196,3 +196,4 @@ private slots:
 
 KORVAN_TEST_MAIN(TransferEndTest)
 #include "test_link_transferend.moc"
+

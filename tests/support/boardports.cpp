@@ -8,20 +8,20 @@ InProcessBoards::InProcessBoards(BoardMode mode, BoardKind kind)
 {
 }
 
-void InProcessBoards::failNextOpen(int port, emudesk::SerialPort::OpenResult result)
+void InProcessBoards::failNextOpen(int port, korvan::link::SerialPort::OpenResult result)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_failNext[port == 2 ? 1 : 0] = result;
 }
 
-std::unique_ptr<emudesk::SerialPort> InProcessBoards::makePort(int port)
+std::unique_ptr<korvan::link::SerialPort> InProcessBoards::makePort(int port)
 {
     const int i = port == 2 ? 1 : 0;
     auto p = std::make_unique<emudesk::PeerPort>(m_boards[i]);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_failNext[i] != emudesk::SerialPort::OpenResult::Opened) {
+    if (m_failNext[i] != korvan::link::SerialPort::OpenResult::Opened) {
         p->failNextOpen(m_failNext[i]);
-        m_failNext[i] = emudesk::SerialPort::OpenResult::Opened;
+        m_failNext[i] = korvan::link::SerialPort::OpenResult::Opened;
     }
     return p;
 }

@@ -23,16 +23,16 @@ public:
 
     // The next open of that port fails as given (NotOpened: the device
     // cannot be opened; NotConfigured: it refuses the line settings).
-    void failNextOpen(int port, emudesk::SerialPort::OpenResult result);
+    void failNextOpen(int port, korvan::link::SerialPort::OpenResult result);
 
 private:
-    std::unique_ptr<emudesk::SerialPort> makePort(int port);
+    std::unique_ptr<korvan::link::SerialPort> makePort(int port);
 
     std::shared_ptr<BoardModel> m_boards[2];
     std::mutex m_mutex;
-    emudesk::SerialPort::OpenResult m_failNext[2] = {emudesk::SerialPort::OpenResult::Opened,
-        emudesk::SerialPort::OpenResult::Opened};
-    emudesk::ScopedPortFactory m_factory;
+    korvan::link::SerialPort::OpenResult m_failNext[2] = {korvan::link::SerialPort::OpenResult::Opened,
+        korvan::link::SerialPort::OpenResult::Opened};
+    korvan::link::ScopedPortFactory m_factory;
 };
 
 } // namespace boardsim

@@ -1,5 +1,7 @@
 #include "support/peerport.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 PeerPort::PeerPort(std::shared_ptr<LinePeer> peer) : m_peer(std::move(peer)) {}

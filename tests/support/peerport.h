@@ -8,9 +8,9 @@
 
 namespace emudesk {
 
-class PeerPort : public SerialPort {
+class PeerPort : public korvan::link::SerialPort {
 public:
-    explicit PeerPort(std::shared_ptr<LinePeer> peer);
+    explicit PeerPort(std::shared_ptr<korvan::link::LinePeer> peer);
     ~PeerPort() override;
 
     OpenResult open() override;
@@ -32,7 +32,7 @@ public:
 private:
     void pullLocked();
 
-    std::shared_ptr<LinePeer> m_peer;
+    std::shared_ptr<korvan::link::LinePeer> m_peer;
     mutable std::mutex m_mutex;
     bool m_open = false;
     bool m_dtr = false;

@@ -9,7 +9,7 @@
 namespace emudesk {
 
 // Keeps the entries; for tests. Safe to use from several threads.
-class RecordingIceErrorSink : public IceErrorSink {
+class RecordingIceErrorSink : public korvan::link::IceErrorSink {
 public:
     void clearIceErrors() override
     {

@@ -277,7 +277,7 @@ void BoardModel::emitDataLocked(const QByteArray& bytes)
     }
 }
 
-std::vector<emudesk::LinePeer::Event> BoardModel::takeEvents()
+std::vector<korvan::link::LinePeer::Event> BoardModel::takeEvents()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<Event> out;

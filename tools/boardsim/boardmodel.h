@@ -109,7 +109,7 @@ struct TranscriptEntry {
     QString text;
 };
 
-class BoardModel : public emudesk::LinePeer {
+class BoardModel : public korvan::link::LinePeer {
 public:
     static constexpr int kSpaceSize = 0x10000;
     static constexpr int kFlashSize = 8 * 0x10000;

@@ -5,9 +5,11 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 
+using namespace korvan::link;
+
 namespace boardsim {
 
-using namespace emudesk;
+using namespace korvan::link;
 
 SimControl::SimControl(const QString& socketPath, int timeoutMs) : m_path(socketPath), m_timeoutMs(timeoutMs) {}
 

@@ -18,9 +18,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace korvan::link;
+
 namespace boardsim {
 
-using namespace emudesk;
+using namespace korvan::link;
 
 SimServer::SimServer(BoardModel& board, QObject* parent) : QObject(parent), m_board(board) {}
 

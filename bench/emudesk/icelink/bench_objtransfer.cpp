@@ -25,6 +25,7 @@
 
 #include <cstdio>
 
+using namespace korvan::link;
 using namespace emudesk;
 
 namespace {

@@ -23,6 +23,8 @@
 
 #include <tuple>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 Tpfunctiontest::Tpfunctiontest(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)

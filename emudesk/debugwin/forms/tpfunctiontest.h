@@ -29,12 +29,12 @@ namespace emudesk {
 
 // What the window reaches of the program around it.
 struct FunctionTestLinks {
-    std::function<PortLink*()> link;
-    std::function<IceTicks*()> ticks;
+    std::function<korvan::link::PortLink*()> link;
+    std::function<korvan::link::IceTicks*()> ticks;
     // Who holds the link: a read takes the line before its first frame and
     // gives it back at its end; while another command holds it, the read
     // does not start (the error window says so).
-    std::function<LineHolder*()> line;
+    std::function<korvan::link::LineHolder*()> line;
     korvan::Prompter* prompter = nullptr;
     std::function<void()> enablelcdrun;
     std::function<void()> disablelcdrun;
@@ -77,7 +77,7 @@ private:
     Tptestpanel* m_panel = nullptr;
     TestPanelModel m_ownpanel; // the panel's bytes when no panel is bound
     std::thread m_thread;
-    LineHold m_hold; // the line, from a read's start to its thread's end
+    korvan::link::LineHold m_hold; // the line, from a read's start to its thread's end
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_terminate{false};
 

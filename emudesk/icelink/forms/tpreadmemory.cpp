@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 using objview::named;

@@ -24,6 +24,7 @@
 #include "shared/forms/keptwindow.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/forms/windowfit.h"
+#include "shared/forms/windowlayout.h"
 #include "shared/hookcheck.h"
 #include "shared/hextext.h"
 #include "shared/prompter.h"
@@ -44,6 +45,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+
+using namespace korvan::link;
 
 namespace emudesk {
 

@@ -5,6 +5,8 @@
 #include "emudesk/shell/forms/emudesk.h"
 #include "emudesk/targetemu/lcdreader.h"
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 void wireFunctionTest(Emudesk& desk)

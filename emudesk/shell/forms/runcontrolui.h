@@ -17,7 +17,7 @@ namespace emudesk {
 class Emudesk;
 class LineDoors;
 
-class RunControlUi : public QObject, public IceView, public IceErrorSink {
+class RunControlUi : public QObject, public IceView, public korvan::link::IceErrorSink {
     Q_OBJECT
 public:
     explicit RunControlUi(Emudesk& desk);

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace korvan::link;
+
 namespace emudesk {
 
 Tpconfigure::Tpconfigure(EmudeskState& state, korvan::Prompter& prompter, QWidget* parent)

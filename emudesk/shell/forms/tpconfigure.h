@@ -10,6 +10,11 @@ class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 
+namespace korvan::link {
+class IceLink;
+class PortLink;
+}
+
 namespace korvan {
 class Prompter;
 }
@@ -17,8 +22,6 @@ class Prompter;
 namespace emudesk {
 
 class EmudeskState;
-class IceLink;
-class PortLink;
 
 class Tpconfigure : public QWidget {
     Q_OBJECT
@@ -47,7 +50,7 @@ public slots:
 private:
     QGroupBox* radioGroup(QWidget* parent, const char* name, const char* caption,
         std::initializer_list<const char*> items, void (Tpconfigure::*click)());
-    PortLink& link();
+    korvan::link::PortLink& link();
 
     EmudeskState& m_state;
     korvan::Prompter& m_prompter;
@@ -57,7 +60,7 @@ private:
     QPushButton* m_opencom;
     QPushButton* m_closecom;
     // Used only while the program has not given the window its ICE link.
-    std::unique_ptr<IceLink> m_ownlink;
+    std::unique_ptr<korvan::link::IceLink> m_ownlink;
 };
 
 } // namespace emudesk

@@ -23,7 +23,7 @@ class QTextEdit;
 
 namespace emudesk {
 
-class Tperrorice : public QWidget, public IceErrorSink {
+class Tperrorice : public QWidget, public korvan::link::IceErrorSink {
     Q_OBJECT
 public:
     explicit Tperrorice(QWidget* parent = nullptr);

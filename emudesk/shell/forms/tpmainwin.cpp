@@ -11,6 +11,7 @@
 #include "shared/forms/printjob.h"
 #include "shared/forms/textview.h"
 #include "shared/forms/windowfit.h"
+#include "shared/forms/windowlayout.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"

@@ -128,7 +128,7 @@ void Tpfunctiontest::refresh()
         m_c.functionreadedit->raise();
     if (!s.label.isEmpty())
         m_c.functionuplabel->setText(s.label);
-    m_c.functionupprogress->setValue(emudesk::barposition(s.progress, m_c.functionupprogress->maximum()));
+    m_c.functionupprogress->setValue(korvan::link::barposition(s.progress, m_c.functionupprogress->maximum()));
     if (!m_upload->timergo())
         m_c.functiontimergo->stop();
     const bool free = m_upload->canstart();

@@ -325,7 +325,7 @@ void Tpmainlcd::refresh()
     if (auto* stack = qobject_cast<QStackedLayout*>(lcdreadedit->parentWidget()->layout()))
         stack->setCurrentWidget(s.front == QLatin1String("lcdreadeditbox") ? static_cast<QWidget*>(lcdreadeditbox)
                                                                            : static_cast<QWidget*>(lcdreadedit));
-    m_progress->setValue(emudesk::barposition(s.progress, m_progress->maximum()));
+    m_progress->setValue(korvan::link::barposition(s.progress, m_progress->maximum()));
     lcddataselectgroup->setEnabled(s.groupenabled);
     if (m_grid)
         for (int r = 0; r < UploadShown::kGridRows; ++r)

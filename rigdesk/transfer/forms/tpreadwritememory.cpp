@@ -236,7 +236,7 @@ void Tpreadwritememory::refresh()
         m_shownread = s.readedit;
     }
     for (std::size_t i = 0; i < m_bars.size(); ++i) {
-        m_bars[i]->setValue(emudesk::barposition(s.progress[i], m_bars[i]->maximum()));
+        m_bars[i]->setValue(korvan::link::barposition(s.progress[i], m_bars[i]->maximum()));
         m_labels[i]->setText(s.labels[i]);
     }
     if (!s.page.isEmpty())

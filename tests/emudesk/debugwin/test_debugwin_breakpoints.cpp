@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTest>
 
+using namespace korvan::link;
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::BoardModel;

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <thread>
 
+using namespace korvan::link;
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::Faults;

@@ -35,6 +35,7 @@
 #include <optional>
 #include <thread>
 
+using namespace korvan::link;
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::BoardModel;

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+using namespace korvan::link;
 using namespace objtest;
 
 namespace {

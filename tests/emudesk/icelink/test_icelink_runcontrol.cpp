@@ -26,6 +26,7 @@
 #include <optional>
 #include <thread>
 
+using namespace korvan::link;
 using namespace emudesk;
 using emudesk::test::HeldRunFlags;
 using boardsim::BoardMode;

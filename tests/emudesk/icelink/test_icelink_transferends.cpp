@@ -23,6 +23,7 @@
 
 #include <memory>
 
+using namespace korvan::link;
 using namespace objtest;
 using boardsim::Faults;
 using boardsim::Space;

@@ -25,6 +25,7 @@
 
 #include <mutex>
 
+using namespace korvan::link;
 using namespace emudesk;
 using namespace emudesk::test;
 using boardsim::BoardMode;

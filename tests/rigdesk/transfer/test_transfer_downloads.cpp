@@ -773,7 +773,7 @@ private slots:
     {
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
-        rig.boards.failNextOpen(1, emudesk::SerialPort::OpenResult::NotOpened);
+        rig.boards.failNextOpen(1, korvan::link::SerialPort::OpenResult::NotOpened);
         rig.state.fastkeyrequest = 1;
         rig.controller.downloadmaskClick();
         QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::connectFail});
@@ -781,7 +781,7 @@ private slots:
         QCOMPARE(rig.state.fastkeyrequest, quint8(0));
         QVERIFY(!rig.controller.link().linkfailed());
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
-        rig.boards.failNextOpen(1, emudesk::SerialPort::OpenResult::NotConfigured);
+        rig.boards.failNextOpen(1, korvan::link::SerialPort::OpenResult::NotConfigured);
         rig.controller.opencomClick();
         QCOMPARE(rig.prompter.last()->text, transfertexts::connectFailOpenButton);
         QVERIFY(!rig.controller.link().linkfailed());

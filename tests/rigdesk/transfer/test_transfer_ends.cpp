@@ -123,7 +123,7 @@ public:
         // erase, 2 + 2 records, erase, 2 records (the board's version
         // record, whose messages are the check's own, was checked before)
         frames = 7;
-        boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
+        boundMs = korvan::link::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
         erases = true;
         fullLabel = QStringLiteral("0000H");
     }
@@ -151,7 +151,7 @@ public:
         chiptype = 1;
         frames = 16;
         reads = true;
-        boundMs = emudesk::WaitBound::reply(bytes({0x40, 0x00, 0x00, 0x10, 0x10, 0x31})).ms();
+        boundMs = korvan::link::WaitBound::reply(bytes({0x40, 0x00, 0x00, 0x10, 0x10, 0x31})).ms();
         fullLabel = QStringLiteral("10000H");
     }
     int shownlines(EndRig& rig) override { return int(rig.view.lists.value(QStringLiteral("bodyreadeditbox")).size()); }
@@ -171,7 +171,7 @@ public:
         chiptype = 1;
         frames = 1;
         reads = true;
-        boundMs = emudesk::WaitBound::reply(versionRead()).ms();
+        boundMs = korvan::link::WaitBound::reply(versionRead()).ms();
         fullLabel = QStringLiteral("10H");
     }
     int shownlines(EndRig& rig) override
@@ -196,7 +196,7 @@ public:
         // An erase shows no bar or label: only the menus coming back and
         // its message (in an erase's words: it sent nothing).
         hasBar = false;
-        boundMs = emudesk::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
+        boundMs = korvan::link::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
         erases = true;
     }
     // The transfer lock is off again (the Erase items themselves follow
@@ -267,7 +267,7 @@ public:
         reads = true;
         frames = 1;
         fullLabel = QStringLiteral("100H");
-        boundMs = emudesk::WaitBound::reply(bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})).ms();
+        boundMs = korvan::link::WaitBound::reply(bytes({0x50, 0x00, 0x00, 0x10, 0x01, 0x31})).ms();
     }
     int shownlines(EndRig&) override { return int(ram->shown().readedit.size()); }
 };
@@ -281,7 +281,7 @@ public:
         image = 2;
         frames = 12;
         fullLabel = QStringLiteral("0B00H");
-        boundMs = emudesk::WaitBound::written(record(0x10, 0, bytes({0}))).ms();
+        boundMs = korvan::link::WaitBound::written(record(0x10, 0, bytes({0}))).ms();
     }
 };
 

@@ -35,7 +35,7 @@ namespace {
 
 // The board's end of the line; once held, what the board sends back (its
 // answer lines and its replies) waits until the line is let go.
-class HeldAnswers : public emudesk::LinePeer {
+class HeldAnswers : public korvan::link::LinePeer {
 public:
     explicit HeldAnswers(std::shared_ptr<boardsim::BoardModel> board) : m_board(std::move(board)) {}
     bool connectHost() override { return m_board->connectHost(); }
@@ -144,7 +144,7 @@ struct PairRig : PairClocks, Rig {
     std::atomic<quint8>& flag(TransferThread t) { return state.threadstopflags[std::size_t(t)]; }
 
     std::shared_ptr<HeldAnswers> line = std::make_shared<HeldAnswers>(boards.shared(1));
-    emudesk::ScopedPortFactory wired{[this](int) { return std::make_unique<emudesk::PeerPort>(line); }};
+    korvan::link::ScopedPortFactory wired{[this](int) { return std::make_unique<emudesk::PeerPort>(line); }};
     rigdesk::RamTest ram{controller.link(), controller.flags(), prompter};
     rigdesk::LcdUpload lcd{controller.link(), controller.flags(), flag(TransferThread::lcdupthreadonce),
         flag(TransferThread::lcdupthreadcontinuous), prompter};

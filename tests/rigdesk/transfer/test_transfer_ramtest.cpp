@@ -254,8 +254,8 @@ private slots:
         const qint64 started = clock.nowMs();
         rig.click(mode);
         QVERIFY(rig.idle());
-        const int boundMs = mode == 0 ? emudesk::WaitBound::reply(kReadFrame).ms()
-                                      : emudesk::WaitBound::written(record(0x10, 0xA0, bytes({1}))).ms();
+        const int boundMs = mode == 0 ? korvan::link::WaitBound::reply(kReadFrame).ms()
+                                      : korvan::link::WaitBound::written(record(0x10, 0xA0, bytes({1}))).ms();
         korvan::test::checkidlewait(clock.nowMs() - started, boundMs, kSlackMs, watch.share());
         QVERIFY(rig.drive([&] { return rig.ram.shown().errorshows > 0; }));
         QCOMPARE(rig.ram.shown().errors, QStringList{rigdesk::ramtexts::otpTimeout});
@@ -698,8 +698,8 @@ private slots:
         QVERIFY(rig.stationDrive([&] { return rig.board().frames().size() > answered; }));
         const qint64 silentAt = clock.nowMs();
         QVERIFY(rig.runEnded());
-        const int boundMs = read ? emudesk::WaitBound::reply(kReadFrame).ms()
-                                 : emudesk::WaitBound::written(rig.board().frames().last()).ms();
+        const int boundMs = read ? korvan::link::WaitBound::reply(kReadFrame).ms()
+                                 : korvan::link::WaitBound::written(rig.board().frames().last()).ms();
         QVERIFY2(clock.nowMs() - silentAt <= boundMs + kSlackMs,
             qPrintable(QStringLiteral("ended %1 ms after the frame, bound %2 ms").arg(clock.nowMs() - silentAt).arg(boundMs)));
         QCOMPARE(int(rig.board().frames().size()), answered + 1);

@@ -137,7 +137,7 @@ private slots:
         // The settle delay's 58 ticks of the 10 ms timer, then the erase's
         // bound.
         const qint64 waited = clock.nowMs() - started;
-        QVERIFY2(waited >= 58 * 10 + emudesk::WaitBound::erase(erasePacket(0x20, 0x20)).ms(), qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= 58 * 10 + korvan::link::WaitBound::erase(erasePacket(0x20, 0x20)).ms(), qPrintable(QString::number(waited)));
         QVERIFY(rig.drive([] { return true; }));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("closecom")));
         QVERIFY(!rig.controller.link().boardcomopen(1));

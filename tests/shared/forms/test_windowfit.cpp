@@ -4,6 +4,7 @@
 // screen; the check finds what is still cut.
 #include "shared/forms/keptwindow.h"
 #include "shared/forms/windowfit.h"
+#include "shared/forms/windowlayout.h"
 #include "support/cuttexts.h"
 
 #include "support/testinstall.h"

@@ -25,6 +25,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace korvan::link;
 using namespace emudesk;
 
 namespace {

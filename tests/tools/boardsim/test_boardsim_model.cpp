@@ -10,7 +10,7 @@
 #include <limits>
 
 using namespace boardsim;
-using Event = emudesk::LinePeer::Event;
+using Event = korvan::link::LinePeer::Event;
 
 Q_DECLARE_METATYPE(boardsim::BoardMode)
 
@@ -319,7 +319,7 @@ void BoardModelTest::dyingBoard()
 {
     auto board = std::make_shared<BoardModel>(BoardKind::Download, BoardMode::Otp);
     emudesk::PeerPort port(board);
-    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::Opened);
+    QCOMPARE(port.open(), korvan::link::SerialPort::OpenResult::Opened);
     QCOMPARE(runControlCommand(*board, "fault die 2"), QStringLiteral("ok"));
     QCOMPARE(board->faults().dieAfter, 2);
     QVERIFY(board->faults().any());
@@ -337,19 +337,19 @@ void BoardModelTest::dyingBoard()
     QVERIFY(!port.setDtr(true));
     QCOMPARE(port.write(hexBytes("50")), qint64(-1));
     QVERIFY(!board->hostConnected());
-    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::NotOpened);
+    QCOMPARE(port.open(), korvan::link::SerialPort::OpenResult::NotOpened);
     QVERIFY(board->transcriptLines().contains(QStringLiteral("frame 50 00 00 10 01 31 (the board dies)")));
     QCOMPARE(board->peek(Space::Ram, 0xA7, 1), hexBytes("5A"));
 
     QCOMPARE(runControlCommand(*board, "fault die off"), QStringLiteral("ok"));
     QVERIFY(!board->dead());
-    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::Opened);
+    QCOMPARE(port.open(), korvan::link::SerialPort::OpenResult::Opened);
     // "kill": at once, also under an open port.
     QCOMPARE(runControlCommand(*board, "kill"), QStringLiteral("ok"));
     QVERIFY(!port.modemStatus(&lines));
     QCOMPARE(runControlCommand(*board, "fault die x").left(5), QStringLiteral("error"));
     QCOMPARE(runControlCommand(*board, "fault none"), QStringLiteral("ok"));
-    QCOMPARE(port.open(), emudesk::SerialPort::OpenResult::Opened);
+    QCOMPARE(port.open(), korvan::link::SerialPort::OpenResult::Opened);
 }
 
 void BoardModelTest::lineOwnership()

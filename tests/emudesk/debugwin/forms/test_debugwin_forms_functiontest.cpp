@@ -28,6 +28,7 @@
 
 #include <memory>
 
+using namespace korvan::link;
 using namespace emudesk;
 using korvan::ScriptedPrompter;
 

@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+using namespace korvan::link;
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::BoardModel;

@@ -38,6 +38,7 @@
 #include <atomic>
 #include <thread>
 
+using namespace korvan::link;
 using namespace emudesk;
 using korvan::Prompter;
 using korvan::ScriptedPrompter;

@@ -41,6 +41,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using namespace korvan::link;
 using namespace emudesk;
 using boardsim::BoardMode;
 using boardsim::Space;

@@ -40,6 +40,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+using namespace korvan::link;
 using namespace emudesk;
 using namespace emudesk::test;
 using boardsim::BoardMode;

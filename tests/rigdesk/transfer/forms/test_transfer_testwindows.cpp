@@ -98,7 +98,7 @@ struct App {
 // The board's end of the line, with the host's close held until the test
 // lets it go: a RAM thread's end steps stop there, after the last change the
 // thread announced and before it gives its busy flag back.
-class HeldClose : public emudesk::LinePeer {
+class HeldClose : public korvan::link::LinePeer {
 public:
     explicit HeldClose(std::shared_ptr<boardsim::BoardModel> board) : m_board(std::move(board)) {}
     bool connectHost() override { return m_board->connectHost(); }
@@ -324,7 +324,7 @@ private slots:
         a.control<QAction>(&station, "menureadwritememory")->trigger();
         Tpreadwritememory& ram = *a.app.preadwritememory;
         const auto peer = std::make_shared<HeldClose>(a.boards.shared(1));
-        emudesk::ScopedPortFactory wired([peer](int) { return std::make_unique<emudesk::PeerPort>(peer); });
+        korvan::link::ScopedPortFactory wired([peer](int) { return std::make_unique<emudesk::PeerPort>(peer); });
         QPushButton* write = a.control<QPushButton>(&ram, "writememory3button");
         QPushButton* read = a.control<QPushButton>(&ram, "readmemorybutton");
         peer->hold();
@@ -590,7 +590,7 @@ private slots:
         QVERIFY(a.app.pramerror->isVisible());
         QCOMPARE(a.app.pramerror->errorreadedit->toPlainText(),
             ramtexts::stationSilent(ramtexts::pressEnterAgain,
-                emudesk::WaitBound::reply(QByteArray::fromHex("500000100131")).ms()));
+                korvan::link::WaitBound::reply(QByteArray::fromHex("500000100131")).ms()));
         QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
         QVERIFY(a.app.pdownloadtop->controller().link().turnfree());
     }
