@@ -33,7 +33,7 @@ enum class UserTextKind { RomText, OptionFile, ObjectFile };
 QString userTextName(UserTextKind kind);
 
 struct [[nodiscard]] UserTextRead {
-    enum Outcome { Read, Missing, Refused };
+    enum [[nodiscard]] Outcome { Read, Missing, Refused };
     Outcome outcome = Read;
     // Missing: the file-not-found text (or the reason the file cannot be
     // read); Refused: the line and what is wrong with it, from lineFault.

@@ -12,14 +12,6 @@ namespace rigdesk {
 
 namespace {
 
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
 // The word line in upper case: "@", the address, the eight words.
 QString wordLineText(const WordRow& row)
 {

@@ -1,5 +1,7 @@
 #include "chip/romtext/optionlines.h"
 
+#include "shared/selectiontree.h"
+
 #include "shared/treefile.h"
 #include "shared/usertext.h"
 
@@ -369,6 +371,17 @@ QStringList optionChoiceDifferences(const QStringList& list, int t, const Option
                    .arg(listName, quoted(list.value(first + i)), tree);
     }
     return out;
+}
+
+QString untabledOptionLine(const korvan::TreeNode* option, const QStringList& templateLines, int line)
+{
+    const QString own = templateLines.value(line);
+    const int chosen = korvan::chosenChoice(option);
+    const QString choice = chosen >= 0 ? option->child(chosen)->text() : QString();
+    const QString label = optionLabel(own);
+    if (!label.isEmpty() && label != QLatin1String("OPTION END") && optionLabel(choice) == label)
+        return choice;
+    return own;
 }
 
 } // namespace rigdesk

@@ -96,4 +96,12 @@ QString optionListFault(const QStringList& list, int chipType, const QStringList
 QStringList optionChoiceDifferences(const QStringList& list, int chipType, const OptionItems& items,
     const OptionReading& reading, const QString& listName);
 
+// The line of an option at template line `line` where the code-option table
+// holds no text for its choice (a chip type without texts): the chosen
+// choice's own text when it is an option line of the option the template
+// has there (the option tree's choices are the option file's texts), so the
+// file still says what is chosen; else the template's own line; an empty
+// text where the template has no such line.
+QString untabledOptionLine(const korvan::TreeNode* option, const QStringList& templateLines, int line);
+
 } // namespace rigdesk

@@ -30,17 +30,6 @@ int optionChoicePosition(const korvan::TreeNode* option)
     }
 }
 
-QString untabledOptionLine(const korvan::TreeNode* option, const QStringList& templateLines, int line)
-{
-    const QString own = templateLines.value(line);
-    const int chosen = korvan::chosenChoice(option);
-    const QString choice = chosen >= 0 ? option->child(chosen)->text() : QString();
-    const QString label = rigdesk::optionLabel(own);
-    if (!label.isEmpty() && label != QLatin1String("OPTION END") && rigdesk::optionLabel(choice) == label)
-        return choice;
-    return own;
-}
-
 QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
                             int chiptype, CodeOptionTable table)
 {
@@ -63,7 +52,7 @@ QStringList optionFileLines(const QStringList& templateLines, const korvan::Tree
         if (position < 0 && !keep)
             continue;
         const int at = std::min<int>(k + 3, int(lines.size()));
-        lines.insert(at, keep ? untabledOptionLine(chipOptions->child(k), templateLines, k + 3) : text);
+        lines.insert(at, keep ? rigdesk::untabledOptionLine(chipOptions->child(k), templateLines, k + 3) : text);
     }
     return lines;
 }

@@ -36,13 +36,8 @@ int optionChoicePosition(const korvan::TreeNode* option);
 QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
                             int chiptype, CodeOptionTable table);
 
-// The line of an option at template line `line` where the code-option table
-// holds no text for its choice (a chip type without texts): the chosen
-// choice's own text when it is an option line of the option the template
-// has there (the option tree's choices are the option file's texts), so the
-// file still says what is chosen; else the template's own line; an empty
-// text where the template has no such line.
-QString untabledOptionLine(const korvan::TreeNode* option, const QStringList& templateLines, int line);
+// (untabledOptionLine: chip/romtext/optionlines.h, which the HEX import's
+// option file uses too.)
 
 // What became of an option file's write.
 enum class [[nodiscard]] OptionFileWrite {

@@ -1,4 +1,5 @@
 #include "emudesk/asm4/tasmbackend.h"
+#include "chip/romtext/optionlines.h"
 
 #include "emudesk/asm4/codeoptiontexts.h"
 #include "emudesk/asm4/optionfile.h"
@@ -110,7 +111,7 @@ QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::
     };
     // Where the table holds no text: the chosen choice's own line.
     auto putOwn = [&](int k, const QString& t) {
-        put(k + 3, t.isEmpty() ? untabledOptionLine(chipOptions->child(k), templateLines, k + 3) : t);
+        put(k + 3, t.isEmpty() ? rigdesk::untabledOptionLine(chipOptions->child(k), templateLines, k + 3) : t);
     };
     // The clock's RC/resonator line, by its option number, after the
     // option lines.

@@ -26,14 +26,6 @@ const QString kMaskSumKey = QStringLiteral("KORVAN_SUM ");
 const QString kTotalKey = QStringLiteral("KORVAN_TOTAL ");
 const QString kCadTitleEnd = QStringLiteral(" CAD INFORMATION");
 
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
 // "Line N of the ROM text, "...", what."
 QString lineError(const QStringList& rom, int index, const QString& what)
 {

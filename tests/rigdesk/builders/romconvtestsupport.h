@@ -110,6 +110,16 @@ inline QByteArray readBytes(const QString& path)
     return b;
 }
 
+// The boxes shown (no file dialogs), as "caption|text".
+inline QStringList boxes(const korvan::ScriptedPrompter& p)
+{
+    QStringList out;
+    for (const auto& r : p.records)
+        if (r.kind != QLatin1String("open") && r.kind != QLatin1String("save"))
+            out << r.caption + QLatin1Char('|') + r.text;
+    return out;
+}
+
 // The chosen choice of every item of an option chip node (-1: none; -2:
 // more than one).
 inline QList<int> markers(const TreeNode* optionChip)

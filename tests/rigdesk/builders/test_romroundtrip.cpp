@@ -34,6 +34,7 @@
 #include <memory>
 
 using namespace rigdesk;
+using romtest::boxes;
 using romtest::FakeHost;
 using romtest::markers;
 using romtest::readBytes;
@@ -92,16 +93,6 @@ bool build(ObjAndRom& rom)
 QString key(const korvan::TreeNode* chip, const char* name)
 {
     return korvan::keyValue(chip, QLatin1String(name));
-}
-
-// The boxes shown (no dialogs), as "caption|text".
-QStringList boxes(const korvan::ScriptedPrompter& p)
-{
-    QStringList out;
-    for (const auto& r : p.records)
-        if (r.kind != QLatin1String("open") && r.kind != QLatin1String("save"))
-            out << r.caption + QLatin1Char('|') + r.text;
-    return out;
 }
 
 // The eight option bytes of the mask-option file (line 1, characters 10-25).

@@ -7,6 +7,7 @@
 #include "../../shell/shelltestsupport.h"
 #include "../../shell/forms/choosechip.h"
 #include "../../shell/forms/formtestsupport.h"
+#include "../romconvtestsupport.h"
 
 #include "rigdesk/builders/forms/conversionwindows.h"
 #include "rigdesk/builders/optiontoitem.h"
@@ -283,13 +284,7 @@ private slots:
         const bool table = key("bodytype") == QLatin1String("1");
         const QStringList cad = fileLines(korvan::localPath(key("emulatorpath") + key("cadfile")));
         QVERIFY(cad.size() > 3);
-        auto boxes = [&p] {
-            QStringList out;
-            for (const auto& r : p.prompter.records)
-                if (r.kind != QLatin1String("open") && r.kind != QLatin1String("save"))
-                    out << r.caption + QLatin1Char('|') + r.text;
-            return out;
-        };
+        auto boxes = [&p] { return romtest::boxes(p.prompter); };
 
         p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
         Tpobjandrom* w = p.app.pobjandrom.get();
@@ -531,13 +526,7 @@ private slots:
                                                                      : emudesk::asm4::CodeOptionTable::FourBit;
         QVERIFY(korvan::writeTextLines(folder + QStringLiteral("moved.opt"),
             emudesk::asm4::optionFileLines(optionTemplate, app.state.selectedoptionnode, type, table)));
-        auto boxes = [&p] {
-            QStringList out;
-            for (const auto& r : p.prompter.records)
-                if (r.kind != QLatin1String("open") && r.kind != QLatin1String("save"))
-                    out << r.caption + QLatin1Char('|') + r.text;
-            return out;
-        };
+        auto boxes = [&p] { return romtest::boxes(p.prompter); };
         auto buildRom = [&](const QString& opt, const QString& obj, const QString& rom) {
             app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
             Tpobjandrom* w = app.pobjandrom.get();
