@@ -156,6 +156,16 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
+bool isHexText(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (hexDigitValue(c) < 0)
+            return false;
+    return true;
+}
+
 int checkedHexValue(const QString& text, int from, int count)
 {
     if (from < 0 || count <= 0 || from + count > text.size())

@@ -56,6 +56,8 @@ struct [[nodiscard]] HexLetterCheck {
 // (either case), -1 when it is not one; the value of count letters from
 // 0-based index from, -1 when the text is too short or a letter is not hex.
 int hexDigitValue(QChar c);
+// Every letter of text a hex letter of either case, and text not empty.
+[[nodiscard]] bool isHexText(QStringView text);
 int checkedHexValue(const QString& text, int from, int count);
 
 } // namespace korvan

@@ -238,13 +238,25 @@ QString pathFromBytes(const QByteArray& bytes)
 bool LineReader::next(QByteArray& line)
 {
     constexpr qsizetype kBlock = 64 * 1024;
+    if (m_overlong)
+        return false;
+    // A line past the bound is not handed out: reading stops at it.
+    auto take = [this, &line](qsizetype stop) {
+        if (m_maxLine >= 0 && stop - m_pos > m_maxLine) {
+            m_overlong = true;
+            return false;
+        }
+        line = m_buffer.mid(m_pos, stop - m_pos);
+        return true;
+    };
     for (;;) {
         const qsizetype end = m_buffer.indexOf('\n', m_pos);
         if (end >= 0) {
             qsizetype stop = end;
             if (stop > m_pos && m_buffer.at(stop - 1) == '\r')
                 --stop;
-            line = m_buffer.mid(m_pos, stop - m_pos);
+            if (!take(stop))
+                return false;
             m_pos = end + 1;
             return true;
         }
@@ -256,9 +268,16 @@ bool LineReader::next(QByteArray& line)
             qsizetype stop = m_buffer.size();
             if (stop > m_pos && m_buffer.at(stop - 1) == '\r')
                 --stop;
-            line = m_buffer.mid(m_pos, stop - m_pos);
+            if (!take(stop))
+                return false;
             m_pos = m_buffer.size();
             return true;
+        }
+        // No line end yet: a line already past the bound (and its CR) is
+        // not read on.
+        if (m_maxLine >= 0 && m_buffer.size() - m_pos > m_maxLine + 1) {
+            m_overlong = true;
+            return false;
         }
         m_buffer.remove(0, m_pos);
         m_pos = 0;

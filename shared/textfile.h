@@ -52,20 +52,31 @@ QByteArray joinLinesCrlf(const QStringList& lines);
 // The lines of 8-bit text read from a device one at a time, split as
 // splitLines() splits them, holding no more of the text than one block and
 // the line being read: for files too large to hold twice.
+//
+// With a bound (maxLine >= 0) a line longer than maxLine characters is not
+// read on: next() stops there with overlong() set, having read no more of
+// the file than the line's start, the bound and one block. A file picked by
+// mistake (a log, a binary) with a line of megabytes is told at once.
 class LineReader {
 public:
-    explicit LineReader(QIODevice& device) : m_device(device) {}
-    // The next line, without its line end; false at the end of the text or
-    // when the device could not be read (failed() then tells).
+    explicit LineReader(QIODevice& device, qsizetype maxLine = -1) : m_device(device), m_maxLine(maxLine) {}
+    // The next line, without its line end; false at the end of the text, at
+    // a line past the bound (overlong() then tells) or when the device could
+    // not be read (failed() then tells).
     [[nodiscard]] bool next(QByteArray& line);
     [[nodiscard]] bool failed() const { return m_failed; }
+    [[nodiscard]] bool overlong() const { return m_overlong; }
+    // The first bytes (at most n) of the line that was past the bound.
+    QByteArray overlongStart(qsizetype n) const { return m_overlong ? m_buffer.mid(m_pos, n) : QByteArray(); }
 
 private:
     QIODevice& m_device;
+    qsizetype m_maxLine = -1;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
     bool m_atEnd = false;
     bool m_failed = false;
+    bool m_overlong = false;
 };
 
 // Convenience: read a text file as lines (false when missing/unreadable).

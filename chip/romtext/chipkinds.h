@@ -19,4 +19,9 @@ namespace korvan {
 // target's data memory first.
 [[nodiscard]] bool touchPadOptionChip(int chiptype, const QString& touchprogramon);
 
+// The customer option file of a chip type whose option text is fixed by the
+// maker (19, 36, 38, 39, 40, 42, 49, 53, 54), in the Windows form; empty for
+// every other chip type.
+QString customerOptionFile(int chiptype);
+
 } // namespace korvan

@@ -1,5 +1,6 @@
 #include "chip/romtext/rombuilder.h"
 #include "chip/romtext/chipkinds.h"
+#include "chip/romtext/objectlines.h"
 #include "chip/romtext/romrows.h"
 
 #include "shared/hexrecord.h"
@@ -7,6 +8,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 
 #include <QFileInfo>
 
@@ -30,16 +32,10 @@ QString replaceAt(const QString& text, int position, int count, const QString& w
     return out;
 }
 
+// size hex digits (either case) from index from.
 [[nodiscard]] bool hexField(const QString& text, int from, int size)
 {
-    const QString field = text.mid(from, size);
-    return field.size() == size && korvan::isUpperHexText(field);
-}
-
-// An Intel HEX end record: record type 01.
-[[nodiscard]] bool isEndRecord(const QString& line)
-{
-    return line.startsWith(QLatin1Char(':')) && line.mid(7, 2) == QLatin1String("01");
+    return from >= 0 && from + size <= text.size() && korvan::isHexText(QStringView(text).mid(from, size));
 }
 
 QString fieldError(const QString& what, int line, const QString& text, int character)
@@ -47,7 +43,7 @@ QString fieldError(const QString& what, int line, const QString& text, int chara
     return QStringLiteral("%1, line %2 (\"%3\"): no hex digits at character %4.")
         .arg(what)
         .arg(line + 1)
-        .arg(text)
+        .arg(korvan::lineExcerpt(text))
         .arg(character + 1);
 }
 
@@ -58,29 +54,42 @@ QString objectName(const RomBuildInput& in)
                                         : QStringLiteral("Object file %1").arg(korvan::shownPath(in.objectfileShown));
 }
 
-QString recordError(const RomBuildInput& in, int line, const QString& record, const QString& why)
-{
-    QString text = QStringLiteral("%1, line %2 (\"%3\"): not a whole Intel HEX record: %4.")
-                       .arg(objectName(in), QString::number(line + 1), record, why);
-    if (korvan::hexSumMismatch(record))
-        text += QStringLiteral("\nThe record is damaged, or it was saved by \"ROM To OPT And  OBJ\" of an earlier "
-                               "version, which wrote 00 in place of every checksum: take the object out of its ROM "
-                               "text again.");
-    return text;
-}
+// At most this many differing options are listed in a message.
+constexpr int kListedDifferences = 8;
 
 } // namespace
 
-QString objectRecordsError(const QStringList& object, const QString& fileShown)
+QString optionTextFault(const RomBuildInput& in)
 {
-    RomBuildInput named;
-    named.objectfileShown = fileShown;
-    for (int l = 0; l < object.size(); ++l) {
-        QString why;
-        if (!korvan::HexRecord::read(object.at(l), korvan::HexSum::Checked, &why))
-            return recordError(named, l, object.at(l), why);
+    const QString file = in.optionTextShown.isEmpty() ? QString() : korvan::shownPath(in.optionTextShown) + QLatin1Char('\n');
+    const QString what = QStringLiteral("option text");
+    if (in.optionTemplate.isEmpty())
+        return QStringLiteral("The chip's option template %1 could not be read: the option text cannot be checked "
+                              "against the chip's options.")
+            .arg(korvan::shownPath(in.optionTemplateShown));
+    const QStringList& list = in.tempedit;
+    if (const QString fault = optionListFault(list, in.chipType, in.optionTemplate, in.optionItems, what);
+        !fault.isEmpty())
+        return file + fault;
+    const OptionReading reading = readOptionChoices(list, in.chipType, in.optionItems);
+    QStringList differences = optionChoiceDifferences(list, in.chipType, in.optionItems, reading, what);
+    if (differences.isEmpty())
+        return QString();
+    const int more = int(differences.size()) - kListedDifferences;
+    if (more > 0) {
+        differences = differences.mid(0, kListedDifferences);
+        differences << QStringLiteral("and %1 more").arg(more);
     }
-    return QString();
+    QString text = file + QStringLiteral("The option text and the chip's options in the option tree, from which the "
+                                         "mask-option bytes are built, differ:\n")
+        + differences.join(QLatin1Char('\n'));
+    if (in.fixedOptionText)
+        text += QStringLiteral("\nThe option text is the chip's customer option file, fixed by the maker: choose its "
+                               "options in the chip selection, then build the ROM text.");
+    else
+        text += QStringLiteral("\nLoad the option file again (it puts its options into the option tree), or make the "
+                               "option file from the chip's options (Assembler).");
+    return text;
 }
 
 RomBuildResult buildRomText(const RomBuildInput& in)
@@ -89,8 +98,24 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     const int t = in.chipType;
     const int n = int(in.tempedit.size());
     out.optionlinecount = n;
-    QStringList rom = in.tempedit.mid(0, n - 1);
 
+    // The option text first: one that is not the chip's, or that chooses
+    // other options than the mask-option bytes are built from, builds
+    // nothing.
+    if (const QString fault = optionTextFault(in); !fault.isEmpty()) {
+        out.error = fault;
+        return out;
+    }
+    // The object, read as every load reads it: a line that is not whole
+    // builds nothing; the rest is taken in the suite's own form.
+    const ObjectLines object = readObjectLines(in.cadsourceeditbox, in.bodytype == 1);
+    if (!object.ok()) {
+        out.error = objectLinesFault(object, in.cadsourceeditbox, in.objectfileShown);
+        return out;
+    }
+    const QStringList& code = object.lines;
+
+    QStringList rom = in.tempedit.mid(0, n - 1);
     // Touch-pad chips carry their function number and checksum in the
     // option text.
     if (korvan::touchPadOptionChip(t, in.touchprogramonvalue)) {
@@ -134,10 +159,10 @@ RomBuildResult buildRomText(const RomBuildInput& in)
             return out;
         }
         if (t == 71 && in.clearMaskBit3)
-            out.maskchecksumbox[1].replace(9, 2, korvan::inttohex2(korvan::hextobyte(line1.mid(9, 2)) & 0xF7));
-        maskText = out.maskchecksumbox[1].mid(9, 16);
+            out.maskchecksumbox[1].replace(9, 2, korvan::inttohex2(korvan::checkedHexValue(line1, 9, 2) & 0xF7));
+        maskText = out.maskchecksumbox[1].mid(9, 16).toUpper();
         for (int j = 0; j < 8; ++j)
-            maskBytes += korvan::hextobyte(maskText.mid(2 * j, 2));
+            maskBytes += korvan::checkedHexValue(maskText, 2 * j, 2);
         maskSum = maskBytes;
     }
     rom << QStringLiteral("KORVAN_BYTE ") + (maskLoaded ? maskText : QStringLiteral("NOT FOUND"));
@@ -158,7 +183,7 @@ RomBuildResult buildRomText(const RomBuildInput& in)
                             7 + 6 * j);
                         return out;
                     }
-                    addWords += korvan::hextoword(line.mid(7 + 6 * j, 4));
+                    addWords += korvan::checkedHexValue(line, 7 + 6 * j, 4);
                 }
             }
             maskSum += addWords;
@@ -175,49 +200,35 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         // bank's lines (from the 513th on) move down by 0x800. Every line is
         // a whole word line at its place, as the ROM conversion reads the
         // rows back: what it would refuse is not written.
-        if (!in.cad4bitfile.isEmpty()) {
-            QString error;
-            if (!korvan::writeTextLines(in.cad4bitfile, in.cadsourceeditbox, &error)) {
-                out.error = error;
-                return out;
-            }
-        }
-        out.romtexteditbox = in.cadsourceeditbox;
         // (How many rows the ROM holds is not asked here: the object file's
         // load checks it against the chip's ROM.)
         WordRowWalk walk(0);
-        for (int l = 1; l < in.cadsourceeditbox.size(); ++l) {
-            const QString& objectLine = in.cadsourceeditbox[l];
-            const std::optional<WordRow> row =
-                objectLine.startsWith(QLatin1Char('@')) ? readWordRow(objectLine.mid(1)) : std::nullopt;
-            if (!row) {
-                out.error = QStringLiteral("%1, line %2 (\"%3\"): not a word line (\"@\", four hex digits of "
-                                           "the address and eight words of four hex digits, two blanks before "
-                                           "each).")
-                                .arg(objectName(in), QString::number(l + 1), objectLine);
-                return out;
-            }
+        for (int l = 1; l < code.size(); ++l) {
+            const std::optional<WordRow> row = readWordRow(code[l].mid(1));
             if (const QString why = walk.next(row->address); !why.isEmpty()) {
                 out.error = QStringLiteral("%1, line %2 (\"%3\"): %4.")
-                                .arg(objectName(in), QString::number(l + 1), objectLine, why);
+                                .arg(objectName(in), QString::number(l + 1), korvan::lineExcerpt(code[l]), why);
                 return out;
             }
             codeSum += row->sum();
-            QString line = objectLine.mid(1);
+            QString line = code[l].mid(1);
             if (l >= 513)
                 line.replace(0, 4, korvan::inttohex4(row->address - 0x800));
             rom << line;
         }
+        // Every check passed: the scratch copy of the object.
+        out.romtexteditbox = code;
+        if (!in.cad4bitfile.isEmpty()) {
+            QString error;
+            if (!korvan::writeTextLines(in.cad4bitfile, code, &error)) {
+                out.error = error;
+                return out;
+            }
+        }
     } else {
         // 8-bit: blank dump rows from the base to FFFF, the object's records
         // merged into them. The last line is the end record and is not
-        // merged: without it the last data record would be lost unseen.
-        if (!isEndRecord(in.cadsourceeditbox.value(in.cadsourceeditbox.size() - 1))) {
-            out.error = QStringLiteral("The object file %1 has no end record (\":00000001FF\") as its last line: it "
-                                       "may have been cut short.")
-                            .arg(in.objectfileShown.isEmpty() ? QStringLiteral("(no file name)") : in.objectfileShown);
-            return out;
-        }
+        // merged.
         // The rows' addresses are four hex digits: blanks after the CAD
         // line's address are not part of it.
         QString baseText = in.subbody ? in.motherrom : rom.value(n + 4).mid(9);
@@ -231,7 +242,7 @@ RomBuildResult buildRomText(const RomBuildInput& in)
             else
                 out.error = QStringLiteral("The CAD information file's line 3 (\"%1\") holds no ROM start address "
                                            "(four hex digits, a multiple of 10) from character 10.")
-                                .arg(rom.value(n + 4));
+                                .arg(korvan::lineExcerpt(rom.value(n + 4)));
             return out;
         }
         const int base = korvan::hextoword(baseText);
@@ -242,43 +253,26 @@ RomBuildResult buildRomText(const RomBuildInput& in)
             rom << korvan::inttohex4(a) + QStringLiteral("  ") + blankBytes;
         const int rows = int(rom.size()) - firstRow;
 
-        for (int l = 0; l + 1 < in.cadsourceeditbox.size(); ++l) {
-            const QString& record = in.cadsourceeditbox[l];
-            // A record whose checksum does not match its bytes is damaged:
-            // its bytes are not taken into a release.
-            QString why;
-            const std::optional<korvan::HexRecord> parsed = korvan::HexRecord::read(record, korvan::HexSum::Checked, &why);
-            if (!parsed) {
-                out.error = recordError(in, l, record, why);
-                return out;
-            }
+        for (int l = 0; l + 1 < code.size(); ++l) {
+            const QString& record = code[l];
+            const std::optional<korvan::HexRecord> parsed = korvan::HexRecord::read(record, korvan::HexSum::Checked);
             const int count = parsed->count();
-            const QString key = record.mid(3, 3).toUpper() + QLatin1Char('0');
-            int row = -1;
-            for (int r = firstRow; r < firstRow + rows; ++r)
-                if (rom[r].startsWith(key)) {
-                    row = r;
-                    break;
-                }
-            if (row < 0 && count > 0) {
+            const int address = parsed->address();
+            const int row = firstRow + (address - base) / 16;
+            if (count > 0 && (address < base || row >= firstRow + rows)) {
                 out.error = QStringLiteral("%1, line %2 (\"%3\"): its address lies outside the ROM from %4 "
                                            "to FFFF.")
-                                .arg(objectName(in), QString::number(l + 1), record, baseText.left(4));
+                                .arg(objectName(in), QString::number(l + 1), korvan::lineExcerpt(record), baseText);
                 return out;
             }
-            int column = 7 + 3 * korvan::hexDigitValue(record.at(6));
             for (int j = 0; j < count; ++j) {
-                if (column > 52) {
-                    ++row;
-                    column = 7;
-                }
-                if (row >= firstRow + rows) {
+                const int a = address + j;
+                if (a > 0xFFFF) {
                     out.error = QStringLiteral("%1, line %2 (\"%3\"): its bytes run past FFFF.")
-                                    .arg(objectName(in), QString::number(l + 1), record);
+                                    .arg(objectName(in), QString::number(l + 1), korvan::lineExcerpt(record));
                     return out;
                 }
-                rom[row].replace(column - 1, 2, korvan::inttohex2(parsed->byte(j)));
-                column += 3;
+                rom[firstRow + (a - base) / 16].replace(6 + 3 * (a % 16), 2, korvan::inttohex2(parsed->byte(j)));
             }
         }
         for (int r = firstRow; r < firstRow + rows; ++r)
@@ -294,7 +288,7 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         total += addWords;
     rom[totalLine] = QStringLiteral("KORVAN_TOTAL ") + korvan::inttohex4(total & 0xFFFF);
     rom << QStringLiteral("CHECKSUM ") + korvan::inttohex4(codeSum);
-    if (in.bodytype != 1 && (t == 10 || t == 13 || t == 46))
+    if (hasBankOneEnd(t, in.bodytype))
         rom << QStringLiteral("BANK 1 END");
     rom << QStringLiteral("BANK 0 END") << QStringLiteral("ROM END") << QStringLiteral("Board SW Version 0000")
         << QStringLiteral("Board HW Version 0000") << QStringLiteral("Board Xilinx Version 0000");

@@ -15,6 +15,8 @@
 //
 // buildRomText reads only its input and the files it names, so it runs on the
 // builder thread; everything it would say is handed back in the result.
+#include "chip/romtext/optionlines.h"
+
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -23,6 +25,19 @@ namespace rigdesk {
 
 struct RomBuildInput {
     QStringList tempedit;        // the option text
+    // Where the option text came from (its file, as the messages name it),
+    // and whether it is the chip's customer option file, fixed by the maker.
+    QString optionTextShown;
+    bool fixedOptionText = false;
+    // The chip's option template (its option CAD file) and the chip's
+    // options as the option tree holds them, from which its mask-option
+    // bytes are built. The option text must be laid out as the template and
+    // choose what the option tree chooses: a ROM text never says one thing
+    // in its option lines and another in its mask-option bytes. Without a
+    // template nothing is built.
+    QStringList optionTemplate;
+    QString optionTemplateShown;
+    OptionItems optionItems;
     QStringList cadsourceeditbox;  // the object file's lines
     int chipType = 0;
     int bodytype = 0;            // 1: 8-bit body
@@ -66,11 +81,11 @@ struct [[nodiscard]] RomBuildResult {
 
 RomBuildResult buildRomText(const RomBuildInput& input);
 
-// The first line of an 8-bit object file that is no whole Intel HEX record
-// carrying the checksum of its bytes, as a message naming the file and the
-// line; empty when every line is one. The build refuses such an object, and
-// the object's load refuses it first.
-QString objectRecordsError(const QStringList& object, const QString& fileShown);
+// Whether the option text fits the chip: laid out as its option template,
+// every option line naming a choice the option tree has, and the same
+// choices the option tree holds. Empty when it does; else the message
+// (naming the option text's file and line).
+QString optionTextFault(const RomBuildInput& input);
 
 // The builder thread: one per build, started once; its result is read on
 // the user interface thread after finished() (queued there).

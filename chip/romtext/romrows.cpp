@@ -6,14 +6,6 @@ namespace rigdesk {
 
 namespace {
 
-QString withoutTrailingBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
 [[nodiscard]] bool blanksAt(const QString& text, qsizetype from, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -23,6 +15,14 @@ QString withoutTrailingBlanks(const QString& text)
 }
 
 } // namespace
+
+QString withoutTrailingBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
 
 int WordRow::sum() const
 {

@@ -19,6 +19,11 @@
 
 namespace rigdesk {
 
+// The line without the blanks after its last field: every line of a fixed
+// form (code rows, object lines, the ROM text's keyed and CAD lines) is
+// read so.
+QString withoutTrailingBlanks(const QString& text);
+
 struct WordRow {
     int address = 0;
     std::array<int, 8> words{};

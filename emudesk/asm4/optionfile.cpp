@@ -2,6 +2,7 @@
 
 #include "emudesk/asm4/tasmbackend.h"
 
+#include "chip/romtext/optionlines.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -43,15 +44,15 @@ QStringList optionFileLines(const QStringList& templateLines, const korvan::Tree
         const int position = optionChoicePosition(chipOptions->child(k));
         const QString text = position < 0 ? QString() : codeOptionText(table, chiptype, k + 1, position);
         // A slot the table holds no text for (or an option with no choice
-        // marked) keeps the line the template has there: the touch-pad
-        // tools' lines, which the mask and ROM builds read, are never
-        // blanked. Only where the template has no such line does an empty
-        // text stand as an empty line.
+        // marked) takes the chosen choice's own text, or keeps the line the
+        // template has there: the touch-pad tools' lines, which the mask and
+        // ROM builds read, are never blanked. Only where the template has no
+        // such line does an empty text stand as an empty line.
         const bool keep = text.isEmpty() && k + 3 < templateLines.size();
         if (position < 0 && !keep)
             continue;
         const int at = std::min<int>(k + 3, int(lines.size()));
-        lines.insert(at, keep ? templateLines.at(k + 3) : text);
+        lines.insert(at, keep ? rigdesk::untabledOptionLine(chipOptions->child(k), templateLines, k + 3) : text);
     }
     return lines;
 }

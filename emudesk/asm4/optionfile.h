@@ -36,6 +36,9 @@ int optionChoicePosition(const korvan::TreeNode* option);
 QStringList optionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions,
                             int chiptype, CodeOptionTable table);
 
+// (untabledOptionLine: chip/romtext/optionlines.h, which the HEX import's
+// option file uses too.)
+
 // What became of an option file's write.
 enum class [[nodiscard]] OptionFileWrite {
     Written,

@@ -1,6 +1,8 @@
 #include "emudesk/asm4/tasmbackend.h"
+#include "chip/romtext/optionlines.h"
 
 #include "emudesk/asm4/codeoptiontexts.h"
+#include "emudesk/asm4/optionfile.h"
 #include "emudesk/asmbase/hexrecords.h"
 
 #include "shared/hextext.h"
@@ -98,39 +100,29 @@ QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::
 {
     QStringList lines = templateLines;
     const int n = chipOptions ? chipOptions->childCount() : 0;
-    for (int i = 0; i < n; ++i)
-        if (lines.size() > 3)
-            lines.removeAt(3);
-
-    auto insertAt = [&lines](int index, const QString& text) {
-        if (index >= lines.size())
-            lines.append(text);
-        else
-            lines.insert(std::max(0, index), text);
-    };
-    auto deleteAt = [&lines](int index) {
-        if (index >= 0 && index < lines.size())
-            lines.removeAt(index);
-    };
     auto text = [chiptype](int slot, int position) {
         return codeOptionText(CodeOptionTable::Outside, chiptype, slot, position);
     };
-    // The line of option k: its text, or where the table holds none the
-    // template's own line k + 3 (the touch-pad tools' lines are never
-    // blanked); an empty line only where the template has no line there.
-    auto optionLine = [&](int k, int position) {
-        const QString t = text(k + 1, position);
-        return t.isEmpty() && k + 3 < templateLines.size() ? templateLines.at(k + 3) : t;
+    // The line of option k is replaced only where the template has it and
+    // the table holds a text for it.
+    auto put = [&lines](int index, const QString& t) {
+        if (!t.isEmpty() && index >= 0 && index < lines.size())
+            lines[index] = t;
     };
-    // An extra line of a chip type's rule replaces the line deleted for it;
-    // without a text the line stays.
-    auto replaceLine = [&](int deleteIndex, int insertIndex, const QString& t) {
-        if (t.isEmpty())
-            return;
-        deleteAt(deleteIndex);
-        insertAt(insertIndex, t);
+    // Where the table holds no text: the chosen choice's own line.
+    auto putOwn = [&](int k, const QString& t) {
+        put(k + 3, t.isEmpty() ? rigdesk::untabledOptionLine(chipOptions->child(k), templateLines, k + 3) : t);
+    };
+    // The clock's RC/resonator line, by its option number, after the
+    // option lines.
+    auto companion = [&lines, n](const QString& label) {
+        for (int i = 3 + n; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(label + QLatin1Char(' ')))
+                return i;
+        return -1;
     };
     const bool clockTriple = chiptype == 2 || chiptype == 11 || chiptype == 12;
+    const bool clockNine = chiptype == 19 || chiptype == 38;
 
     for (int k = 0; k < n; ++k) {
         const korvan::TreeNode* option = chipOptions->child(k);
@@ -140,39 +132,32 @@ QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::
             return c && c->childCount() > 0;
         };
         if (choices == 2) {
-            insertAt(k + 3, optionLine(k, marked(0) ? 1 : 0));
+            putOwn(k, text(k + 1, marked(0) ? 1 : 0));
+            // Types 31, 32, 55 write their RC/resonator line as a resonator,
+            // where the template has one.
             if (k == 8 && (chiptype == 31 || chiptype == 32 || chiptype == 55))
-                replaceLine(12, 11, text(k + 2, 1));
+                put(companion(QStringLiteral("OPTION9")), text(k + 2, 1));
         } else if (choices == 3) {
             const int p = marked(0) ? 0 : marked(1) ? 1 : 2;
-            insertAt(k + 3, optionLine(k, p));
-            if (p < 2) {
-                if (clockTriple) {
-                    replaceLine(4, k + 4, text(k + 2, 1));
-                } else if (chiptype == 19) {
-                    // Type 19 keeps its RC/resonator texts in slot 10 (slot 9
-                    // is its transistor option, which has a line of its own).
-                    replaceLine(4, k + 4, text(k + 10, 1));
-                }
-            } else if (clockTriple) {
-                replaceLine(4, k + 3, text(k + 1, 0));
+            if (clockTriple) {
+                // The third choice (RC) is the 455K line and "OPTION2 0 RC
+                // SELECT"; the others "OPTION2 1 RESONATOR SELECT".
+                putOwn(k, text(k + 1, p < 2 ? p : 0));
+                put(companion(QStringLiteral("OPTION2")), p < 2 ? text(k + 2, 1) : text(k + 1, 2));
+            } else {
+                putOwn(k, text(k + 1, p));
+                if (clockNine)
+                    put(companion(QStringLiteral("OPTION9")), text(k + 10, p < 2 ? 1 : 0));
             }
-        } else if (choices != 4) {
-            // No text for an option of another choice count: its line stays.
-            if (k + 3 < templateLines.size())
-                insertAt(k + 3, templateLines.at(k + 3));
-        } else {
-            if (marked(0))
-                continue;
-            if (lines.size() > 1)
+        } else if (choices == 4) {
+            const int p = marked(0) ? 0 : marked(1) ? 1 : marked(2) ? 2 : 3;
+            putOwn(k, text(k + 2, p));
+            if (p > 0 && lines.size() > 1)
                 lines[1] = lines.at(1) + QStringLiteral(" multiple programming");
-            // Its line goes one further down; without a text, the line the
-            // template has for the option goes there.
-            const QString t = text(k + 2, marked(1) ? 1 : marked(2) ? 2 : 3);
-            if (!t.isEmpty())
-                insertAt(k + 4, t);
-            else if (k + 3 < templateLines.size())
-                insertAt(k + 4, templateLines.at(k + 3));
+        } else {
+            // Options of other choice counts have no text in the outside
+            // table: the chosen choice's own line.
+            putOwn(k, QString());
         }
     }
     return lines;

@@ -52,15 +52,17 @@ struct [[nodiscard]] RomMapResult {
 // fault.
 RomMapResult buildRomMap(const QString& startText, const QStringList& objectLines);
 
-// The option file's lines of the outside-assembler path: the template less
-// its lines 3 .. 3+N-1 (N the chip's options), a line of the outside table
-// for every option of two or three choices, the four-choice options'
-// header change and line, and the extra lines of chip types 2, 11, 12, 19,
-// 31, 32 and 55. Where the table holds no text (options of other choice
-// counts among them), the option's line is the template's line k + 3, and
-// an extra line is neither added nor put in place of another (no line the
-// template has is blanked). A deletion past the end does nothing; an insert
-// past the end appends.
+// The option file's lines of the outside-assembler path: every line of the
+// chip's option template, its lines 3 .. 3+N-1 (N the chip's options) each
+// replaced by the outside table's text of its option's chosen choice. A
+// four-choice option (the multi programming of chip types 31, 32, 55) takes
+// its texts from the slot after its own and, past its first choice, marks
+// the header ("multiple programming"); the clock's RC/resonator line that
+// chip types 2, 11, 12 (label "OPTION2") and 19, 38 (label "OPTION9") carry
+// after their option lines says the clock's choice, where the template has
+// it. Where the table holds no text (options of other choice counts among
+// them), the option's line stays the template's: no line the template has
+// is lost, blanked or doubled.
 QStringList tasmOptionFileLines(const QStringList& templateLines, const korvan::TreeNode* chipOptions, int chiptype);
 
 } // namespace emudesk::asm4

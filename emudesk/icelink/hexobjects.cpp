@@ -1,5 +1,7 @@
 #include "emudesk/icelink/hexobjects.h"
 
+#include "chip/romtext/optionlines.h"
+
 #include "shared/hextext.h"
 #include "shared/treefile.h"
 
@@ -112,7 +114,10 @@ QStringList hexoptionlines(const QStringList& templatelines, const korvan::TreeN
         // An option without a line leaves no gap: the next line follows the
         // last one written, so the template's own lines keep their place.
         const int at = qMin(3 + inserted, int(lines.size()));
-        lines.insert(at, hexoptiontext(chiptype, i, k));
+        // Where the table holds no text: the chosen choice's own line, or
+        // the template's, never an empty line in the option list.
+        const QString text = hexoptiontext(chiptype, i, k);
+        lines.insert(at, text.isEmpty() ? rigdesk::untabledOptionLine(option, templatelines, 3 + i) : text);
         ++inserted;
     }
     return lines;

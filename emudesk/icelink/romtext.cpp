@@ -10,7 +10,11 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/textfile.h"
 #include "shared/treefile.h"
+
+#include "chip/romtext/chipkinds.h"
+#include "chip/romtext/optionlines.h"
 
 #include <QFileInfo>
 
@@ -85,23 +89,6 @@ QString autoromname(const QString& sourcepath)
     return sourcepath + QStringLiteral(".rom");
 }
 
-QString customeroptionfile(int chiptype)
-{
-    const QString base = QStringLiteral("c:\\Program Files\\KORVAN ICE\\");
-    switch (chiptype) {
-    case 19: return base + QStringLiteral("IR\\KI04B\\ki04Bcustomer.opt");
-    case 36: return base + QStringLiteral("IR\\KI01V\\ki01vcustomer.opt");
-    case 38: return base + QStringLiteral("IR\\KI04C\\ki04Ccustomer.opt");
-    case 39: return base + QStringLiteral("IR\\KI01W\\ki01wcustomer.opt");
-    case 40: return base + QStringLiteral("TOUCH PAD\\KP01\\kp01customer.opt");
-    case 42: return base + QStringLiteral("TOUCH PAD\\KP04\\kp04customer.opt");
-    case 49: return base + QStringLiteral("TOUCH PAD\\KP04embedded\\kp04embeddedcustomer.opt");
-    case 53: return base + QStringLiteral("TOUCH PAD\\KP04spi\\kp04spicustomer.opt");
-    case 54: return base + QStringLiteral("TOUCH PAD\\KP04iic\\kp04iiccustomer.opt");
-    default: return QString();
-    }
-}
-
 void touchpreview(QStringList& lines, int chiptype, const QString& functionnumber, const QString& selectchecksum)
 {
     auto edit = [&lines](int line, int position, int count, const QString& text) {
@@ -140,6 +127,16 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
     in.maskaddfile = in.maskaddfileShown.isEmpty() ? QString() : korvan::localPath(in.maskaddfileShown);
     in.cad4bitfile = korvan::localPath(romtexts::cad4bitfile);
     in.clearMaskBit3 = chiptype == 71 && thirdChoiceOnly(option);
+    // The option text must be the chip's and choose what its option tree
+    // chooses, from which the mask-option bytes are built.
+    in.optionTemplateShown = chipFile(folder, korvan::keyValue(chip, QStringLiteral("optioncad")));
+    if (const QString local = korvan::localPath(in.optionTemplateShown);
+        in.optionTemplateShown.isEmpty() || !QFileInfo(local).isFile() || !korvan::readTextLines(local, in.optionTemplate))
+        in.optionTemplate.clear();
+    in.optionItems = rigdesk::optionItems(option);
+    in.fixedOptionText = korvan::downloadedByProgrammer(chiptype, touchprogramon);
+    in.optionTextShown = in.fixedOptionText ? korvan::customerOptionFile(chiptype)
+                                            : korvan::keyValue(chip, QStringLiteral("confirmletteroption"));
     job.romname = korvan::keyValue(chip, QStringLiteral("romname"));
     job.missingMask = in.maskoptionfile.isEmpty() || !QFileInfo(in.maskoptionfile).isFile();
     return job;

@@ -53,10 +53,6 @@ QString versionline(const QByteArray& reply);
 // ".rom" appended.
 QString autoromname(const QString& sourcepath);
 
-// `customeroptionfile`: the maker's fixed option file of an IR or touch-pad
-// chip (Windows form), empty for every other chip type.
-QString customeroptionfile(int chiptype);
-
 // The ROM File window's touch-pad preview on the option lines it shows
 // (chip type 40: function number at line 9 position 17, selectchecksum at
 // line 10 positions 26-29; chip type 42: selectchecksum at line 17 26-29).
@@ -74,8 +70,9 @@ struct RomTextJob {
     QString maskShown;        // its path as the key names it
 };
 
-// Reads the selected chip's keys (and, for chip type 71, its option tree
-// node) into a job; paths are mapped to local ones.
+// Reads the selected chip's keys, its option template and its options in
+// the option tree (`option`, its node) into a job; paths are mapped to local
+// ones.
 RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* option, int chiptype,
                       const QString& touchprogramon);
 

@@ -44,8 +44,9 @@ public:
     // The download window's caption prefix (with the chip's name).
     virtual QString downloadCaption() const = 0;
     // `checkobjromsize`: the ROM window's object list checked against the
-    // chip's program ROM (a failed check disables its generate command).
-    virtual void checkobjromsize() = 0;
+    // chip's program ROM (a failed check disables its generate command and
+    // is told in one box); true when the object fits the ROM.
+    [[nodiscard]] virtual bool checkobjromsize() = 0;
 };
 
 } // namespace rigdesk

@@ -4,6 +4,8 @@
 #include "rigdesk/builders/optiontoitem.h"
 #include "rigdesk/state/chipkeys.h"
 #include "chip/romtext/chipkinds.h"
+#include "chip/romtext/objectlines.h"
+#include "chip/romtext/optionlines.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -16,33 +18,25 @@ namespace rigdesk {
 
 namespace {
 
-[[nodiscard]] bool readIfThere(const QString& path, QStringList& lines)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile() && korvan::readTextLines(path, lines);
-}
-
 void boxNotFound(korvan::Prompter& p, const QString& caption, const QString& path)
 {
     p.messageBox(korvan::Prompter::Warning, caption, korvan::prompts::fileNotFoundText(path), korvan::Prompter::Ok);
 }
 
-} // namespace
-
-QString customerOptionFile(int t)
+// The chip's option template (its option CAD file), as the installation
+// holds it; empty when it cannot be read.
+QStringList optionTemplateOf(const korvan::TreeNode* chip, QString& shown)
 {
-    switch (t) {
-    case 19: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI04B\\ki04Bcustomer.opt");
-    case 36: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI01V\\ki01vcustomer.opt");
-    case 38: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI04C\\ki04Ccustomer.opt");
-    case 39: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI01W\\ki01wcustomer.opt");
-    case 40: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP01\\kp01customer.opt");
-    case 42: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP04\\kp04customer.opt");
-    case 49: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP04embedded\\kp04embeddedcustomer.opt");
-    case 53: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP04spi\\kp04spicustomer.opt");
-    case 54: return QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP04iic\\kp04iiccustomer.opt");
-    default: return QString();
-    }
+    shown = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
+        + korvan::keyValue(chip, QStringLiteral("optioncad"));
+    QStringList lines;
+    const QString local = korvan::localPath(shown);
+    if (!QFileInfo(local).isFile() || !korvan::readTextLines(local, lines))
+        lines.clear();
+    return lines;
 }
+
+} // namespace
 
 ObjAndRom::ObjAndRom(ConversionHost& host, QObject* parent) : QObject(parent), m_host(host) {}
 
@@ -64,6 +58,7 @@ void ObjAndRom::clearLists(bool withMap)
     cadsourceeditbox.clear();
     // The title names the object the list holds: an emptied list names none.
     panel3Caption = kPanel3Caption;
+    m_optionshown.clear();
     if (withMap)
         cadmapeditbox.clear();
     emit changed();
@@ -75,14 +70,14 @@ void ObjAndRom::objandopttoromClick()
     const int t = m_host.chiptype().toInt();
     const bool touch = m_host.touchprogramonvalue() == QLatin1String("true");
     if (korvan::downloadedByProgrammer(t, m_host.touchprogramonvalue())) {
-        const QString path = customerOptionFile(t);
+        const QString path = korvan::customerOptionFile(t);
         QStringList lines;
-        if (readIfThere(korvan::localPath(path), lines)) {
+        if (readUserFile(korvan::localPath(path), korvan::UserTextKind::OptionFile,
+                QStringLiteral("open file for confirm option not found"), lines, path)) {
             tempedit = lines;
+            m_optionshown = path;
             optionlinecount = int(lines.size());
             cadmapeditbox = lines.mid(0, lines.size() - 1);
-        } else {
-            boxNotFound(p, QStringLiteral("open file for confirm option not found"), path);
         }
         menuoptionfileEnabled = false;
         const korvan::TreeNode* chip = m_host.selectedchipnode();
@@ -91,11 +86,18 @@ void ObjAndRom::objandopttoromClick()
             menufileEnabled = false;
             const QString body = korvan::keyValue(chip, QStringLiteral("confirmletterbody"));
             QStringList objLines;
-            if (readIfThere(korvan::localPath(body), objLines)) {
-                cadsourceeditbox = objLines;
-                panel3Caption = korvan::shownPath(body);
-            } else {
-                boxNotFound(p, QStringLiteral("open file for *.obj not found"), body);
+            if (readUserFile(korvan::localPath(body), korvan::UserTextKind::ObjectFile,
+                    QStringLiteral("open file for *.obj not found"), objLines, body)) {
+                const ObjectLines object =
+                    readObjectLines(objLines, korvan::keyValue(chip, QStringLiteral("bodytype")) == QLatin1String("1"));
+                if (object.ok()) {
+                    cadsourceeditbox = object.lines;
+                    panel3Caption = korvan::shownPath(body);
+                } else {
+                    p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
+                        objectLinesFault(object, objLines, body) + QStringLiteral("\nThe object file is not loaded."),
+                        korvan::Prompter::Ok);
+                }
             }
         }
         if (t == 40 || touch) {
@@ -122,6 +124,26 @@ void ObjAndRom::objandopttoromClick()
     emit changed();
 }
 
+bool ObjAndRom::readUserFile(const QString& path, korvan::UserTextKind kind, const QString& missingCaption,
+    QStringList& lines, const QString& shown)
+{
+    korvan::Prompter& p = m_host.prompter();
+    const QString named = shown.isEmpty() ? path : shown;
+    const korvan::UserTextRead r = korvan::readUserText(path, kind, lines);
+    if (r.outcome == korvan::UserTextRead::Missing) {
+        boxNotFound(p, missingCaption, named);
+        return false;
+    }
+    if (r.outcome == korvan::UserTextRead::Refused) {
+        p.messageBox(korvan::Prompter::Warning,
+            kind == korvan::UserTextKind::OptionFile ? kOptionFileErrorCaption : kObjectFileErrorCaption,
+            korvan::shownPath(named) + QLatin1Char('\n') + r.error + QStringLiteral("\nThe file is not loaded."),
+            korvan::Prompter::Ok);
+        return false;
+    }
+    return true;
+}
+
 void ObjAndRom::menuoptionfileClick()
 {
     korvan::Prompter& p = m_host.prompter();
@@ -132,23 +154,36 @@ void ObjAndRom::menuoptionfileClick()
     if (path.isEmpty())
         return;
     QStringList lines;
-    if (!readIfThere(path, lines)) {
-        korvan::prompts::fileNotFound(p, path);
+    if (!readUserFile(path, korvan::UserTextKind::OptionFile, korvan::prompts::kFileNotFoundCaption, lines))
+        return;
+    // An option file of older make without the transistor line gets it
+    // where the chip's option template has it; then the file must be laid
+    // out as the chip's and name choices its option tree has. One that is
+    // not becomes neither the chip's option file nor the option text of the
+    // next ROM.
+    QString templateShown;
+    const QStringList optionTemplate = optionTemplateOf(m_host.selectedchipnode(), templateShown);
+    if (optionTemplate.isEmpty()) {
+        korvan::prompts::fileNotFound(p, templateShown);
         return;
     }
-    // An option file the chip's option tree cannot take becomes neither the
-    // chip's option file nor the option text of the next ROM.
+    insertMissingTransistorLine(lines, t, optionTemplate);
+    if (const QString fault = optionListFault(lines, t, optionTemplate, optionItems(m_host.selectedoptionnode()),
+            QStringLiteral("option file"));
+        !fault.isEmpty()) {
+        p.messageBox(korvan::Prompter::Warning, kOptionFileErrorCaption,
+            korvan::shownPath(path) + QLatin1Char('\n') + fault + QStringLiteral("\nThe file is not loaded."),
+            korvan::Prompter::Ok);
+        return;
+    }
     if (!optionListReady(m_host, lines, OptionListSource::RomBuild))
         return;
     m_host.reloadselectedfilekeys();
     tempedit = lines;
     cadopteditbox = lines;
+    m_optionshown = path;
     optionlinecount = int(lines.size());
     cadmapeditbox = lines.mid(0, lines.size() - 1);
-    if (t == 31 && cadmapeditbox.size() == 14)
-        cadmapeditbox.insert(12, QStringLiteral("OPTION10 1 Built-in transistor or external PNP transistor"));
-    else if (t == 29 && cadmapeditbox.size() == 7)
-        cadmapeditbox.insert(5, QStringLiteral("OPTION3 1 Built-in transistor or external PNP transistor"));
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, QStringLiteral("confirmletteroption"), path);
         (void)m_host.saveSelectionTree(); // a failed save is told once
@@ -168,32 +203,38 @@ void ObjAndRom::menucodefileClick()
         return;
     menugenerate8bitEnabled = true;
     QStringList lines;
-    if (!readIfThere(path, lines)) {
+    auto refused = [this] {
         menugenerate8bitEnabled = false;
         emit changed();
-        korvan::prompts::fileNotFound(p, path);
+    };
+    if (!readUserFile(path, korvan::UserTextKind::ObjectFile, korvan::prompts::kFileNotFoundCaption, lines)) {
+        refused();
         return;
     }
-    // An 8-bit object whose records are not whole (a damaged one, or one
-    // whose checksums do not match its bytes) becomes neither the chip's
-    // object nor the code of the next ROM text.
-    if (korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")) == QLatin1String("1")) {
-        if (const QString error = objectRecordsError(lines, path); !error.isEmpty()) {
-            menugenerate8bitEnabled = false;
-            emit changed();
-            p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
-                error + QStringLiteral("\nThe object file is not loaded."), korvan::Prompter::Ok);
-            return;
-        }
+    // An object whose lines are not whole (a damaged one, an 8-bit one whose
+    // checksums do not match its bytes) becomes neither the chip's object
+    // nor the code of the next ROM text. The rest is taken in the suite's
+    // own form.
+    const ObjectLines object =
+        readObjectLines(lines, korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")) == QLatin1String("1"));
+    if (!object.ok()) {
+        refused();
+        p.messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
+            objectLinesFault(object, lines, path) + QStringLiteral("\nThe object file is not loaded."),
+            korvan::Prompter::Ok);
+        return;
     }
     m_host.reloadselectedfilekeys();
-    cadsourceeditbox = lines;
+    cadsourceeditbox = object.lines;
+    emit changed();
+    // The object becomes the chip's only once it fits the chip's ROM: a
+    // refused one is shown (the generate command off), never recorded.
+    if (!m_host.checkobjromsize())
+        return;
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, QStringLiteral("confirmletterbody"), path);
         (void)m_host.saveSelectionTree(); // a failed save is told once
     }
-    emit changed();
-    m_host.checkobjromsize();
 }
 
 RomBuildInput ObjAndRom::buildInput()
@@ -206,6 +247,10 @@ RomBuildInput ObjAndRom::buildInput()
     if (korvan::readKey(chip, QStringLiteral("confirmid")))
         m_host.setChiptype(key("confirmid"));
     in.chipType = m_host.chiptype().toInt();
+    in.optionTextShown = m_optionshown;
+    in.fixedOptionText = korvan::downloadedByProgrammer(in.chipType, m_host.touchprogramonvalue());
+    in.optionTemplate = optionTemplateOf(chip, in.optionTemplateShown);
+    in.optionItems = optionItems(m_host.selectedoptionnode());
     in.bodytype = key("bodytype").toInt();
     // A sub-body chip's ROM text starts at its mother ROM, where the object
     // check and the ROM-to-OPT/OBJ conversion put it too.

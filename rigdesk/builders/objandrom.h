@@ -5,6 +5,7 @@
 // their customer option file, and the ROM text built on the builder thread
 // and saved where the user says.
 #include "chip/romtext/rombuilder.h"
+#include "shared/usertext.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,10 +15,6 @@
 namespace rigdesk {
 
 class ConversionHost;
-
-// The customer option file of a fixed-option chip type (Windows form);
-// empty for every other chip type.
-QString customerOptionFile(int chipType);
 
 inline const QString kOptTextEmpty = QStringLiteral("Please load source.opt,otherwise it is empity now");
 inline const QString kObjectFileErrorCaption = QStringLiteral("object file error");
@@ -69,7 +66,14 @@ signals:
 private:
     void onBuilt();
     RomBuildInput buildInput();
+    // A file the user (or the chip's keys) named, read as its kind is read
+    // everywhere: false, told in one box (caption `missingCaption` for a
+    // missing file), when it is missing or refused.
+    [[nodiscard]] bool readUserFile(const QString& path, korvan::UserTextKind kind, const QString& missingCaption,
+        QStringList& lines, const QString& shown = QString());
     ConversionHost& m_host;
+    // The file the option text came from, as the messages name it.
+    QString m_optionshown;
     QPointer<objandromthreadforkorvan> m_thread;
     RomBuildResult m_last;
     QString m_romname;

@@ -1,14 +1,13 @@
 #pragma once
 // Option To Item Option: reads an option list (the "OPTION" lines of a ROM
 // text or an option file) and moves the choice markers of the selected chip
-// in the option tree to the choices the list's values name.
+// in the option tree to the choices the list's values name: each item's own
+// line names its choice (chip/romtext/optionlines.h reads them, as every
+// reader of option lines does), and a line that names no choice of its item
+// refuses the whole list.
 //
 //     OptionToItemResult r = optiontoitemoption(lines, 8, optionNode, OptionListSource::RomToOpt);
 //     if (!r.ok()) show r.error;   // nothing was changed
-//
-// Option line: "OPTION" + item number + blank + value digits + blank + text,
-// or without the item number ("OPTION 1 CLOCK3.64M SELECT"); lines 0 to 2
-// are a header, the option lines follow in item order, then "OPTION END".
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +19,10 @@ namespace rigdesk {
 
 class ConversionHost;
 
-// Which window's list is read: the ROM-to-OPT window's option list, or the
-// ROM build's holder list (a few chip rules differ between the two).
+// Which window's list is read: the ROM-to-OPT window's option list (its
+// command re-runs the chip selection and the mask-option build), or the ROM
+// build's holder list (whose caller re-runs them). Both read every line
+// alike.
 enum class OptionListSource { RomToOpt, RomBuild };
 
 struct [[nodiscard]] OptionToItemResult {
@@ -38,11 +39,6 @@ OptionToItemResult optiontoitemoption(const QStringList& list, int chipType, kor
 // Only the reading: what optiontoitemoption would refuse, nothing changed.
 OptionToItemResult checkOptionList(const QStringList& list, int chipType, korvan::TreeNode* optionNode,
     OptionListSource source);
-
-// The choice index of a decimal reading of binary digits: "0","1","10","11",
-// ... to 0, 1, 2, 3 ...; a value that is not made of at most maxDigits
-// binary digits keeps its number.
-int binaryDigitsIndex(int value, int maxDigits);
 
 // Whether the command would take the list now: the empty-list message, the
 // transfer check and the reading, each refusal shown; nothing is changed. A

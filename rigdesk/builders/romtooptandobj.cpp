@@ -1,7 +1,9 @@
 #include "rigdesk/builders/romtooptandobj.h"
 
 #include "rigdesk/builders/conversionhost.h"
+#include "rigdesk/builders/objandrom.h"
 #include "rigdesk/state/chipkeys.h"
+#include "chip/romtext/objectlines.h"
 #include "chip/romtext/romrows.h"
 #include "shared/otpimage.h"
 #include "shared/hextext.h"
@@ -9,24 +11,25 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace rigdesk {
 
 namespace {
 
-const QString kTransistorLine10 = QStringLiteral("OPTION10 1 Built-in transistor or external PNP transistor");
-const QString kTransistorLine3 = QStringLiteral("OPTION3 1 Built-in transistor or external PNP transistor");
-const QString kOptionEnd = QStringLiteral("OPTION END");
 const QString kMaskByteKey = QStringLiteral("KORVAN_BYTE ");
 const QString kMaskSumKey = QStringLiteral("KORVAN_SUM ");
 const QString kTotalKey = QStringLiteral("KORVAN_TOTAL ");
+const QString kCadTitleEnd = QStringLiteral(" CAD INFORMATION");
 
 // "Line N of the ROM text, "...", what."
 QString lineError(const QStringList& rom, int index, const QString& what)
 {
-    return QStringLiteral("Line %1 of the ROM text, \"%2\", %3.").arg(index + 1).arg(rom.value(index), what);
+    return korvan::lineFault(QStringLiteral("ROM text"), index, rom.value(index), what);
 }
 
 QString cutShort(const QStringList& rom, const QString& missing)
@@ -35,15 +38,30 @@ QString cutShort(const QStringList& rom, const QString& missing)
 }
 
 // The four hex digits after a key ("KORVAN_SUM 078C"), -1 when the line is
-// not the key and four hex digits.
+// not the key and four hex digits (either case; blanks after them taken).
 int keyedWord(const QString& line, const QString& key)
 {
-    QString rest = line.mid(key.size());
-    while (rest.endsWith(QLatin1Char(' ')))
-        rest.chop(1);
+    const QString rest = withoutTrailingBlanks(line.mid(key.size()));
     if (!line.startsWith(key) || rest.size() != 4)
         return -1;
     return korvan::checkedHexValue(rest, 0, 4);
+}
+
+// The chip a CAD title line names ("KA06 CAD INFORMATION" -> "KA06").
+QString cadChip(const QString& title)
+{
+    const QString t = withoutTrailingBlanks(title);
+    return t.endsWith(kCadTitleEnd) ? t.left(t.size() - kCadTitleEnd.size()) : QString();
+}
+
+// The word row in the object's form: "@", the address, the eight words, in
+// upper case.
+QString wordObjectLine(int address, const WordRow& row)
+{
+    QString out = QStringLiteral("@") + korvan::inttohex4(address);
+    for (int w : row.words)
+        out += QStringLiteral("  ") + korvan::inttohex4(w);
+    return out;
 }
 
 } // namespace
@@ -62,12 +80,9 @@ RomSplitResult splitRomText(const RomSplitInput& in)
         out.error = why;
         return out;
     };
+    const QString selected = QStringLiteral("%1 (chip type %2)").arg(in.chipName).arg(t);
 
-    // The option text: every line before the mask lines. The builder left
-    // out the option text's last line; in its place goes the last line of
-    // the chip's option CAD file (the line the chip's option files end
-    // with), or an empty line when the text already ends with that line or
-    // no template is known.
+    // The option text: every line before the mask lines.
     int b = -1;
     for (int i = 0; i < rom.size() && b < 0; ++i)
         if (rom.at(i).startsWith(kMaskByteKey))
@@ -75,8 +90,9 @@ RomSplitResult splitRomText(const RomSplitInput& in)
     if (b < 0)
         return refuse(QStringLiteral("The ROM text has no \"KORVAN_BYTE \" line after its option lines: it is not "
                                      "a ROM text that \"OBJ And OPT To ROM\" writes."));
-    const QString maskBytes = rom.at(b).mid(kMaskByteKey.size());
-    if (maskBytes != QLatin1String("NOT FOUND") && (maskBytes.size() != 16 || !korvan::isUpperHexText(maskBytes)))
+    const QString maskBytes = withoutTrailingBlanks(rom.at(b).mid(kMaskByteKey.size()));
+    if (maskBytes != QLatin1String("NOT FOUND")
+        && (maskBytes.size() != 16 || !korvan::isHexText(maskBytes)))
         return refuse(lineError(rom, b, QStringLiteral("holds no eight mask-option bytes (16 hex digits)")));
     if (b + 2 >= rom.size())
         return refuse(cutShort(rom, QStringLiteral("its \"KORVAN_SUM \" and \"KORVAN_TOTAL \" lines")));
@@ -87,19 +103,42 @@ RomSplitResult splitRomText(const RomSplitInput& in)
     if (total < 0)
         return refuse(lineError(rom, b + 2, QStringLiteral("is not \"KORVAN_TOTAL \" and four hex digits")));
 
+    // The chip: the CAD information lines (its title, body and ROM) must be
+    // the selected chip's.
+    const QString romChip = cadChip(rom.value(b + 3));
+    const QString madeFor = romChip.isEmpty() ? QStringLiteral("another chip") : romChip;
+    const int cadLines = std::max(0, int(in.cadInfo.size()) - 1);
+    for (int j = 0; j < cadLines; ++j) {
+        const int i = b + 3 + j;
+        if (i >= rom.size())
+            return refuse(cutShort(rom, QStringLiteral("the CAD information of %1").arg(selected)));
+        if (withoutTrailingBlanks(rom.at(i)) != withoutTrailingBlanks(in.cadInfo.at(j)))
+            return refuse(lineError(rom, i, QStringLiteral("is not line %1 of the CAD information of the selected chip "
+                                                           "%2 (\"%3\"): the ROM text was made for %4, not for %5")
+                                                .arg(j + 1)
+                                                .arg(in.chipName, korvan::lineExcerpt(in.cadInfo.at(j)), madeFor,
+                                                    in.chipName)));
+    }
+    // Its option lines, laid out as the chip's option template: the ROM text
+    // left out the option text's last line, the template's last line.
     QStringList opt = rom.mid(0, b);
-    const bool endKept = !opt.isEmpty() && opt.last() == in.optionEndLine;
-    opt << (endKept ? QString() : in.optionEndLine);
-    // Option texts of these chips without the transistor option get its
-    // line back, where the chip's option files hold it.
-    if ((t == 31 || t == 32 || t == 55) && opt.value(12) == kOptionEnd)
-        opt.insert(12, kTransistorLine10);
-    else if (t == 29 && opt.value(5) == kOptionEnd)
-        opt.insert(5, kTransistorLine3);
+    opt << in.optionTemplate.value(in.optionTemplate.size() - 1);
+    insertMissingTransistorLine(opt, t, in.optionTemplate);
+    if (const LayoutFault layout = optionLayoutFault(opt, in.optionTemplate); !layout.ok())
+        return refuse(lineError(rom, layout.line, layout.why
+                + QStringLiteral(": the ROM text was made for %1, not for the selected chip %2, or its option lines "
+                                 "are not whole")
+                      .arg(romChip.isEmpty() ? QStringLiteral("another chip") : QStringLiteral("another chip (its CAD "
+                                                                                                 "information names %1)")
+                                                                                     .arg(romChip),
+                          selected)));
+    // Each option line names a choice the chip's option tree has.
+    if (const OptionReading reading = readOptionChoices(opt, t, in.optionItems); !reading.ok())
+        return refuse(lineError(rom, reading.line, reading.why));
 
     // The CAD information file's lines but its last, then the code rows up
     // to the "CHECKSUM " line, then the closing lines.
-    const int first = b + 3 + std::max(0, in.cadInfoLines - 1);
+    const int first = b + 3 + cadLines;
     int checksumLine = -1;
     for (int i = first; i < rom.size() && checksumLine < 0; ++i)
         if (rom.at(i).startsWith(kChecksumKey))
@@ -119,7 +158,7 @@ RomSplitResult splitRomText(const RomSplitInput& in)
     for (const QString& line : std::as_const(tail)) {
         if (at >= rom.size())
             return refuse(cutShort(rom, QStringLiteral("its line \"%1\"").arg(line)));
-        if (rom.at(at) != line)
+        if (withoutTrailingBlanks(rom.at(at)) != line)
             return refuse(lineError(rom, at, QStringLiteral("stands where \"%1\" belongs").arg(line)));
         ++at;
     }
@@ -139,10 +178,11 @@ RomSplitResult splitRomText(const RomSplitInput& in)
     if (in.bodytype != 1) {
         // Word rows from address 0000; from the 513th on they are labelled
         // 800 lower than the object line they came from, which gets its
-        // address back here.
+        // address back here. The rows are taken in either case and with
+        // blanks after them, and written in the object's own form.
         if (in.bodytype == 2)
             obj << QString();
-        WordRowWalk walk(in.cadRomWords);
+        WordRowWalk walk(cadRomWords(in.cadInfo));
         for (int i = first; i < checksumLine; ++i) {
             const int index = i - first;
             const std::optional<WordRow> row = readWordRow(rom.at(i));
@@ -153,26 +193,22 @@ RomSplitResult splitRomText(const RomSplitInput& in)
             if (const QString why = walk.next(address); !why.isEmpty())
                 return refuse(lineError(rom, i, why));
             sum += row->sum();
-            QString line = rom.at(i);
-            if (index >= 512)
-                line.replace(0, 4, korvan::inttohex4(address));
-            obj << (in.bodytype == 2 ? QStringLiteral("@") + line : line);
+            const QString line = wordObjectLine(address, *row);
+            obj << (in.bodytype == 2 ? line : line.mid(1));
         }
         if (const QString why = walk.end(); !why.isEmpty())
             return refuse(lineError(rom, checksumLine, QStringLiteral("ends the code too early: ") + why));
     } else {
-        QString baseText = in.subbody ? in.motherrom : in.cadLine2.mid(9);
-        while (baseText.endsWith(QLatin1Char(' ')))
-            baseText.chop(1);
-        if (baseText.size() != 4 || !korvan::isUpperHexText(baseText)) {
+        QString baseText = withoutTrailingBlanks(in.subbody ? in.motherrom : in.cadInfo.value(2).mid(9));
+        if (baseText.size() != 4 || korvan::checkedHexValue(baseText, 0, 4) < 0) {
             return refuse(in.subbody
                     ? QStringLiteral("The chip's \"motherrom\" value \"%1\" is not a four-digit hex address.")
                           .arg(baseText)
                     : QStringLiteral("Line 3 of the CAD information file, \"%1\", holds no four-digit hex ROM start "
                                      "address from character 10.")
-                          .arg(in.cadLine2));
+                          .arg(korvan::lineExcerpt(in.cadInfo.value(2))));
         }
-        const int base = korvan::hextoword(baseText);
+        const int base = korvan::checkedHexValue(baseText, 0, 4);
         // One row for every 16 addresses from the base to FFFF, in order;
         // their bytes fill the image's records one after the other.
         korvan::OtpImage image(base);
@@ -233,14 +269,6 @@ RomSplitResult splitRomText(const RomSplitInput& in)
     return out;
 }
 
-void insertTransistorLine(QStringList& lines, int t)
-{
-    if ((t == 31 || t == 32) && lines.size() == 14)
-        lines.insert(12, kTransistorLine10);
-    else if (t == 29 && lines.size() == 7)
-        lines.insert(5, kTransistorLine3);
-}
-
 RomToOptAndObj::RomToOptAndObj(ConversionHost& host) : m_host(host) {}
 
 QString RomToOptAndObj::caption() const
@@ -255,7 +283,27 @@ void RomToOptAndObj::notify()
         changed();
 }
 
-bool RomToOptAndObj::readLocal(const QString& path, QStringList& lines)
+bool RomToOptAndObj::readUserFile(const QString& path, korvan::UserTextKind kind, QStringList& lines)
+{
+    korvan::Prompter& p = m_host.prompter();
+    const korvan::UserTextRead r = korvan::readUserText(path, kind, lines);
+    if (r.outcome == korvan::UserTextRead::Missing) {
+        korvan::prompts::fileNotFound(p, path);
+        return false;
+    }
+    if (r.outcome == korvan::UserTextRead::Refused) {
+        const QString caption = kind == korvan::UserTextKind::RomText      ? kRomTextErrorCaption
+                                : kind == korvan::UserTextKind::OptionFile ? kOptionFileErrorCaption
+                                                                           : kObjectFileErrorCaption;
+        p.messageBox(korvan::Prompter::Warning, caption,
+            korvan::shownPath(path) + QLatin1Char('\n') + r.error + QStringLiteral("\nThe file is not loaded."),
+            korvan::Prompter::Ok);
+        return false;
+    }
+    return true;
+}
+
+bool RomToOptAndObj::readChipFile(const QString& path, QStringList& lines)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile() || !korvan::readTextLines(path, lines)) {
         korvan::prompts::fileNotFound(m_host.prompter(), path);
@@ -281,7 +329,7 @@ void RomToOptAndObj::menuromfileClick()
     if (path.isEmpty())
         return;
     QStringList lines;
-    if (!readLocal(path, lines))
+    if (!readUserFile(path, korvan::UserTextKind::RomText, lines))
         return;
     page = RomPage;
     cadromeditbox = lines;
@@ -298,7 +346,7 @@ QString RomToOptAndObj::loadRomForDownload()
     if (path.isEmpty())
         return QString();
     QStringList lines;
-    if (!readLocal(path, lines))
+    if (!readUserFile(path, korvan::UserTextKind::RomText, lines))
         return QString();
     page = RomPage;
     cadromeditbox = lines;
@@ -309,14 +357,34 @@ QString RomToOptAndObj::loadRomForDownload()
     return path;
 }
 
+bool RomToOptAndObj::takeOptionList(const QString& path, QStringList& lines)
+{
+    const korvan::TreeNode* chip = m_host.selectedchipnode();
+    const int t = m_host.chiptype().toInt();
+    const QString templatePath = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
+        + korvan::keyValue(chip, QStringLiteral("optioncad"));
+    QStringList optionTemplate;
+    if (!readChipFile(korvan::localPath(templatePath), optionTemplate))
+        return false;
+    insertMissingTransistorLine(lines, t, optionTemplate);
+    const QString fault = optionListFault(
+        lines, t, optionTemplate, optionItems(m_host.selectedoptionnode()), QStringLiteral("option file"));
+    if (!fault.isEmpty()) {
+        m_host.prompter().messageBox(korvan::Prompter::Warning, kOptionFileErrorCaption,
+            korvan::shownPath(path) + QLatin1Char('\n') + fault + QStringLiteral("\nThe file is not loaded."),
+            korvan::Prompter::Ok);
+        return false;
+    }
+    return true;
+}
+
 bool RomToOptAndObj::loadOptionList(const QString& path)
 {
     QStringList lines;
-    if (!readLocal(path, lines))
+    if (!readUserFile(path, korvan::UserTextKind::OptionFile, lines) || !takeOptionList(path, lines))
         return false;
     page = MapPage;
     cadopteditbox = lines;
-    insertTransistorLine(cadopteditbox, m_host.chiptype().toInt());
     notify();
     return true;
 }
@@ -340,10 +408,19 @@ void RomToOptAndObj::menuloadobjfileClick()
     if (path.isEmpty())
         return;
     QStringList lines;
-    if (!readLocal(path, lines))
+    if (!readUserFile(path, korvan::UserTextKind::ObjectFile, lines))
         return;
+    // Taken as every object is: whole lines of the chip's body, in the
+    // suite's own form.
+    const bool eightBit = korvan::keyValue(m_host.selectedchipnode(), QStringLiteral("bodytype")) == QLatin1String("1");
+    const ObjectLines object = readObjectLines(lines, eightBit);
+    if (!object.ok()) {
+        m_host.prompter().messageBox(korvan::Prompter::Warning, kObjectFileErrorCaption,
+            objectLinesFault(object, lines, path) + QStringLiteral("\nThe file is not loaded."), korvan::Prompter::Ok);
+        return;
+    }
     page = MapPage;
-    cadobjeditbox = lines;
+    cadobjeditbox = object.lines;
     notify();
 }
 
@@ -351,11 +428,19 @@ void RomToOptAndObj::menugenerateoptandobjClick()
 {
     m_lastGenerateOk = false;
     if (cadromeditbox.isEmpty()) {
-        m_host.prompter().showMessage(kRomListEmpty);
+        m_host.prompter().showMessage(romListEmptyText());
         return;
     }
     if (const std::optional<RomSplitResult> r = splitShownRom())
         (void)takeSplit(*r); // a refused split is told in a box
+}
+
+QString RomToOptAndObj::romListEmptyText() const
+{
+    // The file the user loaded is named: it holds no line.
+    if (m_romshown.isEmpty())
+        return kRomListEmpty;
+    return kRomListEmpty + QStringLiteral("\n") + korvan::shownPath(m_romshown) + QStringLiteral(" holds no line.");
 }
 
 std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
@@ -373,25 +458,21 @@ std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
     in.bodytype = korvan::keyValue(chip, QStringLiteral("bodytype")).toInt();
     in.subbody = korvan::keyValue(chip, QStringLiteral("subbody"), QStringLiteral("false")) == QLatin1String("true");
     in.motherrom = korvan::keyValue(chip, QStringLiteral("motherrom"));
+    in.chipName = chip ? chip->text() : QString();
+    in.optionItems = optionItems(m_host.selectedoptionnode());
 
-    // A missing file is reported: without the option template the line
-    // the ROM text leaves out is not known, and without the CAD information
-    // file its line count is taken from the object list as it stands.
+    // Without the chip's option template and CAD information file the ROM
+    // text cannot be told to be the chip's: the missing file is told, and
+    // nothing is taken.
     const QString optionCadPath =
         emulatorpath + QLatin1Char('\\') + korvan::keyValue(chip, QStringLiteral("optioncad"));
-    if (QStringList lines; readLocal(korvan::localPath(optionCadPath), lines)) {
-        page = MapPage;
-        in.optionEndLine = lines.value(lines.size() - 1);
-    }
-    QStringList cadInfo = cadobjeditbox;
     const QString cadPath = emulatorpath + QLatin1Char('\\') + korvan::keyValue(chip, QStringLiteral("cadfile"));
-    if (QStringList lines; readLocal(korvan::localPath(cadPath), lines)) {
-        page = MapPage;
-        cadInfo = lines;
+    if (!readChipFile(korvan::localPath(cadPath), in.cadInfo)
+        || !readChipFile(korvan::localPath(optionCadPath), in.optionTemplate)) {
+        notify();
+        return std::nullopt;
     }
-    in.cadInfoLines = int(cadInfo.size());
-    in.cadRomWords = cadRomWords(cadInfo);
-    in.cadLine2 = cadInfo.value(2);
+    page = MapPage;
 
     RomSplitResult r = splitRomText(in);
     if (!r.ok()) {
@@ -487,7 +568,7 @@ bool RomToOptAndObj::objtobodycode()
         return false;
     }
     QStringList lines;
-    if (!readLocal(savedobjfilename, lines))
+    if (!readUserFile(savedobjfilename, korvan::UserTextKind::ObjectFile, lines))
         return false;
     // The object goes where the chip's body download takes it from.
     m_host.putBodyCode(m_host.downloadCaption() + savedobjfilename, lines, bodytype == 1);
@@ -513,7 +594,7 @@ bool RomToOptAndObj::putRomToSystem()
 {
     m_lastGenerateOk = false;
     if (cadromeditbox.isEmpty()) {
-        m_host.prompter().showMessage(kRomListEmpty);
+        m_host.prompter().showMessage(romListEmptyText());
         return false;
     }
     // The whole ROM text is read before anything is saved or changed: one

@@ -13,6 +13,9 @@
 // text cut short) is refused with the line named, and nothing is taken
 // from it.
 #include "rigdesk/builders/optiontoitem.h"
+#include "chip/romtext/optionlines.h"
+
+#include "shared/usertext.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,21 +27,21 @@ namespace rigdesk {
 
 class ConversionHost;
 
-// The selected chip's keys and files the split reads.
+// The ROM text and the selected chip the split reads it for. A ROM text is
+// taken back only for the chip it was made for: its CAD information lines
+// (the chip's title, body and ROM) must be the selected chip's, its option
+// lines laid out as the chip's option template and each naming a choice the
+// chip's option tree has.
 struct RomSplitInput {
     QStringList rom;
     int chipType = 0;
     int bodytype = 0;
     bool subbody = false;
     QString motherrom;
-    // The option CAD file's last line (the line the chip's option files end
-    // with, which the ROM text leaves out); empty when not known.
-    QString optionEndLine;
-    // The CAD information file's line count, its ROM size in words (0: none
-    // given) and its line 2 (the 8-bit base address).
-    int cadInfoLines = 0;
-    int cadRomWords = 0;
-    QString cadLine2;
+    QString chipName;            // the selected chip, as the messages name it
+    QStringList cadInfo;         // its CAD information file
+    QStringList optionTemplate;  // its option CAD file
+    OptionItems optionItems;     // its options in the option tree
 };
 
 struct [[nodiscard]] RomSplitResult {
@@ -127,12 +130,25 @@ private:
     // taken into the option and object lists (the 8-bit image written to
     // "temptransform.obj" first).
     [[nodiscard]] std::optional<RomSplitResult> splitShownRom();
+    // The empty-list message, naming the ROM file that holds no line.
+    QString romListEmptyText() const;
     [[nodiscard]] bool takeSplit(const RomSplitResult& r);
     // OBJ to Body Code; true when the object saved by this run's save
     // dialog was put to the download window.
     [[nodiscard]] bool objtobodycode();
     void notify();
-    [[nodiscard]] bool readLocal(const QString& path, QStringList& lines);
+    // A file the user picked, read as its kind is read everywhere; a missing
+    // file or one that is refused is told in one box (naming the file and
+    // the line), and false.
+    [[nodiscard]] bool readUserFile(const QString& path, korvan::UserTextKind kind, QStringList& lines);
+    // A file of the chip's installation (its CAD information file, its
+    // option template); a missing one is told.
+    [[nodiscard]] bool readChipFile(const QString& path, QStringList& lines);
+    // An option list made ready for the chip: the transistor line a list
+    // of older make lacks put in, then checked against the chip's option
+    // template and option tree; a refusal is told in one box naming the file
+    // and the line. False: the list is not taken.
+    [[nodiscard]] bool takeOptionList(const QString& path, QStringList& lines);
     // Where this window's dialogs open: the selected chip's sample folder.
     QString dialogfolder();
     // What the save dialogs propose: the ROM text's name with the
@@ -146,9 +162,5 @@ private:
     bool m_lastGenerateOk = false;
     bool m_objsavednow = false;  // the last "OBJ File" save wrote the list
 };
-
-// The option lines as the chip types 29, 31 and 32 need them: a list loaded
-// from an option file without the transistor line gets it inserted.
-void insertTransistorLine(QStringList& lines, int chipType);
 
 } // namespace rigdesk

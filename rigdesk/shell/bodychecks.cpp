@@ -2,6 +2,7 @@
 
 #include "rigdesk/state/rigdeskstate.h"
 
+#include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/otpimage.h"
 #include "shared/installfolder.h"
@@ -48,10 +49,11 @@ QStringList blankotpimage(int base)
 void overlayobject(korvan::OtpImage& image, const QStringList& object, int base, const std::function<void()>& rejected)
 {
     for (int i = 0; i + 1 < object.size(); ++i) {
-        const QString& record = object.at(i);
-        const int n = korvan::hextobyte(record.mid(1, 2));
-        const int address = korvan::hextobyte(record.mid(3, 2)) * 256 + korvan::hextobyte(record.mid(5, 2));
-        const int offset = address - base;
+        // Read as every record is read: either case, the count, address and
+        // bytes of the record itself. A line that is no record has no place.
+        const std::optional<korvan::HexRecord> record =
+            korvan::HexRecord::read(object.at(i).trimmed(), korvan::HexSum::Recomputed);
+        const int offset = record ? record->address() - base : -1;
         if (offset < 0) {
             if (rejected)
                 rejected();
@@ -59,13 +61,10 @@ void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,
         }
         int row = offset / kRecordBytes;
         int column = offset % kRecordBytes;
-        for (int b = 0; b < n; ++b) {
-            const QString digits = record.mid(kDataStart + 2 * b, 2);
-            if (digits.size() < 2)
-                break;  // a record shorter than its length field
+        for (int b = 0; b < record->count(); ++b) {
             // Bytes beyond the image, or beyond the data of a shorter
             // filler record, have no place: they are dropped.
-            if (!image.setByte(row, column, quint8(korvan::hextobyte(digits))))
+            if (!image.setByte(row, column, record->byte(b)))
                 break;
             if (++column == kRecordBytes) {
                 column = 0;
@@ -144,36 +143,38 @@ int BodyChecks::imagebase() const
     return cadromstart(romrangelistbox);
 }
 
-void BodyChecks::checkobjromsize()
+bool BodyChecks::checkobjromsize()
 {
     if (!loadcadinformation())
-        return;
+        return false;
     m_host.setGenerateEnabled(true);
-    if (key("bodytype").toInt() != 2) {
-        checkobjromrange();
-        return;
-    }
+    if (key("bodytype").toInt() != 2)
+        return checkobjromrange();
     if (m_host.cadsourceeditbox().size() != expectedobjlines(romrangelistbox)) {
         m_state.prompter.showMessage(romrangelistbox.size() > 6 ? bodytexts::kLineCountTwo : bodytexts::kLineCountOne);
         m_host.setGenerateEnabled(false);
+        return false;
     }
+    return true;
 }
 
-void BodyChecks::checkobjromrange()
+bool BodyChecks::checkobjromrange()
 {
     (void)loadcadinformation(); // a missing CAD file is told in a box
     const int base = imagebase();
     korvan::OtpImage image(base);
     m_state.bodycoderejected = 0;
-    overlayobject(image, m_host.cadsourceeditbox(), base, [this] {
+    // Every record outside the ROM is left out; the object is refused once,
+    // in one box, however many there are.
+    overlayobject(image, m_host.cadsourceeditbox(), base, [this] { m_state.bodycoderejected = 1; });
+    if (m_state.bodycoderejected == 1) {
         m_state.prompter.showMessage(bodytexts::kRomRejected);
-        m_state.bodycoderejected = 1;
-    });
-    if (m_state.bodycoderejected == 1)
         m_host.setGenerateEnabled(false);
+    }
     if (m_state.chipTypeValue() == 24 && key("otpadd") == QLatin1String("1"))
         image.prependLowRecord();
     m_host.setCheckImage(image.lines());
+    return m_state.bodycoderejected == 0;
 }
 
 void BodyChecks::buildotpbodyimage()
@@ -188,10 +189,9 @@ void BodyChecks::buildotpbodyimage()
         return;
     }
     m_state.bodycoderejected = 0;
-    overlayobject(image, object, base, [this] {
+    overlayobject(image, object, base, [this] { m_state.bodycoderejected = 1; });
+    if (m_state.bodycoderejected == 1)
         m_state.prompter.showMessage(bodytexts::kDownload8Rejected);
-        m_state.bodycoderejected = 1;
-    });
     if (object.size() > 1) {
         if (m_state.bodycoderejected == 1)
             m_host.setDownloadItemEnabled(QStringLiteral("bodycodedownload"), false);

@@ -93,8 +93,10 @@ public:
     // list box).
     QStringList romrangelistbox;
 
-    void checkobjromsize();
-    void checkobjromrange();
+    // True when the ROM window's object fits the chip's program ROM; a
+    // refusal is told in one box and turns the generate command off.
+    [[nodiscard]] bool checkobjromsize();
+    [[nodiscard]] bool checkobjromrange();
     void buildotpbodyimage();
     void check4bitobjsize();
 

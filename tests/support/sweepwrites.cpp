@@ -435,7 +435,7 @@ QString optionListFault(const QStringList& lines, const QString& install, const 
     return r.ok() ? QString() : r.error;
 }
 
-QString romTextFault(const QStringList& lines, const ChipFiles& chip)
+QString romTextFault(const QStringList& lines, const QString& install, const ChipFiles& chip)
 {
     if (!chip.valid)
         return QStringLiteral("no chip is selected to read it by");
@@ -445,18 +445,17 @@ QString romTextFault(const QStringList& lines, const ChipFiles& chip)
     in.bodytype = chip.values.value(QStringLiteral("bodytype")).toInt();
     in.subbody = chip.values.value(QStringLiteral("subbody")) == QLatin1String("true");
     in.motherrom = chip.values.value(QStringLiteral("motherrom"));
-    // As the ROM-to-OPT window reads it: the line the option files end
-    // with from the option template, the CAD information file's lines.
-    QStringList optionCad;
-    if (korvan::readTextLines(chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("optioncad")), optionCad))
-        in.optionEndLine = optionCad.value(optionCad.size() - 1);
-    const QString cad = chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("cadfile"));
-    QStringList cadLines;
-    if (korvan::readTextLines(cad, cadLines)) {
-        in.cadInfoLines = int(cadLines.size());
-        in.cadRomWords = rigdesk::cadRomWords(cadLines);
-        in.cadLine2 = cadLines.value(2);
-    }
+    in.chipName = chip.name;
+    // As the ROM-to-OPT window reads it: for the selected chip, its option
+    // template, CAD information file and options.
+    // (A file that cannot be read is left empty: the split then tells it.)
+    if (!korvan::readTextLines(
+            chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("optioncad")), in.optionTemplate))
+        in.optionTemplate.clear();
+    if (!korvan::readTextLines(chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("cadfile")), in.cadInfo))
+        in.cadInfo.clear();
+    if (OptionNode option; loadOptionNode(install, chip, option))
+        in.optionItems = rigdesk::optionItems(option.node);
     const rigdesk::RomSplitResult r = rigdesk::splitRomText(in);
     return r.ok() ? QString() : r.error;
 }
@@ -702,7 +701,7 @@ QString unreadableFile(const QString& path, const QString& installFolder, const 
     if (ext == QLatin1String("opt"))
         return optionListFault(lines, installFolder, chip);
     if (ext == QLatin1String("rom"))
-        return romTextFault(lines, chip);
+        return romTextFault(lines, installFolder, chip);
     return QString();
 }
 

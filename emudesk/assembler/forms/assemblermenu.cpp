@@ -37,15 +37,17 @@ const QString kNoPathText = QStringLiteral(
 
 AssemblerMenu::AssemblerMenu(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock,
                              const AssemblerWindows& windows, std::function<void(const QString&)> showworkingfolder,
-                             QObject* parent)
+                             std::function<bool()> nameprogram, QObject* parent)
     : QObject(parent),
       m_ctx{state, m_asmstate, prompter, clock, windows, std::move(showworkingfolder)},
       m_locator(std::make_unique<AsmErrorLocator>(m_ctx)),
       m_tasm(new TasmBackEnd(m_ctx, this)),
       m_fourbit(new FourBitBackEnd(m_ctx, this)),
       m_risc8(new Risc8BackEnd(m_ctx, this)),
-      m_processFactory([] { return std::make_unique<asm4::QtAsmProcess>(); })
+      m_processFactory([] { return std::make_unique<asm4::QtAsmProcess>(); }),
+      m_nameprogram(std::move(nameprogram))
 {
+    Q_ASSERT(m_nameprogram);
     connect(m_tasm, &TasmBackEnd::finished, this, &AssemblerMenu::backEndEnded);
     connect(m_fourbit, &FourBitBackEnd::finished, this, &AssemblerMenu::backEndEnded);
     connect(m_risc8, &Risc8BackEnd::finished, this, &AssemblerMenu::backEndEnded);
@@ -132,6 +134,13 @@ void AssemblerMenu::assemblermenuClick()
     // back end ends, and a call by other means waits for that too.
     if (m_busy)
         return;
+    // An unnamed program is named before anything is written; without a
+    // name the command ends here (a pending "Assembler & Download" with it).
+    if (s.programfilepath.isEmpty() && !m_nameprogram()) {
+        if (s.assembleanddownload == 1)
+            s.assembleanddownload = 0;
+        return;
+    }
     m_busy = true;
     callHook(s.hooks.stopuserwatchrefresh);
     controls::setEnabled(w.pmainwin, {"assemblermenu", "objdownloadbutton", "tbtnassembleranddownload"}, false);

@@ -6,6 +6,11 @@
 // assembler, or the built-in 8-bit RISC assembler, each followed by its back
 // end. Every exit before a back end enables again what the command
 // disabled, and a pending "Assembler & Download" request is dropped.
+//
+// A program without a name (File > New) is named first (Save As): an
+// assembly writes its object, listing and option file under the program's
+// name, and an unnamed text would write them over the files of the program
+// the chip's keys name. Without a name nothing is assembled.
 #include "emudesk/asm4/asmprocess.h"
 #include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/assemblerstate.h"
@@ -25,9 +30,11 @@ class TasmBackEnd;
 class AssemblerMenu : public QObject {
     Q_OBJECT
 public:
+    // nameprogram: gives the program in the editor a name when it has none
+    // (File > New): the main window's Save As; true when it is named now.
     AssemblerMenu(EmudeskState& state, korvan::Prompter& prompter, korvan::Clock& clock,
                   const AssemblerWindows& windows, std::function<void(const QString&)> showworkingfolder,
-                  QObject* parent = nullptr);
+                  std::function<bool()> nameprogram, QObject* parent = nullptr);
     ~AssemblerMenu() override;
 
     void assemblermenuClick();
@@ -65,6 +72,7 @@ private:
     asm4::AsmProcessFactory m_processFactory;
     asm4::AssemblyPath m_lastPath = asm4::AssemblyPath::None;
     bool m_busy = false;
+    std::function<bool()> m_nameprogram;
 };
 
 } // namespace emudesk

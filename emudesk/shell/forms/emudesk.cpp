@@ -566,8 +566,12 @@ void Emudesk::wireAssembler()
     w.pdos = pdos;
     w.phex = phex;
     w.passemblerokerror = passemblerokerror;
-    assembler = std::make_unique<AssemblerMenu>(state, prompter, clock, w,
-                                                [this](const QString& folder) { pdirsettingmain->showDirectory(folder); });
+    assembler = std::make_unique<AssemblerMenu>(
+        state, prompter, clock, w, [this](const QString& folder) { pdirsettingmain->showDirectory(folder); },
+        [this] {
+            pmainwin->menusaveasClick();
+            return !state.programfilepath.isEmpty();
+        });
     state.hooks.assemblermenuClick = [this] { assembler->assemblermenuClick(); };
     // "Find asm error" and the program window's goto routines search through
     // the assembler's error locator.

@@ -11,6 +11,8 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treefile.h"
+#include "shared/usertext.h"
 #include "shared/forms/commanddoors.h"
 
 #include <QAction>
@@ -41,12 +43,20 @@ void setListLines(QListWidget* list, const QStringList& lines)
     list->addItems(lines);
 }
 
-[[nodiscard]] bool readExisting(const QString& windowsPath, QStringList& lines)
+// A file the chip's keys name, read as the ROM conversions read their
+// files: false when it is missing (the caller's box) or refused (told here,
+// naming the file and the line).
+[[nodiscard]] bool readExisting(korvan::Prompter& p, const QString& windowsPath, korvan::UserTextKind kind,
+    QStringList& lines)
 {
     if (windowsPath.isEmpty())
         return false;
-    const QString local = korvan::localPath(windowsPath);
-    return QFileInfo(local).isFile() && korvan::readTextLines(local, lines);
+    const korvan::UserTextRead r = korvan::readUserText(korvan::localPath(windowsPath), kind, lines);
+    if (r.outcome == korvan::UserTextRead::Refused)
+        p.messageBox(korvan::Prompter::Warning, QStringLiteral("file not read"),
+            korvan::shownPath(windowsPath) + QLatin1Char('\n') + r.error + QStringLiteral("\nThe file is not loaded."),
+            korvan::Prompter::Ok);
+    return r.ok();
 }
 
 } // namespace
@@ -120,9 +130,9 @@ void RomFileUi::menuobjandromClick()
     const bool touch = s.touchprogramontext == QLatin1String("true");
     if (!korvan::downloadedByProgrammer(t, s.touchprogramontext))
         return;
-    const QString optionPath = customeroptionfile(t);
+    const QString optionPath = korvan::customerOptionFile(t);
     QStringList option;
-    if (readExisting(optionPath, option)) {
+    if (readExisting(m_desk.prompter, optionPath, korvan::UserTextKind::OptionFile, option)) {
         m_desk.pwatchcadx->tempedit()->setPlainText(option.join(QLatin1Char('\n')));
         setListLines(rom->cadmapeditbox(), option.mid(0, option.size() - 1));
     } else {
@@ -135,7 +145,7 @@ void RomFileUi::menuobjandromClick()
         controls::setEnabled(rom, QStringLiteral("menucodefile"), false);
         const QString objectPath = korvan::keyValue(s.selectedchipnode, QStringLiteral("confirmletterbody"));
         QStringList object;
-        if (readExisting(objectPath, object)) {
+        if (readExisting(m_desk.prompter, objectPath, korvan::UserTextKind::ObjectFile, object)) {
             setListLines(rom->cadsourceeditbox(), object);
             if (auto* title = rom->findChild<QLabel*>(QStringLiteral("Panel3")))
                 title->setText(korvan::shownPath(objectPath));
@@ -175,7 +185,13 @@ void RomFileUi::startbuild(bool autosave)
     m_building = true;
     controls::setEnabled(m_desk.pobjandrom, QStringLiteral("menugenerate8bit"), false);
 
-    RomTextJob job = romtextjob(s.selectedchipnode, s.selectedoptionnode, s.chiptype, s.touchprogramontext);
+    // The chip's options as the programmer last saved them (from which it
+    // built the mask-option bytes): the option text must choose the same.
+    korvan::Tree options;
+    const korvan::TreeNode* optionnode = s.selectedoptionnode;
+    if (options.load(korvan::installPath(QStringLiteral("opticselect.dat"))))
+        optionnode = korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex);
+    RomTextJob job = romtextjob(s.selectedchipnode, optionnode, s.chiptype, s.touchprogramontext);
     job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());
     job.input.cadsourceeditbox = listLines(m_desk.pobjandrom->cadsourceeditbox());
     job.versionline = controls::lines(m_desk.pversionup, QStringLiteral("iceversionupread")).value(0);

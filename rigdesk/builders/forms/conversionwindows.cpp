@@ -5,8 +5,10 @@
 #include "rigdesk/state/rigdeskstate.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
+#include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -25,7 +27,7 @@ namespace rigdesk {
 // ---- ShellConversionHost
 
 ShellConversionHost::ShellConversionHost(RigdeskState& state, std::function<void()> bodylistboxClick,
-    PutBodyCode putBodyCode, std::function<void()> checkobjromsize)
+    PutBodyCode putBodyCode, std::function<bool()> checkobjromsize)
     : m_state(state),
       m_bodylistboxClick(std::move(bodylistboxClick)),
       m_putBodyCode(std::move(putBodyCode)),
@@ -118,9 +120,9 @@ QString ShellConversionHost::downloadCaption() const
     return m_state.downloadcaption;
 }
 
-void ShellConversionHost::checkobjromsize()
+bool ShellConversionHost::checkobjromsize()
 {
-    m_checkobjromsize();
+    return m_checkobjromsize();
 }
 
 namespace {
@@ -201,9 +203,18 @@ void Tptransformfortest::menuromfileinputClick()
         QStringLiteral("Open"), QString(), QStringLiteral("ROM Files(*.rom);;All Files(*.*)"));
     if (path.isEmpty())
         return;
+    // Read as the ROM conversion reads a ROM text: a file that is none (a
+    // line of megabytes, a NUL byte) reaches no list.
     QStringList lines;
-    if (!QFileInfo(path).isFile() || !korvan::readTextLines(path, lines)) {
+    const korvan::UserTextRead r = korvan::readUserText(path, korvan::UserTextKind::RomText, lines);
+    if (r.outcome == korvan::UserTextRead::Missing) {
         korvan::prompts::fileNotFound(m_prompter, path);
+        return;
+    }
+    if (r.outcome == korvan::UserTextRead::Refused) {
+        m_prompter.messageBox(korvan::Prompter::Warning, kRomTextErrorCaption,
+            korvan::shownPath(path) + QLatin1Char('\n') + r.error + QStringLiteral("\nThe file is not loaded."),
+            korvan::Prompter::Ok);
         return;
     }
     transformlistbox = lines;

@@ -32,7 +32,7 @@ class ShellConversionHost : public ConversionHost {
 public:
     using PutBodyCode = std::function<void(const QString& caption, const QStringList& lines, bool eightBit)>;
     ShellConversionHost(RigdeskState& state, std::function<void()> bodylistboxClick, PutBodyCode putBodyCode,
-        std::function<void()> checkobjromsize);
+        std::function<bool()> checkobjromsize);
 
     korvan::Prompter& prompter() override;
     korvan::TreeNode* selectedchipnode() override;
@@ -47,13 +47,13 @@ public:
     void reselectKeepingLists() override;
     void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override;
     QString downloadCaption() const override;
-    void checkobjromsize() override;
+    [[nodiscard]] bool checkobjromsize() override;
 
 private:
     RigdeskState& m_state;
     std::function<void()> m_bodylistboxClick;
     PutBodyCode m_putBodyCode;
-    std::function<void()> m_checkobjromsize;
+    std::function<bool()> m_checkobjromsize;
 };
 
 class Tptransformfortest : public QMainWindow {

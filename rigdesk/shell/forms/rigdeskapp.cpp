@@ -42,7 +42,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
                 showBit4Body(lines);
             }
         },
-        [this] { transfersetup->checks.checkobjromsize(); });
+        [this] { return transfersetup->checks.checkobjromsize(); });
     pkvice = std::make_unique<Tpkvice>(*this);
     // "Form Priority Toggle" of the download and the LCD upload windows
     // back to the normal style: the program's other windows come forward.

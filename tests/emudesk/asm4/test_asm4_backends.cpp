@@ -272,11 +272,14 @@ private slots:
         QCOMPARE(optionFileLines(kTemplate, chip, 23, CodeOptionTable::Outside), lines);
     }
 
+    // A four-choice option (the multi programming of types 31, 32, 55)
+    // takes the texts of the slot after its own, at its own line, for every
+    // choice; past the first choice the header says "multiple programming".
     void fourChoiceOptions_data()
     {
         QTest::addColumn<int>("marked");
-        QTest::addColumn<int>("position");   // -1: no line
-        QTest::newRow("first") << 0 << -1;
+        QTest::addColumn<int>("position");
+        QTest::newRow("first") << 0 << 0;
         QTest::newRow("second") << 1 << 1;
         QTest::newRow("third") << 2 << 2;
         QTest::newRow("fourth") << 3 << 3;
@@ -291,36 +294,41 @@ private slots:
         addOption(chip, 2, {1});   // position 0
         addOption(chip, 4, marked < 0 ? QList<int>{} : QList<int>{marked});
         const QStringList lines = tasmOptionFileLines(kTemplate, chip, 31);
-        QStringList expected = {"HEAD 0", "HEAD 1", "HEAD 2", outside(31, 1, 0), "PLACE 3", "TAIL"};
-        if (position >= 0) {
+        // (Where the table holds no text, the template's line of the option.)
+        const QString text = outside(31, 3, position);
+        QStringList expected = {"HEAD 0", "HEAD 1", "HEAD 2", outside(31, 1, 0),
+            text.isEmpty() ? QStringLiteral("PLACE 2") : text, "PLACE 3", "TAIL"};
+        if (position > 0)
             expected[1] = QStringLiteral("HEAD 1 multiple programming");
-            // Slot k + 2 at line k + 4 (k = 1); where the table holds no
-            // text, the template's line of the option.
-            const QString text = outside(31, 3, position);
-            expected.insert(5, text.isEmpty() ? QStringLiteral("PLACE 2") : text);
-        }
         QCOMPARE(lines, expected);
     }
 
+    // The clock's RC/resonator line after the option lines ("OPTION2" of
+    // types 2, 11, 12; "OPTION9" of types 19, 38) says the clock's choice,
+    // where the template has it; no line is added or lost.
     void clockOptionOfTypes2And19()
     {
         korvan::Tree tree;
         korvan::TreeNode* chip = tree.addTop(QStringLiteral("chip"));
         addOption(chip, 3, {1});
-        const QStringList tpl = {"H0", "H1", "H2", "PLACE", "RC LINE", "TAIL"};
-        // Types 2, 11, 12: the line after the option gives way to slot 2.
-        QCOMPARE(tasmOptionFileLines(tpl, chip, 2), QStringList({"H0", "H1", "H2", outside(2, 1, 1), outside(2, 2, 1), "TAIL"}));
-        // Type 19: to slot 10, its RC/resonator texts.
-        QCOMPARE(tasmOptionFileLines(tpl, chip, 19),
+        const QStringList tpl2 = {"H0", "H1", "H2", "PLACE", "OPTION2 1 RC LINE", "TAIL"};
+        const QStringList tpl19 = {"H0", "H1", "H2", "PLACE", "OPTION9 1 RC LINE", "TAIL"};
+        QCOMPARE(tasmOptionFileLines(tpl2, chip, 2), QStringList({"H0", "H1", "H2", outside(2, 1, 1), outside(2, 2, 1), "TAIL"}));
+        // Type 19: slot 10, its RC/resonator texts.
+        QCOMPARE(tasmOptionFileLines(tpl19, chip, 19),
                  QStringList({"H0", "H1", "H2", outside(19, 1, 1), outside(19, 10, 1), "TAIL"}));
-        // Neither of the first two marked: types 2, 11, 12 put slot 1's
-        // position 0 above the position-2 line.
+        // The third choice (RC): types 2, 11, 12 write slot 1's position 0
+        // and its position-2 line; type 19 its position 2 and slot 10's RC.
         korvan::Tree tree2;
         korvan::TreeNode* chip2 = tree2.addTop(QStringLiteral("chip"));
         addOption(chip2, 3, {2});
-        QCOMPARE(tasmOptionFileLines(tpl, chip2, 12),
+        QCOMPARE(tasmOptionFileLines(tpl2, chip2, 12),
                  QStringList({"H0", "H1", "H2", outside(12, 1, 0), outside(12, 1, 2), "TAIL"}));
-        QCOMPARE(tasmOptionFileLines(tpl, chip2, 19), QStringList({"H0", "H1", "H2", outside(19, 1, 2), "RC LINE", "TAIL"}));
+        QCOMPARE(tasmOptionFileLines(tpl19, chip2, 19),
+                 QStringList({"H0", "H1", "H2", outside(19, 1, 2), outside(19, 10, 0), "TAIL"}));
+        // A template without that line keeps its lines as they are.
+        const QStringList plain = {"H0", "H1", "H2", "PLACE", "OPTION END"};
+        QCOMPARE(tasmOptionFileLines(plain, chip2, 19), QStringList({"H0", "H1", "H2", outside(19, 1, 2), "OPTION END"}));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/asm4/codeoptiontexts.h"
 #include "emudesk/asm4/optionfile.h"
+#include "chip/romtext/optionlines.h"
 #include "emudesk/asm4/wordrows.h"
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
@@ -386,15 +387,31 @@ private slots:
                 // line was blanked.
                 // (The outside assembler's four-choice options mark the
                 // header.)
+                // (A chip type without texts writes its chosen choices' own
+                // lines.)
+                QSet<QString> choiceTexts;
+                for (int o = 0; o < chipOptions->childCount(); ++o)
+                    for (int c = 0; c < chipOptions->child(o)->childCount(); ++c)
+                        choiceTexts.insert(chipOptions->child(o)->child(c)->text());
                 for (const QString& line : lines)
-                    QVERIFY2(templateLines.contains(line) || texts.contains(line)
+                    QVERIFY2(templateLines.contains(line) || texts.contains(line) || choiceTexts.contains(line)
                             || line == templateLines.value(1) + QStringLiteral(" multiple programming"),
                         qPrintable(QStringLiteral("%1 (type %2): \"%3\"").arg(name).arg(type).arg(line)));
+                // Every line of the template is there, in its place: the
+                // option lines where the template has them (each carrying the
+                // template line's option number), its other lines as they are.
+                QCOMPARE(lines.size(), templateLines.size());
+                for (int i = 3; i < lines.size(); ++i)
+                    QVERIFY2(rigdesk::optionLabel(lines.at(i)) == rigdesk::optionLabel(templateLines.at(i)),
+                        qPrintable(QStringLiteral("%1 (type %2), line %3: \"%4\" where the template has \"%5\"")
+                                       .arg(name).arg(type).arg(i + 1).arg(lines.at(i), templateLines.at(i))));
                 QVERIFY2(lines.count(QString()) <= templateLines.count(QString()),
                     qPrintable(QStringLiteral("%1 (type %2): a line blanked: %3").arg(name).arg(type).arg(lines.join(QLatin1Char('|')))));
-                // A chip the table holds no text for: the template as it is.
+                // A chip the table holds no text for: the template's lines
+                // or its chosen choices' own.
                 if (texts.isEmpty())
-                    QCOMPARE(lines, templateLines);
+                    for (int i = 0; i < lines.size(); ++i)
+                        QVERIFY(lines.at(i) == templateLines.at(i) || choiceTexts.contains(lines.at(i)));
                 if (lines == templateLines)
                     ++untouched;
             }

@@ -271,7 +271,7 @@ private slots:
             << 73 << 1 << -1
             << head + QStringList{"OPTION1 0 watch dog disable", "OPTION4 11 BOR voltage 2.1V", "OPTION7 010 reserved",
                                   "tail"};
-        QTest::newRow("other chip") << 8 << 0 << 0 << head + QStringList{"", "", "", "tail"};
+        QTest::newRow("other chip") << 8 << 0 << 0 << QStringList{};
     }
     void optionLines()
     {
@@ -295,6 +295,12 @@ private slots:
         chip->child(6)->child(2)->addChild(QStringLiteral("true"));
         const QStringList templ{"h0", "h1", "h2", "o1", "o2", "o3", "o4", "o5", "o6", "o7", "tail"};
         const QStringList got = hexoptionlines(templ, chip, chiptype);
+        // A chip whose options the table holds no text for keeps the
+        // template's lines: an option file never loses a line of it.
+        if (chiptype != 73) {
+            QCOMPARE(got, templ);
+            return;
+        }
         const QStringList want = {expected.at(0), expected.at(1), expected.at(2), expected.at(3),
                                   chiptype == 73 ? "OPTION2 0 BOR disable" : "",
                                   chiptype == 73 ? "OPTION3 0 PA5 is input only" : "",

@@ -2,6 +2,8 @@
 // the customer option files and whole builds from a chip's files.
 #include "emudesk/icelink/romtext.h"
 
+#include "chip/romtext/chipkinds.h"
+
 #include "shared/hextext.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -15,6 +17,11 @@
 using namespace emudesk;
 
 namespace {
+
+// The option text of most builds below, and the chip's option template it
+// is laid out as.
+const QStringList kOption = {QStringLiteral("OPTION1 0 one"), QStringLiteral("OPTION2 1 two"), QStringLiteral("END")};
+const QStringList kTemplate = kOption;
 
 // A chip of the selection tree whose files lie in <home>/CHIP.
 struct ChipFixture {
@@ -33,6 +40,10 @@ struct ChipFixture {
         key("cadfile", "cad.txt");
         key("mask", "mask.hex");
         key("romname", "first.rom");
+        // The chip's option template: the option texts below are laid out
+        // as it is.
+        key("optioncad", "optioncad.txt");
+        file(QStringLiteral("optioncad.txt"), kTemplate);
     }
     void key(const char* name, const char* value) { korvan::writeKey(chip, QLatin1String(name), QLatin1String(value)); }
     void file(const QString& name, const QStringList& lines)
@@ -57,7 +68,6 @@ QString wordRow(int address, int word)
     return row;
 }
 
-const QStringList kOption = {QStringLiteral("OPTION1 0 one"), QStringLiteral("OPTION2 1 two"), QStringLiteral("END")};
 const QStringList kCad = {QStringLiteral("CAD 0"), QStringLiteral("CAD 1"), QStringLiteral("START    0000"),
     QStringLiteral("CAD last")};
 const QStringList kMask = {QStringLiteral(":020000040000FA"), QStringLiteral(":08000000F10203040506070800"),
@@ -119,13 +129,14 @@ private slots:
 
     void customerFiles()
     {
-        QCOMPARE(customeroptionfile(19), QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI04B\\ki04Bcustomer.opt"));
-        QCOMPARE(customeroptionfile(40),
-                 QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP01\\kp01customer.opt"));
-        QCOMPARE(customeroptionfile(54),
-                 QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP04iic\\kp04iiccustomer.opt"));
-        QVERIFY(customeroptionfile(41).isEmpty());
-        QVERIFY(customeroptionfile(8).isEmpty());
+        QCOMPARE(korvan::customerOptionFile(19),
+            QStringLiteral("c:\\Program Files\\KORVAN ICE\\IR\\KI04B\\ki04Bcustomer.opt"));
+        QCOMPARE(korvan::customerOptionFile(40),
+            QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP01\\kp01customer.opt"));
+        QCOMPARE(korvan::customerOptionFile(54),
+            QStringLiteral("c:\\Program Files\\KORVAN ICE\\TOUCH PAD\\KP04iic\\kp04iiccustomer.opt"));
+        QVERIFY(korvan::customerOptionFile(41).isEmpty());
+        QVERIFY(korvan::customerOptionFile(8).isEmpty());
     }
 
     void touchPreview()
@@ -237,23 +248,42 @@ private slots:
         korvan::test::TestInstall install(false);
         ChipFixture f(install);
         f.file(QStringLiteral("mask.hex"), kMask);
+        QStringList optionTemplate = {QStringLiteral("; option"), QStringLiteral("; customer:"), QStringLiteral("; code:")};
         for (int o = 0; o < 4; ++o) {
             korvan::TreeNode* item = f.option->addChild(QStringLiteral("option"));
             for (int c = 0; c < 3; ++c)
                 item->addChild(QStringLiteral("choice"));
+            korvan::markChoice(item, 0);
+            optionTemplate << QStringLiteral("OPTION%1 00 option").arg(o + 1);
         }
+        optionTemplate << QStringLiteral("OPTION END");
+        f.file(QStringLiteral("optioncad.txt"), optionTemplate);
+        // The option text chooses what the option tree chooses: item 3 on
+        // its third choice ("10"), then on its second ("01").
+        QStringList thirdChoice = optionTemplate;
+        thirdChoice[6] = QStringLiteral("OPTION4 10 option");
+        QStringList secondChoice = optionTemplate;
+        secondChoice[6] = QStringLiteral("OPTION4 01 option");
         korvan::markChoice(f.option->child(3), 2);
         const QStringList object = {QString(), wordRow(0, 0)};
-        rigdesk::RomBuildResult r = buildromtext(f.job(71, kOption, object));
-        QCOMPARE(r.rom.at(2), QStringLiteral("KORVAN_BYTE F102030405060708")); // F1 has bit 3 clear already
+        rigdesk::RomBuildResult r = buildromtext(f.job(71, thirdChoice, object));
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(r.rom.at(7), QStringLiteral("KORVAN_BYTE F102030405060708")); // F1 has bit 3 clear already
         f.file(QStringLiteral("mask.hex"), {kMask.at(0), ":08000000FF0203040506070800", kMask.at(2)});
-        r = buildromtext(f.job(71, kOption, object));
-        QCOMPARE(r.rom.at(2), QStringLiteral("KORVAN_BYTE F702030405060708"));
-        QCOMPARE(r.rom.at(3), QStringLiteral("KORVAN_SUM 011A"));
+        r = buildromtext(f.job(71, thirdChoice, object));
+        QCOMPARE(r.rom.at(7), QStringLiteral("KORVAN_BYTE F702030405060708"));
+        QCOMPARE(r.rom.at(8), QStringLiteral("KORVAN_SUM 011A"));
         // The file itself keeps its byte; other chip types keep it too.
-        QCOMPARE(buildromtext(f.job(70, kOption, object)).rom.at(2), QStringLiteral("KORVAN_BYTE FF02030405060708"));
+        QCOMPARE(buildromtext(f.job(70, thirdChoice, object)).rom.at(7), QStringLiteral("KORVAN_BYTE FF02030405060708"));
         korvan::markChoice(f.option->child(3), 1);
-        QCOMPARE(buildromtext(f.job(71, kOption, object)).rom.at(2), QStringLiteral("KORVAN_BYTE FF02030405060708"));
+        QCOMPARE(buildromtext(f.job(71, secondChoice, object)).rom.at(7), QStringLiteral("KORVAN_BYTE FF02030405060708"));
+        // An option text that chooses otherwise than the option tree builds
+        // nothing.
+        r = buildromtext(f.job(71, thirdChoice, object));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains(QStringLiteral("line 7 of the option text, \"OPTION4 10 option\": the option tree "
+                                                 "has \"choice\"")),
+            qPrintable(r.error));
     }
 };
 

@@ -73,7 +73,11 @@ public:
         bodyEightBit = eightBit;
     }
     QString downloadCaption() const override { return QStringLiteral("Korvan Download kf02"); }
-    void checkobjromsize() override { ++objchecks; }
+    bool checkobjromsize() override
+    {
+        ++objchecks;
+        return objectFits;
+    }
 
     korvan::ScriptedPrompter prompts;
     korvan::Tree selection, options;
@@ -82,6 +86,7 @@ public:
     QString type;
     QString touch = QStringLiteral("false");
     bool transferRunning = false;
+    bool objectFits = true;  // what the object's check against the ROM says
     int reloads = 0, selectionSaves = 0, optionSaves = 0, reselects = 0, objchecks = 0;
     QString bodyCaption;
     QStringList bodyLines;
@@ -103,6 +108,16 @@ inline QByteArray readBytes(const QString& path)
     QByteArray b;
     KORVAN_EXPECT(korvan::readFileBytes(path, b));
     return b;
+}
+
+// The boxes shown (no file dialogs), as "caption|text".
+inline QStringList boxes(const korvan::ScriptedPrompter& p)
+{
+    QStringList out;
+    for (const auto& r : p.records)
+        if (r.kind != QLatin1String("open") && r.kind != QLatin1String("save"))
+            out << r.caption + QLatin1Char('|') + r.text;
+    return out;
 }
 
 // The chosen choice of every item of an option chip node (-1: none; -2:

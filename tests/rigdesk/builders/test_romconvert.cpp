@@ -3,6 +3,7 @@
 // word lines, 8-bit object image), the byte-exact round trips on demo chips
 // through the windows' logic, and the errors that leave nothing half-built.
 #include "rigdesk/builders/objandrom.h"
+#include "chip/romtext/chipkinds.h"
 #include "chip/romtext/rombuilder.h"
 #include "rigdesk/builders/romtooptandobj.h"
 #include "romconvtestsupport.h"
@@ -21,9 +22,10 @@ using romtest::readLines;
 
 namespace {
 
-// Option text of the builder: header, one option, "OPTION END", the last
-// line that the builder leaves out.
-const QStringList kOptionText = {"; option", "; customer:", "; code:", "OPTION1 1 RC on", "OPTION END", ""};
+// Option text of the builder: header, one option, "OPTION END" (the last
+// line, which the builder leaves out); laid out as the chip's option
+// template, which is the same.
+const QStringList kOptionText = {"; option", "; customer:", "; code:", "OPTION1 1 RC on", "OPTION END"};
 
 QString wordLine(int address, int word)
 {
@@ -48,6 +50,7 @@ RomBuildInput fourBit(Files& f, int type, int lines, int word = 1)
 {
     RomBuildInput in;
     in.tempedit = kOptionText;
+    in.optionTemplate = kOptionText;
     in.chipType = type;
     in.bodytype = 2;
     in.cadsourceeditbox << QString();
@@ -229,6 +232,7 @@ private slots:
         const QString filler = QStringLiteral("x").repeated(32);
         for (int l = 0; l < 22; ++l)
             in.tempedit << filler;
+        in.optionTemplate = in.tempedit;
         in.touchprogramonvalue = touch;
         in.functionnumber = QStringLiteral("7");
         in.selectchecksum = QStringLiteral("A1B2");
@@ -272,7 +276,10 @@ private slots:
         QTest::newRow("8-bit record past FFFF") << 1 << QStringList{":04FFFE001122334455", ":00000001FF"} << mask
                                                 << QStringLiteral("past FFFF");
         QTest::newRow("8-bit without end record") << 1 << QStringList{":02F000001122DB", ":02F01000334487"} << mask
-                                                  << QStringLiteral("c:\\chip\\body.obj has no end record");
+                                                  << QStringLiteral("line 2 (\":02F01000334487\"): the last line is no end record");
+        // An option text not laid out as the chip's option template.
+        QTest::newRow("option text of another layout") << 2 << QStringList{QString(), wordLine(0, 1)} << mask
+                                                       << QStringLiteral("Line 4 of the option text, \"OPTION2");
     }
 
     void malformedInputBuildsNothing()
@@ -284,6 +291,8 @@ private slots:
         Files f;
         RomBuildInput in = body == 1 ? eightBit(f, 0xF000, object) : fourBit(f, 8, 0);
         in.cadsourceeditbox = object;
+        if (named.contains(QLatin1String("option text")))
+            in.tempedit[3] = QStringLiteral("OPTION2 1 RC on");
         in.objectfileShown = QStringLiteral("c:\\chip\\body.obj");
         in.maskoptionfile = f.write(QStringLiteral("mask.hex"), mask);
         const RomBuildResult r = buildRomText(in);
@@ -300,11 +309,9 @@ RomSplitInput splitInput(const RomBuildInput& built, const RomBuildResult& r)
     in.rom = r.rom;
     in.chipType = built.chipType;
     in.bodytype = built.bodytype;
-    in.optionEndLine = built.tempedit.value(built.tempedit.size() - 1);
-    const QStringList cad = readLines(built.cadinformationfile);
-    in.cadInfoLines = int(cad.size());
-    in.cadRomWords = rigdesk::cadRomWords(cad);
-    in.cadLine2 = cad.value(2);
+    in.chipName = QStringLiteral("test chip");
+    in.optionTemplate = built.optionTemplate;
+    in.cadInfo = readLines(built.cadinformationfile);
     return in;
 }
 
@@ -380,28 +387,27 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("lines");
-        QTest::addColumn<QStringList>("options");   // the option file
+        QTest::addColumn<QStringList>("options");   // the option text the ROM text was built from
+        QTest::addColumn<QStringList>("optionTemplate");  // the selected chip's, the split reads by
         QTest::addColumn<QStringList>("expected");  // the option list the split gives
-        QTest::newRow("type 8") << 8 << 256 << kOptionText << kOptionText;
-        QTest::newRow("type 10: BANK 1 END") << 10 << 256 << kOptionText << kOptionText;
+        QTest::newRow("type 8") << 8 << 256 << kOptionText << kOptionText << kOptionText;
+        QTest::newRow("type 10: BANK 1 END") << 10 << 256 << kOptionText << kOptionText << kOptionText;
         // Type 46 also closes with "BANK 1 END": its CHECKSUM line is no
         // code line of the object.
-        QTest::newRow("type 46: BANK 1 END") << 46 << 256 << kOptionText << kOptionText;
+        QTest::newRow("type 46: BANK 1 END") << 46 << 256 << kOptionText << kOptionText << kOptionText;
         // Object lines from 513 on (address 1000 on) are labelled 800 lower
         // in the ROM text and get their own address back.
-        QTest::newRow("second bank") << 12 << 600 << kOptionText << kOptionText;
-        // An option file that ends with "OPTION END": the line the ROM text
-        // leaves out is that end line, which comes back.
-        const QStringList ending = kOptionText.mid(0, kOptionText.size() - 1);
-        QTest::newRow("option file ending with OPTION END") << 8 << 256 << ending << ending;
-        // Type 31 without the transistor option gets its line back.
+        QTest::newRow("second bank") << 12 << 600 << kOptionText << kOptionText << kOptionText;
+        // A ROM text of type 31 made without the transistor option's line
+        // (as older builds made it) gets the line back where the chip's
+        // option template has it.
         QStringList ki04 = {"; KI04 code option", "; customer:", "; code:"};
-        for (int i = 1; i <= 9; ++i)
+        for (int i = 1; i <= 8; ++i)
             ki04 << QStringLiteral("OPTION%1 1 o").arg(i);
-        ki04 << "OPTION END";
+        ki04 << "OPTION11 00 0000 multi programming yes no" << "OPTION END";
         QStringList ki04Back = ki04;
-        ki04Back.insert(12, QStringLiteral("OPTION10 1 Built-in transistor or external PNP transistor"));
-        QTest::newRow("type 31 without the transistor line") << 31 << 256 << ki04 << ki04Back;
+        ki04Back.insert(11, QStringLiteral("OPTION10 1 Built-in transistor or external PNP transistor"));
+        QTest::newRow("type 31 without the transistor line") << 31 << 256 << ki04 << ki04Back << ki04Back;
     }
 
     void wordLinesComeBack()
@@ -409,14 +415,16 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, lines);
         QFETCH(QStringList, options);
+        QFETCH(QStringList, optionTemplate);
         QFETCH(QStringList, expected);
         Files f;
         RomBuildInput built = fourBit(f, type, lines);
         built.tempedit = options;
+        built.optionTemplate = options;
         const RomBuildResult rom = buildRomText(built);
         QVERIFY2(rom.ok(), qPrintable(rom.error));
         RomSplitInput in = splitInput(built, rom);
-        in.optionEndLine = QStringLiteral("OPTION END");
+        in.optionTemplate = optionTemplate;
         const RomSplitResult r = splitRomText(in);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(r.object, built.cadsourceeditbox);
@@ -512,7 +520,7 @@ private slots:
             ":08F1FC00B1B2B3B4B5B6B7B867", ":08FFF800C1C2C3C4C5C6C7C8DD", ":00000001FF"};
         QVERIFY(korvan::writeTextLines(folder + QStringLiteral("ki02.obj"), records));
         QStringList opt = readLines(host.dataPath(QStringLiteral("optioncad")));
-        opt[3] = QStringLiteral("OPTION1 0 CLOCK SELECT");
+        opt[3] = QStringLiteral("OPTION 0 CLOCK455K SELECT");
         QVERIFY(korvan::writeTextLines(folder + QStringLiteral("ki02.opt"), opt));
 
         ObjAndRom builder(host);
@@ -742,12 +750,13 @@ private slots:
         QStringList customerLines;
         for (int l = 0; l < 14; ++l)
             customerLines << QStringLiteral("line %1 ").arg(l, 2, 10, QLatin1Char('0')) + QStringLiteral("-").repeated(24);
-        const QString customerPath = korvan::localPath(customerOptionFile(40));
+        const QString customerPath = korvan::localPath(korvan::customerOptionFile(40));
         QDir().mkpath(QFileInfo(customerPath).path());
         QVERIFY(korvan::writeTextLines(customerPath, customerLines));
         const QString bodyPath = host.keyPath(QStringLiteral("confirmletterbody"));
         QDir().mkpath(QFileInfo(bodyPath).path());
-        QVERIFY(korvan::writeTextLines(bodyPath, {"", "@0000  0001"}));
+        const QStringList bodyLines = {"", wordLine(0, 1)};
+        QVERIFY(korvan::writeTextLines(bodyPath, bodyLines));
         korvan::writeKey(host.chip, QStringLiteral("function number"), QStringLiteral("5"));
 
         ObjAndRom builder(host);
@@ -772,7 +781,7 @@ private slots:
             QCOMPARE(host.prompts.last()->text, QStringLiteral("\n file not found.\n please confirm.\n"));
         }
         if (body) {
-            QCOMPARE(builder.cadsourceeditbox, (QStringList{"", "@0000  0001"}));
+            QCOMPARE(builder.cadsourceeditbox, bodyLines);
             QCOMPARE(builder.panel3Caption, korvan::shownPath(korvan::keyValue(host.chip, QStringLiteral("confirmletterbody"))));
         }
         if (patched) {

@@ -305,7 +305,7 @@ private slots:
     {
         Rig rig({});
         rig.host.rom = {QString()};
-        rig.checks.checkobjromsize();
+        QVERIFY(!rig.checks.checkobjromsize());
         QCOMPARE(rig.prompter.records.size(), 1);
         QCOMPARE(rig.prompter.records.first().caption, QStringLiteral("open file not found"));
         QCOMPARE(rig.prompter.records.first().icon, korvan::Prompter::Warning);
@@ -333,7 +333,7 @@ private slots:
         rig.host.generate = false;
         for (int i = 0; i < lines; ++i)
             rig.host.rom.append(i == 0 ? QString() : wordLine(8 * (i - 1), QStringLiteral("C000")));
-        rig.checks.checkobjromsize();
+        QCOMPARE(rig.checks.checkobjromsize(), message.isEmpty());
         QCOMPARE(rig.texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(rig.host.generate, message.isEmpty());
         QVERIFY(rig.host.checkImage.isEmpty());
@@ -344,14 +344,21 @@ private slots:
         Rig rig(cad(QStringLiteral("C000"), 16384));
         rig.setKey("bodytype", QStringLiteral("1"));
         rig.host.rom = {record(0xC000, byteRun(5, 2)), QStringLiteral(":00000001FF")};
-        rig.checks.checkobjromsize();
+        QVERIFY(rig.checks.checkobjromsize());
         QVERIFY(rig.prompter.records.isEmpty());
         QVERIFY(rig.host.generate);
         QCOMPARE(rig.host.checkImage.first().mid(9, 4), QStringLiteral("0506"));
 
+        // Records below the ROM and a record in lower case: the lower-case
+        // one is read as it is (its address in either case), the two below
+        // the ROM refuse the object once, in one box.
+        rig.prompter.records.clear();
         rig.host.rom.prepend(record(0x8000, byteRun(5, 2)));
-        rig.checks.checkobjromsize();
+        rig.host.rom.prepend(record(0x8010, byteRun(7, 2)));
+        rig.host.rom.insert(2, record(0xC0A0, byteRun(0xAB, 2)).toLower());
+        QVERIFY(!rig.checks.checkobjromsize());
         QCOMPARE(rig.texts(), QStringList{bodytexts::kRomRejected});
+        QCOMPARE(rig.host.checkImage.at(6).mid(9 + 2 * 16, 4), QStringLiteral("ABAC"));
         QVERIFY(!rig.host.generate);
         QCOMPARE(rig.state.bodycoderejected, quint8(1));
     }

@@ -826,9 +826,11 @@ private slots:
 
     void projectFolderThatDoesNotExist()
     {
-        Bench b(8, QStringLiteral("kf02"), [](korvan::TreeNode* chip) {
-            korvan::writeKey(chip, QStringLiteral("filepath"), QStringLiteral("c:\\Program Files\\KORVAN ICE\\NOWHERE\\"));
-        });
+        // The program is loaded and named; then its chip's "filepath" names
+        // a folder that is not there.
+        Bench b(8, QStringLiteral("kf02"));
+        korvan::writeKey(b.state().selectedchipnode, QStringLiteral("filepath"),
+            QStringLiteral("c:\\Program Files\\KORVAN ICE\\NOWHERE\\"));
         QVERIFY(b.run());
         QCOMPARE(b.dialogs(), QStringList{QStringLiteral("Setting  ") + b.inst.path(QStringLiteral("NOWHERE/"))
                                               + QStringLiteral("    fail  ")});
@@ -836,6 +838,56 @@ private slots:
         QCOMPARE(b.boxes().size(), 1);
         QVERIFY(!b.menu().busy());
         verifyCommandsBack(b);
+    }
+
+    // An unnamed program (File > New) writes no file of another program:
+    // the Assembler asks for its name first (Save As). Cancelled, nothing
+    // is assembled or written; named, its outputs go under its new name,
+    // and the files of the program the chip's keys named keep their bytes.
+    void unnamedProgramIsNamedFirst_data()
+    {
+        QTest::addColumn<int>("chiptype");
+        QTest::addColumn<QString>("chip");
+        QTest::newRow("kf02, 4-bit") << 8 << "kf02";
+        QTest::newRow("ki02, table assembler") << 1 << "ki02";
+        QTest::newRow("kw03, 8-bit RISC") << 67 << "kw03";
+    }
+    void unnamedProgramIsNamedFirst()
+    {
+        QFETCH(int, chiptype);
+        QFETCH(QString, chip);
+        Bench b(chiptype, chip);
+        QVERIFY(b.run());
+        // The chip's program, assembled: its outputs as they are now.
+        QMap<QString, QByteArray> own;
+        for (const QString& name : QDir(b.project(QString())).entryList(QDir::Files))
+            if (name.startsWith(chip + QLatin1Char('.')))
+                own.insert(name, b.bytes(b.project(name)));
+        QVERIFY(own.contains(chip + QStringLiteral(".obj")));
+        const QByteArray tree = b.inst.read(QStringLiteral("icselect.dat"));
+
+        b.desk->pmainwin->item(QStringLiteral("menunew"))->trigger();
+        b.prompter.clear();
+        const qsizetype started = b.starts.size();
+        b.prompter.answerFile(QString());  // the name is not given
+        QVERIFY(b.run());
+        QCOMPARE(b.prompter.count(QStringLiteral("save")), 1);
+        QVERIFY(b.boxes().isEmpty());
+        QCOMPARE(b.starts.size(), started);
+        for (auto it = own.cbegin(); it != own.cend(); ++it)
+            QVERIFY2(b.bytes(b.project(it.key())) == it.value(), qPrintable(it.key()));
+        QCOMPARE(b.inst.read(QStringLiteral("icselect.dat")), tree);
+        QVERIFY(b.state().programfilepath.isEmpty());
+        verifyCommandsBack(b);
+
+        // Named: the outputs under the new name, the chip's files untouched.
+        b.prompter.answerFile(b.project(QStringLiteral("fresh.asm")));
+        QVERIFY(b.run());
+        QCOMPARE(b.state().programfilepath, b.project(QStringLiteral("fresh.asm")));
+        QVERIFY(QFile::exists(b.project(QStringLiteral("fresh.opt"))));
+        for (auto it = own.cbegin(); it != own.cend(); ++it)
+            QVERIFY2(b.bytes(b.project(it.key())) == it.value(), qPrintable(it.key()));
+        QCOMPARE(b.diskKey("confirmletteroption"), b.project(QStringLiteral("fresh.opt")));
     }
 
     void missingOptionTree()

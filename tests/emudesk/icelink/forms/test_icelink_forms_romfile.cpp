@@ -6,6 +6,8 @@
 // chips' memory read before the build, a sub-body chip's start address, an
 // object without its end record, and the options of a HEX import.
 #include "emudesk/icelink/romtext.h"
+#include "chip/romtext/chipkinds.h"
+#include "shared/installfolder.h"
 #include "emudesk/icelink/versionread.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/romfileui.h"
@@ -45,7 +47,9 @@ QStringList items(const QListWidget* list)
     return out;
 }
 
-const QStringList kOption = {"OPTION1 0 a", "OPTION2 1 b", "END"};
+// (The option text of a build is the chip's own option file: a ROM text is
+// built only of an option text laid out as the chip's that chooses what its
+// option tree chooses.)
 const QStringList kObject = {"", "@0000  0001  0002  0003  0004  0005  0006  0007  0008"};
 
 struct Desk {
@@ -84,6 +88,18 @@ struct Desk {
         QVERIFY(korvan::test::waitUntil([this] { return !desk->romfileui->building(); }, 10000));
     }
     korvan::TreeNode* chip() const { return desk->state.selectedchipnode; }
+    // The selected chip's own option file (the maker's customer option file
+    // for the chips whose option text is fixed).
+    QStringList chipOption() const
+    {
+        const int type = korvan::keyValue(chip(), "confirmid").toInt();
+        const QString path = korvan::downloadedByProgrammer(type, korvan::keyValue(chip(), "touchprogramon"))
+            ? korvan::customerOptionFile(type)
+            : korvan::keyValue(chip(), "confirmletteroption");
+        QStringList lines;
+        KORVAN_EXPECT(korvan::readTextLines(korvan::localPath(path), lines));
+        return lines;
+    }
     QStringList errors() const { return desk->perrorice->lines(); }
     // The Version window's read of the board's record 01..10.
     void readVersion()
@@ -102,7 +118,7 @@ struct Desk {
     // The three board version lines of a ROM text built now (not saved).
     QStringList builtVersionLines()
     {
-        fillLists(kOption, kObject);
+        fillLists(chipOption(), kObject);
         prompter.answerFile(QString());
         generate();
         QStringList built;
@@ -209,7 +225,7 @@ private slots:
             QString message;
         } cases[] = {
             {{}, kObject, "Please assembler to have source.opt or load source.opt,otherwise it is empity now"},
-            {kOption, {}, "Please assembler to have source.obj or load source.obj,otherwise it is empity now"},
+            {{"OPTION1 0 a"}, {}, "Please assembler to have source.obj or load source.obj,otherwise it is empity now"},
         };
         Desk d;
         d.start();
@@ -230,7 +246,7 @@ private slots:
     {
         Desk d;
         d.start();
-        d.fillLists(kOption, kObject);
+        d.fillLists(d.chipOption(), kObject);
         d.edit(d.desk->pversionup, "iceversionupread")
             ->setPlainText("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ");
         const QString before = korvan::keyValue(d.chip(), "romname");
@@ -242,8 +258,11 @@ private slots:
         QCOMPARE(d.rom->romsavedialogFileName, before);
         QCOMPARE(korvan::keyValue(d.chip(), "romname"), before);
         const QStringList built = items(d.rom->cadmapeditbox());
-        QCOMPARE(built.mid(0, 5), (QStringList{"OPTION1 0 a", "OPTION2 1 b", "KORVAN_BYTE C4AC241716C544E2",
-                                              "KORVAN_SUM 03AC", "KORVAN_TOTAL 03D0"}));
+        const QStringList option = d.chipOption();
+        const int n = int(option.size()) - 1;  // the option text but its last line
+        QCOMPARE(built.mid(0, n), option.mid(0, n));
+        QCOMPARE(built.mid(n, 3),
+            (QStringList{"KORVAN_BYTE C4AC241716C544E2", "KORVAN_SUM 03AC", "KORVAN_TOTAL 03D0"}));
         QCOMPARE(built.mid(built.size() - 6),
             (QStringList{"CHECKSUM 0024", "BANK 0 END", "ROM END", "Board SW Version 0102", "Board HW Version 0304",
                 "Board Xilinx Version 0506"}));
@@ -299,7 +318,7 @@ private slots:
     {
         Desk d;
         d.start();
-        d.fillLists(kOption, kObject);
+        d.fillLists(d.chipOption(), kObject);
         QFile::remove(d.inst.path("KFX/KF02/kf02mask.hex"));
         d.desk->state.asmfilepath = d.inst.path("prog.ASM");
         QVERIFY(korvan::writeTextLines(d.inst.path("prog.rom"), {"stale"}));
@@ -309,8 +328,9 @@ private slots:
         QCOMPARE(d.prompter.count("save"), 0);
         QStringList saved;
         QVERIFY(korvan::readTextLines(d.inst.path("prog.rom"), saved));
-        QCOMPARE(saved.at(2), QStringLiteral("KORVAN_BYTE NOT FOUND"));
-        QCOMPARE(saved.at(4), QStringLiteral("KORVAN_TOTAL 0024"));
+        const int n = int(d.chipOption().size()) - 1;  // the option text but its last line
+        QCOMPARE(saved.at(n), QStringLiteral("KORVAN_BYTE NOT FOUND"));
+        QCOMPARE(saved.at(n + 2), QStringLiteral("KORVAN_TOTAL 0024"));
         QCOMPARE(saved.last(), QStringLiteral("Board Xilinx Version "));
         QCOMPARE(d.desk->state.romafterassembly, quint8(0));
         QVERIFY(korvan::test::waitUntil([&d] {
@@ -334,7 +354,7 @@ private slots:
         for (int i = 0; i < 512; ++i)
             data.append(char(i * 7));
         d.board->poke(boardsim::Space::Data, 0, data);
-        d.fillLists(kOption, kObject);
+        d.fillLists(d.chipOption(), kObject);
         d.desk->preadmemory->show();
         d.board->clearTranscript();
         d.prompter.answerFile(d.inst.path("kp04.rom"));
@@ -358,7 +378,7 @@ private slots:
         QVERIFY(korvan::test::waitUntil([&d] { return d.errors().contains(romtexts::touchPowerOff); }));
         QVERIFY(!d.board->hostConnected());
         QVERIFY(korvan::readTextLines(d.inst.path("kp04.rom"), saved));
-        QCOMPARE(saved.at(0), kOption.at(0));
+        QCOMPARE(saved.at(0), d.chipOption().at(0));
         QVERIFY(d.action(d.rom, "menugenerate8bit")->isEnabled());
         // The board read of the build held the Version window's read, and
         // gives it back at the build's end.
@@ -377,27 +397,28 @@ private slots:
         // Without its CAD file the mother ROM alone places the rows.
         QVERIFY(QFile::remove(d.inst.path(QStringLiteral("IR/KI03B/ki03bcad.txt"))));
         const QStringList object = {":04E00800A1A2A3A48A", ":00000001FF"};
-        d.fillLists(kOption, object);
+        d.fillLists(d.chipOption(), object);
         d.prompter.answerFile(d.inst.path("ki03b.rom"));
         d.generate();
         const QStringList built = items(d.rom->cadmapeditbox());
-        // Two option lines, the three mask lines, no CAD file: the rows.
-        QCOMPARE(built.at(5), QStringLiteral("E000  00 00 00 00 00 00 00 00 A1 A2 A3 A4 00 00 00 00 "));
-        QCOMPARE(built.at(5 + 511).left(4), QStringLiteral("FFF0"));
-        QCOMPARE(built.at(5 + 512), QStringLiteral("CHECKSUM 028A"));
+        // The option lines, the three mask lines, no CAD file: the rows.
+        const int first = int(d.chipOption().size()) - 1 + 3;
+        QCOMPARE(built.at(first), QStringLiteral("E000  00 00 00 00 00 00 00 00 A1 A2 A3 A4 00 00 00 00 "));
+        QCOMPARE(built.at(first + 511).left(4), QStringLiteral("FFF0"));
+        QCOMPARE(built.at(first + 512), QStringLiteral("CHECKSUM 028A"));
         QStringList saved;
         QVERIFY(korvan::readTextLines(d.inst.path("ki03b.rom"), saved));
         QCOMPARE(saved, built);
 
         d.prompter.clear();
-        d.fillLists(kOption, object.mid(0, 1));
+        d.fillLists(d.chipOption(), object.mid(0, 1));
         d.generate();
         QCOMPARE(d.prompter.count("save"), 0);
         QCOMPARE(items(d.rom->cadmapeditbox()), built);
-        QVERIFY(korvan::test::waitUntil([&d] {
+        QVERIFY2(korvan::test::waitUntil([&d] {
             return d.errors().join('\n').contains(
-                QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\ki03b\\ki03b.obj has no end record"));
-        }));
+                QStringLiteral("ki03b.obj, line 1 (\":04E00800A1A2A3A48A\"): the last line is no end record"));
+        }), qPrintable(d.errors().join('\n')));
     }
 
     // A ROM text built right after a HEX import carries the import's option
@@ -410,7 +431,7 @@ private slots:
         d.select(73);
         d.start();
         QCOMPARE(d.desk->state.cprojectok, emudesk::Byte(1));
-        d.fillLists(kOption, kObject);
+        d.fillLists(d.chipOption(), kObject);
         const QString project = d.inst.path("proj");
         QDir().mkpath(project);
         QVERIFY(korvan::writeTextLines(project + "/main.hex", {":04000800A3200528D0", ":00000001FF"}));
@@ -431,7 +452,7 @@ private slots:
         d.generate();
         const QStringList built = items(d.rom->cadmapeditbox());
         QCOMPARE(built.mid(0, opt.size() - 1), opt.mid(0, opt.size() - 1));
-        QVERIFY(built.at(opt.size() - 1).startsWith(QLatin1String("KORVAN_BYTE ")));
+        QVERIFY2(built.at(opt.size() - 1).startsWith(QLatin1String("KORVAN_BYTE ")), qPrintable(d.errors().join('\n')));
         QVERIFY(built.contains(QStringLiteral("0000  0000  0000  0000  0000  08A3  1805  0000  0000")));
     }
 };

@@ -5,12 +5,17 @@
 // a ROM text is put to the system (download window's body page, option tree
 // on disk).
 #include "../../shell/shelltestsupport.h"
+#include "../../shell/forms/choosechip.h"
 #include "../../shell/forms/formtestsupport.h"
+#include "../romconvtestsupport.h"
 
 #include "rigdesk/builders/forms/conversionwindows.h"
 #include "rigdesk/builders/optiontoitem.h"
+#include "rigdesk/state/forms/radiogroup.h"
+#include "emudesk/asm4/optionfile.h"
 #include "rigdesk/shell/bodychecks.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "support/scriptedprompter.h"
@@ -279,13 +284,7 @@ private slots:
         const bool table = key("bodytype") == QLatin1String("1");
         const QStringList cad = fileLines(korvan::localPath(key("emulatorpath") + key("cadfile")));
         QVERIFY(cad.size() > 3);
-        auto boxes = [&p] {
-            QStringList out;
-            for (const auto& r : p.prompter.records)
-                if (r.kind != QLatin1String("open") && r.kind != QLatin1String("save"))
-                    out << r.caption + QLatin1Char('|') + r.text;
-            return out;
-        };
+        auto boxes = [&p] { return romtest::boxes(p.prompter); };
 
         p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
         Tpobjandrom* w = p.app.pobjandrom.get();
@@ -417,13 +416,21 @@ private slots:
     {
         Programmer p;
         RigdeskApp& app = p.app;
-        // A release built from the option file with option 1 on choice 2.
+        // A release built from the option file with option 1 on choice 2
+        // (the option tree choosing it, as the option file's load makes
+        // it), then option 1 moved back in the chip selection window.
+        rigtest::chooseChip(app, p.install, QStringLiteral("kf02"), 8);
+        RadioGroup* option1 = app.picselecttop->findChild<RadioGroup*>(QStringLiteral("optiongroup0"));
+        QVERIFY(option1);
+        option1->item(1)->click();
         app.pobjandrom->model.tempedit = fileLines(p.samples + QStringLiteral("release.opt"));
         app.pobjandrom->model.cadsourceeditbox = fileLines(p.samples + QStringLiteral("kf02.obj"));
         p.prompter.answerFile(p.samples + QStringLiteral("release.rom"));
         QSignalSpy built(&app.pobjandrom->model, &ObjAndRom::buildFinished);
         app.pobjandrom->model.menugenerate8bitClick();
         QVERIFY(korvan::test::waitUntil([&] { return built.count() == 1; }, 10000));
+        QVERIFY2(app.pobjandrom->model.lastResult().ok(), qPrintable(app.pobjandrom->model.lastResult().error));
+        option1->item(0)->click();
         QCOMPARE(kf02Option1OnDisk(p.install), 0);
 
         app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
@@ -466,6 +473,138 @@ private slots:
             p.samples + QStringLiteral("release.obj"));
     }
 
+    // An option moved in the chip selection window, Download, the option
+    // file of the chip's options (as the IDE's Assembler writes it), "OBJ
+    // And OPT To ROM", "ROM To OPT And  OBJ" and "OBJ And OPT To ROM" again,
+    // through the programmer's own windows: the ROM text carries the mask
+    // bytes Download built, the option comes back to the option tree and
+    // the chip selection window, and the second ROM text is the first. One
+    // row per path: word lines, the table assembler's ki04 family (whose
+    // multi programming and transistor lines used to be lost), the 8-bit
+    // RISC core, and kd05's sleep channels (value 0001 its first choice).
+    void movedOptionRoundTripsThroughTheWindows_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QList<int>>("moves");  // option, choice, option, choice ...
+        QTest::newRow("kf02, word lines") << "kf02" << 8 << QList<int>{13, 3, 0, 1};
+        // (Its multi programming group is not the user's to move: the
+        // option file sets it.)
+        QTest::newRow("ki04-31, table assembler") << "ki04-31" << 31 << QList<int>{8, 1, 0, 1};
+        QTest::newRow("kw03, 8-bit RISC") << "kw03" << 67 << QList<int>{4, 5};
+        QTest::newRow("kd05, sleep channels") << "kd05" << 46 << QList<int>{12, 0, 9, 1, 13, 1};
+    }
+    void movedOptionRoundTripsThroughTheWindows()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        QFETCH(QList<int>, moves);
+        Programmer p(chip, type);
+        QVERIFY(p.selected);
+        RigdeskApp& app = p.app;
+        const korvan::TreeNode* node = app.state.selectedchipnode;
+        auto key = [node](const char* name) { return korvan::keyValue(node, QLatin1String(name)); };
+        const QString folder = korvan::localPath(key("filepath")) + QLatin1Char('/');
+        // The chip chosen in the chip selection window, where its options
+        // are moved.
+        rigtest::chooseChip(app, p.install, chip, type);
+        QList<int> expected = optionMarkersOnDisk(p.install, app.state.selectedseriesindex, app.state.selectedchipindex);
+        for (int i = 0; i + 1 < moves.size(); i += 2) {
+            RadioGroup* group = app.picselecttop->findChild<RadioGroup*>(QStringLiteral("optiongroup%1").arg(moves.at(i)));
+            QVERIFY(group);
+            group->item(moves.at(i + 1))->click();
+            expected[moves.at(i)] = moves.at(i + 1);
+        }
+        QCOMPARE(optionMarkersOnDisk(p.install, app.state.selectedseriesindex, app.state.selectedchipindex), expected);
+        app.pkvice->findChild<QAction*>(QStringLiteral("maindownload"))->trigger();
+        const QString maskFile = korvan::localPath(key("emulatorpath") + QLatin1Char('\\') + key("mask"));
+        const QString mask = fileLines(maskFile).value(1).mid(9, 16);
+
+        const QStringList optionTemplate = fileLines(korvan::localPath(key("emulatorpath") + key("optioncad")));
+        const auto table = key("bodytype") == QLatin1String("1") ? emudesk::asm4::CodeOptionTable::Outside
+                           : key("cpu8bit") == QLatin1String("true") ? emudesk::asm4::CodeOptionTable::Risc8
+                                                                     : emudesk::asm4::CodeOptionTable::FourBit;
+        QVERIFY(korvan::writeTextLines(folder + QStringLiteral("moved.opt"),
+            emudesk::asm4::optionFileLines(optionTemplate, app.state.selectedoptionnode, type, table)));
+        auto boxes = [&p] { return romtest::boxes(p.prompter); };
+        auto buildRom = [&](const QString& opt, const QString& obj, const QString& rom) {
+            app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+            Tpobjandrom* w = app.pobjandrom.get();
+            p.prompter.answerFile(opt);
+            action(w, "menuoptionfile")->trigger();
+            p.prompter.answerFile(obj);
+            action(w, "menucodefile")->trigger();
+            p.prompter.answerFile(rom);
+            action(w, "menugenerate8bit")->trigger();
+            return korvan::test::waitUntil([&] { return action(w, "menugenerate8bit")->isEnabled(); });
+        };
+        QVERIFY(buildRom(folder + QStringLiteral("moved.opt"), korvan::localPath(key("confirmletterbody")),
+            folder + QStringLiteral("moved.rom")));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        const QStringList rom = fileLines(folder + QStringLiteral("moved.rom"));
+        QVERIFY2(rom.contains(QStringLiteral("KORVAN_BYTE ") + mask), qPrintable(mask));
+
+        app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
+        Tpromtooptandobj* back = app.promtooptandobj.get();
+        p.prompter.answerFile(folder + QStringLiteral("moved.rom"));
+        action(back, "menuromfile")->trigger();
+        p.prompter.answerFile(folder + QStringLiteral("back.obj"));
+        action(back, "menugenerateandputtosystem")->trigger();
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QCOMPARE(optionMarkersOnDisk(p.install, app.state.selectedseriesindex, app.state.selectedchipindex), expected);
+        for (int i = 0; i + 1 < moves.size(); i += 2)
+            QCOMPARE(app.context.select.groups.at(moves.at(i)).choice, moves.at(i + 1));
+        QCOMPARE(fileLines(maskFile).value(1).mid(9, 16), mask);
+
+        p.prompter.answerFile(folder + QStringLiteral("back.opt"));
+        action(back, "menusaveasopt")->trigger();
+        QVERIFY(buildRom(folder + QStringLiteral("back.opt"), folder + QStringLiteral("back.obj"),
+            folder + QStringLiteral("again.rom")));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().join(QLatin1Char('\n'))));
+        QCOMPARE(bytesOf(folder + QStringLiteral("again.rom")), bytesOf(folder + QStringLiteral("moved.rom")));
+    }
+
+    // kp01's option text is its maker's customer option file: with its LVR
+    // option moved in the chip selection window, "OBJ And OPT To ROM"
+    // builds nothing (the ROM text would say "enable" over mask bytes that
+    // say "disable") and says which option differs; with the option back,
+    // the ROM text is built.
+    void fixedOptionTextThatDiffersBuildsNothing()
+    {
+        Programmer p(QStringLiteral("kp01"), 40);
+        QVERIFY(p.selected);
+        RigdeskApp& app = p.app;
+        rigtest::chooseChip(app, p.install, QStringLiteral("kp01"), 40);
+        RadioGroup* lvr = app.picselecttop->findChild<RadioGroup*>(QStringLiteral("optiongroup0"));
+        QVERIFY(lvr);
+        lvr->item(1)->click();
+        app.pkvice->findChild<QAction*>(QStringLiteral("maindownload"))->trigger();
+        app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        Tpobjandrom* w = app.pobjandrom.get();
+        QVERIFY(!action(w, "menuoptionfile")->isEnabled());
+        const QString rom = p.install.path(QStringLiteral("SAMPLES/kp01/fixed.rom"));
+        p.prompter.records.clear();
+        action(w, "menugenerate8bit")->trigger();
+        QVERIFY(korvan::test::waitUntil([&] { return action(w, "menugenerate8bit")->isEnabled(); }));
+        QCOMPARE(p.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
+        QCOMPARE(p.prompter.last()->caption, QStringLiteral("ROM build error"));
+        const QString text = p.prompter.last()->text;
+        QVERIFY2(text.contains(QStringLiteral("kp01customer.opt")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("line 7 of the option text, \"OPTION4 1 LVR(2.0V~3.5V) enable\": the "
+                                              "option tree has \"OPTION4 0 LVR(2.0V~3.5V) disable\"")),
+            qPrintable(text));
+        QVERIFY(!QFileInfo::exists(rom));
+
+        lvr->item(0)->click();
+        p.prompter.records.clear();
+        p.prompter.answerFile(rom);
+        action(w, "menugenerate8bit")->trigger();
+        QVERIFY(korvan::test::waitUntil([&] { return action(w, "menugenerate8bit")->isEnabled(); }));
+        QCOMPARE(p.prompter.count(QStringLiteral("box")), 0);
+        QVERIFY(QFileInfo::exists(rom));
+    }
+
     // An option file whose values the option tree cannot take is refused
     // before it becomes anything: the chip's option file, the window's
     // option text (the next ROM's) and the option tree stay as they were.
@@ -498,8 +637,14 @@ private slots:
     // To System" saves no object (its save dialog never comes up), puts no
     // body into the download window, writes no object image, and leaves
     // the option tree, the selection tree, the mask-option file and the
-    // window's option and object lists as they were. The damages are made
-    // to the demo's release ROM texts, which the suite wrote.
+    // window's option and object lists as they were. A file that is no text
+    // of lines (a line of megabytes, a NUL byte, text after a DOS end mark)
+    // is refused as it is loaded: it reaches no list, and its box quotes a
+    // short excerpt. The harmless forms (lower-case hex digits, blanks after
+    // lines, LF line ends, a byte-order mark, a DOS end mark after the last
+    // line) are taken, and what is saved of them is the suite's own form:
+    // the object of the clean text, byte for byte. The damages are made to
+    // the demo's release ROM texts, which the suite wrote.
     void damagedRomTextsAreRefusedWithNothingSaved_data()
     {
         QTest::addColumn<QString>("chip");
@@ -534,6 +679,7 @@ private slots:
             std::function<void(QStringList&)> make;
             int line;  // the line the box names, from 1
             QString says;
+            bool atLoad = false;  // refused as the file is loaded
         };
         auto letter = [](QStringList& r, int row, int at, QChar c) { r[row][at] = c; };
         const QList<Damage> damages = {
@@ -552,6 +698,16 @@ private slots:
                 "it is cut short"},
             {"a line after the last", [&](QStringList& r) { r << QStringLiteral("ROM END"); }, int(good.size()) + 1,
                 "stands after the ROM text's last line"},
+            {"an option line taken out", [&](QStringList& r) { r.removeAt(4); }, 5,
+                "stands where the chip's option template has"},
+            {"an option value the option has no choice for", [&](QStringList& r) { r[3] = QStringLiteral("OPTION1 7") + r[3].mid(r[3].indexOf(QLatin1Char(' '), 8)); },
+                4, "names no choice of option 1"},
+            {"a line of megabytes", [&](QStringList& r) { r.insert(first + 5, QStringLiteral("9").repeated(4 * 1024 * 1024)); },
+                first + 6, "is longer than 1024 characters", true},
+            {"a NUL byte in an option line", [&](QStringList& r) { r[3].insert(9, QChar(0)); }, 4, "holds a NUL byte",
+                true},
+            {"text after a DOS end mark", [&](QStringList& r) { r.insert(first + 5, QStringLiteral("\x1A")); }, first + 6,
+                "holds a DOS end mark (1A)", true},
         };
 
         p.app.pkvice->findChild<QAction*>(QStringLiteral("romtooptandobj"))->trigger();
@@ -569,21 +725,26 @@ private slots:
             const QByteArray mask = bytesOf(maskFile);
             const QStringList body8 = d->lines(QStringLiteral("bodywriteeditbox"));
             const QStringList body4 = d->lines(QStringLiteral("bit4writebox"));
+            w->model.cadromeditbox.clear();
+            w->sync();
             p.prompter.records.clear();
             p.prompter.answerFile(damaged);
             action(w, "menuromfile")->trigger();
             // (No answer for the object's save dialog: it must not come up.)
-            action(w, "menugenerateandputtosystem")->trigger();
+            if (!damage.atLoad)
+                action(w, "menugenerateandputtosystem")->trigger();
 
             const QString what = damage.what + QStringLiteral(": ");
-            QVERIFY2(p.prompter.count(QStringLiteral("box")) == 1, qPrintable(what + p.prompter.texts().join(QLatin1Char('|'))));
+            QVERIFY2(p.prompter.count(QStringLiteral("box")) == 1, qPrintable(what + p.prompter.texts().join(QLatin1Char('|')).left(2000)));
             const korvan::ScriptedPrompter::Record* box = p.prompter.last();
             QCOMPARE(box->caption, kRomTextErrorCaption);
-            QVERIFY2(box->text.startsWith(damaged + QLatin1Char('\n')), qPrintable(what + box->text));
+            QVERIFY2(box->text.startsWith(damaged + QLatin1Char('\n')), qPrintable(what + box->text.left(500)));
             if (damage.line > 0)
                 QVERIFY2(box->text.contains(QStringLiteral("Line %1 of the ROM text, ").arg(damage.line)),
-                    qPrintable(what + box->text));
-            QVERIFY2(box->text.contains(damage.says), qPrintable(what + box->text));
+                    qPrintable(what + box->text.left(500)));
+            QVERIFY2(box->text.contains(damage.says), qPrintable(what + box->text.left(500)));
+            // A box that fits a screen: a short excerpt of the line at most.
+            QVERIFY2(box->text.size() < 600 && box->text.count(QLatin1Char('\n')) < 8, qPrintable(what + box->text.left(500)));
             QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
             QVERIFY2(!QFileInfo::exists(folder + QStringLiteral("damaged.obj")), qPrintable(what));
             QVERIFY2(!QFileInfo::exists(image), qPrintable(what));
@@ -594,17 +755,51 @@ private slots:
             QCOMPARE(d->lines(QStringLiteral("bit4writebox")), body4);
             QVERIFY(w->model.cadopteditbox.isEmpty());
             QVERIFY(w->model.cadobjeditbox.isEmpty());
+            // No list holds a line longer than a ROM text's lines.
+            for (const QListWidget* list : w->findChildren<QListWidget*>())
+                for (int i = 0; i < list->count(); ++i)
+                    QVERIFY2(list->item(i)->text().size() <= 1024, qPrintable(what + list->objectName()));
         }
 
-        // The same text whole is taken.
-        QVERIFY(korvan::writeTextLines(damaged, good));
-        p.prompter.records.clear();
-        p.prompter.answerFile(damaged);
-        action(w, "menuromfile")->trigger();
-        p.prompter.answerFile(folder + QStringLiteral("damaged.obj"));
-        action(w, "menugenerateandputtosystem")->trigger();
-        QCOMPARE(p.prompter.count(QStringLiteral("box")), 0);
-        QVERIFY(QFileInfo::exists(folder + QStringLiteral("damaged.obj")));
+        // The same text whole is taken; so are its harmless forms, and what
+        // is saved of each is the same object.
+        auto take = [&](const QByteArray& bytes, const QString& name) {
+            QVERIFY(korvan::saveFileAtomic(damaged, bytes));
+            p.prompter.records.clear();
+            p.prompter.answerFile(damaged);
+            action(w, "menuromfile")->trigger();
+            p.prompter.answerFile(folder + name);
+            action(w, "menugenerateandputtosystem")->trigger();
+            QVERIFY2(p.prompter.count(QStringLiteral("box")) == 0, qPrintable(name + p.prompter.texts().join(QLatin1Char('|'))));
+            QVERIFY(QFileInfo::exists(folder + name));
+        };
+        const QByteArray clean = korvan::joinLinesCrlf(good);
+        take(clean, QStringLiteral("clean.obj"));
+        const QByteArray object = bytesOf(folder + QStringLiteral("clean.obj"));
+        const QByteArray tree = p.install.read(QStringLiteral("opticselect.dat"));
+        QStringList lower = good;
+        QStringList blanks = good;
+        for (int i = b; i < good.size(); ++i) {
+            if (i == b || (i >= first && i <= sum))
+                lower[i] = good.at(i).mid(0, 12) + good.at(i).mid(12).toLower();
+            blanks[i] = good.at(i) + QStringLiteral("  ");
+        }
+        const struct {
+            const char* name;
+            QByteArray bytes;
+        } forms[] = {
+            {"lower case", korvan::joinLinesCrlf(lower)},
+            {"blanks after lines", korvan::joinLinesCrlf(blanks)},
+            {"LF line ends", clean.split('\r').join()},
+            {"byte-order mark", QByteArray("\xEF\xBB\xBF") + clean},
+            {"DOS end mark", clean + QByteArray("\x1A")},
+        };
+        for (const auto& f : forms) {
+            const QString name = QString::fromLatin1(f.name).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".obj");
+            take(f.bytes, name);
+            QVERIFY2(bytesOf(folder + name) == object, f.name);
+            QCOMPARE(p.install.read(QStringLiteral("opticselect.dat")), tree);
+        }
     }
 
     void transferRunningRefusesTheOptions()

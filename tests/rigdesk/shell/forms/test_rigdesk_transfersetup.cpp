@@ -250,7 +250,7 @@ private slots:
     {
         App a;
         rigtest::writeLines(a.install, QStringLiteral("SAMPLES/kf02/body8.obj"),
-            {QStringLiteral(":0400300001020304000"), QStringLiteral(":00000001FF")});
+            {QStringLiteral(":0400300001020304C2"), QStringLiteral(":00000001FF")});
         a.setKey("bodytype", QStringLiteral("1"));
         a.setKey("bodyload", kHome + QStringLiteral("SAMPLES\\kf02\\body8.obj"));
         a.app->transfersetup->maindownloadClick();

@@ -313,7 +313,9 @@ private slots:
         QVERIFY(korvan::writeTextLines(empty, {}));
         p.prompter.answerFile(empty);
         p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
-        QCOMPARE(p.prompter.last()->text, QStringLiteral("Please load source.rom,otherwise it is empity now"));
+        // (The file that holds no line is named.)
+        QCOMPARE(p.prompter.last()->text, QStringLiteral("Please load source.rom,otherwise it is empity now\n")
+                + empty + QStringLiteral(" holds no line."));
         QCOMPARE(p.controller().flags().queuedchainstate.load(), -1);
         QCOMPARE(p.app.state.romfilepath, empty);
     }
@@ -411,8 +413,10 @@ private slots:
         p.prompter.answerFile(rom);
         p.prompter.answerFile(samples + QStringLiteral("unreadable.obj"));
         p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
-        QCOMPARE(p.prompter.last()->caption, kOptionFileErrorCaption);
-        QVERIFY2(p.prompter.last()->text.contains(lines.at(at)), qPrintable(p.prompter.last()->text));
+        // The ROM text is refused, naming its line.
+        QCOMPARE(p.prompter.last()->caption, QStringLiteral("ROM text error"));
+        QVERIFY2(p.prompter.last()->text.contains(QStringLiteral("Line %1 of the ROM text, \"%2\"").arg(at + 1).arg(lines.at(at))),
+            qPrintable(p.prompter.last()->text));
         QCOMPARE(p.prompter.count(QStringLiteral("save")), 0);
         QVERIFY(!QFileInfo::exists(samples + QStringLiteral("unreadable.obj")));
         QCOMPARE(fileLines(transform), transformWas);

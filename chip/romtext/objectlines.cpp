@@ -1,0 +1,79 @@
+#include "chip/romtext/objectlines.h"
+
+#include "chip/romtext/romrows.h"
+#include "shared/hexrecord.h"
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/usertext.h"
+
+#include <algorithm>
+
+namespace rigdesk {
+
+namespace {
+
+// The word line in upper case: "@", the address, the eight words.
+QString wordLineText(const WordRow& row)
+{
+    QString out = QStringLiteral("@") + korvan::inttohex4(row.address);
+    for (int w : row.words)
+        out += QStringLiteral("  ") + korvan::inttohex4(w);
+    return out;
+}
+
+} // namespace
+
+ObjectLines readObjectLines(const QStringList& lines, bool eightBit)
+{
+    ObjectLines out;
+    auto fault = [&out](int line, const QString& why) {
+        out.lines.clear();
+        out.line = line;
+        out.why = why;
+        return out;
+    };
+    for (int l = 0; l < lines.size(); ++l) {
+        const QString line = withoutTrailingBlanks(lines.at(l));
+        if (eightBit) {
+            QString why;
+            const std::optional<korvan::HexRecord> record = korvan::HexRecord::read(line, korvan::HexSum::Checked, &why);
+            if (!record) {
+                if (korvan::hexSumMismatch(line))
+                    why += QStringLiteral(" (the record is damaged, or it was saved by \"ROM To OPT And  OBJ\" of an "
+                                          "earlier version, which wrote 00 in place of every checksum: take the "
+                                          "object out of its ROM text again)");
+                return fault(l, QStringLiteral("not a whole Intel HEX record: ") + why);
+            }
+            out.lines << record->text();
+        } else if (l == 0) {
+            if (!line.isEmpty())
+                return fault(l, QStringLiteral("not empty: the first line of a word-line object carries no code"));
+            out.lines << QString();
+        } else {
+            const std::optional<WordRow> row =
+                line.startsWith(QLatin1Char('@')) ? readWordRow(line.mid(1)) : std::nullopt;
+            if (!row)
+                return fault(l, QStringLiteral("not a word line (\"@\", four hex digits of the address and eight "
+                                               "words of four hex digits, two blanks before each)"));
+            out.lines << wordLineText(*row);
+        }
+    }
+    if (eightBit) {
+        const std::optional<korvan::HexRecord> last =
+            out.lines.isEmpty() ? std::nullopt : korvan::HexRecord::read(out.lines.last(), korvan::HexSum::Checked);
+        if (!last || last->type() != korvan::HexRecord::EndType)
+            return fault(std::max(0, int(lines.size()) - 1), QStringLiteral("the last line is no end record (\":00000001FF\"): the "
+                                                               "object may have been cut short"));
+    }
+    return out;
+}
+
+QString objectLinesFault(const ObjectLines& read, const QStringList& lines, const QString& fileShown)
+{
+    const QString file = fileShown.isEmpty() ? QStringLiteral("Object file")
+                                             : QStringLiteral("Object file ") + korvan::shownPath(fileShown);
+    return QStringLiteral("%1, line %2 (\"%3\"): %4.")
+        .arg(file, QString::number(read.line + 1), korvan::lineExcerpt(lines.value(read.line)), read.why);
+}
+
+} // namespace rigdesk
