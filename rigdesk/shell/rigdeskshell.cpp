@@ -1,4 +1,5 @@
 #include "rigdesk/shell/rigdeskshell.h"
+#include "rigdesk/shell/chipselection.h"
 
 #include "rigdesk/shell/programstarts.h"
 
@@ -205,6 +206,10 @@ void RigdeskShell::applySelectedChipButtons()
         view.step2Visible = false;
         view.maskKeysVisible = true;
     }
+    // The menus and buttons follow the chip found here as they follow a chip
+    // the user selects.
+    if (m_state.selectedchipnode)
+        followselectedchip(m_ctx);
 }
 
 void RigdeskShell::formClose(int width, int top, int left)

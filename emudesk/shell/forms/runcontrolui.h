@@ -12,10 +12,13 @@
 
 class QWidget;
 
+namespace korvan {
+class LineDoors;
+} // namespace korvan
+
 namespace emudesk {
 
 class Emudesk;
-class LineDoors;
 
 class RunControlUi : public QObject, public IceView, public korvan::link::IceErrorSink {
     Q_OBJECT
@@ -64,7 +67,7 @@ private:
     QObject* find(const UiChange& change) const;
 
     Emudesk& m_desk;
-    LineDoors* m_doors = nullptr; // shuts the read commands while the line is held
+    korvan::LineDoors* m_doors = nullptr; // shuts the read commands while the line is held
 };
 
 } // namespace emudesk

@@ -1,25 +1,24 @@
-#include "emudesk/icelink/forms/linedoors.h"
-
-#include "emudesk/icelink/icecontrols.h"
+#include "shared/forms/linedoors.h"
 
 #include <QAction>
 #include <QActionGroup>
 
-namespace emudesk {
+namespace korvan {
 
-LineDoors::LineDoors(std::function<QAction*(const QString&, const QString&)> find, QObject* parent)
-    : QObject(parent), m_find(std::move(find))
+LineDoors::LineDoors(
+    QList<LineDoor> doors, std::function<QAction*(const QString&, const QString&)> find, QObject* parent)
+    : QObject(parent), m_doors(std::move(doors)), m_find(std::move(find))
 {
 }
 
-void LineDoors::setState(LineState state)
+void LineDoors::setState(bool held, bool yields)
 {
-    m_state = state;
-    for (const LineDoor& d : linedoors()) {
+    m_held = held;
+    for (const LineDoor& d : m_doors) {
         QAction* command = m_find(d.window, d.command);
         if (!command)
             continue;
-        const bool shutnow = state == LineState::Held || (state == LineState::GivesWay && d.shutforgivingway);
+        const bool shutnow = held && (!yields || d.shutforgivingway);
         if (shutnow)
             shut(command);
         else
@@ -74,4 +73,4 @@ bool LineDoors::keep(QAction* command, bool on)
     return true;
 }
 
-} // namespace emudesk
+} // namespace korvan
