@@ -21,7 +21,7 @@ LineHold::~LineHold()
     giveback();
 }
 
-void LineHold::giveback(PortAtEnd at)
+void LineHold::giveback(PortOnGiveback at)
 {
     if (LineHolder* h = std::exchange(m_holder, nullptr))
         h->giveback(m_id, at);
@@ -153,7 +153,7 @@ void LineHolder::closeport(quint64 id)
         m_link.closeport();
 }
 
-void LineHolder::giveback(quint64 id, PortAtEnd at)
+void LineHolder::giveback(quint64 id, PortOnGiveback at)
 {
     std::lock_guard<std::mutex> order(m_order);
     {
@@ -169,14 +169,14 @@ void LineHolder::endtake(quint64 id)
     std::lock_guard<std::mutex> order(m_order);
     if (!holds(id))
         return;
-    free(PortAtEnd::Closed);
+    free(PortOnGiveback::Closed);
 }
 
-void LineHolder::free(PortAtEnd at)
+void LineHolder::free(PortOnGiveback at)
 {
     // The port closes before the line is free: the next command opens its
     // own.
-    if (at == PortAtEnd::Closed)
+    if (at == PortOnGiveback::Closed)
         m_link.closeport();
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -42,7 +42,7 @@ enum class LineYield {
 };
 
 // What a giveback does with the port.
-enum class PortAtEnd {
+enum class PortOnGiveback {
     Closed, // closed before the line is free (every command's end)
     AsItIs  // left as it is: a frame sent on a port the user opened himself
 };
@@ -62,7 +62,7 @@ public:
     // Gives this hold back; the line is free once no share of its take is
     // held any more (the port closed first, unless at says otherwise).
     // Nothing when it holds none.
-    void giveback(PortAtEnd at = PortAtEnd::Closed);
+    void giveback(PortOnGiveback at = PortOnGiveback::Closed);
     // A share of this hold's take, for a transfer within a run; empty when
     // this hold holds none, or its take has ended.
     [[nodiscard]] LineHold share() const;
@@ -116,14 +116,14 @@ public:
 
 private:
     friend class LineHold;
-    void giveback(quint64 id, PortAtEnd at);
+    void giveback(quint64 id, PortOnGiveback at);
     [[nodiscard]] bool share(quint64 id);
     void closeport(quint64 id);
     void endtake(quint64 id);
     [[nodiscard]] bool holds(quint64 id) const;
     // The take ends: the port closed (unless at says otherwise), then the
     // line free. Called with m_order held.
-    void free(PortAtEnd at);
+    void free(PortOnGiveback at);
     void changed();
 
     PortLink& m_link;

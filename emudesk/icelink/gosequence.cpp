@@ -188,7 +188,7 @@ struct RunKind {
 };
 
 // How the run's loop ended.
-enum class RunEnd {
+enum class [[nodiscard]] RunEnd {
     Break,  // the target stopped at a breakpoint
     Asked,  // Stop was pressed
     Failed, // a read of the run's failed
@@ -223,14 +223,14 @@ RunEnd watchrun(IceContext& ctx, const StopFlag& terminated, TransferOutcome& fa
 void firstread(AfterStopReadBack& readback, const RunKind& kind, bool afterStop)
 {
     if (kind.trace())
-        (void)readback.traceread(afterStop);
+        (void)readback.traceread(afterStop); // a failed read-back ends in rest(), which tells it
     else
-        (void)readback.debugread(afterStop);
+        (void)readback.debugread(afterStop); // a failed read-back ends in rest(), which tells it
 }
 
-void runthread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunStart start, const RunKind& kind)
+void runthread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunEntry start, const RunKind& kind)
 {
-    const bool again = start == RunStart::StopAgain;
+    const bool again = start == RunEntry::StopAgain;
     RunFlags& f = ctx.flags;
     LineHold hold;
     const bool go = takeline(ctx, hold, membercommand(again ? kind.stopmember : kind.breakmember), terminated, kind.refuse);
@@ -317,7 +317,7 @@ bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<v
     return true;
 }
 
-void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunStart start)
+void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunEntry start)
 {
     const RunKind kind{IceAction::Go, StopMember::GoBreak, StopMember::GoStop, runpacket(runop::go), kGoAfterLoopMs,
         ctx.flags.gothreadrunning, ctx.flags.gobusy, runcommand::go,
@@ -340,7 +340,7 @@ bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::funct
     return true;
 }
 
-void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunStart start)
+void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunEntry start)
 {
     const RunKind kind{IceAction::TraceGo, StopMember::TraceGoBreak, StopMember::TraceGoStop,
         runpacket(tracegoop(request.traceoption)), kTraceAfterLoopMs, ctx.flags.tracerunning, ctx.flags.tracebusy,

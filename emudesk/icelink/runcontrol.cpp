@@ -176,9 +176,9 @@ bool RunControl::menustopClick()
         m_abandon = false;
         startrunthread([request, trace](IceContext& worker, const StopFlag& stop) {
             if (trace)
-                tracegothread(worker, request, stop, RunStart::StopAgain);
+                tracegothread(worker, request, stop, RunEntry::StopAgain);
             else
-                gothread(worker, request, stop, RunStart::StopAgain);
+                gothread(worker, request, stop, RunEntry::StopAgain);
         });
         return true;
     }

@@ -354,7 +354,7 @@ void PageCommands::Button1Click()
         return;
     (void)port->setRts(true); // a port that went fails the write that follows
     port->write(maskcodeframe());
-    turn.giveback(korvan::link::PortAtEnd::AsItIs);
+    turn.giveback(korvan::link::PortOnGiveback::AsItIs);
 }
 
 } // namespace rigdesk

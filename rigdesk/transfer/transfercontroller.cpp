@@ -817,7 +817,7 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
         if (c.thread != T::serial2circuit || o.chained)
             turn.giveback();
         else
-            turn.giveback(korvan::link::PortAtEnd::AsItIs);
+            turn.giveback(korvan::link::PortOnGiveback::AsItIs);
         return refuse(c);
     }
     // 5. and 6.

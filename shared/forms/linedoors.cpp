@@ -14,16 +14,50 @@ LineDoors::LineDoors(
 void LineDoors::setState(bool held, bool yields)
 {
     m_held = held;
+    m_yields = yields;
     for (const LineDoor& d : m_doors) {
         QAction* command = m_find(d.window, d.command);
         if (!command)
             continue;
-        const bool shutnow = held && (!yields || d.shutforgivingway);
-        if (shutnow)
+        watch(command, d.shutforgivingway);
+        if (shuts(command))
             shut(command);
         else
             open(command);
     }
+}
+
+bool LineDoors::shuts(QAction* command) const
+{
+    return m_held && (!m_yields || m_shutforgivingway.value(command, true));
+}
+
+void LineDoors::watch(QAction* command, bool shutforgivingway)
+{
+    m_shutforgivingway.insert(command, shutforgivingway);
+    if (m_watched.contains(command))
+        return;
+    m_watched.insert(command);
+    // A write that opens a door while the line is held, from outside the
+    // posted changes (a window's own code, a menu that comes back and gives
+    // its items their states), is kept as the command's own state, and the
+    // command stays shut.
+    QPointer<QAction> watched(command);
+    connect(command, &QAction::changed, this, [this, watched] {
+        if (!watched || !watched->isEnabled())
+            return;
+        if (m_own.contains(watched.data())) {
+            m_own[watched.data()] = true;
+            watched->setEnabled(false);
+        } else if (shuts(watched.data())) {
+            shut(watched.data());
+        }
+    });
+    connect(command, &QObject::destroyed, this, [this, command] {
+        m_own.remove(command);
+        m_watched.remove(command);
+        m_shutforgivingway.remove(command);
+    });
 }
 
 void LineDoors::shut(QAction* command)
@@ -31,26 +65,11 @@ void LineDoors::shut(QAction* command)
     if (m_own.contains(command))
         return;
     // A command its menu shuts is shut at every door already; its own state
-    // is its menu's to give back.
+    // is its menu's to give back (and the watch shuts it when the menu
+    // gives it back while the line is held).
     if (QActionGroup* g = command->actionGroup(); g && !g->isEnabled())
         return;
     m_own.insert(command, command->isEnabled());
-    if (!m_watched.contains(command)) {
-        m_watched.insert(command);
-        // A write that opens a shut command from outside the posted changes
-        // (a window's own code) is kept too, and the command stays shut.
-        QPointer<QAction> watched(command);
-        connect(command, &QAction::changed, this, [this, watched] {
-            if (!watched || !m_own.contains(watched.data()) || !watched->isEnabled())
-                return;
-            m_own[watched.data()] = true;
-            watched->setEnabled(false);
-        });
-        connect(command, &QObject::destroyed, this, [this, command] {
-            m_own.remove(command);
-            m_watched.remove(command);
-        });
-    }
     command->setEnabled(false);
 }
 

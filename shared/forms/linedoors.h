@@ -37,12 +37,17 @@ public:
     [[nodiscard]] bool keep(QAction* command, bool on);
 
 private:
+    // The line's state shuts command now.
+    [[nodiscard]] bool shuts(QAction* command) const;
+    void watch(QAction* command, bool shutforgivingway);
     void shut(QAction* command);
     void open(QAction* command);
 
     QList<LineDoor> m_doors;
     std::function<QAction*(const QString&, const QString&)> m_find;
     bool m_held = false;
+    bool m_yields = false;
+    QHash<QAction*, bool> m_shutforgivingway; // the doors seen, with their option
     QHash<QAction*, bool> m_own;       // the shut commands and their own states
     QSet<QAction*> m_watched;
 };

@@ -304,9 +304,10 @@ private slots:
         QCOMPARE(d.graphstarts, 1);
     }
 
-    // The ICE gives no stop signal after the Stop frame: it did not answer
-    // the Stop, told once in Stop's words; icenoresponse set, nothing read
-    // after it; the commands still come back.
+    // The ICE gives no stop signal after the Stop frame: it did not take
+    // the Stop, told once in Stop's words; nothing read after it; the
+    // target may still run, so Stop and Reset stay open and the run keys
+    // shut (the table test presses Stop again and Reset).
     void stopWithoutAnswer()
     {
         Desk d;
@@ -320,14 +321,13 @@ private slots:
         d.board->setFaults(f);
         d.item("menustop")->trigger();
         d.settle();
-        QVERIFY2(d.errorText().startsWith(
-                     QStringLiteral("Stop: the board did not answer within 0.8 s after 0 of 4 reads; the transfer has ended.")),
-            qPrintable(d.errorText()));
-        QCOMPARE(d.state().icenoresponse.load(), 1);
-        QCOMPARE(d.state().debugreadfailed.load(), 1);
+        QCOMPARE(d.errorText(), readbacktexts::stopNotTaken(QStringLiteral("Stop"), 800));
         QCOMPARE(hexFrames(*d.board).last(), QStringLiteral("58 55 55 01 00"));
-        QCOMPARE(d.state().gorunning.load(), 0);
-        d.checkUnlocked();
+        QCOMPARE(d.state().gorunning.load(), 1);
+        QVERIFY(d.enabled("menustop"));
+        QVERIFY(d.enabled("menureset"));
+        for (const char* name : {"menugo", "menustepinto", "menuruntostop"})
+            QVERIFY2(!d.enabled(name), name);
     }
 };
 

@@ -58,6 +58,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace emudesk;
@@ -113,13 +114,19 @@ struct TableDesk : test::IceDesk {
         state().lcdrunoption = 1;
         if (!cmode) {
             // An assembled program whose listing holds the addresses 0 to 7
-            // on lines 0 to 7, each naming a source line of the editor.
+            // on lines 0 to 7, each naming its own line of the editor.
             QStringList lines;
-            for (int a = 0; a < 8; ++a)
-                lines.append(QStringLiteral("0%1  %2  8C01          NOP")
-                                 .arg(sourceline(a), 4, 10, QLatin1Char('0'))
-                                 .arg(a, 4, 16, QLatin1Char('0')));
+            QStringList source;
+            for (int a = 0; a < 8; ++a) {
+                source.append(QStringLiteral("LDA $%1").arg(0x20 + a, 2, 16, QLatin1Char('0')).toUpper());
+                lines.append(QStringLiteral("%1 $%2    8 01 ---- $020 ---- |")
+                                 .arg(a + 1, 5, 10, QLatin1Char('0'))
+                                 .arg(QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper())
+                    + source.last());
+            }
             desk->pprogram->loadListing(lines);
+            desk->pprogram->programedit()->setPlainText(source.join(QLatin1Char('\n')));
+            desk->pprogram->programedit()->document()->setModified(false);
             state().assembleok = 1;
             state().resetdone = 0;
             item("menureset")->setEnabled(true);
@@ -165,9 +172,6 @@ struct TableDesk : test::IceDesk {
         board->clearTranscript();
         prompter.clear();
     }
-    // The source line a listing line names: lines of the demo program that
-    // hold text.
-    static int sourceline(int a) { return 10 + a; }
     QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
     int listingline(int address) const
     {
@@ -259,8 +263,8 @@ Plan plan(Command c)
         break;
     }
     // The C-line step from led_init's line: one step, its block, then the
-    // read-back's debug area, memory and LCD.
-    return {QStringLiteral("C line step"), kStepFrame, QStringList({kBlock}) + kReads};
+    // read-back's debug area and memory (ka08 has no LCD).
+    return {QStringLiteral("C line step"), kStepFrame, QStringList({kBlock}) + kReads.mid(0, 3)};
 }
 
 const char* commandname(Command c)
@@ -340,8 +344,11 @@ private slots:
             sent = 1;
             break;
         case Fault::Oversized:
+            // Above what a debug block's reply holds; a trace read holds
+            // more, so Trace Go's two trace reads go through and its block
+            // read is the first to fail.
             f.oversizedReply = 2000;
-            sent = 1;
+            sent = command == Command::TraceGoStop ? 3 : 1;
             break;
         case Fault::Lost:
             f.dieAfter = 2;
@@ -423,8 +430,17 @@ private slots:
             if (d.cmode)
                 QCOMPARE(d.markedmodules(), 0);
         }
-        // Every listing line looks as its breakpoint says, on white.
+        // Every listing line looks as its breakpoint says, on white (a good
+        // stop's line flashes red first, for its few milliseconds).
         QListWidget* listing = d.listing();
+        if (pcread) {
+            d.clock.advance(kStopFlashMs);
+            d.desk->pprogram->stopflashtimerTimer();
+            QVERIFY(korvan::test::waitUntil([listing] {
+                QCoreApplication::processEvents();
+                return listing->palette().color(QPalette::Base) == QColor(Qt::white);
+            }));
+        }
         QCOMPARE(listing->palette().color(QPalette::Base), QColor(Qt::white));
         for (int i = 0; i < listing->count(); ++i)
             if (!pcread || i != d.state().stoplineindex)
@@ -586,7 +602,13 @@ namespace {
 
 // The pairs' emudesk: kf02 after its good stop.
 struct Desk : TableDesk {
-    void start() { startat(kKf02, false); }
+    void start()
+    {
+        startat(kKf02, false);
+        // The user opens the two read windows (the Step's read-back hid them).
+        item("menudebugandtrace")->trigger();
+        item("menumemorytemp")->trigger();
+    }
 };
 
 } // namespace
@@ -691,6 +713,9 @@ private slots:
         QCOMPARE(frames.mid(reset + 1), kReads);
         QVERIFY(!d.rc().line().held());
         QVERIFY(d.desk->pmainlcd->subcontinuously()->isEnabled());
+        // The Reset's read-back hid the read window; shown again, its upload
+        // is there.
+        d.item("menumemorytemp")->trigger();
         QVERIFY(d.desk->preadmemory->subuploadmemorydata()->isEnabled());
     }
 
@@ -823,6 +848,9 @@ private slots:
         d.item("menustop")->trigger();
         d.settle();
         QCOMPARE(hexFrames(*d.board), QStringList({QStringLiteral("A8 55 55 01 00"), QStringLiteral("58 55 55 01 00")}) + kReads);
+        // The Stop's read-back hid the read window; shown again, its upload
+        // is there.
+        d.item("menumemorytemp")->trigger();
         QVERIFY(upload->isEnabled());
         QVERIFY(!d.rc().line().held());
     }

@@ -209,9 +209,15 @@ private slots:
         QCOMPARE(debug[64], line);
         QCOMPARE(rd->readdebuguplabel()->text(), QStringLiteral("400H"));
         QCOMPARE(rd->readdebugprogress()->value(), 100);
+        // The read-back hid the window: its uploads are shut while it is
+        // hidden, and open again once the user shows it.
+        QVERIFY(!rd->isVisible());
+        QVERIFY(!rd->uploaddebugdatabutton()->isEnabled());
+        QVERIFY(!rd->subuploadtracedata()->isEnabled());
+        d.item("menudebugandtrace")->trigger();
+        QVERIFY(rd->isVisible());
         QVERIFY(rd->uploaddebugdatabutton()->isEnabled());
         QVERIFY(rd->subuploadtracedata()->isEnabled());
-        QVERIFY(!rd->isVisible());
 
         Tpreadmemory* rm = d.desk->preadmemory;
         const QStringList memory = items(rm->memoryreadeditbox());
@@ -224,6 +230,10 @@ private slots:
         QCOMPARE(memory[0].left(3), QStringLiteral("00 "));
         QCOMPARE(rm->readmemoryuplabel()->text(), QStringLiteral("100H"));
         QCOMPARE(rm->readmemoryprogress()->value(), 100);
+        QVERIFY(!rm->isVisible());
+        QVERIFY(!rm->subuploadmemorydata()->isEnabled());
+        d.item("menumemorytemp")->trigger();
+        QVERIFY(rm->isVisible());
         QVERIFY(rm->subuploadmemorydata()->isEnabled());
         QVERIFY(rm->memoryreadedit()->toPlainText().isEmpty());
 
@@ -345,6 +355,7 @@ private slots:
         {
             Desk d(BoardMode::Download);
             d.start();
+            d.item("menudebugandtrace")->trigger(); // the user opens the window
             d.desk->preaddebug->uploaddebugdatabutton()->click();
             QCOMPARE(d.prompter.texts(), QStringList({icetexts::switchToNormalModeBox}));
             QVERIFY(d.board->frames().isEmpty());
@@ -353,6 +364,7 @@ private slots:
             Desk d;
             d.start();
             d.runTarget();
+            d.item("menudebugandtrace")->trigger(); // the user opens the window
             d.desk->preaddebug->subuploaddebugdata()->trigger();
             QCOMPARE(d.prompter.texts(), QStringList({readbacktexts::debugNoResponseBox}));
             QVERIFY(d.desk->preaddebug->uploaddebugdatabutton()->isEnabled());
@@ -360,6 +372,7 @@ private slots:
         {
             Desk d;
             d.start();
+            d.item("menudebugandtrace")->trigger(); // the user opens the window
             d.board->poke(Space::Register, 0, pattern(1024, 3));
             d.desk->preaddebug->uploaddebugdatabutton()->click();
             d.settle();
@@ -376,6 +389,7 @@ private slots:
         {
             Desk d(BoardMode::Download);
             d.start();
+            d.item("menumemorytemp")->trigger(); // the user opens the window
             d.desk->preadmemory->uploadmemorydatabutton()->click();
             QCOMPARE(d.prompter.texts(), QStringList({icetexts::switchToNormalModeBox}));
             QCOMPARE(d.errorText(), QString());
@@ -383,6 +397,7 @@ private slots:
         {
             Desk d;
             d.start();
+            d.item("menumemorytemp")->trigger(); // the user opens the window
             d.board->poke(Space::Data, 0, pattern(256, 9));
             d.desk->preadmemory->subuploadmemorydata()->trigger();
             d.settle();
@@ -399,6 +414,7 @@ private slots:
     {
         Desk d;
         d.start();
+        d.item("menumemorytemp")->trigger(); // the user opens the window
         Tpreadmemory* rm = d.desk->preadmemory;
         rm->memoryreadeditbox()->addItems({QStringLiteral("00 01 02 "), QStringLiteral("10 11 12 ")});
         d.prompter.answerFile(QString());
