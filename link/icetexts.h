@@ -17,6 +17,25 @@ inline const QString switchToDownloadMode = QStringLiteral("Please switch to dow
 // The breakpoint handshake's 20-tick limit.
 inline const QString breakpointTimeout =
     QStringLiteral("time has exceed 200m sec and sending breakpoint fails,please resend");
+// The breakpoint send's failures in its own words: the command, the slot it
+// got to, and the bound the board did not answer within (the text above
+// kept whole), or the port that was lost under it.
+inline QString breakpointSendTimeout(const QString& command, int sent, int frames, int boundMs)
+{
+    return QStringLiteral("%1: the board did not answer within %2 s after %3 of %4 breakpoint frames: ")
+               .arg(command, QString::number(boundMs / 1000.0, 'f', 1))
+               .arg(sent)
+               .arg(frames)
+        + breakpointTimeout;
+}
+inline QString breakpointSendLost(const QString& command, int sent, int frames)
+{
+    return QStringLiteral("%1: the serial port was lost after %2 of %3 breakpoint frames; the send has ended.\n"
+                          " please check the port and the board, and resend")
+        .arg(command)
+        .arg(sent)
+        .arg(frames);
+}
 
 // A command pressed while another holds the serial line: nothing was sent.
 inline QString lineBusy(const QString& command, const QString& holder)

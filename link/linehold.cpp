@@ -21,10 +21,34 @@ LineHold::~LineHold()
     giveback();
 }
 
-void LineHold::giveback()
+void LineHold::giveback(PortOnGiveback at)
 {
     if (LineHolder* h = std::exchange(m_holder, nullptr))
-        h->giveback(m_id);
+        h->giveback(m_id, at);
+}
+
+LineHold LineHold::share() const
+{
+    if (!m_holder || !m_holder->share(m_id))
+        return {};
+    return LineHold(m_holder, m_id);
+}
+
+void LineHold::closeport() const
+{
+    if (m_holder)
+        m_holder->closeport(m_id);
+}
+
+void LineHold::endtake()
+{
+    if (LineHolder* h = std::exchange(m_holder, nullptr))
+        h->endtake(m_id);
+}
+
+bool LineHold::holds() const
+{
+    return m_holder && m_holder->holds(m_id);
 }
 
 LineHolder::LineHolder(PortLink& link) : m_link(link) {}
@@ -43,6 +67,7 @@ LineHold LineHolder::take(const QString& command, LineYield yield, std::function
             return {};
         }
         id = m_id = m_next++;
+        m_count = 1;
         m_command = command;
         m_yield = yield;
         m_askend = std::move(askend);
@@ -106,20 +131,57 @@ void LineHolder::setOnChange(std::function<void(bool held, bool yields)> onchang
     m_onchange = std::move(onchange);
 }
 
-void LineHolder::giveback(quint64 id)
+bool LineHolder::holds(quint64 id) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return id != 0 && m_id == id;
+}
+
+bool LineHolder::share(quint64 id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (id == 0 || m_id != id)
+        return false;
+    ++m_count;
+    return true;
+}
+
+void LineHolder::closeport(quint64 id)
+{
+    std::lock_guard<std::mutex> order(m_order);
+    if (holds(id))
+        m_link.closeport();
+}
+
+void LineHolder::giveback(quint64 id, PortOnGiveback at)
 {
     std::lock_guard<std::mutex> order(m_order);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_id != id)
+        if (m_id != id || --m_count > 0)
             return;
     }
+    free(at);
+}
+
+void LineHolder::endtake(quint64 id)
+{
+    std::lock_guard<std::mutex> order(m_order);
+    if (!holds(id))
+        return;
+    free(PortOnGiveback::Closed);
+}
+
+void LineHolder::free(PortOnGiveback at)
+{
     // The port closes before the line is free: the next command opens its
     // own.
-    m_link.closeport();
+    if (at == PortOnGiveback::Closed)
+        m_link.closeport();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_id = 0;
+        m_count = 0;
         m_command.clear();
         m_yield = LineYield::Never;
         m_askend = nullptr;

@@ -85,15 +85,20 @@ UiChanges breakpointtransferlock(bool on)
 
 namespace {
 
-// One frame and its acknowledgement; false when it failed (the error
-// window then says so).
-[[nodiscard]] bool sendslot(IceContext& ctx, const SlotFrame& slot, const StopFlag& stop)
+const QString kBreakSend = QStringLiteral("BP send to ICE");
+
+// One frame and its acknowledgement (sent frames of slots before it);
+// false when it failed (the error window then says so).
+[[nodiscard]] bool sendslot(IceContext& ctx, const SlotFrame& slot, int sent, int frames, const StopFlag& stop)
 {
     const HandshakeEnd end = sendbreakpointframe(ctx.link, ctx.ticks, slot.frame(), stop);
     if (end == HandshakeEnd::Answered)
         return true;
-    if (end != HandshakeEnd::Stopped)
-        ctx.showiceerror(icetexts::breakpointTimeout);
+    if (end == HandshakeEnd::PortLost)
+        ctx.showiceerror(icetexts::breakpointSendLost(kBreakSend, sent, frames));
+    else if (end != HandshakeEnd::Stopped)
+        ctx.showiceerror(icetexts::breakpointSendTimeout(
+            kBreakSend, sent, frames, NormalHandshakeForm::breakpoint().limitTicks * IceTicks::kTickMs));
     return false;
 }
 
@@ -103,17 +108,19 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
 {
     BreakSendOutcome out;
     out.last = job.sendall ? job.all[0] : job.single;
-    ctx.errors.clearIceErrors();
     // The line first (an LCD window's reading gives it up); its giveback
-    // closes the port whatever the end.
-    const LineHold hold = takeiceline(ctx, QStringLiteral("BP send to ICE"), stop);
+    // closes the port whatever the end. A send refused here leaves the error
+    // window as it was: another command's message stays.
+    const LineHold hold = takeiceline(ctx, kBreakSend, stop);
     if (!hold) {
         out.end = BreakSendOutcome::Busy;
         return out;
     }
     ctx.link.ensureiceport();
+    // The open failure's text stays in the error window.
     if (ctx.link.takeLinkfailed())
         return out;
+    ctx.errors.clearIceErrors();
 
     ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
 
@@ -127,17 +134,20 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
     ctx.view.post(breakpointtransferlock(false));
     bool ok = true;
     if (job.sendall) {
+        const int frames = int(job.all.size());
+        int sent = 0;
         for (const SlotFrame& slot : job.all) {
             out.last = slot;
             out.anysent = true;
-            if (!sendslot(ctx, slot, stop)) {
+            if (!sendslot(ctx, slot, sent, frames, stop)) {
                 ok = false;
                 break;
             }
+            ++sent;
         }
     } else {
         out.anysent = true;
-        ok = sendslot(ctx, job.single, stop);
+        ok = sendslot(ctx, job.single, 0, 1, stop);
     }
     out.end = ok ? BreakSendOutcome::Sent : BreakSendOutcome::Failed;
     return out;

@@ -32,26 +32,24 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
     if (!input.assembleok)
         return result;
     // The previous stop line gets its look back: selected again when it
-    // holds a breakpoint now, plain otherwise. Before the first stop there is
-    // no previous line, and a line of an earlier, longer listing is left
-    // alone.
+    // holds a breakpoint now, plain otherwise, on the listing's white (every
+    // other line keeps its own look). Before the first stop there is no
+    // previous line, and a line of an earlier, longer listing is left alone.
     const auto restoreprevious = [&] {
         const int prev = record.prevstopline;
         if (!record.prevstopaddress.isEmpty() && prev >= 0 && prev < listing.count()) {
-            if (input.breakpointlines.contains(prev)) {
-                view.setLineSelected(prev, true);
-                view.setListingColour(ListingColour::Blue);
-            } else {
-                view.setLineSelected(prev, true);
-                view.setListingColour(ListingColour::White);
+            view.setLineSelected(prev, true);
+            view.setListingColour(ListingColour::White);
+            if (!input.breakpointlines.contains(prev))
                 view.setLineSelected(prev, false);
-            }
         }
     };
     // A stop whose program counter was not read marks no line: the last
-    // stop's line loses its mark, and no line pretends to be this one's.
+    // stop's line loses its mark, the editor selects no source line, and no
+    // line pretends to be this one's.
     if (input.stopprogramcounter < 0) {
         restoreprevious();
+        view.clearSourceSelection();
         record = StopRecord();
         stoplineindex = -1;
         return result;

@@ -18,9 +18,10 @@
 
 namespace emudesk {
 
-// The listing's background: white normally, red while the stop line
-// flashes, blue after restoring a stop line that holds a breakpoint.
-enum class ListingColour { White, Blue, Red };
+// The listing's background: white, and red while the stop line flashes.
+// A line that holds a breakpoint shows it by being selected, in the
+// listing's own selection colour; the background stays white.
+enum class ListingColour { White, Red };
 
 // How long the new stop line flashes, in milliseconds.
 inline constexpr int kStopFlashMs = 38;
@@ -46,6 +47,9 @@ public:
     // Puts the editor caret at the target and searches the line's text with
     // the main window's find dialog.
     virtual void selectSourceLine(const SourceLineTarget& target) = 0;
+    // The editor selects no text (the caret stays where it is): no source
+    // line reads as a stop's.
+    virtual void clearSourceSelection() = 0;
     // A line in the 8-bit assembler's ok/error window.
     virtual void showAssemblerMessage(const QString& text) = 0;
     // The error window.

@@ -112,7 +112,10 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
             NormalHandshakeForm::read(), stop);
         if (taken(block, stop))
             storeDebugBlock(ctx, block.reply.bytes);
-        const bool goon = meetreadreply(outcome, block, ReadBackImages::kDebugBlockSize, receivecap::debugArea, stop);
+        // A block that came short ends the read: the register area is not
+        // asked for after it.
+        const bool goon = meetreadreply(outcome, block, ReadBackImages::kDebugBlockSize, receivecap::debugArea, stop)
+            && outcome.shortreplies() == 0;
 
         if (!blockOnly && goon) {
             if (stop()) {

@@ -96,10 +96,25 @@ void startlcddisplay(IceContext& ctx, const RunRequest& request)
         (void)ctx.lcd->startlcdcontinuous(request.chip); // the LCD window tells a reading that did not start
 }
 
-// The target stopped at a breakpoint: the ICE board raised RLSD.
-[[nodiscard]] bool targetstopped(IceContext& ctx)
+// What one look at the board finds while the target runs.
+enum class RunLook {
+    Running,
+    Stopped, // at a breakpoint: the ICE board raised RLSD
+    Failed   // a read of the run's failed (its LCD display's, or the port is lost)
+};
+
+// One look: the run's LCD display first (its reads are the run's), then the
+// modem lines. failure: what the failed read met.
+[[nodiscard]] RunLook lookatrun(IceContext& ctx, TransferOutcome& failure)
 {
-    return ctx.link.readmodemstatus() && (ctx.link.modemstatus() & ModemRlsd);
+    if (ctx.lcd && ctx.lcd->displayfailed(&failure))
+        return RunLook::Failed;
+    if (!ctx.link.readmodemstatus()) {
+        failure = TransferOutcome();
+        failure.lose();
+        return RunLook::Failed;
+    }
+    return (ctx.link.modemstatus() & ModemRlsd) ? RunLook::Stopped : RunLook::Running;
 }
 
 // Stop was pressed while the target ran: the line taken back from the LCD
@@ -128,16 +143,164 @@ void unlockafterrun(IceContext& ctx, IceAction action, const RunRequest& request
     ctx.view.post(UiChange::run(UiCall::ShowStopLine));
 }
 
-// The end steps of both run threads (every path).
-void endsteps(IceContext& ctx, const RunRequest& request, const QStringList& pair, std::atomic<int>& busy)
+// A Stop the board did not take: the run thread ends, the target may still
+// run. Stop and Reset open (Stop sends the Stop frame again, Reset restarts
+// the target); Go, Step, Trace Go and View Focus stay shut from the run's
+// lock; the LCD controls and the listing back; no stop line.
+void leftrunning(IceContext& ctx, bool trace)
 {
-    ctx.view.post(mainwincontrols(pair, true) + lcdBack() + UiChanges{UiChange::run(UiCall::ProgramWindowToTop)});
+    ctx.readback.runleft = trace ? 2 : 1;
+    UiChanges left = mainwincontrols(runcommand::stop, true) + mainwincontrols(runcommand::reset, true);
+    left += lcdBack();
+    left.append(listingcontrol(true));
+    ctx.view.post(left);
+    ctx.clock.sleepMs(10);
+    ctx.view.post(UiChange::run(UiCall::ShowStopLine));
+}
+
+// The end steps of both run threads (every path). givepair: the command's
+// own pair comes back (not while the target was left running).
+void endsteps(IceContext& ctx, const RunRequest& request, const QStringList& pair, std::atomic<int>& busy,
+    bool givepair = true)
+{
+    ctx.view.post((givepair ? mainwincontrols(pair, true) : UiChanges()) + lcdBack()
+        + UiChanges{UiChange::run(UiCall::ProgramWindowToTop)});
     busy = 0;
     UiChanges last;
     if (request.cmodulesloaded)
         last += cmodulelists(true);
     last.append(listingcontrol(true));
     ctx.view.post(last);
+}
+
+// What makes a run thread Go's or Trace Go's.
+struct RunKind {
+    IceAction action;
+    StopMember breakmember; // the target stopped at a breakpoint
+    StopMember stopmember;  // after the Stop frame
+    QByteArray frame;       // the run frame
+    int afterloopms;
+    std::atomic<int>& inrun; // gothreadrunning, tracerunning
+    std::atomic<int>& busy;  // gobusy, tracebusy
+    const QStringList& pair;
+    std::function<void()> refuse; // the wrong mode told
+    [[nodiscard]] bool trace() const { return action == IceAction::TraceGo; }
+};
+
+// How the run's loop ended.
+enum class [[nodiscard]] RunEnd {
+    Break,  // the target stopped at a breakpoint
+    Asked,  // Stop was pressed
+    Failed, // a read of the run's failed
+    Left    // the program closing: no further frame
+};
+
+// The run: until the target stops at a breakpoint, Stop is asked for, or a
+// read of the run's fails; a millisecond of the clock between two looks at
+// the board, so it takes no core while the target runs.
+RunEnd watchrun(IceContext& ctx, const StopFlag& terminated, TransferOutcome& failure)
+{
+    for (;;) {
+        if (asked(terminated))
+            return RunEnd::Left;
+        if (ctx.flags.stoprequest.load() != 0)
+            return RunEnd::Asked;
+        switch (lookatrun(ctx, failure)) {
+        case RunLook::Stopped:
+            return RunEnd::Break;
+        case RunLook::Failed:
+            return RunEnd::Failed;
+        case RunLook::Running:
+            break;
+        }
+        ctx.clock.sleepMs(kRunPollMs);
+        std::this_thread::sleep_for(std::chrono::microseconds(kRunPollPauseUs));
+    }
+}
+
+// The first read after the target stopped: the trace for Trace Go, the
+// debug area for Go (a failed read-back ends in rest(), which tells it).
+void firstread(AfterStopReadBack& readback, const RunKind& kind, bool afterStop)
+{
+    if (kind.trace())
+        (void)readback.traceread(afterStop); // a failed read-back ends in rest(), which tells it
+    else
+        (void)readback.debugread(afterStop); // a failed read-back ends in rest(), which tells it
+}
+
+void runthread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunEntry start, const RunKind& kind)
+{
+    const bool again = start == RunEntry::StopAgain;
+    RunFlags& f = ctx.flags;
+    LineHold hold;
+    const bool go = takeline(ctx, hold, membercommand(again ? kind.stopmember : kind.breakmember), terminated, kind.refuse);
+    bool left = false; // the target left running after a Stop it did not take
+    if (go && !asked(terminated)) {
+        f.gorunning = 1;
+        kind.inrun = 1;
+        ctx.view.post(lockicecommandcontrols(kind.action, request.cmode));
+        if (!again) {
+            f.stoprequest = 0;
+            if (!kind.trace())
+                f.debugreadfailed = 0;
+            // A run frame has no answer of its own: one that did not go out is
+            // met by the look at the board that follows, which finds the same
+            // port lost.
+            (void)writeframe(ctx.link, kind.frame);
+            startlcddisplay(ctx, request);
+            ctx.view.post(mainwincontrols(runcommand::stop, true));
+        }
+
+        TransferOutcome failure;
+        const RunEnd end = watchrun(ctx, terminated, failure);
+        std::optional<AfterStopReadBack> readback;
+        if (end == RunEnd::Break) {
+            // A breakpoint stop reads at once.
+            readback.emplace(ctx, kind.breakmember, request.chip, terminated);
+            readback->takelcdline(request.lcdrunoption);
+            firstread(*readback, kind, false);
+        }
+        if (!again)
+            ctx.clock.sleepMs(kind.afterloopms);
+
+        const auto runover = [&f, &kind] {
+            f.stoprequest = 0;
+            kind.inrun = 0;
+        };
+        if (asked(terminated) || end == RunEnd::Left || f.gorunning.load() != 1) {
+            // Left without a stop (the program closing): no further frame.
+            kind.inrun = 0;
+            ctx.view.post(mainwincontrols(runcommand::stop, false));
+        } else if (end == RunEnd::Failed) {
+            readback.emplace(ctx, kind.breakmember, request.chip, terminated);
+            readback->runfailed(request.lcdrunoption, failure);
+            runover();
+            unlockafterrun(ctx, kind.action, request);
+        } else {
+            if (end == RunEnd::Asked) {
+                readback.emplace(ctx, kind.stopmember, request.chip, terminated);
+                sendstop(ctx, *readback, request);
+                firstread(*readback, kind, true);
+            }
+            if (end == RunEnd::Asked && readback->stopuntaken()) {
+                readback->untakenstop();
+                runover();
+                left = true;
+                leftrunning(ctx, kind.trace());
+            } else {
+                readback->rest();
+                runover();
+                unlockafterrun(ctx, kind.action, request);
+            }
+        }
+    } else if (again) {
+        // The Stop did not get to the board: the target is still left
+        // running, and Stop and Reset stay open for it.
+        left = true;
+        leftrunning(ctx, kind.trace());
+    }
+    hold.giveback();
+    endsteps(ctx, request, kind.pair, kind.busy, !left);
 }
 
 } // namespace
@@ -154,60 +317,12 @@ bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<v
     return true;
 }
 
-void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated)
+void gothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunEntry start)
 {
-    const ChipFacts& chip = request.chip;
-    LineHold hold;
-    const bool go = takeline(ctx, hold, membercommand(StopMember::GoBreak), terminated,
-        [&ctx] { ctx.showiceerror(icetexts::switchToNormalMode); });
-    if (go && !asked(terminated)) {
-        RunFlags& f = ctx.flags;
-        f.gorunning = 1;
-        f.stoprequest = 0;
-        f.gothreadrunning = 1;
-        ctx.view.post(lockicecommandcontrols(IceAction::Go, request.cmode));
-
-        // A run frame has no answer of its own: one that did not go out is met by
-        // the wait for the target's stop, which finds the same port and tells it.
-        (void)writeframe(ctx.link, runpacket(runop::go));
-        startlcddisplay(ctx, request);
-        bool stopped = false;
-        f.debugreadfailed = 0;
-        ctx.view.post(mainwincontrols(runcommand::stop, true));
-
-        // The run: until the target stops at a breakpoint or Stop is asked
-        // for. A breakpoint stop reads the debug area at once.
-        std::optional<AfterStopReadBack> readback;
-        while (!asked(terminated) && !stopped && f.stoprequest.load() == 0) {
-            if (targetstopped(ctx)) {
-                readback.emplace(ctx, StopMember::GoBreak, chip, terminated);
-                readback->takelcdline(request.lcdrunoption);
-                (void)readback->debugread(false); // a failed read-back ends in rest(), which tells it
-                stopped = true;
-            }
-            ctx.clock.sleepMs(kRunPollMs);
-            std::this_thread::sleep_for(std::chrono::microseconds(kRunPollPauseUs));
-        }
-
-        ctx.clock.sleepMs(kGoAfterLoopMs);
-        if ((stopped || f.stoprequest.load() == 1) && f.gorunning.load() == 1 && !asked(terminated)) {
-            if (!stopped) {
-                readback.emplace(ctx, StopMember::GoStop, chip, terminated);
-                sendstop(ctx, *readback, request);
-                (void)readback->debugread(true); // a failed read-back ends in rest(), which tells it
-            }
-            readback->rest();
-            f.stoprequest = 0;
-            f.gothreadrunning = 0;
-            unlockafterrun(ctx, IceAction::Go, request);
-        } else {
-            // Left without a stop (the program closing): no further frame.
-            f.gothreadrunning = 0;
-            ctx.view.post(mainwincontrols(runcommand::stop, false));
-        }
-    }
-    hold.giveback();
-    endsteps(ctx, request, runcommand::go, ctx.flags.gobusy);
+    const RunKind kind{IceAction::Go, StopMember::GoBreak, StopMember::GoStop, runpacket(runop::go), kGoAfterLoopMs,
+        ctx.flags.gothreadrunning, ctx.flags.gobusy, runcommand::go,
+        [&ctx] { ctx.showiceerror(icetexts::switchToNormalMode); }};
+    runthread(ctx, request, terminated, start, kind);
 }
 
 // --- Trace Go -------------------------------------------------------------------------
@@ -225,62 +340,15 @@ bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::funct
     return true;
 }
 
-void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated)
+void tracegothread(IceContext& ctx, const RunRequest& request, const StopFlag& terminated, RunEntry start)
 {
-    const ChipFacts& chip = request.chip;
-    LineHold hold;
-    const bool go = takeline(ctx, hold, membercommand(StopMember::TraceGoBreak), terminated, [&request] {
-        if (request.messagebox)
-            request.messagebox(runtexts::messageCaption, icetexts::switchToNormalMode);
-    });
-    if (go && !asked(terminated)) {
-        RunFlags& f = ctx.flags;
-        ctx.view.post(lockicecommandcontrols(IceAction::TraceGo, request.cmode));
-        f.gorunning = 1;
-        f.stoprequest = 0;
-        f.tracerunning = 1;
-
-        // A run frame has no answer of its own: one that did not go out is met by
-        // the wait for the target's stop, which finds the same port and tells it.
-        (void)writeframe(ctx.link, runpacket(tracegoop(request.traceoption)));
-        startlcddisplay(ctx, request);
-        bool stopped = false;
-        ctx.view.post(mainwincontrols(runcommand::stop, true));
-
-        // The trace run polls as the Go run does: a millisecond of the
-        // clock between two looks at the board, so it takes no core while
-        // the target runs.
-        std::optional<AfterStopReadBack> readback;
-        while (!asked(terminated) && !stopped && f.stoprequest.load() == 0) {
-            if (targetstopped(ctx)) {
-                readback.emplace(ctx, StopMember::TraceGoBreak, chip, terminated);
-                readback->takelcdline(request.lcdrunoption);
-                (void)readback->traceread(false); // a failed read-back ends in rest(), which tells it
-                stopped = true;
-            } else {
-                ctx.clock.sleepMs(kRunPollMs);
-                std::this_thread::sleep_for(std::chrono::microseconds(kRunPollPauseUs));
-            }
-        }
-
-        ctx.clock.sleepMs(kTraceAfterLoopMs);
-        if ((stopped || f.stoprequest.load() == 1) && f.gorunning.load() == 1 && !asked(terminated)) {
-            if (!stopped) {
-                readback.emplace(ctx, StopMember::TraceGoStop, chip, terminated);
-                sendstop(ctx, *readback, request);
-                (void)readback->traceread(true); // a failed read-back ends in rest(), which tells it
-            }
-            readback->rest();
-            f.stoprequest = 0;
-            f.tracerunning = 0;
-            unlockafterrun(ctx, IceAction::TraceGo, request);
-        } else {
-            f.tracerunning = 0;
-            ctx.view.post(mainwincontrols(runcommand::stop, false));
-        }
-    }
-    hold.giveback();
-    endsteps(ctx, request, runcommand::tracego, ctx.flags.tracebusy);
+    const RunKind kind{IceAction::TraceGo, StopMember::TraceGoBreak, StopMember::TraceGoStop,
+        runpacket(tracegoop(request.traceoption)), kTraceAfterLoopMs, ctx.flags.tracerunning, ctx.flags.tracebusy,
+        runcommand::tracego, [&request] {
+            if (request.messagebox)
+                request.messagebox(runtexts::messageCaption, icetexts::switchToNormalMode);
+        }};
+    runthread(ctx, request, terminated, start, kind);
 }
 
 // --- Stop --------------------------------------------------------------------------------
@@ -292,6 +360,19 @@ bool stophandler(IceContext& ctx)
         return false;
     ctx.flags.stoprequest = 1;
     ctx.view.post(mainwincontrols(runcommand::stop, false));
+    return true;
+}
+
+bool stopagainhandler(IceContext& ctx)
+{
+    const int left = ctx.readback.runleft.load();
+    if (left == 0 || !stophandler(ctx))
+        return false;
+    ctx.readback.runleft = 0;
+    // The run thread that sends the Stop again holds the line; Reset comes
+    // back with its end.
+    ctx.view.post(mainwincontrols(runcommand::reset, false));
+    (left == 2 ? ctx.flags.tracebusy : ctx.flags.gobusy) = 1;
     return true;
 }
 

@@ -49,15 +49,31 @@ constexpr int kRunPollPauseUs = 200;
 // runs the LCD graph's Run and starts the Go thread. False when it stopped
 // early.
 [[nodiscard]] bool gohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
-// `cputhread`.
-void gothread(IceContext& ctx, const RunRequest& request, const korvan::link::StopFlag& terminated = {});
+// How a run thread starts: with its run frame, or (after a Stop the board
+// did not take, the target left running) with the Stop frame again, the
+// run's read-back and end as after any Stop.
+enum class RunEntry { Fresh, StopAgain };
+
+// `cputhread`. A run ends at its first failed read on its way (the LCD
+// display's, a lost port) as well: told once, in the run's words, every
+// control given back. A Stop the board did not take (no stop signal) leaves
+// the target running: Stop and Reset stay open, Go, Step and Trace Go shut.
+void gothread(IceContext& ctx, const RunRequest& request, const korvan::link::StopFlag& terminated = {},
+    RunEntry start = RunEntry::Fresh);
 
 // `Tpmainwin::menuruntostopClick` (UI thread), and `utracethread`.
 [[nodiscard]] bool tracegohandler(IceContext& ctx, const RunRequest& request, const std::function<void()>& startthread);
-void tracegothread(IceContext& ctx, const RunRequest& request, const korvan::link::StopFlag& terminated = {});
+void tracegothread(IceContext& ctx, const RunRequest& request, const korvan::link::StopFlag& terminated = {},
+    RunEntry start = RunEntry::Fresh);
 
 // `Tpmainwin::menustopClick` (UI thread): when a run is under way, asks it
 // to stop (stoprequest) and disables Stop. True when it asked.
 [[nodiscard]] bool stophandler(IceContext& ctx);
+// A Stop the board did not take left the target running with no run thread
+// (ReadBackState::runleft): Stop asks again. The same steps as
+// stophandler's, and Reset shut until the run thread's end; the caller
+// starts that thread (Go's, or Trace Go's when runleft was 2) with
+// RunEntry::StopAgain. False when no run was left so.
+[[nodiscard]] bool stopagainhandler(IceContext& ctx);
 
 } // namespace emudesk

@@ -72,9 +72,15 @@ public:
     // `startlcdcontinuous`: the LCD RAM read over and over in a worker of
     // its own while the target runs (Go, Trace Go, under their hold of the
     // line), with the same port and mode checks; it ends when
-    // lcdcontinuousstop is set (waitlcdidle).
+    // lcdcontinuousstop is set (waitlcdidle), or at its first read that does
+    // not go through whole. Its reads are the run's: it tells nothing itself.
     // True when the reading was started.
     [[nodiscard]] virtual bool startlcdcontinuous(const ChipFacts& chip) = 0;
+    // The run's display (the last startlcdcontinuous) ended at a read that
+    // did not go through whole: true, with what it met, for the run to end
+    // on and tell in its own words. False while it runs, after its stop, or
+    // when none was started.
+    [[nodiscard]] virtual bool displayfailed(korvan::link::TransferOutcome* outcome) const = 0;
     // A read-back that ended before its LCD read: the window's list, its bar
     // and the graph's bytes of the chip show nothing of an earlier read.
     virtual void forgetlcd(const ChipFacts& chip) = 0;

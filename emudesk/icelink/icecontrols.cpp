@@ -142,9 +142,9 @@ UiChanges memoryuploadcontrols(bool on)
     return out;
 }
 
-QList<LineDoor> linedoors()
+QList<korvan::LineDoor> linedoors()
 {
-    QList<LineDoor> out;
+    QList<korvan::LineDoor> out;
     const auto reads = [&out](const QString& window, std::initializer_list<const char*> names) {
         for (const char* n : names)
             out.append({window, QLatin1String(n), true});

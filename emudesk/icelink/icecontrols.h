@@ -4,6 +4,7 @@
 // belongs to one action at a time; and the smaller lock sets of the read
 // windows and the LCD window.
 #include "emudesk/icelink/uichange.h"
+#include "shared/linedoor.h"
 
 namespace emudesk {
 
@@ -51,11 +52,6 @@ UiChanges memoryuploadcontrols(bool on);
 // of its doors, except that a command that takes the line from a holder
 // that gives way (an LCD window's read) stays open while such a holder has
 // it (shutforgivingway false).
-struct LineDoor {
-    QString window;
-    QString command;
-    bool shutforgivingway = true;
-};
-QList<LineDoor> linedoors();
+QList<korvan::LineDoor> linedoors();
 
 } // namespace emudesk

@@ -1,6 +1,7 @@
 #include "emudesk/icelink/readbacksequence.h"
 
 #include "emudesk/icelink/icecontrols.h"
+#include "emudesk/icelink/readbacktexts.h"
 #include "link/icetexts.h"
 
 using namespace korvan::link;
@@ -14,13 +15,14 @@ namespace {
     return stop && stop();
 }
 
-// The reads a member makes when it goes through whole (the C-line step's
-// block reads are as many as its steps: no count).
+// The reads a member makes when it goes through whole. The C-line step
+// reads the debug block after its first step too (one more read for each
+// further pair of steps, counted as it makes them).
 int plannedreads(StopMember member, const IceContext& ctx, const ChipFacts& chip)
 {
-    if (member == StopMember::CStep)
-        return 0;
     int reads = 2 + 1; // the debug block and register area, the data memory
+    if (member == StopMember::CStep)
+        reads += 1;
     if (member == StopMember::TraceGoBreak || member == StopMember::TraceGoStop)
         reads += ctx.flags.bodytype1mode.load() == 1 ? 1 : 2;
     if (chip.lcdexevalue == 1 && ctx.lcd)
@@ -122,12 +124,22 @@ void AfterStopReadBack::takelcdline(int lcdrunoption)
     m_ctx.view.post(lcdruncontrols(false));
 }
 
+void AfterStopReadBack::notestop(const ReadStartResult& r)
+{
+    // No stop signal after the Stop frame: the board did not take it.
+    if (isGo() || isTraceGo())
+        m_stopuntaken = r.start == ReadStart::NoStopSignal && !asked(m_shutdown);
+}
+
 bool AfterStopReadBack::traceread(bool afterStop)
 {
     if (!goon())
         return true;
     m_ctx.view.post(UiChange::showWindow(icewin::preaddebug, false));
-    meet(afterStop ? starttracereadafterstop(m_ctx, m_shutdown) : starttraceread(m_ctx, m_shutdown));
+    const ReadStartResult r = afterStop ? starttracereadafterstop(m_ctx, m_shutdown) : starttraceread(m_ctx, m_shutdown);
+    if (afterStop)
+        notestop(r);
+    meet(r);
     return !whole();
 }
 
@@ -138,7 +150,10 @@ bool AfterStopReadBack::debugread(bool afterStop)
     m_ctx.view.post(UiChange::showWindow(icewin::preaddebug, false));
     const DebugReadSettings s = debugsettings(m_ctx, m_chip);
     m_debugStarted = true;
-    meet(afterStop ? startdebugreadafterstop(m_ctx, s, m_shutdown) : startdebugread(m_ctx, s, m_shutdown));
+    const ReadStartResult r = afterStop ? startdebugreadafterstop(m_ctx, s, m_shutdown) : startdebugread(m_ctx, s, m_shutdown);
+    if (afterStop)
+        notestop(r);
+    meet(r);
     m_debugFailed = !whole();
     if (m_debugFailed && m_member == StopMember::GoBreak)
         m_ctx.flags.debugreadfailed = 1;
@@ -168,7 +183,7 @@ void AfterStopReadBack::lcdread()
 void AfterStopReadBack::refresh()
 {
     UiChanges out = lcdruncontrols(false);
-    if (isGo() || isTraceGo())
+    if ((isGo() || isTraceGo()) && !m_keeprunning)
         m_ctx.flags.gorunning = 0;
     // A read-back that went through shows what it read; one that ended
     // early refreshes every window, which show what it did not bring as not
@@ -199,13 +214,14 @@ void AfterStopReadBack::refresh()
     m_ctx.view.post(out);
 }
 
-void AfterStopReadBack::endreadback()
+void AfterStopReadBack::endreadback(const TransferOutcome* told)
 {
     if (m_ended)
         return;
     m_ended = true;
     if (asked(m_shutdown))
         m_outcome.stop();
+    const TransferOutcome& outcome = told ? *told : m_outcome;
     TransferWords words;
     words.command = membercommand(m_member);
     words.unit = QStringLiteral("read");
@@ -222,7 +238,29 @@ void AfterStopReadBack::endreadback()
         },
         // The command gives back its controls and the line itself.
         [] {});
-    endtransfer(m_outcome, words, steps);
+    endtransfer(outcome, words, steps);
+}
+
+void AfterStopReadBack::runfailed(int lcdrunoption, const TransferOutcome& failure)
+{
+    // The run's own reads: no read-back read was planned or made.
+    m_outcome.setTotal(0);
+    m_outcome.meet(failure);
+    takelcdline(lcdrunoption);
+    refresh();
+    endreadback();
+}
+
+void AfterStopReadBack::untakenstop()
+{
+    m_keeprunning = true;
+    refresh();
+    TransferOutcome told;
+    if (m_outcome.end() == TransferEnd::Lost)
+        told.refuse(readbacktexts::stopLost(membercommand(m_member)));
+    else
+        told.timeout(readbacktexts::stopNotTaken(membercommand(m_member), kStopSignalBoundMs));
+    endreadback(&told);
 }
 
 void AfterStopReadBack::rest()
@@ -249,6 +287,9 @@ bool AfterStopReadBack::stepblock()
 {
     if (!goon())
         return false;
+    // The first block read is in the plan; each further one adds a read.
+    if (m_debugStarted)
+        m_outcome.setTotal(m_outcome.total() + 1);
     m_debugStarted = true;
     meet(readdebugblockafterstep(m_ctx, debugsettings(m_ctx, m_chip), m_shutdown));
     return whole();

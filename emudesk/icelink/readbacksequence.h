@@ -99,6 +99,20 @@ public:
     // message, reading nothing more).
     [[nodiscard]] bool stepblock();
 
+    // A run's end at its first failed read on its way (the LCD display's, a
+    // lost port), before any read-back: the display given back, the windows
+    // refreshed with nothing read, one message in the run's words (no count
+    // of read-back reads: none was made). The command unlocks afterwards.
+    void runfailed(int lcdrunoption, const korvan::link::TransferOutcome& failure);
+    // After a Stop frame: the board gave no stop signal (it did not answer
+    // within the bound, or the port was lost): the target may still run.
+    [[nodiscard]] bool stopuntaken() const { return m_stopuntaken; }
+    // The end of a read-back after such a Stop: the windows refreshed with
+    // nothing read, the run not over (gorunning stays 1), one message that
+    // says so and what the user can do. The command leaves Stop and Reset
+    // open.
+    void untakenstop();
+
     // The read-back went through whole so far.
     [[nodiscard]] bool whole() const;
     const korvan::link::TransferOutcome& outcome() const { return m_outcome; }
@@ -110,7 +124,9 @@ private:
     void memoryread();
     void lcdread();
     void refresh();
-    void endreadback();
+    // The one message: of what the read-back met, or told (a text of its own).
+    void endreadback(const korvan::link::TransferOutcome* told = nullptr);
+    void notestop(const ReadStartResult& r);
 
     IceContext& m_ctx;
     StopMember m_member;
@@ -122,6 +138,8 @@ private:
     bool m_memoryStarted = false;
     bool m_lcdStarted = false;
     bool m_ended = false;
+    bool m_stopuntaken = false;
+    bool m_keeprunning = false; // the target may still run: gorunning stays 1
 };
 
 // The step form after the step frame: hide the Read Debug and Trace window

@@ -2,6 +2,7 @@
 // The texts of run control and the read-back, byte for byte as emudesk
 // shows them (trailing blanks and spellings included).
 #include <QString>
+#include <QStringList>
 
 namespace emudesk::readbacktexts {
 
@@ -13,5 +14,22 @@ inline const QString uploadMemoryItem = QStringLiteral("Upload Memory Data");
 // "Upload Debug Data" while the target runs (message box).
 inline const QString debugNoResponseBox =
     QStringLiteral("Reading debug data mode is of no response,and repush the button again");
+
+// A Stop the board did not take: the target may still run, and Stop and
+// Reset stay open for it.
+inline QString stopNotTaken(const QString& command, int boundMs)
+{
+    return QStringLiteral("%1: the board did not take the stop: no stop signal came within %2 s, and the target "
+                          "may still run; nothing was read.\n press Stop again, or Reset to restart the target; if "
+                          "the board stays silent, check it and its mode switch")
+        .arg(command, QString::number(boundMs / 1000.0, 'f', 1));
+}
+inline QString stopLost(const QString& command)
+{
+    return QStringLiteral("%1: the serial port was lost before the board took the stop, and the target may still "
+                          "run; nothing was read.\n check the port and the board, then press Stop again, or Reset "
+                          "to restart the target")
+        .arg(command);
+}
 
 } // namespace emudesk::readbacktexts

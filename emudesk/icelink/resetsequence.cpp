@@ -100,9 +100,16 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
         readback.runreset();
 
         const bool answered = ctx.flags.icenoresponse.load() == 0;
-        if (answered)
-            ctx.flags.resetdone = 1;
         UiChanges done;
+        if (answered) {
+            ctx.flags.resetdone = 1;
+            // A target a Stop had left running is reset: no run is left.
+            if (ctx.readback.runleft.exchange(0) != 0) {
+                ctx.flags.gorunning = 0;
+                ctx.flags.tracerunning = 0;
+                done += mainwincontrols(runcommand::stop, false);
+            }
+        }
         if (ctx.flags.assembleok.load() == 1)
             done.append(UiChange::run(UiCall::ArmBreakClear));
         done += unlockicecommandcontrols(IceAction::Reset, request.cmode, answered);

@@ -158,6 +158,8 @@ bool RunControl::menugoClick(const RunRequest& request)
 {
     IceContext ctx = context();
     return gohandler(ctx, request, [this, request] {
+        m_lastrun = request;
+        m_readback.runleft = 0;
         m_abandon = false;
         startrunthread([request](IceContext& worker, const StopFlag& stop) { gothread(worker, request, stop); });
     });
@@ -166,6 +168,20 @@ bool RunControl::menugoClick(const RunRequest& request)
 bool RunControl::menustopClick()
 {
     IceContext ctx = context();
+    // A Stop the board did not take left the target running: this Stop
+    // sends the Stop frame again, in a run thread of the run it stops.
+    const bool trace = m_readback.runleft.load() == 2;
+    if (m_lastrun && stopagainhandler(ctx)) {
+        const RunRequest request = *m_lastrun;
+        m_abandon = false;
+        startrunthread([request, trace](IceContext& worker, const StopFlag& stop) {
+            if (trace)
+                tracegothread(worker, request, stop, RunEntry::StopAgain);
+            else
+                gothread(worker, request, stop, RunEntry::StopAgain);
+        });
+        return true;
+    }
     return stophandler(ctx);
 }
 
@@ -173,6 +189,8 @@ bool RunControl::menuruntostopClick(const RunRequest& request)
 {
     IceContext ctx = context();
     return tracegohandler(ctx, request, [this, request] {
+        m_lastrun = request;
+        m_readback.runleft = 0;
         m_abandon = false;
         startrunthread([request](IceContext& worker, const StopFlag& stop) { tracegothread(worker, request, stop); });
     });

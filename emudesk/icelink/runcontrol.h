@@ -26,6 +26,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace emudesk {
@@ -169,6 +170,9 @@ private:
     std::atomic<int> m_resetthreads{0};
     std::atomic<int> m_runthreads{0};
     bool m_firstresetclicked = false;
+    // The request of the last Go or Trace Go, for a Stop sent again after
+    // one the board did not take (UI thread).
+    std::optional<RunRequest> m_lastrun;
     IceWorkers m_workers; // last: joined before the rest goes
 };
 

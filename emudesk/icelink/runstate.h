@@ -102,6 +102,11 @@ struct ReadBackState {
     // the debug read and of the trace read (both are locked together).
     std::atomic<int> debugreadended{1};
     std::atomic<int> memoryreadended{1}; // "Upload Memory Data" enabled
+    // A Stop the board did not take left the target running with no run
+    // thread: 1 after Go, 2 after Trace Go (Stop then sends the Stop frame
+    // again); 0 otherwise. Cleared by that Stop and by a Reset the board
+    // answered.
+    std::atomic<int> runleft{0};
 
     ReadBackImages images;
 };

@@ -136,6 +136,9 @@ ReadResult TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
             shownread.append(progress(kProgressAfterRead[i]));
         ctx.view.post(shownread);
         ++made;
+        // A read that came short ends the trace read: no further frame.
+        if (int(x.reply.bytes.size()) < tracereadsize(i))
+            break;
     }
     if (made < reads && (stopped() || terminated()))
         outcome.stop();

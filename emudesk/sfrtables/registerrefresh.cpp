@@ -63,7 +63,7 @@ int stopProgramCounter(const RegisterRefreshInput& input)
     const int low = input.modes.bodytype1mode ? im.reg(4) : im.debug(10);
     if (high < 0 || low < 0)
         return -1;
-    int pc = high * 256 + low;
+    int pc = composed({high, low}, 8);
     if (input.modes.chiptype == 10 && pc >= 0x1000)
         pc += 0x800;
     return pc;
@@ -104,7 +104,7 @@ void writeRegisterPanel(RegisterPanelView& view, const RegisterRefreshInput& inp
 
     if (input.modes.bodytype1mode) {
         view.setPanelText(QStringLiteral("accumulatorinregistervalue"), inttohex(r(0)));
-        view.setPanelText(QStringLiteral("stackinregistervalue"), inttohex4(r(7) * 256 + r(6)));
+        view.setPanelText(QStringLiteral("stackinregistervalue"), inttohex4(composed({r(7), r(6)}, 8)));
         view.setPanelText(QStringLiteral("xregistervalue"), QStringLiteral("   ") + inttohex(r(1)));
         view.setPanelText(QStringLiteral("yregistervalue"), inttohex(r(2)));
         view.setPanelText(QStringLiteral("statusinregistervalue"), inttohex(r(3)));
@@ -119,7 +119,7 @@ void writeRegisterPanel(RegisterPanelView& view, const RegisterRefreshInput& inp
         view.setPanelText(QStringLiteral("stackinregistervalue"), kSevenBlanks + inttohex2(depth));
         const char* fields[4] = {"xregistervalue", "stack1pcvalue", "stack2pcvalue", "stack3pcvalue"};
         for (int k = 0; k < 4; ++k) {
-            const QString text = depth >= k + 1 ? inttohex4(r(993 + 2 * k) * 256 + r(992 + 2 * k)) : QStringLiteral("XX");
+            const QString text = depth >= k + 1 ? inttohex4(composed({r(993 + 2 * k), r(992 + 2 * k)}, 8)) : QStringLiteral("XX");
             view.setPanelText(QLatin1String(fields[k]), text);
         }
         return;
@@ -133,7 +133,7 @@ void writeRegisterPanel(RegisterPanelView& view, const RegisterRefreshInput& inp
     const char* statusFields[4] = {"yregistervalue", "stack1statusvalue", "stack2statusvalue", "stack3statusvalue"};
     for (int k = 0; k < 4; ++k) {
         const bool shown = depth >= k + 1;
-        const QString pc = shown ? inttohex3(r(1021 - 4 * k) * 256 + r(1020 - 4 * k) * 16 + r(1019 - 4 * k))
+        const QString pc = shown ? inttohex3(composed({r(1021 - 4 * k), r(1020 - 4 * k), r(1019 - 4 * k)}, 4))
                                  : QStringLiteral("XXX");
         QString status = shown ? inttohex(r(1018 - 4 * k)) : QStringLiteral("X");
         if (k == 0 && shown)

@@ -124,8 +124,8 @@ void runSfrHead(GridTable& table, SfrHead head, const TargetImages& images)
         // DP1 shows the data pointer DPH:DPM:DPL (addresses 7, 6, 5), one
         // nibble each, as one value.
         if (head == SfrHead::Standard && a == 0) {
-            const int dph = images.reg(7), dpm = images.reg(6), dpl = images.reg(5);
-            read = korvan::inttohex3(dph * 256 + dpm * 16 + dpl);
+            const int dp = composed({images.reg(7), images.reg(6), images.reg(5)}, 4);
+            read = dp < 0 ? sfrReadText(-1, SfrMember::Hex) : korvan::inttohex3(dp);
         }
         table.setFieldValue(QStringLiteral("READ"), read);
         table.post();

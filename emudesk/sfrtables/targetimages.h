@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace emudesk {
@@ -23,6 +24,22 @@ struct TargetImages {
     int debug(int k) const { return k >= 0 && k < int(debugstateblock.size()) ? debugstateblock[std::size_t(k)] : -1; }
     int memory(int k) const { return k >= 0 && k < int(memoryimage.size()) ? memoryimage[std::size_t(k)] : -1; }
 };
+
+// A value the window makes of several entries (a data pointer of three
+// nibbles, a stack level of two bytes): the entries, highest first, each
+// weighing 2^bits times the next (value x 2^bits + next). -1 (not read)
+// when any of them was not read, so no part of it shows a number made of
+// what did not come.
+inline int composed(std::initializer_list<int> entries, int bits)
+{
+    int value = 0;
+    for (const int e : entries) {
+        if (e < 0)
+            return -1;
+        value = value * (1 << bits) + e;
+    }
+    return value;
+}
 
 struct RegisterModes {
     int chiptype = 0;             // the selected chip's "confirmid"

@@ -69,6 +69,21 @@ bool LcdReader::icebusy() const
     return f.resetbusy.load() == 1 || f.gobusy.load() == 1 || f.tracebusy.load() == 1 || f.stepbusy.load() == 1;
 }
 
+QString LcdReader::icebusycommand() const
+{
+    const RunFlags& f = m_rc.flags();
+    const QString holder = m_rc.line().holder();
+    if (!holder.isEmpty())
+        return holder;
+    if (f.gobusy.load() == 1)
+        return QStringLiteral("Go");
+    if (f.tracebusy.load() == 1)
+        return QStringLiteral("Trace Go");
+    if (f.stepbusy.load() == 1)
+        return QStringLiteral("Step");
+    return QStringLiteral("Reset");
+}
+
 bool LcdReader::takeline(bool wait, const StopFlag& stop)
 {
     bool idle = false;
@@ -184,10 +199,18 @@ LcdStart LcdReader::starter(Kind kind, const ChipFacts& chip, const StopFlag& st
     if (!e)
         return LcdStart::NoRead;
     const bool window = windowkind(kind);
-    if (m_rc.shuttingdown() || m_closing.load() || (window && icebusy()))
+    if (m_rc.shuttingdown() || m_closing.load())
         return LcdStart::Busy;
-    if (!takeline(!window, stop))
+    // The window's press that sends nothing says so, in its own words.
+    if (window && icebusy()) {
+        message(icetexts::lineBusy(lcdreadcommand(kind), icebusycommand()));
         return LcdStart::Busy;
+    }
+    if (!takeline(!window, stop)) {
+        if (window)
+            message(icetexts::lineBusy(lcdreadcommand(kind), QStringLiteral("another LCD read")));
+        return LcdStart::Busy;
+    }
     if (window) {
         // The window's read holds the run control's line, and gives it up
         // to a command that asks for it.
@@ -323,7 +346,21 @@ LcdStart LcdReader::startlcdreadthread(const ChipFacts& chip)
 
 LcdStart LcdReader::startcontinuous(const ChipFacts& chip)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_displayfailure.reset();
+    }
     return startworker(Kind::Continuous, chip, {});
+}
+
+bool LcdReader::displayfailed(TransferOutcome* outcome) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_displayfailure)
+        return false;
+    if (outcome)
+        *outcome = *m_displayfailure;
+    return true;
 }
 
 bool LcdReader::startlcdcontinuous(const ChipFacts& chip)
@@ -490,10 +527,15 @@ void LcdReader::endsteps(const LcdReadEntry& entry, Kind kind, const TransferOut
     TransferEndFunctions steps([this] { m_rc.view().post(progress(kProgressMax)); },
         // Nothing follows an LCD read.
         [] {},
-        [this, kind](const TransferMessage& m) {
-            // The read-back tells its reads' failures itself.
-            if (kind != Kind::Once)
+        [this, kind, &outcome](const TransferMessage& m) {
+            // The read-back tells its reads' failures itself, and the run its
+            // display's: that ends the run, which tells it once, in its words.
+            if (kind == Kind::Continuous) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_displayfailure = outcome;
+            } else if (kind != Kind::Once) {
                 m_rc.errors().showIceError(m.text);
+            }
         },
         [this, kind] {
             m_rc.ticks().setTimerOn(false);

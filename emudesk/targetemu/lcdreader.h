@@ -39,6 +39,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace emudesk {
 
@@ -65,6 +66,7 @@ public:
     [[nodiscard]] bool lcdreading() const override;
     ReadStartResult readlcd(const ChipFacts& chip, const korvan::link::StopFlag& stop) override;
     [[nodiscard]] bool startlcdcontinuous(const ChipFacts& chip) override;
+    [[nodiscard]] bool displayfailed(korvan::link::TransferOutcome* outcome) const override;
     void forgetlcd(const ChipFacts& chip) override;
 
     // --- the starters --------------------------------------------------------------
@@ -119,6 +121,8 @@ private:
     [[nodiscard]] static bool windowkind(Kind kind) { return kind == Kind::WindowOnce || kind == Kind::WindowContinuous; }
 
     [[nodiscard]] bool icebusy() const;
+    // The command icebusy() stands for, as a refusal names it.
+    QString icebusycommand() const;
     [[nodiscard]] bool takeline(bool wait, const korvan::link::StopFlag& stop);
     LcdStart starter(Kind kind, const ChipFacts& chip, const korvan::link::StopFlag& stop, const std::function<void()>& graph,
         const LcdReadEntry** entry);
@@ -145,6 +149,9 @@ private:
     korvan::link::LineHold m_windowhold;
     mutable std::mutex m_mutex;
     QStringList m_lines;
+    // How the run's display ended when a read of it did not go through
+    // whole (cleared at its start).
+    std::optional<korvan::link::TransferOutcome> m_displayfailure;
     std::function<void(const QString&)> m_sink;
 };
 

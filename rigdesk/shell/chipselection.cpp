@@ -194,27 +194,7 @@ void ChipSelection::bodylistboxClick()
     }
     askTouchPadToClose(s.prompter, t);
 
-    MainMenuView& menu = m_ctx.menu;
-    // A chip that names no confirmation program (the ID writer's) has no
-    // sheet to view either.
-    menu.subconfirmselectionEnabled =
-        !isOneOf(t, {48, 49, 61}) && !korvan::keyValue(chip, QStringLiteral("confirmexe")).trimmed().isEmpty();
-    menu.maindownloadEnabled = !s.idWriterChip();
-    menu.mainlcdEnabled = !s.idWriterChip();
-    menu.mainhelpEnabled = !s.idWriterChip();
-    if (s.idWriterChip()) {
-        view.maskKeysVisible = false;
-        if (!view.idwriterbuttonExists) {
-            view.idwriterbuttonExists = true;
-            view.idwriterbuttonEnabled = true;
-        }
-    } else {
-        view.maskKeysVisible = true;
-        view.idwriterbuttonExists = false;
-        windows.closeIdWriter();
-    }
-    menu.mainiceEnabled = !isOneOf(t, {48, 49, 61});
-    windows.mainMenuChanged();
+    followselectedchip(m_ctx);
 
     if (t == 17 && korvan::chosenChoice(optionNode(0)) == 1 && view.groups.size() > 1)
         view.groups[1].enabled = false;
@@ -245,6 +225,35 @@ void ChipSelection::bodylistboxClick()
         windows.subsupervisor();
 
     windows.selectWindowChanged();
+}
+
+void followselectedchip(ShellContext& ctx)
+{
+    RigdeskState& s = ctx.state;
+    const int t = s.chipTypeValue();
+    SelectWindowView& view = ctx.select;
+    MainMenuView& menu = ctx.menu;
+    // A chip that names no confirmation program (the ID writer's) has no
+    // sheet to view either.
+    menu.subconfirmselectionEnabled = !isOneOf(t, {48, 49, 61})
+        && !korvan::keyValue(s.selectedchipnode, QStringLiteral("confirmexe")).trimmed().isEmpty();
+    menu.maindownloadEnabled = !s.idWriterChip();
+    menu.mainlcdEnabled = !s.idWriterChip();
+    menu.mainhelpEnabled = !s.idWriterChip();
+    if (s.idWriterChip()) {
+        view.maskKeysVisible = false;
+        if (!view.idwriterbuttonExists) {
+            view.idwriterbuttonExists = true;
+            view.idwriterbuttonEnabled = true;
+        }
+    } else {
+        view.maskKeysVisible = true;
+        view.idwriterbuttonExists = false;
+        ctx.windows.closeIdWriter();
+    }
+    menu.mainiceEnabled = !isOneOf(t, {48, 49, 61});
+    ctx.windows.mainMenuChanged();
+    ctx.windows.selectWindowChanged();
 }
 
 void ChipSelection::showStartUpChipOptions()

@@ -10,6 +10,11 @@
 
 namespace rigdesk {
 
+// The main window's menus, the mask-option keys and the ID writer's button
+// as the selected chip asks: at its selection, and for the chip found at
+// start-up.
+void followselectedchip(ShellContext& ctx);
+
 class ChipSelection {
 public:
     explicit ChipSelection(ShellContext& context);

@@ -1,4 +1,5 @@
 #include "rigdesk/shell/rigdeskshell.h"
+#include "rigdesk/shell/chipselection.h"
 
 #include "rigdesk/shell/programstarts.h"
 
@@ -176,6 +177,11 @@ void RigdeskShell::applySelectedChipButtons()
 {
     SelectWindowView& view = m_ctx.select;
     const int t = m_state.chipTypeValue();
+    // The menus and the ID writer's button follow the chip found here as
+    // they follow a chip the user selects; the step keys of the touch-pad
+    // path are the start-up's own.
+    if (m_state.selectedchipnode)
+        followselectedchip(m_ctx);
     if (t == 40 || m_state.touchprogramonvalue == QLatin1String("true")) {
         view.step1Visible = true;
         view.step2Visible = t != 49;
@@ -184,7 +190,7 @@ void RigdeskShell::applySelectedChipButtons()
     } else {
         view.step1Visible = false;
         view.step2Visible = false;
-        view.maskKeysVisible = true;
+        view.maskKeysVisible = !m_state.idWriterChip();
     }
 }
 

@@ -4,13 +4,15 @@
 #include "link/icetexts.h"
 #include "shared/prompter.h"
 
-#include <utility>
 
 using namespace korvan::link;
 
 namespace rigdesk {
 
-BoardLink::BoardLink(korvan::Prompter& prompter, korvan::Clock& clock) : PortLink(clock), m_prompter(prompter) {}
+BoardLink::BoardLink(korvan::Prompter& prompter, korvan::Clock& clock) : PortLink(clock), m_prompter(prompter)
+{
+    m_line.setOnChange([this](bool, bool) { emit m_changes.changed(); });
+}
 
 void BoardLink::markHandle()
 {
@@ -39,111 +41,15 @@ void BoardLink::ensureboardport(const QString& failuretext)
 
 void BoardLink::closeboardport()
 {
-    if (!m_handleSet.load() || !turnfree())
+    if (!m_handleSet.load() || m_line.held())
         return;
     closeport();
-}
-
-void BoardLink::closeboardport(const PortTurn& turn)
-{
-    if (!m_handleSet.load() || turn.m_link != this || !holds(turn.m_id))
-        return;
-    closeport();
-}
-
-PortTurn BoardLink::taketurn(const QString& command)
-{
-    quint64 id = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_turnMutex);
-        if (m_turnId != 0)
-            return {};
-        id = m_turnId = ++m_nextTurn;
-        m_turnCount = 1;
-        m_turnHolder = command.isEmpty() ? QStringLiteral("a transfer") : command;
-    }
-    emit m_turns.changed();
-    return PortTurn(this, id);
-}
-
-PortTurn BoardLink::jointurn(const PortTurn& run)
-{
-    std::lock_guard<std::mutex> lock(m_turnMutex);
-    if (run.m_link != this || run.m_id == 0 || run.m_id != m_turnId)
-        return {};
-    ++m_turnCount;
-    return PortTurn(this, m_turnId);
-}
-
-QString BoardLink::turnholder() const
-{
-    std::lock_guard<std::mutex> lock(m_turnMutex);
-    return m_turnHolder;
-}
-
-bool BoardLink::holds(quint64 id) const
-{
-    std::lock_guard<std::mutex> lock(m_turnMutex);
-    return id != 0 && id == m_turnId;
-}
-
-void BoardLink::giveturn(quint64 id)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_turnMutex);
-        if (id == 0 || id != m_turnId || --m_turnCount > 0)
-            return;
-        m_turnId = 0;
-        m_turnCount = 0;
-        m_turnHolder.clear();
-    }
-    emit m_turns.changed();
-}
-
-PortTurn::PortTurn(PortTurn&& other) noexcept : m_link(other.m_link), m_id(other.m_id)
-{
-    other.m_link = nullptr;
-    other.m_id = 0;
-}
-
-PortTurn& PortTurn::operator=(PortTurn&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_link = other.m_link;
-        m_id = other.m_id;
-        other.m_link = nullptr;
-        other.m_id = 0;
-    }
-    return *this;
-}
-
-PortTurn::~PortTurn()
-{
-    release();
-}
-
-void PortTurn::end()
-{
-    if (!m_link)
-        return;
-    m_link->closeboardport(*this);
-    release();
-}
-
-void PortTurn::release()
-{
-    if (!m_link)
-        return;
-    BoardLink* link = m_link;
-    m_link = nullptr;
-    link->giveturn(std::exchange(m_id, 0));
 }
 
 void BoardLink::opencomClick()
 {
     // Opening a port closes the other one: never under a transfer.
-    const QString holder = turnholder();
+    const QString holder = m_line.holder();
     if (!holder.isEmpty()) {
         m_prompter.showMessage(transfertexts::portInUse(transfertexts::openCommunication, holder));
         return;
@@ -173,7 +79,7 @@ void BoardLink::closecomClick()
 {
     if (!m_handleSet.load())
         return;
-    const QString holder = turnholder();
+    const QString holder = m_line.holder();
     if (!holder.isEmpty()) {
         m_prompter.showMessage(transfertexts::portInUse(transfertexts::closeCommunication, holder));
         return;

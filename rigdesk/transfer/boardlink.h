@@ -4,15 +4,17 @@
 // "communication port" group names it, opened by a transfer command and
 // closed by the transfer's end. Failures to open are shown here.
 //
-// One command at a time uses the port: a transfer's start takes the port's
-// turn before it opens the port, and its end closes the port and gives the
-// turn back. While one command holds the turn no other starts on the port,
-// and nothing but the holder closes it (a Stop or "Close Communication"
-// pressed meanwhile leaves the port to the transfer's own end).
+// One command at a time uses the port: a transfer's start takes the line
+// (link/linehold.h, the hold both programs use) before it opens the port,
+// and its end closes the port and gives the line back. While one command
+// holds it no other starts on the port, and nothing but the holder closes
+// it (a Stop or "Close Communication" pressed meanwhile leaves the port to
+// the transfer's own end).
 //
 // The port calls are safe from any thread (a transfer closes the port on
 // its own thread); the open calls, which may show a message, belong to the
 // user-interface thread.
+#include "link/linehold.h"
 #include "link/portlink.h"
 #include "link/waitbound.h"
 
@@ -21,7 +23,6 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 
 namespace korvan {
 class Prompter;
@@ -29,39 +30,10 @@ class Prompter;
 
 namespace rigdesk {
 
-class BoardLink;
-
-// A command's turn on the port, from its start to its end. Moved along with
-// the transfer (from the starter to its thread); one that goes away still
-// held gives the turn back, so a turn is never lost.
-class PortTurn {
-public:
-    PortTurn() = default;
-    PortTurn(const PortTurn&) = delete;
-    PortTurn& operator=(const PortTurn&) = delete;
-    PortTurn(PortTurn&& other) noexcept;
-    PortTurn& operator=(PortTurn&& other) noexcept;
-    ~PortTurn();
-
-    [[nodiscard]] bool held() const { return m_link != nullptr; }
-    explicit operator bool() const { return held(); }
-    // The end of the command: the port closed, then the turn given back,
-    // so the next command finds the port closed and free.
-    void end();
-    // The turn given back with the port as it is.
-    void release();
-
-private:
-    friend class BoardLink;
-    PortTurn(BoardLink* link, quint64 id) : m_link(link), m_id(id) {}
-    BoardLink* m_link = nullptr;
-    quint64 m_id = 0;
-};
-
 // Tells the windows that the port was taken or given back (from whichever
 // thread did it): a window's commands that start on the port are shut while
 // another command holds it.
-class PortTurns : public QObject {
+class LineChanges : public QObject {
     Q_OBJECT
 signals:
     void changed();
@@ -88,23 +60,15 @@ public:
     // (failuretext, in a message box) instead of the connect-failure text.
     void ensureboardport(const QString& failuretext);
     // `closeboardport`: closes the chosen port if it is the open one and
-    // no command holds the port's turn (a holder closes it through its
-    // turn).
+    // no command holds the line (a holder closes it through its hold).
     void closeboardport();
-    // The same for the command that holds the turn.
-    void closeboardport(const PortTurn& turn);
 
-    // The port's turn for `command`; an empty turn when another command
-    // holds it (turnholder() names that one).
-    [[nodiscard]] PortTurn taketurn(const QString& command);
-    // A turn within a run that holds the port (the ID writer station's RAM
-    // transfers): it shares the run's turn, and giving it back leaves the
-    // run's. Empty when run holds no turn.
-    [[nodiscard]] PortTurn jointurn(const PortTurn& run);
-    // The command that holds the port; empty while it is free.
-    QString turnholder() const;
-    [[nodiscard]] bool turnfree() const { return turnholder().isEmpty(); }
-    PortTurns* turns() { return &m_turns; }
+    // The line: one command at a time on the port. A command takes it
+    // (line().take) before its first frame; a run's transfers hold shares of
+    // the run's take.
+    korvan::link::LineHolder& line() { return m_line; }
+    const korvan::link::LineHolder& line() const { return m_line; }
+    LineChanges* linechanges() { return &m_changes; }
 
     // "Open Communication" and "Close Communication".
     void opencomClick();
@@ -114,22 +78,15 @@ protected:
     void reportOpenFailure(korvan::link::SerialPort::OpenResult result, const QString& detail) override;
 
 private:
-    friend class PortTurn;
     void markHandle();
-    void giveturn(quint64 id);
-    [[nodiscard]] bool holds(quint64 id) const;
 
     korvan::Prompter& m_prompter;
     // `boardporthandle` is set by the first open attempt and keeps its value.
     std::atomic<bool> m_handleSet{false};
     bool m_openButton = false;
     QString m_failuretext;
-    mutable std::mutex m_turnMutex;
-    quint64 m_turnId = 0;       // 0: free
-    int m_turnCount = 0;        // the run's turn and the turns joined to it
-    quint64 m_nextTurn = 0;
-    QString m_turnHolder;
-    PortTurns m_turns;
+    LineChanges m_changes;
+    korvan::link::LineHolder m_line{*this};
 };
 
 // The read handshake of the upload windows' threads and the RAM test: the

@@ -173,7 +173,7 @@ IdWriter::~IdWriter() = default;
 
 bool IdWriter::portfree() const
 {
-    return m_controller.link().turnfree();
+    return !m_controller.link().line().held();
 }
 
 bool IdWriter::polling() const
@@ -411,9 +411,9 @@ void IdWriter::go(Step step)
 bool IdWriter::takerun(const QString& command, const QString& again)
 {
     BoardLink& link = m_controller.link();
-    m_turn = link.taketurn(ramtexts::station);
+    m_turn = link.line().take(ramtexts::station);
     if (!m_turn) {
-        m_ctx.state.prompter.showMessage(transfertexts::portInUse(command, link.turnholder()));
+        m_ctx.state.prompter.showMessage(transfertexts::portInUse(command, link.line().holder()));
         return false;
     }
     m_run.turn = &m_turn;
@@ -539,7 +539,7 @@ void IdWriter::endwriter()
 {
     go(Step::Idle);
     // The port closed and free before the menus come back.
-    m_turn.end();
+    m_turn.giveback();
     m_controller.unlocktransfermenus();
     m_shown.idoktext = idwritertexts::notConnected;
     m_shown.idokcolour = IdWriterShown::Colour::White;
@@ -551,7 +551,7 @@ void IdWriter::endwriter()
 void IdWriter::endclear()
 {
     go(Step::Idle);
-    m_turn.end();
+    m_turn.giveback();
     m_controller.unlocktransfermenus();
     m_shown.buttonsEnabled = true;
     notify();

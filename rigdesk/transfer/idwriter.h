@@ -217,7 +217,7 @@ private:
     bool m_closed = false;     // the station closed under a run: the run ends at the next step
     // The run's turn on the board's port, from ENTER or Clear to the run's
     // end: no other command starts on the port between its transfers.
-    PortTurn m_turn;
+    korvan::link::LineHold m_turn;
     RamRun m_run;
     qint64 m_pauseStart = 0;
     IdWriterShown m_shown;

@@ -73,6 +73,16 @@ void PacedUpload::editshown(const std::function<void(PacedShown&)>& f)
     post();
 }
 
+void PacedUpload::forget()
+{
+    editshown([](PacedShown& s) {
+        s.list.clear();
+        s.edit.clear();
+        s.progress = 0;
+        s.label = kStartLabel;
+    });
+}
+
 bool PacedUpload::running() const
 {
     for (const auto& t : m_threads)
@@ -83,7 +93,7 @@ bool PacedUpload::running() const
 
 bool PacedUpload::canstart() const
 {
-    return !running() && m_runstop.load() != 0 && m_contstop.load() != 0 && m_link.turnfree();
+    return !running() && m_runstop.load() != 0 && m_contstop.load() != 0 && !m_link.line().held();
 }
 
 PacedUpload::Start PacedUpload::subbeginClick()
@@ -112,9 +122,9 @@ PacedUpload::Start PacedUpload::start(bool continuous)
     });
     // One command at a time on the board's port.
     const QString command = commandname(continuous);
-    PortTurn turn = m_link.taketurn(command);
+    korvan::link::LineHold turn = m_link.line().take(command);
     if (!turn) {
-        m_prompter.showMessage(transfertexts::portInUse(command, m_link.turnholder()));
+        m_prompter.showMessage(transfertexts::portInUse(command, m_link.line().holder()));
         return Start::PortInUse;
     }
     m_link.ensureboardport();
@@ -123,7 +133,7 @@ PacedUpload::Start PacedUpload::start(bool continuous)
     (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (m_link.modemstatus() & korvan::link::ModemCts) {
         m_prompter.showMessage(continuous ? uploadtexts::switchToNormalContinuous : uploadtexts::switchToNormalOnce);
-        turn.end();
+        turn.giveback();
         return Start::WrongMode;
     }
     starting();
@@ -317,7 +327,7 @@ void PacedUpload::endsteps(Passes& passes, const korvan::link::TransferOutcome& 
         [this](const korvan::link::TransferMessage& m) { report(m.text); },
         [this, &passes] {
             // The port closed and given back before the menus come back.
-            m_turn.end();
+            m_turn.giveback();
             QMetaObject::invokeMethod(
                 this,
                 [this] {

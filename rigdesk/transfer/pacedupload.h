@@ -75,6 +75,9 @@ public:
     void subendClick();
     // The close question's Yes: both stop flags to 1.
     void stopreads();
+    // Another chip was selected (no read runs then): the window shows
+    // nothing of the last chip's read, its bar at 0 and its label "0H".
+    void forget();
     // A read thread runs.
     [[nodiscard]] bool running() const;
     // No read thread runs (nothing waits for it).
@@ -163,7 +166,7 @@ private:
     Setup m_setup;
     // The port's turn of the read that runs: taken by its start, given
     // back by its end steps.
-    PortTurn m_turn;
+    korvan::link::LineHold m_turn;
     std::atomic<int> m_passes{0};
     std::atomic<bool> m_closing{false};
     std::vector<std::unique_ptr<QThread>> m_threads;

@@ -349,14 +349,14 @@ void PageCommands::Button1Click()
 {
     // A frame of its own on the open port, never into another command's
     // exchange.
-    PortTurn turn = m_controller.link().taketurn(QStringLiteral("mask code"));
+    korvan::link::LineHold turn = m_controller.link().line().take(QStringLiteral("mask code"));
     const std::shared_ptr<korvan::link::SerialPort> port = m_controller.link().port();
     if (!turn || !port)
         return;
     (void)port->setRts(true); // a port that went fails the write that follows
     const QByteArray frame = maskcodeframe();
     const bool written = port->write(frame) == frame.size();
-    turn.release();
+    turn.giveback(korvan::link::PortOnGiveback::AsItIs);
     if (!written) {
         // Told as every transfer tells a port that went under it.
         korvan::link::TransferOutcome outcome;

@@ -228,7 +228,7 @@ bool RamTest::idle() const
 
 bool RamTest::canstart() const
 {
-    return !busy() && idle() && m_link.turnfree();
+    return !busy() && idle() && !m_link.line().held();
 }
 
 RamTest::Start RamTest::startramread(QThread::Priority priority, bool clearerrorsfirst, const RamRun* run)
@@ -268,10 +268,10 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
     job.mode = mode;
     job.inrun = run != nullptr;
     if (run) {
-        job.turn = run->turn ? m_link.jointurn(*run->turn) : PortTurn();
+        job.turn = run->turn ? run->turn->share() : korvan::link::LineHold();
         job.again = run->again;
     } else {
-        job.turn = m_link.taketurn(QString::fromLatin1(kCommands[bar]));
+        job.turn = m_link.line().take(QString::fromLatin1(kCommands[bar]));
     }
     if (!job.turn)
         return Start::PortInUse;
@@ -284,7 +284,10 @@ RamTest::Start RamTest::start(Kind kind, int mode, QThread::Priority priority, b
         return Start::LinkFailed;
     (void)m_link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (m_link.modemstatus() & korvan::link::ModemCts) {
-        job.turn.end();
+        // The port closed; a run's take stays with the run, which ends on
+        // this refusal itself.
+        job.turn.closeport();
+        job.turn.giveback();
         return Start::WrongMode;
     }
     if (!run && locktransfermenus)
@@ -323,7 +326,7 @@ void RamTest::buttonstart(Kind kind, int mode)
     case Start::PortInUse:
     case Start::Busy: {
         // The buttons are shut meanwhile; a press that gets through is told.
-        const QString holder = m_link.turnholder();
+        const QString holder = m_link.line().holder();
         m_prompter.showMessage(transfertexts::portInUse(command, holder.isEmpty() ? command : holder));
         break;
     }
@@ -385,10 +388,17 @@ void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const korvan:
         // A station's run that waits on this transfer ends with it.
         [this] { ramlinkfailed = 1; },
         [this](const korvan::link::TransferMessage& m) { reporterror(m.text); },
-        [this, &stop, &job, lockedmenus] {
-            // The port closed and the turn given back (a run's turn stays
-            // with the run) before the menus come back.
-            job.turn.end();
+        [this, &stop, &job, &outcome, lockedmenus] {
+            // The port closed and the line given back before the menus come
+            // back. A run's transfer leaves the line with the run when it
+            // went through whole; any other end ends the run, and frees the
+            // port now, whatever the run's own steps do meanwhile.
+            if (job.inrun && !outcome.whole()) {
+                job.turn.endtake();
+            } else {
+                job.turn.closeport();
+                job.turn.giveback();
+            }
             // A read gives the menus back as a write does; a run that holds
             // them (the ID writer's) gives them back at its own end.
             if (lockedmenus)

@@ -89,10 +89,11 @@ struct RamShown {
 
 // A run of RAM transfers that its caller holds (the ID writer station): the
 // run holds the board's port and the menus from its start to its end, its
-// transfers share its turn on the port, and their failures are told in the
-// run's words.
+// transfers hold shares of its take of the line, and their failures are
+// told in the run's words; a transfer that does not go through whole ends
+// the run's take (the port closed and free at its own end).
 struct RamRun {
-    const PortTurn* turn = nullptr;
+    const korvan::link::LineHold* turn = nullptr;
     QString again;   // what starts the run once more ("press ENTER again")
 };
 
@@ -188,7 +189,7 @@ private:
     struct Job {
         Kind kind = Kind::Read;
         int mode = 0;
-        PortTurn turn;
+        korvan::link::LineHold turn;
         bool inrun = false;
         QString again;
     };

@@ -466,7 +466,7 @@ void TransferController::unlocktransfermenus()
     // While a command holds the board's port the menus stay locked: its own
     // end gives them back (a window opened, a Stop pressed or another
     // window's end meanwhile never frees them under it).
-    if (!m_link.turnfree())
+    if (m_link.line().held())
         return;
     RigdeskState& s = m_ctx.state;
     if (keyValue(QStringLiteral("bodytype")) == 1)
@@ -799,9 +799,9 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
     // One command at a time on the port: another that holds it goes on,
     // and this one is told and starts nothing.
     const QString command = transferwords(c.thread).command;
-    PortTurn turn = m_link.taketurn(command);
+    korvan::link::LineHold turn = m_link.line().take(command);
     if (!turn) {
-        prompter.showMessage(transfertexts::portInUse(command, m_link.turnholder()));
+        prompter.showMessage(transfertexts::portInUse(command, m_link.line().holder()));
         return refuse(c);
     }
     // 3. The port.
@@ -815,7 +815,9 @@ bool TransferController::starttransfer(const TransferCommand& c, const StartOpti
         // The ICE-board circuit command leaves the port open; a one-key
         // sequence closes it.
         if (c.thread != T::serial2circuit || o.chained)
-            turn.end();
+            turn.giveback();
+        else
+            turn.giveback(korvan::link::PortOnGiveback::AsItIs);
         return refuse(c);
     }
     // 5. and 6.

@@ -95,7 +95,7 @@ void TransferWorker::run()
         [this] {
             // The port closed and given back before the window hears of the
             // end: the menus come back only onto a free port.
-            m_turn.end();
+            m_turn.giveback();
             emit endStepsRun(int(m_kind));
         });
     korvan::link::endtransfer(m_outcome, transferwords(m_kind), steps);

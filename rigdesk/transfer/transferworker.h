@@ -49,7 +49,7 @@ public:
     TransferThread kind() const { return m_kind; }
     // The port's turn its starter took; the end closes the port through it
     // and gives it back. Set before the thread starts.
-    void setturn(PortTurn turn) { m_turn = std::move(turn); }
+    void setturn(korvan::link::LineHold turn) { m_turn = std::move(turn); }
 
 signals:
     void progressChanged(const QString& bar, int value);
@@ -176,7 +176,7 @@ protected:
 private:
     TransferThread m_kind;
     WorkerContext m_context;
-    PortTurn m_turn;
+    korvan::link::LineHold m_turn;
     QString m_bar;
     QString m_label;
     int m_barDone = 0;

@@ -77,7 +77,6 @@ QAction* menuItem(QMenu* menu, const char* name, const char* text)
 QColor colourOf(ListingColour colour)
 {
     switch (colour) {
-    case ListingColour::Blue: return QColor(Qt::blue);
     case ListingColour::Red: return QColor(Qt::red);
     case ListingColour::White: break;
     }
@@ -486,6 +485,13 @@ void Tpprogram::selectSourceLine(const SourceLineTarget& target)
 {
     korvan::setCrlfSelection(m_programedit, target.caret, 0);
     findtextinprogramedit(target.findtext);
+}
+
+void Tpprogram::clearSourceSelection()
+{
+    QTextCursor cursor = m_programedit->textCursor();
+    cursor.clearSelection();
+    m_programedit->setTextCursor(cursor);
 }
 
 void Tpprogram::findtextinprogramedit(const QString& text)

@@ -202,6 +202,7 @@ private:
     void setFindStartLine(int line) override;
     QStringList editorLines() const override { return programeditLines(); }
     void selectSourceLine(const SourceLineTarget& target) override;
+    void clearSourceSelection() override;
     void showAssemblerMessage(const QString& text) override;
     void showIceError(const QString& text) override;
 

@@ -7,6 +7,7 @@
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -128,6 +129,43 @@ void showAndRestore(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+
+// Watches a window's show and hide.
+class HiddenShut : public QObject {
+public:
+    HiddenShut(QWidget* window, QList<QAction*> commands) : QObject(window), m_commands(std::move(commands))
+    {
+        window->installEventFilter(this);
+        set(window->isVisible());
+    }
+
+protected:
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            set(true);
+        else if (event->type() == QEvent::Hide)
+            set(false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void set(bool shown)
+    {
+        for (QAction* a : m_commands)
+            korvan::commands::setEnabled(a, shown);
+    }
+    QList<QAction*> m_commands;
+};
+
+} // namespace
+
+void shutWhileHidden(QWidget* window, const QList<QAction*>& commands)
+{
+    new HiddenShut(window, commands);
 }
 
 } // namespace emudesk::objview

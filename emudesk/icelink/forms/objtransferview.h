@@ -98,5 +98,11 @@ void selectCompareEntry(QTextEdit* view, korvan::FindDialog* dialog, const Compa
 QStringList itemsOf(const QListWidget* list);
 void showAndRestore(QWidget* window);
 
+// A read window's commands (a menu's entry shuts the menu's items with it)
+// are shut while the window is hidden, as the run keys' read-backs hide it,
+// and come back to their own states when it is shown: a click or key meant
+// for a window that went away runs nothing. The window starts hidden.
+void shutWhileHidden(QWidget* window, const QList<QAction*>& commands);
+
 } // namespace objview
 } // namespace emudesk

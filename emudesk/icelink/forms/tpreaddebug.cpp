@@ -92,6 +92,7 @@ Tpreaddebug::Tpreaddebug(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt:
     korvan::commands::bindButton(m_uploadtracedatabutton, m_subuploadtracedata);
     connect(m_subuploaddatastop, &QAction::triggered, this, &Tpreaddebug::subuploaddatastopClick);
     korvan::commands::bindButton(m_uploaddatastopbutton, m_subuploaddatastop);
+    objview::shutWhileHidden(this, {upload->menuAction()});
 }
 
 void Tpreaddebug::subuploaddebugdataClick()

@@ -83,8 +83,9 @@ Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Q
     korvan::commands::bindButton(m_uploadmemorydatabutton, m_subuploadmemorydata);
     connect(m_subuploadmemorydatastop, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydatastopClick);
     korvan::commands::bindButton(m_uploadmemorystopbutton, m_subuploadmemorydatastop);
-    connect(korvan::commands::addButtonCommand(m_savememorybutton), &QAction::triggered, this,
-        &Tpreadmemory::savememorybuttonClick);
+    QAction* save = korvan::commands::addButtonCommand(m_savememorybutton);
+    connect(save, &QAction::triggered, this, &Tpreadmemory::savememorybuttonClick);
+    objview::shutWhileHidden(this, {upload->menuAction(), save});
 }
 
 bool Tpreadmemory::stayOnTop() const

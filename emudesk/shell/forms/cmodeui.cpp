@@ -687,6 +687,12 @@ void CModeUi::showstopincmodule()
     EmudeskState& s = m_desk.state;
     if (s.assembleok.load() != 1 || s.cmoduleslots.cmodulecount == 0)
         return;
+    // A program counter that was not read marks no C line: the marks of an
+    // earlier stop go.
+    if (s.stopprogramcounter.load() < 0) {
+        clearcstopmarks();
+        return;
+    }
     callHook(s.hooks.clearassemblermessages);
     const QStringList lines = listing();
     const int stopline =

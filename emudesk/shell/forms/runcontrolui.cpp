@@ -2,7 +2,7 @@
 
 #include "emudesk/shell/forms/controlwrites.h"
 
-#include "emudesk/icelink/forms/linedoors.h"
+#include "shared/forms/linedoors.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "emudesk/shell/forms/allwindows.h"
 
@@ -45,7 +45,8 @@ void RunControlUi::attach()
 {
     // The commands that would start another read are shut while a command
     // holds the line.
-    m_doors = new LineDoors(
+    m_doors = new korvan::LineDoors(
+        linedoors(),
         [this](const QString& window, const QString& name) -> QAction* {
             return korvan::commands::commandOf(m_desk.control(m_desk.form(window), name));
         },
@@ -280,7 +281,7 @@ void RunControlUi::runCall(const UiChange& c)
         break;
     case UiCall::LineHeld:
         if (m_doors)
-            m_doors->setState(LineState(c.value));
+            m_doors->setState(LineState(c.value) != LineState::Free, LineState(c.value) == LineState::GivesWay);
         break;
     }
 }
@@ -314,11 +315,14 @@ void RunControlUi::showstopline()
     facts.cmodulesloaded = s.hooks.cmodulesloaded && s.hooks.cmodulesloaded();
     facts.optioninc = s.optioninctext == QLatin1String("1");
     const StopLineShows shows = stoplineshows(facts);
-    if (shows.incprogram)
+    // A program counter the read-back did not bring marks no line in any
+    // view: each view clears what an earlier stop marked there.
+    const bool unread = s.stopprogramcounter.load() < 0;
+    if (shows.incprogram || (unread && facts.cmode))
         callHook(s.hooks.showstopincprogram);
-    if (shows.inlist)
+    if (shows.inlist || unread)
         callHook(s.hooks.showstopinlist);
-    if (shows.incmodule)
+    if (shows.incmodule || (unread && facts.cmodulesloaded))
         callHook(s.hooks.showstopincmodule);
 }
 

@@ -14,10 +14,13 @@
 
 class QWidget;
 
+namespace korvan {
+class LineDoors;
+} // namespace korvan
+
 namespace emudesk {
 
 class Emudesk;
-class LineDoors;
 
 class RunControlUi : public QObject, public IceView, public korvan::link::IceErrorSink {
     Q_OBJECT
@@ -68,7 +71,7 @@ private:
     QObject* find(const UiChange& change) const;
 
     Emudesk& m_desk;
-    LineDoors* m_doors = nullptr; // shuts the read commands while the line is held
+    korvan::LineDoors* m_doors = nullptr; // shuts the read commands while the line is held
     // What the workers hand the UI thread: taken in one go whenever the
     // UI thread comes to it, so a transfer's bar and label never queue up
     // behind the board (one fitting and one paint for all changes that

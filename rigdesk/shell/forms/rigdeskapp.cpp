@@ -10,12 +10,14 @@
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
+#include "rigdesk/transfer/portdoors.h"
 #include "rigdesk/transfer/versionrecord.h"
 
 #include "shared/clock.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
 #include "shared/forms/mainbars.h"
+#include "shared/forms/linedoors.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/hookcheck.h"
 #include "shared/prompter.h"
@@ -264,6 +266,9 @@ void RigdeskApp::set4bitbodymenus()
 void RigdeskApp::resetDownloadProgress()
 {
     pdownloadtop->controller().resetallprogress();
+    // The upload windows show nothing of the last chip's reads either.
+    pmainlcd->upload()->forget();
+    pfunctiontest->upload()->forget();
 }
 
 void RigdeskApp::downloadmask()
@@ -473,6 +478,20 @@ void RigdeskApp::wiretestwindows(korvan::Prompter& prompter)
     IdWriter* writer = pkq01idwriter->writer();
     writer->loadoptionlist = [this](const QString& path) { return promtooptandobj->model.loadOptionList(path); };
     writer->optiontoitemoption = [this] { promtooptandobj->model.menuoptiontoitemoptionClick(); };
+
+    // Every command that would use the port is shut while another holds it.
+    auto* doors = new korvan::LineDoors(
+        portdoors(),
+        [this](const QString& window, const QString& name) -> QAction* {
+            for (QWidget* w : windows())
+                if (w && w->objectName() == window)
+                    return korvan::commands::commandOf(w->findChild<QObject*>(name));
+            return nullptr;
+        },
+        this);
+    korvan::link::LineHolder* line = &c.link().line();
+    connect(c.link().linechanges(), &LineChanges::changed, doors,
+        [doors, line] { doors->setState(line->held(), line->yields()); }, Qt::QueuedConnection);
 }
 
 void RigdeskApp::showIdWriter()

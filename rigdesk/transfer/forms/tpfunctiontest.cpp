@@ -64,7 +64,7 @@ void Tpfunctiontest::attach(BoardLink& link, TransferFlags& flags, std::atomic<q
     connect(m_upload.get(), &FunctionUpload::changed, this, &Tpfunctiontest::refresh);
     // The run commands start on the board's port: shut while a read runs
     // or another command holds the port.
-    connect(link.turns(), &PortTurns::changed, this, &Tpfunctiontest::refresh);
+    connect(link.linechanges(), &LineChanges::changed, this, &Tpfunctiontest::refresh);
     refresh();
 }
 

@@ -123,7 +123,7 @@ void Tpkq01idwriter::attach(ShellContext& context, TransferController& controlle
     connect(w, &IdWriter::changed, this, &Tpkq01idwriter::refresh);
     // ENTER, Clear and the download item start on the board's port: shut
     // while another command holds it.
-    connect(controller.link().turns(), &PortTurns::changed, this, &Tpkq01idwriter::refresh);
+    connect(controller.link().linechanges(), &LineChanges::changed, this, &Tpkq01idwriter::refresh);
     connect(m_openobj, &QAction::triggered, w, &IdWriter::kq01idwritermenuopenobjClick);
     connect(m_download, &QAction::triggered, w, &IdWriter::downloadobjmaskoptionandotpexeClick);
     // ENTER and Clear write the RAM test's images: those of the chip

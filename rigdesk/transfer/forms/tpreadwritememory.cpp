@@ -198,7 +198,7 @@ void Tpreadwritememory::attach(BoardLink& link, TransferFlags& flags, korvan::Pr
     connect(m_ram.get(), &RamTest::changed, this, &Tpreadwritememory::refresh);
     // The transfer buttons are shut while any command holds the board's
     // port (a download, an upload window's read, the ID writer's run).
-    connect(link.turns(), &PortTurns::changed, this, &Tpreadwritememory::refresh);
+    connect(link.linechanges(), &LineChanges::changed, this, &Tpreadwritememory::refresh);
     connect(m_ram.get(), &RamTest::errorwindow, this, [this] {
         if (!m_errors)
             return;

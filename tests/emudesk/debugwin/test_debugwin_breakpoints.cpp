@@ -378,7 +378,11 @@ private slots:
         const qint64 start = b.clock.nowMs();
         b.click(1);
         b.settle();
-        QVERIFY(b.errors.entries().contains(icetexts::breakpointTimeout));
+        // The send's own words: its command, how far it got and its bound.
+        QCOMPARE(b.errors.entries(),
+            QStringList{icetexts::breakpointSendTimeout(QStringLiteral("BP send to ICE"), 0, 1, 200)});
+        QVERIFY(b.errors.entries().first().startsWith(
+            QStringLiteral("BP send to ICE: the board did not answer within 0.2 s after 0 of 1 breakpoint frames")));
         QVERIFY(b.clock.nowMs() - start >= 200);
         QCOMPARE(b.state.breakpointcount, 1);
         QCOMPARE(b.state.breakpointtable[1].used, Byte(0));
@@ -470,7 +474,8 @@ private slots:
         QVERIFY(b.bp->startbreaksendall());
         b.settle();
         QCOMPARE(b.frames(), QStringList{"08 00 00 FF FF"});
-        QCOMPARE(b.errors.entries().count(icetexts::breakpointTimeout), 1);
+        QCOMPARE(b.errors.entries(),
+            QStringList{icetexts::breakpointSendTimeout(QStringLiteral("BP send to ICE"), 0, 8, 200)});
     }
 
     // Before an assembly nothing is sent: the clear only clears.

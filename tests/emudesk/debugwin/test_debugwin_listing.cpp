@@ -45,7 +45,7 @@ struct FakeStopView : StopLineView {
     void setListingColour(ListingColour c) override
     {
         calls << QStringLiteral("colour ")
-                + (c == ListingColour::Red ? "red" : c == ListingColour::Blue ? "blue" : "white");
+                + (c == ListingColour::Red ? "red" : "white");
     }
     bool programVisible() const override { return visible; }
     void bringLineIntoView(int line) override { calls << QStringLiteral("view %1").arg(line); }
@@ -57,6 +57,7 @@ struct FakeStopView : StopLineView {
         target = t;
         calls << QStringLiteral("source %1").arg(t.editorline);
     }
+    void clearSourceSelection() override { calls << QStringLiteral("no source"); }
     void showAssemblerMessage(const QString& text) override { assemblerMessages << text; }
     void showIceError(const QString& text) override { iceErrors << text; }
 };
@@ -382,9 +383,10 @@ private slots:
         QVERIFY(run.view.selected.isEmpty());
         QCOMPARE(run.record.prevstopline, 1);
 
-        // Second stop on line 2: line 1 is a breakpoint line again (blue).
+        // Second stop on line 2: line 1 is a breakpoint line again
+        // (selected, on the listing's white).
         (void)run.stop(0x11); // the listing it leaves is checked
-        QCOMPARE(run.view.calls.mid(0, 2), QStringList({"select 1", "colour blue"}));
+        QCOMPARE(run.view.calls.mid(0, 3), QStringList({"select 1", "colour white", "view 2"}));
         QCOMPARE(run.view.selected, QSet<int>({1}));
         QCOMPARE(run.record.prevstopline, 2);
 
@@ -402,7 +404,7 @@ private slots:
         (void)twice.stop(0x12); // the listing it leaves is checked
         (void)twice.stop(0x12); // the listing it leaves is checked
         QCOMPARE(twice.view.calls.mid(0, 6),
-            QStringList({"select 3", "colour blue", "view 3", "select 3", "colour red", "deselect 3"}));
+            QStringList({"select 3", "colour white", "view 3", "select 3", "colour red", "deselect 3"}));
     }
 
     // The previous stop line looks as the breakpoint table says now: a
@@ -424,8 +426,33 @@ private slots:
         set.view.selected.insert(1);
         set.input.breakpointlines = {1};
         (void)set.stop(0x11); // the listing it leaves is checked
-        QCOMPARE(set.view.calls.mid(0, 2), QStringList({"select 1", "colour blue"}));
+        QCOMPARE(set.view.calls.mid(0, 3), QStringList({"select 1", "colour white", "view 2"}));
         QVERIFY(set.view.selected.contains(1));
+    }
+
+    // A stop whose program counter was not read gives the last stop line its
+    // own look back (a breakpoint line stays selected, on white), selects no
+    // source line, and marks no line; the next stop restores nothing.
+    void unreadCounterMarksNothing()
+    {
+        for (const bool breakpoint : {true, false}) {
+            StopRun run(k4bitListing, ListingKind::FourBit);
+            run.view.editor = k4bitEditor;
+            if (breakpoint) {
+                run.view.selected = {1};
+                run.input.breakpointlines = {1};
+            }
+            (void)run.stop(0x10); // the listing it leaves is checked
+            const StopLineResult r = run.stop(-1);
+            QCOMPARE(r.line, -1);
+            QCOMPARE(run.view.calls, breakpoint ? QStringList({"select 1", "colour white", "no source"})
+                                                : QStringList({"select 1", "colour white", "deselect 1", "no source"}));
+            QCOMPARE(run.view.selected, breakpoint ? QSet<int>({1}) : QSet<int>());
+            QCOMPARE(run.stoplineindex, -1);
+            QVERIFY(run.view.iceErrors.isEmpty());
+            (void)run.stop(0x11); // the listing it leaves is checked
+            QCOMPARE(run.view.calls.first(), QStringLiteral("view 2"));
+        }
     }
 
     // With the window hidden the line is found and the previous one

@@ -278,7 +278,9 @@ private slots:
             QCOMPARE(startdebugread(ctx, DebugReadSettings{}).outcome.end(), TransferEnd::Short);
             const QStringList lines = linesOf(rig.changes(), icewin::preaddebug, QStringLiteral("debugreadeditbox"));
             QCOMPARE(lines[0], QStringLiteral("7000 01 02 03 04 05 -- -- -- -- -- -- -- -- -- -- -- "));
-            QCOMPARE(lines[1].left(21), QStringLiteral("00 00 00 00 00 00 -- "));
+            // The short block ends the read: the register area is not asked for.
+            QCOMPARE(lines.size(), 1);
+            QCOMPARE(hexFrames(*rig.board), QStringList({"70 00 70 20 00 31"}));
             const auto debug = rig.rc.images().debugstateblock();
             QCOMPARE(debug[4], 5);
             QCOMPARE(debug[5], -1);

@@ -919,6 +919,30 @@ private slots:
         QCOMPARE(rowOf(t, 32).read, QStringLiteral("AB"));
     }
 
+    // A value made of several registers shows "not read" when any of its
+    // parts was not read, never a number made of the others: DP1 (DPH, DPM,
+    // DPL) in the grid, the stack levels and the 8-bit stack in the panel.
+    void composedNotRead()
+    {
+        for (const int missing : {5, 6, 7}) {
+            TargetImages im;
+            im.registerimage[5] = 0x3;
+            im.registerimage[6] = 0xC;
+            im.registerimage[7] = 0x1;
+            im.registerimage[std::size_t(missing)] = -1;
+            GridTable t(registerTableLayout());
+            fillFor(t, 8, im);
+            QCOMPARE(rowOf(t, 0).read, QStringLiteral("XX"));
+        }
+        QCOMPARE(composed({0x1, 0xC, 0x3}, 4), 0x1C3);
+        QCOMPARE(composed({0x12, 0x34}, 8), 0x1234);
+        for (const int missing : {0, 1, 2}) {
+            QList<int> parts = {0x1, 0xC, 0x3};
+            parts[missing] = -1;
+            QCOMPARE(composed({parts[0], parts[1], parts[2]}, 4), -1);
+        }
+    }
+
     // The fill routine's rules on a small description: an unnamed visit in
     // either row mode, the two-letter READ form, the withheld range, and a
     // last jump beyond the Next guard that leaves the cursor on the last row.

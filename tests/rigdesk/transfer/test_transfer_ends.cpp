@@ -254,7 +254,7 @@ public:
     bool controlsBack(EndRig& rig) override
     {
         return !ram->busy() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
-            && rig.controller.menuEnabled(QStringLiteral("downloadmask")) && rig.controller.link().turnfree();
+            && rig.controller.menuEnabled(QStringLiteral("downloadmask")) && !rig.controller.link().line().held();
     }
 };
 
@@ -314,7 +314,7 @@ public:
     bool controlsBack(EndRig& rig) override
     {
         return !upload->running() && !rig.controller.link().boardcomopen(1) && rig.unlocks > 0
-            && rig.controller.link().turnfree();
+            && !rig.controller.link().line().held();
     }
 };
 

@@ -244,7 +244,7 @@ private slots:
                      QStringLiteral("Upload LCD Run Once: the board did not answer within 1.0 s after 0 of 1 pass;")),
             qPrintable(rig.reported.first()));
         QCOMPARE(rig.unlocks, 2);
-        QVERIFY(rig.controller.link().turnfree());
+        QVERIFY(!rig.controller.link().line().held());
     }
 
     // A reply that came short: the bytes that came, the rest "XX" in the

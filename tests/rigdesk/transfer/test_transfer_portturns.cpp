@@ -433,7 +433,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(rig.drive([&] { return rig.line->holding(); }));
-        QCOMPARE(rig.controller.link().turnholder(), a->name);
+        QCOMPARE(rig.controller.link().line().holder(), a->name);
         const int frames = int(rig.board().frames().size());
         QVERIFY(rig.prompter.texts().isEmpty());
 
@@ -444,7 +444,7 @@ private slots:
         QVERIFY(rig.drive([] { return true; }));
         QCOMPARE(int(rig.board().frames().size()), frames);
         QVERIFY(rig.controller.link().boardcomopen(1));
-        QCOMPARE(rig.controller.link().turnholder(), a->name);
+        QCOMPARE(rig.controller.link().line().holder(), a->name);
         QVERIFY(!a->ended(rig));
 
         // The board answers: the first ends truly, with no word, and the
@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(rig.prompter.texts().size(), 1);
         QVERIFY(rig.reported.isEmpty());
         QVERIFY(rig.ram.shown().errors.isEmpty());
-        QVERIFY(rig.controller.link().turnfree());
+        QVERIFY(!rig.controller.link().line().held());
         QVERIFY(!rig.controller.link().boardcomopen(1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
 
@@ -472,7 +472,7 @@ private slots:
         QVERIFY(rig.prompter.texts().isEmpty());
         QVERIFY(rig.reported.isEmpty());
         QVERIFY(rig.ram.shown().errors.isEmpty());
-        QVERIFY(rig.controller.link().turnfree());
+        QVERIFY(!rig.controller.link().line().held());
         QVERIFY(!rig.controller.link().boardcomopen(1));
     }
 

@@ -21,6 +21,7 @@
 #include "shared/installfolder.h"
 #include "support/testinstall.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace transfertest;
@@ -123,7 +124,7 @@ private slots:
         QCOMPARE(rig.locks, 1);
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(!rig.portOpen());
-        QVERIFY(rig.controller.link().turnfree());
+        QVERIFY(!rig.controller.link().line().held());
     }
 
     // The read: one frame, 16 dump lines headed 00 to F0, 100H, the RAM
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(rig.board().frames().size(), 1);
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(!rig.portOpen());
-        QVERIFY(rig.controller.link().turnfree());
+        QVERIFY(!rig.controller.link().line().held());
         const rigdesk::RamShown s = rig.ram.shown();
         QCOMPARE(s.labels[std::size_t(mode)], QStringLiteral("0H"));
         QVERIFY2(s.progress[std::size_t(mode)] >= 0 && s.progress[std::size_t(mode)] <= 5,
@@ -347,7 +348,7 @@ private slots:
         QVERIFY(!rig.portOpen());
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
-        QVERIFY(rig.controller.link().turnfree());
+        QVERIFY(!rig.controller.link().line().held());
     }
 
     // A line that is not a record: reported, nothing sent.
@@ -697,9 +698,22 @@ private slots:
             rig.writer.enterbuttonClick();
         QVERIFY(rig.stationDrive([&] { return rig.board().frames().size() > answered; }));
         const qint64 silentAt = clock.nowMs();
-        QVERIFY(rig.runEnded());
         const int boundMs = read ? korvan::link::WaitBound::reply(kReadFrame).ms()
                                  : korvan::link::WaitBound::written(rig.board().frames().last()).ms();
+        // The window's thread is busy meanwhile (no event, no timer of the
+        // station runs): the run frees the port on its own clock all the
+        // same, within the bound, and the station learns of it at its next
+        // step.
+        QElapsedTimer hang;
+        hang.start();
+        while (rig.controller.link().line().held() && hang.elapsed() < korvan::test::kHangBoundMs)
+            QThread::msleep(1);
+        QVERIFY(!rig.controller.link().line().held());
+        QVERIFY(!rig.portOpen());
+        QVERIFY2(clock.nowMs() - silentAt <= boundMs + kSlackMs,
+            qPrintable(QStringLiteral("port free %1 ms after the frame, bound %2 ms").arg(clock.nowMs() - silentAt).arg(boundMs)));
+        QVERIFY(rig.writer.running());
+        QVERIFY(rig.runEnded());
         QVERIFY2(clock.nowMs() - silentAt <= boundMs + kSlackMs,
             qPrintable(QStringLiteral("ended %1 ms after the frame, bound %2 ms").arg(clock.nowMs() - silentAt).arg(boundMs)));
         QCOMPARE(int(rig.board().frames().size()), answered + 1);
@@ -710,7 +724,7 @@ private slots:
         QVERIFY(rig.writer.shown().buttonsEnabled);
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
         QVERIFY(!rig.portOpen());
-        QVERIFY(rig.controller.link().turnfree());
+        QVERIFY(!rig.controller.link().line().held());
         // What the polls showed is what the board's RAM held when a poll
         // went through, and nothing the silent one did not bring.
         if (answered == 7)

@@ -220,7 +220,8 @@ private slots:
     }
 
     // The previous stop line gets its look back: a breakpoint line selected
-    // again with the listing blue, a plain line unselected.
+    // again, a plain line unselected, on the listing's own white (no line
+    // loses its look to a coloured listing).
     void previousLineRestored()
     {
         Desk d;
@@ -235,7 +236,7 @@ private slots:
         d.hideProgram();
         d.stopAt(0x11);
         QCOMPARE(d.selectedLines(), QList<int>({1}));
-        QCOMPARE(d.program()->listingColour(), QColor(Qt::blue));
+        QCOMPARE(d.program()->listingColour(), QColor(Qt::white));
         QCOMPARE(d.desk->state.stoplineindex, 1);
         QCOMPARE(d.startEdit()->text(), QStringLiteral("1"));
         QCOMPARE(d.desk->state.prevstopline, 2);

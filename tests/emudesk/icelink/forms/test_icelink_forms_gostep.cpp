@@ -12,6 +12,7 @@
 #include "emudesk/icelink/stepsequence.h"
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/deskrun.h"
+#include "icedesk.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
@@ -40,21 +41,8 @@ using korvan::ScriptedPrompter;
 
 namespace {
 
-QByteArray pattern(int size, int seed)
-{
-    QByteArray b(size, 0);
-    for (int i = 0; i < size; ++i)
-        b[i] = char((i * 13 + seed) & 0xFF);
-    return b;
-}
-
-QStringList hexFrames(const BoardModel& board)
-{
-    QStringList out;
-    for (const QByteArray& f : board.frames())
-        out.append(BoardModel::hex(f));
-    return out;
-}
+using test::hexFrames;
+using test::pattern;
 
 const QString kLcdFrame = QStringLiteral("60 A0 00 30 00 31");
 const QStringList kReadBack = {"70 00 70 20 00 31", "E8 00 00 10 04 31", "50 00 00 10 01 31"};
@@ -68,17 +56,7 @@ const char* const kLocked[] = {"menugo", "buttongo", "menustepinto", "buttonstep
 // a 4-bit body with an LCD), COM1 wired to a board. The LCD display while
 // running is off unless a test turns it on, so the frames of a run are
 // exactly those of the run.
-struct Desk {
-    Desk() : boards(BoardMode::Normal), board(boards.shared(1)) {}
-    ~Desk()
-    {
-        if (desk) {
-            // A run still going ends with the program.
-            desk->state.runcontrol->abandonruns();
-            settle();
-        }
-    }
-
+struct Desk : test::IceDesk {
     void start(bool lcd = true)
     {
         if (!lcd)
@@ -94,10 +72,6 @@ struct Desk {
         state().hooks.startlcdgraph = [this] { ++graphstarts; };
         board->clearTranscript();
     }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    bool enabled(const char* name) const { return item(name)->isEnabled(); }
-    RunControl& rc() const { return *desk->state.runcontrol; }
-    EmudeskState& state() const { return desk->state; }
     // An assembled program whose listing holds the addresses 0 to 5 on
     // lines 0 to 5.
     void assembled()
@@ -111,7 +85,6 @@ struct Desk {
         item("menureset")->setEnabled(true);
         item("buttonreset")->setEnabled(true);
     }
-    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     void reset()
     {
         item("menureset")->trigger();
@@ -125,7 +98,6 @@ struct Desk {
         QVERIFY(korvan::test::waitUntil([this] { return board->targetRunning() && enabled("menustop"); }));
         QCOMPARE(state().gorunning.load(), 1);
     }
-    QString errorText() const { return desk->perrorice->errorreadedit()->toPlainText(); }
     int stopline() const { return state().stoplineindex; }
     // The lock of a run: the commands off, Stop on.
     void checkLocked()
@@ -147,12 +119,6 @@ struct Desk {
         QVERIFY(desk->pprogram->debuglistbox()->isEnabled());
     }
 
-    korvan::test::TestInstall inst;
-    ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<BoardModel> board;
-    std::unique_ptr<Emudesk> desk;
     int userwatchstops = 0;
     int tracefills = 0;
     int graphstarts = 0;
@@ -338,9 +304,10 @@ private slots:
         QCOMPARE(d.graphstarts, 1);
     }
 
-    // The ICE gives no stop signal after the Stop frame: it did not answer
-    // the Stop, told once in Stop's words; icenoresponse set, nothing read
-    // after it; the commands still come back.
+    // The ICE gives no stop signal after the Stop frame: it did not take
+    // the Stop, told once in Stop's words; nothing read after it; the
+    // target may still run, so Stop and Reset stay open and the run keys
+    // shut (the table test presses Stop again and Reset).
     void stopWithoutAnswer()
     {
         Desk d;
@@ -354,14 +321,13 @@ private slots:
         d.board->setFaults(f);
         d.item("menustop")->trigger();
         d.settle();
-        QVERIFY2(d.errorText().startsWith(
-                     QStringLiteral("Stop: the board did not answer within 0.8 s after 0 of 4 reads; the transfer has ended.")),
-            qPrintable(d.errorText()));
-        QCOMPARE(d.state().icenoresponse.load(), 1);
-        QCOMPARE(d.state().debugreadfailed.load(), 1);
+        QCOMPARE(d.errorText(), readbacktexts::stopNotTaken(QStringLiteral("Stop"), 800));
         QCOMPARE(hexFrames(*d.board).last(), QStringLiteral("58 55 55 01 00"));
-        QCOMPARE(d.state().gorunning.load(), 0);
-        d.checkUnlocked();
+        QCOMPARE(d.state().gorunning.load(), 1);
+        QVERIFY(d.enabled("menustop"));
+        QVERIFY(d.enabled("menureset"));
+        for (const char* name : {"menugo", "menustepinto", "menuruntostop"})
+            QVERIFY2(!d.enabled(name), name);
     }
 };
 

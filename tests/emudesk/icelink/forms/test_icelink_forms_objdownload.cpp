@@ -6,6 +6,7 @@
 // ManualClock; controls are found by their object names.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/shell/forms/deskrun.h"
+#include "icedesk.h"
 #include "emudesk/assembler/clockdelay.h"
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/icelink/objtransfer.h"
@@ -47,23 +48,12 @@ using korvan::ScriptedPrompter;
 
 namespace {
 
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
+using test::items;
 
 // One emudesk on a private installation (the demo chip kf02: chip type 8,
 // a 4-bit body), COM1 wired to a board in download mode.
-struct Desk {
-    Desk() : boards(BoardMode::Download), board(boards.shared(1)) {}
-    ~Desk()
-    {
-        if (desk)
-            settle();
-    }
+struct Desk : test::IceDesk {
+    Desk() : IceDesk(BoardMode::Download) {}
 
     void start()
     {
@@ -84,17 +74,7 @@ struct Desk {
             form->loadobject(object);
         return object;
     }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    EmudeskState& state() const { return desk->state; }
-    RunControl& rc() const { return *desk->state.runcontrol; }
-    void settle() { emudesk::test::waitCommandsEnded(*desk); }
 
-    korvan::test::TestInstall inst;
-    ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<BoardModel> board;
-    std::unique_ptr<Emudesk> desk;
     Tpobjdownloadform* form = nullptr;
 };
 

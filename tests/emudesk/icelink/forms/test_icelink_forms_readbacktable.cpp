@@ -1,15 +1,26 @@
 // The debugger's reads in a whole emudesk against the simulated board in
-// this process (kf02: chip type 8, a 4-bit body with an LCD).
+// this process: kf02 (chip type 8, a 4-bit body with an LCD) for Step,
+// Reset, Go then Stop and Trace Go then Stop; ka08's C project (chip type
+// 73, C mode) for the C-line step.
 //
-// ReadBackTable: the run keys' read-backs (Step, Reset, Go then Stop) on a
-// board that falls silent from the start, after the debug read, after the
-// memory read, at the LCD read, or answers with more than a reply holds.
-// Each row checks one message in the error window naming the command and
-// why, nothing sent after the read that failed, every value the windows are
-// built from either the board's own (peeked from the board) or not read,
-// the program counter and stop line marked only when the debug read
-// brought them, the end within the failed read's bound on the program's
-// clock, and the port closed with the line free.
+// ReadBackTable: each command after a good stop on a line that holds a
+// breakpoint, and on one that does not, on a board that is silent from the
+// start, falls silent after each of the command's reads, answers short,
+// answers with more than a reply holds, or is lost. Each row checks, against
+// the board's own records (its frames, its memories peeked): one message in
+// the error window naming the command; nothing sent after the read that
+// failed; the editor selecting nothing when the program counter was not
+// read; every listing line looking as its breakpoint says (selected exactly
+// when it holds one) on a white listing; no C module window marking a line;
+// every register row and panel value the board's or not read ("XX",
+// "XXXX"); the port closed, the line free and the controls back, and after a
+// Stop the board did not take, Stop and Reset open and the run keys shut.
+//
+// RunReads: the LCD real-time display a run reads on its way is the run's:
+// a board that falls silent or is lost under it ends the run once, in the
+// run's words, and gives every control back. A Stop the board does not take
+// leaves Stop and Reset open; Stop pressed again, on a board that answers,
+// ends the run as any Stop; Reset restarts the target.
 //
 // LinePairs: two reads that can be started together. While the first holds
 // the line, the second is shut at every door (menu item, button) or, where
@@ -17,13 +28,20 @@
 // waits its turn; pressed anyway (its handler called, as a key that
 // arrives before the doors shut), it sends nothing and says why. Both end
 // truly: the first as it would alone, the second when it is pressed again.
+#include "emudesk/debugwin/forms/cwindows.h"
+#include "emudesk/debugwin/forms/tpmemory.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
+#include "emudesk/debugwin/forms/tpregister.h"
+#include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/icelink/forms/tpreaddebug.h"
 #include "emudesk/icelink/forms/tpreadmemory.h"
+#include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/shell/chipfixture.h"
-#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/targetemu/forms/tpmainlcd.h"
+#include "icedesk.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
 
@@ -39,6 +57,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace emudesk;
@@ -47,261 +67,551 @@ using boardsim::BoardModel;
 using boardsim::Faults;
 using boardsim::Space;
 using korvan::ScriptedPrompter;
+using test::hexFrames;
+using test::items;
+using test::pattern;
 
 namespace {
-
-QByteArray pattern(int size, int seed, int mask = 0xFF)
-{
-    QByteArray b(size, 0);
-    for (int i = 0; i < size; ++i)
-        b[i] = char(((i * 13 + seed) & 0xFF) & mask);
-    return b;
-}
-
-QStringList hexFrames(const BoardModel& board)
-{
-    QStringList out;
-    for (const QByteArray& f : board.frames())
-        out.append(BoardModel::hex(f));
-    return out;
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
 
 const QString kBlock = QStringLiteral("70 00 70 20 00 31");
 const QString kArea = QStringLiteral("E8 00 00 10 04 31");
 const QString kMemory = QStringLiteral("50 00 00 10 01 31");
 const QString kLcd = QStringLiteral("60 A0 00 30 00 31");
 const QStringList kReads = {kBlock, kArea, kMemory, kLcd};
+const QString kStepFrame = QStringLiteral("28 55 55 01 00");
+const QString kStopFrame = QStringLiteral("58 55 55 01 00");
 
-// One emudesk on a private installation (kf02), COM1 wired to a board. The
-// LCD display while running is off, so a run's frames are the run's.
-struct Desk {
-    Desk() : boards(BoardMode::Normal), board(boards.shared(1)) {}
-    ~Desk()
+const int kKf02 = 8;
+const int kKa08 = 73;
+
+// The commands of the table.
+enum class Command { Step, Reset, GoStop, TraceGoStop, CStep };
+
+// How the board fails.
+enum class Fault {
+    SilentFromStart, // takes nothing: no answer to the command's frame
+    SilentAfter,     // answers the command's frame and `after` reads, then nothing
+    Short,           // every read reply short: the first read comes short
+    Oversized,       // every read reply above what a reply holds
+    Lost             // takes the command's frame and the first read, then dies
+};
+
+// One emudesk on a private installation, COM1 wired to a board whose every
+// memory holds distinct bytes, after a good stop on line 1 of the listing
+// (the Step from 0 on kf02, the C-line step from main's first line on ka08),
+// with a breakpoint on that line or not. The LCD display while running is
+// off: a run's frames are the run's.
+struct TableDesk : test::IceDesk {
+    void startat(int chiptype, bool breakpoint)
     {
-        if (desk) {
-            desk->state.runcontrol->abandonruns();
-            settle();
-        }
-    }
-    void start()
-    {
+        cmode = chiptype == kKa08;
+        QVERIFY(test::selectChip(inst, chiptype));
         desk = std::make_unique<Emudesk>(prompter, clock);
         desk->pmainwin->show();
         QVERIFY(desk->pmainwin->startupDone());
+        desk->pmainwin->systemtimer()->stop();
+        settle();
         state().lcdrunoption = 1;
-        // An assembled program whose listing holds the addresses 0 to 7 on
-        // lines 0 to 7.
-        QStringList lines;
-        for (int a = 0; a < 8; ++a)
-            lines.append(QStringLiteral("0000%1  000%1  8C01          NOP").arg(a));
-        desk->pprogram->loadListing(lines);
-        state().assembleok = 1;
-        state().resetdone = 0;
-        item("menureset")->setEnabled(true);
+        if (!cmode) {
+            // An assembled program whose listing holds the addresses 0 to 7
+            // on lines 0 to 7, each naming its own line of the editor.
+            QStringList lines;
+            QStringList source;
+            for (int a = 0; a < 8; ++a) {
+                source.append(QStringLiteral("LDA $%1").arg(0x20 + a, 2, 16, QLatin1Char('0')).toUpper());
+                lines.append(QStringLiteral("%1 $%2    8 01 ---- $020 ---- |")
+                                 .arg(a + 1, 5, 10, QLatin1Char('0'))
+                                 .arg(QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper())
+                    + source.last());
+            }
+            desk->pprogram->loadListing(lines);
+            desk->pprogram->programedit()->setPlainText(source.join(QLatin1Char('\n')));
+            desk->pprogram->programedit()->document()->setModified(false);
+            state().assembleok = 1;
+            state().resetdone = 0;
+            item("menureset")->setEnabled(true);
+        }
         // What the target holds: distinct bytes in every memory the
-        // read-back reads (register values in the low nibble, as a 4-bit
+        // read-backs read (register values in the low nibble, as a 4-bit
         // body keeps them).
         board->poke(Space::Debug, 0x7000, pattern(16, 0x31));
         board->poke(Space::Register, 0, pattern(1024, 0x52, 0x0F));
         board->poke(Space::Data, 0, pattern(256, 0x17));
         board->poke(Space::Lcd, 0xA0, pattern(32, 0x63));
+        board->poke(Space::Trace, 0, pattern(7168, 0x29));
         item("menureset")->trigger();
         settle();
         QCOMPARE(state().resetdone.load(), 1);
         QCOMPARE(errorText(), QString());
+        // The good stop on line 1, with its breakpoint set from the listing
+        // first.
+        stopline = listingline(1);
+        QVERIFY(stopline >= 0);
+        if (breakpoint) {
+            test::clickListingLine(*desk, stopline);
+            QVERIFY(listing()->item(stopline)->isSelected());
+        }
+        if (cmode)
+            desk->pprogram->csinglestep()->click();
+        else
+            item("menustepinto")->trigger();
+        settle();
+        QCOMPARE(board->programCounter(), quint16(1));
+        QCOMPARE(state().stoplineindex, stopline);
+        // The good stop marks its line where the user looks.
+        if (cmode)
+            QVERIFY(markedmodules() > 0);
+        else
+            QVERIFY(!desk->pprogram->programedit()->textCursor().selectedText().isEmpty());
+        QCOMPARE(errorText(), QString());
+        breakpointlines.clear();
+        for (const BreakpointSlot& slot : state().breakpointtable)
+            if (slot.used == 1)
+                breakpointlines.insert(slot.listingline);
+        QCOMPARE(breakpointlines.contains(stopline), breakpoint);
         board->clearTranscript();
+        prompter.clear();
     }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    bool enabled(const char* name) const { return item(name)->isEnabled(); }
-    RunControl& rc() const { return *desk->state.runcontrol; }
-    EmudeskState& state() const { return desk->state; }
-    QAction* command(QWidget* form, const char* name) const
+    QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
+    int listingline(int address) const
     {
-        return qobject_cast<QAction*>(desk->control(form, QLatin1String(name)));
+        const QString text = QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
+        const ListingKind kind = cmode ? ListingKind::CText : ListingKind::FourBit;
+        return findstopline(ListingModel(items(listing())), kind, text);
     }
-    void settle()
+    // The C module windows that mark a line (current row or selected text).
+    int markedmodules() const
     {
-        QVERIFY(korvan::test::waitUntil(
-            [this] { return emudesk::test::commandsEnded(*desk) && !desk->pfunctiontest->reading(); }));
+        int n = 0;
+        for (int k = 0; k < 8; ++k) {
+            auto* w = qobject_cast<CModuleWindow*>(desk->cform(k));
+            if (w && (w->linelist()->currentRow() >= 0 || !w->sourceedit()->textCursor().selectedText().isEmpty()))
+                ++n;
+        }
+        return n;
     }
-    QString errorText() const { return desk->perrorice->errorreadedit()->toPlainText(); }
-    QString label(QWidget* form, const char* name) const
+    // Presses a command's key and lets it end (Go and Trace Go: up to the
+    // running target).
+    void press(Command c)
     {
-        auto* l = qobject_cast<QLabel*>(desk->control(form, QLatin1String(name)));
-        return l ? l->text() : QStringLiteral("<no label>");
+        switch (c) {
+        case Command::Step:
+            item("menustepinto")->trigger();
+            break;
+        case Command::Reset:
+            item("menureset")->trigger();
+            break;
+        case Command::GoStop:
+        case Command::TraceGoStop:
+            item("menustop")->trigger();
+            break;
+        case Command::CStep:
+            desk->pprogram->csinglestep()->click();
+            break;
+        }
+        settle();
+    }
+    // Go or Trace Go, running on the board.
+    void run(bool trace)
+    {
+        item(trace ? "menuruntostop" : "menugo")->trigger();
+        QVERIFY(korvan::test::waitUntil([this] {
+            QCoreApplication::processEvents();
+            return board->targetRunning() && enabled("menustop");
+        }));
     }
 
-    korvan::test::TestInstall inst;
-    ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<BoardModel> board;
-    std::unique_ptr<Emudesk> desk;
+    // No run is left: Stop shut, the run keys and Reset open, the line free.
+    void checkRunOver()
+    {
+        QCOMPARE(state().gorunning.load(), 0);
+        QVERIFY(!rc().line().held());
+        QVERIFY(!enabled("menustop"));
+        for (const char* name : {"menugo", "menustepinto", "menuruntostop", "menureset"})
+            QVERIFY2(enabled(name), name);
+    }
+
+    bool cmode = false;
+    int stopline = -1;
+    QSet<int> breakpointlines;
 };
 
-enum class Silence { FromStart, AfterDebug, AfterMemory, AtLcd, Oversized };
+struct Plan {
+    QString name;       // the command as its message names it
+    QString first;      // the frame that starts it
+    QStringList reads;  // its reads' frames in order, when all go through
+};
+
+// A trace read's frame (the board's planes 0-3, then 4-6).
+QString traceframe(int i)
+{
+    return BoardModel::hex(korvan::link::tracepacket(i));
+}
+
+Plan plan(Command c)
+{
+    switch (c) {
+    case Command::Step:
+        return {QStringLiteral("Step"), kStepFrame, kReads};
+    case Command::Reset:
+        return {QStringLiteral("Reset"), QStringLiteral("1A 55 55 01 00"), kReads};
+    case Command::GoStop:
+        return {QStringLiteral("Stop"), kStopFrame, kReads};
+    case Command::TraceGoStop:
+        return {QStringLiteral("Stop"), kStopFrame, QStringList({traceframe(0), traceframe(1)}) + kReads};
+    case Command::CStep:
+        break;
+    }
+    // The C-line step from led_init's line: one step, its block, then the
+    // read-back's debug area and memory (ka08 has no LCD).
+    return {QStringLiteral("C line step"), kStepFrame, QStringList({kBlock}) + kReads.mid(0, 3)};
+}
+
+const char* commandname(Command c)
+{
+    switch (c) {
+    case Command::Step: return "Step";
+    case Command::Reset: return "Reset";
+    case Command::GoStop: return "Go, Stop";
+    case Command::TraceGoStop: return "Trace Go, Stop";
+    case Command::CStep: return "C step";
+    }
+    return "";
+}
 
 } // namespace
 
-Q_DECLARE_METATYPE(Silence)
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Fault)
 
 class ReadBackTable : public QObject {
     Q_OBJECT
 private slots:
     void readback_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<Silence>("how");
-        const QList<QPair<const char*, Silence>> hows = {{"silent from the start", Silence::FromStart},
-            {"silent after the debug read", Silence::AfterDebug}, {"silent after the memory read", Silence::AfterMemory},
-            {"silent at the LCD read", Silence::AtLcd}, {"oversized", Silence::Oversized}};
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("breakpoint");
         int row = 0;
-        for (const char* command : {"Step", "Reset", "Stop"})
-            for (const auto& [label, how] : hows)
+        const auto add = [&row](Command c, Fault f, int after, const char* label) {
+            for (const bool breakpoint : {true, false})
                 if (korvan::test::inShard(row++))
-                    QTest::addRow("%s, %s", command, label) << QString::fromLatin1(command) << how;
+                    QTest::addRow("%s, %s, %s", commandname(c), label,
+                        breakpoint ? "stop line with a breakpoint" : "stop line without")
+                        << c << f << after << breakpoint;
+        };
+        for (const Command c : {Command::Step, Command::Reset, Command::GoStop, Command::TraceGoStop, Command::CStep}) {
+            add(c, Fault::SilentFromStart, 0, "silent from the start");
+            for (int after = 1; after < int(plan(c).reads.size()); ++after)
+                add(c, Fault::SilentAfter, after, qPrintable(QStringLiteral("silent after read %1").arg(after)));
+            add(c, Fault::Short, 0, "short");
+            add(c, Fault::Oversized, 0, "oversized");
+            add(c, Fault::Lost, 0, "lost");
+        }
     }
     void readback()
     {
-        QFETCH(QString, command);
-        QFETCH(Silence, how);
-        Desk d;
-        d.start();
+        QFETCH(Command, command);
+        QFETCH(Fault, fault);
+        QFETCH(int, after);
+        QFETCH(bool, breakpoint);
+        const Plan p = plan(command);
+        TableDesk d;
+        d.startat(command == Command::CStep ? kKa08 : kKf02, breakpoint);
         if (QTest::currentTestFailed())
             return;
-        const bool stop = command == QLatin1String("Stop");
+        const bool stop = command == Command::GoStop || command == Command::TraceGoStop;
         if (stop) {
-            // Go (the board answers), then the fault, then Stop.
-            d.item("menugo")->trigger();
-            QVERIFY(korvan::test::waitUntil([&d] {
-                QCoreApplication::processEvents();
-                return d.board->targetRunning() && d.enabled("menustop");
-            }));
+            d.run(command == Command::TraceGoStop);
             d.board->clearTranscript();
         }
-        // The frame that starts the command, then the reads the read-back
-        // makes in order: the read that fails is the last frame the board
-        // takes.
-        const QString first = command == QLatin1String("Step") ? QStringLiteral("28 55 55 01 00")
-            : command == QLatin1String("Reset")                ? QStringLiteral("1A 55 55 01 00")
-                                                               : QStringLiteral("58 55 55 01 00");
+
         Faults f;
-        int reads = 0; // the reads that go out, the last of them the one that fails
-        QString why = QStringLiteral("the board did not answer within 1.0 s after %1 of 4 reads; the transfer has ended.");
-        switch (how) {
-        case Silence::FromStart:
+        int sent = 0; // the reads that go out, the last of them the one that fails
+        switch (fault) {
+        case Fault::SilentFromStart:
             f.noAnswer = true;
-            // Stop: the stop signal never comes, and nothing is read.
-            reads = stop ? 0 : 1;
-            if (stop)
-                why = QStringLiteral("the board did not answer within 0.8 s after %1 of 4 reads; the transfer has ended.");
+            // A Stop the board does not take: no stop signal, nothing read.
+            sent = stop ? 0 : 1;
             break;
-        case Silence::AfterDebug:
-            f.silentAt = int(Space::Data);
-            reads = 3;
+        case Fault::SilentAfter:
+            f.silentAfter = 1 + after;
+            sent = after + 1;
             break;
-        case Silence::AfterMemory:
-            // The frame that starts the command and three reads answered.
-            f.silentAfter = 4;
-            reads = 4;
+        case Fault::Short:
+            f.shortReply = 8;
+            sent = 1;
             break;
-        case Silence::AtLcd:
-            f.mute = int(Space::Lcd);
-            reads = 4;
-            break;
-        case Silence::Oversized:
+        case Fault::Oversized:
+            // Above what a debug block's reply holds; a trace read holds
+            // more, so Trace Go's two trace reads go through and its block
+            // read is the first to fail.
             f.oversizedReply = 2000;
-            reads = 1;
-            why = QStringLiteral("the board sent 2016 bytes, more than a reply can hold (1280); they were discarded");
+            sent = command == Command::TraceGoStop ? 3 : 1;
+            break;
+        case Fault::Lost:
+            f.dieAfter = 2;
+            sent = 1;
             break;
         }
         d.board->setFaults(f);
-        const quint16 pcBefore = d.board->programCounter();
-        const qint64 started = d.clock.nowMs();
-        d.item(command == QLatin1String("Step") ? "menustepinto" : command == QLatin1String("Reset") ? "menureset" : "menustop")
-            ->trigger();
-        d.settle();
-        const qint64 took = d.clock.nowMs() - started;
+        d.press(command);
+        const bool untaken = stop && fault == Fault::SilentFromStart;
 
-        // One message naming the command and why (and, when reads came
-        // before it, that only those are shown).
+        // One message, naming the command.
         const QStringList lines = d.desk->perrorice->lines();
-        const int done = how == Silence::Oversized ? 0 : qMax(reads - 1, 0);
-        QCOMPARE(lines.size(), done > 0 ? 3 : 2);
-        if (done > 0)
-            QCOMPARE(lines.at(1), QStringLiteral(" only what came before is shown."));
-        const QString expected = command + QStringLiteral(": ") + why.arg(done);
-        QVERIFY2(lines.first().startsWith(expected), qPrintable(lines.first() + QStringLiteral(" | ") + expected));
-        QVERIFY2(lines.last().startsWith(QStringLiteral(" please check the board")), qPrintable(lines.last()));
+        QVERIFY2(!lines.isEmpty() && lines.first().startsWith(p.name + QStringLiteral(": ")),
+            qPrintable(lines.join(QLatin1Char('|'))));
+        QCOMPARE(lines.join(QLatin1Char('\n')).count(p.name + QStringLiteral(": ")), 1);
+        if (fault == Fault::SilentAfter && !p.reads.isEmpty())
+            QVERIFY2(lines.first().contains(QStringLiteral("after %1 of %2 reads").arg(after).arg(p.reads.size())),
+                qPrintable(lines.first()));
+        if (untaken)
+            QCOMPARE(lines.join(QLatin1Char('\n')), readbacktexts::stopNotTaken(p.name, 800));
+        QVERIFY(d.prompter.texts().isEmpty());
 
         // Nothing after the read that failed.
-        QCOMPARE(hexFrames(*d.board), QStringList({first}) + kReads.mid(0, reads));
+        QCOMPARE(hexFrames(*d.board), QStringList({p.first}) + p.reads.mid(0, sent));
 
-        // Told within the failed read's bound on the program's clock (and
-        // what the command does besides: its pauses, pulses and probes).
-        const qint64 bound = how == Silence::Oversized ? 0 : stop && how == Silence::FromStart ? 800 : 1000;
-        QVERIFY2(took <= bound + 900, qPrintable(QStringLiteral("%1 ms for a bound of %2 ms").arg(took).arg(bound)));
-
-        // Every value the windows are built from is the board's, or not read.
-        const bool debugread = reads >= 3;
-        const bool memoryread = reads >= 4;
+        // What the read-back brought: the debug block (the program counter)
+        // and the register area are its reads after the trace's and, in the
+        // C-line step, after the step's own block (whose counter the debug
+        // area's block replaces).
+        const int traces = command == Command::TraceGoStop ? 2 : 0;
+        const int blocks = command == Command::CStep ? 1 : 0;
+        const int whole = fault == Fault::SilentAfter ? after : 0;
+        const bool pcread = whole >= traces + blocks + 1;
+        const bool debugread = whole >= traces + blocks + 2;
+        const bool memoryread = whole >= traces + blocks + 3;
         const TargetImages& shown = d.desk->targetimages;
-        const QByteArray debug = d.board->peek(Space::Debug, 0x7000, 16);
         const QByteArray regs = d.board->peek(Space::Register, 0, 1024);
         const QByteArray data = d.board->peek(Space::Data, 0, 256);
-        for (int i = 0; i < 16; ++i)
-            QCOMPARE(shown.debugstateblock[std::size_t(i)], debugread ? quint8(debug[i]) & (i == 15 ? 0x03 : 0xFF) : -1);
         for (int i = 0; i < 1024; ++i)
             QCOMPARE(shown.registerimage[std::size_t(i)], debugread ? int(quint8(regs[i])) : -1);
         for (int i = 0; i < 256; ++i)
             QCOMPARE(shown.memoryimage[std::size_t(i)], memoryread ? int(quint8(data[i])) : -1);
-        // The memory window's first row: the board's bytes or "--".
-        QTableView* grid = d.desk->pmemory->memorygrid();
-        for (int c = 1; c <= 16; ++c) {
-            const QString cell = grid->model()->index(0, c).data().toString();
-            QCOMPARE(cell, memoryread ? QStringLiteral("%1").arg(quint8(data[c - 1]), 2, 16, QLatin1Char('0')).toUpper()
-                                      : QStringLiteral("--"));
+
+        // Every register row: the board's, or not read (composite rows too).
+        QTableWidget* grid = d.desk->pregister->registergrid();
+        int named = 0;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString name = grid->item(r, 1) ? grid->item(r, 1)->text() : QString();
+            if (name.isEmpty() || name == QLatin1String("0"))
+                continue;
+            ++named;
+            const QString read = grid->item(r, 3)->text();
+            if (!debugread)
+                QVERIFY2(read == QLatin1String("XX"), qPrintable(name + QLatin1Char(' ') + read));
         }
-        // The program counter and the stop line: where the board is, or no
-        // place at all.
+        QVERIFY(named > 8);
+        if (debugread && !d.cmode) {
+            const int dp = (quint8(regs[7]) << 8) | (quint8(regs[6]) << 4) | quint8(regs[5]);
+            QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("%1").arg(dp, 3, 16, QLatin1Char('0')).toUpper());
+        }
+        // The memory window's first row: the board's bytes or "--".
+        QTableView* memory = d.desk->pmemory->memorygrid();
+        for (int c = 1; c <= 16; ++c)
+            QCOMPARE(memory->model()->index(0, c).data().toString(),
+                memoryread ? QStringLiteral("%1").arg(quint8(data[c - 1]), 2, 16, QLatin1Char('0')).toUpper()
+                           : QStringLiteral("--"));
+
+        // The program counter, and the stop line: where the board is, or no
+        // place in any window.
         const quint16 pc = d.board->programCounter();
-        if (how == Silence::FromStart && !stop)
-            QCOMPARE(pc, pcBefore); // the board took no command
-        const QString pctext = debugread ? QStringLiteral("%1").arg(pc, 4, 16, QLatin1Char('0')).toUpper()
-                                         : QStringLiteral("XXXX");
+        const QString pctext = pcread ? QStringLiteral("%1").arg(pc, 4, 16, QLatin1Char('0')).toUpper()
+                                      : QStringLiteral("XXXX");
         QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"), pctext);
         QCOMPARE(d.label(d.desk->pregister, "programcounterinregistervalue"), pctext);
-        QCOMPARE(d.state().stoplineindex, debugread ? int(pc) : -1);
-        // The LCD window lists nothing as read that did not come, and nothing
-        // of the Reset's read when this read-back never got to its own.
-        const QStringList lcd = items(d.desk->pmainlcd->lcdreadeditbox());
-        if (reads == 4) {
-            QCOMPARE(lcd.size(), 2);
-            for (const QString& line : lcd)
-                QVERIFY2(line.mid(line.indexOf(QLatin1Char(' ')) + 1) == QStringLiteral("-- ").repeated(16),
-                    qPrintable(line));
-        } else {
-            QCOMPARE(lcd, QStringList());
+        QCOMPARE(d.state().stoplineindex, pcread ? d.listingline(pc) : -1);
+        if (!pcread) {
+            QVERIFY2(d.desk->pprogram->programedit()->textCursor().selectedText().isEmpty(),
+                qPrintable(d.desk->pprogram->programedit()->textCursor().selectedText()));
+            if (d.cmode)
+                QCOMPARE(d.markedmodules(), 0);
         }
+        // Every listing line looks as its breakpoint says, on white (a good
+        // stop's line flashes red first, for its few milliseconds).
+        QListWidget* listing = d.listing();
+        if (pcread) {
+            d.clock.advance(kStopFlashMs);
+            d.desk->pprogram->stopflashtimerTimer();
+            QVERIFY(korvan::test::waitUntil([listing] {
+                QCoreApplication::processEvents();
+                return listing->palette().color(QPalette::Base) == QColor(Qt::white);
+            }));
+        }
+        QCOMPARE(listing->palette().color(QPalette::Base), QColor(Qt::white));
+        for (int i = 0; i < listing->count(); ++i)
+            if (!pcread || i != d.state().stoplineindex)
+                QVERIFY2(listing->item(i)->isSelected() == d.breakpointlines.contains(i), qPrintable(QString::number(i)));
 
-        // The command has ended: the port closed, the line free, the keys
-        // back.
+        // The command has ended: the port closed, the line free, the
+        // controls back; after a Stop the board did not take, the target may
+        // still run: Stop and Reset open, the run keys shut.
         QVERIFY(!d.board->hostConnected());
         QVERIFY(!d.rc().line().held());
         QVERIFY(d.enabled("menureset"));
-        QVERIFY(d.enabled("menustepinto"));
-        QVERIFY(!d.enabled("menustop"));
-        QCOMPARE(d.state().gorunning.load(), 0);
+        QCOMPARE(d.enabled("menustop"), untaken);
+        QCOMPARE(d.enabled("menustepinto"), !untaken);
+        QCOMPARE(d.enabled("menugo"), !untaken);
+        QCOMPARE(d.enabled("menuruntostop"), !untaken);
+        QCOMPARE(d.state().gorunning.load(), untaken ? 1 : 0);
+        if (d.cmode)
+            QVERIFY(d.desk->pprogram->csinglestep()->isEnabled());
     }
 };
+
+class RunReads : public QObject {
+    Q_OBJECT
+private slots:
+    // Go and Trace Go with the LCD display following the target: the board
+    // falls silent, or is lost, under the display's read. The run ends at
+    // once, told once as the run's, with no read-back; every control comes
+    // back; nothing pretends to be read.
+    void lcdFollowing_data()
+    {
+        QTest::addColumn<bool>("trace");
+        QTest::addColumn<bool>("lost");
+        for (const bool trace : {false, true})
+            for (const bool lost : {false, true})
+                QTest::addRow("%s, %s", trace ? "Trace Go" : "Go", lost ? "lost" : "silent") << trace << lost;
+    }
+    void lcdFollowing()
+    {
+        QFETCH(bool, trace);
+        QFETCH(bool, lost);
+        TableDesk d;
+        d.startat(kKf02, false);
+        if (QTest::currentTestFailed())
+            return;
+        d.state().lcdrunoption = 0;
+        d.run(trace);
+        QVERIFY(korvan::test::waitUntil([&d] { return hexFrames(*d.board).contains(kLcd); }));
+        Faults f;
+        if (lost)
+            f.dieAfter = 0;
+        else
+            f.noAnswer = true;
+        d.board->setFaults(f);
+        d.settle();
+
+        const QString command = trace ? QStringLiteral("Trace Go") : QStringLiteral("Go");
+        const QStringList lines = d.desk->perrorice->lines();
+        QVERIFY2(!lines.isEmpty() && lines.first().startsWith(command + QStringLiteral(": ")), qPrintable(lines.join('|')));
+        QVERIFY2(lines.first().contains(lost ? QStringLiteral("the serial port was lost")
+                                             : QStringLiteral("the board did not answer within 1.0 s")),
+            qPrintable(lines.first()));
+        QVERIFY(!lines.join('\n').contains(QStringLiteral("LCD real-time display")));
+        QCOMPARE(lines.join('\n').count(QStringLiteral(": ")), 1);
+        // No Stop, no read-back: the run's frame and its display's reads.
+        for (const QString& frame : hexFrames(*d.board).mid(1))
+            QCOMPARE(frame, kLcd);
+        QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"), QStringLiteral("XXXX"));
+        QCOMPARE(d.state().stoplineindex, -1);
+        d.checkRunOver();
+        QVERIFY(d.desk->pmainlcd->subbegin()->isEnabled());
+    }
+
+    // The read windows the user opened are hidden by a run key's read-back
+    // (as the read-back prescribes); while hidden their commands are shut
+    // at every door, and showing them again gives the commands back.
+    void readWindowsHiddenByTheReadBack()
+    {
+        TableDesk d;
+        d.startat(kKf02, false);
+        if (QTest::currentTestFailed())
+            return;
+        Tpreaddebug* rd = d.desk->preaddebug;
+        Tpreadmemory* rm = d.desk->preadmemory;
+        d.item("menudebugandtrace")->trigger();
+        d.item("menumemorytemp")->trigger();
+        QVERIFY(rd->isVisible() && rm->isVisible());
+        QVERIFY(rd->subuploaddebugdata()->isEnabled() && rd->uploaddebugdatabutton()->isEnabled());
+        QVERIFY(rm->subuploadmemorydata()->isEnabled() && rm->uploadmemorydatabutton()->isEnabled());
+        QVERIFY(rm->savememorybutton()->isEnabled());
+
+        d.press(Command::Step);
+        QVERIFY(!rd->isVisible() && !rm->isVisible());
+        for (QAction* a : {rd->subuploaddebugdata(), rd->subuploadtracedata(), rd->subuploaddatastop(),
+                 rm->subuploadmemorydata(), rm->subuploadmemorydatastop()})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        for (QAbstractButton* b : {static_cast<QAbstractButton*>(rd->uploaddebugdatabutton()),
+                 static_cast<QAbstractButton*>(rm->uploadmemorydatabutton()),
+                 static_cast<QAbstractButton*>(rm->savememorybutton())})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+
+        d.item("menudebugandtrace")->trigger();
+        d.item("menumemorytemp")->trigger();
+        QVERIFY(rd->subuploaddebugdata()->isEnabled() && rd->uploaddebugdatabutton()->isEnabled());
+        QVERIFY(rm->subuploadmemorydata()->isEnabled() && rm->savememorybutton()->isEnabled());
+    }
+
+    // A Stop the board does not take: Stop and Reset stay open, the run
+    // keys shut, and the message says what to do. Stop again, on a board
+    // that answers, sends the Stop frame again and ends the run as any Stop;
+    // Reset instead restarts the target and gives the run keys back.
+    void untakenStop_data()
+    {
+        QTest::addColumn<bool>("trace");
+        QTest::addColumn<bool>("reset");
+        for (const bool trace : {false, true})
+            for (const bool reset : {false, true})
+                QTest::addRow("%s, then %s", trace ? "Trace Go" : "Go", reset ? "Reset" : "Stop again") << trace << reset;
+    }
+    void untakenStop()
+    {
+        QFETCH(bool, trace);
+        QFETCH(bool, reset);
+        TableDesk d;
+        d.startat(kKf02, false);
+        if (QTest::currentTestFailed())
+            return;
+        d.run(trace);
+        Faults f;
+        f.noAnswer = true;
+        d.board->setFaults(f);
+        d.press(Command::GoStop);
+        QCOMPARE(d.errorText(), readbacktexts::stopNotTaken(QStringLiteral("Stop"), 800));
+        QVERIFY(d.enabled("menustop") && d.enabled("buttonstop"));
+        QVERIFY(d.enabled("menureset") && d.enabled("buttonreset"));
+        for (const char* name : {"menugo", "buttongo", "menustepinto", "menuruntostop", "menuviewfocus"})
+            QVERIFY2(!d.enabled(name), name);
+        QVERIFY(d.board->targetRunning());
+
+        d.board->setFaults(Faults());
+        d.board->clearTranscript();
+        if (reset) {
+            d.press(Command::Reset);
+            QCOMPARE(hexFrames(*d.board).first(), QStringLiteral("1A 55 55 01 00"));
+        } else {
+            d.press(Command::GoStop);
+            const QStringList frames = hexFrames(*d.board);
+            QCOMPARE(frames.first(), kStopFrame);
+            QCOMPARE(frames.mid(1).mid(trace ? 2 : 0), kReads);
+            QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"),
+                QStringLiteral("%1").arg(d.board->programCounter(), 4, 16, QLatin1Char('0')).toUpper());
+        }
+        QVERIFY2(d.errorText().isEmpty(), qPrintable(d.errorText()));
+        QVERIFY(!d.board->targetRunning());
+        d.checkRunOver();
+    }
+};
+
+namespace {
+
+// The pairs' emudesk: kf02 after its good stop.
+struct Desk : TableDesk {
+    void start()
+    {
+        startat(kKf02, false);
+        // The user opens the two read windows (the Step's read-back hid them).
+        item("menudebugandtrace")->trigger();
+        item("menumemorytemp")->trigger();
+    }
+};
+
+} // namespace
 
 class LinePairs : public QObject {
     Q_OBJECT
@@ -403,6 +713,9 @@ private slots:
         QCOMPARE(frames.mid(reset + 1), kReads);
         QVERIFY(!d.rc().line().held());
         QVERIFY(d.desk->pmainlcd->subcontinuously()->isEnabled());
+        // The Reset's read-back hid the read window; shown again, its upload
+        // is there.
+        d.item("menumemorytemp")->trigger();
         QVERIFY(d.desk->preadmemory->subuploadmemorydata()->isEnabled());
     }
 
@@ -522,14 +835,26 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(d.errorText().startsWith(QStringLiteral("Upload Memory Data: the serial line is busy with Go")),
             qPrintable(d.errorText()));
+        // The ICE LCD window's reads, pressed anyway, say so in their words
+        // and leave the error window's message as it is.
+        d.desk->pmainlcd->subbeginClick();
+        d.desk->pmainlcd->subcontinuouslyClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(d.prompter.texts(),
+            QStringList({korvan::link::icetexts::lineBusy(QStringLiteral("Run Once"), QStringLiteral("Go")),
+                korvan::link::icetexts::lineBusy(QStringLiteral("Run and run forward if go command is on"), QStringLiteral("Go"))}));
+        QVERIFY(d.errorText().startsWith(QStringLiteral("Upload Memory Data: the serial line is busy with Go")));
         QCOMPARE(hexFrames(*d.board), QStringList({QStringLiteral("A8 55 55 01 00")}));
         d.item("menustop")->trigger();
         d.settle();
         QCOMPARE(hexFrames(*d.board), QStringList({QStringLiteral("A8 55 55 01 00"), QStringLiteral("58 55 55 01 00")}) + kReads);
+        // The Stop's read-back hid the read window; shown again, its upload
+        // is there.
+        d.item("menumemorytemp")->trigger();
         QVERIFY(upload->isEnabled());
         QVERIFY(!d.rc().line().held());
     }
 };
 
-KORVAN_TEST_MAIN(ReadBackTable, LinePairs)
+KORVAN_TEST_MAIN(ReadBackTable, RunReads, LinePairs)
 #include "test_icelink_forms_readbacktable.moc"

@@ -7,6 +7,7 @@
 #include "link/icetexts.h"
 #include "emudesk/icelink/readbacktexts.h"
 #include "emudesk/shell/forms/deskrun.h"
+#include "icedesk.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
@@ -42,37 +43,16 @@ namespace {
 
 QByteArray pattern(int size, int seed)
 {
-    QByteArray b(size, 0);
-    for (int i = 0; i < size; ++i)
-        b[i] = char((i * 11 + seed) & 0xFF);
-    return b;
+    return test::pattern(size, seed, 0xFF, 11);
 }
 
-QStringList hexFrames(const BoardModel& board)
-{
-    QStringList out;
-    for (const QByteArray& f : board.frames())
-        out.append(BoardModel::hex(f));
-    return out;
-}
-
-QStringList items(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
+using test::hexFrames;
+using test::items;
 
 // One emudesk on a private installation (the demo chip kf02: chip type 8,
 // a 4-bit body with an LCD, "fsrseries" false), COM1 wired to a board.
-struct Desk {
-    explicit Desk(BoardMode mode = BoardMode::Normal) : boards(mode), board(boards.shared(1)) {}
-    ~Desk()
-    {
-        if (desk)
-            settle();
-    }
+struct Desk : test::IceDesk {
+    explicit Desk(BoardMode mode = BoardMode::Normal) : IceDesk(mode) {}
 
     void start()
     {
@@ -81,10 +61,6 @@ struct Desk {
         QVERIFY(desk->pmainwin->startupDone());
         board->clearTranscript();
     }
-    QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
-    bool enabled(const char* name) const { return item(name)->isEnabled(); }
-    RunControl& rc() const { return *desk->state.runcontrol; }
-    EmudeskState& state() const { return desk->state; }
     // What the assembler's back end leaves after an assembly without error.
     void assembled()
     {
@@ -95,15 +71,12 @@ struct Desk {
         item("menureset")->setEnabled(true);
         item("buttonreset")->setEnabled(true);
     }
-    // The workers have ended and what they posted is applied.
-    void settle() { emudesk::test::waitCommandsEnded(*desk); }
     void reset()
     {
         item("menureset")->trigger();
         settle();
         QVERIFY(enabled("menureset"));
     }
-    QString errorText() const { return desk->perrorice->errorreadedit()->toPlainText(); }
     // Starts the target running: a Go frame through a port of its own.
     void runTarget()
     {
@@ -114,13 +87,6 @@ struct Desk {
         port->close();
         board->clearTranscript();
     }
-
-    korvan::test::TestInstall inst;
-    ScriptedPrompter prompter;
-    korvan::ManualClock clock;
-    boardsim::InProcessBoards boards;
-    std::shared_ptr<BoardModel> board;
-    std::unique_ptr<Emudesk> desk;
 };
 
 const char* const kRunCommands[] = {"menugo", "buttongo", "menustepinto", "buttonstepinto", "menuruntostop",
@@ -244,9 +210,15 @@ private slots:
         QCOMPARE(debug[64], line);
         QCOMPARE(rd->readdebuguplabel()->text(), QStringLiteral("400H"));
         QCOMPARE(rd->readdebugprogress()->value(), 100);
+        // The read-back hid the window: its uploads are shut while it is
+        // hidden, and open again once the user shows it.
+        QVERIFY(!rd->isVisible());
+        QVERIFY(!rd->uploaddebugdatabutton()->isEnabled());
+        QVERIFY(!rd->subuploadtracedata()->isEnabled());
+        d.item("menudebugandtrace")->trigger();
+        QVERIFY(rd->isVisible());
         QVERIFY(rd->uploaddebugdatabutton()->isEnabled());
         QVERIFY(rd->subuploadtracedata()->isEnabled());
-        QVERIFY(!rd->isVisible());
 
         Tpreadmemory* rm = d.desk->preadmemory;
         const QStringList memory = items(rm->memoryreadeditbox());
@@ -259,6 +231,10 @@ private slots:
         QCOMPARE(memory[0].left(3), QStringLiteral("00 "));
         QCOMPARE(rm->readmemoryuplabel()->text(), QStringLiteral("100H"));
         QCOMPARE(rm->readmemoryprogress()->value(), 100);
+        QVERIFY(!rm->isVisible());
+        QVERIFY(!rm->subuploadmemorydata()->isEnabled());
+        d.item("menumemorytemp")->trigger();
+        QVERIFY(rm->isVisible());
         QVERIFY(rm->subuploadmemorydata()->isEnabled());
         QVERIFY(rm->memoryreadedit()->toPlainText().isEmpty());
 
@@ -380,6 +356,7 @@ private slots:
         {
             Desk d(BoardMode::Download);
             d.start();
+            d.item("menudebugandtrace")->trigger(); // the user opens the window
             d.desk->preaddebug->uploaddebugdatabutton()->click();
             QCOMPARE(d.prompter.texts(), QStringList({icetexts::switchToNormalModeBox}));
             QVERIFY(d.board->frames().isEmpty());
@@ -388,6 +365,7 @@ private slots:
             Desk d;
             d.start();
             d.runTarget();
+            d.item("menudebugandtrace")->trigger(); // the user opens the window
             d.desk->preaddebug->subuploaddebugdata()->trigger();
             QCOMPARE(d.prompter.texts(), QStringList({readbacktexts::debugNoResponseBox}));
             QVERIFY(d.desk->preaddebug->uploaddebugdatabutton()->isEnabled());
@@ -395,6 +373,7 @@ private slots:
         {
             Desk d;
             d.start();
+            d.item("menudebugandtrace")->trigger(); // the user opens the window
             d.board->poke(Space::Register, 0, pattern(1024, 3));
             d.desk->preaddebug->uploaddebugdatabutton()->click();
             d.settle();
@@ -411,6 +390,7 @@ private slots:
         {
             Desk d(BoardMode::Download);
             d.start();
+            d.item("menumemorytemp")->trigger(); // the user opens the window
             d.desk->preadmemory->uploadmemorydatabutton()->click();
             QCOMPARE(d.prompter.texts(), QStringList({icetexts::switchToNormalModeBox}));
             QCOMPARE(d.errorText(), QString());
@@ -418,6 +398,7 @@ private slots:
         {
             Desk d;
             d.start();
+            d.item("menumemorytemp")->trigger(); // the user opens the window
             d.board->poke(Space::Data, 0, pattern(256, 9));
             d.desk->preadmemory->subuploadmemorydata()->trigger();
             d.settle();
@@ -434,6 +415,7 @@ private slots:
     {
         Desk d;
         d.start();
+        d.item("menumemorytemp")->trigger(); // the user opens the window
         Tpreadmemory* rm = d.desk->preadmemory;
         rm->memoryreadeditbox()->addItems({QStringLiteral("00 01 02 "), QStringLiteral("10 11 12 ")});
         d.prompter.answerFile(QString());

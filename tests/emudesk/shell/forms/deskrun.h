@@ -4,6 +4,8 @@
 // posted last (and what those post in turn) handled; and a whole emudesk
 // against the simulated board in this process.
 #include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/debugwin/forms/breakpointsui.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/romfileui.h"
 #include "emudesk/shell/forms/tpmainwin.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 
 #include <functional>
@@ -66,6 +69,19 @@ inline void waitCommandsEnded(Emudesk& desk)
     QVERIFY2(korvan::test::waitUntil([&desk] { return commandsEnded(desk); }), "the commands did not end");
 }
 
+// A click on a line of the program window's listing, as a user clicks it
+// (a breakpoint set or cleared), and what it sends, to its end.
+inline void clickListingLine(Emudesk& desk, int line)
+{
+    QListWidget* l = desk.pprogram->debuglistbox();
+    QVERIFY2(l->item(line), qPrintable(QStringLiteral("no listing line %1").arg(line)));
+    l->scrollToItem(l->item(line));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(line)).center());
+    waitCommandsEnded(desk);
+    QVERIFY(korvan::test::waitUntil([&desk] { return desk.breakpoints->core().click.listclickbusy == 0; }));
+    waitCommandsEnded(desk);
+}
+
 // "Assembler": true when it ended, whether or not the assembly succeeded.
 // It has ended once the ROM text built after a 4-bit assembly is there too:
 // that build holds the download commands (the tool button and F1) until it
@@ -96,7 +112,9 @@ inline bool assembleByMenu(Emudesk& desk, korvan::ManualClock& clock)
 // makes it with the fixture's. A test that moves the working folder gets it
 // back at the end.
 struct DeskOnBoard {
-    DeskOnBoard() : boards(boardsim::BoardMode::Normal), board(boards.shared(1)) {}
+    explicit DeskOnBoard(boardsim::BoardMode mode = boardsim::BoardMode::Normal) : boards(mode), board(boards.shared(1))
+    {
+    }
     ~DeskOnBoard()
     {
         if (desk) {

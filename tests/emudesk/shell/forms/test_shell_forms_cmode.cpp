@@ -161,14 +161,7 @@ struct CDesk {
             desk->cmodeui->cformtimergoTimer(k);
         QVERIFY(l->isEnabled());
     }
-    void clickListing(int line)
-    {
-        QListWidget* l = listing();
-        l->scrollToItem(l->item(line));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(line)).center());
-        settle();
-        QVERIFY(korvan::test::waitUntil([this] { return desk->breakpoints->core().click.listclickbusy == 0; }));
-    }
+    void clickListing(int line) { test::clickListingLine(*desk, line); }
     // The text selected in module window k's editor.
     QString selected(int k) const { return cform(k)->sourceedit()->textCursor().selectedText(); }
     // A key pressed where the keyboard is, and what it started run to its

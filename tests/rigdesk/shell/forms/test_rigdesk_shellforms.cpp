@@ -1393,6 +1393,30 @@ private slots:
         QCOMPARE(menusOn(), QStringList({"maindownload", "mainlcd", "mainhelp", "subsupervisorforiceordownload"}));
     }
 
+    // Started with the ID writer's chip already selected: the menus and
+    // buttons follow it from the start as after a selection (the ID
+    // writer's button there, Download, Upload LCD and Help off, the mask
+    // keys hidden); another chip then brings them back.
+    void startedWithTheIdWritersChip()
+    {
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, QStringLiteral("kq01-45 id writer"), 45));
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        QCoreApplication::processEvents();
+        for (const char* name : {"maindownload", "mainlcd", "mainhelp"})
+            QVERIFY2(!app.pkvice->item(QString::fromLatin1(name))->isEnabled(), name);
+        QCOMPARE(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).size(), 1);
+        QVERIFY(app.picselecttop->downloadmaskoptionkey->isHidden());
+        const auto other = rigtest::placeOf(install, "kq02", 9);
+        chooseChipAt(app, other.first, other.second);
+        QVERIFY(app.picselecttop->findChildren<QPushButton*>(QStringLiteral("idwriterbutton")).isEmpty());
+        for (const char* name : {"maindownload", "mainlcd", "mainhelp"})
+            QVERIFY2(app.pkvice->item(QString::fromLatin1(name))->isEnabled(), name);
+    }
+
     // A chip selection cut short between its two files (kq02 saved, the
     // copy still on kf02): the programmer's start finishes it and tells it
     // once, so the IDE that ICE starts watches a copy that selects its chip

@@ -10,7 +10,9 @@
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
 #include "rigdesk/transfer/forms/tplcdgraph.h"
+#include "rigdesk/transfer/forms/tpfunctiontest.h"
 #include "rigdesk/transfer/forms/transferwindows.h"
+#include "rigdesk/transfer/functionupload.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "support/boardports.h"
 
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -107,6 +110,27 @@ private slots:
         QCOMPARE(grid->item(33, 1)->text(), QStringLiteral("FF"));
         QVERIFY(a.lcd().lcddataselectgroup->isEnabled());
         QCOMPARE(a.lcd().upload()->lcdramimage().at(0x3FF), int(quint8(data[511])));
+    }
+
+    // Another chip chosen while the window is open: it shows nothing of the
+    // last chip's read (no lines, no text, its bar at 0), under the new
+    // chip's caption.
+    void anotherChipEmptiesTheWindow()
+    {
+        App a;
+        a.choose(QStringLiteral("kx03"), 14);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        a.boards.board().poke(boardsim::Space::Lcd, 0xA0, pattern(32, 3));
+        a.control<QPushButton>("runoncebutton")->click();
+        QVERIFY(waitUntil([&] { return !a.lcd().upload()->running() && a.lcd().lcdreadeditbox->count() > 0; }));
+        QVERIFY(waitUntil([&] { return a.control<QProgressBar>("lcdupprogress")->value() > 0; }));
+
+        a.choose(QStringLiteral("kq02"), 9);
+        QVERIFY(waitUntil([&] { return a.lcd().windowTitle() == QLatin1String("Upload memory kq02"); }));
+        QVERIFY(waitUntil([&] { return a.lcd().lcdreadeditbox->count() == 0; }));
+        QVERIFY(a.lcd().lcdreadedit->toPlainText().isEmpty());
+        QCOMPARE(a.control<QProgressBar>("lcdupprogress")->value(), 0);
+        QVERIFY(a.app.pfunctiontest->upload()->shown().list.isEmpty());
     }
 
     // Type 9 (no LCD): memory data chosen and the group disabled; the read

@@ -592,7 +592,7 @@ private slots:
             ramtexts::stationSilent(ramtexts::pressEnterAgain,
                 korvan::link::WaitBound::reply(QByteArray::fromHex("500000100131")).ms()));
         QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
-        QVERIFY(a.app.pdownloadtop->controller().link().turnfree());
+        QVERIFY(!a.app.pdownloadtop->controller().link().line().held());
     }
 
     // The station's one-command download: ENTER and Clear wait for the
