@@ -55,6 +55,9 @@ public:
     void unregisterCaption(const QString& caption);
     void unregisterAll();
     QStringList captions() const { return m_servers.keys(); }
+    // The sockets every bus of this process listens on now (their paths):
+    // one of them removed by anyone else is a program cut off the bus.
+    [[nodiscard]] static QStringList heldSockets();
 
     // The IDE: emudesk registers it as it starts, and the programmer asks
     // for it before it starts an IDE.
