@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QButtonGroup>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
