@@ -394,7 +394,7 @@ public:
     }
     QAction* command() const { return m_command; }
     LineUse use() const { return m_use; }
-    bool takes(const QModelIndex& index) const { return index.isValid() && (!m_takes || m_takes(index)); }
+    [[nodiscard]] bool takes(const QModelIndex& index) const { return index.isValid() && (!m_takes || m_takes(index)); }
 
 private:
     QAbstractItemView* m_view;
@@ -402,6 +402,17 @@ private:
     LineUse m_use;
     std::function<bool(const QModelIndex&)> m_takes;
 };
+
+// The line doors of view (a LineDoor has no meta-object of its own, so
+// findChildren cannot tell it from the view's other children).
+QList<const LineDoor*> lineDoors(const QAbstractItemView* view)
+{
+    QList<const LineDoor*> out;
+    for (const QObject* child : view->children())
+        if (const auto* door = dynamic_cast<const LineDoor*>(child))
+            out.append(door);
+    return out;
+}
 
 // Ties a control that is no button to its command: the command knows its
 // doors, commandOf() finds the command.
@@ -626,7 +637,7 @@ QAction* addLinesCommand(QAbstractItemView* view, LineUse use, const QString& na
 QList<QPair<QAction*, LineUse>> lineCommands(const QAbstractItemView* view)
 {
     QList<QPair<QAction*, LineUse>> out;
-    for (const LineDoor* door : view->findChildren<LineDoor*>(Qt::FindDirectChildrenOnly))
+    for (const LineDoor* door : lineDoors(view))
         if (door->command())
             out.append({door->command(), door->use()});
     return out;
@@ -637,7 +648,7 @@ QModelIndex doorLine(const QAbstractItemView* view, const QAction* command)
     const QAbstractItemModel* model = view->model();
     if (!model)
         return {};
-    for (const LineDoor* door : view->findChildren<LineDoor*>(Qt::FindDirectChildrenOnly)) {
+    for (const LineDoor* door : lineDoors(view)) {
         if (door->command() != command)
             continue;
         // A long list's first lines stand for the rest.
