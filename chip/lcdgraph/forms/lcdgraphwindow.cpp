@@ -103,7 +103,7 @@ LcdGraphWindow::LcdGraphWindow(LcdGraphVariant variant, const LcdGraphLayout& la
         b->setObjectName(QString::fromLatin1(d.name));
         b->setGeometry(d.x, 0, d.w, 23);
         const QString name = QString::fromLatin1(d.name);
-        korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, [this, name] {
+        connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [this, name] {
             if (name == QLatin1String("Load"))
                 LoadClick();
             else if (name == QLatin1String("Ldlcd"))
@@ -164,8 +164,7 @@ LcdGraphWindow::LcdGraphWindow(LcdGraphVariant variant, const LcdGraphLayout& la
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(20);
-    korvan::commands::connectNoCommand(m_timer, &QTimer::timeout, this, &LcdGraphWindow::Timer1Timer,
-        "the pace of the display's drawing");
+    connect(m_timer, &QTimer::timeout, this, &LcdGraphWindow::Timer1Timer);
 
     m_core.fillCell = [this](int c, int r, LcdColour colour) { fillCell(c, r, colour); };
     m_core.paintDot = [this](int c, int r, LcdColour colour) { paintDot(c, r, colour); };

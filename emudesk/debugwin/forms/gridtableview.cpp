@@ -80,15 +80,14 @@ GridCursorLink::GridCursorLink(GridTable& table, QTableView* view, QObject* pare
     : QObject(parent), m_table(table), m_view(view)
 {
     connect(&m_table, &GridTable::cursorMoved, this, &GridCursorLink::followCursor);
-    korvan::commands::connectNoCommand(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) {
             if (m_syncing || !current.isValid())
                 return;
             m_syncing = true;
             m_table.moveTo(current.row() + 1);
             m_syncing = false;
-        },
-        "the line moved to is the table's current record");
+        });
     followCursor(m_table.recNo());
 }
 
@@ -120,7 +119,7 @@ void addGridCommands(QWidget* owner, QToolBar* bar, QMenu* popup, const QList<Gr
         QAction* command =
             korvan::commands::addItem(popup, QLatin1String(c.popupItem), QLatin1String(c.popupCaption));
         command->setIcon(owner->style()->standardIcon(c.icon));
-        korvan::commands::onRun(command, owner, c.handler);
+        QObject::connect(command, &QAction::triggered, owner, c.handler);
         if (QToolButton* button = korvan::commands::addToolButton(bar, command, QLatin1String(c.button),
                 QLatin1String(c.hint)))
             button->setFixedSize(buttonSize);

@@ -73,19 +73,19 @@ Tppasscount::Tppasscount(EmudeskState& state, korvan::Prompter& prompter, QWidge
         p->setGeometry(184, y, 65, 32);
         p->setFont(pixelFont(p, 21));
         m_passcount[std::size_t(k)] = p;
-        korvan::commands::connectNoCommand(p, &QLineEdit::textChanged, this, handlers[k],
-            "keeps the pass count typed, which Send takes");
+        connect(p, &QLineEdit::textChanged, this, handlers[k]);
     }
     m_send = new QPushButton(QStringLiteral("Send 8 breakpoints and its pass count to HW ICE"), this);
     m_send->setObjectName(QStringLiteral("passcountselectok"));
     m_send->setGeometry(256, 56, 369, 33);
     m_send->setFont(pixelFont(m_send, 16));
-    korvan::commands::onRun(korvan::commands::addButtonCommand(m_send), this, &Tppasscount::passcountselectokClick);
+    connect(korvan::commands::addButtonCommand(m_send), &QAction::triggered, this, &Tppasscount::passcountselectokClick);
     // Esc closes the window, as it closes a dialog: without a mouse or a
     // window manager the keyboard would stay in it, where the run keys do
     // nothing. The IDE hands the keyboard back to its main window.
-    korvan::commands::onRun(korvan::commands::addKeyCommand(this, QStringLiteral("passcountclosekey"), QStringLiteral("Close"),
-                QKeySequence(Qt::Key_Escape)), this, &QWidget::close);
+    connect(korvan::commands::addKeyCommand(this, QStringLiteral("passcountclosekey"), QStringLiteral("Close"),
+                QKeySequence(Qt::Key_Escape)),
+        &QAction::triggered, this, &QWidget::close);
     statictext(this, "StaticText2",
         QStringLiteral("Note: the RESET button will also send the 8 breakpoints and its passcount to HW ICE"),
         {5, 288, 609, 24});

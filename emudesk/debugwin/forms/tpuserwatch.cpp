@@ -79,11 +79,11 @@ Tpuserwatch::Tpuserwatch(QWidget* parent) : QWidget(parent)
     QAction* chord = korvan::commands::addKeyCommand(this, QStringLiteral("userwatchchordkey"),
         QStringLiteral("User watch refresh button"), userwatchchord());
     chord->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    korvan::commands::onRun(chord, this, &Tpuserwatch::togglerunbutton);
+    connect(chord, &QAction::triggered, this, &Tpuserwatch::togglerunbutton);
 
-    korvan::commands::onRun(korvan::commands::addButtonCommand(m_btnwatchselect), this, 
+    connect(korvan::commands::addButtonCommand(m_btnwatchselect), &QAction::triggered, this,
         &Tpuserwatch::btnwatchselectClick);
-    korvan::commands::onRun(korvan::commands::addButtonCommand(m_runContinuouslybtn), this, 
+    connect(korvan::commands::addButtonCommand(m_runContinuouslybtn), &QAction::triggered, this,
         &Tpuserwatch::runContinuouslybtnClick);
 }
 
@@ -92,12 +92,11 @@ void Tpuserwatch::setSelectWindow(Tpuserwatchselect* select)
     m_select = select;
     if (!select)
         return;
-    korvan::commands::onRun(korvan::commands::addButtonCommand(select->addButton()), this, 
+    connect(korvan::commands::addButtonCommand(select->addButton()), &QAction::triggered, this,
         &Tpuserwatch::btnuserwatchselectaddClick);
-    korvan::commands::onRun(korvan::commands::addButtonCommand(select->delButton()), this, 
+    connect(korvan::commands::addButtonCommand(select->delButton()), &QAction::triggered, this,
         &Tpuserwatch::btnuserwatchselectdelClick);
-    korvan::commands::connectNoCommand(select->parameterseachedit(), &QLineEdit::textChanged, this,
-        &Tpuserwatch::parameterseacheditChange, "shows the names that begin with what is typed");
+    connect(select->parameterseachedit(), &QLineEdit::textChanged, this, &Tpuserwatch::parameterseacheditChange);
 }
 
 void Tpuserwatch::setRefreshFlag(std::atomic<int>* flag)

@@ -86,7 +86,9 @@ SideFind buildSideFind(QWidget* owner, QTextEdit* view, const QString& popName, 
     f.find = korvan::commands::addItem(f.pop, findName, QStringLiteral("Find"));
     f.dialog = named(new korvan::FindDialog(owner, readSide), dialogName);
     f.dialog->setSearchDown(true);
-    korvan::commands::addPopupOn(view, f.pop);
+    QMenu* pop = f.pop;
+    QObject::connect(view, &QWidget::customContextMenuRequested, owner,
+        [pop, view](const QPoint& at) { pop->popup(view->viewport()->mapToGlobal(at)); });
     return f;
 }
 

@@ -79,11 +79,11 @@ Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Q
     setCentralWidget(central);
 
     // Each button is a door of its menu item's command.
-    korvan::commands::onRun(m_subuploadmemorydata, this, &Tpreadmemory::subuploadmemorydataClick);
+    connect(m_subuploadmemorydata, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydataClick);
     korvan::commands::bindButton(m_uploadmemorydatabutton, m_subuploadmemorydata);
-    korvan::commands::onRun(m_subuploadmemorydatastop, this, &Tpreadmemory::subuploadmemorydatastopClick);
+    connect(m_subuploadmemorydatastop, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydatastopClick);
     korvan::commands::bindButton(m_uploadmemorystopbutton, m_subuploadmemorydatastop);
-    korvan::commands::onRun(korvan::commands::addButtonCommand(m_savememorybutton), this, 
+    connect(korvan::commands::addButtonCommand(m_savememorybutton), &QAction::triggered, this,
         &Tpreadmemory::savememorybuttonClick);
 }
 

@@ -21,7 +21,6 @@
 #include "emudesk/state/windowplaces.h"
 
 #include "shared/clock.h"
-#include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
 #include "shared/forms/treeeditbinding.h"
 #include "shared/forms/windowfit.h"
@@ -76,8 +75,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     cmodeui->attach();
     wireUserWatch(*this);
     wireFunctionTest(*this);
-    korvan::commands::connectNoCommand(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus,
-        "the caption the bus shows follows the window's title");
+    connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
     // The IDE of this installation folder, findable from before its window
     // shows (and the start-up's boxes with it): the programmer's ICE command

@@ -64,16 +64,16 @@ RomFileUi::~RomFileUi()
 void RomFileUi::attach()
 {
     if (QAction* item = m_desk.pmainwin->item(QStringLiteral("menuobjandrom")))
-        korvan::commands::onRun(item, this, &RomFileUi::menuobjandromClick);
+        connect(item, &QAction::triggered, this, &RomFileUi::menuobjandromClick);
     if (auto* generate = m_desk.pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit")))
-        korvan::commands::onRun(generate, this, &RomFileUi::menugenerate8bitClick);
+        connect(generate, &QAction::triggered, this, &RomFileUi::menugenerate8bitClick);
     // The build the 4-bit back end starts after an error-free assembly.
     m_desk.state.hooks.startobjandrombuild = [this] { startbuild(true); };
     if (m_desk.state.runcontrol) {
         m_version = std::make_unique<VersionRead>(*m_desk.state.runcontrol);
-        korvan::commands::onRun(m_desk.pversionup->subuploadiceordownloadversion(), this, 
+        connect(m_desk.pversionup->subuploadiceordownloadversion(), &QAction::triggered, this,
             &RomFileUi::subuploadiceordownloadversionClick);
-        korvan::commands::onRun(korvan::commands::addButtonCommand(m_desk.pversionup->Button1()), this, 
+        connect(korvan::commands::addButtonCommand(m_desk.pversionup->Button1()), &QAction::triggered, this,
             [this] { m_version->Button1Click(); });
     }
 }

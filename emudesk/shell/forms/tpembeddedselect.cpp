@@ -34,9 +34,9 @@ Tpembeddedselect::Tpembeddedselect(Emudesk& desk, QWidget* parent) : QWidget(par
     m_embeddedsourceeditbox->setVisible(false);
 
     // triggered is the user's click only, not the start-up's setChecked.
-    korvan::commands::onRun(korvan::commands::addButtonCommand(m_embeddedcheckbox), this, 
+    connect(korvan::commands::addButtonCommand(m_embeddedcheckbox), &QAction::triggered, this,
         &Tpembeddedselect::embeddedcheckboxClick);
-    korvan::commands::onRun(korvan::commands::addButtonCommand(m_openembeddedobjbutton), this, 
+    connect(korvan::commands::addButtonCommand(m_openembeddedobjbutton), &QAction::triggered, this,
         &Tpembeddedselect::openembeddedobjbuttonClick);
 }
 

@@ -57,7 +57,7 @@ Tperrorice::Tperrorice(QWidget* parent) : QWidget(parent, Qt::Window)
     m_close = korvan::commands::addKeyCommand(this, QStringLiteral("errorclose"), QStringLiteral("Close"),
         QKeySequence(Qt::Key_Escape));
     korvan::commands::bindButton(m_closebutton, m_close);
-    korvan::commands::onRun(m_close, this, &QWidget::close);
+    connect(m_close, &QAction::triggered, this, &QWidget::close);
 }
 
 void Tperrorice::clearIceErrors()

@@ -77,8 +77,7 @@ Tpmainwin::Tpmainwin(Emudesk& desk) : QMainWindow(nullptr), m_desk(desk)
     m_systemtimer->setObjectName(QStringLiteral("systemtimer"));
     m_systemtimer->setInterval(100);
     m_polling = std::make_unique<MainWinPolling>(*this, desk);
-    korvan::commands::connectNoCommand(m_systemtimer, &QTimer::timeout, this, &Tpmainwin::systemtimerTimer,
-        "the IDE's clock: the state files it polls, the steps of what a command started");
+    connect(m_systemtimer, &QTimer::timeout, this, &Tpmainwin::systemtimerTimer);
     m_systemtimer->start();
 
     connectCommands();
@@ -303,10 +302,10 @@ void Tpmainwin::connectCommands()
     // One handler a command, whichever of its doors (item, tool button,
     // key) is used.
     auto on = [this](const char* name, void (Tpmainwin::*slot)()) {
-        korvan::commands::onRun(item(QLatin1String(name)), this, slot);
+        connect(item(QLatin1String(name)), &QAction::triggered, this, slot);
     };
     auto show = [this](const char* name, std::function<void()> f) {
-        korvan::commands::onRun(item(QLatin1String(name)), this, f);
+        connect(item(QLatin1String(name)), &QAction::triggered, this, f);
     };
     on("menunew", &Tpmainwin::menunewClick);
     on("menuopen", &Tpmainwin::menuopenClick);

@@ -2,18 +2,14 @@
 
 #include "shared/forms/commanddoors.h"
 
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace rigdesk {
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent)
 {
-    // A keyboard move to another row is the keyboard's click on it.
-    korvan::commands::addMoveClick(this, [this] {
-        for (const auto& [command, use] : korvan::commands::lineCommands(this))
-            if (use == korvan::commands::LineUse::Click)
-                command->trigger();
-    });
+    korvan::commands::addMoveClick(this, [this] { emit clicked(); });
 }
 
 void ListBox::setRow(int row)
@@ -25,6 +21,20 @@ void ListBox::setRow(int row)
         return;
     }
     setCurrentRow(row);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit mouseDown(currentRow());
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        emit clicked();
 }
 
 } // namespace rigdesk

@@ -1,7 +1,7 @@
 #pragma once
-// A list box of the Select IC window: a click on a row is a door of the
-// list's command (korvan::commands::addLinesCommand), and so is a keyboard
-// move to another row. Rows set from code run nothing.
+// A list box that reports a mouse press (after the row under the mouse has
+// become current) and a click: a mouse release on a row, or a keyboard move
+// to another row. Rows set from code report nothing.
 #include <QListWidget>
 
 namespace rigdesk {
@@ -11,8 +11,16 @@ class ListBox : public QListWidget {
 public:
     explicit ListBox(QWidget* parent = nullptr);
 
-    // Sets the current row without running the list's command.
+    // Sets the current row without reporting a click.
     void setRow(int row);
+
+signals:
+    void mouseDown(int row);
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 } // namespace rigdesk

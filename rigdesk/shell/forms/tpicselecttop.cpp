@@ -155,47 +155,41 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
     picselectpopup = korvan::commands::addPopup(this, QStringLiteral("picselectpopup"));
     QAction* priority = korvan::commands::addItem(picselectpopup, QStringLiteral("formpriorityresettoicselect"),
         QStringLiteral("Form Priority Toggle"));
-    korvan::commands::addPopupOn(this, picselectpopup);
-    korvan::commands::onRun(priority, this, &Tpicselecttop::formpriorityresettoicselectClick);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& p) { picselectpopup->popup(mapToGlobal(p)); });
+    connect(priority, &QAction::triggered, this, &Tpicselecttop::formpriorityresettoicselectClick);
 
     ChipSelection& selection = m_app.selection;
     // A page the user brings forward (tab click or keys); the pages sync()
     // brings forward come from the view already.
-    korvan::commands::connectNoCommand(pageicselect, &QTabWidget::currentChanged, this,
-        [this, &selection](int index) {
-            if (m_syncing || index < 0)
-                return;
-            selection.pageicselectChange(pageicselect->widget(index) == itemoptionsheet
-                    ? SelectWindowView::ItemOptionPage
-                    : SelectWindowView::IcItemPage);
-        },
-        "the page the user brings forward is the page the window shows");
-    // A click on a row chooses it (a keyboard move too, ListBox): the body
-    // chosen is the row clicked.
-    using korvan::commands::LineUse;
-    korvan::commands::onRun(korvan::commands::addLinesCommand(serieslistbox, LineUse::Click), this,
+    connect(pageicselect, &QTabWidget::currentChanged, this, [this, &selection](int index) {
+        if (m_syncing || index < 0)
+            return;
+        selection.pageicselectChange(pageicselect->widget(index) == itemoptionsheet ? SelectWindowView::ItemOptionPage
+                                                                                     : SelectWindowView::IcItemPage);
+    });
+    connect(serieslistbox, &ListBox::clicked, this,
         [this, &selection] { selection.serieslistboxClick(serieslistbox->currentRow()); });
-    korvan::commands::onRun(korvan::commands::addLinesCommand(bodylistbox, LineUse::Click), this, [this, &selection] {
-        selection.bodylistboxMouseDown(bodylistbox->currentRow());
+    connect(bodylistbox, &ListBox::mouseDown, this, [&selection](int row) { selection.bodylistboxMouseDown(row); });
+    connect(bodylistbox, &ListBox::clicked, this, [this, &selection] {
         selection.bodylistboxClick();
         resetScroll();
     });
     using korvan::commands::addButtonCommand;
-    korvan::commands::onRun(addButtonCommand(step1button), this, 
+    connect(addButtonCommand(step1button), &QAction::triggered, this,
         [this, &selection] { m_app.runStartCommand([&selection] { return selection.step1buttonClick(); }); });
-    korvan::commands::onRun(addButtonCommand(step2button), this, [&selection] { selection.step2buttonClick(); });
-    korvan::commands::onRun(addButtonCommand(Button1), this, [&selection] { selection.Button1Click(); });
-    korvan::commands::onRun(addButtonCommand(downloadmaskoptionkey), this, 
+    connect(addButtonCommand(step2button), &QAction::triggered, this, [&selection] { selection.step2buttonClick(); });
+    connect(addButtonCommand(Button1), &QAction::triggered, this, [&selection] { selection.Button1Click(); });
+    connect(addButtonCommand(downloadmaskoptionkey), &QAction::triggered, this,
         [&selection] { selection.downloadmaskoptionkeyClick(); });
-    korvan::commands::onRun(addButtonCommand(downloadmaskoptionandicexilinxkey), this, 
+    connect(addButtonCommand(downloadmaskoptionandicexilinxkey), &QAction::triggered, this,
         [&selection] { selection.downloadmaskoptionandicexilinxkeyClick(); });
     clocksourceradiogroup->setClick([&selection](int row) { selection.clocksourceradiogroupClick(row); });
-    // The dividers are chosen in their boxes: each box is the door of its
-    // command, which records the divider chosen.
-    korvan::commands::onRun(korvan::commands::addChoiceCommand(clocksourcecombobox), this,
-        [this, &selection] { selection.clocksourcecomboboxClick(clocksourcecombobox->currentIndex()); });
-    korvan::commands::onRun(korvan::commands::addChoiceCommand(clocksourcelowcombobox), this,
-        [this, &selection] { selection.clocksourcelowcomboboxClick(clocksourcelowcombobox->currentIndex()); });
+    connect(clocksourcecombobox, &QComboBox::activated, this,
+        [&selection](int row) { selection.clocksourcecomboboxClick(row); });
+    connect(clocksourcelowcombobox, &QComboBox::activated, this,
+        [&selection](int row) { selection.clocksourcelowcomboboxClick(row); });
 
     selection.formCreate();
     sync();
@@ -255,7 +249,7 @@ void Tpicselecttop::sync()
         QFont f = idwriterbutton->font();
         f.setPointSize(6);
         idwriterbutton->setFont(f);
-        korvan::commands::onRun(korvan::commands::addButtonCommand(idwriterbutton), this, 
+        connect(korvan::commands::addButtonCommand(idwriterbutton), &QAction::triggered, this,
             [this] { m_app.selection.icselectbuttonClick(); });
         idwriterbutton->show();
     } else if (!view.idwriterbuttonExists && idwriterbutton) {

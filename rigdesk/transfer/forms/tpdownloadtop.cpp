@@ -263,7 +263,9 @@ QWidget* buildSide(const Side& side, QWidget* parent, const std::function<QActio
             edit->setAcceptRichText(false);
             edit->setLineWrapMode(QTextEdit::NoWrap);
             edit->setReadOnly(layer.readOnly);
-            korvan::commands::addPopupOn(edit, popup);
+            edit->setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(edit, &QWidget::customContextMenuRequested, popup,
+                [popup, edit](const QPoint& p) { popup->popup(edit->mapToGlobal(p)); });
             w = edit;
         }
         w->setObjectName(QString::fromLatin1(layer.name));
@@ -332,8 +334,10 @@ Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringO
     QMenu* popup = korvan::commands::addPopup(this, QStringLiteral("pdownloadpopup"));
     QAction* priority =
         korvan::commands::addItem(popup, QStringLiteral("formpriorityreset"), QStringLiteral("Form Priority Toggle"));
-    korvan::commands::onRun(priority, this, &Tpdownloadtop::formpriorityresetClick);
-    korvan::commands::addPopupOn(this, popup);
+    connect(priority, &QAction::triggered, this, &Tpdownloadtop::formpriorityresetClick);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, popup,
+        [this, popup](const QPoint& p) { popup->popup(mapToGlobal(p)); });
 
     buildMenus();
     buildPages();
@@ -347,14 +351,13 @@ Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringO
     QAction* chord = korvan::commands::addKeyCommand(this, QStringLiteral("hiddenviewchord"),
         QStringLiteral("hidden view"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
     chord->setShortcutContext(Qt::WindowShortcut);
-    korvan::commands::onRun(chord, this, [this] { m_controller->pages().hiddenchord(); });
+    connect(chord, &QAction::triggered, this, [this] { m_controller->pages().hiddenchord(); });
 
     // The window's 10 ms timer runs from creation, shown or hidden.
     m_systemtimer = new QTimer(this);
     m_systemtimer->setObjectName(QStringLiteral("systemtimer"));
     m_systemtimer->setInterval(10);
-    korvan::commands::connectNoCommand(m_systemtimer, &QTimer::timeout, this, [this] { m_controller->systemtimerTimer(); },
-        "the window's clock: the steps of a transfer a command started, and the state files it polls");
+    connect(m_systemtimer, &QTimer::timeout, this, [this] { m_controller->systemtimerTimer(); });
     m_controller->FormCreate();
     m_systemtimer->start();
 }
@@ -372,14 +375,14 @@ void Tpdownloadtop::bindCommands()
     for (const TransferCommand& command : transfercommands()) {
         if (QAction* a = menuItem(command.item)) {
             const QString item = command.item;
-            korvan::commands::onRun(a, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
+            connect(a, &QAction::triggered, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
         }
     }
     for (const auto& stop : transferstopitems()) {
         const QString& name = stop.first;
         if (QAction* a = menuItem(name)) {
             const QString item = name;
-            korvan::commands::onRun(a, this, [c, item] { (void)c->stopitem(item); /* a listed item */ });
+            connect(a, &QAction::triggered, this, [c, item] { (void)c->stopitem(item); /* a listed item */ });
         }
     }
     const std::pair<const char*, void (TransferController::*)()> buttons[] = {
@@ -395,7 +398,7 @@ void Tpdownloadtop::bindCommands()
     for (const auto& [name, slot] : buttons) {
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
             auto handler = slot;
-            korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, [c, handler] { (c->*handler)(); });
+            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [c, handler] { (c->*handler)(); });
         }
     }
     m_comportselection->setClick([c](int row) { c->comportselectionClick(row); });
@@ -406,24 +409,24 @@ void Tpdownloadtop::bindCommands()
              "checkblankxilinx2", "checkblankotp"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            korvan::commands::onRun(a, this, [pages, item] { (void)pages->checkblank(item); /* the page tells its own refusal */ });
+            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->checkblank(item); /* the page tells its own refusal */ });
     }
     // The pop-up items "Compare" are doors of these commands.
     for (const char* name : {"compare8bitbodycode", "compare4bitbodycode", "comparecircuitxilinxcode",
              "comparecircuitxilinxicecode", "compareotpexecode", "compareotpbodycode"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            korvan::commands::onRun(a, this, [pages, item] { (void)pages->compare(item); /* the page tells its own refusal */ });
+            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->compare(item); /* the page tells its own refusal */ });
     }
     for (const char* name : {"otpexeclose", "otpexeupclose", "otpbodyupclose", "otpinformationclose"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            korvan::commands::onRun(a, this, [pages, item] { (void)pages->closeClick(item); /* the page tells its own refusal */ });
+            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->closeClick(item); /* the page tells its own refusal */ });
     }
     for (const char* name : {"otpbutton", "otpupbutton", "maskhiddenbutton", "maskhiddenupbutton"}) {
         const QString button = QString::fromLatin1(name);
         if (auto* b = findChild<QPushButton*>(button))
-            korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, 
+            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this,
                 [pages, button] { (void)pages->switchClick(button); /* the page tells its own refusal */ });
     }
     const std::pair<const char*, void (PageCommands::*)()> pageItems[] = {
@@ -437,11 +440,11 @@ void Tpdownloadtop::bindCommands()
     for (const auto& [name, slot] : pageItems) {
         if (QAction* a = menuItem(QString::fromLatin1(name))) {
             auto handler = slot;
-            korvan::commands::onRun(a, this, [pages, handler] { (pages->*handler)(); });
+            connect(a, &QAction::triggered, this, [pages, handler] { (pages->*handler)(); });
         }
     }
     if (auto* b = findChild<QPushButton*>(QStringLiteral("Button1")))
-        korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, [pages] { pages->Button1Click(); });
+        connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [pages] { pages->Button1Click(); });
 }
 
 void Tpdownloadtop::buildFindDialogs()
@@ -458,7 +461,7 @@ void Tpdownloadtop::buildFindDialogs()
                 (void)korvan::runFindStep(edit, d->request(), d->pair, m_prompter); // a text not found is told
         });
         if (QAction* item = menuItem(QString::fromLatin1(m.item)))
-            korvan::commands::onRun(item, dialog, [dialog] {
+            connect(item, &QAction::triggered, dialog, [dialog] {
                 dialog->show();
                 dialog->raise();
             });
@@ -478,11 +481,11 @@ void Tpdownloadtop::bindVersionWindow()
     for (const TransferCommand& command : versioncommands()) {
         if (auto* a = m_supervisor->findChild<QAction*>(command.item)) {
             const QString item = command.item;
-            korvan::commands::onRun(a, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
+            connect(a, &QAction::triggered, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
         }
     }
     if (auto* stop = m_supervisor->findChild<QPushButton*>(QStringLiteral("stopdownorupload")))
-        korvan::commands::onRun(korvan::commands::addButtonCommand(stop), this, [c] { c->stopdownoruploadClick(); });
+        connect(korvan::commands::addButtonCommand(stop), &QAction::triggered, this, [c] { c->stopdownoruploadClick(); });
 }
 
 void Tpdownloadtop::bringToFront(const QString& control)

@@ -165,23 +165,23 @@ Tpreadwritememory::Tpreadwritememory(QWidget* parent) : QWidget(parent)
         e->setPlainText(QStringLiteral("\n"));
 
     using korvan::commands::addButtonCommand;
-    korvan::commands::onRun(addButtonCommand(b[0]), this, [this] {
+    connect(addButtonCommand(b[0]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememorybuttonClick();
     });
-    korvan::commands::onRun(addButtonCommand(b[1]), this, [this] {
+    connect(addButtonCommand(b[1]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememory2buttonClick();
     });
-    korvan::commands::onRun(addButtonCommand(b[2]), this, [this] {
+    connect(addButtonCommand(b[2]), &QAction::triggered, this, [this] {
         if (prepare())
             m_ram->writememory3buttonClick();
     });
-    korvan::commands::onRun(addButtonCommand(b[3]), this, [this] {
+    connect(addButtonCommand(b[3]), &QAction::triggered, this, [this] {
         if (m_ram)
             m_ram->readmemorybuttonClick();
     });
-    korvan::commands::onRun(addButtonCommand(b[4]), this, [this] {
+    connect(addButtonCommand(b[4]), &QAction::triggered, this, [this] {
         if (m_ram)
             m_ram->memorystopbuttonClick();
     });

@@ -56,8 +56,8 @@ struct Window {
         openButton = new QPushButton(QStringLiteral("open it"), &w);
         openButton->setObjectName(QStringLiteral("openbutton"));
         commands::bindButton(openButton, open, true);
-        commands::onRun(save, &w, [this] { ++saves; });
-        commands::onRun(open, &w, [this] { ++opens; });
+        QObject::connect(save, &QAction::triggered, [this] { ++saves; });
+        QObject::connect(open, &QAction::triggered, [this] { ++opens; });
         w.show();
     }
 };
@@ -220,8 +220,8 @@ private slots:
         QVERIFY(command->isCheckable() && !command->isChecked());
         QList<bool> clicks;
         int changes = 0;
-        commands::onRun(command, &w, [&clicks](bool on) { clicks << on; });
-        commands::onChange(command, &w, [&changes] { ++changes; });
+        QObject::connect(command, &QAction::triggered, [&clicks](bool on) { clicks << on; });
+        QObject::connect(command, &QAction::toggled, [&changes] { ++changes; });
         box->click();
         QCOMPARE(clicks, QList<bool>{true});
         QVERIFY(box->isChecked() && command->isChecked());
@@ -238,7 +238,7 @@ private slots:
         off->setVisible(false);
         QAction* shut = commands::addButtonCommand(off);
         int offs = 0;
-        commands::onRun(shut, &w, [&offs] { ++offs; });
+        QObject::connect(shut, &QAction::triggered, [&offs] { ++offs; });
         w.show();
         settle();
         QVERIFY(!shut->isEnabled());
@@ -267,7 +267,7 @@ private slots:
         auto* edit = new QLineEdit(&w);
         QAction* watch = commands::addCommand(&w, QStringLiteral("watch"), QStringLiteral("watch"));
         int watched = 0;
-        commands::onRun(watch, &w, [&watched] { ++watched; });
+        QObject::connect(watch, &QAction::triggered, [&watched] { ++watched; });
         commands::addTypingKeys(&w, watch);
         w.show();
 
