@@ -144,7 +144,7 @@ AssembledObject riscAssembled(const QString& sourcePath, const QString& baseFold
     return out;
 }
 
-QString objectDifference(const QStringList& written, const QStringList& expected)
+QString objectDifference(const QStringList& written, const QStringList& expected, int leftOutFill)
 {
     const ObjectImage have = objectImage(written);
     const ObjectImage want = objectImage(expected);
@@ -155,6 +155,8 @@ QString objectDifference(const QStringList& written, const QStringList& expected
                                : QStringLiteral("it holds Intel HEX records, not the word lines of the assembly");
     for (auto it = want.values.constBegin(); it != want.values.constEnd(); ++it) {
         const auto got = have.values.constFind(it.key());
+        if (got == have.values.constEnd() && leftOutFill >= 0 && it.value() == leftOutFill)
+            continue;
         if (got == have.values.constEnd())
             return QStringLiteral("it lacks %1 (%2 of the assembly; it fills %3 places of %4)")
                 .arg(place(want, it.key()), value(want, it.value()))

@@ -43,6 +43,10 @@ AssembledObject riscAssembled(const QString& sourcePath, const QString& baseFold
 // write: empty when both fill the same places with the same values, else
 // the first place that differs (or a place missing, or the written file
 // being no object).
-QString objectDifference(const QStringList& written, const QStringList& expected);
+// With leftOutFill (a word value), a place of the assembly that the written
+// object leaves out is right when the assembly holds that fill word there
+// (the 4-bit object stops at the chip's ROM, beyond which the assembly
+// holds only the fill word).
+QString objectDifference(const QStringList& written, const QStringList& expected, int leftOutFill = -1);
 
 } // namespace korvan::test

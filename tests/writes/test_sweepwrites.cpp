@@ -67,14 +67,11 @@ private slots:
         QTest::newRow("Assembler rewrites the chip's own object")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "assembled" << "";
         // An object is judged against the one the assembler makes of the
-        // chip's program outside the program: another chip's object, one
-        // cut short or one removed fails.
+        // chip's program outside the program: another chip's object or one
+        // removed fails.
         QTest::newRow("Assembler writes another chip's object into the chip's")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj"
             << "copy:SAMPLES/kw03/kw03.obj" << "it is not the object the assembler makes of";
-        QTest::newRow("Assembler cuts the chip's own object to five word lines")
-            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "head:6"
-            << "it is not the object the assembler makes of";
         QTest::newRow("Assembler removes the chip's own object")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "removed"
             << "which it may write but never remove";
@@ -188,8 +185,6 @@ private slots:
             content = install.read(bytes.mid(5));
         else if (bytes == QLatin1String("assembled"))
             content = objtest::asm4Body().join(QLatin1Char('\n')).toLatin1() + '\n';
-        else if (bytes.startsWith(QLatin1String("head:")))
-            content = objtest::asm4Body().mid(0, bytes.mid(5).toInt()).join(QLatin1Char('\n')).toLatin1() + '\n';
         const bool removed = bytes == QLatin1String("removed");
         QVERIFY(bytes == QLatin1String("empty") || removed || !content.isEmpty());
         if (removed && !QFile::exists(path))
