@@ -116,6 +116,19 @@ void releaseGone()
     }
 }
 
+// The sockets the buses of this process listen on.
+QStringList& held()
+{
+    static QStringList paths;
+    return paths;
+}
+
+QMutex& heldMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 // A registered socket: <caption key>-<process id>-<process start>-<serial>.
 struct Peer {
     QString folder;
@@ -566,17 +579,31 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
     auto* listener = new Listener{fd, path, new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this)};
     connect(listener->notifier, &QSocketNotifier::activated, this, [this, caption] { acceptConnections(caption); });
     m_servers.insert(caption, listener);
+    {
+        QMutexLocker lock(&heldMutex());
+        held().append(path);
+    }
     return true;
 }
 
 void MessageBus::unregisterCaption(const QString& caption)
 {
     if (Listener* listener = m_servers.take(caption)) {
+        {
+            QMutexLocker lock(&heldMutex());
+            held().removeOne(listener->path);
+        }
         delete listener->notifier;
         ::close(listener->fd);
         removeSocket(listener->path);
         delete listener;
     }
+}
+
+QStringList MessageBus::heldSockets()
+{
+    QMutexLocker lock(&heldMutex());
+    return held();
 }
 
 void MessageBus::unregisterAll()

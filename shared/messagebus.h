@@ -89,6 +89,9 @@ public:
     void unregisterCaption(const QString& caption);
     void unregisterAll();
     QStringList captions() const { return m_servers.keys(); }
+    // The sockets every bus of this process listens on now (their paths):
+    // one of them removed by anyone else is a program cut off the bus.
+    [[nodiscard]] static QStringList heldSockets();
 
     // Removes from the bus folder the names of programs that are gone: the
     // sockets named <caption key>-<process>-<start>-<serial>, and the hidden

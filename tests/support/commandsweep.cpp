@@ -42,10 +42,6 @@ namespace {
 // How long one press may take, settling included, before the sweep calls it
 // a hang and ends the test program (a debug build on a busy machine).
 constexpr int kHangSeconds = 120;
-// How long the sweep waits for the program's workers after a press before
-// it goes on (a run that waits for Stop, a transfer to a board that never
-// answers): real time, as the workers run on their own threads.
-constexpr int kBusyMs = 2000;
 // How many 20 ms steps of the program's clock a wait of the program's own
 // (an assembly, a delay) may take.
 constexpr int kWaitRounds = 3000;
@@ -467,8 +463,6 @@ bool SweepPrompter::choosePrinter(QPrinter& printer)
 
 bool settleProgram(SweptProgram& p, int rounds)
 {
-    QElapsedTimer busy;
-    busy.start();
     QElapsedTimer sinceStop;
     int quiet = 0;
     int waited = 0;
@@ -485,14 +479,14 @@ bool settleProgram(SweptProgram& p, int rounds)
             sinceStop.start();
         }
         if (p.idle && !p.idle()) {
-            // Workers run on their own threads: their waits move the clock
-            // themselves; the program's timers are not hurried meanwhile.
-            if (busy.elapsed() > kBusyMs)
-                return false;
+            // A command's workers run on their own threads until the command
+            // ends (their waits move the clock themselves; the program's
+            // timers are not hurried meanwhile): what they write is the
+            // command's, so the sweep looks only after that end. One that
+            // never ends is a hang, which the watchdog names.
             QThread::yieldCurrentThread();
             continue;
         }
-        busy.restart();
         const bool waiting = p.waiting && p.waiting();
         if (!waiting && quiet >= rounds)
             return true;

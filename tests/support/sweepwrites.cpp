@@ -1,13 +1,18 @@
 #include "support/sweepwrites.h"
 
+#include "support/assembledobject.h"
 #include "support/testinstall.h"
 
 #include "chip/romtext/romrows.h"
+#include "emudesk/asm4/assembler4.h"
+#include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/icelink/objlines.h"
 #include "emudesk/state/windowplaces.h"
 #include "rigdesk/builders/optiontoitem.h"
 #include "rigdesk/builders/romtooptandobj.h"
 #include "shared/installfolder.h"
+#include "shared/messagebus.h"
+#include "shared/process.h"
 #include "shared/selectiontree.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
@@ -19,6 +24,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <algorithm>
@@ -28,6 +34,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvan::test {
 
@@ -88,6 +95,7 @@ struct Write {
     "pkq01idwriter/clearbutton preadwritememory/writememory*"
 // The Assembler's three paths.
 #define KORVAN_ASSEMBLER "pmainwin/assemblermenu pmainwin/tbtnassembleranddownload prisc8bit/dosclick"
+const char* const kAssemblerPresses = KORVAN_ASSEMBLER;
 
 const Write kWrites[] = {
     // emudesk
@@ -151,6 +159,14 @@ const Write kWrites[] = {
     // the confirmation sheets: View and Update fills the sheet's table.
     {"sheetdesk onesheet*", "pconfirmselection/subviewandupdateconfirm pconfirmselection/subprintconfirm",
         "confirm*.DB sheetdesk/confirm*.DB"},
+};
+
+// The files a press may remove, of those it may write: the scratch files a
+// build makes and removes again, and the outside assembler's outputs of an
+// earlier run, which it removes before it runs. Any other file a press
+// removes fails, though it may write it (a removed object is no object).
+const Write kRemovals[] = {
+    {"emudesk", KORVAN_ASSEMBLER, "<project>/TEMP.* <project>/a.dat <project>/GO.DOC"},
 };
 
 #undef KORVAN_RUNS
@@ -528,11 +544,12 @@ QString FileChange::text() const
         + QStringLiteral(", other bytes)");
 }
 
-FolderFiles::FolderFiles(const QString& folder, const QString& shownFrom, bool withSockets)
+FolderFiles::FolderFiles(const QString& folder, const QString& shownFrom, const QStringList& skipped)
     : m_folder(folder.isEmpty() ? QString() : clean(folder))
     , m_shownFrom(shownFrom.isEmpty() ? QString() : clean(shownFrom))
-    , m_withSockets(withSockets)
 {
+    for (const QString& f : skipped)
+        m_skipped.append(QFile::encodeName(clean(f)));
     if (!m_folder.isEmpty())
         walk(QFile::encodeName(m_folder), m_files);
 }
@@ -555,12 +572,12 @@ void FolderFiles::walk(const QByteArray& folder, Files& now) const
             continue;
         const QByteArray path = folder + '/' + name;
         if (S_ISDIR(st.st_mode)) {
-            walk(path, now);
+            if (!m_skipped.contains(path))
+                walk(path, now);
             continue;
         }
-        if (!m_withSockets && S_ISSOCK(st.st_mode))
-            continue;
         File f;
+        f.socket = S_ISSOCK(st.st_mode);
         f.size = qint64(st.st_size);
         f.inode = quint64(st.st_ino);
         f.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -583,23 +600,23 @@ QList<FileChange> FolderFiles::changes()
         return {};
     Files now;
     walk(QFile::encodeName(m_folder), now);
-    const auto change = [this](const QByteArray& key, FileChange::What what, qint64 before, qint64 after) {
+    const auto change = [this](const QByteArray& key, FileChange::What what, qint64 before, qint64 after, bool socket) {
         const QString path = QFile::decodeName(key);
         const QString shown = !m_shownFrom.isEmpty() && path.startsWith(m_shownFrom + QLatin1Char('/'))
             ? path.mid(m_shownFrom.size() + 1) : path;
-        return FileChange{path, shown, what, before, after};
+        return FileChange{path, shown, what, before, after, socket};
     };
     QList<FileChange> out;
     for (auto it = now.constBegin(); it != now.constEnd(); ++it) {
         const auto before = m_files.constFind(it.key());
         if (before == m_files.constEnd())
-            out.append(change(it.key(), FileChange::Made, -1, it->size));
+            out.append(change(it.key(), FileChange::Made, -1, it->size, it->socket));
         else if (before->sum != it->sum)
-            out.append(change(it.key(), FileChange::Changed, before->size, it->size));
+            out.append(change(it.key(), FileChange::Changed, before->size, it->size, it->socket));
     }
     for (auto it = m_files.constBegin(); it != m_files.constEnd(); ++it)
         if (!now.contains(it.key()))
-            out.append(change(it.key(), FileChange::Removed, it->size, -1));
+            out.append(change(it.key(), FileChange::Removed, it->size, -1, it->socket));
     std::sort(out.begin(), out.end(), [](const FileChange& a, const FileChange& b) { return a.path < b.path; });
     m_files = now;
     return out;
@@ -665,6 +682,75 @@ bool mayWrite(const QString& program, const QString& command, const QString& pat
     });
 }
 
+bool mayRemove(const QString& program, const QString& command, const QString& path, const QString& installFolder,
+    const ChipFiles& chip)
+{
+    const QString install = clean(installFolder);
+    const QString file = clean(path);
+    return std::any_of(std::begin(kRemovals), std::end(kRemovals), [&](const Write& w) {
+        if (!matchesOne(w.program, program) || !matchesOne(w.commands, command) || !chipTypeHolds(w.chips, chip))
+            return false;
+        for (const QString& word : words(w.files))
+            for (const QString& pattern : expand(word, install, chip))
+                if (matches(pattern, file, false))
+                    return true;
+        return false;
+    });
+}
+
+QString contentFault(const QString& program, const QString& command, const QString& path,
+    const QString& installFolder, const ChipFiles& chip)
+{
+    // The Assembler's object: <stem>.obj in a project folder of the chip.
+    if (program != QLatin1String("emudesk") || !matchesOne(kAssemblerPresses, command) || !chip.valid)
+        return QString();
+    const QFileInfo info(path);
+    if (lower(info.suffix()) != QLatin1String("obj") || info.completeBaseName() != chip.name
+        || !chip.projects.contains(clean(info.absolutePath())))
+        return QString();
+    const QString source = chip.keys.value(QStringLiteral("fileload"));
+    QStringList sourceLines;
+    if (!korvan::readTextLines(source, sourceLines))
+        return QStringLiteral("the chip's program file %1 cannot be read to assemble it outside the program").arg(source);
+    AssembledObject expected;
+    const emudesk::asm4::AssemblyPath how = emudesk::asm4::chooseAssemblyPath(
+        emudesk::asm4::decimalKeyValue(chip.values.value(QStringLiteral("bodytype"))),
+        chip.values.value(QStringLiteral("cpu8bit")));
+    switch (how) {
+    case emudesk::asm4::AssemblyPath::Outside: {
+        const bool first = chip.values.value(QStringLiteral("instruction")).trimmed() == QLatin1String("1");
+        expected = tableAssembled(sourceLines,
+            clean(installFolder) + QLatin1Char('/') + (first ? emudesk::asm4::kTasm01 : emudesk::asm4::kTasm02));
+        break;
+    }
+    case emudesk::asm4::AssemblyPath::FourBit:
+        expected = fourBitAssembled(sourceLines, chip.type, chip.values.value(QStringLiteral("flag83ff")));
+        break;
+    case emudesk::asm4::AssemblyPath::Risc8:
+        // The program's RISC object and the assembler's own image do not yet
+        // agree on the words the program leaves empty (0000 against 3FFF):
+        // not judged by content until that is settled.
+        return QString();
+    case emudesk::asm4::AssemblyPath::None:
+        return QStringLiteral("the chip's keys name no assembler, yet the Assembler wrote an object");
+    }
+    if (!expected.error.isEmpty())
+        return QStringLiteral("%1 does not assemble outside the program (%2), yet the Assembler wrote an object")
+            .arg(source, expected.error);
+    QStringList written;
+    QString error;
+    if (!korvan::readTextLines(path, written, &error))
+        return error;
+    // The 4-bit object stops at the chip's ROM: beyond it the assembly
+    // holds the fill word only.
+    const int fill = how == emudesk::asm4::AssemblyPath::FourBit
+        ? emudesk::asm4::fillWordText(chip.type, chip.values.value(QStringLiteral("flag83ff"))).toInt(nullptr, 16)
+        : -1;
+    const QString difference = objectDifference(written, expected.lines, fill);
+    return difference.isEmpty() ? QString()
+                                : QStringLiteral("it is not the object the assembler makes of %1: ").arg(source) + difference;
+}
+
 QString unreadableFile(const QString& path, const QString& installFolder, const ChipFiles& chip)
 {
     const QFileInfo info(path);
@@ -715,11 +801,31 @@ SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(install
                         .arg(home);
     else
         m_folders.push_back(std::make_unique<FolderFiles>(home));
+    const QStringList temps = privateTemp();
+    const QString tmp = qEnvironmentVariable("TMPDIR");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (temps.size() != 2 || clean(tmp) != clean(temps.at(0)) || clean(runtime) != clean(temps.at(1)))
+        m_faults << QStringLiteral("TMPDIR (%1) and XDG_RUNTIME_DIR (%2) are not private folders of the sweep: hold a "
+                                   "korvan::test::PrivateTemp while the program runs, so that what it writes there is "
+                                   "seen")
+                        .arg(tmp, runtime);
+    else
+        for (const QString& folder : temps)
+            m_folders.push_back(std::make_unique<FolderFiles>(folder));
     const QString bus = qEnvironmentVariable("KORVAN_BUS_DIR");
     if (bus.isEmpty() || !QFileInfo(bus).isDir())
         m_faults << QStringLiteral("KORVAN_BUS_DIR names no folder: the bus folder cannot be looked at");
     else
-        m_folders.push_back(std::make_unique<FolderFiles>(bus, QString(), false));
+        m_folders.push_back(std::make_unique<FolderFiles>(bus));
+    // Beside the installation: the private folder that holds it (and the
+    // project folders a row moved out of it).
+    const QString beside = QFileInfo(m_install).absolutePath();
+    if (!QFileInfo(beside).fileName().startsWith(QLatin1String("korvan-test-")))
+        m_faults << QStringLiteral("the installation's folder %1 is not a private folder of the sweep: copy the "
+                                   "installation with a korvan::test::TestInstall")
+                        .arg(beside);
+    else
+        m_folders.push_back(std::make_unique<FolderFiles>(beside, m_install, QStringList{m_install, bus}));
     readSelection();
 }
 
@@ -791,21 +897,54 @@ QStringList SweptPlaces::check(const QString& program, const QString& press, con
     // watched from now on.)
     readSelection();
     QStringList out;
+    const QString by = program + QStringLiteral(": ") + press;
     for (const FileChange& change : changes) {
+        if (change.socket) {
+            const QString fault = socketFault(change);
+            if (!fault.isEmpty())
+                out << by + QStringLiteral(" removed ") + change.shown + QStringLiteral(", ") + fault;
+            continue;
+        }
         const bool given = mayWrite(program, command, change.path, m_install, before)
             || mayWrite(program, command, change.path, m_install, m_chip);
         if (!given) {
-            out << program + QStringLiteral(": ") + press + QStringLiteral(" changed ") + change.text();
+            out << by + QStringLiteral(" changed ") + change.text();
             continue;
         }
-        if (change.what == FileChange::Removed)
+        if (change.what == FileChange::Removed) {
+            if (!mayRemove(program, command, change.path, m_install, before)
+                && !mayRemove(program, command, change.path, m_install, m_chip))
+                out << by + QStringLiteral(" removed ") + change.shown
+                        + QStringLiteral(", which it may write but never remove");
             continue;
-        const QString fault = unreadableFile(change.path, m_install, m_chip.valid ? m_chip : before);
+        }
+        const ChipFiles& chip = m_chip.valid ? m_chip : before;
+        QString fault = unreadableFile(change.path, m_install, chip);
+        if (fault.isEmpty())
+            fault = contentFault(program, command, change.path, m_install, chip);
         if (!fault.isEmpty())
-            out << program + QStringLiteral(": ") + press + QStringLiteral(" wrote ") + change.text()
-                    + QStringLiteral(", which its reader does not take: ") + fault;
+            out << by + QStringLiteral(" wrote ") + change.text() + QStringLiteral(", which is wrong: ") + fault;
     }
     return out;
+}
+
+QString SweptPlaces::socketFault(const FileChange& change) const
+{
+    if (change.what != FileChange::Removed)
+        return QString();  // a program's socket made as its window shows
+    // <caption key>-<process id>-<process start>-<serial>
+    const QStringList parts = QFileInfo(change.path).fileName().split(QLatin1Char('-'));
+    if (parts.size() != 4)
+        return QString();
+    const korvan::ProcessId owner{parts.at(1).toLongLong(), parts.at(2).toULongLong()};
+    if (!owner.alive())
+        return QString();  // one a program that ended left behind
+    if (owner.pid != qint64(::getpid()))
+        return QStringLiteral("the socket of a program that still runs (process %1): it is cut off the bus")
+            .arg(owner.pid);
+    if (korvan::MessageBus::heldSockets().contains(change.path))
+        return QStringLiteral("a socket this program still listens on: it is cut off the bus");
+    return QString();
 }
 
 } // namespace korvan::test

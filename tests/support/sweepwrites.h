@@ -32,6 +32,7 @@ struct FileChange {
     What what = Changed;
     qint64 before = -1;  // sizes in bytes (-1: not there)
     qint64 after = -1;
+    bool socket = false; // a local socket (the message bus's)
     // "SAMPLES/kw03/kw03.obj (14082 -> 0 bytes, other bytes)"
     QString text() const;
 };
@@ -42,11 +43,10 @@ struct FileChange {
 // looked at after every press in a few milliseconds.
 class FolderFiles {
 public:
-    // Files shown relative to shownFrom when they lie inside it. Sockets
-    // are left out when withSockets is false (the message bus makes and
-    // removes its own as the windows come and go).
+    // Files shown relative to shownFrom when they lie inside it; the
+    // folders of skipped (looked at by others) are left out.
     explicit FolderFiles(const QString& folder = QString(), const QString& shownFrom = QString(),
-        bool withSockets = true);
+        const QStringList& skipped = {});
     bool isNull() const { return m_folder.isEmpty(); }
     QString folder() const { return m_folder; }
     // The changes since the last look.
@@ -60,6 +60,7 @@ private:
         qint64 modified = 0;
         qint64 changed = 0;
         QByteArray sum;
+        bool socket = false;
         bool sameStamp(const File& o) const
         {
             return inode == o.inode && size == o.size && modified == o.modified && changed == o.changed;
@@ -69,7 +70,7 @@ private:
     void walk(const QByteArray& folder, Files& now) const;
     QString m_folder;
     QString m_shownFrom;
-    bool m_withSockets = true;
+    QList<QByteArray> m_skipped;
     Files m_files;
 };
 
@@ -92,10 +93,16 @@ struct ChipFiles {
 ChipFiles selectedChipFiles(const QString& installFolder);
 
 // Every place a press of the program can write, looked at together: the
-// installation copy, HOME and the bus folder (taken from the environment:
-// the sweep's fixtures make both private), and each chip's project folder
-// that lies outside the installation (found from the selection tree at
-// every look, so a folder a key names later is watched from then on).
+// installation copy and the folder that holds it (what lies beside it),
+// HOME, TMPDIR, XDG_RUNTIME_DIR and the bus folder (taken from the
+// environment: the sweep's fixtures make them private), and each chip's
+// project folder that lies outside the installation (found from the
+// selection tree at every look, so a folder a key names later is watched
+// from then on). A socket of the bus folder that a press removed while its
+// program still runs (one of another process, or one a bus of this process
+// still listens on) cut that program off the bus: a failure. An object the
+// Assembler wrote is judged against the object the assembler's core makes
+// of the same source (support/assembledobject.h).
 class SweptPlaces {
 public:
     explicit SweptPlaces(const QString& installFolder);
@@ -110,6 +117,7 @@ public:
     QStringList folders() const;
 
 private:
+    [[nodiscard]] QString socketFault(const FileChange& change) const;
     // The selected chip and the project folders, again when the selection
     // tree changed since the last look; true when it did.
     bool readSelection();
@@ -126,6 +134,18 @@ private:
 // program may change the file at path (absolute), with chip selected.
 bool mayWrite(const QString& program, const QString& command, const QString& path, const QString& installFolder,
     const ChipFiles& chip);
+
+// Whether the press of command may remove the file at path (one it may
+// write): the scratch files of a build; none else.
+bool mayRemove(const QString& program, const QString& command, const QString& path, const QString& installFolder,
+    const ChipFiles& chip);
+
+// What is wrong with what a press wrote into a file whose content the sweep
+// knows without the program: the object the Assembler wrote against the
+// one the assembler's core makes of the chip's program file. Empty when it
+// is right, or when the file is none of these.
+QString contentFault(const QString& program, const QString& command, const QString& path,
+    const QString& installFolder, const ChipFiles& chip);
 
 // What is wrong with a file that a press was allowed to write, read back
 // with the suite's own reader for its kind (a tree file, an object's word

@@ -184,6 +184,46 @@ QString privateHome()
     return privateHomes().isEmpty() ? QString() : privateHomes().last();
 }
 
+namespace {
+
+QList<QStringList>& privateTemps()
+{
+    static QList<QStringList> temps;
+    return temps;
+}
+
+} // namespace
+
+PrivateTemp::PrivateTemp() : m_dir(scratchRoot() + QStringLiteral("/korvan-temp-XXXXXX"))
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QList<QPair<const char*, QString>> folders = {{"TMPDIR", tempFolder()}, {"XDG_RUNTIME_DIR", runtimeFolder()}};
+    for (const auto& [name, folder] : folders) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, owner);
+        m_set.append(qEnvironmentVariableIsSet(name));
+        m_old.append({QByteArray(name), qgetenv(name)});
+        qputenv(name, QFile::encodeName(folder));
+    }
+    privateTemps().append({tempFolder(), runtimeFolder()});
+}
+
+PrivateTemp::~PrivateTemp()
+{
+    privateTemps().removeAll(QStringList{tempFolder(), runtimeFolder()});
+    for (int i = 0; i < m_old.size(); ++i) {
+        if (m_set.at(i))
+            qputenv(m_old.at(i).first.constData(), m_old.at(i).second);
+        else
+            qunsetenv(m_old.at(i).first.constData());
+    }
+}
+
+QStringList privateTemp()
+{
+    return privateTemps().isEmpty() ? QStringList() : privateTemps().last();
+}
+
 QStringList moveProjectsOut(const TestInstall& install, int chipType)
 {
     const QString home = QDir::cleanPath(install.home());

@@ -101,6 +101,29 @@ private:
 // The HOME of the innermost PrivateHome alive; empty when there is none.
 QString privateHome();
 
+// For its life, TMPDIR and XDG_RUNTIME_DIR name new empty folders of this
+// process (and of the programs it starts), mode 0700, so that whatever a
+// program writes as a temporary or runtime file lands where a test can see
+// it. The environment is restored when it goes away.
+class PrivateTemp {
+public:
+    PrivateTemp();
+    ~PrivateTemp();
+    PrivateTemp(const PrivateTemp&) = delete;
+    PrivateTemp& operator=(const PrivateTemp&) = delete;
+    QString tempFolder() const { return m_dir.path() + QStringLiteral("/tmp"); }
+    QString runtimeFolder() const { return m_dir.path() + QStringLiteral("/run"); }
+
+private:
+    QTemporaryDir m_dir;
+    QList<QPair<QByteArray, QByteArray>> m_old;   // variable, value ("" when unset: see m_set)
+    QList<bool> m_set;
+};
+
+// The folders of the innermost PrivateTemp alive (TMPDIR, XDG_RUNTIME_DIR);
+// empty when there is none.
+QStringList privateTemp();
+
 // Moves the project folders of the first chip of that type (the folders
 // its keys "filepath" and "fileload", and in the C mode "hexcode file in
 // c", name) that lie inside the installation out of it into

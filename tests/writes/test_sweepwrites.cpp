@@ -5,6 +5,8 @@
 // the press and the file, or let it pass. The writes a sweep of the real
 // programs must never let through are here, each beside a write the list
 // does give to that press.
+#include "shared/messagebus.h"
+#include "emudesk/icelink/objbodies.h"
 #include "support/sweepwrites.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -63,23 +65,31 @@ private slots:
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "empty"
             << "emudesk: Assembler wrote SAMPLES/kf02/kf02.obj";
         QTest::newRow("Assembler rewrites the chip's own object")
-            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "lf" << "";
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "assembled" << "";
+        // An object is judged against the one the assembler makes of the
+        // chip's program outside the program: another chip's object or one
+        // removed fails.
         QTest::newRow("Assembler writes another chip's object into the chip's")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj"
-            << "copy:SAMPLES/kw03/kw03.obj" << "";
+            << "copy:SAMPLES/kw03/kw03.obj" << "it is not the object the assembler makes of";
+        QTest::newRow("Assembler removes the chip's own object")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "removed"
+            << "which it may write but never remove";
+        QTest::newRow("Assembler removes its scratch file")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/a.dat" << "removed" << "";
         QTest::newRow("Exit empties the window places")
             << 8 << "emudesk" << "Exit" << "pmainwin/menuexit" << "icwinpos.dat" << "empty"
             << "emudesk: Exit wrote icwinpos.dat (";
         QTest::newRow("Exit cuts the window places short")
             << 8 << "emudesk" << "Exit" << "pmainwin/menuexit" << "icwinpos.dat" << "junk"
-            << "which its reader does not take";
+            << "which is wrong";
         QTest::newRow("Exit keeps the window places")
             << 8 << "emudesk" << "Exit" << "pmainwin/menuexit" << "icwinpos.dat" << "lf" << "";
         QTest::newRow("Save empties a project outside the installation")
             << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "outside:kf02/kf02.asm" << "empty"
             << "emudesk: Save changed ";
         QTest::newRow("Assembler rewrites the object outside the installation")
-            << 8 << "emudesk" << "Assembler" << assembler << "outside:kf02/kf02.obj" << "lf" << "";
+            << 8 << "emudesk" << "Assembler" << assembler << "outside:kf02/kf02.obj" << "assembled" << "";
         QTest::newRow("Assembler empties the object outside the installation")
             << 8 << "emudesk" << "Assembler" << assembler << "outside:kf02/kf02.obj" << "empty"
             << "left empty";
@@ -94,6 +104,20 @@ private slots:
         QTest::newRow("a press leaves a file in the bus folder")
             << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "bus:stray.txt" << "junk"
             << "rigdesk: Exit changed ";
+        // TMPDIR, XDG_RUNTIME_DIR and the folder that holds the installation
+        // are watched; no press removes a live program's bus socket.
+        QTest::newRow("a press leaves a file in TMPDIR")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "tmp:stray.txt" << "junk"
+            << "rigdesk: Exit changed ";
+        QTest::newRow("a press leaves a file in XDG_RUNTIME_DIR")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "run:stray.txt" << "junk"
+            << "rigdesk: Exit changed ";
+        QTest::newRow("a press leaves a file beside the installation")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "beside:stray.txt" << "junk"
+            << "rigdesk: Exit changed ";
+        QTest::newRow("a press removes a live program's bus socket")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "socket:" << "removed"
+            << "it is cut off the bus";
         // "Generate .Rom" keeps the code rows in "cad4bitfile.rom" on the
         // word-line path only; Download rewrites the clock keys of type 73
         // only.
@@ -125,6 +149,8 @@ private slots:
 
         korvan::test::PrivateHome home;
         korvan::test::TestInstall install;
+        korvan::test::PrivateTemp temp;
+        korvan::MessageBus bus;
         QVERIFY(install.isValid());
         QVERIFY(korvan::test::selectChipOfType(install.home(), chip));
         QString path;
@@ -136,6 +162,17 @@ private slots:
             path = home.path() + QLatin1Char('/') + file.mid(5);
         } else if (file.startsWith(QLatin1String("bus:"))) {
             path = install.busFolder() + QLatin1Char('/') + file.mid(4);
+        } else if (file.startsWith(QLatin1String("tmp:"))) {
+            path = temp.tempFolder() + QLatin1Char('/') + file.mid(4);
+        } else if (file.startsWith(QLatin1String("run:"))) {
+            path = temp.runtimeFolder() + QLatin1Char('/') + file.mid(4);
+        } else if (file.startsWith(QLatin1String("beside:"))) {
+            path = QFileInfo(install.home()).absolutePath() + QLatin1Char('/') + file.mid(7);
+        } else if (file == QLatin1String("socket:")) {
+            // A program of this process on the bus: its socket.
+            QVERIFY(bus.registerCaption(QStringLiteral("Swept Program")));
+            QCOMPARE(korvan::MessageBus::heldSockets().size(), 1);
+            path = korvan::MessageBus::heldSockets().first();
         } else {
             path = install.path(file);
         }
@@ -146,7 +183,12 @@ private slots:
             content = "not what its reader takes\n";
         else if (bytes.startsWith(QLatin1String("copy:")))
             content = install.read(bytes.mid(5));
-        QVERIFY(bytes == QLatin1String("empty") || !content.isEmpty());
+        else if (bytes == QLatin1String("assembled"))
+            content = objtest::asm4Body().join(QLatin1Char('\n')).toLatin1() + '\n';
+        const bool removed = bytes == QLatin1String("removed");
+        QVERIFY(bytes == QLatin1String("empty") || removed || !content.isEmpty());
+        if (removed && !QFile::exists(path))
+            QVERIFY(overwrite(path, "scratch\n"));
 
         SweptPlaces places(install.home());
         QVERIFY2(places.faults().isEmpty(), qPrintable(places.faults().join(QLatin1Char('\n'))));
@@ -154,7 +196,8 @@ private slots:
         // A new inode with the same bytes or others, as the file layer's
         // whole-file write leaves it.
         QVERIFY(QFile::remove(path) || !QFile::exists(path));
-        QVERIFY(overwrite(path, content));
+        if (!removed)
+            QVERIFY(overwrite(path, content));
         const QStringList failures = places.check(program, press, command);
         if (failure.isEmpty()) {
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));

@@ -7,7 +7,7 @@
 #include "padtuner/forms/tpmain.h"
 #include "padtuner/forms/tpwatch.h"
 
-#include "support/commandsweep.h"
+#include "support/sweeprows.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -26,8 +26,8 @@ const BuildProfile& profileOf(const QString& build)
 
 // One touch-pad tool on the demo installation, and what the sweep needs of
 // it.
-struct SweptTool : QObject {
-    explicit SweptTool(const QString& build) : prompter(pdfs.path())
+struct SweptTool : QObject, korvan::test::SweptFixture {
+    explicit SweptTool(const QString& build)
     {
         const BuildProfile& profile = profileOf(build);
         tool = std::make_unique<Tpmain>(profile, prompter);
@@ -44,13 +44,8 @@ struct SweptTool : QObject {
         tool.reset();
     }
 
-    korvan::test::PrivateHome home;
-    korvan::test::TestInstall install;
-    QTemporaryDir pdfs;
-    korvan::test::SweepPrompter prompter;
     bool ended = false;
     std::unique_ptr<Tpmain> tool;
-    korvan::test::SweptProgram program;
 };
 
 void builds()

@@ -12,18 +12,12 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/romfileui.h"
 
-#include "../chipfixture.h"
-
-#include "support/manualclock.h"
-#include "support/commandsweep.h"
 #include "support/sweeprows.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "support/boardports.h"
 
 #include <QAction>
-#include <QFile>
-#include <QTemporaryDir>
 
 using namespace emudesk;
 using boardsim::BoardMode;
@@ -32,19 +26,11 @@ namespace {
 
 // One emudesk on the demo installation with the chip and the simulated
 // board's switch, and what the sweep needs of it.
-struct SweptDesk {
-    SweptDesk(int chip, int mode, bool projectsOutside) : prompter(pdfs.path()), boards{BoardMode(mode)}, mode(mode)
+struct SweptDesk : korvan::test::SweptFixture {
+    SweptDesk(int chip, int mode, bool projectsOutside) : boards{BoardMode(mode)}, mode(mode)
     {
-        chipSelected = (!projectsOutside || !korvan::test::moveProjectsOut(inst, chip).isEmpty()) && select(chip);
-    }
-    bool select(int chip)
-    {
-        if (!test::selectChip(inst, chip))
-            return false;
-        // As rigdesk leaves it after a selection: the IDE closes itself when
-        // this copy no longer selects its chip.
-        QFile::remove(inst.path(QStringLiteral("icselectend.dat")));
-        return QFile::copy(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
+        chipSelected = (!projectsOutside || !korvan::test::moveProjectsOut(install, chip).isEmpty())
+            && korvan::test::selectChipOfType(install.home(), chip);
     }
     ~SweptDesk()
     {
@@ -65,22 +51,16 @@ struct SweptDesk {
     }
     void wire();
 
-    korvan::test::PrivateHome home;
-    korvan::test::TestInstall inst;
-    QTemporaryDir pdfs;
-    korvan::test::SweepPrompter prompter;
-    korvan::ManualClock clock;
     boardsim::InProcessBoards boards;
     int mode;
     bool chipSelected = false;
     std::unique_ptr<Emudesk> desk;
-    korvan::test::SweptProgram program;
 };
 
 void SweptDesk::wire()
 {
     program.name = QStringLiteral("emudesk");
-    program.installFolder = inst.home();
+    program.installFolder = install.home();
     program.windows = [this] { return desk->windows(); };
     program.timerOwners = {desk.get()};
     program.advanceClock = [this](int ms) { clock.advance(ms); };
@@ -160,28 +140,13 @@ class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
     void everyCommandOnce_data() { rows(0); }
-    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
+    void everyCommandOnce() { korvan::test::sweepRow<SweptDesk>(korvan::test::sweepAndLeave, 50); }
 
     // Every window closed by its own close box first, then every command:
     // the run keys read their stops back into the closed windows, and the
     // commands that show a window bring it back.
     void everyWindowClosedThenEveryCommand_data() { rows(1); }
-    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
-
-private:
-    static void run(korvan::test::SweepPass pass)
-    {
-        if (!QTest::currentDataTag())
-            QSKIP("none of the rows is this run's");
-        QFETCH(int, chip);
-        QFETCH(int, mode);
-        QFETCH(bool, outside);
-        SweptDesk d(chip, mode, outside);
-        QVERIFY(d.start());
-        const korvan::test::SweepResult result = pass(d.program, d.prompter);
-        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed > 50);
-    }
+    void everyWindowClosedThenEveryCommand() { korvan::test::sweepRow<SweptDesk>(korvan::test::closeSweepAndLeave, 50); }
 };
 
 KORVAN_TEST_MAIN(CommandSweepTest)

@@ -42,30 +42,19 @@ namespace {
 
 // One rigdesk on the demo installation with the chip selected and the
 // simulated board's switch, and what the sweep needs of it.
-struct SweptRigdesk : QObject {
-    SweptRigdesk(int type, int mode, bool projectsOutside)
-        : prompter(pdfs.path()), boards{BoardMode(mode), boardsim::BoardKind::Download}
+struct SweptRigdesk : QObject, korvan::test::SweptFixture {
+    SweptRigdesk(int type, int mode, bool projectsOutside) : boards{BoardMode(mode), boardsim::BoardKind::Download}
     {
-        // As the programmer leaves the files after a selection: the
-        // selection tree and its copy alike.
         chipSelected = (!projectsOutside || !korvan::test::moveProjectsOut(install, type).isEmpty())
-            && korvan::test::selectChipOfType(install.home(), type)
-            && QFile::remove(install.path(QStringLiteral("icselectend.dat")))
-            && QFile::copy(install.path(QStringLiteral("icselect.dat")), install.path(QStringLiteral("icselectend.dat")));
+            && korvan::test::selectChipOfType(install.home(), type);
     }
     bool start();
 
-    korvan::test::PrivateHome home;
-    korvan::test::TestInstall install;
-    QTemporaryDir pdfs;
-    korvan::test::SweepPrompter prompter;
     korvan::RecordingLauncher launcher;
-    korvan::ManualClock clock;
     boardsim::InProcessBoards boards;
     bool chipSelected = false;
     bool ended = false;
     std::unique_ptr<RigdeskApp> app;
-    korvan::test::SweptProgram program;
 };
 
 bool SweptRigdesk::start()
@@ -154,27 +143,15 @@ class CommandSweepTest : public QObject {
     Q_OBJECT
 private slots:
     void everyCommandOnce_data() { rows(0); }
-    void everyCommandOnce() { run(korvan::test::sweepAndLeave); }
+    void everyCommandOnce() { korvan::test::sweepRow<SweptRigdesk>(korvan::test::sweepAndLeave, 50); }
 
     // Every window closed by its own close first (the download window's
     // transfers done), then every command: the transfers, the chip changes
     // and the commands that show a window bring it back.
     void everyWindowClosedThenEveryCommand_data() { rows(1); }
-    void everyWindowClosedThenEveryCommand() { run(korvan::test::closeSweepAndLeave); }
-
-private:
-    static void run(korvan::test::SweepPass pass)
+    void everyWindowClosedThenEveryCommand()
     {
-        if (!QTest::currentDataTag())
-            QSKIP("none of the rows is this run's");
-        QFETCH(int, chip);
-        QFETCH(int, mode);
-        QFETCH(bool, outside);
-        SweptRigdesk r(chip, mode, outside);
-        QVERIFY(r.start());
-        const korvan::test::SweepResult result = pass(r.program, r.prompter);
-        QVERIFY2(result.failures.isEmpty(), qPrintable(result.failures.join(QLatin1Char('\n'))));
-        QVERIFY(result.pressed > 50);
+        korvan::test::sweepRow<SweptRigdesk>(korvan::test::closeSweepAndLeave, 50);
     }
 };
 

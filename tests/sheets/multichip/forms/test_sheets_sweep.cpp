@@ -7,8 +7,7 @@
 #include "sheets/multichip/forms/sheetdeskapp.h"
 #include "sheets/multichip/forms/tpconfirmselection.h"
 
-#include "support/manualclock.h"
-#include "support/commandsweep.h"
+#include "support/sweeprows.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -23,8 +22,8 @@ namespace {
 
 // One sheetdesk on the demo installation with the chip selected, and what
 // the sweep needs of it.
-struct SweptSheetdesk : QObject {
-    explicit SweptSheetdesk(int chip) : prompter(pdfs.path())
+struct SweptSheetdesk : QObject, korvan::test::SweptFixture {
+    explicit SweptSheetdesk(int chip)
     {
         chipSelected = sheets::test::selectDemoChip(install, chip);
     }
@@ -54,15 +53,9 @@ struct SweptSheetdesk : QObject {
         return true;
     }
 
-    korvan::test::PrivateHome home;
-    korvan::test::TestInstall install;
-    QTemporaryDir pdfs;
-    korvan::test::SweepPrompter prompter;
-    korvan::ManualClock clock;
     bool chipSelected = false;
     bool ended = false;
     std::unique_ptr<sheets::SheetdeskApp> app;
-    korvan::test::SweptProgram program;
 };
 
 void chips()

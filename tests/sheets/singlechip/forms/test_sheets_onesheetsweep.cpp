@@ -14,8 +14,7 @@
 #include "sheets/singlechip/forms/singlesheetapp.h"
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 
-#include "support/manualclock.h"
-#include "support/commandsweep.h"
+#include "support/sweeprows.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
@@ -61,8 +60,8 @@ int chipTypeOf(const QString& program, int build)
 
 // One single-chip sheet program on the demo installation with the selection
 // on its chip, and what the sweep needs of it.
-struct SweptSheet {
-    SweptSheet(const QString& name, int build, int chip) : name(name), build(build), prompter(pdfs.path())
+struct SweptSheet : korvan::test::SweptFixture {
+    SweptSheet(const QString& name, int build, int chip) : name(name), build(build)
     {
         chipSelected = sheets::test::selectDemoChip(install, chip);
     }
@@ -90,14 +89,8 @@ struct SweptSheet {
 
     QString name;
     int build;
-    korvan::test::PrivateHome home;
-    korvan::test::TestInstall install;
-    QTemporaryDir pdfs;
-    korvan::test::SweepPrompter prompter;
-    korvan::ManualClock clock;
     bool chipSelected = false;
     std::unique_ptr<sheets::singlechip::SingleSheetApp> app;
-    korvan::test::SweptProgram program;
 };
 
 // Every single-chip program and build of the member table, once.
