@@ -1,4 +1,5 @@
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -300,7 +301,11 @@ QAction* addCloseKey(QWidget* window)
         return own;
     QAction* close = addKeyCommand(window, window->objectName() + QStringLiteral("closekey"), QStringLiteral("Close"),
         QKeySequence(Qt::Key_Escape));
-    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    QObject::connect(close, &QAction::triggered, window, [window] {
+        // A window a close question kept open keeps the keyboard.
+        if (window->close())
+            handKeyboardBack(window);
+    });
     if (auto* main = qobject_cast<QMainWindow*>(window))
         if (auto* bar = qobject_cast<QMenuBar*>(main->menuWidget()); bar && !bar->actions().isEmpty()) {
             bar->addAction(close);

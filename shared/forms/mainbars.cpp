@@ -2,6 +2,7 @@
 
 #include "shared/messagebus.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +47,21 @@ QRect barsOf(const QWidget* mainWindow)
     if (bottom < frame.top())
         return {};
     return QRect(frame.topLeft(), QPoint(frame.right(), bottom));
+}
+
+void handKeyboardBack(const QWidget* closed)
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != closed && active->isVisible())
+        return;
+    const QList<QPointer<QWidget>>& windows = mainWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* main = it->data();
+        if (main && main != closed && main->isVisible() && !main->isMinimized()) {
+            main->activateWindow();
+            return;
+        }
+    }
 }
 
 QList<QRect> barsToKeepClear(const QWidget* window)

@@ -31,6 +31,11 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus);
 // (its own aside) and those the other programs publish now.
 [[nodiscard]] QList<QRect> barsToKeepClear(const QWidget* window);
 
+// After window closed: where no window of the program has the keyboard any
+// more (no window manager gives it on), the last-named main window that is
+// shown gets it, so the next Alt reaches its menu bar.
+void handKeyboardBack(const QWidget* closed);
+
 // The frame rectangle, moved down below every bar it would lie over (as far
 // as that goes: a bar that reaches the bottom of the screen is left to lie
 // under it).

@@ -142,6 +142,17 @@ private slots:
         const QStringList faults =
             korvan::test::reachableAndLeft(app.windows(), {{app.pkvice.get(), app.pkvice->item(QStringLiteral("subexit"))}});
         QVERIFY(korvan::test::allWhole(faults));
+
+        // A window left by Esc hands the keyboard back to the bar, where no
+        // window manager would: the next Alt reaches its menus.
+        ide.hide();
+        RigdeskApp::showWindow(app.pkvice.get());
+        RigdeskApp::showWindow(app.picselecttop.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.picselecttop.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        korvan::test::settle();
+        QVERIFY(!app.picselecttop->isVisible());
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(app.pkvice.get()));
     }
 
     void everyWindowShowsItsTextsWhole()
