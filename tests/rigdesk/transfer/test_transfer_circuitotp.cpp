@@ -348,7 +348,7 @@ private slots:
             QVERIFY2(rig.prompter.last()->text.startsWith(QStringLiteral("Mask Code: the serial port was lost")),
                 qPrintable(rig.prompter.last()->text));
             // The port is free for the next command.
-            QVERIFY(rig.controller.link().taketurn(QStringLiteral("next")));
+            QVERIFY(rig.controller.link().line().take(QStringLiteral("next")));
         }
     }
 };
