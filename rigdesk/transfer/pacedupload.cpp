@@ -326,16 +326,8 @@ void PacedUpload::endsteps(Passes& passes, const korvan::link::TransferOutcome& 
         [] {},
         [this](const korvan::link::TransferMessage& m) { report(m.text); },
         [this, &passes] {
-            // The port closed and given back before the menus come back.
-            m_turn.giveback();
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (unlocktransfermenus)
-                        unlocktransfermenus();
-                    endedOnUi();
-                },
-                Qt::QueuedConnection);
+            // The dump file and the edit are final before the menus come back:
+            // a press then sees the whole read, never the list without its text.
             const QString path = m_setup.mapdumpfile ? korvan::localPath(dumpfile) : dumpfile;
             QStringList saved;
             {
@@ -357,6 +349,16 @@ void PacedUpload::endsteps(Passes& passes, const korvan::link::TransferOutcome& 
                 s.edit = loaded;
                 s.front = m_setup.editname;
             });
+            // The port closed and given back before the menus come back.
+            m_turn.giveback();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (unlocktransfermenus)
+                        unlocktransfermenus();
+                    endedOnUi();
+                },
+                Qt::QueuedConnection);
             passes.ended();
             m_timergo = false;
             m_runstop = 1;

@@ -99,7 +99,8 @@ private slots:
         a.control<QPushButton>("runoncebutton")->click();
         QVERIFY(!a.control<QPushButton>("runoncebutton")->isEnabled());
         QVERIFY(waitUntil([&] { return !a.lcd().upload()->running() && a.control<QPushButton>("runoncebutton")->isEnabled(); }));
-        QVERIFY2(waitUntil([&] { return a.lcd().lcdreadeditbox->count() == 32; }), qPrintable(QString::number(a.lcd().lcdreadeditbox->count()) + QLatin1Char(' ') + a.boards.board().transcriptLines().join(QLatin1Char('\n'))));
+        // The window shows the list and the text the read wrote on its next tick.
+        QVERIFY2(waitUntil([&] { return a.lcd().lcdreadeditbox->count() == 32 && !a.lcd().lcdreadedit->toPlainText().isEmpty(); }), qPrintable(QString::number(a.lcd().lcdreadeditbox->count()) + QLatin1Char(' ') + a.boards.board().transcriptLines().join(QLatin1Char('\n'))));
 
         QCOMPARE(a.boards.board().frames().last(), QByteArray::fromHex("500002200231"));
         QVERIFY(a.lcd().lcdreadeditbox->item(0)->text().startsWith(QStringLiteral("200 ")));
