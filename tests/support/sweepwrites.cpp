@@ -666,12 +666,15 @@ ChipFiles selectedChipFiles(const QString& installFolder)
     return out;
 }
 
-bool mayWrite(const QString& program, const QString& command, const QString& path, const QString& installFolder,
-    const ChipFiles& chip)
+namespace {
+// Whether a row of the table lets the program's command touch the file.
+template <std::size_t N>
+bool tableHolds(const Write (&table)[N], const QString& program, const QString& command, const QString& path,
+    const QString& installFolder, const ChipFiles& chip)
 {
     const QString install = clean(installFolder);
     const QString file = clean(path);
-    return std::any_of(std::begin(kWrites), std::end(kWrites), [&](const Write& w) {
+    return std::any_of(std::begin(table), std::end(table), [&](const Write& w) {
         if (!matchesOne(w.program, program) || !matchesOne(w.commands, command) || !chipTypeHolds(w.chips, chip))
             return false;
         for (const QString& word : words(w.files))
@@ -681,21 +684,18 @@ bool mayWrite(const QString& program, const QString& command, const QString& pat
         return false;
     });
 }
+} // namespace
+
+bool mayWrite(const QString& program, const QString& command, const QString& path, const QString& installFolder,
+    const ChipFiles& chip)
+{
+    return tableHolds(kWrites, program, command, path, installFolder, chip);
+}
 
 bool mayRemove(const QString& program, const QString& command, const QString& path, const QString& installFolder,
     const ChipFiles& chip)
 {
-    const QString install = clean(installFolder);
-    const QString file = clean(path);
-    return std::any_of(std::begin(kRemovals), std::end(kRemovals), [&](const Write& w) {
-        if (!matchesOne(w.program, program) || !matchesOne(w.commands, command) || !chipTypeHolds(w.chips, chip))
-            return false;
-        for (const QString& word : words(w.files))
-            for (const QString& pattern : expand(word, install, chip))
-                if (matches(pattern, file, false))
-                    return true;
-        return false;
-    });
+    return tableHolds(kRemovals, program, command, path, installFolder, chip);
 }
 
 QString contentFault(const QString& program, const QString& command, const QString& path,

@@ -17,6 +17,16 @@
 #include <QMenu>
 #include <QtTest>
 
+// The program's windows shown now, its menus' pop-ups left out.
+static QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!qobject_cast<QMenu*>(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
+            windows.append(w);
+    return windows;
+}
+
 class SheetdeskTextsFitTest : public QObject {
     Q_OBJECT
 private slots:
@@ -34,10 +44,7 @@ private slots:
         for (const sheets::Member* m : sheets::programMembers(QStringLiteral("sheetdesk")))
             QVERIFY(app.sheetFor(m));
         korvan::test::settle();
-        QList<QWidget*> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!qobject_cast<QMenu*>(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-                windows.append(w);
+        const QList<QWidget*> windows = shownWindows();
         QVERIFY(windows.size() > 20);
         QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft(windows)));
     }
@@ -54,10 +61,7 @@ private slots:
         for (const sheets::Member* m : sheets::programMembers(QStringLiteral("sheetdesk")))
             QVERIFY(app.sheetFor(m));
         korvan::test::settle();
-        QList<QWidget*> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!qobject_cast<QMenu*>(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog))
-                windows.append(w);
+        const QList<QWidget*> windows = shownWindows();
         QVERIFY(windows.size() > 20);
         const QStringList cut = korvan::test::lookAtAll(windows);
         QVERIFY(korvan::test::allWhole(cut));
