@@ -17,7 +17,6 @@ namespace rigdesk {
 namespace {
 
 constexpr int kRecordBytes = 24;
-constexpr int kDataStart = 9;  // index of the first data digit of a record
 
 } // namespace
 
