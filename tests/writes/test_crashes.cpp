@@ -98,12 +98,12 @@ QPair<int, int> placeInHome(const QString& name, int type)
     return chip ? qMakePair(chip->parent()->index(), chip->index()) : qMakePair(-1, -1);
 }
 
-// Runs the kind, killed at its n-th crash point (n 0: never); prints how
-// many points it passed.
-int crashRun(const QString& spec)
+// Runs the kind of "kind:n", killed at its n-th crash point (n 0: never);
+// prints how many points it passed.
+int crashRun(const QString& killPoint)
 {
-    const QString kind = spec.section(QLatin1Char(':'), 0, 0);
-    g_killAt = spec.section(QLatin1Char(':'), 1, 1).toInt();
+    const QString kind = killPoint.section(QLatin1Char(':'), 0, 0);
+    g_killAt = killPoint.section(QLatin1Char(':'), 1, 1).toInt();
     korvan::setCrashHook(&countPoint);
     ScriptedPrompter prompter;
     korvan::RecordingLauncher launcher;
