@@ -25,6 +25,15 @@ endif()
 # macros every target of its kind has, and the cores' header holds QtCore
 # alone (so a core still cannot reach a widget).
 option(KORVAN_PCH "Share precompiled Qt headers between the targets of each kind" ON)
+
+# The test programs' own sources build unoptimised in the Debug build (their
+# libraries, the programs' code, keep the build's level): a test's source is
+# long straight-line code of checks, which the optimiser spends most of its
+# compile time on and which runs once; this takes about a third off the
+# tests' compile time, the bulk of a cold build. Their precompiled header is
+# made alike (a header made with the optimiser on serves no source built
+# without it).
+set(KORVAN_TEST_SOURCE_OPTIONS $<$<CONFIG:Debug>:-O0>)
 set(KORVAN_PCH_CORE
   <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QElapsedTimer> <QFile> <QFileInfo> <QHash> <QList> <QMap>
   <QObject> <QSaveFile> <QSet> <QString> <QStringList> <QTemporaryDir> <QThread> <QTimer>
@@ -55,6 +64,7 @@ if(KORVAN_PCH)
   target_precompile_headers(korvan_pch_core PRIVATE ${KORVAN_PCH_CORE})
   target_precompile_headers(korvan_pch_forms PRIVATE ${KORVAN_PCH_FORMS})
   target_precompile_headers(korvan_pch_tests PRIVATE ${KORVAN_PCH_TESTS})
+  target_compile_options(korvan_pch_tests PRIVATE ${KORVAN_TEST_SOURCE_OPTIONS})
 endif()
 
 # The targets made in a folder and every folder below it.
@@ -150,7 +160,7 @@ function(korvan_test name)
   endif()
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test korvan_testsupport ${K_LIBS})
-  target_compile_options(${name} PRIVATE ${KORVAN_WARNINGS})
+  target_compile_options(${name} PRIVATE ${KORVAN_WARNINGS} ${KORVAN_TEST_SOURCE_OPTIONS})
   korvan_use_pch(${name} tests)
   # A test's Qt classes are in its .cpp (which includes their moc file), so
   # the moc step's own source is an empty stub: loading the precompiled
