@@ -15,8 +15,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build=${KORVAN_TEST_BUILD_DIR:-build-test}
 ctest_args=("$@")
 
+# clang: its precompiled headers load lazily where gcc maps each whole
+# (hundreds of MB) into every compile, so the suite builds in well under half
+# the processor time. run.sh builds the programs with the system's compiler
+# (gcc), under the same warnings.
 build_suite() {
-  cmake -S . -B "$build" -G Ninja \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$KORVAN_CI_CXX" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" \
     -DKORVAN_BUILD_TESTS=ON -DKORVAN_BUILD_BENCH=ON &&
     cmake --build "$build" -j "$jobs"

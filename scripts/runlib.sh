@@ -1,6 +1,10 @@
 # Steps of run.sh and test.sh that can be tried on their own
 # (tests/scripts/test_runlib.sh does): sourced, not run.
 
+# The compiler of the suite's test build (test.sh) and of its sanitizer
+# build, which CI's build so proves to compile.
+KORVAN_CI_CXX=clang++
+
 # The marker seeding leaves in a finished installation folder. A folder
 # without it was never seeded or its seeding was cut short.
 KORVAN_SEED_MARKER=.korvan-demo-seeded

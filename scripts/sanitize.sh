@@ -20,6 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+. scripts/runlib.sh
 
 build=${KORVAN_SANITIZE_BUILD_DIR:-build-sanitize}
 jobs=${KORVAN_SANITIZE_JOBS:-3}
@@ -30,7 +31,7 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-cmake -S . -B "$build" -G Ninja \
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$KORVAN_CI_CXX" \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DKORVAN_BUILD_TESTS=ON "${launcher[@]}"
