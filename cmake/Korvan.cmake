@@ -140,6 +140,34 @@ function(korvan_program target)
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
 endfunction()
 
+# A test's Qt classes are in its .cpp, which includes their moc file
+# (#include "test_x.moc"); moc runs on that .cpp alone, as a step of its
+# own. AUTOMOC would add, for each of the many test programs, a CMake run
+# that scans the target and an empty source to compile: a tenth of a cold
+# build's processes.
+function(korvan_test_moc name)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc)
+  foreach(src ${ARGN})
+    get_filename_component(path ${src} ABSOLUTE)
+    if(NOT path MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${path} qobject REGEX "Q_OBJECT|Q_GADGET")
+    if(NOT qobject)
+      continue()
+    endif()
+    get_filename_component(base ${src} NAME_WE)
+    add_custom_command(OUTPUT ${dir}/${base}.moc
+      COMMAND Qt6::moc -I${PROJECT_SOURCE_DIR} -I${PROJECT_SOURCE_DIR}/tests ${path} -o ${dir}/${base}.moc
+      DEPENDS ${path} Qt6::moc
+      COMMENT "moc ${base}.cpp"
+      VERBATIM)
+    target_sources(${name} PRIVATE ${dir}/${base}.moc)
+    target_include_directories(${name} PRIVATE ${dir})
+  endforeach()
+endfunction()
+
 # korvan_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [SHARDS n] [FUNCTIONS f ...] [LABELS l ...])
 # One test program, run headless by CTest. The environment points at the demo
 # installation folder and the built programs; each test makes its own copies.
@@ -162,11 +190,7 @@ function(korvan_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test korvan_testsupport ${K_LIBS})
   target_compile_options(${name} PRIVATE ${KORVAN_WARNINGS} ${KORVAN_TEST_SOURCE_OPTIONS})
   korvan_use_pch(${name} tests)
-  # A test's Qt classes are in its .cpp (which includes their moc file), so
-  # the moc step's own source is an empty stub: loading the precompiled
-  # header would cost it more than all its work.
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
-    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  korvan_test_moc(${name} ${K_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(env "QT_QPA_PLATFORM=offscreen;KORVAN_DEMO_DIR=${PROJECT_SOURCE_DIR}/demo;KORVAN_BIN_DIR=${CMAKE_BINARY_DIR}/bin;KORVAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(K_SHARDS)
