@@ -116,16 +116,26 @@ AssembledObject fourBitAssembled(const QStringList& source, int chipType, const 
 namespace {
 
 // The RISC assembly's program words below 2000 by word address, and the
-// size of the device's program memory; the first message when it fails.
-QString riscWords(const QString& sourcePath, const QString& baseFolder, const QString& scratchFolder,
-    QMap<int, int>& words, int& memorySize)
+// size of the device's program memory; error its first message when it
+// fails.
+struct RiscWords {
+    QMap<int, int> words;
+    int memorySize = 0;
+    QString error;
+};
+RiscWords riscWords(const QString& sourcePath, const QString& baseFolder, const QString& scratchFolder)
 {
+    RiscWords out;
     QStringList lines;
-    if (!korvan::readTextLines(sourcePath, lines))
-        return sourcePath + QStringLiteral(": the source cannot be read");
+    if (!korvan::readTextLines(sourcePath, lines)) {
+        out.error = sourcePath + QStringLiteral(": the source cannot be read");
+        return out;
+    }
     const QString copy = QDir(scratchFolder).filePath(QFileInfo(sourcePath).fileName());
-    if (!korvan::writeTextLines(copy, lines))
-        return copy + QStringLiteral(": the source cannot be copied there");
+    if (!korvan::writeTextLines(copy, lines)) {
+        out.error = copy + QStringLiteral(": the source cannot be copied there");
+        return out;
+    }
     korvan::ManualClock clock;
     emudesk::asm8::Risc8AssemblyRequest request;
     request.sourceFile = copy;
@@ -133,14 +143,16 @@ QString riscWords(const QString& sourcePath, const QString& baseFolder, const QS
     request.clock = &clock;
     emudesk::asm8::Risc8Assembler assembler;
     const emudesk::asm8::Risc8AssemblyResult r = assembler.assemble(request);
-    if (r.errorsFound || !r.codeGenerated)
-        return r.messageLines.isEmpty() ? QStringLiteral("the 8-bit RISC assembler makes no code")
-                                        : r.messageLines.join(QLatin1Char(' '));
-    memorySize = r.programMemorySize;
+    if (r.errorsFound || !r.codeGenerated) {
+        out.error = r.messageLines.isEmpty() ? QStringLiteral("the 8-bit RISC assembler makes no code")
+                                             : r.messageLines.join(QLatin1Char(' '));
+        return out;
+    }
+    out.memorySize = r.programMemorySize;
     for (std::size_t i = 0; i < r.programImage.size() && i < 0x2000; ++i)
         if (r.programImage[i] != 0xFFFFF)
-            words.insert(int(i), int(r.programImage[i] & 0xFFFF));
-    return QString();
+            out.words.insert(int(i), int(r.programImage[i] & 0xFFFF));
+    return out;
 }
 
 QString hex4(int v)
@@ -170,14 +182,12 @@ QStringList objectLines(const QList<Row>& rows)
 
 AssembledObject riscAssembled(const QString& sourcePath, const QString& baseFolder, const QString& scratchFolder)
 {
-    AssembledObject out;
-    QMap<int, int> assembled;
-    int size = 0;
-    out.error = riscWords(sourcePath, baseFolder, scratchFolder, assembled, size);
+    const RiscWords assembly = riscWords(sourcePath, baseFolder, scratchFolder);
+    AssembledObject out{{}, assembly.error};
     if (!out.error.isEmpty())
         return out;
-    std::vector<std::uint16_t> words(std::size_t(size), 0x3FFF);
-    for (auto it = assembled.constBegin(); it != assembled.constEnd(); ++it)
+    std::vector<std::uint16_t> words(std::size_t(assembly.memorySize), 0x3FFF);
+    for (auto it = assembly.words.constBegin(); it != assembly.words.constEnd(); ++it)
         if (std::size_t(it.key()) < words.size())
             words[std::size_t(it.key())] = std::uint16_t(it.value());
     out.lines = QStringList{QString()} + emudesk::asm4::imageRows(words, 0x3FFF);
@@ -291,12 +301,11 @@ AssembledObject fourBitObject(const QStringList& codeTable, const FourBitChip& c
 AssembledObject riscObject(const QString& sourcePath, const QString& baseFolder, const QString& scratchFolder,
     int romWords)
 {
-    AssembledObject out;
-    QMap<int, int> assembled;
-    int size = 0;
-    out.error = riscWords(sourcePath, baseFolder, scratchFolder, assembled, size);
+    const RiscWords assembly = riscWords(sourcePath, baseFolder, scratchFolder);
+    AssembledObject out{{}, assembly.error};
     if (!out.error.isEmpty())
         return out;
+    const QMap<int, int>& assembled = assembly.words;
     const int romEnd = romWords / 8 * 8;
     if (romEnd < 8 || romWords > 0x2000) {
         out.error = QStringLiteral("the CAD information file's line 4 gives no ROM size");
