@@ -3,6 +3,7 @@
 #include "support/assembledobject.h"
 #include "support/testinstall.h"
 
+#include "chip/romtext/optionlines.h"
 #include "chip/romtext/romrows.h"
 #include "emudesk/asm4/assembler4.h"
 #include "emudesk/asm4/assemblerkeys.h"
@@ -439,16 +440,39 @@ QString optionListFault(const QStringList& lines, const QString& install, const 
     bool allTexts = true;
     for (int i = 0; i < n; ++i) {
         const QString& line = lines.at(3 + i);
+        const QString own = rigdesk::optionLabel(templ.value(3 + i));
         if (line.isEmpty())
             allTexts = false;
         else if (!line.startsWith(QLatin1String("OPTION")))
             return QStringLiteral("line %1 is no option line").arg(4 + i);
+        // Every option keeps the template's place: its line carries the
+        // option number the template's line there carries.
+        if (!own.isEmpty() && own != QLatin1String("OPTION END") && rigdesk::optionLabel(line) != own)
+            return QStringLiteral("line %1, \"%2\", stands where the template has %3").arg(4 + i).arg(line, own);
     }
     if (!allTexts)
         return QString();
     const rigdesk::OptionToItemResult r =
         rigdesk::checkOptionList(lines, chip.type, option.node, rigdesk::OptionListSource::RomToOpt);
-    return r.ok() ? QString() : r.error;
+    if (!r.ok())
+        return r.error;
+    // The values: an option line the code-option table wrote (one that is
+    // not the template's own) names the choice the option tree marks.
+    const rigdesk::OptionItems items = rigdesk::optionItems(option.node);
+    if (rigdesk::firstOptionLine(lines, chip.type, n) != 3)
+        return QString();
+    const rigdesk::OptionReading reading = rigdesk::readOptionChoices(lines, chip.type, items);
+    if (!reading.ok())
+        return QStringLiteral("line %1 cannot be read: %2").arg(reading.line + 1).arg(reading.why);
+    for (int i = 0; i < n && i < reading.choices.size(); ++i) {
+        const rigdesk::OptionItem& item = items.at(i);
+        if (lines.at(3 + i) == templ.value(3 + i) || item.marked < 0 || reading.choices.at(i) == item.marked)
+            continue;
+        return QStringLiteral("line %1, \"%2\", does not name the option tree's choice \"%3\"")
+            .arg(4 + i)
+            .arg(lines.at(3 + i), item.choices.value(item.marked));
+    }
+    return QString();
 }
 
 QString romTextFault(const QStringList& lines, const QString& install, const ChipFiles& chip)
@@ -527,6 +551,82 @@ QString lower(const QString& s)
 {
     return s.toLower();
 }
+
+// The trees the programs keep of every chip, parallel: the selection trees
+// (top / group / chip / key / value) and the option tree (top / group / chip /
+// option / choice / marker). The depth below which a press may change a
+// chip's nodes: the selection trees' values, the option tree's markers.
+int treeFreeDepth(const QString& name)
+{
+    if (name == QLatin1String("icselect.dat") || name == QLatin1String("icselectend.dat"))
+        return 4;
+    if (name == QLatin1String("opticselect.dat"))
+        return 5;
+    return -1;
+}
+
+// Where now departs from was, a tree a press rewrote: every node the same
+// but those from freeDepth down in the chips of free (group, place). depth
+// 0 is the top node, 1 a group, 2 a chip.
+struct TreeFreedom {
+    int freeDepth = -1;
+    QList<QPair<int, int>> chips;
+};
+QString treeDeparture(const korvan::TreeNode* was, const korvan::TreeNode* now, int depth, int group,
+    bool chipFree, const TreeFreedom& freedom, const QString& where)
+{
+    if (chipFree && depth >= freedom.freeDepth)
+        return QString();
+    if (was->text() != now->text())
+        return QStringLiteral("%1 was \"%2\" and is \"%3\"").arg(where, was->text(), now->text());
+    // Below a chip that may change, the free nodes' count is free too.
+    const bool countFree = chipFree && depth + 1 >= freedom.freeDepth;
+    if (!countFree && was->childCount() != now->childCount())
+        return QStringLiteral("%1 held %2 nodes and holds %3").arg(where).arg(was->childCount()).arg(now->childCount());
+    for (int i = 0; i < was->childCount() && i < now->childCount(); ++i) {
+        const korvan::TreeNode* child = was->child(i);
+        const QString at = where + QLatin1Char('/') + child->text();
+        const int childGroup = depth == 0 ? i : group;
+        const bool free = chipFree || (depth == 1 && freedom.chips.contains(qMakePair(group, i)));
+        const QString fault = treeDeparture(child, now->child(i), depth + 1, childGroup, free, freedom, at);
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return QString();
+}
+
+// The embedded touch-pad program's object lines the 4-bit Assembler lays
+// over the chip's: the chip shows the embedded choice, has it chosen and its
+// file reads; empty otherwise.
+QStringList embeddedObject(const ChipFiles& chip)
+{
+    if (chip.values.value(QStringLiteral("embedded button")) != QLatin1String("true")
+        || chip.values.value(QStringLiteral("embedded select")) != QLatin1String("true"))
+        return {};
+    QStringList lines;
+    const QString file = chip.keys.value(QStringLiteral("embedded file"));
+    if (file.isEmpty() || !QFileInfo(file).isFile() || !korvan::readTextLines(file, lines))
+        return {};
+    return lines;
+}
+
+// Chip type 71's upper 1K after an assembly: by the first of the first
+// three choices of its fourth option that is marked, blank, kept or the
+// lower 1K again.
+FourBitChip::Upper upperRule71(const QString& install, const ChipFiles& chip)
+{
+    OptionNode option;
+    if (chip.type != 71 || !loadOptionNode(install, chip, option) || option.node->childCount() < 4)
+        return FourBitChip::Keep;
+    const korvan::TreeNode* fourth = option.node->child(3);
+    const auto marked = [fourth](int i) { return i < fourth->childCount() && fourth->child(i)->childCount() > 0; };
+    if (marked(0))
+        return FourBitChip::Blank;
+    if (marked(1))
+        return FourBitChip::Keep;
+    return marked(2) ? FourBitChip::Mirror : FourBitChip::Keep;
+}
+
 
 } // namespace
 
@@ -716,6 +816,11 @@ QString contentFault(const QString& program, const QString& command, const QStri
     const emudesk::asm4::AssemblyPath how = emudesk::asm4::chooseAssemblyPath(
         emudesk::asm4::decimalKeyValue(chip.values.value(QStringLiteral("bodytype"))),
         chip.values.value(QStringLiteral("cpu8bit")));
+    // The chip's ROM, as its CAD information file gives it.
+    const QString cadPath = chip.chipData + QLatin1Char('/') + chip.values.value(QStringLiteral("cadfile"));
+    QStringList cad;
+    if (how != emudesk::asm4::AssemblyPath::Outside && !korvan::readTextLines(cadPath, cad))
+        return QStringLiteral("the chip's CAD information file %1 cannot be read to know its ROM").arg(cadPath);
     switch (how) {
     case emudesk::asm4::AssemblyPath::Outside: {
         const bool first = chip.values.value(QStringLiteral("instruction")).trimmed() == QLatin1String("1");
@@ -723,30 +828,38 @@ QString contentFault(const QString& program, const QString& command, const QStri
             clean(installFolder) + QLatin1Char('/') + (first ? emudesk::asm4::kTasm01 : emudesk::asm4::kTasm02));
         break;
     }
-    case emudesk::asm4::AssemblyPath::FourBit:
-        expected = fourBitAssembled(sourceLines, chip.type, chip.values.value(QStringLiteral("flag83ff")));
+    case emudesk::asm4::AssemblyPath::FourBit: {
+        const QString flag83ff = chip.values.value(QStringLiteral("flag83ff"));
+        expected = fourBitAssembled(sourceLines, chip.type, flag83ff);
+        if (!expected.error.isEmpty())
+            break;
+        FourBitChip rom;
+        rom.rom = chipRom(cad);
+        rom.fill = emudesk::asm4::fillWordText(chip.type, flag83ff).toInt(nullptr, 16);
+        rom.embedded = embeddedObject(chip);
+        rom.upper71 = upperRule71(installFolder, chip);
+        expected = fourBitObject(expected.lines, rom);
         break;
-    case emudesk::asm4::AssemblyPath::Risc8:
-        // The program's RISC object and the assembler's own image do not yet
-        // agree on the words the program leaves empty (0000 against 3FFF):
-        // not judged by content until that is settled.
-        return QString();
+    }
+    case emudesk::asm4::AssemblyPath::Risc8: {
+        const QTemporaryDir scratch;
+        const ChipRom rom = chipRom(cad);
+        expected.error = rom.error;
+        if (rom.error.isEmpty())
+            expected = riscObject(source, QString(), scratch.path(), rom.words);
+        break;
+    }
     case emudesk::asm4::AssemblyPath::None:
         return QStringLiteral("the chip's keys name no assembler, yet the Assembler wrote an object");
     }
     if (!expected.error.isEmpty())
-        return QStringLiteral("%1 does not assemble outside the program (%2), yet the Assembler wrote an object")
+        return QStringLiteral("the assembler makes no object of %1 for the chip (%2), yet the Assembler wrote one")
             .arg(source, expected.error);
     QStringList written;
     QString error;
     if (!korvan::readTextLines(path, written, &error))
         return error;
-    // The 4-bit object stops at the chip's ROM: beyond it the assembly
-    // holds the fill word only.
-    const int fill = how == emudesk::asm4::AssemblyPath::FourBit
-        ? emudesk::asm4::fillWordText(chip.type, chip.values.value(QStringLiteral("flag83ff"))).toInt(nullptr, 16)
-        : -1;
-    const QString difference = objectDifference(written, expected.lines, fill);
+    const QString difference = objectDifference(written, expected.lines);
     return difference.isEmpty() ? QString()
                                 : QStringLiteral("it is not the object the assembler makes of %1: ").arg(source) + difference;
 }
@@ -826,7 +939,45 @@ SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(install
                         .arg(beside);
     else
         m_folders.push_back(std::make_unique<FolderFiles>(beside, m_install, QStringList{m_install, bus}));
+    for (const char* name : {"icselect.dat", "icselectend.dat", "opticselect.dat"}) {
+        QByteArray bytes;
+        if (korvan::readFileBytes(m_install + QLatin1Char('/') + QLatin1String(name), bytes))
+            m_trees.insert(m_install + QLatin1Char('/') + QLatin1String(name), bytes);
+    }
     readSelection();
+}
+
+QString SweptPlaces::treeChangeFault(const QString& path, const ChipFiles& before)
+{
+    const auto kept = m_trees.find(path);
+    if (kept == m_trees.end())
+        return QString();
+    QByteArray bytes;
+    const bool readNow = korvan::readFileBytes(path, bytes);
+    // The selection tree's copy is judged against the selection tree as it
+    // stands (its changes of this press are judged first: they sort first).
+    const bool copy = QFileInfo(path).fileName() == QLatin1String("icselectend.dat");
+    const QByteArray old = copy ? m_trees.value(m_install + QStringLiteral("/icselect.dat")) : *kept;
+    *kept = bytes;
+    korvan::Tree was;
+    korvan::Tree now;
+    if (!readNow || old.isEmpty() || !was.fromBytes(old) || !now.fromBytes(bytes))
+        return QString();   // the readers have judged a file they cannot read
+    TreeFreedom freedom;
+    freedom.freeDepth = treeFreeDepth(QFileInfo(path).fileName());
+    for (const ChipFiles* chip : {&before, static_cast<const ChipFiles*>(&m_chip)})
+        if (chip->valid)
+            freedom.chips << qMakePair(chip->group, chip->place);
+    if (was.topCount() != now.topCount())
+        return QStringLiteral("it held %1 trees and holds %2").arg(was.topCount()).arg(now.topCount());
+    for (int t = 0; t < was.topCount(); ++t) {
+        const QString fault = treeDeparture(was.top(t), now.top(t), t == 0 ? 0 : -100, -1, false, freedom,
+            was.top(t)->text());
+        if (!fault.isEmpty())
+            return QStringLiteral("only the nodes of the chip selected before or after the press may change, yet ")
+                + fault;
+    }
+    return QString();
 }
 
 bool SweptPlaces::readSelection()
@@ -922,6 +1073,11 @@ QStringList SweptPlaces::check(const QString& program, const QString& press, con
         QString fault = unreadableFile(change.path, m_install, chip);
         if (fault.isEmpty())
             fault = contentFault(program, command, change.path, m_install, chip);
+        if (m_trees.contains(change.path)) {
+            const QString departure = treeChangeFault(change.path, before);
+            if (fault.isEmpty())
+                fault = departure;
+        }
         if (!fault.isEmpty())
             out << by + QStringLiteral(" wrote ") + change.text() + QStringLiteral(", which is wrong: ") + fault;
     }

@@ -102,7 +102,10 @@ ChipFiles selectedChipFiles(const QString& installFolder);
 // program still runs (one of another process, or one a bus of this process
 // still listens on) cut that program off the bus: a failure. An object the
 // Assembler wrote is judged against the object the assembler's core makes
-// of the same source (support/assembledobject.h).
+// of the same source (support/assembledobject.h); an option file against
+// the chip's option template and option tree; a tree of every chip (the
+// selection trees, the option tree) against the tree the last look saw:
+// only the chip selected before or after the press may change in it.
 class SweptPlaces {
 public:
     explicit SweptPlaces(const QString& installFolder);
@@ -118,6 +121,11 @@ public:
 
 private:
     [[nodiscard]] QString socketFault(const FileChange& change) const;
+    // What a press changed of a tree of every chip (the selection trees,
+    // the option tree) beyond the chip selected before it or after it: the
+    // tree as the last look saw it against the file now, which is kept for
+    // the next look.
+    [[nodiscard]] QString treeChangeFault(const QString& path, const ChipFiles& before);
     // The selected chip and the project folders, again when the selection
     // tree changed since the last look; true when it did.
     bool readSelection();
@@ -127,6 +135,7 @@ private:
     QStringList m_faults;
     std::vector<std::unique_ptr<FolderFiles>> m_folders;
     ChipFiles m_chip;   // the selected chip as of the last look
+    QHash<QString, QByteArray> m_trees;   // the trees of every chip as of the last look, by path
 };
 
 // Whether the press of command ("window/object name" of what was pressed,
@@ -142,8 +151,10 @@ bool mayRemove(const QString& program, const QString& command, const QString& pa
 
 // What is wrong with what a press wrote into a file whose content the sweep
 // knows without the program: the object the Assembler wrote against the
-// one the assembler's core makes of the chip's program file. Empty when it
-// is right, or when the file is none of these.
+// one the assembler's core makes of the chip's program file, laid into the
+// chip's ROM as its CAD information file gives it (support/assembledobject.h),
+// compared in full. Empty when it is right, or when the file is none of
+// these.
 QString contentFault(const QString& program, const QString& command, const QString& path,
     const QString& installFolder, const ChipFiles& chip);
 

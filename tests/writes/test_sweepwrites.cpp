@@ -7,6 +7,8 @@
 // does give to that press.
 #include "shared/messagebus.h"
 #include "emudesk/icelink/objbodies.h"
+#include "shared/textfile.h"
+#include "support/assembledobject.h"
 #include "support/sweepwrites.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -30,6 +32,63 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The object the Assembler is to write for the chip of a row (types 8, 67
+// and 1: the 4-bit, RISC and table assembler's demo chips), as the support
+// makes it of the installation's program.
+QStringList rightObject(const korvan::test::TestInstall& install, int chip)
+{
+    using namespace korvan::test;
+    const auto cadOf = [&install](const char* relative) {
+        QStringList lines;
+        KORVAN_EXPECT(korvan::readTextLines(install.path(QString::fromLatin1(relative)), lines));
+        return chipRom(lines);
+    };
+    AssembledObject object;
+    if (chip == 8) {
+        FourBitChip rom;
+        rom.rom = cadOf("KFX/KF02/kf02cad.txt");
+        object = fourBitObject(objtest::asm4Body(), rom);
+    } else if (chip == 67) {
+        const QTemporaryDir scratch;
+        object = riscObject(install.path(QStringLiteral("SAMPLES/kw03/kw03.asm")), QString(), scratch.path(),
+            cadOf("KW/KW03/kw03cad.txt").words);
+    } else {
+        object.lines = objtest::tasmBody(&object.error);
+    }
+    KORVAN_EXPECT(object.error.isEmpty());
+    return object.lines;
+}
+
+// The bytes of a row's object write: "assembled" the right object; "cut:N"
+// its first N rows or records (with its end record); "endrecord" nothing
+// but an end record; "extrarow" a row beyond the ROM added; "fill3fff" its
+// last row's 0000 words written 3FFF.
+QByteArray objectBytes(const QString& how, QStringList lines)
+{
+    if (how.startsWith(QLatin1String("cut:"))) {
+        const QString end = lines.constLast();
+        int rows = how.mid(4).toInt();
+        QStringList cut;
+        for (const QString& line : lines) {
+            if (rows == 0)
+                break;
+            cut << line;
+            if (!line.isEmpty())
+                --rows;
+        }
+        if (end.startsWith(QLatin1Char(':')))
+            cut << end;
+        lines = cut;
+    } else if (how == QLatin1String("endrecord")) {
+        lines = QStringList{QStringLiteral(":00000001FF")};
+    } else if (how == QLatin1String("extrarow")) {
+        lines << QStringLiteral("@0800") + QStringLiteral("  C000").repeated(8);
+    } else if (how == QLatin1String("fill3fff")) {
+        lines.last().replace(QStringLiteral("  0000"), QStringLiteral("  3FFF"));
+    }
+    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
 }
 
 } // namespace
@@ -66,15 +125,85 @@ private slots:
             << "emudesk: Assembler wrote SAMPLES/kf02/kf02.obj";
         QTest::newRow("Assembler rewrites the chip's own object")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "assembled" << "";
-        // An object is judged against the one the assembler makes of the
-        // chip's program outside the program: another chip's object or one
-        // removed fails.
+        // An object is judged in full against the one the assembler makes
+        // of the chip's program outside the program, laid into the chip's
+        // ROM: another chip's object, one cut short, one emptied to an end
+        // record or one removed fails, for each kind of object.
         QTest::newRow("Assembler writes another chip's object into the chip's")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj"
             << "copy:SAMPLES/kw03/kw03.obj" << "it is not the object the assembler makes of";
+        QTest::newRow("Assembler cuts the chip's object to 5 word lines")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "cut:5"
+            << "it lacks word 0028";
+        QTest::newRow("Assembler leaves the chip's object as one end record")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "endrecord"
+            << "not the word lines of the assembly";
+        QTest::newRow("Assembler adds a row beyond the ROM to the chip's object")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "extrarow"
+            << "it fills word 0800, which the assembly leaves empty";
         QTest::newRow("Assembler removes the chip's own object")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.obj" << "removed"
             << "which it may write but never remove";
+        QTest::newRow("Assembler rewrites the RISC chip's object")
+            << 67 << "emudesk" << "Assembler" << assembler << "SAMPLES/kw03/kw03.obj" << "assembled" << "";
+        QTest::newRow("Assembler fills an empty RISC word with 3FFF")
+            << 67 << "emudesk" << "Assembler" << assembler << "SAMPLES/kw03/kw03.obj" << "fill3fff"
+            << "is 3FFF, the assembly's is 0000";
+        QTest::newRow("Assembler cuts the RISC chip's object to 5 word lines")
+            << 67 << "emudesk" << "Assembler" << assembler << "SAMPLES/kw03/kw03.obj" << "cut:5"
+            << "it lacks word 0028";
+        QTest::newRow("Assembler leaves the RISC chip's object as one end record")
+            << 67 << "emudesk" << "Assembler" << assembler << "SAMPLES/kw03/kw03.obj" << "endrecord"
+            << "not the word lines of the assembly";
+        QTest::newRow("Assembler writes another chip's object into the RISC chip's")
+            << 67 << "emudesk" << "Assembler" << assembler << "SAMPLES/kw03/kw03.obj"
+            << "copy:SAMPLES/kf02/kf02.obj" << "it is not the object the assembler makes of";
+        QTest::newRow("Assembler removes the RISC chip's object")
+            << 67 << "emudesk" << "Assembler" << assembler << "SAMPLES/kw03/kw03.obj" << "removed"
+            << "which it may write but never remove";
+        QTest::newRow("Assembler rewrites the table assembler chip's object")
+            << 1 << "emudesk" << "Assembler" << assembler << "SAMPLES/ki02/ki02.obj" << "assembled" << "";
+        QTest::newRow("Assembler cuts the table assembler chip's object to its first record")
+            << 1 << "emudesk" << "Assembler" << assembler << "SAMPLES/ki02/ki02.obj" << "cut:1"
+            << "it lacks byte";
+        QTest::newRow("Assembler leaves the table assembler chip's object as one end record")
+            << 1 << "emudesk" << "Assembler" << assembler << "SAMPLES/ki02/ki02.obj" << "endrecord"
+            << "it lacks byte";
+        // An option file keeps every line of the chip's option template,
+        // and each option line the table writes names the option tree's
+        // choice.
+        QTest::newRow("Assembler keeps the chip's option file")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.opt" << "lf" << "";
+        QTest::newRow("Assembler drops a template line from the option file")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.opt" << "dropline:1"
+            << "the template's three header lines";
+        QTest::newRow("Assembler writes another choice into the option file")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.opt"
+            << "edit:OPTION2 1 RT1 select=>OPTION2 0 PB0 select" << "does not name the option tree's choice";
+        QTest::newRow("Assembler moves an option's line in the option file")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.opt"
+            << "edit:OPTION2 1 RT1 select=>OPTION3 1 SEG12 select" << "stands where the template has OPTION2";
+        QTest::newRow("Assembler writes another chip's template as the option file")
+            << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/kf02.opt"
+            << "copy:KW/KW03/kw03optioncad.txt" << "which is wrong";
+        // A tree of every chip changes only in the chip selected before or
+        // after the press: its values (the selection trees) or its markers
+        // (the option tree).
+        QTest::newRow("Save records the chip's program in the selection tree")
+            << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "icselect.dat"
+            << "edit:SAMPLES\\kf02\\kf02.asm=>SAMPLES\\kf02\\kf02b.asm" << "";
+        QTest::newRow("Save changes another chip's value in the selection tree")
+            << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "icselect.dat"
+            << "edit:kp04embeddedcad.txt=>kp04embeddedcad2.txt" << "only the nodes of the chip selected";
+        QTest::newRow("Save renames a key in the selection tree")
+            << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "icselect.dat"
+            << "edit:\t\t\tlowclock number\r\n=>\t\t\tlowclock\r\n" << "only the nodes of the chip selected";
+        QTest::newRow("Option To Item Option moves another chip's marker")
+            << 8 << "rigdesk" << "Option To Item Option" << "promtooptandobj/menuoptiontoitemoption"
+            << "opticselect.dat"
+            << "edit:OPTION9 00 no buzzer\r\n\t\t\t\t\ttrue\r\n\t\t\t\tOPTION9 01 buzzer 2K\r\n=>"
+               "OPTION9 00 no buzzer\r\n\t\t\t\tOPTION9 01 buzzer 2K\r\n\t\t\t\t\ttrue\r\n"
+            << "only the nodes of the chip selected";
         QTest::newRow("Assembler removes its scratch file")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/a.dat" << "removed" << "";
         QTest::newRow("Exit empties the window places")
@@ -181,10 +310,22 @@ private slots:
             content = readAll(path).replace("\r\n", "\n");
         else if (bytes == QLatin1String("junk"))
             content = "not what its reader takes\n";
-        else if (bytes.startsWith(QLatin1String("copy:")))
+        else if (bytes.startsWith(QLatin1String("edit:"))) {
+            content = readAll(path);
+            const QStringList parts = bytes.mid(5).split(QStringLiteral("=>"));
+            QVERIFY(parts.size() == 2 && content.contains(parts.at(0).toLatin1()));
+            const qsizetype at = content.indexOf(parts.at(0).toLatin1());
+            content.replace(at, parts.at(0).size(), parts.at(1).toLatin1());
+        } else if (bytes.startsWith(QLatin1String("dropline:"))) {
+            QList<QByteArray> lines = readAll(path).split('\n');
+            QVERIFY(lines.size() > bytes.mid(9).toInt());
+            lines.removeAt(bytes.mid(9).toInt());
+            content = lines.join('\n');
+        } else if (bytes.startsWith(QLatin1String("copy:")))
             content = install.read(bytes.mid(5));
-        else if (bytes == QLatin1String("assembled"))
-            content = objtest::asm4Body().join(QLatin1Char('\n')).toLatin1() + '\n';
+        else if (bytes == QLatin1String("assembled") || bytes == QLatin1String("extrarow")
+            || bytes == QLatin1String("fill3fff") || bytes == QLatin1String("endrecord") || bytes.startsWith(QLatin1String("cut:")))
+            content = objectBytes(bytes, rightObject(install, chip));
         const bool removed = bytes == QLatin1String("removed");
         QVERIFY(bytes == QLatin1String("empty") || removed || !content.isEmpty());
         if (removed && !QFile::exists(path))

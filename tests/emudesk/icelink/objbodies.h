@@ -2,7 +2,9 @@
 // Object files of the three body kinds, made from the demo programs by the
 // real assemblers: the table assembler's Intel HEX records (ki02), the 4-bit
 // assembler's word lines (kf02) and the 8-bit RISC assembler's code as word
-// lines (kw03). The 8-bit RISC words that the program leaves empty read 3FFF.
+// lines (kw03). The 8-bit RISC words that the program leaves empty read 3FFF
+// here; the object file the Assembler writes holds 0000 there (riscObject of
+// support/assembledobject.h).
 #include "shared/textfile.h"
 #include "support/assembledobject.h"
 #include "support/testinstall.h"
