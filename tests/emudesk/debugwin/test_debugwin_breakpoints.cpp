@@ -2,12 +2,14 @@
 // the frame of a slot, listing clicks that set and remove breakpoints (the
 // exact frames the board takes, the table and the pass-count rows after the
 // answer), the refusals, the 20-tick time-out and the wrong mode with their
-// rollback, and the send of all eight slots. Time is a ManualClock.
+// rollback, and the send of all eight slots. Time is ProgramClock (each
+// thread's bound counts its own sleeps).
 #include "emudesk/debugwin/breakpoints.h"
 #include "link/icetexts.h"
 #include "emudesk/shell/runbinding.h"
 
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
 #include "support/testinstall.h"
@@ -63,7 +65,7 @@ public:
 };
 
 struct Bench {
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards{BoardMode::Normal};
     BoardModel& board = boards.board(1);
     EmudeskState state;

@@ -9,6 +9,7 @@
 #include "support/heldrunflags.h"
 #include "support/boardports.h"
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
@@ -219,7 +220,7 @@ struct Rig {
     }
 
     korvan::test::TestInstall inst;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<BoardModel> board;
     RecordingIceErrorSink errors;

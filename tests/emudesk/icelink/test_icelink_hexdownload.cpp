@@ -6,7 +6,7 @@
 #include "emudesk/icelink/objdownload.h"
 #include "boardwords.h"
 #include "support/heldrunflags.h"
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
 #include "support/scriptedprompter.h"
@@ -166,7 +166,7 @@ struct Rig {
     // A private installation folder without the demo trees: the commands
     // here read only the project's files.
     korvan::test::TestInstall inst{false};
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     RecordingIceErrorSink errors;
     RecordingIceView view;

@@ -2,9 +2,9 @@
 // the OTP transfer image and "otptemp.dat", the board version check, the
 // 8-bit and word-line downloads (the board's flash against the object), the
 // read-backs into the dump, the compare, the settle delay, stops and faults,
-// and the lock and end-step tables. Time is a ManualClock (the settle delay
-// passes as fast as the waiting thread sleeps) except where a transfer must
-// hang until it is stopped.
+// and the lock and end-step tables. Time is ProgramClock (each thread's
+// bound counts its own sleeps; the settle delay passes at a tenth of real
+// time) except where a transfer must hang until it is stopped.
 #include "emudesk/icelink/objdownload.h"
 #include "emudesk/icelink/objlines.h"
 #include "link/icetexts.h"
@@ -14,6 +14,7 @@
 #include "objbodies.h"
 #include "objtransferrig.h"
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/scriptedprompter.h"
 #include "shared/hexrecord.h"
@@ -344,7 +345,7 @@ class ObjTransferTest : public QObject {
 private slots:
     void settleDelay()
     {
-        korvan::ManualClock clock;
+        korvan::test::ProgramClock clock;
         SettleDelay d(clock);
         d.formcreate();
         QVERIFY(!d.waiting());

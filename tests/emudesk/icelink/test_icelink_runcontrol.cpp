@@ -1,9 +1,9 @@
 // Run control's reads and sequences against the simulated board in this
 // process: the debug-area and memory reads with their dumps and images, the
 // starters' waits, the read-back members' limits, the step form, Reset's
-// outcomes and the lock tables. Time is a ManualClock (tick limits pass as
-// fast as the handshakes poll), except where a read must hang until it is
-// stopped.
+// outcomes and the lock tables. Time is ProgramClock (each thread's bound
+// counts its own sleeps; tick limits pass at a tenth of real time), except
+// where a read must hang until it is stopped.
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
@@ -12,6 +12,7 @@
 #include "shared/textfile.h"
 #include "support/heldrunflags.h"
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
 #include "support/testmain.h"
@@ -85,7 +86,7 @@ struct Rig {
     // port.
     LineHold hold(const QString& command = QStringLiteral("Step")) { return rc.line().take(command); }
 
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<BoardModel> board;
     RecordingIceErrorSink errors;

@@ -2,8 +2,10 @@
 // table by chip type (frame, reply length, list lines, image), short,
 // missing and oversized replies, the mode and port checks, the continuous
 // read and its pacing, and the sharing of the serial line with the other
-// ICE actions. Time is a ManualClock: tick limits pass as fast as the
-// handshakes poll.
+// ICE actions. Time is the program's clock of the tests (ProgramClock):
+// each thread's bound counts its own sleeps (a command's wait for the
+// continuous read to give the line back is not shortened by the read's
+// polls), and tick limits pass at a tenth of real time.
 #include "lcdtestsupport.h"
 
 #include "link/frames.h"
@@ -14,7 +16,7 @@
 #include "emudesk/targetemu/lcdreader.h"
 #include "shared/treefile.h"
 #include "support/heldrunflags.h"
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/recordingiceview.h"
 #include "support/testinstall.h"
@@ -130,7 +132,7 @@ struct Rig {
             QCOMPARE(enabledOf(c), std::optional<bool>(true));
     }
 
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<BoardModel> board;
     RecordingIceErrorSink errors;

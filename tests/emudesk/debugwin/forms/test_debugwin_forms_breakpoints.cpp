@@ -2,7 +2,7 @@
 // process: the pass-count window found by object names (typed counts, its
 // messages, its rows written by the listing click, its send button), and a
 // breakpoint set by a mouse click on a listing line that stops Go at that
-// address. Time is a ManualClock.
+// address. Time is ProgramClock.
 #include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/chipfixture.h"
@@ -10,6 +10,7 @@
 #include "emudesk/shell/forms/allwindows.h"
 
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -88,7 +89,7 @@ struct Desk {
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<BoardModel> board;
     std::unique_ptr<Emudesk> desk;

@@ -9,7 +9,7 @@
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/deskrun.h"
 
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
@@ -78,7 +78,7 @@ const QString k8bitEditor =
 struct Desk {
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     std::unique_ptr<Emudesk> desk;
     QList<AsmErrorSearch> searches;
     QStringList okerrorlines;
@@ -548,7 +548,7 @@ private slots:
         korvan::test::TestInstall inst;
         QVERIFY(test::selectChip(inst, 15));   // ka05: a 4-bit body
         ScriptedPrompter prompter;
-        korvan::ManualClock clock;
+        korvan::test::ProgramClock clock;
         boardsim::InProcessBoards boards(boardsim::BoardMode::Normal);
         Emudesk desk(prompter, clock);
         desk.state.hooks.showstopinlist = [&desk] { desk.pprogram->showstopinlist(); };

@@ -7,7 +7,7 @@
 #include "emudesk/sfrtables/gridtable.h"
 #include "emudesk/shell/chipfixture.h"
 
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/selectiontree.h"
@@ -43,7 +43,7 @@ QString gridRow(QTableWidget* grid, int row)
 struct Desk {
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     std::unique_ptr<Emudesk> desk;
 
     void create() { desk = std::make_unique<Emudesk>(prompter, clock); }

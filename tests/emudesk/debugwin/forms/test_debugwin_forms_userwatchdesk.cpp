@@ -5,7 +5,7 @@
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/deskrun.h"
 
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -28,7 +28,7 @@ private slots:
         korvan::test::TestInstall inst;
         QVERIFY(test::selectChip(inst, 15)); // a 4-bit body
         korvan::ScriptedPrompter prompter;
-        korvan::ManualClock clock;
+        korvan::test::ProgramClock clock;
         boardsim::InProcessBoards boards(boardsim::BoardMode::Normal);
         auto board = boards.shared(1);
         QByteArray regs(1024, 0);

@@ -9,7 +9,7 @@
 #include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "shared/forms/finddialog.h"
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/hextext.h"
 #include "shared/selectiontree.h"
@@ -74,7 +74,7 @@ struct Desk {
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::unique_ptr<Emudesk> desk;
     Tpchex* hex = nullptr;

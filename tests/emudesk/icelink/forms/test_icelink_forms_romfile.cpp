@@ -15,7 +15,7 @@
 #include "../../shell/chipfixture.h"
 #include "emudesk/shell/forms/deskrun.h"
 
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
@@ -129,7 +129,7 @@ struct Desk {
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<boardsim::BoardModel> board;
     std::unique_ptr<Emudesk> desk;

@@ -4,8 +4,9 @@
 // inconsistent files, the module windows, the stop shown on its C line after
 // Reset, Go and the C-line step, breakpoints set from C lines and from the
 // listing, the C button, the C options, C program and C file windows, the
-// reload of a changed HEX file and the HEX import. Time is a ManualClock;
-// controls are found by their object names.
+// reload of a changed HEX file and the HEX import. Time is ProgramClock
+// (each thread's bound counts its own sleeps); controls are found by their
+// object names.
 #include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
@@ -17,6 +18,7 @@
 
 #include "support/keyboard.h"
 #include "support/manualclock.h"
+#include "support/programclock.h"
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/textview.h"
@@ -186,7 +188,7 @@ struct CDesk {
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<BoardModel> board;
     std::unique_ptr<Emudesk> desk;

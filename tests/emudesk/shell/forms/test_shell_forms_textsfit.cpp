@@ -13,7 +13,7 @@
 
 #include "../chipfixture.h"
 
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/forms/windowfit.h"
 #include "shared/textfile.h"
@@ -46,7 +46,7 @@ struct Desk {
     Desk() : boards(boardsim::BoardMode::Normal) { boards.shared(1); }
     korvan::test::TestInstall inst;
     korvan::ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::unique_ptr<Emudesk> desk;
 

@@ -4,7 +4,7 @@
 // JMP LOOP the program counter goes back to LOOP), a breakpoint on JMP LOOP
 // that Go runs into, Go and Stop inside the loop, and a byte written into
 // the board's data memory that the memory window shows after the next Step.
-// Time is a ManualClock; controls are found by their object names.
+// Time is the fixture's ProgramClock; controls are found by their object names.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/forms/tppasscount.h"

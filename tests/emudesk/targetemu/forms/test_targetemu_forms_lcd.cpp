@@ -3,8 +3,10 @@
 // continuous read while the target runs under a Go and its end at Stop
 // (checked on the board's transcript), the window's own commands, the main
 // window's "ICE  LCD" and the close question; an IDE on an LCD chip stays
-// open through its timer's polls of the selection. Time is a ManualClock;
-// controls are found by their object names.
+// open through its timer's polls of the selection. Time is the program's
+// clock of the tests (ProgramClock: the run thread's wait for the LCD
+// display to give the line back counts its own sleeps, not the display
+// thread's); controls are found by their object names.
 #include "../lcdtestsupport.h"
 
 #include "chip/lcdgraph/forms/lcdgraphwindow.h"
@@ -18,7 +20,7 @@
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "shared/selectiontree.h"
 #include "support/testinstall.h"
@@ -112,7 +114,7 @@ struct Desk {
 
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    korvan::test::ProgramClock clock;
     boardsim::InProcessBoards boards;
     std::shared_ptr<BoardModel> board;
     std::unique_ptr<Emudesk> desk;
