@@ -27,6 +27,29 @@ static QList<QWidget*> shownWindows()
     return windows;
 }
 
+// sheetdesk on a copy of the demo, shown, with every member's sheet built
+// as its command would build it.
+struct ShownSheetdesk {
+    bool open()
+    {
+        if (!app.start())
+            return false;
+        app.show();
+        for (const sheets::Member* m : sheets::programMembers(QStringLiteral("sheetdesk")))
+            if (!app.sheetFor(m))
+                return false;
+        korvan::test::settle();
+        windows = shownWindows();
+        return windows.size() > 20;
+    }
+
+    korvan::test::TestInstall install;
+    korvan::ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    sheets::SheetdeskApp app{prompter, clock};
+    QList<QWidget*> windows;
+};
+
 class SheetdeskTextsFitTest : public QObject {
     Q_OBJECT
 private slots:
@@ -35,35 +58,16 @@ private slots:
     // Esc (its menu-bar window too, which has no Exit).
     void everyWindowOpensClearOfTheBarsAndIsLeftByKey()
     {
-        korvan::test::TestInstall install;
-        korvan::ScriptedPrompter prompter;
-        korvan::ManualClock clock;
-        sheets::SheetdeskApp app(prompter, clock);
-        QVERIFY(app.start());
-        app.show();
-        for (const sheets::Member* m : sheets::programMembers(QStringLiteral("sheetdesk")))
-            QVERIFY(app.sheetFor(m));
-        korvan::test::settle();
-        const QList<QWidget*> windows = shownWindows();
-        QVERIFY(windows.size() > 20);
-        QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft(windows)));
+        ShownSheetdesk desk;
+        QVERIFY(desk.open());
+        QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft(desk.windows)));
     }
 
     void everyWindowShowsItsTextsWhole()
     {
-        korvan::test::TestInstall install;
-        korvan::ScriptedPrompter prompter;
-        korvan::ManualClock clock;
-        sheets::SheetdeskApp app(prompter, clock);
-        QVERIFY(app.start());
-        app.show();
-        // Every member's sheet, built as its command would build it.
-        for (const sheets::Member* m : sheets::programMembers(QStringLiteral("sheetdesk")))
-            QVERIFY(app.sheetFor(m));
-        korvan::test::settle();
-        const QList<QWidget*> windows = shownWindows();
-        QVERIFY(windows.size() > 20);
-        const QStringList cut = korvan::test::lookAtAll(windows);
+        ShownSheetdesk desk;
+        QVERIFY(desk.open());
+        const QStringList cut = korvan::test::lookAtAll(desk.windows);
         QVERIFY(korvan::test::allWhole(cut));
         QCoreApplication::processEvents();
     }

@@ -17,6 +17,28 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <memory>
+
+// onesheetkf02 on a copy of the demo with kf02 selected, started and shown.
+struct ShownOnesheet {
+    bool open()
+    {
+        if (!sheets::test::selectDemoChip(install, 8))
+            return false;
+        app = std::make_unique<sheets::singlechip::SingleSheetApp>(prompter, clock, QStringLiteral("onesheetkf02"));
+        if (!app->start())
+            return false;
+        app->show();
+        korvan::test::settle();
+        return true;
+    }
+
+    korvan::test::TestInstall install;
+    korvan::ScriptedPrompter prompter;
+    korvan::ManualClock clock;
+    std::unique_ptr<sheets::singlechip::SingleSheetApp> app;
+};
+
 class OnesheetTextsFitTest : public QObject {
     Q_OBJECT
 private slots:
@@ -25,27 +47,17 @@ private slots:
     // Esc (the sheet, its main window, too: it has no Exit).
     void everyWindowOpensClearOfTheBarsAndIsLeftByKey()
     {
-        korvan::test::TestInstall install;
-        QVERIFY(sheets::test::selectDemoChip(install, 8));
-        korvan::ScriptedPrompter prompter;
-        korvan::ManualClock clock;
-        sheets::singlechip::SingleSheetApp app(prompter, clock, QStringLiteral("onesheetkf02"));
-        QVERIFY(app.start());
-        app.show();
-        korvan::test::settle();
+        ShownOnesheet one;
+        QVERIFY(one.open());
+        sheets::singlechip::SingleSheetApp& app = *one.app;
         QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft({app.selection(), app.watch(), app.sheet()})));
     }
 
     void everyWindowShowsItsTextsWhole()
     {
-        korvan::test::TestInstall install;
-        QVERIFY(sheets::test::selectDemoChip(install, 8));
-        korvan::ScriptedPrompter prompter;
-        korvan::ManualClock clock;
-        sheets::singlechip::SingleSheetApp app(prompter, clock, QStringLiteral("onesheetkf02"));
-        QVERIFY(app.start());
-        app.show();
-        korvan::test::settle();
+        ShownOnesheet one;
+        QVERIFY(one.open());
+        sheets::singlechip::SingleSheetApp& app = *one.app;
         const QStringList cut = korvan::test::lookAtAll({app.sheet(), app.selection(), app.watch()});
         QVERIFY(korvan::test::allWhole(cut));
         QCoreApplication::processEvents();
