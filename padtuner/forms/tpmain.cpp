@@ -104,14 +104,14 @@ void Tpmain::buildWindow()
     namespace commands = korvan::commands;
     QMenu* file = commands::addMenu(menu, QStringLiteral("filemenu"), QString(), QStringLiteral("File        "));
     QAction* open = commands::addItem(file, QStringLiteral("opencfgfile"), QStringLiteral("open file(*.cfg)"));
-    connect(open, &QAction::triggered, this, [this] { m_tool.opencfgfileClick(); });
+    korvan::commands::onRun(open, this, [this] { m_tool.opencfgfileClick(); });
     QAction* save = commands::addItem(file, QStringLiteral("savefilecfg"), QStringLiteral("save file(*.cfg)"));
-    connect(save, &QAction::triggered, this, [this] { m_tool.savefilecfgClick(); });
+    korvan::commands::onRun(save, this, [this] { m_tool.savefilecfgClick(); });
     QAction* saveAs = commands::addItem(file, QStringLiteral("saveasfilecfg"), QStringLiteral("save as file(*.cfg)"));
-    connect(saveAs, &QAction::triggered, this, [this] { m_tool.saveasfilecfgClick(); });
+    korvan::commands::onRun(saveAs, this, [this] { m_tool.saveasfilecfgClick(); });
     QMenu* test = commands::addMenu(menu, QStringLiteral("testmenu"), QString(), QStringLiteral("Test purpose"));
     QAction* view = commands::addItem(test, QStringLiteral("subviewwatch"), QStringLiteral("view watch"));
-    connect(view, &QAction::triggered, this, [this] { m_tool.subviewwatchClick(); });
+    korvan::commands::onRun(view, this, [this] { m_tool.subviewwatchClick(); });
     if (m_tool.profile().keyPreview) {
         // A build with key preview sees every key before the control that
         // has the keyboard: every character typed shows the watch window
@@ -120,7 +120,7 @@ void Tpmain::buildWindow()
         commands::addTypingKeys(this, view);
         QAction* chord = commands::addKeyCommand(this, QStringLiteral("enhancemodechord"),
             QStringLiteral("Enhance mode"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_K));
-        connect(chord, &QAction::triggered, this, [this] { m_tool.formKeyChord(); });
+        korvan::commands::onRun(chord, this, [this] { m_tool.formKeyChord(); });
     }
 
     m_pages = new QTabWidget(this);
@@ -153,8 +153,7 @@ void Tpmain::buildWindow()
     m_refpanel->setAutoFillBackground(true);
     m_refpanel->setFixedHeight(235);
     customerLayout->addWidget(m_refpanel);
-    connect(commands::addButtonCommand(button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190)),
-        &QAction::triggered, this, [this] { m_tool.allthesamebuttonClick(); });
+    korvan::commands::onRun(commands::addButtonCommand(button(QStringLiteral("allthesamebutton"), QString(), m_refpanel, 553, 200, 190)), this, [this] { m_tool.allthesamebuttonClick(); });
     auto* lower = new QHBoxLayout;
     lower->setContentsMargins(0, 0, 0, 0);
     lower->setSpacing(0);
@@ -169,12 +168,12 @@ void Tpmain::buildWindow()
     m_optionpanel->setAutoFillBackground(true);
     lower->addWidget(m_optionpanel, 1);
     customerLayout->addLayout(lower, 1);
-    connect(commands::addButtonCommand(button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169)),
-        &QAction::triggered, this, [this] { m_tool.allkeysamebuttonClick(); });
-    connect(commands::addButtonCommand(button(QStringLiteral("enhancemodebutton"), QString(), m_optionpanel, 8, 16, 121)),
-        &QAction::triggered, this, [this] { m_tool.enhancemodebuttonClick(); });
-    connect(keylistbox, &QListWidget::itemPressed, this,
-        [this, keylistbox](QListWidgetItem* item) { m_tool.keylistboxMouseDown(keylistbox->row(item)); });
+    korvan::commands::onRun(commands::addButtonCommand(button(QStringLiteral("allkeysamebutton"), QString(), m_optionpanel, 232, 16, 169)), this, [this] { m_tool.allkeysamebuttonClick(); });
+    korvan::commands::onRun(commands::addButtonCommand(button(QStringLiteral("enhancemodebutton"), QString(), m_optionpanel, 8, 16, 121)), this, [this] { m_tool.enhancemodebuttonClick(); });
+    // A press on a key's line is the door of the list's command: the key
+    // the options are shown for.
+    korvan::commands::onRun(commands::addLinesCommand(keylistbox, commands::LineUse::Press), this,
+        [this, keylistbox] { m_tool.keylistboxMouseDown(keylistbox->currentRow()); });
     m_pages->addTab(customer, QStringLiteral("customer select sheet"));
 
     // The object page: the source object and the transform object.
@@ -213,10 +212,11 @@ void Tpmain::buildWindow()
     bodies->setObjectName(QStringLiteral("bodylistbox"));
     selectLayout->addWidget(series);
     selectLayout->addWidget(bodies);
-    connect(series, &QListWidget::itemClicked, this,
-        [this, series](QListWidgetItem* item) { m_tool.serieslistboxClick(series->row(item)); });
-    connect(bodies, &QListWidget::itemClicked, this,
-        [this, bodies](QListWidgetItem* item) { m_tool.bodylistboxClick(bodies->row(item)); });
+    // A click on a line chooses it: each list is the door of its command.
+    korvan::commands::onRun(commands::addLinesCommand(series, commands::LineUse::Click), this,
+        [this, series] { m_tool.serieslistboxClick(series->currentRow()); });
+    korvan::commands::onRun(commands::addLinesCommand(bodies, commands::LineUse::Click), this,
+        [this, bodies] { m_tool.bodylistboxClick(bodies->currentRow()); });
     m_pages->addTab(select, QStringLiteral(" type select  sheet   "));
     m_pages->setTabVisible(m_pages->indexOf(select), false);
 
@@ -266,7 +266,8 @@ ComboControl* Tpmain::createCombo(const ControlPlace& place)
     // user's change: a picked item, or a typed text (which the tool
     // recognises as no item).
     const QString name = place.name;
-    connect(box, &QComboBox::currentTextChanged, this, [this, name] { m_tool.optionboxChange(name); });
+    korvan::commands::connectNoCommand(box, &QComboBox::currentTextChanged, this, [this, name] { m_tool.optionboxChange(name); },
+        "keeps the option picked or typed for the key, which Save writes");
     auto c = std::make_shared<WidgetCombo>(box);
     m_made.insert(c.get(), c);
     return c.get();

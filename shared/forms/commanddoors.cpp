@@ -3,19 +3,26 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace korvan::commands {
 
@@ -24,12 +31,81 @@ namespace {
 // The dynamic properties that tie a bound button to its command.
 constexpr const char* kCommand = "korvanCommand";
 constexpr const char* kFollowsVisible = "korvanFollowsVisible";
+// The mark of a control whose enabled state follows its command's (a
+// button, a tool button, a combo box).
+constexpr const char* kFollowsCommand = "korvanFollowsCommand";
 // The mark of an action made here as a command.
 constexpr const char* kIsCommand = "korvanIsCommand";
 // The mark of a window whose typed characters run a command.
 constexpr const char* kTypingKeys = "korvanTypingKeys";
 // The group through which a menu shuts its items.
 constexpr const char* kGate = "korvanGate";
+// A command's verdict on the run going on: whether its handlers may run.
+constexpr const char* kRunOpen = "korvanRunOpen";
+// The connections made here, by signal (a map of signature to count), and
+// the reasons of those that run no command (signature to list).
+constexpr const char* kConnections = "korvanConnections";
+constexpr const char* kReasons = "korvanNoCommandReasons";
+// The pop-up a right click on a control opens.
+constexpr const char* kPopup = "korvanPopup";
+
+// How many Holds live.
+int g_holds = 0;
+
+RefusedRunHook& refusedRunHook()
+{
+    static RefusedRunHook hook;
+    return hook;
+}
+
+// The door made here whose use is running its command now.
+QPointer<const QObject>& currentDoor()
+{
+    static QPointer<const QObject> door;
+    return door;
+}
+
+template <typename Signal>
+void note(const QObject* sender, Signal signal)
+{
+    detail::noteConnection(sender, QMetaMethod::fromSignal(signal));
+}
+
+// The widget that gets a control's mouse events: a scroll area's viewport.
+QWidget* mouseTarget(QWidget* control)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+        return area->viewport();
+    return control;
+}
+
+// A run of command through door, a door made here: the gate learns which
+// door ran it. A disabled command's trigger runs nothing.
+void runThrough(const QObject* door, QAction* command)
+{
+    const QPointer<const QObject> before = currentDoor();
+    currentDoor() = door;
+    command->trigger();
+    currentDoor() = before;
+}
+
+// The first thing every run of a command does: its verdict, taken once for
+// all of its handlers (a handler that disables its own command does not
+// refuse the handlers after it), told to the hook when it refuses.
+void gateRuns(QAction* a)
+{
+    QObject::connect(a, &QAction::triggered, a, [a] {
+        const bool held = g_holds > 0;
+        const bool open = !held && a->isEnabled();
+        a->setProperty(kRunOpen, open);
+        const QObject* door = currentDoor();
+        // What the handlers run is no use of the door any more.
+        currentDoor() = nullptr;
+        if (!open && refusedRunHook())
+            refusedRunHook()({a, held, door});
+    });
+    detail::noteConnection(a, QMetaMethod::fromSignal(&QAction::triggered));
+}
 
 // A tool button shows its text with mnemonics: "&" stands for itself.
 QString buttonText(const QString& hint)
@@ -45,6 +121,7 @@ QMenu* gate(QMenu* menu)
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     group->setEnabled(menu->menuAction()->isEnabled());
     QObject::connect(menu->menuAction(), &QAction::enabledChanged, group, &QActionGroup::setEnabled);
+    note(menu->menuAction(), &QAction::enabledChanged);
     menu->setProperty(kGate, QVariant::fromValue(static_cast<QObject*>(group)));
     return menu;
 }
@@ -57,9 +134,13 @@ QActionGroup* gateOf(const QMenu* menu)
 QAction* named(QAction* a, const QString& name)
 {
     a->setObjectName(name);
-    a->setProperty(kIsCommand, true);
+    if (!a->property(kIsCommand).toBool()) {
+        a->setProperty(kIsCommand, true);
+        gateRuns(a);
+    }
     return a;
 }
+
 
 // Hidden by the program (not only because its parent is not shown yet).
 [[nodiscard]] bool explicitlyHidden(const QWidget* w)
@@ -74,11 +155,14 @@ QAction* named(QAction* a, const QString& name)
 // Qt through its default action; a bound button by follow().
 class Door : public QObject {
 public:
-    Door(QAbstractButton* button, QAction* command, bool bound, bool followVisible)
+    Door(QWidget* button, QAction* command, bool bound, bool followVisible)
         : QObject(button), m_button(button), m_command(command), m_bound(bound), m_followVisible(followVisible)
     {
-        if (m_bound)
+        button->setProperty(kFollowsCommand, true);
+        if (m_bound) {
             connect(command, &QAction::changed, this, &Door::follow);
+            note(command, &QAction::changed);
+        }
         follow();
         button->installEventFilter(this);
     }
@@ -136,7 +220,7 @@ protected:
 private:
     [[nodiscard]] bool ownEnabled() const { return !m_button->testAttribute(Qt::WA_ForceDisabled); }
 
-    QAbstractButton* m_button;
+    QWidget* m_button;
     QAction* m_command;
     bool m_bound;
     bool m_followVisible;
@@ -169,7 +253,7 @@ protected:
         m_last = event;
         m_lastTarget = w;
         if (m_command && m_command->isEnabled())
-            m_command->trigger();
+            runThrough(m_window, m_command);
         return false;
     }
 
@@ -228,7 +312,178 @@ private:
     bool m_inside = false;
 };
 
+// A press of the left mouse button on a control: a door of its command.
+class PressDoor : public QObject {
+public:
+    PressDoor(QWidget* control, QAction* command) : QObject(control), m_control(control), m_command(command) {}
+
+protected:
+    [[nodiscard]] bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton && m_command)
+            runThrough(m_control, m_command);
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+    QPointer<QAction> m_command;
+};
+
+// A right click anywhere in a window opens its pop-up: on every control of
+// it, those made later too (the editor a cell opens when typing starts).
+class PopupEverywhere : public QObject {
+public:
+    PopupEverywhere(QWidget* window, QMenu* popup) : QObject(window), m_popup(popup) { watch(window); }
+
+protected:
+    [[nodiscard]] bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ContextMenu && m_popup) {
+            m_popup->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && child != m_popup)
+                watch(static_cast<QWidget*>(child));
+        }
+        return false;
+    }
+
+private:
+    void watch(QWidget* w)
+    {
+        if (w == m_popup)
+            return;
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (child != m_popup && !m_popup->isAncestorOf(child)) {
+                child->removeEventFilter(this);
+                child->installEventFilter(this);
+            }
+    }
+
+    QPointer<QMenu> m_popup;
+};
+
+// A use of a line of a view: a door of its command.
+class LineDoor : public QObject {
+public:
+    LineDoor(QAbstractItemView* view, QAction* command, LineUse use, std::function<bool(const QModelIndex&)> takes)
+        : QObject(view), m_view(view), m_command(command), m_use(use), m_takes(std::move(takes))
+    {
+        const auto run = [this](const QModelIndex& index) {
+            if (!m_command || !this->takes(index))
+                return;
+            // The line used is the one the command reads.
+            if (m_view->currentIndex() != index && m_view->selectionModel())
+                m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            runThrough(m_view, m_command);
+        };
+        switch (use) {
+        case LineUse::Click:
+            connect(view, &QAbstractItemView::clicked, this, run);
+            note(view, &QAbstractItemView::clicked);
+            break;
+        case LineUse::DoubleClick:
+            connect(view, &QAbstractItemView::doubleClicked, this, run);
+            note(view, &QAbstractItemView::doubleClicked);
+            break;
+        case LineUse::Press:
+            connect(view, &QAbstractItemView::pressed, this, run);
+            note(view, &QAbstractItemView::pressed);
+            break;
+        }
+    }
+    QAction* command() const { return m_command; }
+    LineUse use() const { return m_use; }
+    [[nodiscard]] bool takes(const QModelIndex& index) const { return index.isValid() && (!m_takes || m_takes(index)); }
+
+private:
+    QAbstractItemView* m_view;
+    QPointer<QAction> m_command;
+    LineUse m_use;
+    std::function<bool(const QModelIndex&)> m_takes;
+};
+
+// The line doors of view (a LineDoor has no meta-object of its own, so
+// findChildren cannot tell it from the view's other children).
+QList<const LineDoor*> lineDoors(const QAbstractItemView* view)
+{
+    QList<const LineDoor*> out;
+    for (const QObject* child : view->children())
+        if (const auto* door = dynamic_cast<const LineDoor*>(child))
+            out.append(door);
+    return out;
+}
+
+// Ties a control that is no button to its command: the command knows its
+// doors, commandOf() finds the command.
+void tie(QWidget* control, QAction* command)
+{
+    control->setProperty(kCommand, QVariant::fromValue(static_cast<QObject*>(command)));
+    control->addAction(command);
+}
+
 } // namespace
+
+namespace detail {
+
+bool mayRun(const QAction* command)
+{
+    const QVariant open = command->property(kRunOpen);
+    return open.isValid() ? open.toBool() : g_holds == 0 && command->isEnabled();
+}
+
+void noteConnection(const QObject* sender, const QMetaMethod& signal, const char* reason)
+{
+    auto* o = const_cast<QObject*>(sender);
+    const QString key = QString::fromLatin1(signal.methodSignature());
+    QVariantMap made = o->property(kConnections).toMap();
+    made.insert(key, made.value(key).toInt() + 1);
+    o->setProperty(kConnections, made);
+    if (reason) {
+        QVariantMap reasons = o->property(kReasons).toMap();
+        QStringList list = reasons.value(key).toStringList();
+        list.append(QString::fromUtf8(reason));
+        reasons.insert(key, list);
+        o->setProperty(kReasons, reasons);
+    }
+}
+
+} // namespace detail
+
+RefusedRunHook setRefusedRunHook(RefusedRunHook hook)
+{
+    RefusedRunHook before = std::move(refusedRunHook());
+    refusedRunHook() = std::move(hook);
+    return before;
+}
+
+Hold::Hold()
+{
+    ++g_holds;
+}
+
+Hold::~Hold()
+{
+    --g_holds;
+}
+
+int connectionsMade(const QObject* sender, const QMetaMethod& signal)
+{
+    return sender ? sender->property(kConnections).toMap().value(QString::fromLatin1(signal.methodSignature())).toInt()
+                  : 0;
+}
+
+QStringList noCommandReasons(const QObject* sender, const QMetaMethod& signal)
+{
+    return sender ? sender->property(kReasons).toMap().value(QString::fromLatin1(signal.methodSignature())).toStringList()
+                  : QStringList();
+}
 
 QMenu* addMenu(QMenuBar* bar, const QString& menuName, const QString& entryName, const QString& caption)
 {
@@ -301,7 +556,7 @@ QAction* addCloseKey(QWidget* window)
         return own;
     QAction* close = addKeyCommand(window, window->objectName() + QStringLiteral("closekey"), QStringLiteral("Close"),
         QKeySequence(Qt::Key_Escape));
-    QObject::connect(close, &QAction::triggered, window, [window] {
+    onRun(close, window, [window] {
         // A window a close question kept open keeps the keyboard.
         if (window->close())
             handKeyboardBack(window);
@@ -318,9 +573,7 @@ QAction* addCloseKey(QWidget* window)
             popup = m;
     if (!popup && window->contextMenuPolicy() == Qt::DefaultContextMenu) {
         popup = addPopup(window, window->objectName() + QStringLiteral("closepopup"));
-        window->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(window, &QWidget::customContextMenuRequested, popup,
-            [window, popup](const QPoint& p) { popup->popup(window->mapToGlobal(p)); });
+        addPopupOn(window, popup);
     }
     if (popup) {
         if (!popup->actions().isEmpty())
@@ -380,14 +633,115 @@ void bindButton(QAbstractButton* button, QAction* command, bool followVisible)
         command->setChecked(button->isChecked());
         QObject::connect(button, &QAbstractButton::toggled, command, &QAction::setChecked);
         QObject::connect(command, &QAction::toggled, button, &QAbstractButton::setChecked);
+        note(command, &QAction::toggled);
         // The click has set the state already: the command runs with it.
-        QObject::connect(button, &QAbstractButton::clicked, command, [command](bool checked) {
-            if (command->isEnabled())
-                emit command->triggered(checked);
+        QObject::connect(button, &QAbstractButton::clicked, command, [button, command](bool checked) {
+            if (!command->isEnabled())
+                return;
+            const QPointer<const QObject> before = currentDoor();
+            currentDoor() = button;
+            emit command->triggered(checked);
+            currentDoor() = before;
         });
     } else {
-        QObject::connect(button, &QAbstractButton::clicked, command, [command] { command->trigger(); });
+        QObject::connect(button, &QAbstractButton::clicked, command, [button, command] { runThrough(button, command); });
     }
+}
+
+void bindChoice(QComboBox* box, QAction* command)
+{
+    if (box->testAttribute(Qt::WA_ForceDisabled))
+        command->setEnabled(false);
+    tie(box, command);
+    new Door(box, command, true, false);
+    QObject::connect(box, &QComboBox::activated, command, [box, command] { runThrough(box, command); });
+    note(box, &QComboBox::activated);
+}
+
+QAction* addChoiceCommand(QComboBox* box)
+{
+    QAction* command = addCommand(box, box->objectName(), box->objectName());
+    bindChoice(box, command);
+    return command;
+}
+
+void bindLines(QAbstractItemView* view, QAction* command, LineUse use, std::function<bool(const QModelIndex&)> takes)
+{
+    if (!commandOf(view))
+        tie(view, command);
+    else
+        view->addAction(command);
+    new LineDoor(view, command, use, std::move(takes));
+}
+
+QAction* addLinesCommand(QAbstractItemView* view, LineUse use, const QString& name,
+    std::function<bool(const QModelIndex&)> takes)
+{
+    const QString n = name.isEmpty() ? view->objectName() : name;
+    QAction* command = addCommand(view, n, n);
+    bindLines(view, command, use, std::move(takes));
+    return command;
+}
+
+QList<QPair<QAction*, LineUse>> lineCommands(const QAbstractItemView* view)
+{
+    QList<QPair<QAction*, LineUse>> out;
+    for (const LineDoor* door : lineDoors(view))
+        if (door->command())
+            out.append({door->command(), door->use()});
+    return out;
+}
+
+QModelIndex doorLine(const QAbstractItemView* view, const QAction* command)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return {};
+    for (const LineDoor* door : lineDoors(view)) {
+        if (door->command() != command)
+            continue;
+        // A long list's first lines stand for the rest.
+        const int rows = std::min(model->rowCount(), 64);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex index = model->index(r, c);
+                if (door->takes(index))
+                    return index;
+            }
+    }
+    return {};
+}
+
+void bindReturn(QLineEdit* edit, QAction* command)
+{
+    tie(edit, command);
+    QObject::connect(edit, &QLineEdit::returnPressed, command, [edit, command] { runThrough(edit, command); });
+    note(edit, &QLineEdit::returnPressed);
+}
+
+void bindPress(QWidget* control, QAction* command)
+{
+    tie(control, command);
+    mouseTarget(control)->installEventFilter(new PressDoor(control, command));
+}
+
+void addPopupOn(QWidget* control, QMenu* popup, bool everywhere)
+{
+    control->setProperty(kPopup, QVariant::fromValue(static_cast<QObject*>(popup)));
+    if (everywhere) {
+        new PopupEverywhere(control, popup);
+        return;
+    }
+    control->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(control, &QWidget::customContextMenuRequested, popup, [control, popup](const QPoint& at) {
+        popup->popup(mouseTarget(control)->mapToGlobal(at));
+    });
+    note(control, &QWidget::customContextMenuRequested);
+}
+
+QMenu* popupOf(const QWidget* control)
+{
+    return control ? qobject_cast<QMenu*>(control->property(kPopup).value<QObject*>()) : nullptr;
 }
 
 void addTypingKeys(QWidget* window, QAction* command)
@@ -412,6 +766,7 @@ void shutWith(QAction* command, QAction* by)
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     group->setEnabled(by->isEnabled());
     QObject::connect(by, &QAction::enabledChanged, group, &QActionGroup::setEnabled);
+    note(by, &QAction::enabledChanged);
     group->addAction(command);
 }
 
@@ -445,6 +800,17 @@ bool followsVisibility(const QAbstractButton* button)
     return button->property(kFollowsVisible).toBool();
 }
 
+namespace {
+// A control that stays enabled while its command is shut (a list or grid to
+// read and scroll, a line edit to type in, a control a press runs): unlike a
+// button or a combo box, it does not follow its command.
+QWidget* ownState(QObject* control)
+{
+    auto* w = qobject_cast<QWidget*>(control);
+    return w && !w->property(kFollowsCommand).toBool() ? w : nullptr;
+}
+} // namespace
+
 void setEnabled(QObject* control, bool on)
 {
     if (auto* menu = qobject_cast<QMenu*>(control)) {
@@ -452,6 +818,14 @@ void setEnabled(QObject* control, bool on)
         menu->setEnabled(on);
     } else if (QAction* command = commandOf(control)) {
         command->setEnabled(on);
+        // The program named the control: a control of a state of its own
+        // takes the write as well, so that a write by name and one to the
+        // control itself (a list shut for a busy period) meet in one state.
+        if (auto* view = qobject_cast<QAbstractItemView*>(control))
+            for (const auto& [lines, use] : lineCommands(view))
+                lines->setEnabled(on);
+        if (QWidget* w = ownState(control))
+            w->setEnabled(on);
     } else if (auto* w = qobject_cast<QWidget*>(control)) {
         w->setEnabled(on);
     }
@@ -459,8 +833,10 @@ void setEnabled(QObject* control, bool on)
 
 bool isEnabled(const QObject* control)
 {
-    if (const QAction* command = commandOf(control))
-        return command->isEnabled();
+    if (const QAction* command = commandOf(control)) {
+        const QWidget* w = ownState(const_cast<QObject*>(control));
+        return command->isEnabled() && (!w || w->isEnabled());
+    }
     if (auto* w = qobject_cast<const QWidget*>(control))
         return w->isEnabled();
     return false;

@@ -19,22 +19,138 @@
 // line, a list's moves that click the line they reach). A window handles no
 // key of its own (no keyPressEvent, no key in an event filter, no
 // QShortcut): the tests check the built windows and the sources for it.
+//
+// Every other control that runs something is a door here too: a combo box's
+// choice, a click, double click or press on a line of a list or grid, Return
+// in a line edit, a press on a control, a right click that opens a pop-up.
+// A handler of a control's signal that runs no command (it follows what the
+// user types or looks at) is connected here with its reason
+// (connectNoCommand), so that whatever runs a handler is either a door or
+// named: the tests check the built windows for any other.
+//
+// The one place every command runs through is onRun: a command's handlers
+// are connected there, and none of them runs while the command is disabled
+// or while the commands are held (Hold), whoever emits its triggered. Such
+// a run is refused and told to the refused-run hook, which the tests make a
+// failure of the test that caused it.
+#include <QAction>
+#include <QMetaMethod>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 class QAbstractButton;
 class QAbstractItemView;
-class QAction;
+class QComboBox;
 class QKeySequence;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QModelIndex;
 class QObject;
 class QToolBar;
 class QToolButton;
 class QWidget;
 
 namespace korvan::commands {
+
+namespace detail {
+// Whether the run of command now going on may reach its handlers (the
+// verdict of its gate, taken once at the start of the run).
+[[nodiscard]] bool mayRun(const QAction* command);
+// Notes a connection made here to signal of sender: the door check counts
+// them apart from a control's handlers of its own.
+void noteConnection(const QObject* sender, const QMetaMethod& signal, const char* reason = nullptr);
+template <typename Context, typename Handler>
+void call(Context* context, Handler& handler, bool checked)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+        if constexpr (std::is_invocable_v<Handler, Context*, bool>)
+            (context->*handler)(checked);
+        else
+            (context->*handler)();
+    } else if constexpr (std::is_invocable_v<Handler&, bool>) {
+        handler(checked);
+    } else {
+        handler();
+    }
+}
+} // namespace detail
+
+// --- Running -----------------------------------------------------------------
+
+// A handler of command (a member function of context, or a callable; it may
+// take the checked state): it runs whenever the command runs by one of its
+// doors, and never while the command is disabled or the commands are held.
+template <typename Context, typename Handler>
+QMetaObject::Connection onRun(QAction* command, Context* context, Handler handler)
+{
+    detail::noteConnection(command, QMetaMethod::fromSignal(&QAction::triggered));
+    return QObject::connect(command, &QAction::triggered, context, [command, context, handler](bool checked) mutable {
+        if (detail::mayRun(command))
+            detail::call(context, handler, checked);
+    });
+}
+
+// A handler of every change of a checkable command's state: a click on one
+// of its doors and the program's own writes alike (a setting that follows
+// its box). A change is no run: it is neither refused nor held.
+template <typename Context, typename Handler>
+QMetaObject::Connection onChange(QAction* command, Context* context, Handler handler)
+{
+    detail::noteConnection(command, QMetaMethod::fromSignal(&QAction::toggled));
+    return QObject::connect(command, &QAction::toggled, context,
+        [context, handler](bool checked) mutable { detail::call(context, handler, checked); });
+}
+
+// A run that onRun refused: the command, whether the commands were held
+// (else the command was disabled), and the door made here whose use ran
+// it (a bound button, a combo box, a list, a line edit, a pressed control;
+// nullptr for a menu item, a tool button, a key or a handler).
+struct RefusedRun {
+    const QAction* command = nullptr;
+    bool held = false;
+    const QObject* door = nullptr;
+};
+using RefusedRunHook = std::function<void(const RefusedRun&)>;
+// Sets what is told of each refused run; gives back the hook set before.
+RefusedRunHook setRefusedRunHook(RefusedRunHook hook);
+
+// While a Hold lives, no command runs: each run is refused and told. A
+// check that uses a program's controls to see what they do holds the
+// commands, so that it never runs one.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+
+// --- Controls that run no command --------------------------------------------
+
+// A handler of a control's signal that runs no command: it follows what the
+// user types, chooses to look at or scrolls (a field's text kept, a page
+// brought forward), or is the pace of a run a command started (a timer).
+// reason says why it is no door; the door check takes no handler of a
+// control but a door's and these.
+template <typename Sender, typename Signal, typename Context, typename Handler>
+QMetaObject::Connection connectNoCommand(Sender* sender, Signal signal, Context* context, Handler handler,
+    const char* reason)
+{
+    detail::noteConnection(sender, QMetaMethod::fromSignal(signal), reason);
+    return QObject::connect(sender, signal, context, std::move(handler));
+}
+
+// How many connections to signal of sender were made here (doors, command
+// handlers, handlers that run no command), and the reasons given for those
+// that run no command.
+[[nodiscard]] int connectionsMade(const QObject* sender, const QMetaMethod& signal);
+[[nodiscard]] QStringList noCommandReasons(const QObject* sender, const QMetaMethod& signal);
 
 // A menu on a menu bar, or a submenu of a menu: the menu widget named
 // menuName, its entry (the menu's own action) named entryName.
@@ -88,6 +204,51 @@ void addPopupItem(QMenu* popup, QAction* command);
 // state, and a click runs the command with the state the click gave.
 void bindButton(QAbstractButton* button, QAction* command, bool followVisible = false);
 
+// A combo box as a door of command: it is enabled exactly when the command
+// is, and a user's choice of an item (in its list, or by a key that moves
+// the choice) runs the command, which reads the box's current index. The
+// program's own writes to the box run nothing.
+void bindChoice(QComboBox* box, QAction* command);
+// The same with a new command named as the box.
+QAction* addChoiceCommand(QComboBox* box);
+
+// Which use of a line of a list, grid or tree runs its command: a click (a
+// press and a release on the line), a double click, or a press (the button
+// going down on it).
+enum class LineUse { Click, DoubleClick, Press };
+// The lines of view as doors of command: that use of a line makes the line
+// current and runs the command, which reads the view's current index. The
+// view stays enabled to read and scroll while the command is disabled; a
+// click then runs nothing. With takes, only the lines (cells) it takes are
+// doors (a grid whose one cell toggles); a use of another runs nothing.
+void bindLines(QAbstractItemView* view, QAction* command, LineUse use,
+    std::function<bool(const QModelIndex&)> takes = {});
+// The same with a new command named name (the view's own name when empty).
+QAction* addLinesCommand(QAbstractItemView* view, LineUse use, const QString& name = QString(),
+    std::function<bool(const QModelIndex&)> takes = {});
+// The commands the lines of view are doors of, and the use of a line that
+// runs each.
+[[nodiscard]] QList<QPair<QAction*, LineUse>> lineCommands(const QAbstractItemView* view);
+// The first line of view (row by row, cell by cell) that is a door of
+// command; invalid when there is none.
+[[nodiscard]] QModelIndex doorLine(const QAbstractItemView* view, const QAction* command);
+
+// Return in a line edit as a door of command (the edit stays enabled to
+// type in).
+void bindReturn(QLineEdit* edit, QAction* command);
+// A press of the left mouse button on control (on its viewport, for a text
+// or item view) as a door of command.
+void bindPress(QWidget* control, QAction* command);
+
+// The pop-up menu popup opens on a right click on control (for a text or
+// item view, at the point in its viewport). With everywhere, on a right
+// click on any control of control's window, those made later included
+// (an editor opened in a cell), where the controls would show their own
+// menus.
+void addPopupOn(QWidget* control, QMenu* popup, bool everywhere = false);
+// The pop-up a right click on control opens (addPopupOn), or nullptr.
+[[nodiscard]] QMenu* popupOf(const QWidget* control);
+
 // Every character typed in window (Ctrl and Alt aside) runs command too:
 // the window sees the keys before its controls, which still get them.
 void addTypingKeys(QWidget* window, QAction* command);
@@ -108,8 +269,8 @@ void addMoveClick(QAbstractItemView* list, std::function<void()> moved);
 void shutWith(QAction* command, QAction* by);
 
 // The command o is a door of: o itself when it is an action, the action of
-// a tool button or of a bound button, the entry of a menu; nullptr for any
-// other object.
+// a tool button or of a bound button, combo box, list, line edit or pressed
+// control, the entry of a menu; nullptr for any other object.
 QAction* commandOf(const QObject* o);
 // Whether a bound button also follows its command's visibility.
 [[nodiscard]] bool followsVisibility(const QAbstractButton* button);

@@ -62,8 +62,8 @@ FindDialog::FindDialog(QWidget* parent, bool wholeWordVisible) : QDialog(parent)
     all->addLayout(left);
     all->addLayout(right);
 
-    connect(commands::addButtonCommand(m_findNext), &QAction::triggered, this, &FindDialog::find);
-    connect(commands::addButtonCommand(cancel), &QAction::triggered, this, &QDialog::hide);
+    korvan::commands::onRun(commands::addButtonCommand(m_findNext), this, &FindDialog::find);
+    korvan::commands::onRun(commands::addButtonCommand(cancel), this, &QDialog::hide);
 }
 
 QString FindDialog::findText() const { return m_text->text(); }

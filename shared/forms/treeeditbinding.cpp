@@ -64,21 +64,21 @@ TreeEditBinding::TreeEditBinding(QTreeWidget* widget, Tree& tree, Prompter& prom
     for (const Item& item : items) {
         QAction* action = commands::addItem(m_popup, item.name, item.caption);
         if (handled.isEmpty() || handled.contains(item.name))
-            connect(action, &QAction::triggered, this, item.handler);
+            korvan::commands::onRun(action, this, item.handler);
     }
-    widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(widget, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_popup->popup(m_widget->viewport()->mapToGlobal(at)); });
-    connect(widget, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
-        if (m_filling)
-            return;
-        // The program may have replaced the tree since the last fill.
-        TreeNode* node = m_nodes.value(item);
-        if (!treeedit::holds(m_tree, node) || node->text() == item->text(0))
-            return;
-        node->setText(item->text(0));
-        emit treeEdited();
-    });
+    commands::addPopupOn(widget, m_popup);
+    commands::connectNoCommand(widget, &QTreeWidget::itemChanged, this,
+        [this](QTreeWidgetItem* item, int) {
+            if (m_filling)
+                return;
+            // The program may have replaced the tree since the last fill.
+            TreeNode* node = m_nodes.value(item);
+            if (!treeedit::holds(m_tree, node) || node->text() == item->text(0))
+                return;
+            node->setText(item->text(0));
+            emit treeEdited();
+        },
+        "keeps the text typed into an item in the tree, which its Save writes");
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "shared/forms/controltext.h"
 #include "shared/forms/keptwindow.h"
 #include "shared/forms/mainbars.h"
+#include "shared/forms/commanddoors.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -249,7 +250,8 @@ void hookHeader(QHeaderView* h)
         });
     };
     QObject::connect(h->model(), &QAbstractItemModel::headerDataChanged, h, refit);
-    QObject::connect(h, &QHeaderView::sectionCountChanged, h, refit);
+    korvan::commands::connectNoCommand(h, &QHeaderView::sectionCountChanged, h, refit,
+        "fits the window to its headings again");
 }
 
 void fitHeader(QHeaderView* h)

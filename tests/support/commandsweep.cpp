@@ -2,12 +2,22 @@
 
 #include "support/doorcheck.h"
 #include "shared/forms/commanddoors.h"
+#include "support/mouse.h"
 #include "support/sweepwrites.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QButtonGroup>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,12 +219,23 @@ void bringPagesToFront(QWidget* w, QWidget* window)
     }
 }
 
-// A button bound to its command (not a tool button, which its tool bar
-// holds): the command is pressed where the button is.
-bool boundButton(const QObject* holder, const QAction* a)
+// A control bound to the command that is no tool button (a push button, a
+// check box or radio button, a combo box, the lines of a list or grid, a
+// line edit, a control a press on which runs it): the command is pressed
+// where the control is, as the user uses it.
+bool boundDoor(const QObject* holder, const QAction* a)
 {
-    const auto* b = qobject_cast<const QAbstractButton*>(holder);
-    return b && !qobject_cast<const QToolButton*>(b) && korvan::commands::commandOf(b) == a;
+    const auto* w = qobject_cast<const QWidget*>(holder);
+    if (!w || qobject_cast<const QToolButton*>(w) || qobject_cast<const QMenu*>(w) || qobject_cast<const QMenuBar*>(w)
+        || qobject_cast<const QToolBar*>(w))
+        return false;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+        for (const auto& line : korvan::commands::lineCommands(view))
+            if (line.first == a)
+                return true;
+        return false;
+    }
+    return korvan::commands::commandOf(w) == a;
 }
 
 bool actionReachable(const QAction* a)
@@ -228,8 +249,8 @@ bool actionReachable(const QAction* a)
         if (const auto* menu = qobject_cast<const QMenu*>(h)) {
             if (menuReachable(menu))
                 return true;
-        } else if (boundButton(h, a)) {
-            continue;  // reached through the button (reachableButton)
+        } else if (boundDoor(h, a)) {
+            continue;  // reached through the control (reachableDoor)
         } else if (const auto* w = qobject_cast<const QWidget*>(h)) {
             if (w->isEnabled())
                 return true;
@@ -238,32 +259,73 @@ bool actionReachable(const QAction* a)
     return false;
 }
 
-// A button bound to the command that a user can press now (its pages
-// brought to the front), as he presses a command that has no other door.
-QAbstractButton* reachableButton(QAction* a, QWidget* window)
+// A control bound to the command that a user can use now (its pages
+// brought to the front), as he uses a command that has no other door: a
+// list with a line that is a door, a combo box with an item to choose.
+QWidget* reachableDoor(QAction* a, QWidget* window)
 {
+    if (!a->isEnabled())
+        return nullptr;
     for (QObject* h : a->associatedObjects()) {
-        if (!boundButton(h, a))
+        if (!boundDoor(h, a))
             continue;
-        auto* b = static_cast<QAbstractButton*>(h);
-        bringPagesToFront(b, window);
-        if (b->isEnabled() && b->isVisibleTo(window))
-            return b;
+        auto* w = static_cast<QWidget*>(h);
+        bringPagesToFront(w, window);
+        if (!w->isEnabled() || !w->isVisibleTo(window))
+            continue;
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !korvan::commands::doorLine(view, a).isValid())
+            continue;
+        if (auto* box = qobject_cast<QComboBox*>(w); box && box->count() == 0)
+            continue;
+        return w;
     }
     return nullptr;
 }
 
-// A command whose only doors are check boxes or radio buttons: a choice the
-// sweep leaves as it is (it presses push and tool buttons).
-bool onlyAChoice(const QAction* a)
+// Uses the door as the user does: a click on a button, another item chosen
+// in a combo box by the keyboard, a click, double click or press on the
+// first line of a list that is a door, Return in a line edit, a click on a
+// control pressed. False when the door cannot be used (a line out of
+// sight).
+bool useDoor(QWidget* door, QAction* a)
 {
-    const QObjectList holders = a->associatedObjects();
-    if (holders.isEmpty())
-        return false;
-    for (const QObject* h : holders)
-        if (!boundButton(h, a) || qobject_cast<const QPushButton*>(h))
-            return false;
+    if (auto* b = qobject_cast<QAbstractButton*>(door)) {
+        b->click();
+        return true;
+    }
+    if (auto* box = qobject_cast<QComboBox*>(door)) {
+        box->setFocus();
+        QTest::keyClick(box, box->currentIndex() < box->count() - 1 ? Qt::Key_Down : Qt::Key_Up);
+        return true;
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(door)) {
+        korvan::commands::LineUse use = korvan::commands::LineUse::Click;
+        for (const auto& [command, how] : korvan::commands::lineCommands(view))
+            if (command == a)
+                use = how;
+        return useLine(view, korvan::commands::doorLine(view, a), use);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(door)) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        return true;
+    }
+    QWidget* target = door;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(door))
+        target = area->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
     return true;
+}
+
+// A choice among radio buttons: the group it belongs to (its button group,
+// else the control that holds the buttons). One choice of each group is
+// pressed: each choice of a group runs the same handler with another row.
+const QObject* choiceGroup(const QAction* a)
+{
+    for (const QObject* h : a->associatedObjects())
+        if (const auto* radio = qobject_cast<const QRadioButton*>(h); radio && boundDoor(h, a))
+            return radio->group() ? static_cast<const QObject*>(radio->group()) : radio->parent();
+    return nullptr;
 }
 
 QWidget* frameOf(QWidget* w)
@@ -300,8 +362,7 @@ QList<Command> collect(const QList<QWidget*>& windows, const QStringList& first 
     QSet<const QObject*> taken;
     for (QWidget* window : windows) {
         for (QAction* a : window->findChildren<QAction*>()) {
-            if (taken.contains(a) || !ownName(a) || a->menu() || a->isSeparator() || windowOf(a, set) != window
-                || onlyAChoice(a))
+            if (taken.contains(a) || !ownName(a) || a->menu() || a->isSeparator() || windowOf(a, set) != window)
                 continue;
             taken.insert(a);
             const int group = groupOf(a->text());
@@ -557,11 +618,14 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         }
     };
     checkDoors(QStringLiteral("before the first press"), true);
+    // The check runs no command: whatever changed meanwhile is its fault.
+    result.failures += files.check(p.name, QStringLiteral("the door check"), QStringLiteral("doorcheck"));
     if (!firstOnly) {
         result.failures += pasteIntoEveryEdit(p);
         result.failures += files.check(p.name, QStringLiteral("Ctrl+V into every text edit"), QStringLiteral("Ctrl+V"));
     }
     QList<Command> commands = collect(p.windows(), p.first, p.late);
+    QSet<const QObject*> choicesPressed;
     // The commands of a window still closed at their turn, pressed once a
     // command has brought it back (before Close and Exit).
     QList<Command> waiting;
@@ -607,10 +671,16 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
                 QStringLiteral("show:") + windowName(window));
         }
         bool reachable = false;
-        QAbstractButton* door = nullptr;
+        QWidget* door = nullptr;
         if (auto* a = qobject_cast<QAction*>(c.control)) {
-            door = reachableButton(a, window);
+            // One choice of a group of radio buttons.
+            const QObject* group = choiceGroup(a);
+            if (group && choicesPressed.contains(group))
+                continue;
+            door = reachableDoor(a, window);
             reachable = door || actionReachable(a);
+            if (group && reachable)
+                choicesPressed.insert(group);
         } else if (auto* b = qobject_cast<QAbstractButton*>(c.control)) {
             bringPagesToFront(b, window);
             reachable = b->isEnabled() && b->isVisibleTo(window);
@@ -624,7 +694,7 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         const QString command = windowName(window) + QLatin1Char('/') + c.control->objectName();
         const int asked = int(prompter.records.size());
         if (door)
-            door->click();
+            useDoor(door, static_cast<QAction*>(c.control.data()));
         else if (auto* a = qobject_cast<QAction*>(c.control))
             a->trigger();
         else if (auto* b = qobject_cast<QAbstractButton*>(c.control))
@@ -658,8 +728,10 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
     }
     closer.closeOpen();
     // The windows the commands made on the way are built the same way.
-    if (p.running())
+    if (p.running()) {
         checkDoors(QStringLiteral("after the last press"), true);
+        result.failures += files.check(p.name, QStringLiteral("the door check"), QStringLiteral("doorcheck"));
+    }
     if (closed) {
         for (const ClosedWindow& c : *closed)
             if (!c.back && c.window && !p.mayStayClosed.contains(c.name))

@@ -1,9 +1,11 @@
 #include "support/doorcheck.h"
+#include "support/doorparts.h"
 
 #include "shared/forms/commanddoors.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
@@ -40,7 +42,137 @@
 
 namespace korvan::test {
 
+namespace doorparts {
+
+bool qtsOwnName(const QObject* o)
+{
+    const QString n = o->objectName();
+    return n.startsWith(QLatin1String("qt_")) || n.startsWith(QLatin1String("_q_"));
+}
+
+bool ownName(const QObject* o)
+{
+    return !o->objectName().isEmpty() && !qtsOwnName(o);
+}
+
+QString windowName(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString nameOf(const QObject* o)
+{
+    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+}
+
+QString plainCaption(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('&'));
+    return t.simplified();
+}
+
+// A control by its name, or by its class and caption where it has no name.
+QString controlName(const QObject* o)
+{
+    if (ownName(o))
+        return o->objectName();
+    QString caption;
+    if (const auto* a = qobject_cast<const QAction*>(o))
+        caption = a->text();
+    else if (const auto* b = qobject_cast<const QAbstractButton*>(o))
+        caption = b->text();
+    const QString cls = QString::fromLatin1(o->metaObject()->className());
+    return caption.isEmpty() ? cls : cls + QStringLiteral(" \"") + plainCaption(caption) + QLatin1Char('"');
+}
+
+// The nearest of the windows that holds o.
+const QWidget* windowOf(const QObject* o, const QList<QWidget*>& windows)
+{
+    for (const QObject* p = o; p; p = p->parent())
+        for (const QWidget* w : windows)
+            if (w == p)
+                return w;
+    return nullptr;
+}
+
+// The widgets of a window (not those of another program window it holds),
+// the window first.
+QList<QWidget*> widgetsOf(QWidget* window, const QList<QWidget*>& windows)
+{
+    QList<QWidget*> out{window};
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (windowOf(w, windows) == window)
+            out.append(w);
+    return out;
+}
+
+// An item of a text field's own edit menu (Undo, Copy, Paste ...), which Qt
+// makes and names: it edits the text and runs no command.
+bool qtsEditAction(const QAction* a)
+{
+    static const QStringList names = {QStringLiteral("edit-undo"), QStringLiteral("edit-redo"),
+        QStringLiteral("edit-cut"), QStringLiteral("edit-copy"), QStringLiteral("edit-paste"),
+        QStringLiteral("edit-delete"), QStringLiteral("select-all"), QStringLiteral("edit-select-all"),
+        QStringLiteral("link-copy")};
+    if (!names.contains(a->objectName()))
+        return false;
+    const auto* menu = qobject_cast<const QMenu*>(a->parent());
+    return menu && (qobject_cast<const QLineEdit*>(menu->parent()) || qobject_cast<const QTextEdit*>(menu->parent())
+        || qobject_cast<const QPlainTextEdit*>(menu->parent()) || (menu->parentWidget()
+            && qobject_cast<const QAbstractScrollArea*>(menu->parentWidget()->parentWidget())));
+}
+
+// Qt's own actions: a tool bar's or dock's show/hide entry, a sub-window's
+// system menu, a line edit's own actions, a text field's own edit menu, the
+// holder of a widget on a tool bar.
+bool qtsOwnAction(const QAction* a, const QList<QWidget*>& owners)
+{
+    if (a->isSeparator() || a->menu() || qtsOwnName(a) || qobject_cast<const QWidgetAction*>(a) || qtsEditAction(a))
+        return true;
+    for (const QWidget* w : owners) {
+        if (const auto* bar = qobject_cast<const QToolBar*>(w); bar && bar->toggleViewAction() == a)
+            return true;
+        if (const auto* dock = qobject_cast<const QDockWidget*>(w); dock && dock->toggleViewAction() == a)
+            return true;
+        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->systemMenu()
+            && sub->systemMenu()->actions().contains(const_cast<QAction*>(a)))
+            return true;
+    }
+    return qobject_cast<const QLineEdit*>(a->parent());
+}
+
+// The widgets that hold an action: its parent, the menus, bars and
+// controls that show it, and the widgets that hold those menus.
+QList<QWidget*> actionOwners(const QAction* a)
+{
+    QList<QWidget*> owners;
+    if (auto* w = qobject_cast<QWidget*>(a->parent()))
+        owners.append(w);
+    for (QObject* o : a->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            owners.append(w);
+            if (auto* menu = qobject_cast<QMenu*>(w))
+                for (QWidget* p = menu->parentWidget(); p; p = p->parentWidget())
+                    owners.append(p);
+        }
+    return owners;
+}
+
+// Qt's own dialogs (a file or message box left open) are no program window.
+bool programWindow(const QWidget* w)
+{
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    return !(cls == QLatin1String("QFileDialog") || cls == QLatin1String("QMessageBox")
+        || cls == QLatin1String("QInputDialog") || cls == QLatin1String("QColorDialog")
+        || cls == QLatin1String("QFontDialog") || cls == QLatin1String("QPrintDialog"));
+}
+
+} // namespace doorparts
+
 namespace {
+
+using namespace doorparts;
 
 // --- The keys that are no commands -------------------------------------------
 //
@@ -237,57 +369,12 @@ QString chordText(const Chord& c)
 
 // --- Names -------------------------------------------------------------------
 
-bool qtsOwnName(const QObject* o)
-{
-    const QString n = o->objectName();
-    return n.startsWith(QLatin1String("qt_")) || n.startsWith(QLatin1String("_q_"));
-}
 
-bool ownName(const QObject* o)
-{
-    return !o->objectName().isEmpty() && !qtsOwnName(o);
-}
 
-QString windowName(const QWidget* w)
-{
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
 
-QString nameOf(const QObject* o)
-{
-    return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
-}
 
-QString plainCaption(const QString& text)
-{
-    QString t = text;
-    t.remove(QLatin1Char('&'));
-    return t.simplified();
-}
 
-// A control by its name, or by its class and caption where it has no name.
-QString controlName(const QObject* o)
-{
-    if (ownName(o))
-        return o->objectName();
-    QString caption;
-    if (const auto* a = qobject_cast<const QAction*>(o))
-        caption = a->text();
-    else if (const auto* b = qobject_cast<const QAbstractButton*>(o))
-        caption = b->text();
-    const QString cls = QString::fromLatin1(o->metaObject()->className());
-    return caption.isEmpty() ? cls : cls + QStringLiteral(" \"") + plainCaption(caption) + QLatin1Char('"');
-}
 
-// The nearest of the windows that holds o.
-const QWidget* windowOf(const QObject* o, const QList<QWidget*>& windows)
-{
-    for (const QObject* p = o; p; p = p->parent())
-        for (const QWidget* w : windows)
-            if (w == p)
-                return w;
-    return nullptr;
-}
 
 // Where a user reads o's caption beside others: its window, or a dialog of
 // the window that holds it (a dialog's buttons are its own commands). A
@@ -403,16 +490,6 @@ QString ownHandler(const QObject* b, const QObject* reference, const char* const
 
 // --- What the windows hold ---------------------------------------------------
 
-// The widgets of a window (not those of another program window it holds),
-// the window first.
-QList<QWidget*> widgetsOf(QWidget* window, const QList<QWidget*>& windows)
-{
-    QList<QWidget*> out{window};
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (windowOf(w, windows) == window)
-            out.append(w);
-    return out;
-}
 
 // Qt's own buttons: a tab row's arrows, a tool bar's extension, a dock's
 // title buttons, a line edit's clear button.
@@ -425,32 +502,19 @@ bool qtsOwnButton(const QAbstractButton* b)
         || qobject_cast<const QDockWidget*>(parent) || qobject_cast<const QAbstractItemView*>(parent);
 }
 
-// Qt's own actions: a tool bar's or dock's show/hide entry, a sub-window's
-// system menu, a line edit's own actions, the holder of a widget on a tool
-// bar.
-bool qtsOwnAction(const QAction* a, const QList<QWidget*>& owners)
-{
-    if (a->isSeparator() || a->menu() || qtsOwnName(a) || qobject_cast<const QWidgetAction*>(a))
-        return true;
-    for (const QWidget* w : owners) {
-        if (const auto* bar = qobject_cast<const QToolBar*>(w); bar && bar->toggleViewAction() == a)
-            return true;
-        if (const auto* dock = qobject_cast<const QDockWidget*>(w); dock && dock->toggleViewAction() == a)
-            return true;
-        if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->systemMenu()
-            && sub->systemMenu()->actions().contains(const_cast<QAction*>(a)))
-            return true;
-    }
-    return qobject_cast<const QLineEdit*>(a->parent());
-}
 
 // Where a user meets an action: the menus and bars that show it.
 QString shownIn(const QAction* a)
 {
     QStringList places;
     for (const QObject* o : a->associatedObjects())
-        if (qobject_cast<const QMenu*>(o) || qobject_cast<const QMenuBar*>(o) || qobject_cast<const QToolBar*>(o))
-            places << nameOf(o);
+        if (qobject_cast<const QMenu*>(o) || qobject_cast<const QMenuBar*>(o) || qobject_cast<const QToolBar*>(o)) {
+            // A menu with no name of its own by the control that holds it.
+            QString place = nameOf(o);
+            if (!ownName(o) && o->parent() && ownName(o->parent()))
+                place += QStringLiteral(" of ") + o->parent()->objectName();
+            places << place;
+        }
     return places.isEmpty() ? QString() : QStringLiteral(" in ") + places.join(QStringLiteral(", "));
 }
 
@@ -467,17 +531,7 @@ QStringList actionFaults(QWidget* window, const QList<QWidget*>& widgets, const 
             if (!actions.contains(a))
                 actions.append(a);
     for (QAction* a : actions) {
-        QList<QWidget*> owners;
-        if (auto* w = qobject_cast<QWidget*>(a->parent()))
-            owners.append(w);
-        for (QObject* o : a->associatedObjects())
-            if (auto* w = qobject_cast<QWidget*>(o)) {
-                owners.append(w);
-                if (auto* menu = qobject_cast<QMenu*>(w))
-                    for (QWidget* p = menu->parentWidget(); p; p = p->parentWidget())
-                        owners.append(p);
-            }
-        if (qtsOwnAction(a, owners) || commands::isCommand(a))
+        if (qtsOwnAction(a, actionOwners(a)) || commands::isCommand(a))
             continue;
         // The action of a tool button made apart: named as the tool button's.
         bool ofToolButton = false;
@@ -632,6 +686,9 @@ QStringList keyFaults(QWidget* window, const QList<QWidget*>& widgets, const QLi
     QStringList faults;
     QSet<QString> seen;
     KeyTrail trail;
+    // No key the check presses runs a command: each run is refused, and one
+    // that no door of the control made is a fault.
+    HeldRuns runs;
     for (QWidget* target : widgets) {
         if (!takesKeyboard(target, window))
             continue;
@@ -652,6 +709,17 @@ QStringList keyFaults(QWidget* window, const QList<QWidget*>& widgets, const QLi
             // As the keyboard hands it in (sendEvent would make it one of the
             // program's own, which goes to the shortcuts first).
             qApp->notify(target, &event);
+            // Once for each key and command in a window, at the first
+            // control it ran from.
+            for (const QString& command : runs.takePastDoorsOf(guard)) {
+                const QString key = QStringLiteral("run:") + chordText(c) + QLatin1Char(':') + command;
+                if (seen.contains(key))
+                    continue;
+                seen.insert(key);
+                faults << windowName(window) + QLatin1Char('/') + (guard ? controlName(guard) : QString())
+                        + QStringLiteral(": the key ") + chordText(c) + QStringLiteral(" ran the command ") + command
+                        + QStringLiteral(", of which it is no key: make it the command's key (addKeyCommand)");
+            }
             if (!event.isAccepted())
                 continue;
             // Named in its own window: a key left by a window inside another
@@ -676,14 +744,6 @@ QStringList keyFaults(QWidget* window, const QList<QWidget*>& widgets, const QLi
     return faults;
 }
 
-// Qt's own dialogs (a file or message box left open) are no program window.
-bool programWindow(const QWidget* w)
-{
-    const QString cls = QString::fromLatin1(w->metaObject()->className());
-    return !(cls == QLatin1String("QFileDialog") || cls == QLatin1String("QMessageBox")
-        || cls == QLatin1String("QInputDialog") || cls == QLatin1String("QColorDialog")
-        || cls == QLatin1String("QFontDialog") || cls == QLatin1String("QPrintDialog"));
-}
 
 // The buttons a user presses: push and tool buttons of the program's own
 // (not the arrows of a tab row, not Qt's own).
@@ -719,7 +779,10 @@ QStringList doorBuildFaults(const QList<QWidget*>& windows)
                         + key->key().toString(QKeySequence::PortableText)
                         + QStringLiteral(") is a key of its own: make it the key of a command (addKeyCommand)");
         faults += keyFaults(window, widgets, windows);
+        faults += handlerFaults(window, windows);
+        faults += mouseFaults(window, windows);
     }
+    faults += applicationKeyFaults(windows);
     faults.removeDuplicates();
     return faults;
 }

@@ -1,5 +1,7 @@
 #include "support/programwatch.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 
@@ -110,16 +112,33 @@ int runWatched(QObject* test, int argc, char** argv)
     // goes with it at qCleanup).
     g_testLog = qInstallMessageHandler(watchMessages);
     ScriptedPrompter::unexpectedBox = [](const QString& what) { failRunningTest(what); };
+    // A command run while it is disabled (or while a check holds the
+    // commands) fails the test whose step ran it.
+    const commands::RefusedRunHook before = commands::setRefusedRunHook([](const commands::RefusedRun& run) {
+        failRunningTest(refusedRunText(run));
+    });
     int status = 0;
     {
         BoxWatch boxes;
         status = QTest::qRun();
     }
     ScriptedPrompter::unexpectedBox = {};
+    commands::setRefusedRunHook(before);
     qInstallMessageHandler(g_testLog);
     g_testLog = nullptr;
     QTest::qCleanup();
     return status;
+}
+
+QString refusedRunText(const commands::RefusedRun& run)
+{
+    const QString name = run.command ? run.command->objectName() : QStringLiteral("(gone)");
+    QString door;
+    if (run.door)
+        door = QStringLiteral(" (by its door ") + run.door->objectName() + QLatin1Char(')');
+    return QStringLiteral("the command ") + name + QStringLiteral(" ran") + door
+        + (run.held ? QStringLiteral(" while the commands were held: a check made it run")
+                    : QStringLiteral(" while it was disabled: something ran it past its doors"));
 }
 
 void failRunningTest(const QString& what)

@@ -10,7 +10,9 @@
 //   box is named, then closed, so the test goes on instead of hanging);
 // - a box of the modal prompter that the test's condition never closes;
 // - a box of the scripted prompter that does not offer the answer the test
-//   scripted for it (the test expected another box).
+//   scripted for it (the test expected another box);
+// - a command that ran while it was disabled, or while a check held the
+//   commands (shared/forms/commanddoors.h: onRun refused it).
 // A wait of the fixtures (waitUntil) that is running then ends at once, so
 // the test stops at its next check rather than waiting for what cannot
 // come.
@@ -19,11 +21,18 @@
 
 class QObject;
 
+namespace korvan::commands {
+struct RefusedRun;
+}
+
 namespace korvan::test {
 
 // Runs one test class under the watch (QTest::qExec's steps with the watch
 // put over the test log's message handler).
 int runWatched(QObject* test, int argc, char** argv);
+
+// What a command run that the doors refused says in a failure.
+QString refusedRunText(const commands::RefusedRun& run);
 
 // Fails the running test now, naming what went wrong, and ends the waits
 // that run.

@@ -121,8 +121,17 @@ const Write kWrites[] = {
     {"emudesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
     {"emudesk", "pwatch/savekf02rammemorybutton", "KFX/KF02/memory.dat KFX/KF02/lcd.dat"},
     // Save and Save As record the program in the selected chip; the C
-    // button records the mode.
-    {"emudesk", "pmainwin/menusave pmainwin/menusaveas pprogram/clanguagebutton", "icselect.dat"},
+    // button records the mode, the C options' list format its listing.
+    {"emudesk", "pmainwin/menusave pmainwin/menusaveas pprogram/clanguagebutton pcconfigure/listfileoptions*",
+        "icselect.dat"},
+    // The C options (each saved at once in the C file-name tree); the tab
+    // width also reads the module lines again through the expanded-text
+    // file.
+    {"emudesk",
+        "pcconfigure/ctabcombobox pcconfigure/standardcincludedbutton pcconfigure/txtdisplaywhenrunbutton "
+        "pcconfigure/prodisplaywhenrunbutton",
+        "<key:cfilenametree>"},
+    {"emudesk", "pcconfigure/ctabcombobox", "ctemp.dat"},
     // Exit (also when its question is cancelled) keeps the window places.
     {"emudesk", "pmainwin/menuexit", "icwinpos.dat icwinposinc.dat"},
     {"emudesk", "wayout", "icwinpos.dat icwinposinc.dat systemstatus.dat systemstatusend.dat"},
@@ -149,9 +158,14 @@ const Write kWrites[] = {
     // through "cad4bitfile.rom" (the ROM text itself only where the user
     // picks it in the save dialog).
     {"rigdesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
-    // A chip chosen by keys in the chip selection window: the selection
-    // files, the option tree and the chip's mask option, as a click on it.
-    {"rigdesk", "picselecttop/bodylistboxchoosekey", "icselect.dat icselectend.dat opticselect.dat <mask>"},
+    // A chip chosen in the chip selection window, by a click on its line
+    // or by keys: the selection files, the option tree and the chip's mask
+    // option.
+    {"rigdesk", "picselecttop/bodylistbox picselecttop/bodylistboxchoosekey",
+        "icselect.dat icselectend.dat opticselect.dat <mask>"},
+    // The clock dividers chosen are recorded in the selected chip (the mask
+    // option is built again, as above).
+    {"rigdesk", "picselecttop/clocksourcecombobox picselecttop/clocksourcelowcombobox", "icselect.dat"},
     // Choices recorded in the selection tree.
     {"rigdesk", "pdirsetting/dirok potpconfigure/*", "icselect.dat"},
     // ICE records in the status file that it started the IDE.
@@ -160,6 +174,9 @@ const Write kWrites[] = {
     // the confirmation sheets: View and Update fills the sheet's table.
     {"sheetdesk onesheet*", "pconfirmselection/subviewandupdateconfirm pconfirmselection/subprintconfirm",
         "confirm*.DB sheetdesk/confirm*.DB"},
+    // A click on a live check row's value cell toggles it and posts the
+    // sheet's table.
+    {"sheetdesk", "*/check*grid", "sheetdesk/confirm*.DB"},
 };
 
 // The files a press may remove, of those it may write: the scratch files a

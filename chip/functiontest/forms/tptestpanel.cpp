@@ -29,11 +29,12 @@ Tptestpanel::Tptestpanel(bool stayOnTop, QWidget* parent)
     auto* run = new QPushButton(QStringLiteral("run"), this);
     run->setObjectName(QStringLiteral("testpanelrun"));
     run->setVisible(false);
-    connect(korvan::commands::addButtonCommand(run), &QAction::triggered, this, &Tptestpanel::testpanelrunClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(run), this, &Tptestpanel::testpanelrunClick);
     m_testtimer = new QTimer(this);
     m_testtimer->setObjectName(QStringLiteral("testtimer"));
     m_testtimer->setInterval(20);
-    connect(m_testtimer, &QTimer::timeout, this, &Tptestpanel::drawtestpanel);
+    korvan::commands::connectNoCommand(m_testtimer, &QTimer::timeout, this, &Tptestpanel::drawtestpanel,
+        "the pace of the panel's drawing of the test's lines");
 
     // The grid in silver over white cells.
     m_image.fill(Qt::white);

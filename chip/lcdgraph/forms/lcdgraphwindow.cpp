@@ -105,7 +105,7 @@ LcdGraphWindow::LcdGraphWindow(LcdGraphVariant variant, const LcdGraphLayout& la
         b->setObjectName(QString::fromLatin1(d.name));
         b->setGeometry(d.x, 0, d.w, 23);
         const QString name = QString::fromLatin1(d.name);
-        connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [this, name] {
+        korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, [this, name] {
             if (name == QLatin1String("Load"))
                 LoadClick();
             else if (name == QLatin1String("Ldlcd"))
@@ -155,8 +155,12 @@ LcdGraphWindow::LcdGraphWindow(LcdGraphVariant variant, const LcdGraphLayout& la
     for (int s = 0; s < 64; ++s)
         segments << QString::number(s);
     m_segment->addItems(segments);
-    connect(m_common, &QComboBox::currentIndexChanged, this, [this] { selectionChanged(); });
-    connect(m_segment, &QComboBox::currentIndexChanged, this, [this] { selectionChanged(); });
+    // The boxes choose the common and segment the picture marks: a view,
+    // nothing is written until a command saves the map.
+    korvan::commands::connectNoCommand(m_common, &QComboBox::currentIndexChanged, this, [this] { selectionChanged(); },
+        "chooses the common the picture marks");
+    korvan::commands::connectNoCommand(m_segment, &QComboBox::currentIndexChanged, this, [this] { selectionChanged(); },
+        "chooses the segment the picture marks");
 
     m_image = new LcdImageView(this);
     m_image->setGeometry(layout.image);
@@ -166,7 +170,8 @@ LcdGraphWindow::LcdGraphWindow(LcdGraphVariant variant, const LcdGraphLayout& la
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(20);
-    connect(m_timer, &QTimer::timeout, this, &LcdGraphWindow::Timer1Timer);
+    korvan::commands::connectNoCommand(m_timer, &QTimer::timeout, this, &LcdGraphWindow::Timer1Timer,
+        "the pace of the display's drawing");
 
     m_core.fillCell = [this](int c, int r, LcdColour colour) { fillCell(c, r, colour); };
     m_core.paintDot = [this](int c, int r, LcdColour colour) { paintDot(c, r, colour); };

@@ -27,7 +27,7 @@ Tprisc8bit::Tprisc8bit(QWidget* parent) : QWidget(parent, Qt::Window)
     menu->setObjectName(QStringLiteral("MainMenu1"));
     korvan::commands::addItem(menu, QStringLiteral("fileinputclick"), QStringLiteral("file input        "));
     QAction* dosclick = korvan::commands::addItem(menu, QStringLiteral("dosclick"), QStringLiteral("assembler"));
-    connect(dosclick, &QAction::triggered, this, [this] {
+    korvan::commands::onRun(dosclick, this, [this] {
         (void)dosclickClick(); // the command tells its own failure in a box and the DOS window
     });
     layout->setMenuBar(menu);

@@ -1,5 +1,7 @@
 #include "emudesk/debugwin/forms/breakpointsui.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include "emudesk/debugwin/forms/listingfindform.h"
 #include "emudesk/debugwin/forms/tppasscount.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
@@ -18,7 +20,8 @@ BreakpointsUi::BreakpointsUi(EmudeskState& state, RunControl& runcontrol, Tpprog
 {
     connect(&m_program, &Tpprogram::debuglistboxMouseDown, this,
         [this](int line) { m_core->debuglistboxMouseDown(line, m_program.shownKind()); });
-    connect(m_program.timergo(), &QTimer::timeout, this, [this] { m_core->timergoTimer(); });
+    korvan::commands::connectNoCommand(m_program.timergo(), &QTimer::timeout, this, [this] { m_core->timergoTimer(); },
+        "the pace of a run: its stop line shown");
     m_passcount.storepasscount = [this](int slot, qint64 count) { m_core->storepasscount(slot, count); };
     m_passcount.focuslisting = [this] { m_program.debuglistbox()->setFocus(); };
     m_passcount.startbreaksendall = [this] { (void)m_core->startbreaksendall(); /* a refused send is told in the error window */ };

@@ -89,7 +89,7 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
         groupLayout->addWidget(item);
         m_listitems[std::size_t(i)] = item;
         // Only the user's choice runs the handler.
-        connect(korvan::commands::addButtonCommand(item), &QAction::triggered, this,
+        korvan::commands::onRun(korvan::commands::addButtonCommand(item), this, 
             [this, i] { emit listfileoptionsClick(i); });
     }
     m_listitems[0]->setChecked(true);
@@ -109,10 +109,12 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
     // signals is connected between the two halves of the bracket.
     auto* edit = new QLineEdit(m_ctabcombobox);
     for (auto signal : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
-        connect(edit, signal, this, [this] { m_ctabtyped = true; });
+        korvan::commands::connectNoCommand(edit, signal, this, [this] { m_ctabtyped = true; },
+            "marks the end of a typed text, which chooses nothing");
     m_ctabcombobox->setLineEdit(edit);
     for (auto signal : {&QLineEdit::returnPressed, &QLineEdit::editingFinished})
-        connect(edit, signal, this, [this] { m_ctabtyped = false; });
+        korvan::commands::connectNoCommand(edit, signal, this, [this] { m_ctabtyped = false; },
+            "marks the end of a typed text, which chooses nothing");
     m_ctabcombobox->setCompleter(nullptr);
     m_ctabcombobox->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 1; i <= 12; ++i)
@@ -122,9 +124,10 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
     tabRow->addWidget(m_ctabcombobox);
     tabRow->addStretch();
     layout->addLayout(tabRow);
-    connect(m_ctabcombobox, &QComboBox::activated, this, [this](int index) {
+    // The box is the door of its command: an item chosen runs it.
+    korvan::commands::onRun(korvan::commands::addChoiceCommand(m_ctabcombobox), this, [this] {
         if (!m_ctabtyped)
-            emit ctabcomboboxClick(index);
+            emit ctabcomboboxClick(m_ctabcombobox->currentIndex());
     });
 
     m_standardcincludedbutton =
@@ -133,11 +136,11 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
     m_prodisplaywhenrunbutton = checkBox(this, layout, "prodisplaywhenrunbutton", "*.pro display when run", false);
     // Every change of a box runs its handler, the program's own too.
     using korvan::commands::addButtonCommand;
-    connect(addButtonCommand(m_standardcincludedbutton), &QAction::toggled, this,
+    korvan::commands::onChange(addButtonCommand(m_standardcincludedbutton), this, 
         &Tpcconfigure::standardcincludedbuttonClick);
-    connect(addButtonCommand(m_txtdisplaywhenrunbutton), &QAction::toggled, this,
+    korvan::commands::onChange(addButtonCommand(m_txtdisplaywhenrunbutton), this, 
         &Tpcconfigure::txtdisplaywhenrunbuttonClick);
-    connect(addButtonCommand(m_prodisplaywhenrunbutton), &QAction::toggled, this,
+    korvan::commands::onChange(addButtonCommand(m_prodisplaywhenrunbutton), this, 
         &Tpcconfigure::prodisplaywhenrunbuttonClick);
 
     auto* saylable =
@@ -158,8 +161,9 @@ Tpcconfigure::Tpcconfigure(QWidget* parent) : QWidget(parent, kOnTop)
             grid->addWidget(label, r, side * 2);
             grid->addWidget(edit, r, side * 2 + 1);
             (start ? m_start : m_end)[std::size_t(r)] = edit;
-            connect(edit, &QLineEdit::textChanged, this,
-                [this, r, start](const QString& text) { emit rangeeditChange(r, start, text); });
+            korvan::commands::connectNoCommand(edit, &QLineEdit::textChanged, this,
+                [this, r, start](const QString& text) { emit rangeeditChange(r, start, text); },
+                "keeps the address typed in the range");
         }
     }
     layout->addStretch();
@@ -217,7 +221,7 @@ Tpcmodule::Tpcmodule(QWidget* parent) : QMainWindow(parent, kOnTop)
     setWindowTitle(QStringLiteral("c file"));
     m_pcmodulevisiblemenu =
         korvan::commands::addItem(menuBar(), QStringLiteral("pcmodulevisiblemenu"), QStringLiteral("open        "));
-    connect(m_pcmodulevisiblemenu, &QAction::triggered, this, &Tpcmodule::pcmodulevisiblemenuClick);
+    korvan::commands::onRun(m_pcmodulevisiblemenu, this, &Tpcmodule::pcmodulevisiblemenuClick);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -238,9 +242,9 @@ Tpcmodule::Tpcmodule(QWidget* parent) : QMainWindow(parent, kOnTop)
     // Each module's path shows whole.
     korvan::keepLinesWhole(m_cfilenamebox);
     setCentralWidget(central);
-    connect(korvan::commands::addButtonCommand(selectall), &QAction::triggered, this, &Tpcmodule::selectallClick);
-    connect(korvan::commands::addButtonCommand(deselect), &QAction::triggered, this, &Tpcmodule::deselectClick);
-    connect(korvan::commands::addButtonCommand(m_cautovisiblebutton), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(selectall), this, &Tpcmodule::selectallClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(deselect), this, &Tpcmodule::deselectClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_cautovisiblebutton), this, 
         &Tpcmodule::cautovisiblebuttonClick);
 }
 
@@ -280,24 +284,28 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
     split->setStretchFactor(1, 1);
     korvan::keepLinesWhole(m_list);
     layout->addWidget(split);
-    connect(m_list, &QListWidget::itemClicked, this,
-        [this](QListWidgetItem* item) { emit lineboxClick(m_list->row(item)); });
+    // A click on a line is the door of the box's command: a breakpoint set
+    // or removed on that C line.
+    QAction* lineclick = korvan::commands::addLinesCommand(m_list, korvan::commands::LineUse::Click);
+    korvan::commands::onRun(lineclick, this, [this] { emit lineboxClick(m_list->currentRow()); });
     // The line Space checks is always drawn as the current one, also where
     // the box made a line current by itself (the first line, when the
     // keyboard comes into a box without a current line).
-    connect(m_list, &QListWidget::currentItemChanged, this, [](QListWidgetItem* current) {
-        if (current && !current->isSelected())
-            current->setSelected(true);
-    });
+    korvan::commands::connectNoCommand(m_list, &QListWidget::currentItemChanged, this,
+        [](QListWidgetItem* current) {
+            if (current && !current->isSelected())
+                current->setSelected(true);
+        },
+        "the current line is drawn selected");
     // Space on the current line is the keyboard's click on its check box:
     // the check turns as under the mouse and the click's handler runs, so a
     // breakpoint goes on a C line without the mouse.
-    korvan::commands::addSpaceClick(m_list, [this] {
+    korvan::commands::addSpaceClick(m_list, [this, lineclick] {
         QListWidgetItem* item = m_list->currentItem();
         if (!item || !item->flags().testFlag(Qt::ItemIsUserCheckable))
             return false;
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        emit lineboxClick(m_list->row(item));
+        lineclick->trigger();
         return true;
     });
 
@@ -310,11 +318,9 @@ CModuleWindow::CModuleWindow(QWidget* parent, int index, const QString& caption,
         korvan::commands::addItem(m_cricheditfindpop, QStringLiteral("menufindcricheditfindpop"), QStringLiteral("Find"));
     QAction* copy =
         korvan::commands::addItem(m_cricheditfindpop, QStringLiteral("menucopycricheditfindpop"), QStringLiteral("copy"));
-    connect(find, &QAction::triggered, this, &CModuleWindow::menufindcricheditfindpopClick);
-    connect(copy, &QAction::triggered, this, &CModuleWindow::menucopycricheditfindpopClick);
-    m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_edit, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_cricheditfindpop->popup(m_edit->viewport()->mapToGlobal(at)); });
+    korvan::commands::onRun(find, this, &CModuleWindow::menufindcricheditfindpopClick);
+    korvan::commands::onRun(copy, this, &CModuleWindow::menucopycricheditfindpopClick);
+    korvan::commands::addPopupOn(m_edit, m_cricheditfindpop);
 
     m_timergo = new QTimer(this);
     m_timergo->setObjectName(QStringLiteral("timergo"));

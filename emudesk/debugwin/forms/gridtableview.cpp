@@ -80,14 +80,15 @@ GridCursorLink::GridCursorLink(GridTable& table, QTableView* view, QObject* pare
     : QObject(parent), m_table(table), m_view(view)
 {
     connect(&m_table, &GridTable::cursorMoved, this, &GridCursorLink::followCursor);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    korvan::commands::connectNoCommand(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) {
             if (m_syncing || !current.isValid())
                 return;
             m_syncing = true;
             m_table.moveTo(current.row() + 1);
             m_syncing = false;
-        });
+        },
+        "the line moved to is the table's current record");
     followCursor(m_table.recNo());
 }
 
@@ -119,7 +120,7 @@ void addGridCommands(QWidget* owner, QToolBar* bar, QMenu* popup, const QList<Gr
         QAction* command =
             korvan::commands::addItem(popup, QLatin1String(c.popupItem), QLatin1String(c.popupCaption));
         command->setIcon(owner->style()->standardIcon(c.icon));
-        QObject::connect(command, &QAction::triggered, owner, c.handler);
+        korvan::commands::onRun(command, owner, c.handler);
         if (QToolButton* button = korvan::commands::addToolButton(bar, command, QLatin1String(c.button),
                 QLatin1String(c.hint)))
             button->setFixedSize(buttonSize);

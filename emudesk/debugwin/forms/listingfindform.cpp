@@ -69,10 +69,11 @@ ListingFindForm::ListingFindForm(const ListingFindNames& names, Tpprogram& progr
     m_findbackbutton->setObjectName(QLatin1String(names.findbackbutton));
     grid->addWidget(m_findbackbutton, 3, 1);
 
-    connect(m_startaddress, &QLineEdit::textChanged, this, &ListingFindForm::startaddressChange);
-    connect(korvan::commands::addButtonCommand(m_findbutton), &QAction::triggered, this,
+    korvan::commands::connectNoCommand(m_startaddress, &QLineEdit::textChanged, this,
+        &ListingFindForm::startaddressChange, "keeps the address typed, which Find takes");
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_findbutton), this, 
         &ListingFindForm::findbuttonClick);
-    connect(korvan::commands::addButtonCommand(m_findbackbutton), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_findbackbutton), this, 
         &ListingFindForm::findbackbuttonClick);
 
     m_startaddress->setText(QStringLiteral("0"));

@@ -1,5 +1,7 @@
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include "chip/functiontest/forms/functiontestcontrols.h"
 
 #include "link/icetexts.h"
@@ -39,12 +41,14 @@ Tpfunctiontest::Tpfunctiontest(QWidget* parent) : QWidget(parent, Qt::Window | Q
     m_functionreadeditbox = c.functionreadeditbox;
     m_timer = c.functiontimergo;
     // The run buttons are doors of these commands.
-    connect(c.subbegin, &QAction::triggered, this, &Tpfunctiontest::subbeginClick);
-    connect(c.subcontinuously, &QAction::triggered, this, &Tpfunctiontest::subcontinuouslyClick);
-    connect(c.subend, &QAction::triggered, this, &Tpfunctiontest::subendClick);
-    connect(c.mainmenuview, &QAction::triggered, this, &Tpfunctiontest::mainmenuviewClick);
-    connect(m_displayscrollbar, &QScrollBar::valueChanged, this, [this](int v) { m_state.displayspeed = v; });
-    connect(m_timer, &QTimer::timeout, this, [this] { m_state.tick(); });
+    korvan::commands::onRun(c.subbegin, this, &Tpfunctiontest::subbeginClick);
+    korvan::commands::onRun(c.subcontinuously, this, &Tpfunctiontest::subcontinuouslyClick);
+    korvan::commands::onRun(c.subend, this, &Tpfunctiontest::subendClick);
+    korvan::commands::onRun(c.mainmenuview, this, &Tpfunctiontest::mainmenuviewClick);
+    korvan::commands::connectNoCommand(m_displayscrollbar, &QScrollBar::valueChanged, this,
+        [this](int v) { m_state.displayspeed = v; }, "the speed the bar is set to is the pace of the display");
+    korvan::commands::connectNoCommand(m_timer, &QTimer::timeout, this, [this] { m_state.tick(); },
+        "the pace of the continuous read that Continuously started");
 }
 
 Tpfunctiontest::~Tpfunctiontest()

@@ -66,11 +66,10 @@ Tpmemory::Tpmemory(korvan::Prompter& prompter, QWidget* parent)
                 QStyle::SP_DialogResetButton},
         },
         QSize(40, 25));
-    sheet->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(sheet, &QWidget::customContextMenuRequested, this,
-        [this, sheet](const QPoint& pos) { m_popup->popup(sheet->mapToGlobal(pos)); });
-    connect(m_memorygrid, &QTableView::clicked, this,
-        [this](const QModelIndex& index) { memorygridCellClick(index.row(), index.column()); });
+    korvan::commands::addPopupOn(sheet, m_popup);
+    // A click on a cell is the door of the grid's command.
+    korvan::commands::onRun(korvan::commands::addLinesCommand(m_memorygrid, korvan::commands::LineUse::Click), this,
+        [this] { memorygridCellClick(m_memorygrid->currentIndex().row(), m_memorygrid->currentIndex().column()); });
     connect(&table, &GridTable::writeFailed, this, &Tpmemory::reportTableError);
 
     QString error;

@@ -73,13 +73,14 @@ Tppasscount::Tppasscount(EmudeskState& state, korvan::Prompter& prompter, QWidge
         p->setGeometry(184, y, 65, 32);
         p->setFont(pixelFont(p, 21));
         m_passcount[std::size_t(k)] = p;
-        connect(p, &QLineEdit::textChanged, this, handlers[k]);
+        korvan::commands::connectNoCommand(p, &QLineEdit::textChanged, this, handlers[k],
+            "keeps the pass count typed, which Send takes");
     }
     m_send = new QPushButton(QStringLiteral("Send 8 breakpoints and its pass count to HW ICE"), this);
     m_send->setObjectName(QStringLiteral("passcountselectok"));
     m_send->setGeometry(256, 56, 369, 33);
     m_send->setFont(pixelFont(m_send, 16));
-    connect(korvan::commands::addButtonCommand(m_send), &QAction::triggered, this, &Tppasscount::passcountselectokClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_send), this, &Tppasscount::passcountselectokClick);
     // Esc closes the window, as it closes a dialog: without a mouse or a
     // window manager the keyboard would stay in it, where the run keys do
     // nothing. The IDE hands the keyboard back to its main window.

@@ -175,16 +175,16 @@ void Tpprogram::buildControls()
     m_csinglestepaction = korvan::commands::addKeyCommand(this, QStringLiteral("csinglestepkey"),
         QStringLiteral("C line step"), csinglestepkey());
     m_csinglestepaction->setShortcutContext(Qt::ApplicationShortcut);
-    connect(m_csinglestepaction, &QAction::triggered, this, &Tpprogram::csinglestepClick);
+    korvan::commands::onRun(m_csinglestepaction, this, &Tpprogram::csinglestepClick);
     korvan::commands::bindButton(m_csinglestep, m_csinglestepaction, true);
 
     using korvan::commands::addButtonCommand;
-    connect(addButtonCommand(m_embeddedbutton), &QAction::triggered, this, &Tpprogram::embeddedbuttonClick);
-    connect(addButtonCommand(m_clanguagebutton), &QAction::triggered, this, &Tpprogram::clanguagebuttonClick);
-    connect(addButtonCommand(m_hexcodeincbutton), &QAction::triggered, this, &Tpprogram::hexcodeincbuttonClick);
-    connect(addButtonCommand(optionincbutton), &QAction::triggered, this, &Tpprogram::optionincbuttonClick);
-    connect(addButtonCommand(programincbutton), &QAction::triggered, this, &Tpprogram::programincbuttonClick);
-    connect(addButtonCommand(moduleincbutton), &QAction::triggered, this, &Tpprogram::moduleincbuttonClick);
+    korvan::commands::onRun(addButtonCommand(m_embeddedbutton), this, &Tpprogram::embeddedbuttonClick);
+    korvan::commands::onRun(addButtonCommand(m_clanguagebutton), this, &Tpprogram::clanguagebuttonClick);
+    korvan::commands::onRun(addButtonCommand(m_hexcodeincbutton), this, &Tpprogram::hexcodeincbuttonClick);
+    korvan::commands::onRun(addButtonCommand(optionincbutton), this, &Tpprogram::optionincbuttonClick);
+    korvan::commands::onRun(addButtonCommand(programincbutton), this, &Tpprogram::programincbuttonClick);
+    korvan::commands::onRun(addButtonCommand(moduleincbutton), this, &Tpprogram::moduleincbuttonClick);
 
     // The page control with its one page: the editor over the listing.
     m_pageprogram = new QTabWidget(this);
@@ -234,9 +234,7 @@ void Tpprogram::buildControls()
     // The listing's pop-up menu has one item that does nothing.
     m_popupempty = korvan::commands::addPopup(this, QStringLiteral("popupempty"));
     menuItem(m_popupempty, "notinuse1", "not in use");
-    m_debuglistbox->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_debuglistbox, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_popupempty->popup(m_debuglistbox->viewport()->mapToGlobal(at)); });
+    korvan::commands::addPopupOn(m_debuglistbox, m_popupempty);
 
     // A second editor and listing on the page that nothing shows; the
     // listing carries the find pop-up.
@@ -250,31 +248,32 @@ void Tpprogram::buildControls()
     // buttons above the page are their doors.
     m_debugfindpop = korvan::commands::addPopup(this, QStringLiteral("debugfindpop"));
     QAction* find = menuItem(m_debugfindpop, "menufindindebugfindpop", "Find");
-    connect(find, &QAction::triggered, this, &Tpprogram::menufindindebugfindpopClick);
+    korvan::commands::onRun(find, this, &Tpprogram::menufindindebugfindpopClick);
     korvan::commands::bindButton(m_findformbutton, find);
     QAction* finderror = menuItem(m_debugfindpop, "menufinderrorindebugfindpop", "Find error");
     finderror->setVisible(false);
-    connect(finderror, &QAction::triggered, this, &Tpprogram::menufinderrorindebugfindpopClick);
+    korvan::commands::onRun(finderror, this, &Tpprogram::menufinderrorindebugfindpopClick);
     korvan::commands::bindButton(m_finderrorformbutton, finderror);
     QAction* findasmerror = menuItem(m_debugfindpop, "menufindasmerrorindebugfindpop", "Find asm error");
-    connect(findasmerror, &QAction::triggered, this, &Tpprogram::findasmerrorbuttonClick);
+    korvan::commands::onRun(findasmerror, this, &Tpprogram::findasmerrorbuttonClick);
     // Until an assembly has errors to find.
     findasmerror->setEnabled(false);
     korvan::commands::bindButton(m_findasmerrorbutton, findasmerror);
-    m_debugxlistbox->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_debugxlistbox, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_debugfindpop->popup(m_debugxlistbox->viewport()->mapToGlobal(at)); });
+    korvan::commands::addPopupOn(m_debugxlistbox, m_debugfindpop);
 
     m_timergo = new QTimer(this);
     m_timergo->setObjectName(QStringLiteral("timergo"));
     m_timergo->setInterval(100);
-    connect(m_debuglistbox, &QAbstractItemView::pressed, this,
-        [this](const QModelIndex& index) { emit debuglistboxMouseDown(index.row()); });
+    // A press on a listing line is the door of its command: a breakpoint
+    // set or removed there.
+    QAction* lineclick = korvan::commands::addLinesCommand(m_debuglistbox, korvan::commands::LineUse::Press);
+    korvan::commands::onRun(lineclick, this, [this] { emit debuglistboxMouseDown(m_debuglistbox->currentRow()); });
 
     m_stopflashtimer = new QTimer(this);
     m_stopflashtimer->setObjectName(QStringLiteral("stopflashtimer"));
     m_stopflashtimer->setSingleShot(true);
-    connect(m_stopflashtimer, &QTimer::timeout, this, &Tpprogram::stopflashtimerTimer);
+    korvan::commands::connectNoCommand(m_stopflashtimer, &QTimer::timeout, this, &Tpprogram::stopflashtimerTimer,
+        "the end of the stop line's flash");
 
     // The note that stands in an emptied listing's place; it goes with the
     // first line loaded.
@@ -302,19 +301,19 @@ void Tpprogram::buildControls()
     QAction* userwatchkey = korvan::commands::addKeyCommand(m_programedit, QStringLiteral("userwatchchordkey"),
         QStringLiteral("User watch refresh button"), userwatchchord());
     userwatchkey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(userwatchkey, &QAction::triggered, this, [this] {
+    korvan::commands::onRun(userwatchkey, this, [this] {
         if (links.toggleuserwatchbutton)
             links.toggleuserwatchbutton();
     });
     // Space on the current listing line is the keyboard's click: the line
     // toggles as under the mouse and the click's handler runs, so a
     // breakpoint is set or removed without the mouse.
-    korvan::commands::addSpaceClick(m_debuglistbox, [this] {
+    korvan::commands::addSpaceClick(m_debuglistbox, [this, lineclick] {
         QListWidgetItem* item = m_debuglistbox->currentItem();
         if (!item)
             return false;
         item->setSelected(!item->isSelected());
-        emit debuglistboxMouseDown(m_debuglistbox->row(item));
+        lineclick->trigger();
         return true;
     });
 }

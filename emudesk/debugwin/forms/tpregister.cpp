@@ -116,27 +116,26 @@ Tpregister::Tpregister(korvan::Prompter& prompter, QWidget* parent)
     m_panel->resize(270, top + 16 * kLine + 8);
 
     buildCommands(bar);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    sheet->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto popupAt = [this](QWidget* w) {
-        return [this, w](const QPoint& pos) { m_popup->popup(w->mapToGlobal(pos)); };
-    };
-    connect(this, &QWidget::customContextMenuRequested, this, popupAt(this));
-    connect(sheet, &QWidget::customContextMenuRequested, this, popupAt(sheet));
+    korvan::commands::addPopupOn(this, m_popup);
+    korvan::commands::addPopupOn(sheet, m_popup);
 
     auto* hidden = new QPushButton(QStringLiteral("Button1"), this);
     hidden->setObjectName(QStringLiteral("Button1"));
     hidden->setVisible(false);
-    connect(korvan::commands::addButtonCommand(hidden), &QAction::triggered, this, &Tpregister::Button1Click);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(hidden), this, &Tpregister::Button1Click);
 
     // The grid follows the table and the table the grid's cursor.
     GridTable& t = m_window.registertable();
     connect(&t, &GridTable::rowChanged, this, &Tpregister::showRow);
     connect(&t, &GridTable::cursorMoved, this, &Tpregister::followCursor);
     connect(&t, &GridTable::writeFailed, this, &Tpregister::reportTableError);
-    connect(m_registergrid, &QTableWidget::cellClicked, this, &Tpregister::registergridCellClick);
-    connect(m_registergrid, &QTableWidget::currentCellChanged, this,
-        [this](int row, int column) { gridCurrentChanged(row, column); });
+    // A click on a cell is the door of the grid's command; the cell the
+    // keyboard moves to is the table's current record.
+    korvan::commands::onRun(korvan::commands::addLinesCommand(m_registergrid, korvan::commands::LineUse::Click), this,
+        [this] { registergridCellClick(m_registergrid->currentRow(), m_registergrid->currentColumn()); });
+    korvan::commands::connectNoCommand(m_registergrid, &QTableWidget::currentCellChanged, this,
+        [this](int row, int column) { gridCurrentChanged(row, column); },
+        "the cell moved to is the table's current record");
 
     QString error;
     const bool opened = m_window.openTable(korvan::installPath(QStringLiteral("registera.db")), &error);

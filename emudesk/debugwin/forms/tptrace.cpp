@@ -91,11 +91,10 @@ Tptrace::Tptrace(korvan::Prompter& prompter, QWidget* parent)
                 QStyle::SP_DialogSaveButton},
         },
         QSize(50, 25));
-    m_sheet->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_sheet, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& pos) { m_popup->popup(m_sheet->mapToGlobal(pos)); });
-    connect(m_tracegrid, &QTableView::clicked, this,
-        [this](const QModelIndex& index) { tracegridCellClick(index.row(), index.column()); });
+    korvan::commands::addPopupOn(m_sheet, m_popup);
+    // A click on a cell is the door of the grid's command.
+    korvan::commands::onRun(korvan::commands::addLinesCommand(m_tracegrid, korvan::commands::LineUse::Click), this,
+        [this] { tracegridCellClick(m_tracegrid->currentIndex().row(), m_tracegrid->currentIndex().column()); });
     connect(&table, &GridTable::writeFailed, this, &Tptrace::reportTableError);
 
     QString error;

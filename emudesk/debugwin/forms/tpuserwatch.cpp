@@ -79,11 +79,11 @@ Tpuserwatch::Tpuserwatch(QWidget* parent) : QWidget(parent)
     QAction* chord = korvan::commands::addKeyCommand(this, QStringLiteral("userwatchchordkey"),
         QStringLiteral("User watch refresh button"), userwatchchord());
     chord->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(chord, &QAction::triggered, this, &Tpuserwatch::togglerunbutton);
+    korvan::commands::onRun(chord, this, &Tpuserwatch::togglerunbutton);
 
-    connect(korvan::commands::addButtonCommand(m_btnwatchselect), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_btnwatchselect), this, 
         &Tpuserwatch::btnwatchselectClick);
-    connect(korvan::commands::addButtonCommand(m_runContinuouslybtn), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_runContinuouslybtn), this, 
         &Tpuserwatch::runContinuouslybtnClick);
 }
 
@@ -92,11 +92,12 @@ void Tpuserwatch::setSelectWindow(Tpuserwatchselect* select)
     m_select = select;
     if (!select)
         return;
-    connect(korvan::commands::addButtonCommand(select->addButton()), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(select->addButton()), this, 
         &Tpuserwatch::btnuserwatchselectaddClick);
-    connect(korvan::commands::addButtonCommand(select->delButton()), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(select->delButton()), this, 
         &Tpuserwatch::btnuserwatchselectdelClick);
-    connect(select->parameterseachedit(), &QLineEdit::textChanged, this, &Tpuserwatch::parameterseacheditChange);
+    korvan::commands::connectNoCommand(select->parameterseachedit(), &QLineEdit::textChanged, this,
+        &Tpuserwatch::parameterseacheditChange, "shows the names that begin with what is typed");
 }
 
 void Tpuserwatch::setRefreshFlag(std::atomic<int>* flag)

@@ -87,9 +87,7 @@ SideFind buildSideFind(QWidget* owner, QTextEdit* view, const QString& popName, 
     f.find = korvan::commands::addItem(f.pop, findName, QStringLiteral("Find"));
     f.dialog = named(new korvan::FindDialog(owner, readSide), dialogName);
     f.dialog->setSearchDown(true);
-    QMenu* pop = f.pop;
-    QObject::connect(view, &QWidget::customContextMenuRequested, owner,
-        [pop, view](const QPoint& at) { pop->popup(view->viewport()->mapToGlobal(at)); });
+    korvan::commands::addPopupOn(view, f.pop);
     return f;
 }
 

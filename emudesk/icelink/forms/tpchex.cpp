@@ -125,14 +125,14 @@ Tpchex::Tpchex(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowSta
     m_bodyupfind = readFind.find;
     m_chexupfinddialog = readFind.dialog;
 
-    connect(m_menuloadfile, &QAction::triggered, this, &Tpchex::menuloadfileClick);
-    connect(m_menuobjdownload, &QAction::triggered, this, &Tpchex::menuobjdownloadClick);
-    connect(m_menuobjupload, &QAction::triggered, this, &Tpchex::menuobjuploadClick);
-    connect(m_menucompare, &QAction::triggered, this, &Tpchex::menucompareClick);
-    connect(korvan::commands::addButtonCommand(m_sopbuttonforobjdownload), &QAction::triggered, this,
+    korvan::commands::onRun(m_menuloadfile, this, &Tpchex::menuloadfileClick);
+    korvan::commands::onRun(m_menuobjdownload, this, &Tpchex::menuobjdownloadClick);
+    korvan::commands::onRun(m_menuobjupload, this, &Tpchex::menuobjuploadClick);
+    korvan::commands::onRun(m_menucompare, this, &Tpchex::menucompareClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_sopbuttonforobjdownload), this, 
         &Tpchex::sopbuttonforobjdownloadClick);
-    connect(m_bodyfind, &QAction::triggered, this, &Tpchex::bodyfindClick);
-    connect(m_bodyupfind, &QAction::triggered, this, &Tpchex::bodyupfindClick);
+    korvan::commands::onRun(m_bodyfind, this, &Tpchex::bodyfindClick);
+    korvan::commands::onRun(m_bodyupfind, this, &Tpchex::bodyupfindClick);
     connect(m_chexdownfinddialog, &korvan::FindDialog::find, this, &Tpchex::chexdownfinddialogFind);
     connect(m_chexupfinddialog, &korvan::FindDialog::find, this, &Tpchex::chexupfinddialogFind);
 }

@@ -94,15 +94,16 @@ Tpobjdownloadform::Tpobjdownloadform(QWidget* parent) : QMainWindow(parent, Qt::
     m_timerfordownload->setInterval(10);
     m_timerfordownload->start();
 
-    connect(m_menuobjdownload, &QAction::triggered, this, &Tpobjdownloadform::menuobjdownloadClick);
-    connect(m_menuobjupload, &QAction::triggered, this, &Tpobjdownloadform::menuobjuploadClick);
-    connect(m_menucompare, &QAction::triggered, this, &Tpobjdownloadform::menucompareobjdownloadanduploadClick);
-    connect(korvan::commands::addButtonCommand(m_sopbuttonforobjdownload), &QAction::triggered, this,
+    korvan::commands::onRun(m_menuobjdownload, this, &Tpobjdownloadform::menuobjdownloadClick);
+    korvan::commands::onRun(m_menuobjupload, this, &Tpobjdownloadform::menuobjuploadClick);
+    korvan::commands::onRun(m_menucompare, this, &Tpobjdownloadform::menucompareobjdownloadanduploadClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_sopbuttonforobjdownload), this, 
         &Tpobjdownloadform::sopbuttonforobjdownloadClick);
-    connect(m_timerfordownload, &QTimer::timeout, this, &Tpobjdownloadform::timerfordownloadTimer);
-    connect(m_viewotp, &QAction::triggered, this, &Tpobjdownloadform::Viewforotptransferfile1Click);
-    connect(m_bodyfind, &QAction::triggered, this, &Tpobjdownloadform::bodyfindClick);
-    connect(m_bodyupfind, &QAction::triggered, this, &Tpobjdownloadform::bodyupfindClick);
+    korvan::commands::connectNoCommand(m_timerfordownload, &QTimer::timeout, this,
+        &Tpobjdownloadform::timerfordownloadTimer, "the steps of the transfer its command started");
+    korvan::commands::onRun(m_viewotp, this, &Tpobjdownloadform::Viewforotptransferfile1Click);
+    korvan::commands::onRun(m_bodyfind, this, &Tpobjdownloadform::bodyfindClick);
+    korvan::commands::onRun(m_bodyupfind, this, &Tpobjdownloadform::bodyupfindClick);
     connect(m_bodyfinddialog, &korvan::FindDialog::find, this, &Tpobjdownloadform::bodyfinddialogFind);
     connect(m_bodyupfinddialog, &korvan::FindDialog::find, this, &Tpobjdownloadform::bodyupfinddialogFind);
 }

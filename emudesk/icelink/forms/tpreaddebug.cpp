@@ -86,11 +86,11 @@ Tpreaddebug::Tpreaddebug(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt:
     setCentralWidget(central);
 
     // Each button is a door of its menu item's command.
-    connect(m_subuploaddebugdata, &QAction::triggered, this, &Tpreaddebug::subuploaddebugdataClick);
+    korvan::commands::onRun(m_subuploaddebugdata, this, &Tpreaddebug::subuploaddebugdataClick);
     korvan::commands::bindButton(m_uploaddebugdatabutton, m_subuploaddebugdata);
-    connect(m_subuploadtracedata, &QAction::triggered, this, &Tpreaddebug::subuploadtracedataClick);
+    korvan::commands::onRun(m_subuploadtracedata, this, &Tpreaddebug::subuploadtracedataClick);
     korvan::commands::bindButton(m_uploadtracedatabutton, m_subuploadtracedata);
-    connect(m_subuploaddatastop, &QAction::triggered, this, &Tpreaddebug::subuploaddatastopClick);
+    korvan::commands::onRun(m_subuploaddatastop, this, &Tpreaddebug::subuploaddatastopClick);
     korvan::commands::bindButton(m_uploaddatastopbutton, m_subuploaddatastop);
     objview::shutWhileHidden(this, {upload->menuAction()});
 }

@@ -79,12 +79,12 @@ Tpreadmemory::Tpreadmemory(QWidget* parent) : QMainWindow(parent, Qt::Window | Q
     setCentralWidget(central);
 
     // Each button is a door of its menu item's command.
-    connect(m_subuploadmemorydata, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydataClick);
+    korvan::commands::onRun(m_subuploadmemorydata, this, &Tpreadmemory::subuploadmemorydataClick);
     korvan::commands::bindButton(m_uploadmemorydatabutton, m_subuploadmemorydata);
-    connect(m_subuploadmemorydatastop, &QAction::triggered, this, &Tpreadmemory::subuploadmemorydatastopClick);
+    korvan::commands::onRun(m_subuploadmemorydatastop, this, &Tpreadmemory::subuploadmemorydatastopClick);
     korvan::commands::bindButton(m_uploadmemorystopbutton, m_subuploadmemorydatastop);
     QAction* save = korvan::commands::addButtonCommand(m_savememorybutton);
-    connect(save, &QAction::triggered, this, &Tpreadmemory::savememorybuttonClick);
+    korvan::commands::onRun(save, this, &Tpreadmemory::savememorybuttonClick);
     objview::shutWhileHidden(this, {upload->menuAction(), save});
 }
 

@@ -3,6 +3,8 @@
 // the assembler back ends and "update asm breakpoint on screen" reach it.
 #include "emudesk/shell/forms/emudesk.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/shell/forms/allwindows.h"
 
@@ -20,7 +22,7 @@ void Emudesk::wireBreakpoints()
     auto on = [this](std::initializer_list<const char*> names, std::function<void()> f) {
         for (const char* name : names)
             if (QAction* a = pmainwin->item(QLatin1String(name)))
-                connect(a, &QAction::triggered, breakpoints.get(), f);
+                korvan::commands::onRun(a, breakpoints.get(), f);
     };
     // The item's command is the tool button's too.
     on({"menubreaksend"}, [&bp] { (void)bp.menubreaksendClick(); /* a refused send is told in the error window */ });

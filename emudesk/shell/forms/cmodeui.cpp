@@ -1,5 +1,7 @@
 #include "emudesk/shell/forms/cmodeui.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include "emudesk/debugwin/breakpoints.h"
 #include "emudesk/debugwin/cproject.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
@@ -94,7 +96,8 @@ void CModeUi::attach()
     for (int k = 0; k < kWindows; ++k) {
         CModuleWindow* w = window(k);
         connect(w, &CModuleWindow::lineboxClick, this, [this, k](int line) { cformboxClick(k, line); });
-        connect(w->timergo(), &QTimer::timeout, this, [this, k] { cformtimergoTimer(k); });
+        korvan::commands::connectNoCommand(w->timergo(), &QTimer::timeout, this, [this, k] { cformtimergoTimer(k); },
+            "the pace of a run of the C program: its stop line shown");
         connect(w, &CModuleWindow::menufindcricheditfindpopClick, this, [w] {
             w->finddialog()->show();
             w->finddialog()->raise();

@@ -82,7 +82,8 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     cmodeui->attach();
     wireUserWatch(*this);
     wireFunctionTest(*this);
-    connect(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus);
+    korvan::commands::connectNoCommand(pmainwin, &QWidget::windowTitleChanged, this, &Emudesk::updateCaptionOnBus,
+        "the caption the bus shows follows the window's title");
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this] { showForm(pmainwin); });
     // The IDE of this installation folder, findable from before its window
     // shows (and the start-up's boxes with it): the programmer's ICE command

@@ -1,5 +1,7 @@
 #include "emudesk/shell/forms/lcdwiring.h"
 
+#include "shared/forms/commanddoors.h"
+
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/state/chipkeys.h"
@@ -64,7 +66,7 @@ void wireLcdWindow(Emudesk& desk)
     wireLcdGraph(desk);
 
     if (QAction* menulcd = desk.pmainwin->item(QStringLiteral("menulcd"))) {
-        QObject::connect(menulcd, &QAction::triggered, desk.pmainlcd, [&desk] {
+        korvan::commands::onRun(menulcd, desk.pmainlcd, [&desk] {
             desk.pmainlcd->menulcdClick(desk.state.selectedchipnode, desk.state.chiptype, desk.state.lcdexevalue);
         });
     }

@@ -45,10 +45,10 @@ ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent)
     all->addLayout(grid);
     all->addLayout(buttons);
 
-    connect(korvan::commands::addButtonCommand(findNext), &QAction::triggered, this, &ReplaceDialog::find);
-    connect(korvan::commands::addButtonCommand(replaceOne), &QAction::triggered, this, &ReplaceDialog::replace);
-    connect(korvan::commands::addButtonCommand(replaceAllButton), &QAction::triggered, this, &ReplaceDialog::replaceAll);
-    connect(korvan::commands::addButtonCommand(cancel), &QAction::triggered, this, &QDialog::hide);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(findNext), this, &ReplaceDialog::find);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(replaceOne), this, &ReplaceDialog::replace);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(replaceAllButton), this, &ReplaceDialog::replaceAll);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(cancel), this, &QDialog::hide);
 }
 
 QString ReplaceDialog::findText() const { return m_find->text(); }

@@ -74,16 +74,16 @@ RomFileUi::~RomFileUi()
 void RomFileUi::attach()
 {
     if (QAction* item = m_desk.pmainwin->item(QStringLiteral("menuobjandrom")))
-        connect(item, &QAction::triggered, this, &RomFileUi::menuobjandromClick);
+        korvan::commands::onRun(item, this, &RomFileUi::menuobjandromClick);
     if (auto* generate = m_desk.pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit")))
-        connect(generate, &QAction::triggered, this, &RomFileUi::menugenerate8bitClick);
+        korvan::commands::onRun(generate, this, &RomFileUi::menugenerate8bitClick);
     // The build the 4-bit back end starts after an error-free assembly.
     m_desk.state.hooks.startobjandrombuild = [this] { startbuild(true); };
     if (m_desk.state.runcontrol) {
         m_version = std::make_unique<VersionRead>(*m_desk.state.runcontrol);
-        connect(m_desk.pversionup->subuploadiceordownloadversion(), &QAction::triggered, this,
+        korvan::commands::onRun(m_desk.pversionup->subuploadiceordownloadversion(), this, 
             &RomFileUi::subuploadiceordownloadversionClick);
-        connect(korvan::commands::addButtonCommand(m_desk.pversionup->Button1()), &QAction::triggered, this,
+        korvan::commands::onRun(korvan::commands::addButtonCommand(m_desk.pversionup->Button1()), this, 
             [this] { m_version->Button1Click(); });
     }
 }

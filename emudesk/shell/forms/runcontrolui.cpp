@@ -57,9 +57,13 @@ void RunControlUi::attach()
     // The menu item and the tool button of a run command are one action:
     // one handler, once.
     const auto bindPair = [this](const QStringList& names, void (RunControlUi::*handler)()) {
+        QSet<QAction*> bound;
         for (const QString& name : names) {
-            if (QAction* a = m_desk.pmainwin->item(name))
-                connect(a, &QAction::triggered, this, handler, Qt::UniqueConnection);
+            QAction* a = m_desk.pmainwin->item(name);
+            if (a && !bound.contains(a)) {
+                bound.insert(a);
+                korvan::commands::onRun(a, this, handler);
+            }
         }
     };
     bindPair(runcommand::reset, &RunControlUi::menuresetClick);

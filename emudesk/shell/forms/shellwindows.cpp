@@ -78,9 +78,9 @@ Tpwatch::Tpwatch(EmudeskState& state, korvan::Prompter& prompter, QWidget* paren
     QPushButton* save = button(this, buttons, "savekf02rammemorybutton", "save kf02 ram memory");
     QPushButton* load = button(this, buttons, "loadkg01listbutton", "load  kg01 list ");
     outer->addLayout(buttons);
-    connect(korvan::commands::addButtonCommand(save), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(save), this, 
         &Tpwatch::savekf02rammemorybuttonClick);
-    connect(korvan::commands::addButtonCommand(load), &QAction::triggered, this, &Tpwatch::loadkg01listbuttonClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(load), this, &Tpwatch::loadkg01listbuttonClick);
     m_selectBinding = new korvan::TreeEditBinding(m_selecttree, m_state.selecttree, prompter,
         QStringLiteral("selecttreepopup"), korvan::TreeEditBinding::Captions::SelectTree);
     m_selectBinding->onTreeLabel = [this](const QString& text) { showTreeLabel(text); };

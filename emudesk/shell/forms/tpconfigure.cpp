@@ -49,8 +49,8 @@ Tpconfigure::Tpconfigure(EmudeskState& state, korvan::Prompter& prompter, QWidge
     buttons->addWidget(m_closecom);
     layout->addLayout(buttons);
     outer->addWidget(options);
-    connect(korvan::commands::addButtonCommand(m_opencom), &QAction::triggered, this, &Tpconfigure::opencomClick);
-    connect(korvan::commands::addButtonCommand(m_closecom), &QAction::triggered, this, &Tpconfigure::closecomClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_opencom), this, &Tpconfigure::opencomClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_closecom), this, &Tpconfigure::closecomClick);
 }
 
 Tpconfigure::~Tpconfigure() = default;
@@ -72,7 +72,7 @@ QGroupBox* Tpconfigure::radioGroup(QWidget* parent, const char* name, const char
         // Each item is the door of a choice of its own.
         QAction* choice = korvan::commands::addCommand(radio, QLatin1String(name) + QString::number(id), radio->text());
         korvan::commands::bindButton(radio, choice, true);
-        connect(choice, &QAction::triggered, this, click);
+        korvan::commands::onRun(choice, this, click);
         ++id;
     }
     return group;

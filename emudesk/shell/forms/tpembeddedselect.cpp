@@ -34,9 +34,9 @@ Tpembeddedselect::Tpembeddedselect(Emudesk& desk, QWidget* parent) : QWidget(par
     m_embeddedsourceeditbox->setVisible(false);
 
     // triggered is the user's click only, not the start-up's setChecked.
-    connect(korvan::commands::addButtonCommand(m_embeddedcheckbox), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_embeddedcheckbox), this, 
         &Tpembeddedselect::embeddedcheckboxClick);
-    connect(korvan::commands::addButtonCommand(m_openembeddedobjbutton), &QAction::triggered, this,
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_openembeddedobjbutton), this, 
         &Tpembeddedselect::openembeddedobjbuttonClick);
 }
 

@@ -56,7 +56,7 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent)
     m_listfilefinddialog->setObjectName(QStringLiteral("listfilefinddialog"));
     m_listfilefinddialog->setSearchDown(true);
 
-    connect(find, &QAction::triggered, this, &Tplistfile::listfindbuttonClick);
+    korvan::commands::onRun(find, this, &Tplistfile::listfindbuttonClick);
     connect(m_listfilefinddialog, &korvan::FindDialog::find, this, &Tplistfile::listfilefinddialogFind);
 }
 

@@ -77,7 +77,8 @@ Tpmainwin::Tpmainwin(Emudesk& desk) : QMainWindow(nullptr), m_desk(desk)
     m_systemtimer->setObjectName(QStringLiteral("systemtimer"));
     m_systemtimer->setInterval(100);
     m_polling = std::make_unique<MainWinPolling>(*this, desk);
-    connect(m_systemtimer, &QTimer::timeout, this, &Tpmainwin::systemtimerTimer);
+    korvan::commands::connectNoCommand(m_systemtimer, &QTimer::timeout, this, &Tpmainwin::systemtimerTimer,
+        "the IDE's clock: the state files it polls, the steps of what a command started");
     m_systemtimer->start();
 
     connectCommands();
@@ -302,10 +303,10 @@ void Tpmainwin::connectCommands()
     // One handler a command, whichever of its doors (item, tool button,
     // key) is used.
     auto on = [this](const char* name, void (Tpmainwin::*slot)()) {
-        connect(item(QLatin1String(name)), &QAction::triggered, this, slot);
+        korvan::commands::onRun(item(QLatin1String(name)), this, slot);
     };
     auto show = [this](const char* name, std::function<void()> f) {
-        connect(item(QLatin1String(name)), &QAction::triggered, this, f);
+        korvan::commands::onRun(item(QLatin1String(name)), this, f);
     };
     on("menunew", &Tpmainwin::menunewClick);
     on("menuopen", &Tpmainwin::menuopenClick);

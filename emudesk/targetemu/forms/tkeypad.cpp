@@ -30,7 +30,7 @@ TKeyPad::TKeyPad(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStays
     m_lock = new QPushButton(QStringLiteral("UnLock"), this);
     m_lock->setObjectName(QStringLiteral("Button73"));
     m_lock->setGeometry(240, 24, 49, 25);
-    connect(korvan::commands::addButtonCommand(m_lock), &QAction::triggered, this, &TKeyPad::Button73Click);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(m_lock), this, &TKeyPad::Button73Click);
     for (int k = 0; k < 8; ++k) {
         auto* level = new QLabel(this);
         level->setObjectName(QStringLiteral("Label%1").arg(k + 1));

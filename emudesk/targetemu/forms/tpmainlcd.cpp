@@ -117,21 +117,22 @@ Tpmainlcd::Tpmainlcd(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::Win
     setCentralWidget(central);
 
     // The buttons are doors of the menu items' commands.
-    connect(m_subbegin, &QAction::triggered, this, &Tpmainlcd::subbeginClick);
+    korvan::commands::onRun(m_subbegin, this, &Tpmainlcd::subbeginClick);
     korvan::commands::bindButton(m_runoncebutton, m_subbegin);
-    connect(m_subcontinuously, &QAction::triggered, this, &Tpmainlcd::subcontinuouslyClick);
+    korvan::commands::onRun(m_subcontinuously, this, &Tpmainlcd::subcontinuouslyClick);
     korvan::commands::bindButton(m_rungobutton, m_subcontinuously);
-    connect(m_subend, &QAction::triggered, this, &Tpmainlcd::subendClick);
+    korvan::commands::onRun(m_subend, this, &Tpmainlcd::subendClick);
     korvan::commands::bindButton(m_lcdendbutton, m_subend);
-    connect(m_viewlcddisplay, &QAction::triggered, this, &Tpmainlcd::viewlcddisplayClick);
-    connect(m_displayscrollbar, &QScrollBar::valueChanged, this, &Tpmainlcd::displayscrollbarChange);
+    korvan::commands::onRun(m_viewlcddisplay, this, &Tpmainlcd::viewlcddisplayClick);
+    korvan::commands::connectNoCommand(m_displayscrollbar, &QScrollBar::valueChanged, this,
+        &Tpmainlcd::displayscrollbarChange, "the speed the bar is set to is the pace of the display");
     // Each item is the door of a choice; the one checked (by a click or by
     // the program) is what the read asks for.
     for (QAbstractButton* item : m_dataselect->buttons()) {
         const int id = m_dataselect->id(item);
         QAction* choice = korvan::commands::addCommand(item, lcdctl::lcddataselectgroup + QString::number(id), item->text());
         korvan::commands::bindButton(item, choice, true);
-        connect(choice, &QAction::toggled, this, [this, id](bool checked) {
+        korvan::commands::onChange(choice, this, [this, id](bool checked) {
             if (checked && m_binding.reader)
                 m_binding.reader->setLcddataselectindex(id);
         });

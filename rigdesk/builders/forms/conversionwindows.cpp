@@ -187,9 +187,9 @@ Tptransformfortest::Tptransformfortest(korvan::Prompter& prompter, QWidget* pare
     page->addTab(map, QStringLiteral("MAP"));
     setCentralWidget(page);
     QMenu* input = submenu(menuBar(), "menufileinput", QStringLiteral("Manual File Input       "));
-    connect(item(input, "menuromfileinput", QStringLiteral("Rom File(*.rom)")), &QAction::triggered, this,
+    korvan::commands::onRun(item(input, "menuromfileinput", QStringLiteral("Rom File(*.rom)")), this, 
         &Tptransformfortest::menuromfileinputClick);
-    connect(item(input, "menutransformobj", QStringLiteral("Transform Obj   ")), &QAction::triggered, this,
+    korvan::commands::onRun(item(input, "menutransformobj", QStringLiteral("Transform Obj   ")), this, 
         &Tptransformfortest::menutransformobjClick);
     QMenu* command = submenu(menuBar(), "menucommand", QStringLiteral("Command     "));
     item(command, "menuexit", QStringLiteral("Exit"));
@@ -249,26 +249,25 @@ Tpromtooptandobj::Tpromtooptandobj(ConversionHost& host, QWidget* parent) : QMai
     menuBar()->setObjectName(QStringLiteral("mainmuenforoptandobj"));
     RomToOptAndObj* m = &model;
     QMenu* input = submenu(menuBar(), "menufileinput", QStringLiteral("Manual File Input       "));
-    connect(item(input, "menuromfile", QStringLiteral("ROM File(*.rom)")), &QAction::triggered, this,
+    korvan::commands::onRun(item(input, "menuromfile", QStringLiteral("ROM File(*.rom)")), this, 
         [m] { m->menuromfileClick(); });
-    connect(item(input, "menuloadoptionfile", QStringLiteral("Option File(*.opt)")), &QAction::triggered, this,
+    korvan::commands::onRun(item(input, "menuloadoptionfile", QStringLiteral("Option File(*.opt)")), this, 
         [m] { m->menuloadoptionfileClick(); });
-    connect(item(input, "menuloadobjfile", QStringLiteral("OBJ File(*.obj)")), &QAction::triggered, this,
+    korvan::commands::onRun(item(input, "menuloadobjfile", QStringLiteral("OBJ File(*.obj)")), this, 
         [m] { m->menuloadobjfileClick(); });
     QAction* generate = barItem(menuBar(), "menugenerateoptandobj", QStringLiteral("Generate OPT And OBJ   "));
-    connect(generate, &QAction::triggered, this, [m] { m->menugenerateoptandobjClick(); });
+    korvan::commands::onRun(generate, this, [m] { m->menugenerateoptandobjClick(); });
     QMenu* saveAs = submenu(menuBar(), "menusaveasforeach", QStringLiteral("Save As     "));
-    connect(item(saveAs, "menusaveasopt", QStringLiteral("Option File")), &QAction::triggered, this,
+    korvan::commands::onRun(item(saveAs, "menusaveasopt", QStringLiteral("Option File")), this, 
         [m] { m->menusaveasoptClick(); });
-    connect(item(saveAs, "menusaveasobj", QStringLiteral("OBJ File")), &QAction::triggered, this,
+    korvan::commands::onRun(item(saveAs, "menusaveasobj", QStringLiteral("OBJ File")), this, 
         [m] { m->menusaveasobjClick(); });
     QMenu* put = submenu(menuBar(), "menuputtosystem", QStringLiteral("Put To System     "));
-    connect(item(put, "menuoptiontoitemoption", QStringLiteral("Option To Item Option")), &QAction::triggered, this,
+    korvan::commands::onRun(item(put, "menuoptiontoitemoption", QStringLiteral("Option To Item Option")), this, 
         [m] { m->menuoptiontoitemoptionClick(); });
-    connect(item(put, "menuobjtobodycode", QStringLiteral("OBJ to Body Code")), &QAction::triggered, this,
+    korvan::commands::onRun(item(put, "menuobjtobodycode", QStringLiteral("OBJ to Body Code")), this, 
         [m] { m->menuobjtobodycodeClick(); });
-    connect(item(put, "menugenerateandputtosystem", QStringLiteral("Generate And Put To System      ")),
-        &QAction::triggered, this, [m] { m->menugenerateandputtosystemClick(); });
+    korvan::commands::onRun(item(put, "menugenerateandputtosystem", QStringLiteral("Generate And Put To System      ")), this, [m] { m->menugenerateandputtosystemClick(); });
 
     model.changed = [this] { sync(); };
 }
@@ -321,15 +320,15 @@ Tpobjandrom::Tpobjandrom(ConversionHost& host, QWidget* parent) : QMainWindow(pa
     QMenu* file = submenu(menuBar(), "menufile", QStringLiteral("Manual File Input  "));
     menufile = file->menuAction();
     menuoptionfile = item(file, "menuoptionfile", QStringLiteral("load Option File(*.opt) and put to system"));
-    connect(menuoptionfile, &QAction::triggered, this, [m] { m->menuoptionfileClick(); });
+    korvan::commands::onRun(menuoptionfile, this, [m] { m->menuoptionfileClick(); });
     menucodefile = item(file, "menucodefile", QStringLiteral("load Code File(*.obj)"));
-    connect(menucodefile, &QAction::triggered, this, [m] { m->menucodefileClick(); });
+    korvan::commands::onRun(menucodefile, this, [m] { m->menucodefileClick(); });
     menugenerate8bit =
         barItem(menuBar(), "menugenerate8bit", QStringLiteral("Generate .Rom After input *.obj and *.opt  "));
-    connect(menugenerate8bit, &QAction::triggered, this, [m] { m->menugenerate8bitClick(); });
+    korvan::commands::onRun(menugenerate8bit, this, [m] { m->menugenerate8bitClick(); });
     menuview8bitcheck = barItem(menuBar(), "menuview8bitcheck", QStringLiteral("view 8bitcheck"));
     menuview8bitcheck->setVisible(false);
-    connect(menuview8bitcheck, &QAction::triggered, this, [this] {
+    korvan::commands::onRun(menuview8bitcheck, this, [this] {
         if (view8bitcheck)
             view8bitcheck();
     });

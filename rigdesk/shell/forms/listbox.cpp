@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QKeySequence>
-#include <QMouseEvent>
 #include <QSignalBlocker>
 
 namespace rigdesk {
@@ -13,25 +12,27 @@ ListBox::ListBox(Keys keys, const QString& name, QWidget* parent) : QListWidget(
 {
     setObjectName(name);
     if (keys == Keys::MoveClicks) {
-        korvan::commands::addMoveClick(this, [this] { emit clicked(); });
+        // A move that reaches no row (an empty list) clicks nothing, and says nothing.
+        korvan::commands::addMoveClick(this, [this] { (void)clickCurrent(); });
         return;
     }
-    korvan::commands::addSpaceClick(this, [this] { return chooseCurrent(); });
+    korvan::commands::addSpaceClick(this, [this] { return clickCurrent(); });
     // Enter is a command of the list alone: it reaches no other control.
     m_choose = korvan::commands::addKeyCommand(this, name + QStringLiteral("choosekey"), QStringLiteral("Choose"),
         QKeySequence(Qt::Key_Return));
     m_choose->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     m_choose->setShortcutContext(Qt::WidgetShortcut);
     // Enter on a list with no current row chooses nothing, and says nothing.
-    connect(m_choose, &QAction::triggered, this, [this] { (void)chooseCurrent(); });
+    korvan::commands::onRun(m_choose, this, [this] { (void)clickCurrent(); });
 }
 
-bool ListBox::chooseCurrent()
+bool ListBox::clickCurrent()
 {
-    const int row = currentRow();
-    if (row < 0)
+    if (currentRow() < 0)
         return false;
-    emit chosen(row);
+    for (const auto& [command, use] : korvan::commands::lineCommands(this))
+        if (use == korvan::commands::LineUse::Click)
+            command->trigger();
     return true;
 }
 
@@ -44,20 +45,6 @@ void ListBox::setRow(int row)
         return;
     }
     setCurrentRow(row);
-}
-
-void ListBox::mousePressEvent(QMouseEvent* event)
-{
-    QListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit mouseDown(currentRow());
-}
-
-void ListBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    QListWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
-        emit clicked();
 }
 
 } // namespace rigdesk

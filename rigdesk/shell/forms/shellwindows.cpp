@@ -164,11 +164,16 @@ Tpdirsetting::Tpdirsetting(RigdeskState& state, QWidget* parent) : QWidget(paren
              static_cast<QWidget*>(dirbox), static_cast<QWidget*>(driverlabel), static_cast<QWidget*>(drivebox),
              static_cast<QWidget*>(dirok), static_cast<QWidget*>(dircancel)})
         layout->addWidget(w);
-    connect(korvan::commands::addButtonCommand(dirok), &QAction::triggered, this, &Tpdirsetting::dirokClick);
-    connect(korvan::commands::addButtonCommand(dircancel), &QAction::triggered, this, &Tpdirsetting::dircancelClick);
-    connect(drivebox, &QComboBox::currentIndexChanged, this, &Tpdirsetting::driveboxChange);
-    connect(dirbox, &QListWidget::itemDoubleClicked, this,
-        [this](QListWidgetItem* item) { openFolder(rowFolder(item)); });
+    korvan::commands::onRun(korvan::commands::addButtonCommand(dirok), this, &Tpdirsetting::dirokClick);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(dircancel), this, &Tpdirsetting::dircancelClick);
+    korvan::commands::connectNoCommand(drivebox, &QComboBox::currentIndexChanged, this, &Tpdirsetting::driveboxChange,
+        "the drive chosen is the one the folder list shows");
+    // A double click on a folder opens it in the list.
+    korvan::commands::onRun(korvan::commands::addLinesCommand(dirbox, korvan::commands::LineUse::DoubleClick), this,
+        [this] {
+            if (QListWidgetItem* item = dirbox->currentItem())
+                openFolder(rowFolder(item));
+        });
 }
 
 void Tpdirsetting::showEvent(QShowEvent* event)
@@ -249,7 +254,7 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent) : QWidget(pa
     layout->addWidget(listfileedit, 1);
     listfilefinddialog = new korvan::FindDialog(this, false);
     listfilefinddialog->setObjectName(QStringLiteral("listfilefinddialog"));
-    connect(find, &QAction::triggered, this, &Tplistfile::listfindbuttonClick);
+    korvan::commands::onRun(find, this, &Tplistfile::listfindbuttonClick);
     connect(listfilefinddialog, &korvan::FindDialog::find, this, &Tplistfile::listfilefinddialogFind);
 }
 
@@ -308,12 +313,12 @@ Tpotpconfigure::Tpotpconfigure(RigdeskState& state, RigdeskWindows& windows, QWi
         button(QStringLiteral("otpinformationtoggle"), QStringLiteral("OTP Information select or no select"));
     otpinformationtoggle->setEnabled(false);
     using korvan::commands::addButtonCommand;
-    connect(addButtonCommand(otplockvaluetoggle), &QAction::triggered, this,
+    korvan::commands::onRun(addButtonCommand(otplockvaluetoggle), this, 
         [this] { configure.otplockvaluetoggleClick(); });
-    connect(addButtonCommand(otpbodytoggle), &QAction::triggered, this, [this] { configure.otpbodytoggleClick(); });
-    connect(addButtonCommand(otpmaskoptiontoggle), &QAction::triggered, this,
+    korvan::commands::onRun(addButtonCommand(otpbodytoggle), this, [this] { configure.otpbodytoggleClick(); });
+    korvan::commands::onRun(addButtonCommand(otpmaskoptiontoggle), this, 
         [this] { configure.otpmaskoptiontoggleClick(); });
-    connect(addButtonCommand(otpinformationtoggle), &QAction::triggered, this,
+    korvan::commands::onRun(addButtonCommand(otpinformationtoggle), this, 
         [this] { configure.otpinformationtoggleClick(); });
 }
 

@@ -162,29 +162,29 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
     picselectpopup = korvan::commands::addPopup(this, QStringLiteral("picselectpopup"));
     QAction* priority = korvan::commands::addItem(picselectpopup, QStringLiteral("formpriorityresettoicselect"),
         QStringLiteral("Form Priority Toggle"));
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& p) { picselectpopup->popup(mapToGlobal(p)); });
-    connect(priority, &QAction::triggered, this, &Tpicselecttop::formpriorityresettoicselectClick);
+    korvan::commands::addPopupOn(this, picselectpopup);
+    korvan::commands::onRun(priority, this, &Tpicselecttop::formpriorityresettoicselectClick);
 
     ChipSelection& selection = m_app.selection;
     // A page the user brings forward (tab click or keys); the pages sync()
     // brings forward come from the view already.
-    connect(pageicselect, &QTabWidget::currentChanged, this, [this, &selection](int index) {
-        if (m_syncing || index < 0)
-            return;
-        selection.pageicselectChange(pageicselect->widget(index) == itemoptionsheet ? SelectWindowView::ItemOptionPage
-                                                                                     : SelectWindowView::IcItemPage);
-    });
-    connect(serieslistbox, &ListBox::clicked, this,
+    korvan::commands::connectNoCommand(pageicselect, &QTabWidget::currentChanged, this,
+        [this, &selection](int index) {
+            if (m_syncing || index < 0)
+                return;
+            selection.pageicselectChange(pageicselect->widget(index) == itemoptionsheet
+                    ? SelectWindowView::ItemOptionPage
+                    : SelectWindowView::IcItemPage);
+        },
+        "the page the user brings forward is the page the window shows");
+    // A click on a row chooses it (for the series a keyboard move too, for
+    // the bodies Space or Enter: ListBox): the body chosen is the row
+    // clicked.
+    using korvan::commands::LineUse;
+    korvan::commands::onRun(korvan::commands::addLinesCommand(serieslistbox, LineUse::Click), this,
         [this, &selection] { selection.serieslistboxClick(serieslistbox->currentRow()); });
-    connect(bodylistbox, &ListBox::mouseDown, this, [&selection](int row) { selection.bodylistboxMouseDown(row); });
-    connect(bodylistbox, &ListBox::clicked, this, [this, &selection] {
-        selection.bodylistboxClick();
-        afterChoice();
-    });
-    connect(bodylistbox, &ListBox::chosen, this, [this, &selection](int row) {
-        selection.bodylistboxChoose(row);
+    korvan::commands::onRun(korvan::commands::addLinesCommand(bodylistbox, LineUse::Click), this, [this, &selection] {
+        selection.bodylistboxChoose(bodylistbox->currentRow());
         afterChoice();
     });
     // The page scrolls to the control that has the keyboard: no key goes to
@@ -194,19 +194,21 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
             scroll->ensureWidgetVisible(now);
     });
     using korvan::commands::addButtonCommand;
-    connect(addButtonCommand(step1button), &QAction::triggered, this,
+    korvan::commands::onRun(addButtonCommand(step1button), this, 
         [this, &selection] { m_app.runStartCommand([&selection] { return selection.step1buttonClick(); }); });
-    connect(addButtonCommand(step2button), &QAction::triggered, this, [&selection] { selection.step2buttonClick(); });
-    connect(addButtonCommand(Button1), &QAction::triggered, this, [&selection] { selection.Button1Click(); });
-    connect(addButtonCommand(downloadmaskoptionkey), &QAction::triggered, this,
+    korvan::commands::onRun(addButtonCommand(step2button), this, [&selection] { selection.step2buttonClick(); });
+    korvan::commands::onRun(addButtonCommand(Button1), this, [&selection] { selection.Button1Click(); });
+    korvan::commands::onRun(addButtonCommand(downloadmaskoptionkey), this, 
         [&selection] { selection.downloadmaskoptionkeyClick(); });
-    connect(addButtonCommand(downloadmaskoptionandicexilinxkey), &QAction::triggered, this,
+    korvan::commands::onRun(addButtonCommand(downloadmaskoptionandicexilinxkey), this, 
         [&selection] { selection.downloadmaskoptionandicexilinxkeyClick(); });
     clocksourceradiogroup->setClick([&selection](int row) { selection.clocksourceradiogroupClick(row); });
-    connect(clocksourcecombobox, &QComboBox::activated, this,
-        [&selection](int row) { selection.clocksourcecomboboxClick(row); });
-    connect(clocksourcelowcombobox, &QComboBox::activated, this,
-        [&selection](int row) { selection.clocksourcelowcomboboxClick(row); });
+    // The dividers are chosen in their boxes: each box is the door of its
+    // command, which records the divider chosen.
+    korvan::commands::onRun(korvan::commands::addChoiceCommand(clocksourcecombobox), this,
+        [this, &selection] { selection.clocksourcecomboboxClick(clocksourcecombobox->currentIndex()); });
+    korvan::commands::onRun(korvan::commands::addChoiceCommand(clocksourcelowcombobox), this,
+        [this, &selection] { selection.clocksourcelowcomboboxClick(clocksourcelowcombobox->currentIndex()); });
 
     selection.formCreate();
     sync();
@@ -270,7 +272,7 @@ void Tpicselecttop::sync()
         QFont f = idwriterbutton->font();
         f.setPointSize(6);
         idwriterbutton->setFont(f);
-        connect(korvan::commands::addButtonCommand(idwriterbutton), &QAction::triggered, this,
+        korvan::commands::onRun(korvan::commands::addButtonCommand(idwriterbutton), this, 
             [this] { m_app.selection.icselectbuttonClick(); });
         idwriterbutton->show();
     } else if (!view.idwriterbuttonExists && idwriterbutton) {

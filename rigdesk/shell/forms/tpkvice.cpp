@@ -47,7 +47,7 @@ Tpkvice::Tpkvice(RigdeskApp& app, QWidget* parent) : QMainWindow(parent), m_app(
     Button1 = new QPushButton(QStringLiteral("Button1"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setVisible(false);
-    connect(korvan::commands::addButtonCommand(Button1), &QAction::triggered, this, &Tpkvice::Button1Click);
+    korvan::commands::onRun(korvan::commands::addButtonCommand(Button1), this, &Tpkvice::Button1Click);
     romrangelistbox = new QListWidget(this);
     romrangelistbox->setObjectName(QStringLiteral("romrangelistbox"));
     romrangelistbox->setVisible(false);
@@ -65,48 +65,46 @@ void Tpkvice::buildMenu()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* select = addSubMenu(bar, "mainicselect", "Select  IC");
-    connect(addItem(select, "subselectic", "Select   IC"), &QAction::triggered, this, &Tpkvice::subselecticClick);
+    korvan::commands::onRun(addItem(select, "subselectic", "Select   IC"), this, &Tpkvice::subselecticClick);
     QAction* sim = addBarItem(bar, "mainsim", "SWemulator");
     sim->setVisible(false);
-    connect(sim, &QAction::triggered, this, &Tpkvice::mainsimClick);
-    connect(addBarItem(bar, "maindownload", "Download"), &QAction::triggered, this, &Tpkvice::maindownloadClick);
-    connect(addBarItem(bar, "mainlcd", "Upload LCD "), &QAction::triggered, this, &Tpkvice::mainlcdClick);
-    connect(addBarItem(bar, "mainice", "ICE"), &QAction::triggered, this, &Tpkvice::mainiceClick);
+    korvan::commands::onRun(sim, this, &Tpkvice::mainsimClick);
+    korvan::commands::onRun(addBarItem(bar, "maindownload", "Download"), this, &Tpkvice::maindownloadClick);
+    korvan::commands::onRun(addBarItem(bar, "mainlcd", "Upload LCD "), this, &Tpkvice::mainlcdClick);
+    korvan::commands::onRun(addBarItem(bar, "mainice", "ICE"), this, &Tpkvice::mainiceClick);
 
     QMenu* command = addSubMenu(bar, "maincommand", "Command ");
     QAction* style = addItem(command, "subwindow", "Window Style");
     style->setCheckable(true);
-    connect(style, &QAction::triggered, this, &Tpkvice::subwindowClick);
-    connect(addItem(command, "subconfirmselection", "View Confirm and use POP-UP to print "), &QAction::triggered,
-        this, &Tpkvice::subconfirmselectionClick);
-    connect(addItem(command, "objandopttorom", "OBJ And OPT To ROM"), &QAction::triggered, this,
+    korvan::commands::onRun(style, this, &Tpkvice::subwindowClick);
+    korvan::commands::onRun(addItem(command, "subconfirmselection", "View Confirm and use POP-UP to print "), this, &Tpkvice::subconfirmselectionClick);
+    korvan::commands::onRun(addItem(command, "objandopttorom", "OBJ And OPT To ROM"), this, 
         &Tpkvice::objandopttoromClick);
-    connect(addItem(command, "romtooptandobj", "ROM To OPT And  OBJ"), &QAction::triggered, this,
+    korvan::commands::onRun(addItem(command, "romtooptandobj", "ROM To OPT And  OBJ"), this, 
         &Tpkvice::romtooptandobjClick);
-    connect(addItem(command, "subexit", "Exit"), &QAction::triggered, this, &Tpkvice::subexitClick);
+    korvan::commands::onRun(addItem(command, "subexit", "Exit"), this, &Tpkvice::subexitClick);
     command->addSeparator();
-    connect(addItem(command, "subsupervisorforiceordownload", "Supervisor for ICE version or Download Borad version"),
-        &QAction::triggered, this, &Tpkvice::subsupervisorforiceordownloadClick);
-    connect(addItem(command, "subsettingdir", "Setting Directory For No Hard Disk User"), &QAction::triggered, this,
+    korvan::commands::onRun(addItem(command, "subsupervisorforiceordownload", "Supervisor for ICE version or Download Borad version"), this, &Tpkvice::subsupervisorforiceordownloadClick);
+    korvan::commands::onRun(addItem(command, "subsettingdir", "Setting Directory For No Hard Disk User"), this, 
         &Tpkvice::subsettingdirClick);
     QAction* test = addItem(command, "subtest", "Test ");
     test->setVisible(false);
-    connect(test, &QAction::triggered, this, &Tpkvice::subtestClick);
-    connect(addItem(command, "subviewwatch", "View Watch"), &QAction::triggered, this, &Tpkvice::subviewwatchClick);
+    korvan::commands::onRun(test, this, &Tpkvice::subtestClick);
+    korvan::commands::onRun(addItem(command, "subviewwatch", "View Watch"), this, &Tpkvice::subviewwatchClick);
     QAction* transform = addItem(command, "subtransformfortest", "Transform for test");
     transform->setVisible(false);
-    connect(transform, &QAction::triggered, this, &Tpkvice::subtransformfortestClick);
+    korvan::commands::onRun(transform, this, &Tpkvice::subtransformfortestClick);
 
     QMenu* help = addSubMenu(bar, "mainhelp", "Help");
-    connect(addItem(help, "subabout", "About"), &QAction::triggered, this,
+    korvan::commands::onRun(addItem(help, "subabout", "About"), this, 
         [this] { helpClick(QStringLiteral("help about.txt")); });
-    connect(addItem(help, "subreadme", "Read Me"), &QAction::triggered, this,
+    korvan::commands::onRun(addItem(help, "subreadme", "Read Me"), this, 
         [this] { helpClick(QStringLiteral("help read me.txt")); });
-    connect(addItem(help, "subconnector", "Application Connector Pin"), &QAction::triggered, this,
+    korvan::commands::onRun(addItem(help, "subconnector", "Application Connector Pin"), this, 
         [this] { helpClick(QStringLiteral("help connector.rtf")); });
     QAction* chapter = addItem(help, "subeasymanual", "Chapter1");
     chapter->setVisible(false);
-    connect(chapter, &QAction::triggered, this, [this] { helpClick(QStringLiteral("help test simple.rtf")); });
+    korvan::commands::onRun(chapter, this, [this] { helpClick(QStringLiteral("help test simple.rtf")); });
 }
 
 void Tpkvice::fitToMenuBar()

@@ -49,7 +49,7 @@ public:
             b->setFont(font());
             m_group->addButton(b, i);
             m_layout->addWidget(b);
-            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [this, i] {
+            korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, [this, i] {
                 if (m_click)
                     m_click(i);
             });

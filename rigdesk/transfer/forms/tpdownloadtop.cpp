@@ -263,9 +263,7 @@ QWidget* buildSide(const Side& side, QWidget* parent, const std::function<QActio
             edit->setAcceptRichText(false);
             edit->setLineWrapMode(QTextEdit::NoWrap);
             edit->setReadOnly(layer.readOnly);
-            edit->setContextMenuPolicy(Qt::CustomContextMenu);
-            QObject::connect(edit, &QWidget::customContextMenuRequested, popup,
-                [popup, edit](const QPoint& p) { popup->popup(edit->mapToGlobal(p)); });
+            korvan::commands::addPopupOn(edit, popup);
             w = edit;
         }
         w->setObjectName(QString::fromLatin1(layer.name));
@@ -334,10 +332,8 @@ Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringO
     QMenu* popup = korvan::commands::addPopup(this, QStringLiteral("pdownloadpopup"));
     QAction* priority =
         korvan::commands::addItem(popup, QStringLiteral("formpriorityreset"), QStringLiteral("Form Priority Toggle"));
-    connect(priority, &QAction::triggered, this, &Tpdownloadtop::formpriorityresetClick);
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, popup,
-        [this, popup](const QPoint& p) { popup->popup(mapToGlobal(p)); });
+    korvan::commands::onRun(priority, this, &Tpdownloadtop::formpriorityresetClick);
+    korvan::commands::addPopupOn(this, popup);
 
     buildMenus();
     buildPages();
@@ -351,13 +347,14 @@ Tpdownloadtop::Tpdownloadtop(ShellContext& context, std::function<void()> bringO
     QAction* chord = korvan::commands::addKeyCommand(this, QStringLiteral("hiddenviewchord"),
         QStringLiteral("hidden view"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
     chord->setShortcutContext(Qt::WindowShortcut);
-    connect(chord, &QAction::triggered, this, [this] { m_controller->pages().hiddenchord(); });
+    korvan::commands::onRun(chord, this, [this] { m_controller->pages().hiddenchord(); });
 
     // The window's 10 ms timer runs from creation, shown or hidden.
     m_systemtimer = new QTimer(this);
     m_systemtimer->setObjectName(QStringLiteral("systemtimer"));
     m_systemtimer->setInterval(10);
-    connect(m_systemtimer, &QTimer::timeout, this, [this] { m_controller->systemtimerTimer(); });
+    korvan::commands::connectNoCommand(m_systemtimer, &QTimer::timeout, this, [this] { m_controller->systemtimerTimer(); },
+        "the window's clock: the steps of a transfer a command started, and the state files it polls");
     m_controller->FormCreate();
     m_systemtimer->start();
 }
@@ -375,14 +372,14 @@ void Tpdownloadtop::bindCommands()
     for (const TransferCommand& command : transfercommands()) {
         if (QAction* a = menuItem(command.item)) {
             const QString item = command.item;
-            connect(a, &QAction::triggered, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
+            korvan::commands::onRun(a, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
         }
     }
     for (const auto& stop : transferstopitems()) {
         const QString& name = stop.first;
         if (QAction* a = menuItem(name)) {
             const QString item = name;
-            connect(a, &QAction::triggered, this, [c, item] { (void)c->stopitem(item); /* a listed item */ });
+            korvan::commands::onRun(a, this, [c, item] { (void)c->stopitem(item); /* a listed item */ });
         }
     }
     const std::pair<const char*, void (TransferController::*)()> buttons[] = {
@@ -398,7 +395,7 @@ void Tpdownloadtop::bindCommands()
     for (const auto& [name, slot] : buttons) {
         if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) {
             auto handler = slot;
-            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [c, handler] { (c->*handler)(); });
+            korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, [c, handler] { (c->*handler)(); });
         }
     }
     m_comportselection->setClick([c](int row) { c->comportselectionClick(row); });
@@ -409,24 +406,24 @@ void Tpdownloadtop::bindCommands()
              "checkblankxilinx2", "checkblankotp"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->checkblank(item); /* the page tells its own refusal */ });
+            korvan::commands::onRun(a, this, [pages, item] { (void)pages->checkblank(item); /* the page tells its own refusal */ });
     }
     // The pop-up items "Compare" are doors of these commands.
     for (const char* name : {"compare8bitbodycode", "compare4bitbodycode", "comparecircuitxilinxcode",
              "comparecircuitxilinxicecode", "compareotpexecode", "compareotpbodycode"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->compare(item); /* the page tells its own refusal */ });
+            korvan::commands::onRun(a, this, [pages, item] { (void)pages->compare(item); /* the page tells its own refusal */ });
     }
     for (const char* name : {"otpexeclose", "otpexeupclose", "otpbodyupclose", "otpinformationclose"}) {
         const QString item = QString::fromLatin1(name);
         if (QAction* a = menuItem(item))
-            connect(a, &QAction::triggered, this, [pages, item] { (void)pages->closeClick(item); /* the page tells its own refusal */ });
+            korvan::commands::onRun(a, this, [pages, item] { (void)pages->closeClick(item); /* the page tells its own refusal */ });
     }
     for (const char* name : {"otpbutton", "otpupbutton", "maskhiddenbutton", "maskhiddenupbutton"}) {
         const QString button = QString::fromLatin1(name);
         if (auto* b = findChild<QPushButton*>(button))
-            connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this,
+            korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, 
                 [pages, button] { (void)pages->switchClick(button); /* the page tells its own refusal */ });
     }
     const std::pair<const char*, void (PageCommands::*)()> pageItems[] = {
@@ -440,11 +437,11 @@ void Tpdownloadtop::bindCommands()
     for (const auto& [name, slot] : pageItems) {
         if (QAction* a = menuItem(QString::fromLatin1(name))) {
             auto handler = slot;
-            connect(a, &QAction::triggered, this, [pages, handler] { (pages->*handler)(); });
+            korvan::commands::onRun(a, this, [pages, handler] { (pages->*handler)(); });
         }
     }
     if (auto* b = findChild<QPushButton*>(QStringLiteral("Button1")))
-        connect(korvan::commands::addButtonCommand(b), &QAction::triggered, this, [pages] { pages->Button1Click(); });
+        korvan::commands::onRun(korvan::commands::addButtonCommand(b), this, [pages] { pages->Button1Click(); });
 }
 
 void Tpdownloadtop::buildFindDialogs()
@@ -461,7 +458,7 @@ void Tpdownloadtop::buildFindDialogs()
                 (void)korvan::runFindStep(edit, d->request(), d->pair, m_prompter); // a text not found is told
         });
         if (QAction* item = menuItem(QString::fromLatin1(m.item)))
-            connect(item, &QAction::triggered, dialog, [dialog] {
+            korvan::commands::onRun(item, dialog, [dialog] {
                 dialog->show();
                 dialog->raise();
             });
@@ -481,11 +478,11 @@ void Tpdownloadtop::bindVersionWindow()
     for (const TransferCommand& command : versioncommands()) {
         if (auto* a = m_supervisor->findChild<QAction*>(command.item)) {
             const QString item = command.item;
-            connect(a, &QAction::triggered, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
+            korvan::commands::onRun(a, this, [c, item] { (void)c->command(item); /* a listed item; a refused transfer tells why */ });
         }
     }
     if (auto* stop = m_supervisor->findChild<QPushButton*>(QStringLiteral("stopdownorupload")))
-        connect(korvan::commands::addButtonCommand(stop), &QAction::triggered, this, [c] { c->stopdownoruploadClick(); });
+        korvan::commands::onRun(korvan::commands::addButtonCommand(stop), this, [c] { c->stopdownoruploadClick(); });
 }
 
 void Tpdownloadtop::bringToFront(const QString& control)

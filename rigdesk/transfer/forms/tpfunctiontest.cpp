@@ -22,18 +22,22 @@ Tpfunctiontest::Tpfunctiontest(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     m_c = emudesk::buildFunctionTestControls(this);
     // The run buttons are doors of these commands.
-    connect(m_c.subbegin, &QAction::triggered, this, &Tpfunctiontest::subbeginClick);
-    connect(m_c.subcontinuously, &QAction::triggered, this, &Tpfunctiontest::subcontinuouslyClick);
-    connect(m_c.subend, &QAction::triggered, this, &Tpfunctiontest::subendClick);
-    connect(m_c.mainmenuview, &QAction::triggered, this, &Tpfunctiontest::mainmenuviewClick);
-    connect(m_c.displayscrollbar, &QScrollBar::valueChanged, this, [this](int v) {
-        if (m_upload)
-            m_upload->setFunctiondisplayspeed(v);
-    });
-    connect(m_c.functiontimergo, &QTimer::timeout, this, [this] {
-        if (m_upload)
-            m_upload->functiontimergoTimer();
-    });
+    korvan::commands::onRun(m_c.subbegin, this, &Tpfunctiontest::subbeginClick);
+    korvan::commands::onRun(m_c.subcontinuously, this, &Tpfunctiontest::subcontinuouslyClick);
+    korvan::commands::onRun(m_c.subend, this, &Tpfunctiontest::subendClick);
+    korvan::commands::onRun(m_c.mainmenuview, this, &Tpfunctiontest::mainmenuviewClick);
+    korvan::commands::connectNoCommand(m_c.displayscrollbar, &QScrollBar::valueChanged, this,
+        [this](int v) {
+            if (m_upload)
+                m_upload->setFunctiondisplayspeed(v);
+        },
+        "the speed the bar is set to is the pace of the display");
+    korvan::commands::connectNoCommand(m_c.functiontimergo, &QTimer::timeout, this,
+        [this] {
+            if (m_upload)
+                m_upload->functiontimergoTimer();
+        },
+        "the pace of the continuous read that Continuously started");
 }
 
 Tpfunctiontest::~Tpfunctiontest() = default;

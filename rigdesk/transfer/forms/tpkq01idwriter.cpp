@@ -109,7 +109,7 @@ Tpkq01idwriter::Tpkq01idwriter(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(m_checksum, 10, 0, 1, 2);
     setCentralWidget(central);
 
-    connect(readwrite, &QAction::triggered, this, &Tpkq01idwriter::menureadwritememoryClick);
+    korvan::commands::onRun(readwrite, this, &Tpkq01idwriter::menureadwritememoryClick);
 }
 
 Tpkq01idwriter::~Tpkq01idwriter() = default;
@@ -124,25 +124,28 @@ void Tpkq01idwriter::attach(ShellContext& context, TransferController& controlle
     // ENTER, Clear and the download item start on the board's port: shut
     // while another command holds it.
     connect(controller.link().linechanges(), &LineChanges::changed, this, &Tpkq01idwriter::refresh);
-    connect(m_openobj, &QAction::triggered, w, &IdWriter::kq01idwritermenuopenobjClick);
-    connect(m_download, &QAction::triggered, w, &IdWriter::downloadobjmaskoptionandotpexeClick);
+    korvan::commands::onRun(m_openobj, w, &IdWriter::kq01idwritermenuopenobjClick);
+    korvan::commands::onRun(m_download, w, &IdWriter::downloadobjmaskoptionandotpexeClick);
     // ENTER and Clear write the RAM test's images: those of the chip
     // selected now.
     using korvan::commands::addButtonCommand;
-    connect(addButtonCommand(enterbutton), &QAction::triggered, w, [this, w] {
+    korvan::commands::onRun(addButtonCommand(enterbutton), w, [this, w] {
         if (prepareimages())
             w->enterbuttonClick();
     });
-    connect(addButtonCommand(clearbutton), &QAction::triggered, w, [this, w] {
+    korvan::commands::onRun(addButtonCommand(clearbutton), w, [this, w] {
         if (prepareimages())
             w->clearbuttonClick();
     });
-    connect(addButtonCommand(kq01idwriterstopbutton), &QAction::triggered, w, &IdWriter::kq01idwriterstopbuttonClick);
-    connect(addButtonCommand(enable1checkbox), &QAction::triggered, w, &IdWriter::enable1checkboxClick);
-    connect(addButtonCommand(enable2checkbox), &QAction::triggered, w, &IdWriter::enable2checkboxClick);
-    connect(addButtonCommand(lockcheckbox), &QAction::triggered, w, &IdWriter::lockcheckboxClick);
-    connect(firstid1codeedit, &QLineEdit::textEdited, w, [w](const QString& t) { w->setfirstid(1, t); });
-    connect(firstid2codeedit, &QLineEdit::textEdited, w, [w](const QString& t) { w->setfirstid(2, t); });
+    korvan::commands::onRun(addButtonCommand(kq01idwriterstopbutton), w, &IdWriter::kq01idwriterstopbuttonClick);
+    korvan::commands::onRun(addButtonCommand(enable1checkbox), w, &IdWriter::enable1checkboxClick);
+    korvan::commands::onRun(addButtonCommand(enable2checkbox), w, &IdWriter::enable2checkboxClick);
+    korvan::commands::onRun(addButtonCommand(lockcheckbox), w, &IdWriter::lockcheckboxClick);
+    // What is typed is the first ID the station starts from.
+    korvan::commands::connectNoCommand(firstid1codeedit, &QLineEdit::textEdited, w,
+        [w](const QString& t) { w->setfirstid(1, t); }, "keeps the first ID typed");
+    korvan::commands::connectNoCommand(firstid2codeedit, &QLineEdit::textEdited, w,
+        [w](const QString& t) { w->setfirstid(2, t); }, "keeps the first ID typed");
     refresh();
 }
 

@@ -96,14 +96,11 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
     QMenu* popup = commands::addPopup(lcdreadedit, QStringLiteral("lcduppopup"));
     QAction* findpop = commands::addItem(popup, QStringLiteral("lcdupfindpop"), QStringLiteral("Find"));
     commands::addItem(popup, QStringLiteral("lcdupstoppop"), QStringLiteral("Stop"));
-    connect(lcdreadedit, &QWidget::customContextMenuRequested, this,
-        [this, popup](const QPoint& p) { popup->popup(lcdreadedit->mapToGlobal(p)); });
+    commands::addPopupOn(lcdreadedit, popup);
     QMenu* formpopup = commands::addPopup(this, QStringLiteral("pmainlcdpopup"));
     QAction* priority =
         commands::addItem(formpopup, QStringLiteral("formpriorityresettomainlcd"), QStringLiteral("Form Priority Toggle"));
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-        [this, formpopup](const QPoint& p) { formpopup->popup(mapToGlobal(p)); });
+    commands::addPopupOn(this, formpopup);
 
     m_find = new korvan::FindDialog(this, false);
     m_find->setObjectName(QStringLiteral("lcdupfinddialog"));
@@ -112,11 +109,11 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
     m_timergo->setInterval(10);
 
     // The buttons are doors of the menu items' commands.
-    connect(subcontinuously, &QAction::triggered, this, &Tpmainlcd::subcontinuouslyClick);
+    korvan::commands::onRun(subcontinuously, this, &Tpmainlcd::subcontinuouslyClick);
     commands::bindButton(rungo, subcontinuously);
-    connect(subbegin, &QAction::triggered, this, &Tpmainlcd::subbeginClick);
+    korvan::commands::onRun(subbegin, this, &Tpmainlcd::subbeginClick);
     commands::bindButton(runonce, subbegin);
-    connect(subend, &QAction::triggered, this, &Tpmainlcd::subendClick);
+    korvan::commands::onRun(subend, this, &Tpmainlcd::subendClick);
     commands::bindButton(lcdend, subend);
     const auto showGraph = [this] {
         if (m_graph) {
@@ -124,15 +121,15 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
             m_graph->raise();
         }
     };
-    connect(view->menuAction(), &QAction::triggered, this, showGraph);
-    connect(viewlcd, &QAction::triggered, this, showGraph);
-    connect(m_memoryrange, &QAction::triggered, this, [this] {
+    korvan::commands::onRun(view->menuAction(), this, showGraph);
+    korvan::commands::onRun(viewlcd, this, showGraph);
+    korvan::commands::onRun(m_memoryrange, this, [this] {
         if (m_range) {
             m_range->show();
             m_range->raise();
         }
     });
-    connect(viewmemory, &QAction::triggered, this, [this] {
+    korvan::commands::onRun(viewmemory, this, [this] {
         if (!m_view)
             return;
         if (m_view->isMinimized())
@@ -140,24 +137,28 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
         m_view->show();
         m_view->raise();
     });
-    connect(findpop, &QAction::triggered, this, &Tpmainlcd::lcdupfindpopClick);
+    korvan::commands::onRun(findpop, this, &Tpmainlcd::lcdupfindpopClick);
     connect(m_find, &korvan::FindDialog::find, this, [this] {
         if (m_prompter)
             (void)korvan::runFindStep(lcdreadedit, m_find->request(), m_find->pair, *m_prompter); // a text not found is told
     });
-    connect(priority, &QAction::triggered, this, &Tpmainlcd::formpriorityresettomainlcdClick);
-    connect(m_speed, &QScrollBar::valueChanged, this, [this](int v) {
-        if (m_upload)
-            m_upload->setLcddisplayspeed(v);
-    });
+    korvan::commands::onRun(priority, this, &Tpmainlcd::formpriorityresettomainlcdClick);
+    commands::connectNoCommand(m_speed, &QScrollBar::valueChanged, this,
+        [this](int v) {
+            if (m_upload)
+                m_upload->setLcddisplayspeed(v);
+        },
+        "the speed the bar is set to is the pace of the display");
     lcddataselectgroup->setClick([this](int id) {
         if (m_upload)
             m_upload->setDataselect(id);
     });
-    connect(m_timergo, &QTimer::timeout, this, [this] {
-        if (m_upload)
-            m_upload->timergoTimer();
-    });
+    commands::connectNoCommand(m_timergo, &QTimer::timeout, this,
+        [this] {
+            if (m_upload)
+                m_upload->timergoTimer();
+        },
+        "the pace of the continuous read that its command started");
 }
 
 Tpmainlcd::~Tpmainlcd() = default;

@@ -165,28 +165,29 @@ Tpreadwritememory::Tpreadwritememory(QWidget* parent) : QWidget(parent)
         e->setPlainText(QStringLiteral("\n"));
 
     using korvan::commands::addButtonCommand;
-    connect(addButtonCommand(b[0]), &QAction::triggered, this, [this] {
+    korvan::commands::onRun(addButtonCommand(b[0]), this, [this] {
         if (prepare())
             m_ram->writememorybuttonClick();
     });
-    connect(addButtonCommand(b[1]), &QAction::triggered, this, [this] {
+    korvan::commands::onRun(addButtonCommand(b[1]), this, [this] {
         if (prepare())
             m_ram->writememory2buttonClick();
     });
-    connect(addButtonCommand(b[2]), &QAction::triggered, this, [this] {
+    korvan::commands::onRun(addButtonCommand(b[2]), this, [this] {
         if (prepare())
             m_ram->writememory3buttonClick();
     });
-    connect(addButtonCommand(b[3]), &QAction::triggered, this, [this] {
+    korvan::commands::onRun(addButtonCommand(b[3]), this, [this] {
         if (m_ram)
             m_ram->readmemorybuttonClick();
     });
-    connect(addButtonCommand(b[4]), &QAction::triggered, this, [this] {
+    korvan::commands::onRun(addButtonCommand(b[4]), this, [this] {
         if (m_ram)
             m_ram->memorystopbuttonClick();
     });
     for (int mode = 1; mode <= 3; ++mode)
-        connect(memorywriteedits[std::size_t(mode - 1)], &QTextEdit::textChanged, this, [this, mode] { edited(mode); });
+        korvan::commands::connectNoCommand(memorywriteedits[std::size_t(mode - 1)], &QTextEdit::textChanged, this,
+            [this, mode] { edited(mode); }, "what the user types is kept as the image the next write sends");
 }
 
 Tpreadwritememory::~Tpreadwritememory() = default;

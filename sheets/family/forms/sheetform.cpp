@@ -138,7 +138,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     button2->setObjectName(QStringLiteral("Button2"));
     button2->hide();
     if (m.handlers.button1RunsLabelCopy)
-        connect(korvan::commands::addButtonCommand(m_button1), &QAction::triggered, this,
+        korvan::commands::onRun(korvan::commands::addButtonCommand(m_button1), this, 
             [this] { (void)m_sheet.labelCopy(); });   // Button1Click; the sheet tells its own failure
 
     m_blockimage = new BlockImage(m.layout.blockImage.size(), this);
@@ -159,8 +159,15 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     for (const GridDef& g : m.layout.grids) {
         auto* grid = new SheetGrid(g, sheet.chipTable(), this);
         m_grids.insert(g.name, grid);
-        connect(grid, &QTableWidget::cellClicked, this,
-            [this, name = g.name](int, int column) { cellClicked(name, column); });
+        // A grid whose click does something: a click on its cell (a live
+        // check row's value cell, any cell of a grid that posts) is the door
+        // of its command.
+        const int live = liveColumn(g);
+        if (live >= 0 || postsOnClick(g.name))
+            korvan::commands::onRun(korvan::commands::addLinesCommand(grid, korvan::commands::LineUse::Click,
+                                        QString(),
+                                        [live](const QModelIndex& cell) { return live < 0 || cell.column() == live; }),
+                this, [this, grid, name = g.name] { cellClicked(name, grid->currentColumn()); });
     }
     for (const MemoDef& d : m.layout.memos) {
         auto* edit = new korvan::PlainTextEdit(this);
@@ -168,14 +175,21 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         edit->setGeometry(d.rect);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         drawSheetFrame(edit);
-        edit->viewport()->installEventFilter(this);
-        edit->viewport()->setProperty("memo", d.name);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field = d.field] {
-            if (m_refreshing)
-                return;
-            if (m_sheet.chipTable().value(field) != edit->toPlainText())
-                m_sheet.chipTable().setValue(field, edit->toPlainText());
+        // customersigeditClick, korvansigeditClick: a press in the box is
+        // the door of its command, edit and post.
+        QAction* post = korvan::commands::addCommand(edit, d.name, d.name);
+        korvan::commands::bindPress(edit, post);
+        korvan::commands::onRun(post, this, [this] {
+            (void)m_sheet.editAndPost(); // the sheet tells its own failure
         });
+        korvan::commands::connectNoCommand(edit, &QPlainTextEdit::textChanged, this,
+            [this, edit, field = d.field] {
+                if (m_refreshing)
+                    return;
+                if (m_sheet.chipTable().value(field) != edit->toPlainText())
+                    m_sheet.chipTable().setValue(field, edit->toPlainText());
+            },
+            "keeps what is typed in the box in the record, which Post writes");
         m_memos.insert(d.field, edit);
     }
     // The option boxes lie over the value cells of their rows.
@@ -185,7 +199,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         box->setChecked(b.checked);
         box->adjustSize();
         m_boxes.insert(b.name, box);
-        connect(korvan::commands::addButtonCommand(box), &QAction::toggled, this, [this, name = b.name](bool on) {
+        korvan::commands::onChange(korvan::commands::addButtonCommand(box), this, [this, name = b.name](bool on) {
             if (!m_refreshing)
                 m_sheet.setBox(name, on);
         });
@@ -207,13 +221,11 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     if (m.handlers.printPopup) {
         m_printpop = korvan::commands::addPopup(this, QStringLiteral("printpop"));
         QAction* print = korvan::commands::addItem(m_printpop, QStringLiteral("printpopmenu"), QStringLiteral("Print"));
-        connect(print, &QAction::triggered, this, &SheetForm::printpopmenuClick);
+        korvan::commands::onRun(print, this, &SheetForm::printpopmenuClick);
         // A right click anywhere on the sheet opens it: on a cell, in a
         // signature box or in a cell being typed into, where the controls
         // would show their own text menus.
-        for (QWidget* w : findChildren<QWidget*>())
-            if (w != m_printpop)
-                w->installEventFilter(this);
+        korvan::commands::addPopupOn(this, m_printpop, true);
     }
 
     connect(&sheet.chipTable(), &ConfirmTable::changed, this, &SheetForm::refreshRecord);
@@ -366,6 +378,22 @@ void SheetForm::createLivePictures()
     }
 }
 
+int SheetForm::liveColumn(const GridDef& grid) const
+{
+    for (int n = 1; n <= m_sheet.member().handlers.liveCheckRows; ++n)
+        if (grid.name == QStringLiteral("check%1grid").arg(n))
+            return int(grid.fields.indexOf(QStringLiteral("CHECK%1").arg(n)));
+    return -1;
+}
+
+bool SheetForm::postsOnClick(const QString& gridName) const
+{
+    static const QStringList always = {QStringLiteral("customergrid"), QStringLiteral("projectgrid")};
+    static const QStringList fileGrids = {QStringLiteral("maskfilegrid"), QStringLiteral("codefilegrid"),
+        QStringLiteral("checksumgrid")};
+    return always.contains(gridName) || (m_sheet.member().handlers.fileGridsPost && fileGrids.contains(gridName));
+}
+
 void SheetForm::cellClicked(const QString& gridName, int column)
 {
     // The click action of live check row n: only on the cell of its own
@@ -383,39 +411,8 @@ void SheetForm::cellClicked(const QString& gridName, int column)
     // customergridCellClick, projectgridCellClick and, where the member
     // wires them, maskfilegridCellClick, codefilegridCellClick,
     // checksumgridCellClick: edit and post what the user typed.
-    static const QStringList always = {QStringLiteral("customergrid"), QStringLiteral("projectgrid")};
-    static const QStringList fileGrids = {QStringLiteral("maskfilegrid"), QStringLiteral("codefilegrid"),
-        QStringLiteral("checksumgrid")};
-    if (always.contains(gridName) || (m_sheet.member().handlers.fileGridsPost && fileGrids.contains(gridName)))
+    if (postsOnClick(gridName))
         (void)m_sheet.editAndPost(); // the sheet tells its own failure
-}
-
-bool SheetForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // customersigeditClick, korvansigeditClick: edit and post.
-    if (event->type() == QEvent::MouseButtonPress && watched->property("memo").isValid())
-        (void)m_sheet.editAndPost(); // the sheet tells its own failure
-    if (m_printpop) {
-        if (event->type() == QEvent::ContextMenu) {
-            m_printpop->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
-            return true;
-        }
-        // The editor of a cell is made when typing starts.
-        if (event->type() == QEvent::ChildAdded) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType() && child != m_printpop)
-                child->installEventFilter(this);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void SheetForm::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (m_printpop)
-        m_printpop->popup(event->globalPos());
-    else
-        QWidget::contextMenuEvent(event);
 }
 
 void SheetForm::printpopmenuClick()

@@ -19,6 +19,7 @@ namespace sheets {
 class ConfirmSheet;
 class PrinterSetupDialog;
 class SheetGrid;
+struct GridDef;
 
 // `blockimage`: the picture the fill draws the block mark on.
 class BlockImage : public QWidget {
@@ -65,13 +66,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refreshRecord();
     void refreshBoxes();
     void placeBoxes();
+    // The column of a live check row's value cell in its grid (-1 for a
+    // grid of no live check row), and whether a click on a cell of the grid
+    // edits and posts the record.
+    [[nodiscard]] int liveColumn(const GridDef& grid) const;
+    [[nodiscard]] bool postsOnClick(const QString& gridName) const;
     void cellClicked(const QString& gridName, int column);
     void createLivePictures();
 

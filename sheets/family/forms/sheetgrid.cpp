@@ -2,6 +2,7 @@
 
 #include "sheets/family/confirmtable.h"
 #include "sheets/family/forms/textfit.h"
+#include "shared/forms/commanddoors.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -118,7 +119,8 @@ SheetGrid::SheetGrid(const GridDef& def, ConfirmTable& table, QWidget* parent)
         item->setForeground(QBrush(Qt::black));
         setItem(0, c, item);
     }
-    connect(this, &QTableWidget::itemChanged, this, &SheetGrid::onItemChanged);
+    korvan::commands::connectNoCommand(this, &QTableWidget::itemChanged, this, &SheetGrid::onItemChanged,
+        "what is typed in a cell goes into the table's edit buffer; the sheet's commands post it");
     refresh();
 }
 

@@ -31,8 +31,8 @@ Tpconfirmselection::Tpconfirmselection(SheetProgram& program, QWidget* parent)
         korvan::commands::addItem(bar, QStringLiteral("subviewandupdateconfirm"), QStringLiteral("View and Update      "));
     m_print = korvan::commands::addItem(bar, QStringLiteral("subprintconfirm"),
         QStringLiteral("Print Confirm after view and update confirm"));
-    connect(m_view, &QAction::triggered, this, &Tpconfirmselection::subviewandupdateconfirmClick);
-    connect(m_print, &QAction::triggered, this, &Tpconfirmselection::subprintconfirmClick);
+    korvan::commands::onRun(m_view, this, &Tpconfirmselection::subviewandupdateconfirmClick);
+    korvan::commands::onRun(m_print, this, &Tpconfirmselection::subprintconfirmClick);
     resize(520, bar->sizeHint().height());
 }
 

@@ -28,8 +28,8 @@ Tpconfirmselection::Tpconfirmselection(SheetProgram& program, QWidget* parent)
         korvan::commands::addItem(bar, QStringLiteral("subviewandupdateconfirm"), QStringLiteral("View and Update      "));
     QAction* print = korvan::commands::addItem(bar, QStringLiteral("subprintconfirm"),
         QStringLiteral("Print Confirm after view and update confirm"));
-    connect(view, &QAction::triggered, this, &Tpconfirmselection::subviewandupdateconfirmClick);
-    connect(print, &QAction::triggered, this, &Tpconfirmselection::subprintconfirmClick);
+    korvan::commands::onRun(view, this, &Tpconfirmselection::subviewandupdateconfirmClick);
+    korvan::commands::onRun(print, this, &Tpconfirmselection::subprintconfirmClick);
     resize(520, bar->sizeHint().height());
 }
 

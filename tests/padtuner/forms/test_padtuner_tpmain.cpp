@@ -8,6 +8,7 @@
 
 #include "padtuner/cfgtree.h"
 
+#include "support/mouse.h"
 #include "support/scriptedprompter.h"
 #include "shared/installfolder.h"
 #include "shared/messagebus.h"
@@ -482,7 +483,7 @@ private slots:
         // The body list: another body, answered No, is rebuilt from memory.
         prompter.answerButton(Prompter::No);
         auto* bodies = w.findChild<QListWidget*>(QStringLiteral("bodylistbox"));
-        emit bodies->itemClicked(bodies->item(1));
+        QVERIFY(korvan::test::useLine(bodies, 1));
         QCOMPARE(w.tool().st.bodynode->text(), QStringLiteral("KP04SPI 16 KEYS"));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("customerpanel"))->text(),
             QStringLiteral("KP04SPI       KP04SPI 16 KEYS"));

@@ -56,8 +56,8 @@ struct Window {
         openButton = new QPushButton(QStringLiteral("open it"), &w);
         openButton->setObjectName(QStringLiteral("openbutton"));
         commands::bindButton(openButton, open, true);
-        QObject::connect(save, &QAction::triggered, [this] { ++saves; });
-        QObject::connect(open, &QAction::triggered, [this] { ++opens; });
+        commands::onRun(save, &w, [this] { ++saves; });
+        commands::onRun(open, &w, [this] { ++opens; });
         w.show();
     }
 };
@@ -220,8 +220,8 @@ private slots:
         QVERIFY(command->isCheckable() && !command->isChecked());
         QList<bool> clicks;
         int changes = 0;
-        QObject::connect(command, &QAction::triggered, [&clicks](bool on) { clicks << on; });
-        QObject::connect(command, &QAction::toggled, [&changes] { ++changes; });
+        commands::onRun(command, &w, [&clicks](bool on) { clicks << on; });
+        commands::onChange(command, &w, [&changes] { ++changes; });
         box->click();
         QCOMPARE(clicks, QList<bool>{true});
         QVERIFY(box->isChecked() && command->isChecked());
@@ -238,7 +238,7 @@ private slots:
         off->setVisible(false);
         QAction* shut = commands::addButtonCommand(off);
         int offs = 0;
-        QObject::connect(shut, &QAction::triggered, [&offs] { ++offs; });
+        commands::onRun(shut, &w, [&offs] { ++offs; });
         w.show();
         settle();
         QVERIFY(!shut->isEnabled());
@@ -254,6 +254,51 @@ private slots:
     // The keys that are no command: Space clicks a list's current line, a
     // move of the current line clicks the line reached, and every character
     // typed in a window that previews its keys runs its command once.
+    // A program's write by name to a control that keeps a state of its own
+    // (a list whose lines are doors, a line edit whose Return is one)
+    // reaches the control and its command alike; a button follows its
+    // command. A control shut directly (a busy period) and given back by
+    // name is one state: usable again.
+    void aWriteByNameReachesTheControlAndItsCommand()
+    {
+        QWidget w;
+        auto* list = new QListWidget(&w);
+        list->setObjectName(QStringLiteral("lines"));
+        list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        QAction* click = commands::addLinesCommand(list, commands::LineUse::Click);
+        auto* edit = new QLineEdit(&w);
+        QAction* enter = commands::addCommand(&w, QStringLiteral("enter"), QStringLiteral("enter"));
+        commands::bindReturn(edit, enter);
+        auto* button = new QPushButton(QStringLiteral("go"), &w);
+        button->setObjectName(QStringLiteral("go"));
+        QAction* go = commands::addButtonCommand(button);
+        w.show();
+
+        list->setEnabled(false);
+        QVERIFY(!commands::isEnabled(list));
+        commands::setEnabled(list, true);
+        QVERIFY(list->isEnabled());
+        QVERIFY(click->isEnabled());
+        commands::setEnabled(list, false);
+        QVERIFY(!list->isEnabled());
+        QVERIFY(!click->isEnabled());
+
+        commands::setEnabled(edit, false);
+        QVERIFY(!edit->isEnabled());
+        QVERIFY(!enter->isEnabled());
+        commands::setEnabled(edit, true);
+        QVERIFY(edit->isEnabled() && enter->isEnabled());
+
+        commands::setEnabled(button, false);
+        settle();
+        QVERIFY(!go->isEnabled());
+        QVERIFY(!button->isEnabled());
+        go->setEnabled(true);
+        settle();
+        QVERIFY(button->isEnabled());
+        QVERIFY(commands::isEnabled(button));
+    }
+
     void listKeysAndTypingKeys()
     {
         QWidget w;
@@ -267,7 +312,7 @@ private slots:
         auto* edit = new QLineEdit(&w);
         QAction* watch = commands::addCommand(&w, QStringLiteral("watch"), QStringLiteral("watch"));
         int watched = 0;
-        QObject::connect(watch, &QAction::triggered, [&watched] { ++watched; });
+        commands::onRun(watch, &w, [&watched] { ++watched; });
         commands::addTypingKeys(&w, watch);
         w.show();
 

@@ -7,6 +7,7 @@
 #include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/allwindows.h"
 
+#include "support/hiddenitem.h"
 #include "support/programclock.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
@@ -37,6 +38,12 @@ struct Desk {
     ~Desk() { settle(); }
     EmudeskState& state() const { return desk->state; }
     QAction* item(const char* name) const { return desk->pmainwin->item(QLatin1String(name)); }
+    // Items the program hides after start-up (nothing shows them again).
+    void offer(std::initializer_list<const char*> names) const
+    {
+        for (const char* name : names)
+            QVERIFY(korvan::test::offerHidden(item(name)));
+    }
     QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
     QString label(const char* name) const
     {
@@ -49,6 +56,10 @@ struct Desk {
             lines.append(QStringLiteral("0000%1  001%1  8C01          NOP").arg(a));
         desk->pprogram->loadListing(lines);
         state().assembleok = 1;
+        // What a good assembly's end gives the user.
+        for (const char* name : {"menureset", "buttonreset", "menubreaksend", "buttonbreaksend", "menubreakclear",
+                 "menubreakstatus", "menuinsert"})
+            item(name)->setEnabled(true);
     }
     void settle() { emudesk::test::waitCommandsEnded(*desk); }
     // Sets breakpoints on listing lines through the core, as a click does.
@@ -113,6 +124,7 @@ private slots:
         Desk d;
         d.assembled();
         d.setOn({2});
+        d.offer({"menubreakstatus"});
         d.item("menubreakstatus")->trigger();
         QCOMPARE(d.prompter.records.size(), 1);
         QCOMPARE(d.prompter.records[0].caption, QStringLiteral("breakpoint status "));
@@ -127,6 +139,8 @@ private slots:
     void send()
     {
         Desk d;
+        // The end of every run enables the send, an assembly or not.
+        d.offer({"menubreaksend"});  // its tool button is a door of the same command
         d.item("buttonbreaksend")->trigger();
         d.settle();
         QVERIFY(d.board->transcript().isEmpty());
@@ -160,10 +174,11 @@ private slots:
         Desk d;
         d.state().breakclearenabledonce = 0;
         d.item("menubreakclear")->setEnabled(false);
-        d.item("menuinsert")->setEnabled(true);
+        d.offer({"menuinsert"});
         d.item("menuinsert")->trigger();
         QVERIFY(!d.item("menubreakclear")->isEnabled());
         d.assembled();
+        d.item("menubreakclear")->setEnabled(false);  // the item it arms, shut again
         d.item("menuinsert")->trigger();
         QVERIFY(d.item("menubreakclear")->isEnabled());
         QVERIFY(!d.item("menuinsert")->isEnabled());

@@ -7,6 +7,7 @@
 
 #include "../chipfixture.h"
 
+#include "support/hiddenitem.h"
 #include "support/manualclock.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
@@ -636,29 +637,34 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Program") << "menuprogram" << "pprogram";
-        QTest::newRow("View Register") << "toolviewregister" << "pregister";
-        QTest::newRow("Memory") << "menumemory" << "pmemory";
-        QTest::newRow("View Trace") << "toolviewtrace" << "ptrace";
-        QTest::newRow("View User Watch") << "ToolButton24" << "puserwatch";
-        QTest::newRow("UserWatch") << "UserWatch1" << "puserwatch";
-        QTest::newRow("Obj download form") << "Objdownloadform" << "pobjdownloadform";
-        QTest::newRow("Key") << "menuinput" << "KeyPad";
-        QTest::newRow("List File") << "menulistfile" << "plistfile";
-        QTest::newRow("Message") << "menumessage" << "perrorice";
-        QTest::newRow("Version") << "Version1" << "pversionup";
-        QTest::newRow("Watch Cad") << "menuwatchcad" << "pwatchcadx";
-        QTest::newRow("8bit test") << "menurisc8bittest" << "prisc8bit";
-        QTest::newRow("Test") << "subtest" << "pfunctiontest";
+        QTest::addColumn<bool>("hidden");  // made hidden, never shown
+        QTest::newRow("Program") << "menuprogram" << "pprogram" << false;
+        QTest::newRow("View Register") << "toolviewregister" << "pregister" << false;
+        QTest::newRow("Memory") << "menumemory" << "pmemory" << false;
+        QTest::newRow("View Trace") << "toolviewtrace" << "ptrace" << false;
+        QTest::newRow("View User Watch") << "ToolButton24" << "puserwatch" << false;
+        QTest::newRow("UserWatch") << "UserWatch1" << "puserwatch" << false;
+        QTest::newRow("Obj download form") << "Objdownloadform" << "pobjdownloadform" << false;
+        QTest::newRow("Key") << "menuinput" << "KeyPad" << true;
+        QTest::newRow("List File") << "menulistfile" << "plistfile" << false;
+        QTest::newRow("Message") << "menumessage" << "perrorice" << false;
+        QTest::newRow("Version") << "Version1" << "pversionup" << false;
+        QTest::newRow("Watch Cad") << "menuwatchcad" << "pwatchcadx" << true;
+        QTest::newRow("8bit test") << "menurisc8bittest" << "prisc8bit" << false;
+        QTest::newRow("Test") << "subtest" << "pfunctiontest" << true;
     }
     void showAndRestore()
     {
         QFETCH(QString, command);
         QFETCH(QString, window);
+        QFETCH(bool, hidden);
         Desk d;
         QWidget* frame = d.desk->frameOf(d.desk->form(window));
         frame->showMinimized();
-        d.main()->item(command)->trigger();
+        QAction* item = d.main()->item(command);
+        if (hidden)
+            QVERIFY(korvan::test::offerHidden(item));
+        item->trigger();
         QVERIFY(frame->isVisible());
         QVERIFY(!frame->isMinimized());
     }
@@ -681,7 +687,9 @@ private slots:
         QVERIFY(d.desk->p8bitwatch->isVisible());
         QVERIFY(d.desk->phex->isVisible());
         QCOMPARE(d.desk->p8bitwatch->cwindowpositiontree()->topLevelItemCount(), 1);
-        d.trigger("menudirforassem");
+        QAction* dir = d.main()->item(QStringLiteral("menudirforassem"));
+        QVERIFY(korvan::test::offerHidden(dir));
+        dir->trigger();
         QVERIFY(d.desk->pdirsettingmain->isVisible());
     }
 
@@ -742,13 +750,15 @@ private slots:
         d.trigger("menuupdatebreakpointonscreen");
         QCOMPARE(marks, 0);
 
-        // The C-language mode: OBJ download does nothing.
+        // The C-language mode: OBJ download is not offered, neither its
+        // button nor its item and key.
         Desk c(73);
-        int cDownloads = 0;
-        c.desk->state.hooks.menuobjdownloadClick = [&] { ++cDownloads; };
         QVERIFY(c.main()->clanguagemode());
-        c.trigger("objdownloadbutton");
-        QCOMPARE(cDownloads, 0);
+        QAction* download = c.main()->item(QStringLiteral("objdownloadshortkey"));
+        QVERIFY(!download->isVisible());
+        QVERIFY(!download->isEnabled());
+        QCOMPARE(korvan::commands::commandOf(c.main()->findChild<QToolButton*>(QStringLiteral("objdownloadbutton"))),
+            download);
     }
 };
 

@@ -1,19 +1,27 @@
 // Doors are found by what they are, never by their captions: each kind of
 // second way to Save made apart from the commands, planted into emudesk's
-// own windows under a caption of its own, stays open while Save is shut,
-// and the door check names it (and only it); emudesk's windows as built
-// pass the check.
+// own windows under a caption of its own, runs Save past its doors while
+// Save is disabled. The one place every command runs through refuses that
+// run (Save's handlers never run) and tells it; the door check names the
+// plant without running Save once; emudesk's windows as built pass the
+// check.
 #include "deskrun.h"
 
 #include "shared/forms/commanddoors.h"
 #include "support/doorcheck.h"
 #include "support/testmain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -43,23 +51,82 @@ private:
     std::function<void()> m_run;
 };
 
-// An event filter that takes F2 from its window.
-class KeyFilter : public QObject {
+// An event filter that runs on one kind of event: F2 from its window, or a
+// double click anywhere (over the whole application).
+class EventTaker : public QObject {
 public:
-    KeyFilter(QObject* parent, std::function<void()> run) : QObject(parent), m_run(std::move(run)) {}
+    EventTaker(QObject* parent, QEvent::Type type, std::function<void()> run)
+        : QObject(parent), m_type(type), m_run(std::move(run))
+    {
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
-            m_run();
-            return true;
-        }
-        return false;
+        if (event->type() != m_type)
+            return false;
+        if (m_type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() != Qt::Key_F2)
+            return false;
+        m_run();
+        return m_type == QEvent::KeyPress;
     }
 
 private:
+    QEvent::Type m_type;
     std::function<void()> m_run;
+};
+
+// A control that runs on a mouse event in its own handler.
+class MouseTaker : public QWidget {
+public:
+    MouseTaker(QWidget* parent, QEvent::Type type, std::function<void()> run)
+        : QWidget(parent), m_type(type), m_run(std::move(run))
+    {
+        resize(40, 20);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_type == QEvent::MouseButtonRelease)
+            m_run();
+        QWidget::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (m_type == QEvent::MouseButtonDblClick)
+            m_run();
+        QWidget::mouseDoubleClickEvent(event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_run;
+};
+
+void sendMouse(QWidget* w, QEvent::Type type)
+{
+    QMouseEvent e(type, QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), Qt::LeftButton,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// The runs the doors refused while it lives, kept instead of failing the
+// test.
+class Refused {
+public:
+    Refused()
+    {
+        m_before = korvan::commands::setRefusedRunHook([this](const korvan::commands::RefusedRun& run) {
+            m_names << (run.command ? run.command->objectName() : QString());
+        });
+    }
+    ~Refused() { korvan::commands::setRefusedRunHook(m_before); }
+    QStringList names() const { return m_names; }
+
+private:
+    korvan::commands::RefusedRunHook m_before;
+    QStringList m_names;
 };
 
 } // namespace
@@ -81,35 +148,81 @@ private slots:
         QCOMPARE(faults.size(), 0);
     }
 
-    // Each plant runs Save's handler by a way of its own; with Save shut it
-    // still runs, and the check names the plant in every line it reports.
+    // Each plant runs Save past its doors by a way of its own; with Save
+    // shut the one place every command runs through refuses the run, and
+    // the check names the plant: one line the row names, and every line it
+    // reports about the plant (the row's mark).
     void eachPlantedDoorIsNamed_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("named");
-        QTest::newRow("a second tool button") << "tool" << "pmainwin/plantedtool is a tool button with a command of its own";
-        QTest::newRow("a push button") << "push" << "pmainwin/plantedpush runs a handler of its own on clicked(bool)";
-        QTest::newRow("a key in keyPressEvent") << "keypress" << "pmainwin/plantedkeys takes the key F2 itself";
-        QTest::newRow("a key in an event filter") << "filter" << "pmainwin takes the key F2 itself";
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("a second tool button")
+            << "tool" << "pmainwin/plantedtool is a tool button with a command of its own" << "plantedtool";
+        QTest::newRow("a push button")
+            << "push" << "pmainwin/plantedpush runs a handler of its own on clicked(bool)" << "plantedpush";
+        QTest::newRow("a key in keyPressEvent")
+            << "keypress" << "pmainwin/plantedkeys takes the key F2 itself" << "F2";
+        QTest::newRow("a key in an event filter") << "filter" << "pmainwin takes the key F2 itself" << "F2";
         QTest::newRow("a second action with a key")
-            << "action" << "pmainwin/QAction \"Save\", key Ctrl+Shift+S is an action made apart from the commands";
+            << "action" << "pmainwin/QAction \"Save\", key Ctrl+Shift+S is an action made apart from the commands"
+            << "QAction \"Save\"";
         QTest::newRow("a tool button with an action of its own")
-            << "default" << "pmainwin/plantedstore runs the action QAction \"Store\", made apart from the commands";
+            << "default" << "pmainwin/plantedstore runs the action QAction \"Store\", made apart from the commands"
+            << "plantedstore";
         QTest::newRow("a pop-up item")
-            << "popup" << "pprogram/plantedpopupitem in debugfindpop is an action made apart from the commands";
-        QTest::newRow("a QShortcut") << "shortcut" << "pmainwin/plantedshortcut (F11) is a key of its own";
+            << "popup" << "pprogram/plantedpopupitem in debugfindpop is an action made apart from the commands"
+            << "plantedpopupitem";
+        QTest::newRow("a QShortcut") << "shortcut" << "pmainwin/plantedshortcut (F11) is a key of its own"
+                                     << "plantedshortcut";
+        QTest::newRow("a pop-up item made in its handler")
+            << "menuhandler"
+            << "pmainwin/plantedmenuowner runs a handler of its own on customContextMenuRequested(QPoint)"
+            << "plantedmenuowner";
+        QTest::newRow("a double click on a list's line")
+            << "listdouble" << "pmainwin/plantedlist runs a handler of its own on itemDoubleClicked(QListWidgetItem*)"
+            << "plantedlist";
+        QTest::newRow("a double click in a control's handler")
+            << "double" << "pmainwin/planteddouble: a double click ran the command menusave" << "menusave";
+        QTest::newRow("a mouse release in a control's handler")
+            << "release" << "pmainwin/plantedrelease: a click ran the command menusave" << "menusave";
+        QTest::newRow("a key of the whole program on another window")
+            << "appkey"
+            << "plantedother/QAction \"Save\" (F11) is a key of the whole program on a window that is none of its "
+               "windows"
+            << "plantedother";
+        QTest::newRow("an application event filter on a double click")
+            << "appfilter" << "pmainwin: a double click ran the command menusave" << "menusave";
+        QTest::newRow("a timer") << "timer" << "pmainwin/plantedtimer runs a handler of its own on timeout()"
+                                 << "plantedtimer";
+        QTest::newRow("a check box's stateChanged")
+            << "check" << "pmainwin/plantedcheck runs a handler of its own on stateChanged(int)" << "plantedcheck";
+        QTest::newRow("a list's activated")
+            << "listactivated" << "pmainwin/plantedactivelist runs a handler of its own on activated(QModelIndex)"
+            << "plantedactivelist";
+        QTest::newRow("a combo box's activated")
+            << "combo" << "pmainwin/plantedcombo runs a handler of its own on activated(int)" << "plantedcombo";
+        QTest::newRow("a line edit's returnPressed")
+            << "edit" << "pmainwin/plantededit runs a handler of its own on returnPressed()" << "plantededit";
     }
     void eachPlantedDoorIsNamed()
     {
         QFETCH(QString, kind);
         QFETCH(QString, named);
+        QFETCH(QString, mark);
         Tpmainwin* main = m_run.desk->pmainwin;
         auto* bar = main->findChild<QToolBar*>();
         QVERIFY(bar);
+        QAction* command = m_run.item("menusave");
+        // Save's handlers, as the one place lets them run.
         int ran = 0;
-        const auto save = [&ran] { ++ran; };
+        QObject counter;
+        korvan::commands::onRun(command, &counter, [&ran] { ++ran; });
+        // Save run past its doors, as a handler of its own that reaches it
+        // does.
+        const auto save = [command] { emit command->triggered(false); };
         // The plant, and a way to use it.
-        QPointer<QObject> plant;
+        QList<QPointer<QObject>> plant;
         std::function<void()> use;
         if (kind == QLatin1String("tool")) {
             auto* b = new QToolButton(bar);
@@ -117,26 +230,26 @@ private slots:
             b->setText(QStringLiteral("Save the program"));
             bar->addWidget(b);
             connect(b, &QToolButton::clicked, save);
-            plant = b;
+            plant << b;
             use = [b] { b->click(); };
         } else if (kind == QLatin1String("push")) {
             auto* b = new QPushButton(QStringLiteral("Save file"), main);
             b->setObjectName(QStringLiteral("plantedpush"));
             connect(b, &QPushButton::clicked, save);
-            plant = b;
+            plant << b;
             use = [b] { b->click(); };
         } else if (kind == QLatin1String("keypress")) {
             auto* w = new KeyTaker(main, save);
             w->setObjectName(QStringLiteral("plantedkeys"));
-            plant = w;
+            plant << w;
             use = [w] {
                 QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
                 QCoreApplication::sendEvent(w, &f2);
             };
         } else if (kind == QLatin1String("filter")) {
-            auto* f = new KeyFilter(main, save);
+            auto* f = new EventTaker(main, QEvent::KeyPress, save);
             main->installEventFilter(f);
-            plant = f;
+            plant << f;
             use = [main] {
                 QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
                 QCoreApplication::sendEvent(main, &f2);
@@ -146,7 +259,7 @@ private slots:
             a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
             main->addAction(a);
             connect(a, &QAction::triggered, save);
-            plant = a;
+            plant << a;
             use = [a] { a->trigger(); };
         } else if (kind == QLatin1String("default")) {
             auto* b = new QToolButton(bar);
@@ -155,7 +268,7 @@ private slots:
             b->setDefaultAction(a);
             bar->addWidget(b);
             connect(a, &QAction::triggered, save);
-            plant = b;
+            plant << b;
             use = [b] { b->click(); };
         } else if (kind == QLatin1String("popup")) {
             auto* popup = m_run.desk->pprogram->findChild<QMenu*>(QStringLiteral("debugfindpop"));
@@ -163,32 +276,122 @@ private slots:
             QAction* a = popup->addAction(QStringLiteral("Save file"));
             a->setObjectName(QStringLiteral("plantedpopupitem"));
             connect(a, &QAction::triggered, save);
-            plant = a;
+            plant << a;
             use = [a] { a->trigger(); };
-        } else {
+        } else if (kind == QLatin1String("shortcut")) {
             auto* key = new QShortcut(QKeySequence(Qt::Key_F11), main);
             key->setObjectName(QStringLiteral("plantedshortcut"));
             connect(key, &QShortcut::activated, save);
-            plant = key;
+            plant << key;
             use = [key] { emit key->activated(); };
+        } else if (kind == QLatin1String("menuhandler")) {
+            auto* w = new QWidget(main);
+            w->setObjectName(QStringLiteral("plantedmenuowner"));
+            w->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(w, &QWidget::customContextMenuRequested, w, [w, save] {
+                auto* menu = new QMenu(w);
+                connect(menu->addAction(QStringLiteral("Keep")), &QAction::triggered, save);
+                menu->popup(w->mapToGlobal(QPoint()));
+            });
+            plant << w;
+            use = [w] {
+                emit w->customContextMenuRequested(QPoint());
+                auto* menu = w->findChild<QMenu*>();
+                menu->actions().constFirst()->trigger();
+                menu->close();
+            };
+        } else if (kind == QLatin1String("listdouble") || kind == QLatin1String("listactivated")) {
+            auto* list = new QListWidget(main);
+            list->addItem(QStringLiteral("a line"));
+            if (kind == QLatin1String("listdouble")) {
+                list->setObjectName(QStringLiteral("plantedlist"));
+                connect(list, &QListWidget::itemDoubleClicked, save);
+                use = [list] { emit list->itemDoubleClicked(list->item(0)); };
+            } else {
+                list->setObjectName(QStringLiteral("plantedactivelist"));
+                connect(list, &QAbstractItemView::activated, save);
+                use = [list] { emit list->activated(list->model()->index(0, 0)); };
+            }
+            plant << list;
+        } else if (kind == QLatin1String("double") || kind == QLatin1String("release")) {
+            const bool twice = kind == QLatin1String("double");
+            auto* w = new MouseTaker(main, twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonRelease, save);
+            w->setObjectName(twice ? QStringLiteral("planteddouble") : QStringLiteral("plantedrelease"));
+            w->show();
+            plant << w;
+            use = [w, twice] { sendMouse(w, twice ? QEvent::MouseButtonDblClick : QEvent::MouseButtonRelease); };
+        } else if (kind == QLatin1String("appkey")) {
+            auto* other = new QWidget;
+            other->setObjectName(QStringLiteral("plantedother"));
+            auto* a = new QAction(QStringLiteral("Save"), other);
+            a->setShortcut(QKeySequence(Qt::Key_F11));
+            a->setShortcutContext(Qt::ApplicationShortcut);
+            other->addAction(a);
+            connect(a, &QAction::triggered, save);
+            plant << other;
+            use = [a] { a->trigger(); };
+        } else if (kind == QLatin1String("appfilter")) {
+            auto* f = new EventTaker(qApp, QEvent::MouseButtonDblClick, save);
+            qApp->installEventFilter(f);
+            plant << f;
+            use = [main] { sendMouse(main, QEvent::MouseButtonDblClick); };
+        } else if (kind == QLatin1String("timer")) {
+            auto* t = new QTimer(main);
+            t->setObjectName(QStringLiteral("plantedtimer"));
+            connect(t, &QTimer::timeout, save);
+            plant << t;
+            use = [t] { QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection); };
+        } else if (kind == QLatin1String("check")) {
+            auto* box = new QCheckBox(QStringLiteral("keep"), main);
+            box->setObjectName(QStringLiteral("plantedcheck"));
+            connect(box, &QCheckBox::stateChanged, save);
+            plant << box;
+            use = [box] { box->setChecked(!box->isChecked()); };
+        } else if (kind == QLatin1String("combo")) {
+            auto* box = new QComboBox(main);
+            box->setObjectName(QStringLiteral("plantedcombo"));
+            box->addItems({QStringLiteral("one"), QStringLiteral("two")});
+            connect(box, &QComboBox::activated, save);
+            plant << box;
+            use = [box] { emit box->activated(1); };
+        } else {
+            auto* edit = new QLineEdit(main);
+            edit->setObjectName(QStringLiteral("plantededit"));
+            connect(edit, &QLineEdit::returnPressed, save);
+            plant << edit;
+            use = [edit] { emit edit->returnPressed(); };
         }
 
-        // Save shut: the plant still runs its handler.
-        QAction* command = m_run.item("menusave");
+        // Save shut: the plant runs it past its doors, and the one place
+        // refuses the run.
         command->setEnabled(false);
-        use();
-        QCOMPARE(ran, 1);
-        command->setEnabled(true);
+        QStringList refused;
+        {
+            const Refused runs;
+            use();
+            refused = runs.names();
+        }
+        QCOMPARE(refused, QStringList{QStringLiteral("menusave")});
+        QCOMPARE(ran, 0);
 
-        const QStringList faults = korvan::test::doorBuildFaults(windows());
-        delete plant.data();
+        // The check names the plant and runs no command itself.
+        QStringList faults;
+        {
+            const Refused runs;
+            faults = korvan::test::doorBuildFaults(windows());
+            QCOMPARE(runs.names(), QStringList());
+        }
+        QCOMPARE(ran, 0);
+        command->setEnabled(true);
+        for (const QPointer<QObject>& o : plant)
+            delete o.data();
         QVERIFY2(!faults.isEmpty(), qPrintable(kind + QStringLiteral(" slipped through")));
         QVERIFY2(faults.filter(named).size() == 1, qPrintable(faults.join(QLatin1Char('\n'))));
-        const QString name = named.section(QLatin1Char(' '), 0, 0);
         for (const QString& fault : faults)
-            QVERIFY2(fault.startsWith(name + QLatin1Char(' ')), qPrintable(fault));
+            QVERIFY2(fault.contains(mark), qPrintable(fault));
         // The program is as built again.
-        QCOMPARE(korvan::test::doorBuildFaults(windows()), QStringList());
+        const QStringList after = korvan::test::doorBuildFaults(windows());
+        QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
     }
 
 private:

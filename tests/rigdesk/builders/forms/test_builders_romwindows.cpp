@@ -18,6 +18,7 @@
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/transfer/forms/tpdownloadtop.h"
+#include "support/hiddenitem.h"
 #include "support/scriptedprompter.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
@@ -820,7 +821,9 @@ private slots:
     void transformForTestShowsTheRomText()
     {
         Programmer p;
-        p.app.pkvice->findChild<QAction*>(QStringLiteral("subtransformfortest"))->trigger();
+        QAction* transform = p.app.pkvice->findChild<QAction*>(QStringLiteral("subtransformfortest"));
+        QVERIFY(korvan::test::offerHidden(transform));
+        transform->trigger();
         Tptransformfortest* w = p.app.ptransformfortest.get();
         QVERIFY(w->isVisible());
         const QString opt = p.samples + QStringLiteral("release.opt");

@@ -11,6 +11,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "support/hiddenitem.h"
 #include "support/boardports.h"
 #include "support/cuttexts.h"
 #include "support/peerport.h"
@@ -231,7 +232,9 @@ private slots:
         QVERIFY(!a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
         station.kq01idwriterstopbutton->click();
         QVERIFY(a.until([&] { return station.idoktext->text() == QLatin1String(" not connected"); }));
-        QVERIFY(station.enterbutton->isEnabled());
+        // The worker says so before it gives the port back: ENTER comes back
+        // with the port.
+        QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
         QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
 
         station.close();
@@ -504,6 +507,7 @@ private slots:
         a.board().setFaults(boardsim::Faults());
         f.dieAfter = 1;
         a.board().setFaults(f);
+        QVERIFY(korvan::test::offerHidden(a.app.pkvice->item(QStringLiteral("subtest"))));
         a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
         Tpfunctiontest& test = *a.app.pfunctiontest;
         test.upload()->dumpfile = a.install.path(QStringLiteral("downloadtemp.dat"));
@@ -531,6 +535,7 @@ private slots:
         App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
         a.choose(QStringLiteral("kf02"), 8);
         a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        QVERIFY(korvan::test::offerHidden(a.app.pkvice->item(QStringLiteral("subtest"))));
         a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
         Tpreadwritememory& ram = *a.app.preadwritememory;
         ram.show();
@@ -617,6 +622,7 @@ private slots:
     void functionTestShowsTheBoardsBytes()
     {
         App a(boardsim::BoardMode::Normal, boardsim::BoardKind::Ice);
+        QVERIFY(korvan::test::offerHidden(a.app.pkvice->item(QStringLiteral("subtest"))));
         a.app.pkvice->item(QStringLiteral("subtest"))->trigger();
         Tpfunctiontest& test = *a.app.pfunctiontest;
         QVERIFY(test.isVisible());

@@ -10,6 +10,7 @@
 #include "sheets/family/sheetprogram.h"
 
 #include "support/manualclock.h"
+#include "support/mouse.h"
 #include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
@@ -244,7 +245,7 @@ private slots:
         // What the user typed is posted by a click on a file grid.
         sheet.chipTable().setValue(QStringLiteral("PROJECT"), QStringLiteral("Clock radio"));
         QVERIFY(sheet.chipTable().isEditing());
-        emit form.findChild<SheetGrid*>(QStringLiteral("codefilegrid"))->cellClicked(0, 1);
+        QVERIFY(korvan::test::useLine(form.findChild<SheetGrid*>(QStringLiteral("codefilegrid")), 0, 1));
         QVERIFY(!sheet.chipTable().isEditing());
         // The hidden Button1 copies the labels again.
         sheet.chipTable().setValue(QStringLiteral("TITLE"), QStringLiteral("changed"));

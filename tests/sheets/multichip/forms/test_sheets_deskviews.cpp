@@ -13,6 +13,7 @@
 #include "../deskfixture.h"
 #include "checkrows.h"
 #include "support/manualclock.h"
+#include "support/mouse.h"
 #include "support/testmain.h"
 
 #include <QAction>
@@ -236,19 +237,19 @@ private slots:
 
         // A click on the value toggles and posts; one on the label does nothing.
         SheetGrid* g5 = f->grid(QStringLiteral("check5grid"));
-        emit g5->cellClicked(0, 0);
+        QVERIFY(korvan::test::useLine(g5, 0, 0));
         QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QString());
-        emit g5->cellClicked(0, 1);
+        QVERIFY(korvan::test::useLine(g5, 0, 1));
         QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QStringLiteral("True"));
         QCOMPARE(pictureIn(5), QStringLiteral("tick"));
-        emit g5->cellClicked(0, 1);
+        QVERIFY(korvan::test::useLine(g5, 0, 1));
         QCOMPARE(deskRecord(d.table(10)).value("CHECK5"), QStringLiteral("False"));
         QCOMPARE(pictureIn(5), QStringLiteral("cross"));
-        emit f->grid(QStringLiteral("check1grid"))->cellClicked(0, 1);
+        QVERIFY(korvan::test::useLine(f->grid(QStringLiteral("check1grid")), 0, 1));
         QCOMPARE(deskRecord(d.table(10)).value("CHECK1"), QStringLiteral("True"));
         QCOMPARE(pictureIn(1), QStringLiteral("tick"));
         // Row 6 is no live row.
-        emit f->grid(QStringLiteral("check6grid"))->cellClicked(0, 1);
+        QVERIFY(korvan::test::useLine(f->grid(QStringLiteral("check6grid")), 0, 1));
         QCOMPARE(deskRecord(d.table(10)).value("CHECK6"), QString());
 
         // The next View shows the template's values again.

@@ -10,6 +10,7 @@
 
 #include "shared/messagebus.h"
 #include "support/manualclock.h"
+#include "support/mouse.h"
 #include "support/scriptedprompter.h"
 
 #include "sheetfixture.h"
@@ -329,7 +330,7 @@ private slots:
         QVERIFY(!(customer->item(0, 0)->flags() & Qt::ItemIsEditable));
         customer->item(0, 1)->setText(QStringLiteral("Acme Toys"));
         QVERIFY(firstRecord(d.table()).value("CUSTOMER").isEmpty());   // not posted yet
-        emit customer->cellClicked(0, 0);                                // customergridCellClick
+        QVERIFY(korvan::test::useLine(customer, 0, 0));                                // customergridCellClick
         QCOMPARE(firstRecord(d.table()).value("CUSTOMER"), QStringLiteral("Acme Toys"));
 
         auto* sig = d.kj01()->findChild<QPlainTextEdit*>(QStringLiteral("korvansigedit"));

@@ -63,6 +63,8 @@ void chips()
     QTest::addColumn<int>("chip");
     QTest::newRow("kf02") << 8;
     QTest::newRow("kj01") << 21;
+    // A sheet with live check rows: their value cells toggle and post.
+    QTest::newRow("kx02 (live check rows)") << 10;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "shared/installfolder.h"
 #include "support/manualclock.h"
+#include "support/mouse.h"
 #include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
@@ -307,7 +308,7 @@ private slots:
         QVERIFY(check6->item(0, 1)->flags() & Qt::ItemIsEditable);
         auto* customer = p.sheet()->findChild<SheetGrid*>(QStringLiteral("customergrid"));
         customer->item(0, 1)->setText(QStringLiteral("Acme Toys"));
-        emit customer->cellClicked(0, 0);   // customergridCellClick posts
+        QVERIFY(korvan::test::useLine(customer, 0, 0));   // customergridCellClick posts
         QCOMPARE(firstRecord(p.table()).value("CUSTOMER"), QStringLiteral("Acme Toys"));
         p.app.reset();
 

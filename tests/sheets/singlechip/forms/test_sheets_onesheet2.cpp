@@ -13,6 +13,7 @@
 #include "sheets/singlechip/forms/tpconfirmselection.h"
 
 #include "support/manualclock.h"
+#include "support/mouse.h"
 #include "support/scriptedprompter.h"
 #include "shared/launcher.h"
 #include "shared/messagebus.h"
@@ -278,7 +279,7 @@ private slots:
         QVERIFY(!(p.sheet()->findChild<SheetGrid*>(QStringLiteral("check5grid"))->item(0, 1)->flags()
             & Qt::ItemIsEditable));
         check6->item(0, 1)->setText(QStringLiteral("done"));
-        emit p.sheet()->findChild<SheetGrid*>(QStringLiteral("checksumgrid"))->cellClicked(0, 1);
+        QVERIFY(korvan::test::useLine(p.sheet()->findChild<SheetGrid*>(QStringLiteral("checksumgrid")), 0, 1));
         QCOMPARE(firstRecord(p.table()).value("CHECK6"), QStringLiteral("done"));
         // The hidden Button1 copies the labels again.
         p.sheet()->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
