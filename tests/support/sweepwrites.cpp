@@ -67,12 +67,19 @@ namespace {
 //                  until the program moves it)
 // "*" matches any run of characters but "/". chips: the chip types the row
 // holds for (blank-separated), or one condition on a key of the selected
-// chip ("KEY!=VALUE"), empty for every chip.
+// chip ("KEY!=VALUE"), empty for every chip. keys: where the row gives a
+// selection tree (icselect.dat, icselectend.dat), the keys of the chip
+// selected before or after the press whose values the press may change,
+// separated by "|" (key names hold blanks), "*" any run of characters; a
+// key no row of the press names keeps its value, and so does every key of a
+// row that names none ("select" is the selection's marker: a chip choice
+// moves it).
 struct Write {
     const char* program;
     const char* commands;
     const char* files;
     const char* chips = "";
+    const char* keys = "";
 };
 
 // The IDE's run commands and read-backs: each reads the board back into the
@@ -98,13 +105,24 @@ struct Write {
 #define KORVAN_ASSEMBLER "pmainwin/assemblermenu pmainwin/tbtnassembleranddownload prisc8bit/dosclick"
 const char* const kAssemblerPresses = KORVAN_ASSEMBLER;
 
+// The keys a chip choice writes in the chosen chip: the selection's marker
+// moves to it, and the clock group's row it shows stands for a click on the
+// group (the source, and for chip type 71 the divider it implies, written
+// back before the mask option is built again).
+#define KORVAN_CHIP_CHOICE_KEYS "select|clock source|clock number"
+// The clock keys the mask build of chip types 66, 73 and 78 sets.
+#define KORVAN_MASK_CLOCK_KEYS "clock source|clock number"
+
 const Write kWrites[] = {
     // emudesk
     // The Assembler's outputs in the project folder (the work files, the
-    // object, option, list, HEX and ROM files named after the program) and
-    // the object file recorded in the selected chip.
+    // object, option, list, HEX and ROM files named after the program).
     {"emudesk", KORVAN_ASSEMBLER,
-        "<project>/TEMP.* <project>/a.dat <stem>.obj <stem>.opt <stem>.list <stem>.rom <stem>.hex icselect.dat"},
+        "<project>/TEMP.* <project>/a.dat <stem>.obj <stem>.opt <stem>.list <stem>.rom <stem>.hex"},
+    // The object and option files it wrote, recorded in the selected chip,
+    // and the ROM text the build after the assembly saves beside the
+    // program (on the word-line path), recorded as the chip's ROM text.
+    {"emudesk", KORVAN_ASSEMBLER, "icselect.dat", "", "confirmletterbody|confirmletteroption|romname"},
     // The word-line back ends (every body but the table assembler's) keep
     // the build's code rows in "cad4bitfile.rom".
     {"emudesk", KORVAN_ASSEMBLER, "cad4bitfile.rom", "bodytype!=1"},
@@ -120,10 +138,16 @@ const Write kWrites[] = {
     // "cad4bitfile.rom".
     {"emudesk", "pobjandrom/menugenerate8bit", "cad4bitfile.rom", "bodytype!=1"},
     {"emudesk", "pwatch/savekf02rammemorybutton", "KFX/KF02/memory.dat KFX/KF02/lcd.dat"},
-    // Save and Save As record the program in the selected chip; the C
-    // button records the mode, the C options' list format its listing.
-    {"emudesk", "pmainwin/menusave pmainwin/menusaveas pprogram/clanguagebutton pcconfigure/listfileoptions*",
-        "icselect.dat"},
+    // Save and Save As record the program in the selected chip: its folder
+    // and file, and the object and option files named after it.
+    {"emudesk", "pmainwin/menusave pmainwin/menusaveas", "icselect.dat", "",
+        "filepath|fileload|confirmletterbody|confirmletteroption"},
+    // The C button records the mode and, where the C project's HEX file
+    // was found, the object and option files beside it.
+    {"emudesk", "pprogram/clanguagebutton", "icselect.dat", "",
+        "clanguage button|confirmletterbody|confirmletteroption"},
+    // The C options' list format records the listing chosen.
+    {"emudesk", "pcconfigure/listfileoptions*", "icselect.dat", "", "option in c"},
     // The C options (each saved at once in the C file-name tree); the tab
     // width also reads the module lines again through the expanded-text
     // file.
@@ -142,17 +166,23 @@ const Write kWrites[] = {
     // chip, the station's options made the chip's (Option To Item Option:
     // the option tree, the chip selection run again with its copy of the
     // selection tree, the mask option rebuilt).
-    {"rigdesk", KORVAN_STATION_LOAD, "icselect.dat icselectend.dat opticselect.dat <mask>"},
+    {"rigdesk", KORVAN_STATION_LOAD, "opticselect.dat <mask>"},
+    {"rigdesk", KORVAN_STATION_LOAD, "icselect.dat icselectend.dat", "", "body4load|" KORVAN_CHIP_CHOICE_KEYS},
     // Option To Item Option of the ROM-to-OPT window, and the commands that
-    // run it: the same.
+    // run it: the same, but the body (which Generate And Put To System
+    // records as the chip's body download after it saved the object).
     {"rigdesk", "promtooptandobj/menuoptiontoitemoption promtooptandobj/menugenerateandputtosystem",
-        "icselect.dat icselectend.dat opticselect.dat <mask>"},
+        "opticselect.dat <mask>"},
+    {"rigdesk", "promtooptandobj/menuoptiontoitemoption", "icselect.dat icselectend.dat", "", KORVAN_CHIP_CHOICE_KEYS},
+    {"rigdesk", "promtooptandobj/menugenerateandputtosystem", "icselect.dat icselectend.dat", "",
+        "bodyload|body4load|" KORVAN_CHIP_CHOICE_KEYS},
     // Download builds the chip's mask option and OTP information files.
     {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "<mask> <key:otpcommandload> downloadtemp.dat"},
     // The mask build of these chips writes the clock keys it sets (the
     // divider of type 73, the clock of types 66 and 78) into the selected
     // chip and saves the selection tree.
-    {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "icselect.dat", "66 73 78"},
+    {"rigdesk", "pkvice/maindownload picselecttop/* potpconfigure/*", "icselect.dat", "66 73 78",
+        KORVAN_MASK_CLOCK_KEYS},
     // "Generate .Rom After input *.obj and *.opt": on the word-line path
     // (a body other than the table assembler's) the object's code rows go
     // through "cad4bitfile.rom" (the ROM text itself only where the user
@@ -161,13 +191,18 @@ const Write kWrites[] = {
     // A chip chosen in the chip selection window, by a click on its line
     // or by keys: the selection files, the option tree and the chip's mask
     // option.
-    {"rigdesk", "picselecttop/bodylistbox picselecttop/bodylistboxchoosekey",
-        "icselect.dat icselectend.dat opticselect.dat <mask>"},
-    // The clock dividers chosen are recorded in the selected chip (the mask
-    // option is built again, as above).
-    {"rigdesk", "picselecttop/clocksourcecombobox picselecttop/clocksourcelowcombobox", "icselect.dat"},
-    // Choices recorded in the selection tree.
-    {"rigdesk", "pdirsetting/dirok potpconfigure/*", "icselect.dat"},
+    {"rigdesk", "picselecttop/bodylistbox picselecttop/bodylistboxchoosekey", "opticselect.dat <mask>"},
+    {"rigdesk", "picselecttop/bodylistbox picselecttop/bodylistboxchoosekey", "icselect.dat icselectend.dat", "",
+        KORVAN_CHIP_CHOICE_KEYS},
+    // The clock dividers chosen are recorded in the selected chip, each in
+    // its own key (the mask option is built again, as above).
+    {"rigdesk", "picselecttop/clocksourcecombobox", "icselect.dat", "", "clock number"},
+    {"rigdesk", "picselecttop/clocksourcelowcombobox", "icselect.dat", "", "lowclock number"},
+    // The installation folder chosen in the directory window is the chip's
+    // folder of the installation.
+    {"rigdesk", "pdirsetting/dirok", "icselect.dat", "", "emulatorpath"},
+    // The OTP configuration's toggles: the lock and the burn bits.
+    {"rigdesk", "potpconfigure/*", "icselect.dat", "", "otplock|otpburn"},
     // ICE records in the status file that it started the IDE.
     {"rigdesk", "pkvice/mainice", "systemstatus.dat systemstatusend.dat"},
     {"rigdesk", "wayout", "systemstatus.dat systemstatusend.dat"},
@@ -192,6 +227,8 @@ const Write kRemovals[] = {
 #undef KORVAN_RIG_TRANSFERS
 #undef KORVAN_ASSEMBLER
 #undef KORVAN_STATION_LOAD
+#undef KORVAN_CHIP_CHOICE_KEYS
+#undef KORVAN_MASK_CLOCK_KEYS
 
 // "*" matches any run of characters but "/" (star crossing "/" only where
 // the pattern has one), every other character itself.
@@ -585,10 +622,38 @@ int treeFreeDepth(const QString& name)
 // Where now departs from was, a tree a press rewrote: every node the same
 // but those from freeDepth down in the chips of free (group, place). depth
 // 0 is the top node, 1 a group, 2 a chip.
+// In the selection trees (keyed) only the values of the keys the press may
+// change are free (keys: patterns of their names).
 struct TreeFreedom {
     int freeDepth = -1;
     QList<QPair<int, int>> chips;
+    bool keyed = false;
+    QStringList keys;
+    bool keyFree(const QString& name) const
+    {
+        return std::any_of(keys.begin(), keys.end(), [&name](const QString& k) { return matches(k, name, true); });
+    }
 };
+
+// A key's values as one text: "a", or "a" | "b" where a key holds more.
+QString valuesText(const korvan::TreeNode* key)
+{
+    QStringList values;
+    for (int i = 0; i < key->childCount(); ++i)
+        values << QLatin1Char('"') + key->child(i)->text() + QLatin1Char('"');
+    return values.isEmpty() ? QStringLiteral("no value") : values.join(QStringLiteral(" | "));
+}
+
+bool sameTree(const korvan::TreeNode* a, const korvan::TreeNode* b)
+{
+    if (a->text() != b->text() || a->childCount() != b->childCount())
+        return false;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (!sameTree(a->child(i), b->child(i)))
+            return false;
+    return true;
+}
+
 QString treeDeparture(const korvan::TreeNode* was, const korvan::TreeNode* now, int depth, int group,
     bool chipFree, const TreeFreedom& freedom, const QString& where)
 {
@@ -596,6 +661,17 @@ QString treeDeparture(const korvan::TreeNode* was, const korvan::TreeNode* now, 
         return QString();
     if (was->text() != now->text())
         return QStringLiteral("%1 was \"%2\" and is \"%3\"").arg(where, was->text(), now->text());
+    // A key of a chip that may change: its values only where the press may
+    // change that key.
+    if (chipFree && freedom.keyed && depth == freedom.freeDepth - 1 && !freedom.keyFree(was->text())) {
+        if (sameTree(was, now))
+            return QString();
+        const QString chip = where.section(QLatin1Char('/'), 0, -2);
+        return QStringLiteral("the key \"%1\" of the chip %2 was %3 and is %4, and the press may change only %5")
+            .arg(was->text(), chip, valuesText(was), valuesText(now),
+                freedom.keys.isEmpty() ? QStringLiteral("no key of it")
+                                       : QStringLiteral("\"") + freedom.keys.join(QStringLiteral("\", \"")) + QLatin1Char('"'));
+    }
     // Below a chip that may change, the free nodes' count is free too.
     const bool countFree = chipFree && depth + 1 >= freedom.freeDepth;
     if (!countFree && was->childCount() != now->childCount())
@@ -784,22 +860,42 @@ ChipFiles selectedChipFiles(const QString& installFolder)
 }
 
 namespace {
+// Whether the row lets the program's command touch the file.
+bool rowGives(const Write& w, const QString& program, const QString& command, const QString& path,
+    const QString& installFolder, const ChipFiles& chip)
+{
+    if (!matchesOne(w.program, program) || !matchesOne(w.commands, command) || !chipTypeHolds(w.chips, chip))
+        return false;
+    const QString install = clean(installFolder);
+    const QString file = clean(path);
+    for (const QString& word : words(w.files))
+        for (const QString& pattern : expand(word, install, chip))
+            if (matches(pattern, file, false))
+                return true;
+    return false;
+}
+
 // Whether a row of the table lets the program's command touch the file.
 template <std::size_t N>
 bool tableHolds(const Write (&table)[N], const QString& program, const QString& command, const QString& path,
     const QString& installFolder, const ChipFiles& chip)
 {
-    const QString install = clean(installFolder);
-    const QString file = clean(path);
-    return std::any_of(std::begin(table), std::end(table), [&](const Write& w) {
-        if (!matchesOne(w.program, program) || !matchesOne(w.commands, command) || !chipTypeHolds(w.chips, chip))
-            return false;
-        for (const QString& word : words(w.files))
-            for (const QString& pattern : expand(word, install, chip))
-                if (matches(pattern, file, false))
-                    return true;
-        return false;
-    });
+    return std::any_of(std::begin(table), std::end(table),
+        [&](const Write& w) { return rowGives(w, program, command, path, installFolder, chip); });
+}
+
+// The keys of the selected chip the press may change in the selection tree
+// at path: those of every row that gives it the file.
+QStringList treeKeys(const QString& program, const QString& command, const QString& path, const QString& installFolder,
+    const ChipFiles& chip)
+{
+    QStringList keys;
+    for (const Write& w : kWrites)
+        if (rowGives(w, program, command, path, installFolder, chip))
+            for (const QString& k : QString::fromLatin1(w.keys).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+                if (!keys.contains(k))
+                    keys << k;
+    return keys;
 }
 } // namespace
 
@@ -964,7 +1060,8 @@ SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(install
     readSelection();
 }
 
-QString SweptPlaces::treeChangeFault(const QString& path, const ChipFiles& before)
+QString SweptPlaces::treeChangeFault(const QString& program, const QString& command, const QString& path,
+    const ChipFiles& before)
 {
     const auto kept = m_trees.find(path);
     if (kept == m_trees.end())
@@ -982,9 +1079,16 @@ QString SweptPlaces::treeChangeFault(const QString& path, const ChipFiles& befor
         return QString();   // the readers have judged a file they cannot read
     TreeFreedom freedom;
     freedom.freeDepth = treeFreeDepth(QFileInfo(path).fileName());
-    for (const ChipFiles* chip : {&before, static_cast<const ChipFiles*>(&m_chip)})
-        if (chip->valid)
-            freedom.chips << qMakePair(chip->group, chip->place);
+    freedom.keyed = freedom.freeDepth == 4;
+    for (const ChipFiles* chip : {&before, static_cast<const ChipFiles*>(&m_chip)}) {
+        if (!chip->valid)
+            continue;
+        freedom.chips << qMakePair(chip->group, chip->place);
+        if (freedom.keyed)
+            for (const QString& k : treeKeys(program, command, path, m_install, *chip))
+                if (!freedom.keys.contains(k))
+                    freedom.keys << k;
+    }
     if (was.topCount() != now.topCount())
         return QStringLiteral("it held %1 trees and holds %2").arg(was.topCount()).arg(now.topCount());
     for (int t = 0; t < was.topCount(); ++t) {
@@ -1091,7 +1195,7 @@ QStringList SweptPlaces::check(const QString& program, const QString& press, con
         if (fault.isEmpty())
             fault = contentFault(program, command, change.path, m_install, chip);
         if (m_trees.contains(change.path)) {
-            const QString departure = treeChangeFault(change.path, before);
+            const QString departure = treeChangeFault(program, command, change.path, before);
             if (fault.isEmpty())
                 fault = departure;
         }

@@ -105,7 +105,8 @@ ChipFiles selectedChipFiles(const QString& installFolder);
 // of the same source (support/assembledobject.h); an option file against
 // the chip's option template and option tree; a tree of every chip (the
 // selection trees, the option tree) against the tree the last look saw:
-// only the chip selected before or after the press may change in it.
+// only the chip selected before or after the press may change in it, and
+// in the selection trees only the keys of it the list gives the press.
 class SweptPlaces {
 public:
     explicit SweptPlaces(const QString& installFolder);
@@ -124,8 +125,10 @@ private:
     // What a press changed of a tree of every chip (the selection trees,
     // the option tree) beyond the chip selected before it or after it: the
     // tree as the last look saw it against the file now, which is kept for
-    // the next look.
-    [[nodiscard]] QString treeChangeFault(const QString& path, const ChipFiles& before);
+    // the next look. In the selection trees, of that chip only the values of
+    // the keys the list gives the press of command.
+    [[nodiscard]] QString treeChangeFault(const QString& program, const QString& command, const QString& path,
+        const ChipFiles& before);
     // The selected chip and the project folders, again when the selection
     // tree changed since the last look; true when it did.
     bool readSelection();

@@ -6,6 +6,8 @@
 // programs must never let through are here, each beside a write the list
 // does give to that press.
 #include "shared/messagebus.h"
+#include "shared/selectiontree.h"
+#include "shared/treefile.h"
 #include "emudesk/icelink/objbodies.h"
 #include "shared/textfile.h"
 #include "support/assembledobject.h"
@@ -204,6 +206,70 @@ private slots:
             << "edit:OPTION9 00 no buzzer\r\n\t\t\t\t\ttrue\r\n\t\t\t\tOPTION9 01 buzzer 2K\r\n=>"
                "OPTION9 00 no buzzer\r\n\t\t\t\tOPTION9 01 buzzer 2K\r\n\t\t\t\t\ttrue\r\n"
             << "only the nodes of the chip selected";
+        // Of the selected chip, a press changes only the keys its rows name:
+        // a value written into another key of the chip fails, naming the
+        // chip, the key and both values.
+        const QString combo = QStringLiteral("picselecttop/clocksourcecombobox");
+        const QString lowCombo = QStringLiteral("picselecttop/clocksourcelowcombobox");
+        const QString chipChoice = QStringLiteral("picselecttop/bodylistbox");
+        QTest::newRow("Save writes the program into the chip's clock number")
+            << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "icselect.dat"
+            << "key:clock number=>c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\kf02.asm"
+            << "the key \"clock number\" of the chip KORVAN ICE/KFX SERIES/kf02 was \"4\" and is "
+               "\"c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\kf02.asm\", and the press may change only";
+        QTest::newRow("Save records the program's folder")
+            << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "icselect.dat"
+            << "key:filepath=>c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02b\\" << "";
+        QTest::newRow("Assembler records the object")
+            << 8 << "emudesk" << "Assembler" << assembler << "icselect.dat"
+            << "key:confirmletterbody=>c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\kf02b.obj" << "";
+        QTest::newRow("Assembler records the program")
+            << 8 << "emudesk" << "Assembler" << assembler << "icselect.dat"
+            << "key:fileload=>c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\kf02b.asm"
+            << "the key \"fileload\" of the chip";
+        QTest::newRow("the C list format records the listing")
+            << 8 << "emudesk" << "List Files Options" << "pcconfigure/listfileoptions" << "icselect.dat"
+            << "key:option in c=>1" << "";
+        QTest::newRow("the C list format turns the C mode on")
+            << 8 << "emudesk" << "List Files Options" << "pcconfigure/listfileoptions" << "icselect.dat"
+            << "key:clanguage button=>true" << "the key \"clanguage button\" of the chip";
+        QTest::newRow("the clock divider combo records the divider")
+            << 8 << "rigdesk" << "clock divider" << combo << "icselect.dat" << "key:clock number=>7" << "";
+        QTest::newRow("the clock divider combo writes the C listing")
+            << 8 << "rigdesk" << "clock divider" << combo << "icselect.dat" << "key:option in c=>1"
+            << "the key \"option in c\" of the chip KORVAN ICE/KFX SERIES/kf02 was \"0\" and is \"1\"";
+        QTest::newRow("the low clock divider combo writes the high divider")
+            << 8 << "rigdesk" << "low clock divider" << lowCombo << "icselect.dat" << "key:clock number=>7"
+            << "the key \"clock number\" of the chip";
+        QTest::newRow("the low clock divider combo records its divider")
+            << 8 << "rigdesk" << "low clock divider" << lowCombo << "icselect.dat" << "key:lowclock number=>7" << "";
+        QTest::newRow("Download, type 73, writes the clock divider")
+            << 73 << "rigdesk" << "Download" << "pkvice/maindownload" << "icselect.dat" << "key:clock number=>9" << "";
+        QTest::newRow("Download, type 73, writes the low clock divider")
+            << 73 << "rigdesk" << "Download" << "pkvice/maindownload" << "icselect.dat"
+            << "key:lowclock number=>9" << "the key \"lowclock number\" of the chip";
+        QTest::newRow("a chip choice writes the clock source")
+            << 8 << "rigdesk" << "chip list" << chipChoice << "icselect.dat" << "key:clock source=>1" << "";
+        QTest::newRow("a chip choice unlocks the OTP")
+            << 8 << "rigdesk" << "chip list" << chipChoice << "icselect.dat" << "key:otplock=>1"
+            << "the key \"otplock\" of the chip";
+        // A chip choice moves the marker from the chip it leaves to the one
+        // it chooses; of the chip it leaves, it changes nothing else.
+        QTest::newRow("a chip choice moves the selection")
+            << 8 << "rigdesk" << "chip list" << chipChoice << "icselect.dat" << "move:kp04" << "";
+        QTest::newRow("a chip choice rewrites the program of the chip it leaves")
+            << 8 << "rigdesk" << "chip list" << chipChoice << "icselect.dat"
+            << "move:kp04;fileload=>c:\\Program Files\\KORVAN ICE\\SAMPLES\\kp04\\kp04.asm"
+            << "the key \"fileload\" of the chip KORVAN ICE/KFX SERIES/kf02 was";
+        QTest::newRow("Save moves the selection")
+            << 8 << "emudesk" << "Save" << "pmainwin/menusave" << "icselect.dat" << "move:kp04"
+            << "the key \"select\" of the chip";
+        QTest::newRow("the station load leaves a copy of the selection with another mask")
+            << 8 << "rigdesk" << "ID writer" << "picselecttop/idwriterbutton" << "icselectend.dat"
+            << "key:mask=>other.hex" << "the key \"mask\" of the chip";
+        QTest::newRow("the station load records the body in the copy")
+            << 8 << "rigdesk" << "ID writer" << "picselecttop/idwriterbutton" << "icselectend.dat"
+            << "key:body4load=>c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\kf02b.obj" << "";
         QTest::newRow("Assembler removes its scratch file")
             << 8 << "emudesk" << "Assembler" << assembler << "SAMPLES/kf02/a.dat" << "removed" << "";
         QTest::newRow("Exit empties the window places")
@@ -316,6 +382,36 @@ private slots:
             QVERIFY(parts.size() == 2 && content.contains(parts.at(0).toLatin1()));
             const qsizetype at = content.indexOf(parts.at(0).toLatin1());
             content.replace(at, parts.at(0).size(), parts.at(1).toLatin1());
+        } else if (bytes.startsWith(QLatin1String("key:"))) {
+            // A key of the selected chip given another value.
+            const QStringList parts = bytes.mid(4).split(QStringLiteral("=>"));
+            korvan::Tree tree;
+            QVERIFY(parts.size() == 2 && tree.fromBytes(readAll(path)));
+            const korvan::SelectedChip selected = korvan::findSelectedChip(tree);
+            QVERIFY(selected.valid() && korvan::keyValueNode(selected.chipNode, parts.at(0)));
+            korvan::writeKey(selected.chipNode, parts.at(0), parts.at(1));
+            content = tree.toBytes();
+        } else if (bytes.startsWith(QLatin1String("move:"))) {
+            // The selection moved to the named chip; a key of the chip it
+            // left given another value after ";".
+            const QStringList parts = bytes.mid(5).split(QLatin1Char(';'));
+            korvan::Tree tree;
+            QVERIFY(tree.fromBytes(readAll(path)));
+            const korvan::SelectedChip selected = korvan::findSelectedChip(tree);
+            QVERIFY(selected.valid());
+            korvan::TreeNode* to = nullptr;
+            for (korvan::TreeNode* n = tree.first(); n; n = n->next())
+                if (n->depth() == 2 && n->text() == parts.at(0))
+                    to = n;
+            QVERIFY(to && to != selected.chipNode);
+            korvan::writeKey(selected.chipNode, QStringLiteral("select"), QStringLiteral("false"));
+            korvan::writeKey(to, QStringLiteral("select"), QStringLiteral("true"));
+            if (parts.size() == 2) {
+                const QStringList key = parts.at(1).split(QStringLiteral("=>"));
+                QVERIFY(key.size() == 2 && korvan::keyValueNode(selected.chipNode, key.at(0)));
+                korvan::writeKey(selected.chipNode, key.at(0), key.at(1));
+            }
+            content = tree.toBytes();
         } else if (bytes.startsWith(QLatin1String("dropline:"))) {
             QList<QByteArray> lines = readAll(path).split('\n');
             QVERIFY(lines.size() > bytes.mid(9).toInt());
