@@ -202,12 +202,25 @@ template <typename App>
 inline qint64 ideProcess(App& app)
 {
     QList<qint64> owners;
+    bool waiting = false;
+    bool raised = false;
     const QString ide = korvan::MessageBus::ideCaption();
-    korvan::test::waitUntil([&] {
+    const bool came = korvan::test::waitUntil([&] {
         owners = korvan::MessageBus::owners(ide);
-        return owners.size() == 1 && !app.windowwait.waiting() && korvan::MessageBus::raise(ide);
+        waiting = app.windowwait.waiting();
+        raised = owners.size() == 1 && !waiting && korvan::MessageBus::raise(ide);
+        return raised;
     });
-    return owners.size() == 1 ? owners.first() : 0;
+    if (!came) {
+        // What the wait saw last, to tell a start that never came from one
+        // that came and does not answer.
+        QStringList pids;
+        for (qint64 pid : owners)
+            pids << QString::number(pid);
+        qWarning("no IDE came: bus owners [%s], the programmer %s waiting for its window, raise %s",
+            qPrintable(pids.join(QLatin1Char(' '))), waiting ? "still" : "no longer", raised ? "taken" : "not taken");
+    }
+    return came && owners.size() == 1 ? owners.first() : 0;
 }
 
 // Ends the processes this test started, by their ids.
