@@ -10,11 +10,13 @@ set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unuse
   -Werror=unused-but-set-variable CACHE INTERNAL "The warnings every target of the suite builds with")
 
 # lld links the many test programs several times faster than the default
-# linker (scripts/install-deps.sh installs it).
+# linker (scripts/install-deps.sh installs it). Each link on one thread: the
+# build runs its many links side by side anyway, and lld's own threads only
+# add processor time (a third of a test program's link) and no speed.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld KORVAN_HAVE_LLD)
 if(KORVAN_HAVE_LLD)
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld -Wl,--threads=1)
 endif()
 
 # Precompiled headers. Most of a source's compile time goes into parsing the
@@ -173,12 +175,17 @@ function(korvan_forms target)
   korvan_unity(${target})
 endfunction()
 
-# korvan_program(<target> SOURCES ... [LIBS ...])
+# korvan_program(<target> SOURCES ... [LIBS ...] [PCH core|forms])
+# PCH: the precompiled header of that kind (a program of windows: forms; a
+# headless one: core), which its main source then does not parse again.
 function(korvan_program target)
-  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "" "PCH" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${K_SOURCES})
   target_link_libraries(${target} PRIVATE ${K_LIBS})
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
+  if(K_PCH)
+    korvan_use_pch(${target} ${K_PCH})
+  endif()
 endfunction()
 
 # A test's Qt classes are in its .cpp, which includes their moc file
