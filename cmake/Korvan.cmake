@@ -10,11 +10,13 @@ set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unuse
   -Werror=unused-but-set-variable CACHE INTERNAL "The warnings every target of the suite builds with")
 
 # lld links the many test programs several times faster than the default
-# linker (scripts/install-deps.sh installs it).
+# linker (scripts/install-deps.sh installs it). Each link on one thread: the
+# build runs its many links side by side anyway, and lld's own threads only
+# add processor time (a third of a test program's link) and no speed.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld KORVAN_HAVE_LLD)
 if(KORVAN_HAVE_LLD)
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld -Wl,--threads=1)
 endif()
 
 # Precompiled headers. Most of a source's compile time goes into parsing the
@@ -110,6 +112,45 @@ function(korvan_use_pch target kind)
   endif()
 endfunction()
 
+# The product libraries compile their sources a few at a time as one
+# source each (CMake's unity build): most of a source's compile time goes
+# into the headers it includes and the inline code they bring, which a batch
+# then compiles once. Names at file scope (an unnamed namespace's, a static
+# one's) must therefore differ between the sources of one library.
+option(KORVAN_UNITY "Compile the product libraries' sources in batches" ON)
+set(KORVAN_UNITY_BATCH 8 CACHE STRING "Sources per batch of a product library")
+# The sources the file-access check (scripts/check-file-access.sh) lets make
+# a raw file call, the file layer and each listed exception, as that script
+# lists them: each compiles alone, for the check tells them by their own
+# objects.
+get_filename_component(_korvan_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+file(STRINGS ${_korvan_root}/scripts/check-file-access.sh _korvan_access_lines
+  REGEX "^(LAYER=\"[^\"]+\"|[A-Za-z0-9_/]+\\.(cpp|cc|cxx)\\|)")
+set(KORVAN_OWN_OBJECT_SOURCES "")
+foreach(_line IN LISTS _korvan_access_lines)
+  # (One match at a time: if() runs every MATCHES of a condition, the last
+  # one's groups standing.)
+  if(_line MATCHES "^LAYER=\"([^\"]+)\"")
+    list(APPEND KORVAN_OWN_OBJECT_SOURCES ${CMAKE_MATCH_1})
+  elseif(_line MATCHES "^([A-Za-z0-9_/]+\\.(cpp|cc|cxx))\\|")
+    list(APPEND KORVAN_OWN_OBJECT_SOURCES ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+function(korvan_unity target)
+  if(NOT KORVAN_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVAN_UNITY_BATCH})
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    get_filename_component(path ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH rel ${_korvan_root} ${path})
+    if(rel IN_LIST KORVAN_OWN_OBJECT_SOURCES)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # korvan_core(<target> SOURCES ... [LIBS ...])
 # A headless library: QtCore (and the suite's other cores) only.
 function(korvan_core target)
@@ -119,6 +160,7 @@ function(korvan_core target)
   target_link_libraries(${target} PUBLIC Qt6::Core ${K_LIBS})
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
   korvan_use_pch(${target} core)
+  korvan_unity(${target})
 endfunction()
 
 # korvan_forms(<target> SOURCES ... [LIBS ...])
@@ -130,14 +172,20 @@ function(korvan_forms target)
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${K_LIBS})
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
   korvan_use_pch(${target} forms)
+  korvan_unity(${target})
 endfunction()
 
-# korvan_program(<target> SOURCES ... [LIBS ...])
+# korvan_program(<target> SOURCES ... [LIBS ...] [PCH core|forms])
+# PCH: the precompiled header of that kind (a program of windows: forms; a
+# headless one: core), which its main source then does not parse again.
 function(korvan_program target)
-  cmake_parse_arguments(K "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(K "" "PCH" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${K_SOURCES})
   target_link_libraries(${target} PRIVATE ${K_LIBS})
   target_compile_options(${target} PRIVATE ${KORVAN_WARNINGS})
+  if(K_PCH)
+    korvan_use_pch(${target} ${K_PCH})
+  endif()
 endfunction()
 
 # A test's Qt classes are in its .cpp, which includes their moc file

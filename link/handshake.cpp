@@ -33,11 +33,6 @@ void betweenpolls(korvan::Clock& clock, int& polls)
         clock.sleepMs(1);
 }
 
-[[nodiscard]] bool stopRequested(const StopFlag& stop)
-{
-    return stop && stop();
-}
-
 } // namespace
 
 HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandshakeForm& form, const StopFlag& stop)

@@ -42,6 +42,12 @@ enum class [[nodiscard]] HandshakeEnd {
 // The caller's stop request, polled on every pass; empty = none.
 using StopFlag = std::function<bool()>;
 
+// Whether the caller asks to stop now (an empty flag never does).
+[[nodiscard]] inline bool stopRequested(const StopFlag& stop)
+{
+    return stop && stop();
+}
+
 // The members of the normal-mode handshake family.
 struct NormalHandshakeForm {
     int limitTicks = 100;                        // the bound, in ICE ticks of 10 ms

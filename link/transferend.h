@@ -147,6 +147,11 @@ private:
 // other end; tell the message when there is one; giveback always.
 void endtransfer(const TransferOutcome& outcome, const TransferWords& words, TransferEndSteps& steps);
 
+// The maximum of a transfer's progress bar in the windows (0 to 100).
+constexpr int kProgressMax = 100;
+// Where a read's bar and its address label stand before any block has come.
+constexpr int kStartProgress = 5;
+inline const QString kStartLabel = QStringLiteral("0H");
 // The value a transfer gives its bar to fill it.
 constexpr int kFullBar = -1;
 // Where a bar with the given maximum stands for a value a transfer gave it:

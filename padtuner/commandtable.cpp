@@ -3,7 +3,6 @@
 namespace padtuner {
 
 namespace {
-QString s(const char* t) { return QString::fromLatin1(t); }
 const char* const kMaxKey = "maxkeynumber expectcount";
 const char* const kDebounce = "press on off debounce";
 const char* const kSense = "press on off sensibility";
@@ -19,7 +18,7 @@ const QList<BoxEvent>& kp04BoxEvents()
     static const QList<BoxEvent> events = [] {
         QList<BoxEvent> t;
         auto add = [&](const char* box, BoxEvent::Kind kind, const char* section, int type, bool enables = false) {
-            t << BoxEvent{s(box), kind, s(section), type, enables};
+            t << BoxEvent{latin1(box), kind, latin1(section), type, enables};
         };
         add("maxkeynumberbox", BoxEvent::MaxKeyNumber, "", 0);
         add("pressondebouncebox", BoxEvent::KeyOption, kDebounce, 0);
@@ -50,12 +49,12 @@ const QList<BoxEvent>& kp04BoxEvents()
 const QList<ColumnEvent>& kp04ColumnEvents()
 {
     static const QList<ColumnEvent> events = {
-        {s("pressondebounceboxeach8"), s(kDebounce), 0, true},
-        {s("pressoffdebounceboxeach8"), s(kDebounce), 1, true},
-        {s("pressonsenseboxeach8"), s(kSense), 3, true},
-        {s("pressoffsenseboxeach8"), s(kSense), 4, true},
-        {s("channelresistanceboxeach8"), s(kComp), 5, false},
-        {s("directmodeoutputboxeach8"), QString(), 0, true},
+        {latin1("pressondebounceboxeach8"), latin1(kDebounce), 0, true},
+        {latin1("pressoffdebounceboxeach8"), latin1(kDebounce), 1, true},
+        {latin1("pressonsenseboxeach8"), latin1(kSense), 3, true},
+        {latin1("pressoffsenseboxeach8"), latin1(kSense), 4, true},
+        {latin1("channelresistanceboxeach8"), latin1(kComp), 5, false},
+        {latin1("directmodeoutputboxeach8"), QString(), 0, true},
     };
     return events;
 }
@@ -66,8 +65,8 @@ const QList<Validator>& kp04Validators()
         QList<Validator> t;
         auto add = [&](const char* name, const char* box, bool perKey, QStringList PadState::*list,
                        int PadState::*limit, int adjust, const char* what) {
-            t << Validator{s(name), s(box), perKey, list, limit, adjust,
-                QStringLiteral("there is text error on [") + s(what) + QStringLiteral("] ")};
+            t << Validator{latin1(name), latin1(box), perKey, list, limit, adjust,
+                QStringLiteral("there is text error on [") + latin1(what) + QStringLiteral("] ")};
         };
         using P = PadState;
         add("checkmaxkeynumber", "maxkeynumberbox", false, &P::maxkeynumberlist, &P::maxkeynumbermark, 0,
@@ -117,21 +116,21 @@ const QList<CommitStep>& kp04CommitSteps()
     // and the key type, second, decides the function number. Refresh time
     // before refresh type, so that "off" zeroes the time just written.
     static const QList<CommitStep> steps = {
-        {10, s("checkoutputtype"), s(kLevel), 4},
-        {16, s("checkkeytype"), s(kPower), 12},
-        {9, s("checkoutputlevel"), s(kLevel), 3},
-        {5, s("checkexpectcount"), s(kMaxKey), 2},
-        {8, s("checksystempower"), s(kPower), 5},
-        {6, s("checkrefreshtime"), s(kPower), 7},
-        {7, s("checkrefreshtype"), s(kPower), 6},
-        {13, s("checkholdresettime"), s(kHold), 9},
-        {12, s("checkinputholdreset"), s(kHold), 8},
-        {0, s("checkmaxkeynumber"), QString(), -1},
-        {14, s("checksleepcountvalue"), s(kSleep), 10},
-        {15, s("checksleepcountoffset"), s(kSleep), 11},
-        {17, s("checktestdisplay"), s("test display"), 13},
-        {18, s("checkserialmode"), s("serial mode"), 14},
-        {19, s("checkkeylimit"), s(kLevel), 15},
+        {10, latin1("checkoutputtype"), latin1(kLevel), 4},
+        {16, latin1("checkkeytype"), latin1(kPower), 12},
+        {9, latin1("checkoutputlevel"), latin1(kLevel), 3},
+        {5, latin1("checkexpectcount"), latin1(kMaxKey), 2},
+        {8, latin1("checksystempower"), latin1(kPower), 5},
+        {6, latin1("checkrefreshtime"), latin1(kPower), 7},
+        {7, latin1("checkrefreshtype"), latin1(kPower), 6},
+        {13, latin1("checkholdresettime"), latin1(kHold), 9},
+        {12, latin1("checkinputholdreset"), latin1(kHold), 8},
+        {0, latin1("checkmaxkeynumber"), QString(), -1},
+        {14, latin1("checksleepcountvalue"), latin1(kSleep), 10},
+        {15, latin1("checksleepcountoffset"), latin1(kSleep), 11},
+        {17, latin1("checktestdisplay"), latin1("test display"), 13},
+        {18, latin1("checkserialmode"), latin1("serial mode"), 14},
+        {19, latin1("checkkeylimit"), latin1(kLevel), 15},
     };
     return steps;
 }
@@ -139,11 +138,11 @@ const QList<CommitStep>& kp04CommitSteps()
 const QList<CommitStep>& kp04KeyBlocks()
 {
     static const QList<CommitStep> blocks = {
-        {1, s("checkpressondebounce"), s(kDebounce), 0},
-        {1, s("checkpressoffdebounce"), s(kDebounce), 1, 1},
-        {2, s("checkpressonsense"), s(kSense), 3},
-        {3, s("checkpressoffsense"), s(kSense), 4, 2},
-        {4, s("checkcountcompensation"), s(kComp), 5, 4},
+        {1, latin1("checkpressondebounce"), latin1(kDebounce), 0},
+        {1, latin1("checkpressoffdebounce"), latin1(kDebounce), 1, 1},
+        {2, latin1("checkpressonsense"), latin1(kSense), 3},
+        {3, latin1("checkpressoffsense"), latin1(kSense), 4, 2},
+        {4, latin1("checkcountcompensation"), latin1(kComp), 5, 4},
     };
     return blocks;
 }
@@ -151,10 +150,10 @@ const QList<CommitStep>& kp04KeyBlocks()
 const QList<KeyRow>& kp04KeyRows()
 {
     static const QList<KeyRow> rows = {
-        {1, s(kDebounce), 0},
-        {2, s(kSense), 1},
-        {4, s(kComp), 2},
-        {11, s("direct mode output"), 3},
+        {1, latin1(kDebounce), 0},
+        {2, latin1(kSense), 1},
+        {4, latin1(kComp), 2},
+        {11, latin1("direct mode output"), 3},
     };
     return rows;
 }
@@ -170,7 +169,7 @@ const QList<BoxEvent>& kp01BoxEvents()
                 continue;
             BoxEvent k = e;
             if (k.box == QLatin1String("outputtypebox"))
-                k.section = s("output type");
+                k.section = latin1("output type");
             t << k;
         }
         return t;
@@ -187,7 +186,7 @@ const QList<Validator>& kp01Validators()
                 continue;
             Validator k = v;
             if (k.name == QLatin1String("checkkeytype"))
-                k.message = s("there is text error on [key suppression] ");
+                k.message = latin1("there is text error on [key suppression] ");
             t << k;
         }
         return t;
@@ -206,7 +205,7 @@ const QList<CommitStep>& kp01CommitSteps()
                 continue;
             CommitStep k = c;
             if (k.option == 10)
-                k.section = s("output type");
+                k.section = latin1("output type");
             t << k;
         }
         return t;

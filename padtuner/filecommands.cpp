@@ -18,15 +18,8 @@
 namespace padtuner {
 
 namespace {
-const QString kTrue = QStringLiteral("true");
-const QString kFalse = QStringLiteral("false");
 const QString kCfgFilter = QStringLiteral("CFG Files(*.cfg);;All Files(*.*)");
 const QString kNothingSaved = QStringLiteral("nothing is saved.");
-
-[[nodiscard]] bool isFile(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
 
 QString cleaned(const QString& path)
 {

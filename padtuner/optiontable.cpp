@@ -3,7 +3,6 @@
 namespace padtuner {
 
 namespace {
-QString s(const char* t) { return QString::fromLatin1(t); }
 
 // The count compensation column stands clear of the heading "direct mode
 // output " of the column before it (at 388), which runs past 536.
@@ -14,12 +13,12 @@ OptionControls single(int n, const char* box, int width, int left, int top, cons
 {
     OptionControls c;
     c.n = n;
-    c.boxes = {s(box)};
+    c.boxes = {latin1(box)};
     c.width = width;
     c.left = left;
     c.top = top;
     c.panel = Panel::Ref;
-    c.labels = {{labelName(s(box)), s(caption), labelLeft, labelTop}};
+    c.labels = {{labelName(latin1(box)), latin1(caption), labelLeft, labelTop}};
     return c;
 }
 } // namespace
@@ -36,41 +35,41 @@ const QList<OptionControls>& kp04OptionControls()
 
         c = OptionControls();
         c.n = 1;
-        c.boxes = {s("pressondebouncebox"), s("pressoffdebouncebox")};
+        c.boxes = {latin1("pressondebouncebox"), latin1("pressoffdebouncebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("pressondebouncebox")), s("press"), 228, 68},
-            {labelName(s("pressoffdebouncebox")), s("release"), 298, 68}};
-        c.heading = {s("debouncelabel"), s("debounce"), 258, 46};
-        c.columns = {s("pressondebounceboxeach8"), s("pressoffdebounceboxeach8")};
+        c.labels = {{labelName(latin1("pressondebouncebox")), latin1("press"), 228, 68},
+            {labelName(latin1("pressoffdebouncebox")), latin1("release"), 298, 68}};
+        c.heading = {latin1("debouncelabel"), latin1("debounce"), 258, 46};
+        c.columns = {latin1("pressondebounceboxeach8"), latin1("pressoffdebounceboxeach8")};
         t << c;
 
         c = OptionControls();
         c.n = 2;
-        c.boxes = {s("pressonsensebox")};
+        c.boxes = {latin1("pressonsensebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("pressonsensebox")), s("press"), 68, 68}};
-        c.columns = {s("pressonsenseboxeach8")};
+        c.labels = {{labelName(latin1("pressonsensebox")), latin1("press"), 68, 68}};
+        c.columns = {latin1("pressonsenseboxeach8")};
         t << c;
 
         c = OptionControls();
         c.n = 3;
-        c.boxes = {s("pressoffsensebox")};
+        c.boxes = {latin1("pressoffsensebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("pressoffsensebox")), s("release"), 138, 68}};
-        c.heading = {s("sensibilitylabel"), s("sensibility"), 99, 46};
-        c.columns = {s("pressoffsenseboxeach8")};
+        c.labels = {{labelName(latin1("pressoffsensebox")), latin1("release"), 138, 68}};
+        c.heading = {latin1("sensibilitylabel"), latin1("sensibility"), 99, 46};
+        c.columns = {latin1("pressoffsenseboxeach8")};
         t << c;
 
         c = OptionControls();
         c.n = 4;
-        c.boxes = {s("channelresistancebox")};
+        c.boxes = {latin1("channelresistancebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), kCountCompensationLeft, 46}};
-        c.columns = {s("channelresistanceboxeach8")};
+        c.labels = {{labelName(latin1("channelresistancebox")), latin1("count compensation "), kCountCompensationLeft, 46}};
+        c.columns = {latin1("channelresistanceboxeach8")};
         t << c;
 
         t << single(5, "expectcountbox", 78, 373, 88, "expect count ", 373, 61);
@@ -80,7 +79,7 @@ const QList<OptionControls>& kp04OptionControls()
 
         c = single(9, "outputlevelbox", 176, 8, 147, "output level active", 8, 120);
         c.boxHidden = c.labelHidden = true;
-        c.rebuildCaption = s("output level active ");
+        c.rebuildCaption = latin1("output level active ");
         t << c;
 
         c = single(10, "outputtypebox", 163, 8, 33, "output type ", 8, 6);
@@ -89,12 +88,12 @@ const QList<OptionControls>& kp04OptionControls()
 
         c = OptionControls();
         c.n = 11;
-        c.boxes = {s("directmodeoutputbox")};
+        c.boxes = {latin1("directmodeoutputbox")};
         c.width = 128;
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("directmodeoutputbox")), s("direct mode output "), 388, 46}};
-        c.columns = {s("directmodeoutputboxeach8")};
+        c.labels = {{labelName(latin1("directmodeoutputbox")), latin1("direct mode output "), 388, 46}};
+        c.columns = {latin1("directmodeoutputboxeach8")};
         t << c;
 
         t << single(12, "inputholdresetbox", 128, 373, 33, "key-stuck release ", 373, 6);
@@ -104,12 +103,12 @@ const QList<OptionControls>& kp04OptionControls()
 
         c = single(14, "sleepcountvaluebox", 78, 373, 147, "reference de-bounce times ", 373, 120);
         c.showAfterBuild = true;
-        c.rebuildCaption = s("sleep count compensation ");
+        c.rebuildCaption = latin1("sleep count compensation ");
         t << c;
 
         c = single(15, "sleepcountoffsetbox", 78, 193, 200, "sleep compensation offset ", 193, 176);
         c.showAfterBuild = true;
-        c.rebuildCaption = s("sleep compensation offset");
+        c.rebuildCaption = latin1("sleep compensation offset");
         t << c;
 
         t << single(16, "keysuppressionbox", 176, 8, 200, "key type ", 8, 176);
@@ -131,12 +130,12 @@ const QList<OptionControls>& kp04OptionControls()
 const QList<ColumnSpec>& kp04Columns()
 {
     static const QList<ColumnSpec> columns = {
-        {s("pressonsenseboxeach8"), 2, 68, 58},
-        {s("pressoffsenseboxeach8"), 3, 138, 58},
-        {s("pressondebounceboxeach8"), 1, 228, 70},
-        {s("pressoffdebounceboxeach8"), 1, 298, 70},
-        {s("directmodeoutputboxeach8"), 11, 388, 128},
-        {s("channelresistanceboxeach8"), 4, kCountCompensationLeft, 70},
+        {latin1("pressonsenseboxeach8"), 2, 68, 58},
+        {latin1("pressoffsenseboxeach8"), 3, 138, 58},
+        {latin1("pressondebounceboxeach8"), 1, 228, 70},
+        {latin1("pressoffdebounceboxeach8"), 1, 298, 70},
+        {latin1("directmodeoutputboxeach8"), 11, 388, 128},
+        {latin1("channelresistanceboxeach8"), 4, kCountCompensationLeft, 70},
     };
     return columns;
 }
@@ -151,23 +150,23 @@ const QList<int>& kp04BuildOrder()
 const QList<SelectWalk>& kp04SelectWalks()
 {
     static const QList<SelectWalk> walks = {
-        {s("press on off debounce"), {{s("select"), 1}}},
-        {s("press on off sensibility"), {{s("select on"), 2}, {s("select off"), 3}}},
-        {s("count compensation"), {{s("select"), 4}}},
-        {s("maxkeynumber expectcount"), {{s("select"), 0}, {s("select expectcount"), 5}}},
-        {s("auto power refresh time"), {{s("select refresh time"), 6}}},
-        {s("auto power refresh time"), {{s("select refresh type"), 7}}},
-        {s("auto power refresh time"), {{s("select system power"), 8}}},
-        {s("output level"), {{s("select"), 9}}},
-        {s("output type"), {{s("select"), 10}}},
-        {s("direct mode output"), {{s("select"), 11}}},
-        {s("input hold reset"), {{s("select"), 12}}},
-        {s("input hold reset"), {{s("select time"), 13}}},
-        {s("sleep count compensation"), {{s("select sleep count value"), 14}, {s("select sleep count offset"), 15}}},
-        {s("auto power refresh time"), {{s("select key suppression"), 16}}},
-        {s("test display"), {{s("select"), 17}}},
-        {s("serial mode"), {{s("select"), 18}}},
-        {s("output level"), {{s("select key limit"), 19}}},
+        {latin1("press on off debounce"), {{latin1("select"), 1}}},
+        {latin1("press on off sensibility"), {{latin1("select on"), 2}, {latin1("select off"), 3}}},
+        {latin1("count compensation"), {{latin1("select"), 4}}},
+        {latin1("maxkeynumber expectcount"), {{latin1("select"), 0}, {latin1("select expectcount"), 5}}},
+        {latin1("auto power refresh time"), {{latin1("select refresh time"), 6}}},
+        {latin1("auto power refresh time"), {{latin1("select refresh type"), 7}}},
+        {latin1("auto power refresh time"), {{latin1("select system power"), 8}}},
+        {latin1("output level"), {{latin1("select"), 9}}},
+        {latin1("output type"), {{latin1("select"), 10}}},
+        {latin1("direct mode output"), {{latin1("select"), 11}}},
+        {latin1("input hold reset"), {{latin1("select"), 12}}},
+        {latin1("input hold reset"), {{latin1("select time"), 13}}},
+        {latin1("sleep count compensation"), {{latin1("select sleep count value"), 14}, {latin1("select sleep count offset"), 15}}},
+        {latin1("auto power refresh time"), {{latin1("select key suppression"), 16}}},
+        {latin1("test display"), {{latin1("select"), 17}}},
+        {latin1("serial mode"), {{latin1("select"), 18}}},
+        {latin1("output level"), {{latin1("select key limit"), 19}}},
     };
     return walks;
 }
@@ -175,13 +174,13 @@ const QList<SelectWalk>& kp04SelectWalks()
 const QList<OptionSource>& kp04OptionSources()
 {
     static const QList<OptionSource> sources = [] {
-        const QString data = s("data");
+        const QString data = latin1("data");
         QList<OptionSource> t;
         auto add = [&](int n, const char* section, const char* listKey, bool countWhileAdding = false) {
             OptionSource o;
             o.n = n;
-            o.section = s(section);
-            o.listKey = s(listKey);
+            o.section = latin1(section);
+            o.listKey = latin1(listKey);
             o.dataKey = data;
             o.countWhileAdding = countWhileAdding;
             t << o;
@@ -231,7 +230,7 @@ const QList<ValueListSpec>& kp04ValueLists()
         v.step = &PadState::debouncestep;
         v.mark = &PadState::debouncemark;
         v.list = &PadState::debouncelist;
-        v.firstItem = s("0ms");
+        v.firstItem = latin1("0ms");
         v.firstN = 2;
         v.item = ItemForm::Ms;
         t << v;
@@ -253,7 +252,7 @@ const QList<ValueListSpec>& kp04ValueLists()
         v.option = 4;
         v.mark = &PadState::countcompensationmark;
         v.list = &PadState::countcompensationlist;
-        v.firstItem = s("0");
+        v.firstItem = latin1("0");
         v.firstN = 16;
         t << v;
 
@@ -269,7 +268,7 @@ const QList<ValueListSpec>& kp04ValueLists()
         v.step = &PadState::refreshtimestep;
         v.mark = &PadState::refreshtimemark;
         v.list = &PadState::refreshtimelist;
-        v.firstItem = s("0.0sec");
+        v.firstItem = latin1("0.0sec");
         v.firstN = 4;
         v.item = ItemForm::TenthsSec;
         t << v;
@@ -299,7 +298,7 @@ const QList<ValueListSpec>& kp04ValueLists()
         v.option = 19;
         v.mark = &PadState::keylimitmark;
         v.list = &PadState::keylimitlist;
-        v.firstItem = s("disable");
+        v.firstItem = latin1("disable");
         v.firstN = 2;
         t << v;
         return t;
@@ -321,41 +320,41 @@ const QList<OptionControls>& kp01OptionControls()
 
         c = OptionControls();
         c.n = 1;
-        c.boxes = {s("pressondebouncebox"), s("pressoffdebouncebox")};
+        c.boxes = {latin1("pressondebouncebox"), latin1("pressoffdebouncebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("pressondebouncebox")), s("active"), 228, 68},
-            {labelName(s("pressoffdebouncebox")), s("release"), 298, 68}};
-        c.heading = {s("debouncelabel"), s("debounce"), 258, 46};
-        c.columns = {s("pressondebounceboxeach8"), s("pressoffdebounceboxeach8")};
+        c.labels = {{labelName(latin1("pressondebouncebox")), latin1("active"), 228, 68},
+            {labelName(latin1("pressoffdebouncebox")), latin1("release"), 298, 68}};
+        c.heading = {latin1("debouncelabel"), latin1("debounce"), 258, 46};
+        c.columns = {latin1("pressondebounceboxeach8"), latin1("pressoffdebounceboxeach8")};
         t << c;
 
         c = OptionControls();
         c.n = 2;
-        c.boxes = {s("pressonsensebox")};
+        c.boxes = {latin1("pressonsensebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("pressonsensebox")), s("active"), 68, 68}};
-        c.columns = {s("pressonsenseboxeach8")};
+        c.labels = {{labelName(latin1("pressonsensebox")), latin1("active"), 68, 68}};
+        c.columns = {latin1("pressonsenseboxeach8")};
         t << c;
 
         c = OptionControls();
         c.n = 3;
-        c.boxes = {s("pressoffsensebox")};
+        c.boxes = {latin1("pressoffsensebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("pressoffsensebox")), s("release"), 138, 68}};
-        c.heading = {s("sensibilitylabel"), s("sensibility"), 99, 46};
-        c.columns = {s("pressoffsenseboxeach8")};
+        c.labels = {{labelName(latin1("pressoffsensebox")), latin1("release"), 138, 68}};
+        c.heading = {latin1("sensibilitylabel"), latin1("sensibility"), 99, 46};
+        c.columns = {latin1("pressoffsenseboxeach8")};
         t << c;
 
         c = OptionControls();
         c.n = 4;
-        c.boxes = {s("channelresistancebox")};
+        c.boxes = {latin1("channelresistancebox")};
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("channelresistancebox")), s("count compensation "), kCountCompensationLeft, 46}};
-        c.columns = {s("channelresistanceboxeach8")};
+        c.labels = {{labelName(latin1("channelresistancebox")), latin1("count compensation "), kCountCompensationLeft, 46}};
+        c.columns = {latin1("channelresistanceboxeach8")};
         t << c;
 
         t << single(5, "expectcountbox", 78, 373, 88, "expect count ", 373, 61);
@@ -364,19 +363,19 @@ const QList<OptionControls>& kp01OptionControls()
         t << single(8, "systempowerbox", 78, 193, 33, "sleep mode ", 193, 6);
 
         c = single(9, "outputlevelbox", 148, 8, 147, "output level active", 8, 120);
-        c.rebuildCaption = s("output level active ");
+        c.rebuildCaption = latin1("output level active ");
         t << c;
 
         t << single(10, "outputtypebox", 163, 8, 33, "output type ", 8, 6);
 
         c = OptionControls();
         c.n = 11;
-        c.boxes = {s("directmodeoutputbox")};
+        c.boxes = {latin1("directmodeoutputbox")};
         c.width = 128;
         c.panel = Panel::Option;
         c.boxHidden = true;
-        c.labels = {{labelName(s("directmodeoutputbox")), s("direct mode output "), 388, 46}};
-        c.columns = {s("directmodeoutputboxeach8")};
+        c.labels = {{labelName(latin1("directmodeoutputbox")), latin1("direct mode output "), 388, 46}};
+        c.columns = {latin1("directmodeoutputboxeach8")};
         t << c;
 
         t << single(12, "inputholdresetbox", 128, 373, 33, "key-stuck release ", 373, 6);
@@ -420,7 +419,7 @@ const QList<OptionSource>& kp01OptionSources()
             OptionSource k = o;
             // The output type keeps its items and value in its own section.
             if (k.n == 10)
-                k.section = s("output type");
+                k.section = latin1("output type");
             t << k;
         }
         return t;
@@ -446,7 +445,7 @@ const QList<ValueListSpec>& kp01ValueLists()
                 break;
             case 14:
                 // "0", then 16 .. M.
-                k.firstItem = s("0");
+                k.firstItem = latin1("0");
                 k.firstN = 16;
                 break;
             case 19:

@@ -10,6 +10,19 @@
 
 namespace padtuner {
 
+// The two values of a text flag.
+inline const QString kTrue = QStringLiteral("true");
+inline const QString kFalse = QStringLiteral("false");
+
+// Latin-1 text of the tables' names and captions.
+inline QString latin1(const char* t)
+{
+    return QString::fromLatin1(t);
+}
+
+// Whether path names a file that is there (not a folder); false for "".
+[[nodiscard]] bool isFile(const QString& path);
+
 struct PadState {
     explicit PadState(int optionCount = 20) : optionshown(optionCount), optionbuilt(optionCount) {}
 

@@ -53,17 +53,12 @@ const Validator* BuildProfile::validator(const QString& name) const
 }
 
 namespace {
-QString s(const char* t)
-{
-    return QString::fromLatin1(t);
-}
-
 // Boxes with their caption labels.
 QStringList withLabels(std::initializer_list<const char*> boxes)
 {
     QStringList names;
     for (const char* b : boxes)
-        names << s(b) << labelName(s(b));
+        names << latin1(b) << labelName(latin1(b));
     return names;
 }
 
@@ -71,7 +66,7 @@ QStringList names(std::initializer_list<const char*> list)
 {
     QStringList out;
     for (const char* n : list)
-        out << s(n);
+        out << latin1(n);
     return out;
 }
 
@@ -113,14 +108,14 @@ const QStringList& keyLabels()
 // The four column labels and the two headings of the per-key options.
 const QStringList& columnLabels()
 {
-    static const QStringList c = QStringList{labelName(s("pressondebouncebox")), labelName(s("pressoffdebouncebox")),
-        s("debouncelabel"), labelName(s("pressoffsensebox")), labelName(s("pressonsensebox")), s("sensibilitylabel")};
+    static const QStringList c = QStringList{labelName(latin1("pressondebouncebox")), labelName(latin1("pressoffdebouncebox")),
+        latin1("debouncelabel"), labelName(latin1("pressoffsensebox")), labelName(latin1("pressonsensebox")), latin1("sensibilitylabel")};
     return c;
 }
 
 const QString& directLabel()
 {
-    static const QString l = labelName(s("directmodeoutputbox"));
+    static const QString l = labelName(latin1("directmodeoutputbox"));
     return l;
 }
 
@@ -128,7 +123,7 @@ const ViewPass& defaultModeFirstPass()
 {
     static const ViewPass pass = {
         rows(fourColumns() + directColumn() + keyLabels(), false, ViewStep::AllRows),
-        step(columnLabels() + QStringList{directLabel(), s("allkeysamebutton")}, false),
+        step(columnLabels() + QStringList{directLabel(), latin1("allkeysamebutton")}, false),
     };
     return pass;
 }
@@ -137,12 +132,12 @@ BuildProfile kp04(const char* program, const char* cfgName, const char* objName)
 {
     using V = ViewStep;
     BuildProfile p;
-    p.program = s(program);
-    p.defaultCfgName = s(cfgName);
+    p.program = latin1(program);
+    p.defaultCfgName = latin1(cfgName);
     p.defaultCfgWindowsPath = QStringLiteral("C:\\Program Files\\KORVAN ICE\\") + p.defaultCfgName;
     p.notOverwriteWindowsPath = QStringLiteral("C:\\Program Files\\KORVAN ICE\\defaultnotoverwrite.dat");
     p.objFolderWindowsPath = QStringLiteral("c:\\Program Files\\Korvan ICE\\");
-    p.singleKeyObjName = p.multiDirectObjName = p.multiSerialObjName = s(objName);
+    p.singleKeyObjName = p.multiDirectObjName = p.multiSerialObjName = latin1(objName);
     p.chipIdKey = QStringLiteral("kp04id");
     p.chipIdValue = QStringLiteral("42");
     p.ignoredCloseWParam = 42;
@@ -180,7 +175,7 @@ BuildProfile kp04(const char* program, const char* cfgName, const char* objName)
         rows(fourColumns() + keyLabels(), true, V::KeyRows),
         step(names({"testdisplaybox"}), false, V::DirectOutput),
         step(columnLabels(), true),
-        step(QStringList{directLabel(), labelName(s("testdisplaybox"))}, false, V::DirectOutput),
+        step(QStringList{directLabel(), labelName(latin1("testdisplaybox"))}, false, V::DirectOutput),
         step(names({"allkeysamebutton", "keyslabel"})
                 + withLabels({"expectcountbox", "refreshtimebox", "inputholdresettimebox", "sleepcountvaluebox",
                     "sleepcountoffsetbox", "multikeylimitbox"}),
@@ -188,7 +183,7 @@ BuildProfile kp04(const char* program, const char* cfgName, const char* objName)
     };
     p.hideEnhance = {
         rows(fourColumns() + directColumn() + keyLabels(), false, V::AllRows),
-        step(columnLabels() + QStringList{directLabel(), s("allkeysamebutton")} + withLabels({"maxkeynumberbox"})
+        step(columnLabels() + QStringList{directLabel(), latin1("allkeysamebutton")} + withLabels({"maxkeynumberbox"})
                 + names({"keyslabel"})
                 + withLabels({"expectcountbox", "refreshtimebox", "inputholdresettimebox", "sleepcountvaluebox",
                     "testdisplaybox", "multikeylimitbox"}),
@@ -281,7 +276,7 @@ BuildProfile kp01build()
     };
     p.hideEnhance = {
         rows(fourColumns() + directColumn() + keyLabels(), false, V::AllRows),
-        step(columnLabels() + QStringList{directLabel(), s("allkeysamebutton")} + withLabels({"maxkeynumberbox"})
+        step(columnLabels() + QStringList{directLabel(), latin1("allkeysamebutton")} + withLabels({"maxkeynumberbox"})
                 + names({"keyslabel"}) + enhanced,
             false),
     };

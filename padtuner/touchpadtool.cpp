@@ -12,14 +12,12 @@
 namespace padtuner {
 
 namespace {
-const QString kTrue = QStringLiteral("true");
-const QString kFalse = QStringLiteral("false");
+} // namespace
 
-[[nodiscard]] bool isFile(const QString& path)
+bool isFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
-} // namespace
 
 TouchpadTool::TouchpadTool(const BuildProfile& profile, PadView& view, korvan::Prompter& prompter)
     : st(profile.optionCount), m_profile(profile), m_view(view), m_prompter(prompter)

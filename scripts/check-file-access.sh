@@ -114,7 +114,11 @@ scan() {
           res[k] = substr(lines[i], bar + 1)
         }
         # The source of each object: its folder and the name the build gave
-        # the object ("<folder>/CMakeFiles/<target>.dir/<source>.o").
+        # the object ("<folder>/CMakeFiles/<target>.dir/<source>.o"). An
+        # object of a batch of sources (of a unity build,
+        # "Unity/unity_<n>_cxx.cxx.o") is named by the sources its batch
+        # file includes: it matches no listed source, so a call there is
+        # refused (a listed source compiles alone: cmake/Korvan.cmake).
         while ((getline line < list) > 0) {
           if (split(line, field, "|") < 2) continue
           o = field[2]
@@ -124,6 +128,20 @@ scan() {
             sub(/^.*\/CMakeFiles\/[^\/]*\.dir\//, "", s)
             sub(/^(\.\/)+/, "", s)
             sub(/\.o$/, "", s)
+            if (s ~ /^Unity\/unity_[0-9]+_cxx\.cxx$/) {
+              batch = o
+              sub(/\.o$/, "", batch)
+              members = ""
+              while ((getline member < batch) > 0) {
+                if (member !~ /^#include "/) continue
+                sub(/^#include "/, "", member)
+                sub(/".*$/, "", member)
+                sub(/^.*\//, "", member)
+                members = members (members == "" ? "" : ", ") member
+              }
+              close(batch)
+              s = s " (the batch of " members ")"
+            }
           }
           source[o] = field[1] "/" s
         }

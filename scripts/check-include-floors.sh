@@ -97,19 +97,6 @@ check_tree() {
 if [ "${1:-}" = "--self-test" ]; then
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
-  # must_pass WHAT / must_refuse WHAT: the tree as it stands now.
-  must_pass() {
-    if ! (check_tree "$tmp" >/dev/null); then
-      echo "self-test: $1 was refused" >&2; exit 1
-    fi
-  }
-  must_refuse() {
-    local out
-    if out=$(check_tree "$tmp"); then
-      echo "self-test: $1 was not found" >&2; exit 1
-    fi
-    echo "$out"
-  }
   # refused FILE INCLUDE WHAT: FILE holding only that include is found,
   # then taken away again.
   refused() {

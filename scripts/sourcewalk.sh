@@ -1,6 +1,7 @@
 # What the source checks (check-nodiscard.sh, check-key-handlers.sh,
-# check-include-floors.sh) share: the folders they look at, the one walk over
-# their C++ files and the one reader of a line's code. Sourced, not run.
+# check-include-floors.sh, check-file-scope-names.sh) share: the folders
+# they look at, the one walk over their C++ files and the one reader of a
+# line's code. Sourced, not run.
 
 # The product's folders, and the whole tree's (the tests, benchmarks and
 # fuzz targets too).
@@ -51,3 +52,19 @@ function code(line,   out, n, c, ch, nx) {
   return out
 }
 '
+
+# must_pass WHAT / must_refuse WHAT, for a check's self-test: the check's
+# check_tree on the tree in $tmp as it stands now passes, or finds
+# something (what it found is printed).
+must_pass() {
+  if ! (check_tree "$tmp" >/dev/null); then
+    echo "self-test: $1 was refused" >&2; exit 1
+  fi
+}
+must_refuse() {
+  local out
+  if out=$(check_tree "$tmp"); then
+    echo "self-test: $1 was not found" >&2; exit 1
+  fi
+  echo "$out"
+}

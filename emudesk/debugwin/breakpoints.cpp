@@ -13,7 +13,7 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kSlots = 8;
+constexpr int kBreakSlots = 8;
 
 [[nodiscard]] bool isdigitletter(QChar c)
 {
@@ -122,7 +122,7 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
         return out;
     ctx.errors.clearIceErrors();
 
-    ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+    ctx.view.post(lcdallruncontrols(false));
 
     (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
@@ -164,7 +164,7 @@ Breakpoints::~Breakpoints() = default;
 
 int Breakpoints::freeslot() const
 {
-    for (int s = 0; s < kSlots; ++s)
+    for (int s = 0; s < kBreakSlots; ++s)
         if (state.breakpointtable[std::size_t(s)].used == 0)
             return s;
     return -1;
@@ -172,7 +172,7 @@ int Breakpoints::freeslot() const
 
 int Breakpoints::slotoflistingline(int line) const
 {
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < kBreakSlots; ++s) {
         const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
         if (slot.used == 1 && slot.listingline == line)
             return s;
@@ -191,7 +191,7 @@ void Breakpoints::clearbreakpointtable()
 void Breakpoints::showbreakpointslot()
 {
     const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kSlots)
+    if (s < 0 || s >= kBreakSlots)
         return;
     m_view.setPassCountRow(s, state.breakpointtable[std::size_t(s)].addresstext, QStringLiteral("1"));
 }
@@ -199,7 +199,7 @@ void Breakpoints::showbreakpointslot()
 void Breakpoints::removebreakpointslot()
 {
     const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kSlots)
+    if (s < 0 || s >= kBreakSlots)
         return;
     m_view.setPassCountRow(s, QStringLiteral("0000"), QStringLiteral("0"));
     clearbreakpointslot();
@@ -208,7 +208,7 @@ void Breakpoints::removebreakpointslot()
 void Breakpoints::clearbreakpointslot()
 {
     const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kSlots)
+    if (s < 0 || s >= kBreakSlots)
         return;
     BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
     const bool wasused = slot.used == 1;
@@ -219,7 +219,7 @@ void Breakpoints::clearbreakpointslot()
 
 void Breakpoints::clearpasscountform()
 {
-    for (int s = 0; s < kSlots; ++s)
+    for (int s = 0; s < kBreakSlots; ++s)
         m_view.setPassCountRow(s, QStringLiteral("0000"), QStringLiteral("0"));
 }
 
@@ -232,7 +232,7 @@ void Breakpoints::showbreakpointsonscreen()
 
 void Breakpoints::storepasscount(int slot, qint64 passcount)
 {
-    if (slot < 0 || slot >= kSlots)
+    if (slot < 0 || slot >= kBreakSlots)
         return;
     // The window's edits hold at most five digits.
     state.breakpointtable[std::size_t(slot)].passcount = int(std::min<qint64>(passcount, 99999));
@@ -337,7 +337,7 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
         m_view.message(QString(), bptext::notAllowed);
         click.clickrefused = 1;
     } else {
-        for (int s = 0; s < kSlots; ++s) {
+        for (int s = 0; s < kBreakSlots; ++s) {
             const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
             if (slot.used != 1 || slot.addresstext != text)
                 continue;
@@ -404,11 +404,11 @@ BreakSendJob Breakpoints::makejob() const
     BreakSendJob job;
     job.sendall = state.sendallrequest.load() == 1;
     job.removal = state.breakpointremoval == 1;
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < kBreakSlots; ++s) {
         const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
         job.all[std::size_t(s)] = SlotFrame{s, slot.address, slot.highbyte, slot.lowbyte, slot.passcount};
     }
-    const int s = std::clamp(send.currentbreakpointslot, 0, kSlots - 1);
+    const int s = std::clamp(send.currentbreakpointslot, 0, kBreakSlots - 1);
     const ScreenBreakpoint& sb = state.screenbreakpoint;
     job.single = SlotFrame{s, sb.address, sb.highbyte, sb.lowbyte, state.breakpointtable[std::size_t(s)].passcount};
     return job;
@@ -502,7 +502,7 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
         }
     }
     done += mainwincontrols({QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend")}, true);
-    done += lcdruncontrols(true) + lcdrunstopcontrols(true);
+    done += lcdallruncontrols(true);
     const bool cmode = state.clanguagebuttontext == QLatin1String("true");
     done.append(UiChange::show(icewin::pmainwin, QStringLiteral("objdownloadbutton"), !cmode));
     done.append(UiChange::enable(icewin::pmainwin, QStringLiteral("assemblermenu"), !cmode));

@@ -13,7 +13,7 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kSlots = 8;
+constexpr int kModuleSlots = 8;
 constexpr int kHeaderLength = 98;
 const QString kHeaderStart = QStringLiteral("---  ");
 const QString kFourBlanks = QStringLiteral("    ");
@@ -166,7 +166,7 @@ QStringList collectcmodules(const QStringList& listing, korvan::Tree& cfilenamet
             continue;
         if (!standardincluded && isstandardfile(standardtree, korvan::fileNamePart(*name)))
             continue;
-        if (++n > kSlots) {
+        if (++n > kModuleSlots) {
             messages << ctext::eightWindows;
             break;
         }

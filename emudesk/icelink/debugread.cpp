@@ -18,22 +18,6 @@ namespace {
 
 constexpr int kStepPolls = 10;
 constexpr int kStepPollMs = 10;
-constexpr int kProgressMax = 100;
-
-const QString& win()
-{
-    return icewin::preaddebug;
-}
-
-UiChange progress(int value)
-{
-    return UiChange::setValue(win(), readdebugctl::readdebugprogress, value);
-}
-
-[[nodiscard]] bool asked(const StopFlag& stop)
-{
-    return stop && stop();
-}
 
 // count entries from the reply; -1 for bytes that did not arrive.
 std::vector<int> received(const QByteArray& bytes, int count)
@@ -58,8 +42,8 @@ void storeDebugBlock(IceContext& ctx, const QByteArray& bytes)
     if (bytes.isEmpty())
         return;
     const std::vector<int> shown(block.begin(), block.end());
-    ctx.view.post({UiChange::appendLines(win(), readdebugctl::debugreadeditbox, dumplines(shown, QStringLiteral("7000 "), 0x7000)),
-        UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel(0x7010)), progress(10)});
+    ctx.view.post({UiChange::appendLines(icewin::preaddebug, readdebugctl::debugreadeditbox, dumplines(shown, QStringLiteral("7000 "), 0x7000)),
+        UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, dumplabel(0x7010)), debugreadbar(10)});
 }
 
 void storeRegisterArea(IceContext& ctx, const DebugReadSettings& s, const QByteArray& bytes)
@@ -80,27 +64,27 @@ void storeRegisterArea(IceContext& ctx, const DebugReadSettings& s, const QByteA
         return;
     const int first = s.bodytype1mode ? 0x7010 : 0;
     const QString prefix = s.bodytype1mode ? QStringLiteral("7010 ") : QStringLiteral("00 ");
-    ctx.view.post({UiChange::appendLines(win(), readdebugctl::debugreadeditbox, dumplines(shown, prefix, first)),
-        UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel(first + count)), progress(10)});
+    ctx.view.post({UiChange::appendLines(icewin::preaddebug, readdebugctl::debugreadeditbox, dumplines(shown, prefix, first)),
+        UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, dumplabel(first + count)), debugreadbar(10)});
 }
 
 // A reply is taken (stored and shown) unless the read was stopped (what is
 // queued after a Stop is no answer) or the port went.
 [[nodiscard]] bool taken(const ReadExchange& x, const StopFlag& stop)
 {
-    return x.reply.ok() && x.handshake != HandshakeEnd::Stopped && !asked(stop);
+    return x.reply.ok() && x.handshake != HandshakeEnd::Stopped && !stopRequested(stop);
 }
 
 ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly, const StopFlag& extra, ReadTeller teller)
 {
-    const StopFlag stop = [&ctx, &extra] { return ctx.readback.debugreadstop.load() == 1 || asked(extra); };
+    const StopFlag stop = [&ctx, &extra] { return ctx.readback.debugreadstop.load() == 1 || stopRequested(extra); };
     // The window's own read starts on an empty error window: an error of an
     // earlier read does not stand beside a good one.
     if (teller == ReadTeller::Read)
         ctx.errors.clearIceErrors();
-    ctx.view.post({progress(5), UiChange::setText(win(), readdebugctl::readdebuguplabel, kStartLabel),
-        UiChange::setLines(win(), readdebugctl::debugreadedit, {}),
-        UiChange::setLines(win(), readdebugctl::debugreadeditbox, {}), UiChange::front(win(), readdebugctl::debugreadeditbox)});
+    ctx.view.post({debugreadbar(5), UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, kStartLabel),
+        UiChange::setLines(icewin::preaddebug, readdebugctl::debugreadedit, {}),
+        UiChange::setLines(icewin::preaddebug, readdebugctl::debugreadeditbox, {}), UiChange::front(icewin::preaddebug, readdebugctl::debugreadeditbox)});
 
     ReadResult result;
     TransferOutcome& outcome = result.outcome;
@@ -121,7 +105,7 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
             if (stop()) {
                 outcome.stop();
             } else {
-                ctx.view.post({progress(5), UiChange::front(win(), readdebugctl::debugreadeditbox)});
+                ctx.view.post({debugreadbar(5), UiChange::front(icewin::preaddebug, readdebugctl::debugreadeditbox)});
                 const ReadExchange area = normalread(ctx.link, ctx.ticks, registerareapacket(s.bodytype1mode),
                     receivecap::debugArea, NormalHandshakeForm::read(), stop);
                 if (taken(area, stop))
@@ -133,7 +117,7 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
         }
     }
 
-    endreadback(ctx, outcome, readbacktexts::uploadDebugItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
+    endreadback(ctx, outcome, readbacktexts::uploadDebugItem, teller, [&ctx] { ctx.view.post(debugreadbar(kProgressMax)); },
         [&ctx] {
             ctx.readback.debugreadstop = 1;
             unlockdebugupload(ctx);
@@ -146,7 +130,7 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
 // when the port did not open (linkfailed cleared).
 [[nodiscard]] bool openForRead(IceContext& ctx)
 {
-    ctx.view.post(UiChange::front(win(), readdebugctl::uploaddebugtracesheet));
+    ctx.view.post(UiChange::front(icewin::preaddebug, readdebugctl::uploaddebugtracesheet));
     ctx.link.ensureiceport();
     return !ctx.link.takeLinkfailed();
 }
@@ -158,7 +142,7 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
 {
     const BoundWait wait(ctx.clock, WaitBound::fixed(kStopSignalBoundMs));
     while (!(ctx.link.modemstatus() & ModemRlsd)) {
-        if (asked(extra))
+        if (stopRequested(extra))
             return false;
         if (!ctx.link.readmodemstatus()) {
             *lost = true;
@@ -197,7 +181,7 @@ ReadResult debugread(IceContext& ctx, const DebugReadSettings& s, bool blockOnly
 void beginRead(IceContext& ctx, ReadStartResult& r)
 {
     lockdebugupload(ctx);
-    ctx.view.post(UiChange::setLines(win(), readdebugctl::debugreadedit, {}));
+    ctx.view.post(UiChange::setLines(icewin::preaddebug, readdebugctl::debugreadedit, {}));
     ctx.readback.debugreadstop = 0;
     r.start = ReadStart::Started;
 }
@@ -261,7 +245,7 @@ ReadStartResult stepstart(IceContext& ctx, const DebugReadSettings& s, bool bloc
 ReadResult runtrace(IceContext& ctx, const StopFlag& extra)
 {
     lockdebugupload(ctx);
-    ctx.view.post(UiChange::setLines(win(), readdebugctl::tracereadedit, {}));
+    ctx.view.post(UiChange::setLines(icewin::preaddebug, readdebugctl::tracereadedit, {}));
     ctx.readback.tracereadstop = 0;
     return ctx.trace->readtrace(extra, ReadTeller::Sequence);
 }
@@ -276,7 +260,7 @@ ReadResult runtrace(IceContext& ctx, const StopFlag& extra)
     r.start = ReadStart::NoStopSignal;
     if (lost)
         r.outcome.lose();
-    else if (asked(extra))
+    else if (stopRequested(extra))
         r.outcome.stop();
     else
         r.outcome.silent(kStopSignalBoundMs);
@@ -284,6 +268,11 @@ ReadResult runtrace(IceContext& ctx, const StopFlag& extra)
 }
 
 } // namespace
+
+UiChange debugreadbar(int value)
+{
+    return UiChange::setValue(icewin::preaddebug, readdebugctl::readdebugprogress, value);
+}
 
 ReadEnd readendof(const TransferOutcome& outcome)
 {
@@ -299,7 +288,7 @@ ReadEnd readendof(const TransferOutcome& outcome)
 
 bool meetreadreply(TransferOutcome& outcome, const ReadExchange& exchange, int want, int receivecap, const StopFlag& stop)
 {
-    if (exchange.handshake == HandshakeEnd::Stopped || asked(stop)) {
+    if (exchange.handshake == HandshakeEnd::Stopped || stopRequested(stop)) {
         outcome.stop();
         return false;
     }
@@ -393,7 +382,7 @@ ReadStartResult startdebugreadafterstop(IceContext& ctx, const DebugReadSettings
     if (!openForRead(ctx))
         return notopened();
     if (!stopsignal(ctx, extraStop, r)) {
-        if (!asked(extraStop)) {
+        if (!stopRequested(extraStop)) {
             ctx.flags.icenoresponse = 1;
             ctx.flags.debugreadfailed = 1;
         }

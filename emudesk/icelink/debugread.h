@@ -27,13 +27,14 @@ inline const QString readdebugprogress = QStringLiteral("readdebugprogress");
 inline const QString uploaddebugtracesheet = QStringLiteral("uploaddebugtracesheet");
 } // namespace readdebugctl
 
+// The window's bar at value (the debug read's and the trace read's).
+UiChange debugreadbar(int value);
+
 // Dump lines of 16 bytes. The first line starts with firstPrefix, each
 // following line with the address of its first byte (firstAddress + 16 per
 // line) in upper-case hex without leading zeros and a blank. A byte is two
 // upper-case hex digits and a blank; a byte that did not arrive (-1) is
 // "-- ", so a short reply never shows old bytes as read.
-// The address label a read starts with, before any block has come.
-inline const QString kStartLabel = QStringLiteral("0H");
 QStringList dumplines(const std::vector<int>& bytes, const QString& firstPrefix, int firstAddress);
 // The address label after the line that ends just below nextAddress: the
 // hex digits of nextAddress / 16, then "0H" ("7010H", "400H").

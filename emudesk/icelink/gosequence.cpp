@@ -14,20 +14,9 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kBusyPolls = 250;
 constexpr int kGoFrameSettleMs = 50;
 constexpr int kGoAfterLoopMs = 50;
 constexpr int kTraceAfterLoopMs = 48;
-
-[[nodiscard]] bool asked(const StopFlag& stop)
-{
-    return stop && stop();
-}
-
-UiChanges lcdBack()
-{
-    return lcdruncontrols(true) + lcdrunstopcontrols(true);
-}
 
 // The handlers' common start: the user watch stops; nothing more before a
 // Reset the ICE answered; the focus goes to the listing and the C module
@@ -75,7 +64,7 @@ void waitbusy(IceContext& ctx, const QStringList& pair, std::atomic<int>& busy)
     if (ctx.link.takeLinkfailed())
         return false;
     ctx.errors.clearIceErrors();
-    ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+    ctx.view.post(lcdallruncontrols(false));
     (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
     if (!ctx.link.inNormalMode()) {
         refuse();
@@ -136,7 +125,7 @@ void unlockafterrun(IceContext& ctx, IceAction action, const RunRequest& request
 {
     UiChanges done = mainwincontrols(runcommand::stop, false);
     done += unlockicecommandcontrols(action, request.cmode);
-    done += lcdBack();
+    done += lcdallruncontrols(true);
     done.append(listingcontrol(true));
     ctx.view.post(done);
     ctx.clock.sleepMs(10);
@@ -151,7 +140,7 @@ void leftrunning(IceContext& ctx, bool trace)
 {
     ctx.readback.runleft = trace ? 2 : 1;
     UiChanges left = mainwincontrols(runcommand::stop, true) + mainwincontrols(runcommand::reset, true);
-    left += lcdBack();
+    left += lcdallruncontrols(true);
     left.append(listingcontrol(true));
     ctx.view.post(left);
     ctx.clock.sleepMs(10);
@@ -163,7 +152,7 @@ void leftrunning(IceContext& ctx, bool trace)
 void endsteps(IceContext& ctx, const RunRequest& request, const QStringList& pair, std::atomic<int>& busy,
     bool givepair = true)
 {
-    ctx.view.post((givepair ? mainwincontrols(pair, true) : UiChanges()) + lcdBack()
+    ctx.view.post((givepair ? mainwincontrols(pair, true) : UiChanges()) + lcdallruncontrols(true)
         + UiChanges{UiChange::run(UiCall::ProgramWindowToTop)});
     busy = 0;
     UiChanges last;
@@ -201,7 +190,7 @@ enum class [[nodiscard]] RunEnd {
 RunEnd watchrun(IceContext& ctx, const StopFlag& terminated, TransferOutcome& failure)
 {
     for (;;) {
-        if (asked(terminated))
+        if (stopRequested(terminated))
             return RunEnd::Left;
         if (ctx.flags.stoprequest.load() != 0)
             return RunEnd::Asked;
@@ -235,7 +224,7 @@ void runthread(IceContext& ctx, const RunRequest& request, const StopFlag& termi
     LineHold hold;
     const bool go = takeline(ctx, hold, membercommand(again ? kind.stopmember : kind.breakmember), terminated, kind.refuse);
     bool left = false; // the target left running after a Stop it did not take
-    if (go && !asked(terminated)) {
+    if (go && !stopRequested(terminated)) {
         f.gorunning = 1;
         kind.inrun = 1;
         ctx.view.post(lockicecommandcontrols(kind.action, request.cmode));
@@ -267,7 +256,7 @@ void runthread(IceContext& ctx, const RunRequest& request, const StopFlag& termi
             f.stoprequest = 0;
             kind.inrun = 0;
         };
-        if (asked(terminated) || end == RunEnd::Left || f.gorunning.load() != 1) {
+        if (stopRequested(terminated) || end == RunEnd::Left || f.gorunning.load() != 1) {
             // Left without a stop (the program closing): no further frame.
             kind.inrun = 0;
             ctx.view.post(mainwincontrols(runcommand::stop, false));

@@ -4,27 +4,21 @@ namespace emudesk {
 
 namespace {
 
-void add(UiChanges& out, const QString& window, const QStringList& names, bool on)
-{
-    for (const QString& n : names)
-        out.append(UiChange::enable(window, n, on));
-}
-
 // Locked by every action and enabled again at its end whatever happened.
 void alwaysControls(UiChanges& out, bool on)
 {
-    add(out, icewin::pmainwin,
+    addcontrols(out, icewin::pmainwin,
         {QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend"), QStringLiteral("menubreakclear"),
             QStringLiteral("menupasscount"), QStringLiteral("tbtnassembleranddownload")},
         on);
-    add(out, icewin::pobjdownloadform, {QStringLiteral("menuobjdownload"), QStringLiteral("menuobjupload")}, on);
-    add(out, icewin::pobjandrom,
+    addcontrols(out, icewin::pobjdownloadform, {QStringLiteral("menuobjdownload"), QStringLiteral("menuobjupload")}, on);
+    addcontrols(out, icewin::pobjandrom,
         {QStringLiteral("menugenerate8bit"), QStringLiteral("menugenerateotp"),
             QStringLiteral("subuploadiceordownloadversion")},
         on);
-    add(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, on);
-    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, on);
-    add(out, icewin::pdebugfind, {QStringLiteral("debugfindbutton"), QStringLiteral("debugfindbackbutton")}, on);
+    addcontrols(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, on);
+    addcontrols(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, on);
+    addcontrols(out, icewin::pdebugfind, {QStringLiteral("debugfindbutton"), QStringLiteral("debugfindbackbutton")}, on);
 }
 
 QStringList runPairs()
@@ -44,24 +38,29 @@ QStringList runPairs()
 
 const QString kAssembler = QStringLiteral("assemblermenu");
 const QString kObjDownload = QStringLiteral("objdownloadbutton");
-const QString kCStep = QStringLiteral("csinglestep");
 
 } // namespace
+
+void addcontrols(UiChanges& out, const QString& window, const QStringList& names, bool on)
+{
+    for (const QString& n : names)
+        out.append(UiChange::enable(window, n, on));
+}
 
 UiChanges mainwincontrols(const QStringList& names, bool on)
 {
     UiChanges out;
-    add(out, icewin::pmainwin, names, on);
+    addcontrols(out, icewin::pmainwin, names, on);
     return out;
 }
 
 UiChanges lockicecommandcontrols(IceAction action, bool cmode)
 {
     UiChanges out;
-    add(out, icewin::pmainwin, runPairs(), false);
+    addcontrols(out, icewin::pmainwin, runPairs(), false);
     if (locksReset(action))
-        add(out, icewin::pmainwin, runcommand::reset, false);
-    add(out, icewin::pmainwin, {kAssembler, kObjDownload}, false);
+        addcontrols(out, icewin::pmainwin, runcommand::reset, false);
+    addcontrols(out, icewin::pmainwin, {kAssembler, kObjDownload}, false);
     alwaysControls(out, false);
     if (cmode && locksCStep(action))
         out.append(UiChange::enable(icewin::pprogram, kCStep, false));
@@ -73,10 +72,10 @@ UiChanges unlockicecommandcontrols(IceAction action, bool cmode, bool answered)
     UiChanges out;
     alwaysControls(out, true);
     if (locksReset(action))
-        add(out, icewin::pmainwin, runcommand::reset, true);
+        addcontrols(out, icewin::pmainwin, runcommand::reset, true);
     const bool runBack = action != IceAction::Reset || answered;
     if (runBack)
-        add(out, icewin::pmainwin, runPairs(), true);
+        addcontrols(out, icewin::pmainwin, runPairs(), true);
     if (cmode) {
         if (action == IceAction::Reset && answered) {
             out.append(UiChange::show(icewin::pprogram, kCStep, true));
@@ -95,7 +94,7 @@ UiChanges unlockicecommandcontrols(IceAction action, bool cmode, bool answered)
 UiChanges lcdruncontrols(bool on)
 {
     UiChanges out;
-    add(out, icewin::pmainlcd,
+    addcontrols(out, icewin::pmainlcd,
         {QStringLiteral("subbegin"), QStringLiteral("subcontinuously"), QStringLiteral("rungobutton"),
             QStringLiteral("runoncebutton")},
         on);
@@ -105,8 +104,13 @@ UiChanges lcdruncontrols(bool on)
 UiChanges lcdrunstopcontrols(bool on)
 {
     UiChanges out;
-    add(out, icewin::pmainlcd, {QStringLiteral("lcdendbutton"), QStringLiteral("subend")}, on);
+    addcontrols(out, icewin::pmainlcd, {QStringLiteral("lcdendbutton"), QStringLiteral("subend")}, on);
     return out;
+}
+
+UiChanges lcdallruncontrols(bool on)
+{
+    return lcdruncontrols(on) + lcdrunstopcontrols(on);
 }
 
 UiChanges cmodulelists(bool on)
@@ -127,7 +131,7 @@ UiChange listingcontrol(bool on)
 UiChanges debuguploadcontrols(bool on)
 {
     UiChanges out;
-    add(out, icewin::preaddebug,
+    addcontrols(out, icewin::preaddebug,
         {QStringLiteral("subuploaddebugdata"), QStringLiteral("subuploadtracedata"),
             QStringLiteral("uploaddebugdatabutton"), QStringLiteral("uploadtracedatabutton")},
         on);
@@ -137,7 +141,7 @@ UiChanges debuguploadcontrols(bool on)
 UiChanges memoryuploadcontrols(bool on)
 {
     UiChanges out;
-    add(out, icewin::preadmemory, {QStringLiteral("subuploadmemorydata"), QStringLiteral("uploadmemorydatabutton")},
+    addcontrols(out, icewin::preadmemory, {QStringLiteral("subuploadmemorydata"), QStringLiteral("uploadmemorydatabutton")},
         on);
     return out;
 }

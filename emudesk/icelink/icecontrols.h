@@ -20,6 +20,8 @@ inline const QStringList reset = {QStringLiteral("menureset"), QStringLiteral("b
 inline const QStringList stop = {QStringLiteral("menustop"), QStringLiteral("buttonstop")};
 } // namespace runcommand
 
+// Appends the enabling or disabling of the named controls of a window.
+void addcontrols(UiChanges& out, const QString& window, const QStringList& names, bool on);
 // Enables or disables the named controls of the main window.
 UiChanges mainwincontrols(const QStringList& names, bool on);
 
@@ -36,6 +38,10 @@ UiChanges unlockicecommandcontrols(IceAction action, bool cmode, bool answered =
 UiChanges lcdruncontrols(bool on);
 // The LCD window's "LCD Run Stop" button and item.
 UiChanges lcdrunstopcontrols(bool on);
+// Both: what a run or a step gives the LCD window back at its end.
+UiChanges lcdallruncontrols(bool on);
+// The program window's C single step button (shown in C mode).
+inline const QString kCStep = QStringLiteral("csinglestep");
 // The line lists of the eight C module windows.
 UiChanges cmodulelists(bool on);
 // The program window's listing.

@@ -3,6 +3,7 @@
 #include "link/frames.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "link/icetexts.h"
+#include "link/transferend.h"
 #include "emudesk/icelink/readbacktexts.h"
 
 using namespace korvan::link;
@@ -11,21 +12,9 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kProgressMax = 100;
-
-const QString& win()
+UiChange memoryreadbar(int value)
 {
-    return icewin::preadmemory;
-}
-
-UiChange progress(int value)
-{
-    return UiChange::setValue(win(), readmemoryctl::readmemoryprogress, value);
-}
-
-[[nodiscard]] bool asked(const StopFlag& stop)
-{
-    return stop && stop();
+    return UiChange::setValue(icewin::preadmemory, readmemoryctl::readmemoryprogress, value);
 }
 
 } // namespace
@@ -62,7 +51,7 @@ void enablememoryupload(IceContext& ctx)
 void prepareMemoryRead(IceContext& ctx)
 {
     disablememoryupload(ctx);
-    ctx.view.post(UiChange::setLines(win(), readmemoryctl::memoryreadedit, {}));
+    ctx.view.post(UiChange::setLines(icewin::preadmemory, readmemoryctl::memoryreadedit, {}));
     ctx.readback.memoryreadstop = 0;
 }
 
@@ -73,17 +62,17 @@ ReadResult readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraSt
     // earlier read does not stand beside a good one.
     if (teller == ReadTeller::Read)
         ctx.errors.clearIceErrors();
-    ctx.view.post({progress(5), UiChange::setText(win(), readmemoryctl::readmemoryuplabel, kStartLabel),
-        UiChange::setLines(win(), readmemoryctl::memoryreadedit, {}),
-        UiChange::setLines(win(), readmemoryctl::memoryreadeditbox, {}),
-        UiChange::front(win(), readmemoryctl::memoryreadeditbox)});
+    ctx.view.post({memoryreadbar(5), UiChange::setText(icewin::preadmemory, readmemoryctl::readmemoryuplabel, kStartLabel),
+        UiChange::setLines(icewin::preadmemory, readmemoryctl::memoryreadedit, {}),
+        UiChange::setLines(icewin::preadmemory, readmemoryctl::memoryreadeditbox, {}),
+        UiChange::front(icewin::preadmemory, readmemoryctl::memoryreadeditbox)});
 
-    const StopFlag stop = [&ctx, &extraStop] { return ctx.readback.memoryreadstop.load() == 1 || asked(extraStop); };
+    const StopFlag stop = [&ctx, &extraStop] { return ctx.readback.memoryreadstop.load() == 1 || stopRequested(extraStop); };
     ReadResult result;
     TransferOutcome& outcome = result.outcome;
     outcome.setTotal(1);
     bool made = false;
-    if (ctx.readback.memoryreadstop.load() != 1 && !asked(extraStop)) {
+    if (ctx.readback.memoryreadstop.load() != 1 && !stopRequested(extraStop)) {
         made = true;
         const ReadExchange ex = normalread(ctx.link, ctx.ticks, memorypacket(quint8(memoryblocks(chiptype))),
             receivecap::large, NormalHandshakeForm::read(), stop);
@@ -98,18 +87,18 @@ ReadResult readmemorydata(IceContext& ctx, int chiptype, const StopFlag& extraSt
             image[std::size_t(i)] = quint8(ex.reply.bytes[i]);
         ctx.readback.images.setMemory(0, image);
         if (n > 0)
-            ctx.view.post({UiChange::appendLines(win(), readmemoryctl::memoryreadeditbox, dumplines(image, QStringLiteral("00 "), 0)),
-                UiChange::setText(win(), readmemoryctl::readmemoryuplabel, dumplabel(count))});
+            ctx.view.post({UiChange::appendLines(icewin::preadmemory, readmemoryctl::memoryreadeditbox, dumplines(image, QStringLiteral("00 "), 0)),
+                UiChange::setText(icewin::preadmemory, readmemoryctl::readmemoryuplabel, dumplabel(count))});
         // A read that ended early leaves its bar where it was.
         if (goon)
-            ctx.view.post(progress(30));
+            ctx.view.post(memoryreadbar(30));
     } else {
         outcome.stop();
     }
     if (ctx.readback.memoryreadstop.load() != 1 && !made)
         return result;
 
-    endreadback(ctx, outcome, readbacktexts::uploadMemoryItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
+    endreadback(ctx, outcome, readbacktexts::uploadMemoryItem, teller, [&ctx] { ctx.view.post(memoryreadbar(kProgressMax)); },
         [&ctx] {
             ctx.readback.memoryreadstop = 1;
             enablememoryupload(ctx);
@@ -135,7 +124,7 @@ ReadStartResult startmemoryupload(
 {
     ReadStartResult r;
     if (showPage)
-        ctx.view.post(UiChange::front(win(), readmemoryctl::uploadmemorysheet));
+        ctx.view.post(UiChange::front(icewin::preadmemory, readmemoryctl::uploadmemorysheet));
     switch (memorystartchecks(ctx)) {
     case StartCheck::LinkFailed:
         // The link's text is in the error window: a refusal already told.

@@ -131,12 +131,6 @@ QString objthreadwindow(ObjThread t)
 
 namespace {
 
-void add(UiChanges& out, const QString& window, const QStringList& names, bool on)
-{
-    for (const QString& n : names)
-        out.append(UiChange::enable(window, n, on));
-}
-
 const QStringList kObjItems = {QStringLiteral("menuobjdownload"), QStringLiteral("menuobjupload")};
 
 } // namespace
@@ -144,21 +138,21 @@ const QStringList kObjItems = {QStringLiteral("menuobjdownload"), QStringLiteral
 UiChanges lockobjtransfer()
 {
     UiChanges out;
-    add(out, icewin::pobjdownloadform, kObjItems, false);
-    add(out, icewin::pmainwin,
+    addcontrols(out, icewin::pobjdownloadform, kObjItems, false);
+    addcontrols(out, icewin::pmainwin,
         {QStringLiteral("objdownloadbutton"), QStringLiteral("tbtnassembleranddownload"),
             QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend")},
         false);
-    add(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::reset + runcommand::tracego
+    addcontrols(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::reset + runcommand::tracego
             + runcommand::viewfocus,
         false);
-    add(out, icewin::pmainwin,
+    addcontrols(out, icewin::pmainwin,
         {QStringLiteral("assemblermenu"), QStringLiteral("menubreakstatus"), QStringLiteral("menupasscount"),
             QStringLiteral("menubreakclear")},
         false);
-    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, false);
-    add(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, false);
-    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, false);
+    addcontrols(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, false);
+    addcontrols(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, false);
+    addcontrols(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, false);
     return out;
 }
 
@@ -166,30 +160,30 @@ UiChanges endobjtransfercontrols(ObjThread t, bool resetdone, bool assembleok)
 {
     const bool hex = t == ObjThread::RiscDownload || t == ObjThread::RiscUpload;
     UiChanges out;
-    add(out, icewin::pobjdownloadform, kObjItems, true);
-    add(out, icewin::pmainwin, {QStringLiteral("objdownloadbutton")}, true);
+    addcontrols(out, icewin::pobjdownloadform, kObjItems, true);
+    addcontrols(out, icewin::pmainwin, {QStringLiteral("objdownloadbutton")}, true);
     if (t != ObjThread::Download8bit)
-        add(out, icewin::pmainwin, {QStringLiteral("tbtnassembleranddownload")}, true);
+        addcontrols(out, icewin::pmainwin, {QStringLiteral("tbtnassembleranddownload")}, true);
     // Go, Step Into, Trace Go and View Focus come back only after the 8-bit
     // download and the word read-back, and only when the ICE has answered a
     // Reset since the last assembly.
     if ((t == ObjThread::Download8bit || t == ObjThread::Upload4bit) && resetdone)
-        add(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus,
+        addcontrols(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus,
             true);
     if (hex || assembleok)
-        add(out, icewin::pmainwin, runcommand::reset + QStringList{QStringLiteral("menubreakclear")}, true);
+        addcontrols(out, icewin::pmainwin, runcommand::reset + QStringList{QStringLiteral("menubreakclear")}, true);
     if (!hex && assembleok)
-        add(out, icewin::pmainwin,
+        addcontrols(out, icewin::pmainwin,
             {QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend"), QStringLiteral("menubreakstatus")},
             true);
     if (!hex)
-        add(out, icewin::pmainwin, {QStringLiteral("assemblermenu"), QStringLiteral("menupasscount")}, true);
-    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, true);
-    add(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, true);
-    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, true);
+        addcontrols(out, icewin::pmainwin, {QStringLiteral("assemblermenu"), QStringLiteral("menupasscount")}, true);
+    addcontrols(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, true);
+    addcontrols(out, icewin::pversionup, {QStringLiteral("subuploadiceordownloadversion")}, true);
+    addcontrols(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, true);
     out.append(listingcontrol(true));
     if (hex)
-        add(out, objwin::pchex, kObjItems + QStringList{objctl::menuloadfile}, true);
+        addcontrols(out, objwin::pchex, kObjItems + QStringList{objctl::menuloadfile}, true);
     return out;
 }
 
@@ -316,7 +310,6 @@ namespace {
 
 TransferWords objwords(ObjThread t);
 
-constexpr int kProgressMax = 100;
 
 // A count on a bar: the counts may reach the maximum a step before the
 // transfer's end (16 blocks of 5 from 30), so a count stops one short of
@@ -426,7 +419,7 @@ bool Transfer::lcdhandover()
             + QStringLiteral(": the LCD read did not end within %1 s; nothing was sent.\n please repush the "
                              "button again")
                   .arg(kLcdGiveWayMs / 1000));
-    post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+    post(lcdallruncontrols(false));
     return handed;
 }
 
@@ -848,7 +841,7 @@ void Transfer::endsteps()
         [this, t] {
             m_ice.link.closeiceport();
             post(endobjtransfercontrols(t, m_ice.flags.resetdone.load() == 1, m_ice.flags.assembleok.load() == 1));
-            post(lcdruncontrols(true) + lcdrunstopcontrols(true));
+            post(lcdallruncontrols(true));
             // The read-backs save and reload the dump. (The list and the
             // view share one place; bringing the view to the front leaves
             // both usable.)

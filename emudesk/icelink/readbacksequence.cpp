@@ -10,11 +10,6 @@ namespace emudesk {
 
 namespace {
 
-[[nodiscard]] bool asked(const StopFlag& stop)
-{
-    return stop && stop();
-}
-
 // The reads a member makes when it goes through whole. The C-line step
 // reads the debug block after its first step too (one more read for each
 // further pair of steps, counted as it makes them).
@@ -82,7 +77,7 @@ LineHold takeiceline(IceContext& ctx, const QString& command, const StopFlag& st
 {
     QString busy;
     LineHold hold = ctx.line.takefrom(command, ctx.clock, WaitBound::fixed(kLcdGiveWayMs), stop, &busy);
-    if (!hold && !asked(stop))
+    if (!hold && !stopRequested(stop))
         ctx.showiceerror(icetexts::lineBusy(command, busy));
     return hold;
 }
@@ -104,13 +99,13 @@ bool AfterStopReadBack::whole() const
 
 bool AfterStopReadBack::goon() const
 {
-    return whole() && !asked(m_shutdown);
+    return whole() && !stopRequested(m_shutdown);
 }
 
 void AfterStopReadBack::meet(const ReadStartResult& r)
 {
     m_outcome.meet(r.outcome);
-    if (asked(m_shutdown))
+    if (stopRequested(m_shutdown))
         m_outcome.stop();
 }
 
@@ -128,7 +123,7 @@ void AfterStopReadBack::notestop(const ReadStartResult& r)
 {
     // No stop signal after the Stop frame: the board did not take it.
     if (isGo() || isTraceGo())
-        m_stopuntaken = r.start == ReadStart::NoStopSignal && !asked(m_shutdown);
+        m_stopuntaken = r.start == ReadStart::NoStopSignal && !stopRequested(m_shutdown);
 }
 
 bool AfterStopReadBack::traceread(bool afterStop)
@@ -219,7 +214,7 @@ void AfterStopReadBack::endreadback(const TransferOutcome* told)
     if (m_ended)
         return;
     m_ended = true;
-    if (asked(m_shutdown))
+    if (stopRequested(m_shutdown))
         m_outcome.stop();
     const TransferOutcome& outcome = told ? *told : m_outcome;
     TransferWords words;

@@ -13,18 +13,7 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kBusyPolls = 250;
 constexpr int kFirstResetMs = 650;
-
-[[nodiscard]] bool asked(const StopFlag& stop)
-{
-    return stop && stop();
-}
-
-UiChanges lcdBack()
-{
-    return lcdruncontrols(true) + lcdrunstopcontrols(true);
-}
 
 } // namespace
 
@@ -77,7 +66,7 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
     }
 
     if (go) {
-        ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+        ctx.view.post(lcdallruncontrols(false));
         (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
         if (!ctx.link.inNormalMode()) {
             ctx.showiceerror(icetexts::switchToNormalMode);
@@ -85,7 +74,7 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
         }
     }
 
-    if (go && !asked(shutdown)) {
+    if (go && !stopRequested(shutdown)) {
         ctx.view.post(lockicecommandcontrols(IceAction::Reset, request.cmode)
             + UiChanges{UiChange::enable(icewin::pconfigure, QStringLiteral("traceoptions"), false)});
         if (ctx.flags.firstresetdone.load() == 0) {
@@ -113,7 +102,7 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
         if (ctx.flags.assembleok.load() == 1)
             done.append(UiChange::run(UiCall::ArmBreakClear));
         done += unlockicecommandcontrols(IceAction::Reset, request.cmode, answered);
-        done += lcdBack();
+        done += lcdallruncontrols(true);
         done.append(listingcontrol(true));
         done.append(UiChange::run(UiCall::ShowStopLine));
         ctx.view.post(done);
@@ -122,9 +111,9 @@ void resetthread(IceContext& ctx, const ResetRequest& request, const std::functi
 
     // End steps.
     ctx.clock.sleepMs(50);
-    ctx.view.post(lcdBack() + UiChanges{UiChange::run(UiCall::ProgramWindowToTop)});
+    ctx.view.post(lcdallruncontrols(true) + UiChanges{UiChange::run(UiCall::ProgramWindowToTop)});
     ctx.clock.sleepMs(20);
-    ctx.view.post(lcdBack());
+    ctx.view.post(lcdallruncontrols(true));
     startbuttonthread();
     ctx.flags.resetbusy = 0;
     UiChanges last;
@@ -139,7 +128,7 @@ void resetbuttonthread(IceContext& ctx, const std::function<bool()>& resetfinish
     ctx.clock.sleepMs(100);
     ctx.view.post(mainwincontrols(runcommand::reset, true));
     // A join: the reset thread's last steps take no time.
-    while (resetfinished && !resetfinished() && !asked(shutdown))
+    while (resetfinished && !resetfinished() && !stopRequested(shutdown))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

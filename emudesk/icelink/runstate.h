@@ -36,6 +36,10 @@ struct RunFlags {
     std::atomic<int>& lcdcontinuousstop;  // 1: no continuous LCD read runs
 };
 
+// How many polls a run command (Reset, Go, Trace Go, Step) makes at most
+// while it waits for its own previous thread's busy flag to drop.
+constexpr int kBusyPolls = 250;
+
 // The keys of the selected chip an action reads, taken on the UI thread
 // when the command starts (workers never walk the selection tree).
 struct ChipFacts {

@@ -12,15 +12,7 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kBusyPolls = 250;
 constexpr int kListLineMax = 255;
-
-const QString kCStep = QStringLiteral("csinglestep");
-
-UiChanges lcdBack()
-{
-    return lcdruncontrols(true) + lcdrunstopcontrols(true);
-}
 
 // The steps' first part: the line, the port, the error window, the LCD
 // controls, the mode probe (the C-line step pulses DTR right after the first
@@ -36,7 +28,7 @@ UiChanges lcdBack()
     if (ctx.link.takeLinkfailed())
         return false;
     ctx.errors.clearIceErrors();
-    ctx.view.post(lcdruncontrols(false) + lcdrunstopcontrols(false));
+    ctx.view.post(lcdallruncontrols(false));
     if (secondensure)
         ctx.link.ensureiceport();
     (void)ctx.link.pulsedtr(); // a port that went is met by the exchange that follows, which tells it
@@ -57,13 +49,13 @@ void sendstep(IceContext& ctx)
 
 void unlockafterstep(IceContext& ctx, const RunRequest& request)
 {
-    ctx.view.post(unlockicecommandcontrols(IceAction::Step, request.cmode) + lcdBack());
+    ctx.view.post(unlockicecommandcontrols(IceAction::Step, request.cmode) + lcdallruncontrols(true));
 }
 
 void stependsteps(IceContext& ctx, const RunRequest& request, bool cstep)
 {
     ctx.clock.sleepMs(50);
-    UiChanges end = lcdBack() + mainwincontrols(runcommand::step, true);
+    UiChanges end = lcdallruncontrols(true) + mainwincontrols(runcommand::step, true);
     if (cstep)
         end.append(UiChange::enable(icewin::pprogram, kCStep, true));
     ctx.view.post(end);

@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/debugread.h"
 #include "link/frames.h"
+#include "link/transferend.h"
 #include "emudesk/icelink/readbacktexts.h"
 
 #include "shared/hextext.h"
@@ -14,31 +15,14 @@ namespace emudesk {
 
 namespace {
 
-constexpr int kStartProgress = 5;
 constexpr int kProgressAfterRead[2] = {30, 35};
-constexpr int kProgressMax = 100;
-
-const QString& win()
-{
-    return icewin::preaddebug;
-}
-
-UiChange progress(int value)
-{
-    return UiChange::setValue(win(), readdebugctl::readdebugprogress, value);
-}
-
-[[nodiscard]] bool asked(const StopFlag& stop)
-{
-    return stop && stop();
-}
 
 // The trace read's last steps after every end: the text shown, the
 // commands back.
 void finishtrace(IceContext& ctx, const QStringList& shown)
 {
-    ctx.view.post({UiChange::setLines(win(), readdebugctl::tracereadedit, shown),
-        UiChange::front(win(), readdebugctl::tracereadedit)});
+    ctx.view.post({UiChange::setLines(icewin::preaddebug, readdebugctl::tracereadedit, shown),
+        UiChange::front(icewin::preaddebug, readdebugctl::tracereadedit)});
     ctx.readback.tracereadstop = 1;
     unlockdebugupload(ctx);
 }
@@ -73,17 +57,17 @@ ReadResult TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
     IceContext ctx = m_context();
     ReadBackState& rb = ctx.readback;
     const auto stopped = [&rb] { return rb.tracereadstop.load() == 1; };
-    const auto terminated = [&extra] { return asked(extra); };
+    const auto terminated = [&extra] { return stopRequested(extra); };
     const StopFlag handshakeStop = [&] { return stopped() || terminated(); };
 
     // The window's own read starts on an empty error window: an error of an
     // earlier read does not stand beside a good one.
     if (teller == ReadTeller::Read)
         ctx.errors.clearIceErrors();
-    ctx.view.post({progress(kStartProgress), UiChange::setText(win(), readdebugctl::readdebuguplabel, kStartLabel),
-        UiChange::setLines(win(), readdebugctl::tracereadedit, {}),
-        UiChange::setLines(win(), readdebugctl::tracereadeditbox, {}),
-        UiChange::front(win(), readdebugctl::tracereadeditbox)});
+    ctx.view.post({debugreadbar(kStartProgress), UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, kStartLabel),
+        UiChange::setLines(icewin::preaddebug, readdebugctl::tracereadedit, {}),
+        UiChange::setLines(icewin::preaddebug, readdebugctl::tracereadeditbox, {}),
+        UiChange::front(icewin::preaddebug, readdebugctl::tracereadeditbox)});
 
     const int reads = ctx.flags.bodytype1mode.load() == 1 ? 1 : 2;
     ReadResult result;
@@ -130,10 +114,10 @@ ReadResult TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
         rb.images.setTrace(i * kReadSize, stored);
         const QStringList lines = tracelines(shown, i);
         text += lines;
-        UiChanges shownread{UiChange::appendLines(win(), readdebugctl::tracereadeditbox, lines),
-            UiChange::setText(win(), readdebugctl::readdebuguplabel, dumplabel((i + 1) * kReadSize))};
+        UiChanges shownread{UiChange::appendLines(icewin::preaddebug, readdebugctl::tracereadeditbox, lines),
+            UiChange::setText(icewin::preaddebug, readdebugctl::readdebuguplabel, dumplabel((i + 1) * kReadSize))};
         if (!stopped())
-            shownread.append(progress(kProgressAfterRead[i]));
+            shownread.append(debugreadbar(kProgressAfterRead[i]));
         ctx.view.post(shownread);
         ++made;
         // A read that came short ends the trace read: no further frame.
@@ -149,7 +133,7 @@ ReadResult TraceUpload::readtrace(const StopFlag& extra, ReadTeller teller)
     if (!stopped() && made == 0 && outcome.end() == TransferEnd::Stopped)
         return result;
 
-    endreadback(ctx, outcome, readbacktexts::uploadTraceItem, teller, [&ctx] { ctx.view.post(progress(kProgressMax)); },
+    endreadback(ctx, outcome, readbacktexts::uploadTraceItem, teller, [&ctx] { ctx.view.post(debugreadbar(kProgressMax)); },
         [&] {
             // A read that ended before its first reply (a lost port, a
             // silent board, a reply above the buffer, a Stop) leaves the

@@ -24,26 +24,20 @@ const QString kSheet = QStringLiteral("versionupsheet");
 const QString kUploadItem = QStringLiteral("subuploadiceordownloadversion");
 const QString kDownloadTemp = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
 
-void add(UiChanges& out, const QString& window, const QStringList& names, bool on)
-{
-    for (const QString& n : names)
-        out.append(UiChange::enable(window, n, on));
-}
-
 } // namespace
 
 UiChanges VersionRead::lockcontrols()
 {
     UiChanges out;
-    add(out, icewin::pmainwin,
+    addcontrols(out, icewin::pmainwin,
         runcommand::reset + runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus
             + QStringList{QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend"),
                 QStringLiteral("assemblermenu"), QStringLiteral("menupasscount")},
         false);
     out << lcdrunstopcontrols(false);
-    add(out, icewin::pversionup, {kUploadItem}, false);
-    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, false);
-    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, false);
+    addcontrols(out, icewin::pversionup, {kUploadItem}, false);
+    addcontrols(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, false);
+    addcontrols(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, false);
     return out;
 }
 
@@ -51,24 +45,24 @@ UiChanges VersionRead::unlockcontrols(int assembleok, int resetdone, int chiptyp
 {
     UiChanges out;
     if (assembleok == 1)
-        add(out, icewin::pmainwin,
+        addcontrols(out, icewin::pmainwin,
             runcommand::reset
                 + QStringList{QStringLiteral("menubreaksend"), QStringLiteral("buttonbreaksend"),
                     QStringLiteral("menubreakclear")},
             true);
     if (resetdone == 1)
-        add(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus,
+        addcontrols(out, icewin::pmainwin, runcommand::go + runcommand::step + runcommand::tracego + runcommand::viewfocus,
             true);
     if (chiptype != 40)
-        add(out, icewin::pmainwin, {QStringLiteral("assemblermenu")}, true);
+        addcontrols(out, icewin::pmainwin, {QStringLiteral("assemblermenu")}, true);
     out << lcdrunstopcontrols(true);
-    add(out, icewin::pversionup, {kUploadItem}, true);
-    add(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, true);
-    add(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, true);
-    add(out, icewin::pmainwin, {QStringLiteral("menupasscount"), QStringLiteral("objdownloadbutton")}, true);
+    addcontrols(out, icewin::pversionup, {kUploadItem}, true);
+    addcontrols(out, icewin::pobjandrom, {QStringLiteral("menugenerate8bit")}, true);
+    addcontrols(out, icewin::ppasscount, {QStringLiteral("passcountselectok")}, true);
+    addcontrols(out, icewin::pmainwin, {QStringLiteral("menupasscount"), QStringLiteral("objdownloadbutton")}, true);
     out << listingcontrol(true);
-    add(out, icewin::pdebugfind, {QStringLiteral("debugfindbutton"), QStringLiteral("debugfindbackbutton")}, true);
-    add(out, icewin::pobjdownloadform, {QStringLiteral("menuobjdownload"), QStringLiteral("menuobjupload")}, true);
+    addcontrols(out, icewin::pdebugfind, {QStringLiteral("debugfindbutton"), QStringLiteral("debugfindbackbutton")}, true);
+    addcontrols(out, icewin::pobjdownloadform, {QStringLiteral("menuobjdownload"), QStringLiteral("menuobjupload")}, true);
     return out;
 }
 

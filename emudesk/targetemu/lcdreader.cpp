@@ -35,11 +35,6 @@ UiChange progress(int value)
     return UiChange::setValue(win(), lcdctl::lcdupprogress, value);
 }
 
-[[nodiscard]] bool asked(const StopFlag& stop)
-{
-    return stop && stop();
-}
-
 } // namespace
 
 LcdReader::LcdReader(RunControl& rc) : m_rc(rc) {}
@@ -97,7 +92,7 @@ bool LcdReader::takeline(bool wait, const StopFlag& stop)
     const qint64 until = clock.nowMs() + kLineWaitMs;
     for (;;) {
         stopreads();
-        if (asked(stop) || m_rc.shuttingdown() || clock.nowMs() >= until)
+        if (stopRequested(stop) || m_rc.shuttingdown() || clock.nowMs() >= until)
             return false;
         clock.sleepMs(1);
         idle = false;
@@ -264,7 +259,7 @@ LcdReader::Run LcdReader::runonce(const ChipFacts& chip, const StopFlag& stop)
     ticks.setLcdlistpace(1);
     ticks.setLcdpasspace(0);
     ticks.setTimerOn(true);
-    const StopFlag terminated = [this, &stop] { return asked(stop) || m_closing.load(); };
+    const StopFlag terminated = [this, &stop] { return stopRequested(stop) || m_closing.load(); };
     run.outcome = readlcddata(chip, *entry, terminated);
     endsteps(*entry, Kind::Once, run.outcome);
     return run;
@@ -413,7 +408,7 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
     IceView& view = m_rc.view();
     const auto runstop = [&f] { return f.lcdrunstop.load() != 0; };
     const auto contstop = [&f] { return f.lcdcontinuousstop.load() != 0; };
-    const auto ended = [&terminated] { return asked(terminated); };
+    const auto ended = [&terminated] { return stopRequested(terminated); };
 
     // Set-up.
     const bool fullbytes = chip.bodytype == 1;

@@ -27,7 +27,7 @@ int byteAt(const QString& text, int i)
     return korvan::checkedHexValue(text, i, 2);
 }
 
-QString replaced(const QString& text, int index, const QString& with)
+QString replacedAt(const QString& text, int index, const QString& with)
 {
     QString out = text;
     out.replace(index, with.size(), with);
@@ -61,7 +61,7 @@ QString rollid(const QString& id, bool rolling)
     const int b = byteAt(id, 0);
     if (b < 0)
         return id;
-    return replaced(id, 0, korvan::inttohex2(rolling ? (b | 0x80) : (b & 0x7F)));
+    return replacedAt(id, 0, korvan::inttohex2(rolling ? (b | 0x80) : (b & 0x7F)));
 }
 
 bool idimagefits(const QStringList& image)
@@ -84,18 +84,18 @@ void writeids(QStringList& image, QString& id1, QString& id2, bool rolling1, boo
     for (int k = 0; k < 4; ++k) {
         const int at1 = 15 - 2 * k;
         const int at2 = 23 - 2 * k;
-        l1 = replaced(l1, at1, id1.mid(4 * k, 2));
-        l1 = replaced(l1, at2, id2.mid(4 * k, 2));
-        l0 = replaced(l0, at1, id1.mid(4 * k + 2, 2));
-        l0 = replaced(l0, at2, id2.mid(4 * k + 2, 2));
+        l1 = replacedAt(l1, at1, id1.mid(4 * k, 2));
+        l1 = replacedAt(l1, at2, id2.mid(4 * k, 2));
+        l0 = replacedAt(l0, at1, id1.mid(4 * k + 2, 2));
+        l0 = replacedAt(l0, at2, id2.mid(4 * k + 2, 2));
     }
     // The rolling flags: bit 7 of each ID's first byte.
     const QString first1 = rollid(l1.mid(15, 2), rolling1);
     const QString first2 = rollid(l1.mid(23, 2), rolling2);
-    l1 = replaced(l1, 15, first1);
-    l1 = replaced(l1, 23, first2);
-    id1 = replaced(id1, 0, first1);
-    id2 = replaced(id2, 0, first2);
+    l1 = replacedAt(l1, 15, first1);
+    l1 = replacedAt(l1, 23, first2);
+    id1 = replacedAt(id1, 0, first1);
+    id2 = replacedAt(id2, 0, first2);
     if (image.size() > 1) {
         image[0] = l0;
         image[1] = l1;
@@ -105,7 +105,7 @@ void writeids(QStringList& image, QString& id1, QString& id2, bool rolling1, boo
 void writelock(QStringList& image, bool lock)
 {
     if (image.size() > 2 && image[2].size() >= kByteLineLength)
-        image[2] = replaced(image[2], kDataAt, lock ? QStringLiteral("01") : QStringLiteral("00"));
+        image[2] = replacedAt(image[2], kDataAt, lock ? QStringLiteral("01") : QStringLiteral("00"));
 }
 
 IdChecksum idchecksum(const QStringList& bit4writebox, const QStringList& maskwriteedit)
@@ -135,9 +135,9 @@ void writechecksum(QStringList& image, int code)
 {
     const QString t = korvan::inttohex4(code & 0xFFFF);
     if (image.size() > 4 && image[4].size() >= kByteLineLength)
-        image[4] = replaced(image[4], kDataAt, t.left(2));
+        image[4] = replacedAt(image[4], kDataAt, t.left(2));
     if (image.size() > 3 && image[3].size() >= kByteLineLength)
-        image[3] = replaced(image[3], kDataAt, t.mid(2, 2));
+        image[3] = replacedAt(image[3], kDataAt, t.mid(2, 2));
 }
 
 QString presentid(const RamTest& ram, int lowbase, int highbase)

@@ -14,12 +14,12 @@ namespace rigdesk {
 
 namespace {
 constexpr int kPassSleepMs = 3;
-constexpr int kStartProgress = 5;
+using korvan::link::kStartProgress;
 // A continuous pass waits for the window's timer to pace it (every tick
 // or every second one), and goes without it once this has passed on its
 // own clock: a timer held up slows the passes but never stops the read.
 constexpr int kPassPaceMs = 20;
-const QString kStartLabel = QStringLiteral("0H");
+using korvan::link::kStartLabel;
 } // namespace
 
 // The read thread: one per request, let go of when the next starts.

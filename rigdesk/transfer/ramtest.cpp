@@ -22,9 +22,9 @@ namespace rigdesk {
 
 namespace {
 
-constexpr int kStartProgress = 5;
+using korvan::link::kStartProgress;
 constexpr int kReadDoneProgress = 30;
-const QString kStartLabel = QStringLiteral("0H");
+using korvan::link::kStartLabel;
 
 const char* const kImageKeys[3] = {"ramwritedatawithoutclear", "ramwritedata", "ramwritedatastatusdata"};
 const char* const kPages[3] = {"edit", "edit2", "edit3sheet"};

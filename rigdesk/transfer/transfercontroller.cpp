@@ -28,7 +28,7 @@ namespace {
 
 const QString kDownloadTemp = QStringLiteral("c:\\Program Files\\KORVAN ICE\\downloadtemp.dat");
 // What an address label shows before a transfer has written it.
-const QString kStartLabel = QStringLiteral("0H");
+using korvan::link::kStartLabel;
 
 QStringList names(std::initializer_list<const char*> list)
 {

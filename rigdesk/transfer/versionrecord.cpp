@@ -60,7 +60,7 @@ QString withChecksum(const QString& record)
     return r ? r->text() : record;
 }
 
-QString replaced(const QString& line, int a, const QString& with)
+QString replacedAtColumn(const QString& line, int a, const QString& with)
 {
     return line.left(a - 1) + with + line.mid(a - 1 + with.size());
 }
@@ -77,11 +77,11 @@ BodyVersionCheck bodyversioncheck(const QString& L, const VersionKeys& keys, boo
         if (d2 == QLatin1String("03") && d3 != versionbyte(keys.downhwversion))
             check.messages.append(
                 {transfertexts::hwVersionCaption, transfertexts::hwVersionText(versionbyte(keys.downhwversion))});
-        copy = replaced(copy, 14, d2 + d3);
+        copy = replacedAtColumn(copy, 14, d2 + d3);
         if (d4 == QLatin1String("01") && d5 != versionbyte(keys.xilinxversion))
             check.messages.append({transfertexts::circuitVersionCaption,
                 transfertexts::circuitVersionText(versionbyte(keys.xilinxversion))});
-        copy = replaced(copy, 18, d4 + d5);
+        copy = replacedAtColumn(copy, 18, d4 + d5);
     }
     const QString software = characters(L, 4, 5) + characters(L, 7, 8);
     if (software == keys.iceswversion)
@@ -93,7 +93,7 @@ BodyVersionCheck bodyversioncheck(const QString& L, const VersionKeys& keys, boo
             transfertexts::versionKeyNotHex(QStringLiteral("iceswversion"), keys.iceswversion)});
         return check;
     }
-    check.record = withChecksum(replaced(copy, 10, keys.iceswversion));
+    check.record = withChecksum(replacedAtColumn(copy, 10, keys.iceswversion));
     return check;
 }
 
@@ -108,8 +108,8 @@ BodyVersionCheck circuitversioncheck(const QString& L, const VersionKeys& keys)
         check.messages.append(
             {transfertexts::hwVersionCaption, transfertexts::hwVersionText(versionbyte(keys.downhwversion))});
     QString copy = kIceVersionTemplate;
-    copy = replaced(copy, 10, characters(L, 4, 5) + characters(L, 7, 8));
-    copy = replaced(copy, 14, d2 + d3);
+    copy = replacedAtColumn(copy, 10, characters(L, 4, 5) + characters(L, 7, 8));
+    copy = replacedAtColumn(copy, 14, d2 + d3);
     const QString circuit = characters(L, 16, 17) + characters(L, 19, 20);
     if (circuit == keys.xilinxversion)
         return check;
@@ -118,7 +118,7 @@ BodyVersionCheck circuitversioncheck(const QString& L, const VersionKeys& keys)
             transfertexts::versionKeyNotHex(QStringLiteral("xilinxversion"), keys.xilinxversion)});
         return check;
     }
-    check.record = withChecksum(replaced(copy, 18, keys.xilinxversion));
+    check.record = withChecksum(replacedAtColumn(copy, 18, keys.xilinxversion));
     return check;
 }
 

@@ -163,6 +163,11 @@ void addCheckColumn(SheetLayout& l, int top, int checkRows, int editableFrom, in
     };
 }
 
+BoxRule pairRule(int option, const char* firstChoiceBox, const char* otherwiseBox)
+{
+    return BoxRule::pair(option, QString::fromLatin1(firstChoiceBox), QString::fromLatin1(otherwiseBox));
+}
+
 CheckBoxDef placedBox(const char* name, const char* caption, bool checked, int left, int top)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(caption), checked, left, top, 0};

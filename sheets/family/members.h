@@ -31,7 +31,10 @@ Member deliveredAs(const Member& member, const QString& program, const QString& 
 Member singleSheetMember(const QString& code, const QString& caption, const QString& table, int fieldCount,
     const LabelCounts& labels);
 
-// The rows of each group of programs (called by memberTable()).
+// The rows of each group of programs (called by memberTable()). Each
+// members_*.cpp keeps its helpers and rows in a namespace of its own: the
+// library's sources compile together in batches, where one file's row
+// kf02() must not meet another's.
 QList<Member> sheetdeskMembers();
 QList<Member> sheetdeskOwnLayoutMembers();   // members_sheetdesk2.cpp
 QList<Member> sheetdeskPlacedMembers();      // members_sheetdesk3.cpp
@@ -76,6 +79,9 @@ void addCheckColumn(SheetLayout& l, int top, int checkRows, int editableFrom, in
 // its option row.
 CheckBoxDef placedBox(const char* name, const char* caption, bool checked, int left, int top);
 CheckBoxDef rowBox(const char* name, const char* caption, bool checked, int option);
+// The rule of a pair of boxes for option: firstChoiceBox ticked when the
+// option takes its first choice, otherwiseBox when not.
+BoxRule pairRule(int option, const char* firstChoiceBox, const char* otherwiseBox);
 QStringList names(std::initializer_list<const char*> list);
 
 } // namespace layout

@@ -3,6 +3,7 @@
 
 namespace sheets {
 
+namespace onesheet1 {
 namespace {
 
 using namespace layout;
@@ -10,11 +11,6 @@ using namespace layout;
 CheckBoxDef box(const char* name, const char* caption, bool checked, int left, int top)
 {
     return placedBox(name, caption, checked, left, top);
-}
-
-BoxRule pairRule(int option, const char* firstChoiceBox, const char* otherwiseBox)
-{
-    return BoxRule::pair(option, QString::fromLatin1(firstChoiceBox), QString::fromLatin1(otherwiseBox));
 }
 
 // kf04: 21 options, 56 boxes at the places of the form; 89-field table.
@@ -201,9 +197,11 @@ Member kf02()
 }
 
 } // namespace
+} // namespace onesheet1
 
 QList<Member> onesheetFirstGroupMembers()
 {
+    using namespace onesheet1;
     return {kf04(), kf02()};
 }
 

@@ -7,6 +7,7 @@
 
 namespace sheets {
 
+namespace onesheet2 {
 namespace {
 
 using namespace layout;
@@ -14,11 +15,6 @@ using namespace layout;
 CheckBoxDef box(const char* name, const char* caption, bool checked, int left, int top)
 {
     return placedBox(name, caption, checked, left, top);
-}
-
-BoxRule pairRule(int option, const char* firstChoiceBox, const char* otherwiseBox)
-{
-    return BoxRule::pair(option, QString::fromLatin1(firstChoiceBox), QString::fromLatin1(otherwiseBox));
 }
 
 // The option row of option n: label and value, the label cell 110 wide; a
@@ -998,9 +994,11 @@ Member kp08()
 }
 
 } // namespace
+} // namespace onesheet2
 
 QList<Member> onesheetSecondGroupMembers()
 {
+    using namespace onesheet2;
     return {
         kp05(),
         kd05(),

@@ -4,14 +4,10 @@
 
 namespace sheets {
 
+namespace onesheet3 {
 namespace {
 
 using namespace layout;
-
-BoxRule pairRule(int option, const char* firstChoiceBox, const char* otherwiseBox)
-{
-    return BoxRule::pair(option, QString::fromLatin1(firstChoiceBox), QString::fromLatin1(otherwiseBox));
-}
 
 // The four-option sheets (kd04, kd01): the option rows run across the whole
 // sheet below the file rows, so that a row of eight boxes fits its value
@@ -238,9 +234,11 @@ Member ki06()
 }
 
 } // namespace
+} // namespace onesheet3
 
 QList<Member> onesheetThirdGroupMembers()
 {
+    using namespace onesheet3;
     return {kd04(), kx03(), ki07(), ki06(), kd01()};
 }
 

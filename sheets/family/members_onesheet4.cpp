@@ -8,6 +8,7 @@
 
 namespace sheets {
 
+namespace onesheet4 {
 namespace {
 
 using namespace layout;
@@ -498,9 +499,11 @@ Member as(const Member& m, const char* program, const char* formClass, const cha
 }
 
 } // namespace
+} // namespace onesheet4
 
 QList<Member> onesheetKm02ToKp01iceMembers()
 {
+    using namespace onesheet4;
     const Member kr05Row = kr05();
     const Member kf03lRow = kf03l();
     const Member ki04Row = ki04();

@@ -12,6 +12,7 @@
 
 namespace sheets {
 
+namespace onesheet5 {
 namespace {
 
 using namespace layout;
@@ -233,9 +234,11 @@ Member as(const Member& m, const char* program, const char* formClass, const cha
 }
 
 } // namespace
+} // namespace onesheet5
 
 QList<Member> onesheetThirdGroupMoreMembers()
 {
+    using namespace onesheet5;
     const Member ka01Row = ka01();
     const Member ki01vRow = ki01("ki01v", "confirm ki01(for ku01b verification only)", "confirmaki01v.DB", "optioncad");
     const Member kp04Row = kp04iic();

@@ -4,6 +4,7 @@
 
 namespace sheets {
 
+namespace sheetdesk1 {
 namespace {
 
 using namespace layout;
@@ -98,9 +99,11 @@ Member kj01()
 }
 
 } // namespace
+} // namespace sheetdesk1
 
 QList<Member> sheetdeskMembers()
 {
+    using namespace sheetdesk1;
     return QList<Member>{kj01()} + sheetdeskOwnLayoutMembers() + sheetdeskPlacedMembers();
 }
 

@@ -6,9 +6,11 @@
 
 namespace sheets {
 
+namespace sheetdesk2 {
 namespace {
 
 using namespace desklayout;
+using layout::pairRule;
 using layout::rowBox;
 
 QString s(const char* text)
@@ -36,11 +38,6 @@ Member deskMember(const char* code, const char* formClass, const char* caption, 
     m.checksum = kind;
     m.checksumText = ChecksumText::NoLeadingZeros;
     return m;
-}
-
-BoxRule pair(int option, const char* firstChoiceBox, const char* otherwiseBox)
-{
-    return BoxRule::pair(option, s(firstChoiceBox), s(otherwiseBox));
 }
 
 // Check rows 1..6, CHECK6 editable, then further grids showing CHECK6 again.
@@ -117,10 +114,10 @@ Member kw02()
         rowBox("externalbox", "crystal or external", true, 4),
     };
     m.rules = {
-        pair(1, "voltagedisablebox", "voltageenablebox"),
-        pair(2, "timebasertcbox", "timebasercbox"),
+        pairRule(1, "voltagedisablebox", "voltageenablebox"),
+        pairRule(2, "timebasertcbox", "timebasercbox"),
         BoxRule::firstMarked(3, layout::names({"rc2kbox", "rc4kbox", "rc6kbox", "buzzerpfdbox"})),
-        pair(4, "rcbox", "externalbox"),
+        pairRule(4, "rcbox", "externalbox"),
     };
     DeskSheet d;
     d.optionGrids = optionGridNames(4);
@@ -146,7 +143,7 @@ Member kn01()
         rowBox("lcdctypebox", "C-type", true, 3),
         rowBox("lcdrtypebox", "R-type", false, 3),
     };
-    m.rules = {pair(1, "rcbox", "crystalbox"), pair(2, "common3box", "common4box"), pair(3, "lcdctypebox", "lcdrtypebox")};
+    m.rules = {pairRule(1, "rcbox", "crystalbox"), pairRule(2, "common3box", "common4box"), pairRule(3, "lcdctypebox", "lcdrtypebox")};
     auto wake = [&m](int option, const QString& pin) {
         const QString no = pin + QStringLiteral("nowakeupbox"), yes = pin + QStringLiteral("wakeupbox");
         m.boxes.append({no, QStringLiteral("No"), false, -1, -1, option});
@@ -186,9 +183,9 @@ Member km01()
         rowBox("buzzer6kbox", "6khz", false, 4),
     };
     m.rules = {
-        pair(1, "disable32kbox", "enable32kbox"),
-        pair(2, "common3box", "common4box"),
-        pair(3, "timer32box", "timer2kbox"),
+        pairRule(1, "disable32kbox", "enable32kbox"),
+        pairRule(2, "common3box", "common4box"),
+        pairRule(3, "timer32box", "timer2kbox"),
         BoxRule::firstMarked(4, layout::names({"buzzerpfdbox", "buzzer2kbox", "buzzer4kbox", "buzzer6kbox"})),
     };
     for (int k = 0; k < 4; ++k) {
@@ -204,8 +201,8 @@ Member km01()
     m.boxes.append(rowBox("seg11selectbox", "SEG11 select", true, 9));
     m.boxes.append(rowBox("pb1selectbox", "PB1 select", false, 10));
     m.boxes.append(rowBox("seg12selectbox", "SEG12 select", true, 10));
-    m.rules.append(pair(9, "pb0selectbox", "seg11selectbox"));
-    m.rules.append(pair(10, "pb1selectbox", "seg12selectbox"));
+    m.rules.append(pairRule(9, "pb0selectbox", "seg11selectbox"));
+    m.rules.append(pairRule(10, "pb1selectbox", "seg12selectbox"));
 
     // Option 10 in DBGrid2; CHECK6, CHECK7 and both cells of row 8 editable.
     DeskSheet d;
@@ -268,7 +265,7 @@ Member ki02()
         ChipNodePlace::at(0, 0), ChecksumKind::HexBytes);
     m.boxStep = BoxStep::BeforeKeys;
     m.boxes = {rowBox("a364mbox", "3.64MHz", false, 1), rowBox("a455kbox", "455KHz", false, 1)};
-    m.rules = {pair(1, "a364mbox", "a455kbox")};
+    m.rules = {pairRule(1, "a364mbox", "a455kbox")};
     DeskSheet d;
     d.optionGrids = optionGridNames(1);
     d.leftOptionRows = 1;
@@ -369,7 +366,7 @@ Member kq02()
         rowBox("onepinrcbox", "one pin RC", false, 2),
         rowBox("rtc32kbox", "RTC 32KHz", true, 2),
     };
-    m.rules = {pair(1, "voltage5vbox", "voltage3vbox"), pair(2, "rtc32kbox", "onepinrcbox")};
+    m.rules = {pairRule(1, "voltage5vbox", "voltage3vbox"), pairRule(2, "rtc32kbox", "onepinrcbox")};
     DeskSheet d;
     d.optionGrids = optionGridNames(2);
     d.leftOptionRows = 2;
@@ -379,9 +376,11 @@ Member kq02()
 }
 
 } // namespace
+} // namespace sheetdesk2
 
 QList<Member> sheetdeskOwnLayoutMembers()
 {
+    using namespace sheetdesk2;
     return {kz01(), kw02(), kn01(), km01(), kf02(), ki02(), ki03(), ki03a(), kx02(), kq02()};
 }
 

@@ -5,10 +5,12 @@
 
 namespace sheets {
 
+namespace sheetdesk3 {
 namespace {
 
 using namespace desklayout;
 using layout::names;
+using layout::pairRule;
 
 QString s(const char* text)
 {
@@ -33,11 +35,6 @@ Member deskMember(const char* code, const char* caption, int chipType, int field
     m.checksum = kind;
     m.checksumText = ChecksumText::NoLeadingZeros;
     return m;
-}
-
-BoxRule pair(int option, const char* firstChoiceBox, const char* otherwiseBox)
-{
-    return BoxRule::pair(option, s(firstChoiceBox), s(otherwiseBox));
 }
 
 // The sheets with 25-high rows at a 24-pixel pitch: the file rows from
@@ -162,7 +159,7 @@ Member kq01()
         placed("powertypedcbox", "DC", true, 248, 456),
         placed("powertypeacbox", "AC", false, 368, 454),
     };
-    m.rules = {pair(1, "voltage5vbox", "voltage3vbox"), pair(2, "powertypeacbox", "powertypedcbox")};
+    m.rules = {pairRule(1, "voltage5vbox", "voltage3vbox"), pairRule(2, "powertypeacbox", "powertypedcbox")};
 
     SheetLayout& l = m.layout;
     l.size = QSize(983, 715);
@@ -201,9 +198,9 @@ Member kw01()
         placed("rcbox", "RC", false, 416, 466 + dy),
     };
     m.rules = {
-        pair(1, "buzzerbox", "pc1box"),
+        pairRule(1, "buzzerbox", "pc1box"),
         BoxRule::firstMarked(2, names({"rc2kbox", "rc4kbox", "rc6kbox", "buzzerpfdbox"})),
-        pair(3, "rcbox", "externalbox"),
+        pairRule(3, "rcbox", "externalbox"),
     };
 
     SheetLayout& l = m.layout;
@@ -337,9 +334,9 @@ Member km02()
         placed("buzzer6kbox", "6khz", false, 392, 432),
     };
     m.rules = {
-        pair(1, "rc32kbox", "rtcbox"),
-        pair(2, "bias3box", "bias2box"),
-        pair(3, "lcdctypebox", "lcdrtypebox"),
+        pairRule(1, "rc32kbox", "rtcbox"),
+        pairRule(2, "bias3box", "bias2box"),
+        pairRule(3, "lcdctypebox", "lcdrtypebox"),
         BoxRule::firstMarked(4, names({"buzzerpfdbox", "buzzer2kbox", "buzzer4kbox", "buzzer6kbox"})),
     };
     // Options 5 to 12: a port pin or a segment; the marked first choice
@@ -413,9 +410,9 @@ Member ka05()
         placed("rcbox", "RC", false, 416, 488),
     };
     m.rules = {
-        pair(1, "timebasertcbox", "timebasercbox"),
+        pairRule(1, "timebasertcbox", "timebasercbox"),
         BoxRule::firstMarked(2, names({"rc2kbox", "rc4kbox", "rc6kbox", "buzzerpfdbox"})),
-        pair(3, "rcbox", "externalbox"),
+        pairRule(3, "rcbox", "externalbox"),
     };
 
     SheetLayout& l = m.layout;
@@ -457,9 +454,11 @@ Member kx01()
 }
 
 } // namespace
+} // namespace sheetdesk3
 
 QList<Member> sheetdeskPlacedMembers()
 {
+    using namespace sheetdesk3;
     return {ki03b(), ki04(), kq01(), kw01(), kx03(), kf01(), km02(), ka05(), kx01()};
 }
 

@@ -1,10 +1,17 @@
 #pragma once
 // A clock for tests: time moves only when a test advances it or a worker
-// sleeps; a sleep moves the time on by its length at once. Safe to use from
-// several threads.
+// sleeps; a sleep moves the time on by its length at once. Safe to read and
+// advance from several threads, but only one live thread may sleep on it:
+// the sleeps of two threads waiting at the same time would add up, so each
+// bound would pass up to twice as early. A second thread that sleeps on it
+// while the first still lives ends the test program with a message naming
+// ProgramClock (programclock.h), which keeps each thread's own time.
 #include "shared/clock.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace korvan {
 
@@ -20,8 +27,14 @@ public:
     bool frozen() const { return m_frozen.load(); }
 
 private:
+    // The calling thread becomes the clock's sleeper; the program ends when
+    // another thread that still lives is the sleeper.
+    void claimSleeper();
     std::atomic<qint64> m_now;
     std::atomic<bool> m_frozen{false};
+    std::mutex m_sleeperLock;
+    std::thread::id m_sleeper;
+    std::weak_ptr<const int> m_sleeperLives;   // expires when the sleeper's thread ends
 };
 
 } // namespace korvan

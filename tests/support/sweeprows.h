@@ -5,7 +5,7 @@
 // sweep's test function, which every program's sweep shares.
 
 #include "support/commandsweep.h"
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "support/testinstall.h"
 #include "tools/boardsim/boardmodel.h"
 
@@ -42,8 +42,10 @@ namespace korvan::test {
 
 // What a swept program runs on: a private HOME, a copy of the demo
 // installation, a folder for its printouts, private temporary and runtime
-// folders, the sweep's prompter, the program's manual clock and what the
-// sweep needs of the program (filled in by the program's fixture).
+// folders, the sweep's prompter, the program's clock (its workers, such as a
+// command's thread and the one it waits for, sleep on it at the same time)
+// and what the sweep needs of the program (filled in by the program's
+// fixture).
 struct SweptFixture {
     SweptFixture() : prompter(pdfs.path()) {}
 
@@ -54,7 +56,7 @@ struct SweptFixture {
     QTemporaryDir pdfs;
     PrivateTemp temp;
     SweepPrompter prompter;
-    korvan::ManualClock clock;
+    ProgramClock clock;
     SweptProgram program;
 };
 

@@ -16,11 +16,15 @@
 #include <QThread>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <vector>
-#include <system_error>
 
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -46,16 +50,98 @@ QString sourceFolder()
 
 namespace {
 
-// A plain copy of the bytes and the permissions. QFile::copy also syncs
-// every file to the disk, which a throw-away copy of the demo folder (several
-// hundred files, once per test case) does not need; like it, an existing
-// target is not overwritten.
-bool copyFile(const QString& from, const QString& to)
+// A plain copy of the bytes and the permissions of the regular file name
+// in the open folder from into the open folder to, where it must not be yet.
+// No sync to the disk: the copy is thrown away after the test.
+bool copyFileAt(int from, int to, const char* name, const struct stat& st)
 {
-    std::error_code error;
-    return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                                      std::filesystem::copy_options::none, error)
-        && !error;
+    const int in = ::openat(from, name, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::openat(to, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    off_t left = st.st_size;
+    // In the kernel where it can (one call a file); the bytes through this
+    // process where copy_file_range cannot go between the file systems.
+    bool inKernel = true;
+    char buffer[65536];
+    while (ok && left > 0) {
+        ssize_t n = -1;
+        if (inKernel) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t(left), 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            n = ::read(in, buffer, sizeof buffer);
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = ::write(out, buffer + done, std::size_t(n - done));
+                if (w <= 0) {
+                    n = -1;
+                    break;
+                }
+                done += w;
+            }
+        }
+        if (n <= 0)
+            ok = false;
+        else
+            left -= n;
+    }
+    ok = ok && ::fchmod(out, st.st_mode & 07777) == 0;
+    if (out >= 0)
+        ok = ::close(out) == 0 && ok;
+    ::close(in);
+    return ok;
+}
+
+// Every entry of the open folder from into the open folder to: folders
+// made and walked, files copied (a link copied as what it names). Takes
+// both descriptors.
+bool copyFolderAt(int from, int to)
+{
+    DIR* dir = ::fdopendir(from);
+    if (!dir) {
+        ::close(from);
+        ::close(to);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat st;
+        if (::fstatat(from, name, &st, 0) != 0) {
+            ok = false;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            struct stat there;
+            if (::mkdirat(to, name, 0777) != 0
+                && !(errno == EEXIST && ::fstatat(to, name, &there, 0) == 0 && S_ISDIR(there.st_mode))) {
+                ok = false;
+                continue;
+            }
+            const int subFrom = ::openat(from, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int subTo = ::openat(to, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (subFrom < 0 || subTo < 0) {
+                if (subFrom >= 0)
+                    ::close(subFrom);
+                if (subTo >= 0)
+                    ::close(subTo);
+                ok = false;
+                continue;
+            }
+            ok = copyFolderAt(subFrom, subTo) && ok;
+        } else {
+            ok = copyFileAt(from, to, name, st) && ok;
+        }
+    }
+    ::closedir(dir);
+    ::close(to);
+    return ok;
 }
 
 // Where the throw-away installations go. Creating and deleting several
@@ -77,23 +163,22 @@ QString scratchRoot()
 
 } // namespace
 
+// Several hundred files for every test case: copied on open folders
+// (openat, one copy_file_range a file), which takes about half the processor
+// time of a copy by names through QDir and QFileInfo.
 bool copyFolder(const QString& from, const QString& to)
 {
-    QDir src(from);
-    if (!src.exists())
+    if (!QFileInfo(from).isDir() || !QDir().mkpath(to))
         return false;
-    if (!QDir().mkpath(to))
+    const int src = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (src < 0)
         return false;
-    bool ok = true;
-    const QFileInfoList entries = src.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& e : entries) {
-        const QString target = to + QLatin1Char('/') + e.fileName();
-        if (e.isDir())
-            ok = copyFolder(e.absoluteFilePath(), target) && ok;
-        else
-            ok = copyFile(e.absoluteFilePath(), target) && ok;
+    const int dst = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dst < 0) {
+        ::close(src);
+        return false;
     }
-    return ok;
+    return copyFolderAt(src, dst);
 }
 
 TestInstall::TestInstall(bool copyDemo)

@@ -29,11 +29,6 @@ QString hex2(quint32 v)
     return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString hex4(quint32 v)
-{
-    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 // "ok" and the lines, the newest kept when all would not fit one message.
 QString okLines(const QStringList& lines)
 {

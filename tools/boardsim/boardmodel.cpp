@@ -93,11 +93,6 @@ const RunOp* runOp(quint8 op)
 // The reply length a read frame asks for: its count and multiplier bytes
 // form a 16-bit number (low byte first); the board sends that many bytes
 // less 16.
-QString hex4(quint16 v)
-{
-    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 int replyLength(const QByteArray& frame)
 {
     const int n = at(frame, 3) + 256 * at(frame, 4) - 16;
@@ -105,6 +100,11 @@ int replyLength(const QByteArray& frame)
 }
 
 } // namespace
+
+QString hex4(quint16 v)
+{
+    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
+}
 
 namespace {
 

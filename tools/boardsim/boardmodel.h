@@ -51,6 +51,9 @@ enum class Space {
 QString spaceName(Space space);
 [[nodiscard]] bool spaceFromName(const QString& name, Space* space);
 QString modeName(BoardMode mode);
+// v as four upper-case hex digits ("00A3"), as the board's messages show
+// an address.
+QString hex4(quint16 v);
 [[nodiscard]] bool modeFromName(const QString& name, BoardMode* mode);
 
 // The most extra bytes an oversized reply carries: more than the largest

@@ -3,7 +3,7 @@
 namespace emudesk {
 
 namespace {
-const ListingFindNames kNames = {
+const ListingFindNames kErrorFindNames = {
     "pdebugerrorfind",
     "Find error in the right side of Program Sheet",
     514,
@@ -20,7 +20,7 @@ const ListingFindNames kNames = {
 } // namespace
 
 Tpdebugerrorfind::Tpdebugerrorfind(Tpprogram& program, korvan::Prompter& prompter, QWidget* parent)
-    : ListingFindForm(kNames, program, prompter, parent)
+    : ListingFindForm(kErrorFindNames, program, prompter, parent)
 {
 }
 

@@ -3,7 +3,7 @@
 namespace emudesk {
 
 namespace {
-const ListingFindNames kNames = {
+const ListingFindNames kFindNames = {
     "pdebugfind",
     "Find in the right side of Program Sheet",
     521,
@@ -20,7 +20,7 @@ const ListingFindNames kNames = {
 } // namespace
 
 Tpdebugfind::Tpdebugfind(Tpprogram& program, korvan::Prompter& prompter, QWidget* parent)
-    : ListingFindForm(kNames, program, prompter, parent)
+    : ListingFindForm(kFindNames, program, prompter, parent)
 {
 }
 

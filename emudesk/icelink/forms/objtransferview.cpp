@@ -114,8 +114,7 @@ void selectCompareEntry(QTextEdit* view, korvan::FindDialog* dialog, const Compa
 QStringList itemsOf(const QListWidget* list)
 {
     QStringList out;
-    out.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
+    for (int i = 0; list && i < list->count(); ++i)
         out.append(list->item(i)->text());
     return out;
 }

@@ -95,6 +95,7 @@ void runFind(QTextEdit* view, korvan::FindDialog* dialog, korvan::Prompter* prom
 void selectCompareEntry(QTextEdit* view, korvan::FindDialog* dialog, const CompareOutcome& outcome,
     korvan::Prompter* prompter);
 
+// The texts of a list box's items, in order (none for no list box).
 QStringList itemsOf(const QListWidget* list);
 void showAndRestore(QWidget* window);
 

@@ -7,6 +7,7 @@
 #include "emudesk/assembler/forms/asmerrorlocator.h"
 #include "emudesk/debugwin/forms/breakpointsui.h"
 #include "emudesk/debugwin/stopline.h"
+#include "emudesk/icelink/forms/objtransferview.h"
 #include "emudesk/shell/forms/cmodeui.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/lcdwiring.h"
@@ -193,16 +194,6 @@ void Emudesk::addMdiChild(QWidget* form)
     sub->show();
 }
 
-namespace {
-QStringList listLines(const QListWidget* list)
-{
-    QStringList lines;
-    for (int i = 0; list && i < list->count(); ++i)
-        lines.append(list->item(i)->text());
-    return lines;
-}
-} // namespace
-
 void Emudesk::createWindows()
 {
     // The main window first; its creation sets the shared start values
@@ -271,8 +262,8 @@ void Emudesk::createWindows()
     puserwatchselect = make(new Tpuserwatchselect(owner));
 
     // The tree store's buttons reach the read-back lists and the listing.
-    pwatch->memoryLines = [this] { return listLines(preadmemory->memoryreadeditbox()); };
-    pwatch->lcdLines = [this] { return listLines(pmainlcd->lcdreadeditbox()); };
+    pwatch->memoryLines = [this] { return objview::itemsOf(preadmemory->memoryreadeditbox()); };
+    pwatch->lcdLines = [this] { return objview::itemsOf(pmainlcd->lcdreadeditbox()); };
     pwatch->showDebugList = [this](const QStringList& lines) {
         pprogram->loadListing(lines);
         showForm(pprogram);

@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/romfileui.h"
 
 #include "emudesk/assembler/forms/assemblercontext.h"
+#include "emudesk/icelink/forms/objtransferview.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/runcontrolui.h"
@@ -28,14 +29,6 @@
 namespace emudesk {
 
 namespace {
-
-QStringList listLines(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
 
 void setListLines(QListWidget* list, const QStringList& lines)
 {
@@ -155,7 +148,7 @@ void RomFileUi::menuobjandromClick()
         }
     }
     if (t == 40 || touch) {
-        QStringList lines = listLines(rom->cadmapeditbox());
+        QStringList lines = objview::itemsOf(rom->cadmapeditbox());
         touchpreview(lines, t, korvan::keyValue(s.selectedchipnode, QStringLiteral("function number")),
             korvan::keyValue(s.selectedchipnode, QStringLiteral("selectchecksum")));
         setListLines(rom->cadmapeditbox(), lines);
@@ -193,7 +186,7 @@ void RomFileUi::startbuild(bool autosave)
         optionnode = korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex);
     RomTextJob job = romtextjob(s.selectedchipnode, optionnode, s.chiptype, s.touchprogramontext);
     job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());
-    job.input.cadsourceeditbox = listLines(m_desk.pobjandrom->cadsourceeditbox());
+    job.input.cadsourceeditbox = objview::itemsOf(m_desk.pobjandrom->cadsourceeditbox());
     job.versionline = controls::lines(m_desk.pversionup, QStringLiteral("iceversionupread")).value(0);
     job.sourcepath = s.asmfilepath.isEmpty() ? s.programfilepath : s.asmfilepath;
     job.autosaverom = autosave;
@@ -259,7 +252,7 @@ void RomFileUi::save(const RomTextJob& job)
 {
     EmudeskState& s = m_desk.state;
     m_desk.pobjandrom->romsavedialogFileName = job.romname;
-    const QStringList rom = listLines(m_desk.pobjandrom->cadmapeditbox());
+    const QStringList rom = objview::itemsOf(m_desk.pobjandrom->cadmapeditbox());
     QString name;
     QString error;
     bool saved = false;

@@ -8,7 +8,7 @@
 #include "../chipfixture.h"
 
 #include "support/hiddenitem.h"
-#include "support/manualclock.h"
+#include "support/programclock.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "support/scriptedprompter.h"
@@ -46,7 +46,8 @@ namespace {
 struct Desk {
     korvan::test::TestInstall inst;
     ScriptedPrompter prompter;
-    korvan::ManualClock clock;
+    // A command's worker and the one it waits for sleep on it at once.
+    korvan::test::ProgramClock clock;
     std::unique_ptr<Emudesk> desk;
 
     explicit Desk(int chiptype = 8)

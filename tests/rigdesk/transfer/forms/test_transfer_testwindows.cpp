@@ -231,10 +231,11 @@ private slots:
         QCOMPARE(a.board().peek(boardsim::Space::Ram, 0x88, 4), QByteArray::fromHex("CD894501"));
         QVERIFY(!a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
         station.kq01idwriterstopbutton->click();
-        QVERIFY(a.until([&] { return station.idoktext->text() == QLatin1String(" not connected"); }));
-        // The worker says so before it gives the port back: ENTER comes back
-        // with the port.
-        QVERIFY(a.until([&] { return station.enterbutton->isEnabled(); }));
+        // The station tells " not connected" when its thread ends, and
+        // gives ENTER back once the thread has let the port go too.
+        QVERIFY(a.until([&] {
+            return station.idoktext->text() == QLatin1String(" not connected") && station.enterbutton->isEnabled();
+        }));
         QVERIFY(a.app.pdownloadtop->controller().menuEnabled(QStringLiteral("downloadmask")));
 
         station.close();
