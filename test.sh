@@ -12,6 +12,10 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# A test spends about a fifth of its time waiting in real time (a program
+# starting, a peer answering): one test more than there are cores keeps
+# them busy (on two cores a fresh run's tests take about a tenth less).
+test_jobs=$((jobs + 1))
 build=${KORVAN_TEST_BUILD_DIR:-build-test}
 ctest_args=("$@")
 
@@ -28,13 +32,13 @@ build_suite() {
 
 test_suite() {
   local status=0
-  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$jobs" "${ctest_args[@]}" || status=$?
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$test_jobs" "${ctest_args[@]}" || status=$?
   if [ "${#ctest_args[@]}" -eq 0 ]; then
     # A bound judged on the program's own clock holds however busy the
     # machine is: the timed tables again, with a busy loop on every core.
     echo "The timed tables again, with every core busy:"
     QT_QPA_PLATFORM=offscreen scripts/busycores.sh \
-      ctest --test-dir "$build" --output-on-failure -j "$jobs" -L '^timed$' || status=$?
+      ctest --test-dir "$build" --output-on-failure -j "$test_jobs" -L '^timed$' || status=$?
   fi
   return "$status"
 }

@@ -7,28 +7,37 @@ namespace korvan::link {
 
 namespace {
 
-// The short pause inside a handshake poll; it only paces the loop (the
-// answer is judged on the status read at the top of the poll).
-void spinPause(int microseconds)
+// A pause of some microseconds of real time, asleep. Never a yield: on a
+// loaded machine a yield hands the core to any busy program for the rest
+// of its time slice (milliseconds), so a loop of them stretches a handshake
+// a thousandfold, and on an idle one a loop of them keeps the core busy.
+void shortPause(int microseconds)
 {
-    if (microseconds <= 0)
-        return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
-    while (std::chrono::steady_clock::now() < end)
-        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }
 
-// The polls a wait makes before it sleeps between them: a board that
-// answers at once (the simulated ones, a board whose answer is on its way)
-// is seen without a sleep; a silent one costs a poll a millisecond.
-constexpr int kFastPolls = 16;
+// The short pause inside a handshake poll; it only paces the loop (the
+// answer is judged on the status read at the top of the poll).
+void pacePause(int microseconds)
+{
+    if (microseconds > 0)
+        shortPause(microseconds);
+}
 
-// Between two polls: a yield for the first few, then a millisecond's
-// sleep on the clock that times the wait (a test's ManualClock moves on).
+// The polls a wait makes before it sleeps a millisecond between them: a
+// board that answers at once (the simulated ones, a board whose answer is
+// on its way) is seen within microseconds; a silent one costs a poll a
+// millisecond.
+constexpr int kFastPolls = 16;
+constexpr int kFastPollPauseUs = 20;
+
+// Between two polls: a short real pause for the first few, then a
+// millisecond's sleep on the clock that times the wait (a test's
+// ManualClock moves on).
 void betweenpolls(korvan::Clock& clock, int& polls)
 {
     if (++polls <= kFastPolls)
-        std::this_thread::yield();
+        shortPause(kFastPollPauseUs);
     else
         clock.sleepMs(1);
 }
@@ -55,7 +64,7 @@ HandshakeEnd normalhandshake(PortLink& link, IceTicks& ticks, const NormalHandsh
             (void)port->setDtr(true); // a port that went is met by the next status read
         }
         if (form.paced)
-            spinPause(link.pacing().handshakeSpinUs);
+            pacePause(link.pacing().handshakeSpinUs);
         if (seen && !(status & ModemCts)) {
             (void)port->setDtr(false); // a port that went is met by the next status read
             return HandshakeEnd::Answered;

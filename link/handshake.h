@@ -12,8 +12,8 @@
 // clock in normal mode, the link's in download mode) from the moment it
 // starts, by the caller's stop flag, or when the port is gone
 // (closed by another thread, or its device vanished). No wait takes a core:
-// after a few quick polls (a board that answers at once is seen at once)
-// every poll sleeps a millisecond on the clock.
+// after a few quick polls, some microseconds apart (a board that answers at
+// once is seen at once), every poll sleeps a millisecond on the clock.
 #include "link/icetick.h"
 #include "link/portlink.h"
 #include "link/waitbound.h"

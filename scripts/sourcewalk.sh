@@ -1,7 +1,7 @@
 # What the source checks (check-nodiscard.sh, check-key-handlers.sh,
-# check-include-floors.sh, check-file-scope-names.sh) share: the folders
-# they look at, the one walk over their C++ files and the one reader of a
-# line's code. Sourced, not run.
+# check-include-floors.sh, check-file-scope-names.sh, check-yields.sh)
+# share: the folders they look at, the one walk over their C++ files and
+# the one reader of a line's code. Sourced, not run.
 
 # The product's folders, and the whole tree's (the tests, benchmarks and
 # fuzz targets too).

@@ -8,6 +8,7 @@
 #include "support/manualclock.h"
 #include "support/programclock.h"
 #include "support/peerport.h"
+#include "support/shortpause.h"
 #include "link/portlink.h"
 #include "support/recordingiceerrorsink.h"
 #include "support/testmain.h"
@@ -285,7 +286,7 @@ void HandshakeTest::readLimitExpires()
     std::thread other([&] {
         while (!done.load() && real.elapsed() < 3000) {
             rig.ticks.setTimerOn(false);
-            std::this_thread::yield();
+            korvan::test::letOthersRun();
             rig.ticks.setTimerOn(true);
         }
     });
@@ -659,7 +660,7 @@ void DownloadTest::aBoundIsTheWaitersOwn()
     // once the wait has begun.
     std::thread other([&] {
         while (clock.slept.load() == 0)
-            std::this_thread::yield();
+            korvan::test::letOthersRun();
         clock.sleepMs(5000);
     });
     waiter.join();

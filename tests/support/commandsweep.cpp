@@ -3,6 +3,7 @@
 #include "support/doorcheck.h"
 #include "shared/forms/commanddoors.h"
 #include "support/mouse.h"
+#include "support/shortpause.h"
 #include "support/sweepwrites.h"
 
 #include <QAbstractButton>
@@ -545,7 +546,7 @@ bool settleProgram(SweptProgram& p, int rounds)
             // timers are not hurried meanwhile): what they write is the
             // command's, so the sweep looks only after that end. One that
             // never ends is a hang, which the watchdog names.
-            QThread::yieldCurrentThread();
+            letOthersRun();
             continue;
         }
         const bool waiting = p.waiting && p.waiting();

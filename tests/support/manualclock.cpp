@@ -1,5 +1,7 @@
 #include "support/manualclock.h"
 
+#include "support/shortpause.h"
+
 #include <QtGlobal>
 
 #include <chrono>
@@ -60,7 +62,7 @@ void ManualClock::sleepMs(int ms)
         m_now.fetch_add(ms);
     }
     // Let other threads run, as a real sleep would.
-    std::this_thread::yield();
+    test::letOthersRun();
 }
 
 } // namespace korvan

@@ -1,5 +1,7 @@
 #include "support/programclock.h"
 
+#include "support/shortpause.h"
+
 #include <algorithm>
 #include <thread>
 #include <unordered_map>
@@ -39,7 +41,7 @@ qint64 ProgramClock::latestMs() const
 void ProgramClock::sleepMs(int ms)
 {
     if (ms <= 0) {
-        std::this_thread::yield();
+        letOthersRun();
         return;
     }
     if (!frozen()) {

@@ -16,6 +16,7 @@
 #include "support/boardports.h"
 
 #include "support/scriptedprompter.h"
+#include "support/shortpause.h"
 #include "support/recordinglauncher.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
@@ -56,7 +57,7 @@ struct Rig {
         }
         a->trigger();
         return korvan::test::waitUntil([this] {
-            QThread::yieldCurrentThread();
+            korvan::test::letOthersRun();
             return !controller().workerRunning() && item(QStringLiteral("uploadcircuit"))->isEnabled();
         }, 30000);
     }

@@ -14,6 +14,7 @@
 #include "support/hiddenitem.h"
 #include "support/boardports.h"
 #include "support/cuttexts.h"
+#include "support/shortpause.h"
 #include "support/peerport.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
@@ -108,7 +109,7 @@ public:
         if (m_hold.load()) {
             m_reached = true;
             while (!m_release.load())
-                std::this_thread::yield();
+                korvan::test::letOthersRun();
         }
         m_board->disconnectHost();
     }
