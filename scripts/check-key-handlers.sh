@@ -62,13 +62,8 @@ check_tree() {
                 if (files[i] == FILENAME && index($0, texts[i]) > 0) next
               print FILENAME ":" FNR ": " $0
             }')
-  if [ -n "$found" ]; then
-    echo "Keys or the mouse handled apart from the command doors (make each the key of a command, a door" >&2
-    echo "of shared/forms/commanddoors, or name it with its reason in $(basename "$0")):" >&2
-    echo "$found" >&2
-    return 1
-  fi
-  return 0
+  report_found "Keys or the mouse handled apart from the command doors (make each the key of a command, a door
+of shared/forms/commanddoors, or name it with its reason in $(basename "$0")):" "$found"
 }
 
 self_test() {
@@ -80,31 +75,21 @@ self_test() {
   printf 'void f(QKeyEvent* e);\n' > "$tmp/shared/forms/commanddoors.cpp"
   printf '// no keyPressEvent here\n/* nor a\n   QKeyEvent */ const char* t = "QShortcut";\n' > "$tmp/emudesk/forms/clean.cpp"
   (cd / && check_tree "$tmp") || { echo "self-test: a clean tree was refused" >&2; return 1; }
-  local ways=(
-    'void keyPressEvent(QKeyEvent* e) override;'
-    'void keyReleaseEvent(QKeyEvent* e) override;'
-    'if (event->type() == QEvent::KeyPress) save();'
-    'if (event->type() == QEvent::ShortcutOverride) event->accept();'
-    'auto* k = static_cast<QKeyEvent*>(event);'
-    'new QShortcut(QKeySequence(Qt::Key_F2), this);'
-    'bool event(QShortcutEvent* e);'
-    'void mouseReleaseEvent(QMouseEvent* e) override;'
-    'void mouseDoubleClickEvent(QMouseEvent* e) override;'
-    'if (event->type() == QEvent::MouseButtonDblClick) save();'
-    'void contextMenuEvent(QContextMenuEvent* e) override;'
-    'connect(w, &QWidget::customContextMenuRequested, this, &F::showMenu);'
-    'qApp->installEventFilter(this);'
+  must_refuse_each emudesk/forms/planted.cpp \
+    'void keyPressEvent(QKeyEvent* e) override;' \
+    'void keyReleaseEvent(QKeyEvent* e) override;' \
+    'if (event->type() == QEvent::KeyPress) save();' \
+    'if (event->type() == QEvent::ShortcutOverride) event->accept();' \
+    'auto* k = static_cast<QKeyEvent*>(event);' \
+    'new QShortcut(QKeySequence(Qt::Key_F2), this);' \
+    'bool event(QShortcutEvent* e);' \
+    'void mouseReleaseEvent(QMouseEvent* e) override;' \
+    'void mouseDoubleClickEvent(QMouseEvent* e) override;' \
+    'if (event->type() == QEvent::MouseButtonDblClick) save();' \
+    'void contextMenuEvent(QContextMenuEvent* e) override;' \
+    'connect(w, &QWidget::customContextMenuRequested, this, &F::showMenu);' \
+    'qApp->installEventFilter(this);' \
     'if (event->type() == QEvent::FocusIn) save();'
-  )
-  local way
-  for way in "${ways[@]}"; do
-    printf '%s\n' "$way" > "$tmp/emudesk/forms/planted.cpp"
-    if (cd / && check_tree "$tmp") 2>/dev/null; then
-      echo "self-test: not found: $way" >&2
-      return 1
-    fi
-  done
-  echo "self-test: each of ${#ways[@]} ways found"
 }
 
 if [ "${1:-}" = "--self-test" ]; then

@@ -22,12 +22,7 @@ check_tree() {
           xargs -0 -r awk -v pat="$pattern" "$CODE_AWK"'
             FNR == 1 { code_file() }
             code($0) ~ pat { print FILENAME ":" FNR ": " $0 }')
-  if [ -n "$found" ]; then
-    echo "A wait that yields the core (sleep a few microseconds instead: tests/support/shortpause.h):" >&2
-    echo "$found" >&2
-    return 1
-  fi
-  return 0
+  report_found "A wait that yields the core (sleep a few microseconds instead: tests/support/shortpause.h):" "$found"
 }
 
 self_test() {
@@ -39,19 +34,12 @@ self_test() {
   printf '// never std::this_thread::yield() here\nconst char* t = "sched_yield()";\nbool yields() const;\nvoid giveyield(int);\n' \
     > "$tmp/link/clean.cpp"
   must_pass "a clean tree"
-  local ways=(
-    'std::this_thread::yield();'
-    'QThread::yieldCurrentThread();'
-    'sched_yield();'
-    'pthread_yield();'
+  must_refuse_each tests/support/planted.cpp \
+    'std::this_thread::yield();' \
+    'QThread::yieldCurrentThread();' \
+    'sched_yield();' \
+    'pthread_yield();' \
     'using std::this_thread::yield; yield ();'
-  )
-  local way
-  for way in "${ways[@]}"; do
-    printf '%s\n' "$way" > "$tmp/tests/support/planted.cpp"
-    must_refuse "$way" >/dev/null 2>&1
-  done
-  echo "self-test: each of ${#ways[@]} ways found"
 }
 
 if [ "${1:-}" = "--self-test" ]; then

@@ -53,6 +53,31 @@ function code(line,   out, n, c, ch, nx) {
 }
 '
 
+# report_found TITLE FOUND: a check's verdict on what it found (lines of
+# "file:line: text"): nothing passes; else the title and the lines go to
+# stderr and it fails.
+report_found() {
+  [ -z "$2" ] && return 0
+  printf '%s\n%s\n' "$1" "$2" >&2
+  return 1
+}
+
+# must_refuse_each FILE WAY..., for a check's self-test: each WAY, written
+# alone in FILE (a path under $tmp), is found by the check's check_tree on
+# the tree in $tmp; then it tells how many ways it tried.
+must_refuse_each() {
+  local file=$1 way
+  shift
+  for way in "$@"; do
+    printf '%s\n' "$way" > "$tmp/$file"
+    if (cd / && check_tree "$tmp") >/dev/null 2>&1; then
+      echo "self-test: not found: $way" >&2; exit 1
+    fi
+  done
+  rm "$tmp/$file"
+  echo "self-test: each of $# ways found"
+}
+
 # must_pass WHAT / must_refuse WHAT, for a check's self-test: the check's
 # check_tree on the tree in $tmp as it stands now passes, or finds
 # something (what it found is printed).
