@@ -22,7 +22,8 @@ check_tree() {
           xargs -0 -r awk -v pat="$pattern" "$CODE_AWK"'
             FNR == 1 { code_file() }
             code($0) ~ pat { print FILENAME ":" FNR ": " $0 }')
-  report_found "A wait that yields the core (sleep a few microseconds instead: tests/support/shortpause.h):" "$found"
+  report_found "A wait that yields the core (sleep a few microseconds instead: a test's thread with
+korvan::test::letOthersRun, tests/support/shortpause.h; the programs' polls as link/handshake.cpp pauses):" "$found"
 }
 
 self_test() {
