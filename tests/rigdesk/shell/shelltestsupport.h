@@ -6,6 +6,7 @@
 
 #include "shared/messagebus.h"
 #include "shared/selectiontree.h"
+#include "shared/process.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
@@ -217,8 +218,13 @@ inline qint64 ideProcess(App& app)
         QStringList pids;
         for (qint64 pid : owners)
             pids << QString::number(pid);
-        qWarning("no IDE came: bus owners [%s], the programmer %s waiting for its window, raise %s",
-            qPrintable(pids.join(QLatin1Char(' '))), waiting ? "still" : "no longer", raised ? "taken" : "not taken");
+        // The IDE the programmer started last, and whether it still runs:
+        // one that ended tells a failed start from one that hangs.
+        const korvan::ProcessId started = app.state.programs.started(ide);
+        qWarning("no IDE came: bus owners [%s], the programmer %s waiting for its window, raise %s, the IDE it "
+                 "started (process %lld) %s",
+            qPrintable(pids.join(QLatin1Char(' '))), waiting ? "still" : "no longer", raised ? "taken" : "not taken",
+            static_cast<long long>(started.pid), started.isNull() ? "none" : started.alive() ? "runs" : "has ended");
     }
     return came && owners.size() == 1 ? owners.first() : 0;
 }
