@@ -78,7 +78,8 @@ public:
     // Another chip was selected (no read runs then): the window shows
     // nothing of the last chip's read, its bar at 0 and its label "0H".
     void forget();
-    // A read thread runs.
+    // A read runs: its thread, or its end that still has to reach the
+    // window (the menus given back, the window told).
     [[nodiscard]] bool running() const;
     // No read thread runs (nothing waits for it).
     [[nodiscard]] bool idle() const { return !running(); }
@@ -169,6 +170,8 @@ private:
     korvan::link::LineHold m_turn;
     std::atomic<int> m_passes{0};
     std::atomic<bool> m_closing{false};
+    // Ends of reads sent to the window that it has not taken yet.
+    std::atomic<int> m_endsOnTheWay{0};
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 

@@ -3,10 +3,12 @@
 
 #include "rigdesk/transfer/lcdupload.h"
 #include "support/programclock.h"
+#include "support/shortpause.h"
 #include "support/testmain.h"
 
 #include "shared/hextext.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace transfertest;
@@ -140,6 +142,39 @@ private slots:
 
     // A continuous read of unchanging data fills the list once and leaves
     // its items alone; a changed byte replaces just its line.
+    // A read whose thread is over runs on until the window has taken its
+    // end: until then the menus are still shut, so nothing that asks may
+    // take it for ended (it did, and a check right after its end found the
+    // menus shut).
+    void aReadRunsOnUntilTheWindowHasTakenItsEnd()
+    {
+        UploadRig rig;
+        rig.fill(Space::Data, 0x200, 32 * 16, 14);
+        rig.upload.setChip({14, 1, false});
+        rig.upload.resetGrid();
+        rig.upload.setDataselect(1);
+        rig.upload.setRange(1);
+        QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
+        // No event is taken here: the read's end stays on its way to the
+        // window. Its end steps are over once it paces no more; its thread
+        // then returns, and is given a second for that.
+        QElapsedTimer waited;
+        waited.start();
+        while (rig.upload.timergo() && waited.elapsed() < korvan::test::kHangBoundMs)
+            korvan::test::letOthersRun();
+        QVERIFY(!rig.upload.timergo());
+        waited.restart();
+        while (rig.upload.running() && waited.elapsed() < 1000)
+            korvan::test::letOthersRun();
+        QVERIFY(rig.upload.running());
+        QCOMPARE(rig.unlocks, 0);
+        QVERIFY(!rig.upload.canstart());
+
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(rig.upload.canstart());
+    }
+
     void continuousKeepsItems()
     {
         UploadRig rig;
