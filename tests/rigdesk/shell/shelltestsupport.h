@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace rigtest {
 
@@ -195,6 +196,32 @@ inline QList<qint64> programProcesses(const QString& programPath, const QString&
     return out;
 }
 
+// What a process is doing, as the system shows it: its program, its state
+// and what it waits in, and how long ago it started.
+inline QString processReport(qint64 pid)
+{
+    const auto read = [pid](const char* what) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(what)));
+        return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+    };
+    const QByteArray stat = read("stat");
+    const qsizetype close = stat.lastIndexOf(')');
+    const QByteArrayList fields = close < 0 ? QByteArrayList() : stat.mid(close + 1).simplified().split(' ');
+    QString age = QStringLiteral("?");
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (fields.size() > 19 && uptime.open(QIODevice::ReadOnly)) {
+        const double now = QString::fromLatin1(uptime.readAll().split(' ').value(0)).toDouble();
+        age = QString::number(now - fields.at(19).toDouble() / double(::sysconf(_SC_CLK_TCK)), 'f', 1);
+    }
+    QString stack = QString::fromLatin1(read("stack")).trimmed();
+    stack.replace(QLatin1Char('\n'), QStringLiteral(" < "));
+    return QStringLiteral("program %1 (%2), state %3, waiting in %4, started %5 s ago%6")
+        .arg(QString::fromLocal8Bit(read("comm")).trimmed(),
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
+            QString::fromLatin1(fields.value(0)), QString::fromLatin1(read("wchan")), age,
+            stack.isEmpty() ? QString() : QStringLiteral(", kernel stack ") + stack);
+}
+
 // The process of the IDE that the programmer started: it is on the bus under
 // the installation folder, the programmer's wait for it has ended, and it
 // answers (its start-up is over: it comes to the front when asked). 0 when
@@ -224,7 +251,10 @@ inline qint64 ideProcess(App& app)
         qWarning("no IDE came: bus owners [%s], the programmer %s waiting for its window, raise %s, the IDE it "
                  "started (process %lld) %s",
             qPrintable(pids.join(QLatin1Char(' '))), waiting ? "still" : "no longer", raised ? "taken" : "not taken",
-            static_cast<long long>(started.pid), started.isNull() ? "none" : started.alive() ? "runs" : "has ended");
+            static_cast<long long>(started.pid),
+            qPrintable(started.isNull() ? QStringLiteral("none")
+                    : started.alive()   ? QStringLiteral("runs: ") + processReport(started.pid)
+                                        : QStringLiteral("has ended")));
     }
     return came && owners.size() == 1 ? owners.first() : 0;
 }
