@@ -87,7 +87,7 @@ bool PacedUpload::running() const
 {
     // A read whose thread is over runs on until the window has taken its
     // end: before that the menus are still shut and the window not told.
-    if (m_endsOnTheWay.load() > 0)
+    if (m_ends.onTheWay())
         return true;
     for (const auto& t : m_threads)
         if (t->isRunning())
@@ -355,16 +355,11 @@ void PacedUpload::endsteps(Passes& passes, const korvan::link::TransferOutcome& 
             });
             // The port closed and given back before the menus come back.
             m_turn.giveback();
-            ++m_endsOnTheWay;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    --m_endsOnTheWay;
-                    if (unlocktransfermenus)
-                        unlocktransfermenus();
-                    endedOnUi();
-                },
-                Qt::QueuedConnection);
+            m_ends.send(this, [this] {
+                if (unlocktransfermenus)
+                    unlocktransfermenus();
+                endedOnUi();
+            });
             passes.ended();
             m_timergo = false;
             m_runstop = 1;

@@ -10,6 +10,7 @@
 // a lock and announces each change with a queued signal.
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/transferflags.h"
+#include "rigdesk/transfer/windowends.h"
 
 #include "link/transferend.h"
 
@@ -170,8 +171,7 @@ private:
     korvan::link::LineHold m_turn;
     std::atomic<int> m_passes{0};
     std::atomic<bool> m_closing{false};
-    // Ends of reads sent to the window that it has not taken yet.
-    std::atomic<int> m_endsOnTheWay{0};
+    WindowEnds m_ends;
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 

@@ -220,6 +220,10 @@ RamShown RamTest::shown() const
 
 bool RamTest::idle() const
 {
+    // A transfer whose thread is over is not idle until the window has
+    // taken its end: before that the menus are still shut.
+    if (m_ends.onTheWay())
+        return false;
     for (const auto& t : m_threads)
         if (t->isRunning())
             return false;
@@ -402,13 +406,10 @@ void RamTest::endsteps(std::atomic<quint8>& stop, std::size_t bar, const korvan:
             // A read gives the menus back as a write does; a run that holds
             // them (the ID writer's) gives them back at its own end.
             if (lockedmenus)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (unlocktransfermenus)
-                            unlocktransfermenus();
-                    },
-                    Qt::QueuedConnection);
+                m_ends.send(this, [this] {
+                    if (unlocktransfermenus)
+                        unlocktransfermenus();
+                });
             stop = 1;
             // The windows learn that the transfer is over only now: a redraw
             // made before the flag went back would still see it busy.

@@ -11,6 +11,7 @@
 // announce each change with a queued signal.
 #include "rigdesk/transfer/boardlink.h"
 #include "rigdesk/transfer/transferflags.h"
+#include "rigdesk/transfer/windowends.h"
 
 #include "link/transferend.h"
 
@@ -169,7 +170,8 @@ public:
 
     // A RAM transfer is under way (a stop flag reads 0).
     [[nodiscard]] bool busy() const { return memoryupthreadstop.load() == 0 || memorywritethreadstop.load() == 0; }
-    // No RAM thread runs (nothing waits for it).
+    // No RAM thread runs (nothing waits for it), and the window has taken
+    // the end of the last.
     [[nodiscard]] bool idle() const;
     // A transfer of the window may start now: none runs, and the board's
     // port is free (the window's transfer buttons are shut otherwise).
@@ -225,6 +227,7 @@ private:
     TransferFlags& m_flags;
     korvan::Prompter& m_prompter;
     std::atomic<int> m_writemode{1};
+    WindowEnds m_ends;
     std::array<std::atomic<int>, kRamBytes> m_ramimage{};
     std::atomic<bool> m_closing{false};
     mutable std::mutex m_mutex;

@@ -13,6 +13,7 @@
 #include "rigdesk/transfer/transfertexts.h"
 #include "link/waitbound.h"
 #include "support/programclock.h"
+#include "support/shortpause.h"
 #include "support/testmain.h"
 #include "support/transferends.h"
 
@@ -156,6 +157,35 @@ private slots:
         QCOMPARE(rig.unlocks, 1);
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
         QVERIFY(!rig.portOpen());
+    }
+
+    // A read whose thread is over is not idle until the window has taken
+    // its end: until then the menus are still shut, so nothing that asks
+    // may take it for ended.
+    void aReadIsNotIdleUntilTheWindowHasTakenItsEnd()
+    {
+        RamRig rig;
+        rig.board().poke(Space::Ram, 0, counting(256, 3));
+        rig.ram.readmemorybuttonClick();
+        // No event is taken here: the read's end stays on its way to the
+        // window. Its end steps are over once its stop flag is back; its
+        // thread then returns, and is given a second for that.
+        QElapsedTimer waited;
+        waited.start();
+        while (rig.ram.busy() && waited.elapsed() < korvan::test::kHangBoundMs)
+            korvan::test::letOthersRun();
+        QVERIFY(!rig.ram.busy());
+        waited.restart();
+        while (!rig.ram.idle() && waited.elapsed() < 1000)
+            korvan::test::letOthersRun();
+        QVERIFY(!rig.ram.idle());
+        QCOMPARE(rig.unlocks, 0);
+        QVERIFY(!rig.ram.canstart());
+
+        QVERIFY(rig.drive([&] { return rig.ram.idle(); }));
+        QCOMPARE(rig.unlocks, 1);
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("downloadmask")));
+        QVERIFY(rig.ram.canstart());
     }
 
     // A board that is not in OTP mode: the message, the port closed,
