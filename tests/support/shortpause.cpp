@@ -1,5 +1,7 @@
 #include "support/shortpause.h"
 
+#include <QElapsedTimer>
+
 #include <chrono>
 #include <thread>
 
@@ -14,6 +16,18 @@ void letOthersRun()
     thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
     static_cast<void>(precise); // a slack the kernel refused leaves the pause a little longer
     std::this_thread::sleep_for(std::chrono::nanoseconds(1));
+}
+
+bool waitTakingNoEvents(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > ms)
+            return done();
+        letOthersRun();
+    }
+    return true;
 }
 
 } // namespace korvan::test

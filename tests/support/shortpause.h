@@ -6,8 +6,14 @@
 // millisecond, takes a thousand times as long as it should; and on an idle
 // core a loop of yields keeps the core busy.
 
+#include <functional>
+
 namespace korvan::test {
 
 void letOthersRun();
+
+// Waits up to ms of wall time for done, taking no event meanwhile (what the
+// program posts to its windows stays posted). Whether done came.
+[[nodiscard]] bool waitTakingNoEvents(const std::function<bool()>& done, int ms);
 
 } // namespace korvan::test

@@ -8,7 +8,6 @@
 
 #include "shared/hextext.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace transfertest;
@@ -158,15 +157,8 @@ private slots:
         // No event is taken here: the read's end stays on its way to the
         // window. Its end steps are over once it paces no more; its thread
         // then returns, and is given a second for that.
-        QElapsedTimer waited;
-        waited.start();
-        while (rig.upload.timergo() && waited.elapsed() < korvan::test::kHangBoundMs)
-            korvan::test::letOthersRun();
-        QVERIFY(!rig.upload.timergo());
-        waited.restart();
-        while (rig.upload.running() && waited.elapsed() < 1000)
-            korvan::test::letOthersRun();
-        QVERIFY(rig.upload.running());
+        QVERIFY(korvan::test::waitTakingNoEvents([&] { return !rig.upload.timergo(); }, korvan::test::kHangBoundMs));
+        QVERIFY(!korvan::test::waitTakingNoEvents([&] { return !rig.upload.running(); }, 1000));
         QCOMPARE(rig.unlocks, 0);
         QVERIFY(!rig.upload.canstart());
 

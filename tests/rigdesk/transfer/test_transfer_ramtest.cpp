@@ -170,15 +170,8 @@ private slots:
         // No event is taken here: the read's end stays on its way to the
         // window. Its end steps are over once its stop flag is back; its
         // thread then returns, and is given a second for that.
-        QElapsedTimer waited;
-        waited.start();
-        while (rig.ram.busy() && waited.elapsed() < korvan::test::kHangBoundMs)
-            korvan::test::letOthersRun();
-        QVERIFY(!rig.ram.busy());
-        waited.restart();
-        while (!rig.ram.idle() && waited.elapsed() < 1000)
-            korvan::test::letOthersRun();
-        QVERIFY(!rig.ram.idle());
+        QVERIFY(korvan::test::waitTakingNoEvents([&] { return !rig.ram.busy(); }, korvan::test::kHangBoundMs));
+        QVERIFY(!korvan::test::waitTakingNoEvents([&] { return rig.ram.idle(); }, 1000));
         QCOMPARE(rig.unlocks, 0);
         QVERIFY(!rig.ram.canstart());
 
