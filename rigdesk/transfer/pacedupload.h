@@ -82,7 +82,7 @@ public:
     // A read runs: its thread, or its end that still has to reach the
     // window (the menus given back, the window told).
     [[nodiscard]] bool running() const;
-    // No read thread runs (nothing waits for it).
+    // No read runs (nothing waits for it, and the window has its end).
     [[nodiscard]] bool idle() const { return !running(); }
     // A read may start now: none of this window runs and the board's port
     // is free (the window's run commands are shut otherwise).

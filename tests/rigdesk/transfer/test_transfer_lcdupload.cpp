@@ -139,8 +139,6 @@ private slots:
         QVERIFY(!rig.upload.timergo());
     }
 
-    // A continuous read of unchanging data fills the list once and leaves
-    // its items alone; a changed byte replaces just its line.
     // A read whose thread is over runs on until the window has taken its
     // end: until then the menus are still shut, so nothing that asks may
     // take it for ended (it did, and a check right after its end found the
@@ -167,6 +165,8 @@ private slots:
         QVERIFY(rig.upload.canstart());
     }
 
+    // A continuous read of unchanging data fills the list once and leaves
+    // its items alone; a changed byte replaces just its line.
     void continuousKeepsItems()
     {
         UploadRig rig;
