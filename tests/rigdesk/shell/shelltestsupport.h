@@ -197,7 +197,8 @@ inline QList<qint64> programProcesses(const QString& programPath, const QString&
 }
 
 // What a process is doing, as the system shows it: its program, its state
-// and what it waits in, and how long ago it started.
+// and what it waits in, how long ago it started and how its time went since,
+// with the machine's load beside.
 inline QString processReport(qint64 pid)
 {
     const auto read = [pid](const char* what) {
@@ -215,11 +216,30 @@ inline QString processReport(qint64 pid)
     }
     QString stack = QString::fromLatin1(read("stack")).trimmed();
     stack.replace(QLatin1Char('\n'), QStringLiteral(" < "));
-    return QStringLiteral("program %1 (%2), state %3, waiting in %4, started %5 s ago%6")
+    // How its time went: on a core, waiting for one (a starved process), or
+    // neither (asleep); and its page faults (from disk: the major ones).
+    const double tick = double(::sysconf(_SC_CLK_TCK));
+    const auto seconds = [&](int field) { return QString::number(fields.value(field).toDouble() / tick, 'f', 2); };
+    const QByteArrayList sched = read("schedstat").simplified().split(' ');
+    const auto schedSeconds = [&](int field) { return QString::number(sched.value(field).toDouble() / 1e9, 'f', 2); };
+    QString switches;
+    for (const QByteArray& line : read("status").split('\n'))
+        if (line.contains("ctxt_switches"))
+            switches += QLatin1Char(' ') + QString::fromLatin1(line.simplified());
+    QFile load(QStringLiteral("/proc/loadavg"));
+    QFile cpu(QStringLiteral("/proc/pressure/cpu"));
+    const QString machine = QString::fromLatin1((load.open(QIODevice::ReadOnly) ? load.readAll() : QByteArray())
+                                                + (cpu.open(QIODevice::ReadOnly) ? cpu.readAll() : QByteArray()))
+                                .simplified();
+    return QStringLiteral("program %1 (%2), state %3, waiting in %4, started %5 s ago, %6 threads, user %7 s, system "
+                          "%8 s, on a core %9 s, waiting for a core %10 s, faults %11 (%12 from disk),%13; machine: "
+                          "load %14%15")
         .arg(QString::fromLocal8Bit(read("comm")).trimmed(),
             QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
             QString::fromLatin1(fields.value(0)), QString::fromLatin1(read("wchan")), age,
-            stack.isEmpty() ? QString() : QStringLiteral(", kernel stack ") + stack);
+            QString::fromLatin1(fields.value(17)), seconds(11), seconds(12), schedSeconds(0))
+        .arg(schedSeconds(1), QString::fromLatin1(fields.value(7)), QString::fromLatin1(fields.value(9)), switches,
+            machine, stack.isEmpty() ? QString() : QStringLiteral(", kernel stack ") + stack);
 }
 
 // The process of the IDE that the programmer started: it is on the bus under
