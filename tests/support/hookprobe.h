@@ -48,6 +48,8 @@ inline HookProbeRun runHookProbe(const QString& hook)
         p.kill();
         p.waitForFinished(kHangBoundMs);
     }
+    // Its abort removed none of its throw-away folders.
+    removeDeadRunFolders();
     run.crashed = p.exitStatus() == QProcess::CrashExit;
     run.exitCode = p.exitCode();
     run.errorLines = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'));

@@ -5,10 +5,19 @@
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include "shared/process.h"
+
 #include <QDirIterator>
+#include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +38,10 @@ FileStat statOf(const QString& path)
     f = {true, st.st_dev, st.st_ino, st.st_nlink, mode_t(st.st_mode & 07777)};
     return f;
 }
+
+// Run with it set, this program makes an installation, says where, and
+// aborts: nothing of its own removes that copy.
+constexpr char kDyingRun[] = "KORVAN_TEST_DYING_RUN";
 
 QByteArray bytesOf(const QString& path)
 {
@@ -86,7 +99,80 @@ private slots:
         QCOMPARE(bytesOf(demo + QLatin1Char('/') + name), before);
         QCOMPARE(bytesOf(other.path(name)), before);
     }
+
+    // A test process that dies (a hook probe's abort, a kill) leaves its
+    // copies in RAM; the runs after it remove them, and only those of
+    // processes that are gone: a live one's, one being made and what is no
+    // run's folder stay.
+    void whatADeadRunLeftIsRemoved()
+    {
+        korvan::test::TestInstall mine;
+        QVERIFY(mine.isValid());
+        QProcess dying;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDyingRun), QStringLiteral("1"));
+        dying.setProcessEnvironment(env);
+        dying.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(dying.waitForFinished(korvan::test::kHangBoundMs));
+        QCOMPARE(dying.exitStatus(), QProcess::CrashExit);
+        const QString left = QString::fromLocal8Bit(dying.readAllStandardOutput()).trimmed();
+        QVERIFY2(QFileInfo(left + QStringLiteral("/icselect.dat")).isFile(), qPrintable(left));
+        korvan::test::removeDeadRunFolders();
+        QVERIFY2(!QFileInfo::exists(left), qPrintable(left));
+        QVERIFY(QFileInfo(mine.path(QStringLiteral("icselect.dat"))).isFile());
+
+        // The cases, in a folder of their own.
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const auto make = [&](const QString& name, const QByteArray* started) {
+            const QString folder = base.path() + QLatin1Char('/') + name;
+            QDir().mkpath(folder + QStringLiteral("/korvan-test-x"));
+            if (started) {
+                QFile f(folder + QStringLiteral("/.started"));
+                KORVAN_EXPECT(f.open(QIODevice::WriteOnly) && f.write(*started) == started->size());
+            }
+            return folder;
+        };
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        QVERIFY(child > 0);
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        const korvan::ProcessId self = korvan::ProcessId::self();
+        QProcess live;
+        live.start(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+        QVERIFY(live.waitForStarted(korvan::test::kHangBoundMs));
+        const korvan::ProcessId other = korvan::ProcessId::of(live.processId());
+        QVERIFY(other.started > 0);
+        const QByteArray selfStart = QByteArray::number(self.started);
+        const QByteArray otherEarlier = QByteArray::number(other.started - 1);
+        const QString dead = make(QStringLiteral("korvan-run-%1").arg(child), &selfStart);
+        const QString alive = make(QStringLiteral("korvan-run-%1").arg(self.pid), &selfStart);
+        const QString reused = make(QStringLiteral("korvan-run-%1").arg(other.pid), &otherEarlier);
+        const QString beingMade = make(QStringLiteral("korvan-run-%1").arg(::getppid()), nullptr);
+        const QString noRun = make(QStringLiteral("korvan-run-x"), nullptr);
+        const QString notOurs = make(QStringLiteral("korvan-test-abcdef"), nullptr);
+        korvan::test::removeDeadRunFolders(base.path());
+        live.kill();
+        live.waitForFinished(korvan::test::kHangBoundMs);
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(!QFileInfo::exists(reused));
+        for (const QString& kept : {alive, beingMade, noRun, notOurs})
+            QVERIFY2(QFileInfo(kept + QStringLiteral("/korvan-test-x")).isDir(), qPrintable(kept));
+    }
 };
 
-KORVAN_TEST_MAIN(TestInstallTest)
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kDyingRun)) {
+        korvan::test::TestInstall install;
+        std::printf("%s\n", qPrintable(install.home()));
+        std::fflush(stdout);
+        // No core file for the abort this run exists for.
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::abort();
+    }
+    return korvan::test::runTests<TestInstallTest>(argc, argv);
+}
 #include "test_testinstall.moc"

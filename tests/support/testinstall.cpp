@@ -3,6 +3,7 @@
 #include "support/programwatch.h"
 
 #include "shared/installfolder.h"
+#include "shared/process.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
 #include "shared/textfile.h"
@@ -148,20 +149,94 @@ bool copyFolderAt(int from, int to)
 // hundred files for every test case costs far more on a disk than in memory,
 // so a RAM-backed folder is used when one with room is at hand and TMPDIR
 // names no other place; else the usual temporary folder.
-QString scratchRoot()
+QString scratchBase()
 {
-    static const QString root = [] {
-        const char* const shm = "/dev/shm";
-        struct statvfs st;
-        if (qEnvironmentVariableIsEmpty("TMPDIR") && ::statvfs(shm, &st) == 0
-            && quint64(st.f_bavail) * quint64(st.f_frsize) >= (quint64(1) << 30) && ::access(shm, W_OK | X_OK) == 0)
-            return QString::fromLatin1(shm);
-        return QDir::tempPath();
-    }();
-    return root;
+    const char* const shm = "/dev/shm";
+    struct statvfs st;
+    if (qEnvironmentVariableIsEmpty("TMPDIR") && ::statvfs(shm, &st) == 0
+        && quint64(st.f_bavail) * quint64(st.f_frsize) >= (quint64(1) << 30) && ::access(shm, W_OK | X_OK) == 0)
+        return QString::fromLatin1(shm);
+    return QDir::tempPath();
 }
 
+const QString kRunPrefix = QStringLiteral("korvan-run-");
+const QString kRunStarted = QStringLiteral(".started");
+
+// One test process's folder below the base, "korvan-run-<pid>", holding its
+// start time: a process that dies (a crash, a kill, a hook probe's abort, a
+// run stopped by hand) removes nothing, and in RAM what it leaves would stay
+// until the machine restarts. So whatever is left by a process that is gone
+// is removed by the runs after it, and the folder goes with its own process
+// at a normal end.
+class RunFolder {
+public:
+    RunFolder() : m_base(scratchBase()), m_owner(ProcessId::self())
+    {
+        removeDeadRunFolders(m_base);
+        m_path = m_base + QLatin1Char('/') + kRunPrefix + QString::number(m_owner.pid);
+        // One of a process gone that had this id before.
+        QDir(m_path).removeRecursively();
+        QDir().mkdir(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile started(m_path + QLatin1Char('/') + kRunStarted);
+        if (!started.open(QIODevice::WriteOnly) || started.write(QByteArray::number(m_owner.started)) <= 0)
+            m_path = m_base;   // folders straight in the base, as without this
+    }
+    ~RunFolder()
+    {
+        // A forked child that ends normally is not the owner.
+        if (m_path != m_base && ProcessId::self().pid == m_owner.pid)
+            QDir(m_path).removeRecursively();
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    const QString& base() const { return m_base; }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_base;
+    ProcessId m_owner;
+    QString m_path;
+};
+
+RunFolder& runFolder()
+{
+    static RunFolder run;
+    return run;
+}
+
+QString scratchRoot() { return runFolder().path(); }
+
 } // namespace
+
+void removeDeadRunFolders(const QString& base)
+{
+    const QStringList runs =
+        QDir(base).entryList({kRunPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : runs) {
+        bool number = false;
+        const qint64 pid = name.mid(kRunPrefix.size()).toLongLong(&number);
+        if (!number || pid <= 0)
+            continue;
+        const QString folder = base + QLatin1Char('/') + name;
+        const ProcessId now = ProcessId::of(pid);
+        if (!now.isNull()) {
+            // That id runs: the folder is its process's unless it names
+            // another start (a process gone whose id was given again). One
+            // not yet stamped is being made.
+            QFile started(folder + QLatin1Char('/') + kRunStarted);
+            if (!started.open(QIODevice::ReadOnly))
+                continue;
+            bool read = false;
+            const quint64 at = started.readAll().trimmed().toULongLong(&read);
+            if (!read || now.started == 0 || at == now.started)
+                continue;
+        }
+        QDir(folder).removeRecursively();
+    }
+}
+
+void removeDeadRunFolders() { removeDeadRunFolders(runFolder().base()); }
 
 // Several hundred files for every test case: copied on open folders
 // (openat, one copy_file_range a file), which takes about half the processor
@@ -397,6 +472,18 @@ QString longFolder(const QString& base, int length)
         path += QLatin1Char('/') + QString(left > 101 ? 100 : left, QLatin1Char('a' + part % 26));
     }
     return path.size() == length ? path : QString();
+}
+
+ShortFolder::ShortFolder(const QString& preferred, int maxLength)
+{
+    m_path = preferred;
+    if (m_path.size() > maxLength) {
+        m_own.emplace(QStringLiteral("/tmp/kb-XXXXXX"));
+        m_path = m_own->isValid() ? m_own->path() : QString();
+    }
+    if (m_path.size() > maxLength
+        || !QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+        m_path.clear();
 }
 
 QByteArray TestInstall::read(const QString& name) const

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korvan {
 class Tree;
@@ -146,6 +147,28 @@ bool copyFolder(const QString& from, const QString& to);
 // exceed): the folders above it are made (mode 0700), the folder itself is
 // left for its user to make. For paths longer than a socket address holds.
 QString longFolder(const QString& base, int length);
+
+// A folder (mode 0700) of at most maxLength characters, to build a path of a
+// given length below whatever TMPDIR is: preferred when it is that short,
+// else a new one in /tmp that goes with this object.
+class ShortFolder {
+public:
+    ShortFolder(const QString& preferred, int maxLength);
+    ShortFolder(const ShortFolder&) = delete;
+    ShortFolder& operator=(const ShortFolder&) = delete;
+    // Empty when no folder that short could be had.
+    QString path() const { return m_path; }
+
+private:
+    std::optional<QTemporaryDir> m_own;
+    QString m_path;
+};
+
+// Removes what test processes that are gone left in the folder test
+// processes keep their throw-away folders in (a hook probe's run that ended
+// in an abort, a run killed); each test process does so once on its own.
+void removeDeadRunFolders();
+void removeDeadRunFolders(const QString& base);
 // The first chip of that type (its "confirmid") becomes the selected chip of
 // the installation folder home: its flag "true", every other chip's "false",
 // in "icselect.dat" and its copy "icselectend.dat" (as rigdesk leaves them).
