@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QTemporaryDir>
 #include <QSignalSpy>
 
 #include <QPointer>
@@ -24,7 +23,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <optional>
 #include <cstring>
 
 #include <fcntl.h>
@@ -323,17 +321,11 @@ private slots:
     {
         QFETCH(int, length);
         test::TestInstall install(false);
-        constexpr int kShort = 40;
-        std::optional<QTemporaryDir> inTmp;
-        QString root = install.busFolder();
-        if (root.size() > kShort) {
-            inTmp.emplace(QStringLiteral("/tmp/kb-XXXXXX"));
-            root = inTmp->path();
-        }
-        QVERIFY(root.size() <= kShort);
+        const test::ShortFolder shortRoot(install.busFolder(), 40);
+        const QString root = shortRoot.path();
+        QVERIFY(!root.isEmpty());
         const QString folder = length == 0 ? root : test::longFolder(root, length);
         QCOMPARE(folder.size(), length == 0 ? root.size() : length);
-        QVERIFY(QFile::setPermissions(root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("KORVAN_BUS_DIR", QFile::encodeName(folder));
 
         const QString caption = QStringLiteral("Korvan ICE  V1.02");

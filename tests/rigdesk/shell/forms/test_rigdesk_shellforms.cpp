@@ -126,8 +126,10 @@ private slots:
     {
         QFETCH(int, busLength);
         TestInstall install;
+        const korvan::test::ShortFolder shortRoot(install.busFolder(), 40);
         if (busLength > 0) {
-            const QString bus = korvan::test::longFolder(install.busFolder(), busLength);
+            QVERIFY(!shortRoot.path().isEmpty());
+            const QString bus = korvan::test::longFolder(shortRoot.path(), busLength);
             QCOMPARE(bus.size(), busLength);
             qputenv("KORVAN_BUS_DIR", QFile::encodeName(bus));
         }
