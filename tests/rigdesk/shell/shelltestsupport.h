@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <ctime>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -222,6 +223,18 @@ inline QString processReport(qint64 pid)
     const auto seconds = [&](int field) { return QString::number(fields.value(field).toDouble() / tick, 'f', 2); };
     const QByteArrayList sched = read("schedstat").simplified().split(' ');
     const auto schedSeconds = [&](int field) { return QString::number(sched.value(field).toDouble() / 1e9, 'f', 2); };
+    // When it last came off a core (the scheduler's clock runs with the
+    // monotonic one): a runnable process that has not run for long is one
+    // the system starves; its ongoing wait is not yet in the sums above.
+    QString lastRan = QStringLiteral("?");
+    for (const QByteArray& line : read("sched").split('\n')) {
+        if (line.startsWith("se.exec_start")) {
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            const double nowMs = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+            lastRan = QString::number((nowMs - line.mid(line.indexOf(':') + 1).trimmed().toDouble()) / 1e3, 'f', 2);
+        }
+    }
     QString switches;
     for (const QByteArray& line : read("status").split('\n'))
         if (line.contains("ctxt_switches"))
@@ -232,13 +245,13 @@ inline QString processReport(qint64 pid)
                                                 + (cpu.open(QIODevice::ReadOnly) ? cpu.readAll() : QByteArray()))
                                 .simplified();
     return QStringLiteral("program %1 (%2), state %3, waiting in %4, started %5 s ago, %6 threads, user %7 s, system "
-                          "%8 s, on a core %9 s, waiting for a core %10 s, faults %11 (%12 from disk),%13; machine: "
-                          "load %14%15")
+                          "%8 s, on a core %9 s, waiting for a core %10 s, last on a core %11 s ago, faults %12 (%13 from "
+                          "disk),%14; machine: load %15%16")
         .arg(QString::fromLocal8Bit(read("comm")).trimmed(),
             QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget(),
             QString::fromLatin1(fields.value(0)), QString::fromLatin1(read("wchan")), age,
             QString::fromLatin1(fields.value(17)), seconds(11), seconds(12), schedSeconds(0))
-        .arg(schedSeconds(1), QString::fromLatin1(fields.value(7)), QString::fromLatin1(fields.value(9)), switches,
+        .arg(schedSeconds(1), lastRan, QString::fromLatin1(fields.value(7)), QString::fromLatin1(fields.value(9)), switches,
             machine, stack.isEmpty() ? QString() : QStringLiteral(", kernel stack ") + stack);
 }
 
