@@ -6,6 +6,7 @@
 #include "support/testinstall.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
@@ -14,16 +15,17 @@
 
 namespace sheets::test {
 
-// The sheet tests keep their scratch installations on a memory file system
-// where there is one: every table post and every copied file is flushed to
-// the disk, which the programs need and these tests do not look at. Set
-// when a test program that includes this header starts.
+// The sheet tests keep all their scratch files (temporary folders too, and
+// those of the programs they start) in the test process's scratch folder, in
+// memory where there is room: every table post and every copied file is
+// flushed to the disk, which the programs need and these tests do not look
+// at. Set when a test program that includes this header starts.
 inline bool scratchInMemory()
 {
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    if (!shm.isDir() || !shm.isWritable())
+    const QString folder = korvan::test::scratchRoot();
+    if (!QFileInfo(folder).isDir())
         return false;
-    qputenv("TMPDIR", "/dev/shm");
+    qputenv("TMPDIR", QFile::encodeName(folder));
     return true;
 }
 inline const bool kScratchInMemory = scratchInMemory();

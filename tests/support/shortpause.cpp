@@ -25,7 +25,9 @@ bool waitTakingNoEvents(const std::function<bool()>& done, int ms)
     while (!done()) {
         if (waited.elapsed() > ms)
             return done();
-        letOthersRun();
+        // What it waits for is a thread's end: a millisecond's sleep, so a
+        // wait that runs out (as such a test expects) keeps no core busy.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

@@ -13,7 +13,8 @@ namespace korvan::test {
 void letOthersRun();
 
 // Waits up to ms of wall time for done, taking no event meanwhile (what the
-// program posts to its windows stays posted). Whether done came.
+// program posts to its windows stays posted), looking each millisecond.
+// Whether done came.
 [[nodiscard]] bool waitTakingNoEvents(const std::function<bool()>& done, int ms);
 
 } // namespace korvan::test

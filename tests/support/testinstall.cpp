@@ -159,8 +159,10 @@ QString scratchBase()
     return QDir::tempPath();
 }
 
-const QString kRunPrefix = QStringLiteral("korvan-run-");
-const QString kRunStarted = QStringLiteral(".started");
+// Plain characters: the run folder may be made while the program's statics
+// are still being made (a fixture that sets TMPDIR before main).
+constexpr char kRunPrefix[] = "korvan-run-";
+constexpr char kRunStarted[] = ".started";
 
 // One test process's folder below the base, "korvan-run-<pid>", holding its
 // start time: a process that dies (a crash, a kill, a hook probe's abort, a
@@ -173,11 +175,11 @@ public:
     RunFolder() : m_base(scratchBase()), m_owner(ProcessId::self())
     {
         removeDeadRunFolders(m_base);
-        m_path = m_base + QLatin1Char('/') + kRunPrefix + QString::number(m_owner.pid);
+        m_path = m_base + QLatin1Char('/') + QLatin1String(kRunPrefix) + QString::number(m_owner.pid);
         // One of a process gone that had this id before.
         QDir(m_path).removeRecursively();
         QDir().mkdir(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile started(m_path + QLatin1Char('/') + kRunStarted);
+        QFile started(m_path + QLatin1Char('/') + QLatin1String(kRunStarted));
         if (!started.open(QIODevice::WriteOnly) || started.write(QByteArray::number(m_owner.started)) <= 0)
             m_path = m_base;   // folders straight in the base, as without this
     }
@@ -205,17 +207,17 @@ RunFolder& runFolder()
     return run;
 }
 
-QString scratchRoot() { return runFolder().path(); }
-
 } // namespace
+
+QString scratchRoot() { return runFolder().path(); }
 
 void removeDeadRunFolders(const QString& base)
 {
     const QStringList runs =
-        QDir(base).entryList({kRunPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        QDir(base).entryList({QLatin1String(kRunPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& name : runs) {
         bool number = false;
-        const qint64 pid = name.mid(kRunPrefix.size()).toLongLong(&number);
+        const qint64 pid = name.mid(qsizetype(sizeof kRunPrefix) - 1).toLongLong(&number);
         if (!number || pid <= 0)
             continue;
         const QString folder = base + QLatin1Char('/') + name;
@@ -224,7 +226,7 @@ void removeDeadRunFolders(const QString& base)
             // That id runs: the folder is its process's unless it names
             // another start (a process gone whose id was given again). One
             // not yet stamped is being made.
-            QFile started(folder + QLatin1Char('/') + kRunStarted);
+            QFile started(folder + QLatin1Char('/') + QLatin1String(kRunStarted));
             if (!started.open(QIODevice::ReadOnly))
                 continue;
             bool read = false;

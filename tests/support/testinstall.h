@@ -164,6 +164,10 @@ private:
     QString m_path;
 };
 
+// This test process's folder for throw-away folders (in memory where there
+// is room): it goes with the process, and what a process that died left
+// there is removed by the next one.
+QString scratchRoot();
 // Removes what test processes that are gone left in the folder test
 // processes keep their throw-away folders in (a hook probe's run that ended
 // in an abort, a run killed); each test process does so once on its own.

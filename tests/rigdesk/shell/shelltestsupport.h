@@ -209,17 +209,17 @@ inline QString processReport(qint64 pid)
     const QByteArray stat = read("stat");
     const qsizetype close = stat.lastIndexOf(')');
     const QByteArrayList fields = close < 0 ? QByteArrayList() : stat.mid(close + 1).simplified().split(' ');
+    const double tick = double(::sysconf(_SC_CLK_TCK));
     QString age = QStringLiteral("?");
     QFile uptime(QStringLiteral("/proc/uptime"));
     if (fields.size() > 19 && uptime.open(QIODevice::ReadOnly)) {
         const double now = QString::fromLatin1(uptime.readAll().split(' ').value(0)).toDouble();
-        age = QString::number(now - fields.at(19).toDouble() / double(::sysconf(_SC_CLK_TCK)), 'f', 1);
+        age = QString::number(now - fields.at(19).toDouble() / tick, 'f', 1);
     }
     QString stack = QString::fromLatin1(read("stack")).trimmed();
     stack.replace(QLatin1Char('\n'), QStringLiteral(" < "));
     // How its time went: on a core, waiting for one (a starved process), or
     // neither (asleep); and its page faults (from disk: the major ones).
-    const double tick = double(::sysconf(_SC_CLK_TCK));
     const auto seconds = [&](int field) { return QString::number(fields.value(field).toDouble() / tick, 'f', 2); };
     const QByteArrayList sched = read("schedstat").simplified().split(' ');
     const auto schedSeconds = [&](int field) { return QString::number(sched.value(field).toDouble() / 1e9, 'f', 2); };
