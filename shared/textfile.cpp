@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace korvan {
 
@@ -586,6 +588,23 @@ bool SaveFile::commit(QString* error)
         return failWith(error, m_path, m_writeError);
     }
     return finishSave(fd, m_temp, m_target, m_mode, error, m_path);
+}
+
+bool saveFilesTogether(const QList<FileBytes>& files, QString* error)
+{
+    std::vector<std::unique_ptr<SaveFile>> saves;
+    for (const FileBytes& f : files) {
+        auto save = std::make_unique<SaveFile>(f.path);
+        if (!save->create(error))
+            return false;
+        if (save->write(f.bytes) != f.bytes.size() || save->failed())
+            return failWith(error, f.path, save->errorString());
+        saves.push_back(std::move(save));
+    }
+    for (const std::unique_ptr<SaveFile>& save : saves)
+        if (!save->commit(error))
+            return false;
+    return true;
 }
 
 void SaveFile::cancel()

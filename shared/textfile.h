@@ -182,6 +182,19 @@ private:
     QString m_writeError;
 };
 
+// Files that belong together saved as one change: every new file is written
+// whole beside its target first, and only when all of them are written are
+// they put in place, one after another. A write that fails (a full disk)
+// leaves every file as it was; false with the message naming the file and
+// why. (A program killed between two of the renames leaves the first files
+// new and the others old: what belongs together is mended at the next
+// start by whoever derives one file from the other.)
+struct FileBytes {
+    QString path;  // local
+    QByteArray bytes;
+};
+[[nodiscard]] bool saveFilesTogether(const QList<FileBytes>& files, QString* error);
+
 // Removes the file at path (a symbolic link there goes itself, never what it
 // leads to): true when nothing is at path afterwards, also when nothing was.
 // A folder is not removed: false, as for a file that cannot go, with a

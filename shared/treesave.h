@@ -48,8 +48,12 @@ public:
     // since.
     [[nodiscard]] bool told(const QString& path) const;
 
-private:
+    // The end of a save of the file at local made elsewhere (with other
+    // files, as one change): a failure (error) told once as the saves above
+    // tell theirs, a success lets the next failure be told. Returns saved.
     [[nodiscard]] bool settle(bool saved, const QString& local, const QString& error, Prompter& prompter);
+
+private:
     QSet<QString> m_told;  // local paths
 };
 

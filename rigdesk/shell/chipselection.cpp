@@ -402,6 +402,9 @@ void ChipSelection::radiogrouparrayClick(int tag, int choice)
         }
     }
 
+    // The markers as the option tree's file holds them, for a change that
+    // cannot be saved.
+    const OptionMarks before(s.selectedoptionnode, j);
     korvan::markChoice(option, k);
 
     ClockWidgetsView& clock = view.clock;
@@ -434,8 +437,13 @@ void ChipSelection::radiogrouparrayClick(int tag, int choice)
 
     if (t == 31)
         s.optionclicked = 1;
-    (void)saveOptionTree(s); // a failed save is told once
-    buildmaskoption(s);
+    // The option tree and the mask-option file it gives, as one change: one
+    // that cannot be saved (told once) is no change, and the group shows
+    // the choice the files still hold.
+    if (!saveOptionChange(s)) {
+        before.restore(s.selectedoptionnode);
+        view.groups[j].choice = korvan::chosenChoice(option);
+    }
     m_ctx.windows.selectWindowChanged();
 }
 

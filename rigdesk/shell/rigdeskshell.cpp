@@ -4,6 +4,7 @@
 #include "rigdesk/shell/programstarts.h"
 
 #include "rigdesk/builders/maskbuilder.h"
+#include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/state/chipkeys.h"
 
 #include "shared/hexrecord.h"
@@ -122,6 +123,9 @@ void RigdeskShell::formShow()
     applySelectedChipButtons();
 
     s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
+    // An option change that a kill cut short between the option tree and
+    // the mask-option file is finished from the option tree, told once.
+    mendMaskOption(s);
     m_ctx.windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     m_ctx.windows.clearRomBuildLists(false);
 

@@ -77,6 +77,37 @@ bool saveOptionTree(RigdeskState& state)
     return saveTreeFile(state, state.microtree, paths::kOptionsUpper);
 }
 
+OptionMarks::OptionMarks(const TreeNode* chipOptions, int onlyItem)
+{
+    for (int k = 0; chipOptions && k < chipOptions->childCount(); ++k) {
+        if (onlyItem >= 0 && k != onlyItem)
+            continue;
+        QList<QStringList> choices;
+        const TreeNode* item = chipOptions->child(k);
+        for (int c = 0; c < item->childCount(); ++c) {
+            QStringList markers;
+            for (int m = 0; m < item->child(c)->childCount(); ++m)
+                markers << item->child(c)->child(m)->text();
+            choices << markers;
+        }
+        m_items << k;
+        m_markers << choices;
+    }
+}
+
+void OptionMarks::restore(TreeNode* chipOptions) const
+{
+    for (int i = 0; chipOptions && i < m_items.size(); ++i) {
+        TreeNode* item = chipOptions->child(m_items.at(i));
+        for (int c = 0; item && c < item->childCount() && c < m_markers.at(i).size(); ++c) {
+            TreeNode* choice = item->child(c);
+            choice->removeChildren();
+            for (const QString& marker : m_markers.at(i).at(c))
+                choice->addChild(marker);
+        }
+    }
+}
+
 bool setExistingKey(TreeNode* chip, const QString& name, const QString& value)
 {
     if (!chip)

@@ -32,6 +32,19 @@ void reloadselectedfilekeys(RigdeskState& state);
 [[nodiscard]] bool saveSelectionTree(RigdeskState& state);
 [[nodiscard]] bool saveOptionTree(RigdeskState& state);
 
+// The markers the options of a chip carry (every option, or one), kept to
+// be put back when a change of them could not be saved: the option tree in
+// memory then says again what its file says.
+class OptionMarks {
+public:
+    explicit OptionMarks(const korvan::TreeNode* chipOptions, int onlyItem = -1);
+    void restore(korvan::TreeNode* chipOptions) const;
+
+private:
+    QList<int> m_items;
+    QList<QList<QStringList>> m_markers;  // [item][choice]: its children's texts
+};
+
 // Sets the value of every key of the chip with that name, as the walk over
 // the chip's keys does; false (and nothing added) when the chip has none.
 [[nodiscard]] bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);

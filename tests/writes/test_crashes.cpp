@@ -12,6 +12,9 @@
 //     run leaves it;
 //   - the chip selection's pair naming one chip, or told (once, in a box
 //     naming both files and the chip kept), and no other box;
+//   - the option tree and the selected chip's mask-option file saying one
+//     choice, or told (once, in a box naming both files) and mended from
+//     the option tree;
 //   - an IDE that stays open (or closes with a box saying why);
 //   - nothing left of the saves that never ended, once it is old enough to
 //     be taken for a leftover.
@@ -22,11 +25,15 @@
 #include "emudesk/shell/startup.h"
 #include "emudesk/shell/systemtimer.h"
 #include "emudesk/state/windowplaces.h"
+#include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/shell/forms/choosechip.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/state/forms/radiogroup.h"
 
 #include "shared/crashpoint.h"
+#include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/messagebus.h"
 #include "shared/selectiontree.h"
@@ -67,6 +74,7 @@ const QStringList kKinds = {
     QStringLiteral("programmer start"),  // rigdesk's start: the status file and its end copy
     QStringLiteral("IDE Save As"),       // the program file, the selection tree's keys
     QStringLiteral("IDE exit"),          // the window places, the status file and its end copy
+    QStringLiteral("option click"),      // rigdesk's option group: the option tree and the mask-option file
 };
 
 // The state files whose whole bytes the table compares.
@@ -118,6 +126,16 @@ int crashRun(const QString& killPoint)
         g_armed = true;
         rigdesk::RigdeskApp app(prompter, launcher, clock);
         app.pkvice->show();
+    } else if (kind == kKinds.at(4)) {
+        rigdesk::RigdeskApp app(prompter, launcher, clock);
+        app.pkvice->show();
+        const auto place = placeInHome(QStringLiteral("kf02"), 8);
+        rigtest::chooseChipAt(app, place.first, place.second);
+        auto* group = app.picselecttop->findChild<rigdesk::RadioGroup*>(QStringLiteral("optiongroup0"));
+        if (!group)
+            return 2;
+        g_armed = true;
+        group->item(1)->click();
     } else {
         boardsim::InProcessBoards boards;
         emudesk::Emudesk desk(prompter, clock);
@@ -210,6 +228,27 @@ QString selectedIn(const QString& path)
                         : QStringLiteral("none");
 }
 
+// kf02's option 1 as the option tree says it (its choice) and as its
+// mask-option file's first option byte says it (bit 1 set: the first
+// choice, FA; clear: the second, F8).
+struct OptionPair {
+    int tree = -1;
+    int mask = -1;
+    [[nodiscard]] bool apart() const { return tree != mask; }
+};
+
+OptionPair kf02Option1(const TestInstall& inst)
+{
+    OptionPair out;
+    korvan::Tree options;
+    if (options.load(inst.path(QStringLiteral("opticselect.dat"))))
+        out.tree = korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0));
+    QStringList mask;
+    if (korvan::readTextLines(inst.path(QStringLiteral("KFX/KF02/kf02mask.hex")), mask))
+        out.mask = (korvan::hextobyte(mask.value(1).mid(9, 2)) & 0x02) ? 0 : 1;
+    return out;
+}
+
 // The programmer and the IDE start on what the kill left, in the order
 // given, the IDE's timer runs two seconds; what each said.
 struct Starts {
@@ -300,18 +339,24 @@ private slots:
             }
             const bool apart = selectedIn(inst.path(QStringLiteral("icselect.dat")))
                 != selectedIn(inst.path(QStringLiteral("icselectend.dat")));
+            const bool optionsApart = kf02Option1(inst).apart();
             ageLeftovers(inst.home());
             Starts starts;
             starts.run(n % 2 == 0);
-            // One chip, told once when it was mended, and nothing else told.
+            // One chip and one choice, each told once when it was mended, and
+            // nothing else told.
             const QStringList boxes = starts.boxes();
             const QStringList mends = boxes.filter(korvan::kSelectionPairCaption + QStringLiteral(": "));
-            mended += mends.size();
-            if (mends.size() != (apart ? 1 : 0) || boxes.size() != mends.size())
+            const QStringList optionMends = boxes.filter(rigdesk::kMaskPairCaption + QStringLiteral(": "));
+            mended += mends.size() + optionMends.size();
+            if (mends.size() != (apart ? 1 : 0) || optionMends.size() != (optionsApart ? 1 : 0)
+                || boxes.size() != mends.size() + optionMends.size())
                 failures << at + QStringLiteral("told: ") + boxes.join(QStringLiteral(" | "));
             if (selectedIn(inst.path(QStringLiteral("icselect.dat")))
                 != selectedIn(inst.path(QStringLiteral("icselectend.dat"))))
                 failures << at + QStringLiteral("the selection pair names two chips");
+            if (kf02Option1(inst).apart())
+                failures << at + QStringLiteral("the option tree and the mask-option file say two choices");
             if (starts.ideClosed)
                 failures << at + QStringLiteral("the IDE closed");
             // The starts took what the saves left.
@@ -319,9 +364,10 @@ private slots:
                 failures << at + QStringLiteral("left behind: ") + left.join(QLatin1Char(' '));
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-        // The chip selection's copy comes after its tree: some kills fall
-        // between them, and those were mended.
-        if (kind == kKinds.at(0))
+        // The chip selection's copy comes after its tree, the mask-option
+        // file after the option tree: some kills fall between them, and those
+        // were mended.
+        if (kind == kKinds.at(0) || kind == kKinds.at(4))
             QVERIFY(mended > 0);
     }
 

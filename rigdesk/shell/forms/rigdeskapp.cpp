@@ -44,7 +44,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
                 showBit4Body(lines);
             }
         },
-        [this] { return transfersetup->checks.checkobjromsize(); });
+        [this](const QString& objectShown) { return transfersetup->checks.checkobjromsize(objectShown); });
     pkvice = std::make_unique<Tpkvice>(*this);
     // "Form Priority Toggle" of the download and the LCD upload windows
     // back to the normal style: the program's other windows come forward.

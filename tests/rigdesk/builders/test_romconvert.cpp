@@ -166,18 +166,21 @@ private slots:
         const RomBuildResult r = buildRomText(in);
         QVERIFY2(r.ok(), qPrintable(r.error));
         const int n = int(kOptionText.size());
-        QCOMPARE(r.rom[n - 1], QStringLiteral("KORVAN_BYTE 0102030405060708"));
-        // 36 mask bytes + 0x300 add words; the total also takes the code sum.
-        QCOMPARE(r.rom[n], QStringLiteral("KORVAN_SUM 0324"));
-        QCOMPARE(r.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0334"));
+        // The bytes chip type 43's options give (none here: 08 00 00 00 00
+        // 00 00, the OTP lock off) over the record's own (its eighth byte 08
+        // stays).
+        QCOMPARE(r.rom[n - 1], QStringLiteral("KORVAN_BYTE 0800000000000008"));
+        // 0x10 mask bytes + 0x300 add words; the total also takes the code sum.
+        QCOMPARE(r.rom[n], QStringLiteral("KORVAN_SUM 0310"));
+        QCOMPARE(r.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0320"));
         QVERIFY(r.notices.isEmpty());
 
         // The add file missing: its own box, no add words anywhere.
         in.maskaddfile = f.dir.filePath(QStringLiteral("none.txt"));
         in.maskaddfileShown = QStringLiteral("c:\\chip\\none.txt");
         const RomBuildResult m = buildRomText(in);
-        QCOMPARE(m.rom[n], QStringLiteral("KORVAN_SUM 0024"));
-        QCOMPARE(m.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0034"));
+        QCOMPARE(m.rom[n], QStringLiteral("KORVAN_SUM 0010"));
+        QCOMPARE(m.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0020"));
         QCOMPARE(m.notices.size(), 1);
         QCOMPARE(m.notices[0].text, QStringLiteral("c:/chip/none.txt\n mask add file not found.\n please confirm.\n"));
     }
@@ -463,9 +466,10 @@ private slots:
         QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("romname")), folder + QStringLiteral("first.rom"));
         QCOMPARE(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname")),
             folder + QStringLiteral("first.rom"));
-        // The demo mask bytes; 256 code lines after the 20 option lines and
-        // the five CAD lines.
-        QCOMPARE(rom[20], QStringLiteral("KORVAN_BYTE C4AC241716C544E2"));
+        // The mask bytes of the demo's options (the first choice of every
+        // option); 256 code lines after the 20 option lines and the five CAD
+        // lines.
+        QCOMPARE(rom[20], QStringLiteral("KORVAN_BYTE FAFFFFFFF0C5FFE2"));
         QCOMPARE(rom[27], QStringLiteral("ROMSIZE2048 WORDS"));
         QCOMPARE(rom[28], readLines(obj)[1].mid(1));
         QCOMPARE(rom.size(), 20 + 3 + 5 + 256 + 6);

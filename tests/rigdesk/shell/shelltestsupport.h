@@ -132,8 +132,9 @@ struct TouchPadFiles {
     static QString optFile() { return QStringLiteral("SAMPLES/kp01/keys.opt"); }
     static QString maskFile() { return QStringLiteral("TOUCH PAD/KP01/kp01mask.hex"); }
     static QString optionCadFile() { return QStringLiteral("TOUCH PAD/KP01/kp01optioncad.txt"); }
-    // The mask option file's second line before the patch: 16 data bytes.
-    static QString maskLine1() { return QStringLiteral(":1000000008FF0F0000000000000000AB000000002F"); }
+    // The mask option file's second line before the patch: 16 data bytes,
+    // the first seven the bytes kp01's options give (LVR enabled).
+    static QString maskLine1() { return QStringLiteral(":100000000800030700000800000000AB000000002B"); }
 
     static void writeDefaultConfiguration(const korvan::test::TestInstall& install, const QString& file,
         const QString& cfgPath, const QString& functionNumber)

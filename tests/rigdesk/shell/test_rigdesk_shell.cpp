@@ -414,7 +414,7 @@ private slots:
         // the body sum 1234 goes in low byte first.
         const QStringList mask = rigtest::readLines(install, rigtest::TouchPadFiles::maskFile());
         QCOMPARE(mask.size(), 3);
-        QCOMPARE(mask.at(1), QStringLiteral(":1000000008FF0F0000000000000000D400003412C0"));
+        QCOMPARE(mask.at(1), QStringLiteral(":100000000800030700000800000000D400003412BC"));
         QCOMPARE(mask.at(0), QStringLiteral(":020000000240BC"));
         QCOMPARE(s.windows.maskWrite, mask);
         // Each record carries the checksum of its bytes: an outside reader
@@ -543,7 +543,7 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("1"));
         // The body checksum still goes in; the id letters stay.
         QCOMPARE(rigtest::readLines(install, rigtest::TouchPadFiles::maskFile()).at(1),
-            QStringLiteral(":1000000008FF0F0000000000000000AB00003412E9"));
+            QStringLiteral(":100000000800030700000800000000AB00003412E5"));
     }
 
     void hiddenButtonReloadsWithoutCounting()

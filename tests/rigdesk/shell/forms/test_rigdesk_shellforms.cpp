@@ -909,7 +909,7 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "idmask"),
             QStringLiteral(":100000000000000000000000000000C3000000002D"));
         QCOMPARE(rigtest::readLines(install, rigtest::TouchPadFiles::maskFile()).at(1),
-            QStringLiteral(":1000000008FF0F0000000000000000D400003412C0"));
+            QStringLiteral(":100000000800030700000800000000D400003412BC"));
         // The download window shows the body and the patched mask file.
         QCOMPARE(app.pdownloadtop->listBox(QStringLiteral("bit4writebox"))->count(), 3);
         QCOMPARE(app.pdownloadtop->pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));

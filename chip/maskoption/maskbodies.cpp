@@ -11,7 +11,7 @@
 //   .clockOn({choices}) / .clockOnNone()     those outcomes set the clock-read flag
 //   .clockNumberOn({{choice, n}})            that choice makes the written clock number n
 //   .widgetsOn({choices}, w)                 those choices set the clock widgets to w
-#include "rigdesk/builders/maskbody.h"
+#include "chip/maskoption/maskbody.h"
 
 #include <algorithm>
 #include <bit>
