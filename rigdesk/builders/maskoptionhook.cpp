@@ -132,9 +132,9 @@ void mendMaskOption(RigdeskState& state)
         return;
     }
     state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
-        QStringLiteral("The options of %1 in %2 and its mask-option file %3 said different things: an option "
-                       "change was cut short between the two files.\n%4 The options of %2 are kept: %3 is built "
-                       "from them anew.\n")
+        QStringLiteral("The options of %1 in %2 and its mask-option file %3 said different things (an option "
+                       "change cut short between the two files, or a file no build wrote since the options "
+                       "changed).\n%4 The options of %2 are kept: %3 is built from them anew.\n")
             .arg(state.selectedchipnode->text(), korvan::shownPath(paths::kOptionsUpper), korvan::shownPath(shown),
                 differingRecords(lines, built.lines)),
         korvan::Prompter::Ok);

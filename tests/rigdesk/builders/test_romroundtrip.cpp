@@ -382,7 +382,7 @@ private slots:
         // this one, however this one ends.
         const auto restore = qScopeGuard([&] {
             if (fixed)
-                (void)korvan::writeTextLines(customer, customerLines);
+                (void)korvan::writeTextLines(customer, customerLines); // a failed write shows in the rows after this one
             for (int i = 0; i < host.optionChip->childCount(); ++i)
                 korvan::markChoice(host.optionChip->child(i), 0);
             host.download();
