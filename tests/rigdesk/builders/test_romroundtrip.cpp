@@ -342,8 +342,8 @@ private slots:
         host.download();
     }
 
-    // Random choices of every option of every demo chip, the fixed-option
-    // chips' included (their customer option file then holds the choices),
+    // Random choices of every option of every demo chip (six draws a chip),
+    // the fixed-option chips' included (their customer option file then holds the choices),
     // with no Download before and no build of the mask-option file when the
     // option file is loaded: the file on disk holds the bytes of other
     // choices. "OBJ And OPT To ROM" builds the ROM text, whose mask bytes are
@@ -356,7 +356,7 @@ private slots:
         QTest::addColumn<int>("place");
         int row = 0;
         for (const DemoChip& d : demoChips()) {
-            if (!korvan::test::inShard(row++) || d.options == 0)
+            if (!korvan::test::inShard(row++))
                 continue;
             QTest::newRow(qPrintable(QStringLiteral("%1 (type %2)").arg(d.name).arg(d.type)))
                 << d.place.group << d.place.chip;
@@ -387,8 +387,10 @@ private slots:
                 korvan::markChoice(host.optionChip->child(i), 0);
             host.download();
         });
-        constexpr int kTrials = 6;
-        for (int trial = 0; trial < kTrials; ++trial) {
+        // (A chip without options has one choice of them: the bytes its body
+        // starts with.)
+        const int trials = host.optionChip->childCount() > 0 ? 6 : 1;
+        for (int trial = 0; trial < trials; ++trial) {
             QRandomGenerator random(quint32(type * 1000 + trial));
             QList<int> choices;
             for (int i = 0; i < host.optionChip->childCount(); ++i) {
