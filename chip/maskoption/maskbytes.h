@@ -48,6 +48,8 @@ struct MaskChoices {
     static MaskChoices ofOptionNode(const korvan::TreeNode* chipOptions);
     // One chosen choice per item (-1: none), as option lines name them.
     static MaskChoices ofChosen(const QList<int>& chosen);
+
+    [[nodiscard]] bool operator==(const MaskChoices&) const = default;
 };
 
 // The chip's keys a body reads.
@@ -60,6 +62,8 @@ struct MaskKeys {
 
     // From the chip's keys; the OTP lock from "otplock" (a number not 0).
     static MaskKeys ofChip(const korvan::TreeNode* chip);
+
+    [[nodiscard]] bool operator==(const MaskKeys&) const = default;
 };
 
 // An LCD option flag a body sets.

@@ -52,18 +52,18 @@ struct MaskBuildInput {
     const korvan::TreeNode* selectedoptionnode = nullptr; // its items in the option tree (may be null)
     std::uint8_t otplockflag = 0;                        // 1 when "otplock" is not 0
     QString touchprogramonvalue;                         // its "touchprogramon" value
-    // Saves the selection tree (holding selectedchipnode) whole to
-    // "icselect.dat"; false when it could not be written (the callee reports
-    // it). Called by the runs that wrote clock keys, after their line edits
-    // and before the mask-option file is saved; false ends the run there.
-    // Unset: nothing is saved, and the result's selecttreechanged tells the
-    // caller to save.
+    // The selection tree (holding selectedchipnode) is to be saved: called
+    // by the runs that wrote clock keys, after their line edits and before
+    // the mask-option file is saved; false ends the run there. (The
+    // programmer's build saves the tree with the file, through
+    // saveTogether.) Unset: nothing is saved, and the result's
+    // selecttreechanged tells the caller to save.
     std::function<bool()> saveselecttree;
-    // Saves the mask-option file together with the caller's own file, both
-    // or neither: an option change saves the option tree and the file it
-    // gives as one. Called in place of the file's own save, with its target
-    // and its bytes; true when both were saved, and a failure is told by
-    // the callee. Unset: the file is saved alone.
+    // Saves the mask-option file together with the caller's own files, all
+    // or none: a change of the options or keys saves the trees and the file
+    // they give as one. Called in place of the file's own save, with its
+    // target and its bytes; true when all were saved, and a failure is told
+    // by the callee. Unset: the file is saved alone.
     std::function<bool(const korvan::DataPath& target, const QByteArray& bytes)> saveTogether;
 };
 

@@ -475,7 +475,7 @@ bool RigdeskShell::loadtouchpadbody()
     (void)setExistingKey(chip, QStringLiteral("body4load"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletterbody"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath); // a key the chip lacks is not made up
-    (void)saveTreeFile(s, s.selecttree, paths::kSelectionUpper); // a failed save is told once
+    (void)saveSelectionTree(s); // a failed save is told once
 
     // The option file goes over the configuration's option file as the mask
     // build copies it over "confirmletteroption": only an option file,
@@ -580,7 +580,7 @@ void RigdeskShell::storeselectchecksum()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("selectchecksum"), *group);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("function number"), s.touchpadfunctionnumber);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("idmask"), s.idmasktext);
-    (void)saveTreeFile(s, s.selecttree, paths::kSelectionUpper); // a failed save is told once
+    (void)saveSelectionTree(s); // a failed save is told once
     s.maskidedit = QStringList{s.idmasktext};
 }
 

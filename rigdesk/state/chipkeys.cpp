@@ -1,5 +1,7 @@
 #include "rigdesk/state/chipkeys.h"
 
+#include "rigdesk/state/masksources.h"
+
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -69,12 +71,7 @@ bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& 
 
 bool saveSelectionTree(RigdeskState& state)
 {
-    return saveTreeFile(state, state.selecttree, paths::kSelection);
-}
-
-bool saveOptionTree(RigdeskState& state)
-{
-    return saveTreeFile(state, state.microtree, paths::kOptionsUpper);
+    return saveMaskSources(state, MaskTree::Selection);
 }
 
 OptionMarks::OptionMarks(const TreeNode* chipOptions, int onlyItem)

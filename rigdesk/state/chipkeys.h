@@ -27,10 +27,14 @@ void reloadselectedfilekeys(RigdeskState& state);
 [[nodiscard]] bool loadStatusTree(RigdeskState& state);
 // Writes a tree back over the file it was read from (a tree that was not
 // read from it is not written: the file stays as it is); a failed save is reported (once, until a save of the
-// file works again) and the old file stays.
+// file works again) and the old file stays. Not for the selection and
+// option trees, which are saved with the mask-option file they give:
 [[nodiscard]] bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
+bool saveTreeFile(RigdeskState& state, const MaskSourceTree& tree, const QString& windowsPath) = delete;
+// The selection tree saved, with the selected chip's mask-option file when
+// the trees give it other bytes than it holds (masksources.h): whatever a
+// command changed in the tree, the two files are saved as one change.
 [[nodiscard]] bool saveSelectionTree(RigdeskState& state);
-[[nodiscard]] bool saveOptionTree(RigdeskState& state);
 
 // The markers the options of a chip carry (every option, or one), kept to
 // be put back when a change of them could not be saved: the option tree in
@@ -39,6 +43,7 @@ class OptionMarks {
 public:
     explicit OptionMarks(const korvan::TreeNode* chipOptions, int onlyItem = -1);
     void restore(korvan::TreeNode* chipOptions) const;
+    [[nodiscard]] bool operator==(const OptionMarks&) const = default;
 
 private:
     QList<int> m_items;

@@ -86,7 +86,7 @@ void ShellConversionHost::reloadselectedfilekeys()
 
 bool ShellConversionHost::saveSelectionTree()
 {
-    return rigdesk::saveTreeFile(m_state, m_state.selecttree, paths::kSelectionUpper);
+    return rigdesk::saveSelectionTree(m_state);
 }
 
 bool ShellConversionHost::saveOptionChange()
