@@ -154,6 +154,7 @@ void RigdeskApp::checkHooks()
             KORVAN_HOOK(functionupload.showiceerror), KORVAN_HOOK(graph.chipNode), KORVAN_HOOK(graph.saveSelection),
             KORVAN_HOOK(graph.lcdexevalue), KORVAN_HOOK(graph.chiptype),
             KORVAN_HOOK(pwatchtop->selectBinding->onTreeLabel), KORVAN_HOOK(pwatchtop->microBinding->onTreeLabel),
+            KORVAN_HOOK(pwatchtop->selectBinding->saveTo), KORVAN_HOOK(pwatchtop->microBinding->saveTo),
             KORVAN_HOOK(promtooptandobj->model.changed)});
 }
 
