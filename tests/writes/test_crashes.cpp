@@ -12,9 +12,9 @@
 //     run leaves it;
 //   - the chip selection's pair naming one chip, or told (once, in a box
 //     naming both files and the chip kept), and no other box;
-//   - the option tree and the selected chip's mask-option file saying one
-//     choice, or told (once, in a box naming both files) and mended from
-//     the option tree;
+//   - the trees (its options, its clock keys and OTP lock) and the selected
+//     chip's mask-option file saying one thing, or told (once, in a box
+//     naming the files) and mended from the trees;
 //   - an IDE that stays open (or closes with a box saying why);
 //   - nothing left of the saves that never ended, once it is old enough to
 //     be taken for a leftover.
@@ -28,11 +28,13 @@
 #include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/shell/forms/choosechip.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 #include "rigdesk/state/forms/radiogroup.h"
 
 #include "shared/crashpoint.h"
+#include "shared/forms/treeeditbinding.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/messagebus.h"
@@ -51,6 +53,8 @@
 #include <QDirIterator>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QScopeGuard>
 
 #include <csignal>
@@ -75,6 +79,13 @@ const QStringList kKinds = {
     QStringLiteral("IDE Save As"),       // the program file, the selection tree's keys
     QStringLiteral("IDE exit"),          // the window places, the status file and its end copy
     QStringLiteral("option click"),      // rigdesk's option group: the option tree and the mask-option file
+    QStringLiteral("clock click"),       // rigdesk's clock source: the selection tree and the mask-option file
+    QStringLiteral("OTP lock toggle"),   // rigdesk's OTP lock: the selection tree and the mask-option file
+    // A hand edit in rigdesk's tree store, taken to its file by a later
+    // save: kf02's clock number by the OTP Body toggle's save of the
+    // selection tree, its option 1 by Save Tree over the option tree.
+    QStringLiteral("tree store key"),
+    QStringLiteral("tree store option"),
 };
 
 // The state files whose whole bytes the table compares.
@@ -126,16 +137,41 @@ int crashRun(const QString& killPoint)
         g_armed = true;
         rigdesk::RigdeskApp app(prompter, launcher, clock);
         app.pkvice->show();
-    } else if (kind == kKinds.at(4)) {
+    } else if (kKinds.indexOf(kind) >= 4) {
         rigdesk::RigdeskApp app(prompter, launcher, clock);
         app.pkvice->show();
         const auto place = placeInHome(QStringLiteral("kf02"), 8);
         rigtest::chooseChipAt(app, place.first, place.second);
-        auto* group = app.picselecttop->findChild<rigdesk::RadioGroup*>(QStringLiteral("optiongroup0"));
-        if (!group)
+        auto* group = app.picselecttop->findChild<rigdesk::RadioGroup*>(
+            QLatin1String(kind == kKinds.at(4) ? "optiongroup0" : "clocksourceradiogroup"));
+        auto* lock = app.potpconfigure->findChild<QPushButton*>(QStringLiteral("otplockvaluetoggle"));
+        auto* body = app.potpconfigure->findChild<QPushButton*>(QStringLiteral("otpbodytoggle"));
+        if (!group || !lock || !body)
             return 2;
+        if (kind == kKinds.at(7) || kind == kKinds.at(8)) {
+            app.pkvice->item(QStringLiteral("subviewwatch"))->trigger();
+            korvan::TreeNode* options = app.state.selectedoptionnode;
+            if (kind == kKinds.at(7)) {
+                korvan::TreeNode* number = korvan::keyValueNode(app.state.selectedchipnode, QStringLiteral("clock number"));
+                app.pwatchtop->selectBinding->itemOf(number)->setText(0, QStringLiteral("8"));
+            } else {
+                korvan::TreeEditBinding* tree = app.pwatchtop->microBinding;
+                tree->selectNode(options->child(0)->child(0)->firstChild());
+                tree->popup()->findChild<QAction*>(QStringLiteral("deletetree"))->trigger();
+                tree->selectNode(app.state.selectedoptionnode->child(0)->child(1));
+                tree->popup()->findChild<QAction*>(QStringLiteral("addtree"))->trigger();
+                prompter.answerFile(korvan::installPath(QStringLiteral("opticselect.dat")));
+            }
+        }
         g_armed = true;
-        group->item(1)->click();
+        if (kind == kKinds.at(4) || kind == kKinds.at(5))
+            group->item(1)->click();
+        else if (kind == kKinds.at(6))
+            lock->click();
+        else if (kind == kKinds.at(7))
+            body->click();
+        else
+            app.pwatchtop->microBinding->popup()->findChild<QAction*>(QStringLiteral("savetree"))->trigger();
     } else {
         boardsim::InProcessBoards boards;
         emudesk::Emudesk desk(prompter, clock);
@@ -228,24 +264,36 @@ QString selectedIn(const QString& path)
                         : QStringLiteral("none");
 }
 
-// kf02's option 1 as the option tree says it (its choice) and as its
-// mask-option file's first option byte says it (bit 1 set: the first
-// choice, FA; clear: the second, F8).
+// kf02's pair as each file says it: in the trees its option 1 (the choice),
+// clock source, clock number and OTP lock; in its mask-option file the bits
+// that carry them (line 2's first byte: bit 1 set on option 1's first
+// choice, bit 0 the lock; line 1 the clock number byte, then the clock flag
+// byte, bit 6 set for clock source 1).
 struct OptionPair {
-    int tree = -1;
-    int mask = -1;
+    QList<int> tree;
+    QList<int> mask;
     [[nodiscard]] bool apart() const { return tree != mask; }
 };
 
-OptionPair kf02Option1(const TestInstall& inst)
+OptionPair kf02Pair(const TestInstall& inst)
 {
     OptionPair out;
     korvan::Tree options;
-    if (options.load(inst.path(QStringLiteral("opticselect.dat"))))
-        out.tree = korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0));
+    korvan::Tree selection;
+    if (options.load(inst.path(QStringLiteral("opticselect.dat")))
+        && selection.load(inst.path(QStringLiteral("icselect.dat")))) {
+        const korvan::TreeNode* chip = korvan::chipAt(selection, 5, 1);
+        out.tree = {korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0)),
+            korvan::keyValue(chip, QStringLiteral("clock source")).toInt(),
+            korvan::keyValue(chip, QStringLiteral("clock number")).toInt(),
+            korvan::keyValue(chip, QStringLiteral("otplock")).toInt()};
+    }
     QStringList mask;
-    if (korvan::readTextLines(inst.path(QStringLiteral("KFX/KF02/kf02mask.hex")), mask))
-        out.mask = (korvan::hextobyte(mask.value(1).mid(9, 2)) & 0x02) ? 0 : 1;
+    if (korvan::readTextLines(inst.path(QStringLiteral("KFX/KF02/kf02mask.hex")), mask)) {
+        const int a = korvan::hextobyte(mask.value(1).mid(9, 2));
+        out.mask = {(a & 0x02) ? 0 : 1, (korvan::hextobyte(mask.value(0).mid(11, 2)) & 0x40) ? 1 : 0,
+            korvan::hextobyte(mask.value(0).mid(9, 2)), a & 0x01};
+    }
     return out;
 }
 
@@ -339,7 +387,7 @@ private slots:
             }
             const bool apart = selectedIn(inst.path(QStringLiteral("icselect.dat")))
                 != selectedIn(inst.path(QStringLiteral("icselectend.dat")));
-            const bool optionsApart = kf02Option1(inst).apart();
+            const bool optionsApart = kf02Pair(inst).apart();
             ageLeftovers(inst.home());
             Starts starts;
             starts.run(n % 2 == 0);
@@ -355,8 +403,8 @@ private slots:
             if (selectedIn(inst.path(QStringLiteral("icselect.dat")))
                 != selectedIn(inst.path(QStringLiteral("icselectend.dat"))))
                 failures << at + QStringLiteral("the selection pair names two chips");
-            if (kf02Option1(inst).apart())
-                failures << at + QStringLiteral("the option tree and the mask-option file say two choices");
+            if (kf02Pair(inst).apart())
+                failures << at + QStringLiteral("the trees and the mask-option file say two things");
             if (starts.ideClosed)
                 failures << at + QStringLiteral("the IDE closed");
             // The starts took what the saves left.
@@ -365,9 +413,9 @@ private slots:
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         // The chip selection's copy comes after its tree, the mask-option
-        // file after the option tree: some kills fall between them, and those
-        // were mended.
-        if (kind == kKinds.at(0) || kind == kKinds.at(4))
+        // file after the trees: some kills fall between them, and those were
+        // mended.
+        if (kind != kKinds.at(1) && kind != kKinds.at(2) && kind != kKinds.at(3))
             QVERIFY(mended > 0);
     }
 

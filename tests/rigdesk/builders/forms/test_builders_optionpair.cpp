@@ -412,6 +412,36 @@ private slots:
         QCOMPARE(now.mask, becomes);
     }
 
+    // The chip selection builds the chosen chip's mask-option file (its
+    // clock widgets' row stands for a click) before it reads the chip's OTP
+    // lock for the window: the file takes the lock of the chip built, never
+    // the one chosen before. kf02 locked, then kw02 (unlocked, with clock
+    // widgets) chosen, then kf02 again: each file's lock bit is its own key's,
+    // and a restart has nothing to mend.
+    void aSelectionBuildsWithTheChosenChipsLock()
+    {
+        TestInstall install;
+        const Chip kw02{QStringLiteral("kw02"), 6, QStringLiteral("KW/KW02/kw02mask.hex")};
+        {
+            Programmer p(install);
+            p.choose(kKf02);
+            p.press(p.app.potpconfigure.get(), "otplockvaluetoggle");
+            QCOMPARE(onDisk(install, kKf02, Thing::OtpLock).mask, 1);
+            p.choose(kw02);
+            QCOMPARE(p.otpLockShown()->itemIndex(), 0);
+            p.choose(kKf02);
+            QCOMPARE(p.otpLockShown()->itemIndex(), 1);
+            QCOMPARE(boxes(p.prompter), QStringList());
+        }
+        for (const Chip& chip : {kKf02, kw02}) {
+            const Pair lock = onDisk(install, chip, Thing::OtpLock);
+            QCOMPARE(lock.mask, lock.tree);
+        }
+        QCOMPARE(onDisk(install, kw02, Thing::OtpLock).tree, 0);
+        Programmer again(install);
+        QCOMPARE(again.toldAtStart, QStringList());
+    }
+
     // The option tree says option 1's second choice, the mask-option file
     // still the first (a change cut short between the two files): the start
     // builds the file from the option tree and says so once, naming both
