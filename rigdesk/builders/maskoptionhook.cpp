@@ -185,8 +185,8 @@ void mendMaskOption(RigdeskState& state)
     }
     state.prompter.messageBox(korvan::Prompter::Warning, kMaskPairCaption,
         QStringLiteral("The options of %1 in %2, its keys in %3 and its mask-option file %4 said different things "
-                       "(a change cut short between the files, or a file no build wrote since the options "
-                       "changed).\n%5 The options and keys are kept: %4 is built from them anew.\n")
+                       "(a change cut short between the files, or a file no build wrote since they changed).\n%5 "
+                       "The options and keys are kept: %4 is built from them anew.\n")
             .arg(state.selectedchipnode->text(), korvan::shownPath(paths::kOptionsUpper),
                 korvan::shownPath(paths::kSelection), korvan::shownPath(file->shown),
                 differingRecords(file->onDisk, file->built)),

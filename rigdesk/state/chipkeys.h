@@ -30,7 +30,7 @@ void reloadselectedfilekeys(RigdeskState& state);
 // file works again) and the old file stays. Not for the selection and
 // option trees, which are saved with the mask-option file they give:
 [[nodiscard]] bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
-bool saveTreeFile(RigdeskState& state, const MaskSourceTree& tree, const QString& windowsPath) = delete;
+void saveTreeFile(RigdeskState& state, const MaskSourceTree& tree, const QString& windowsPath) = delete;
 // The selection tree saved, with the selected chip's mask-option file when
 // the trees give it other bytes than it holds (masksources.h): whatever a
 // command changed in the tree, the two files are saved as one change.

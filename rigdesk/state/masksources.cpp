@@ -26,8 +26,9 @@ struct KeySources {
 
     static KeySources of(const TreeNode* chip)
     {
-        return {korvan::keyValue(chip, QStringLiteral("confirmid")), korvan::keyValue(chip, QStringLiteral("emulatorpath")),
-            korvan::keyValue(chip, QStringLiteral("mask")), MaskKeys::ofChip(chip)};
+        return {korvan::keyValue(chip, QStringLiteral("confirmid")),
+            korvan::keyValue(chip, QStringLiteral("emulatorpath")), korvan::keyValue(chip, QStringLiteral("mask")),
+            MaskKeys::ofChip(chip)};
     }
 };
 
@@ -53,7 +54,7 @@ const TreeNode* sameChipOnDisk(korvan::Tree& disk, const QString& local, const T
 // Whether the tree's part of the selected chip in memory is not what its
 // file holds: the mask-option bytes built from memory would then belong to
 // no file.
-bool partDiffersFromFile(const RigdeskState& state, MaskTree which)
+[[nodiscard]] bool partDiffersFromFile(const RigdeskState& state, MaskTree which)
 {
     korvan::Tree disk;
     if (which == MaskTree::Selection) {
@@ -165,9 +166,12 @@ bool saveMaskSources(RigdeskState& state, MaskTrees named, const std::optional<M
     if (files.isEmpty())
         return true;
     const bool saved = korvan::saveFilesTogether(files, &error);
-    if (saved)
-        for (const korvan::FileBytes& f : files)
+    if (saved) {
+        for (const korvan::FileBytes& f : files) {
+            // Each file saved: its next failure is told again.
             (void)state.toldtreesaves.settle(true, f.path, QString(), state.prompter);
+        }
+    }
     // Told once, at the file the change is about.
     return state.toldtreesaves.settle(saved, firstNamed.isEmpty() ? files.first().path : firstNamed, error,
         state.prompter);

@@ -92,9 +92,9 @@ constexpr qint64 kStep2WParam = 1234;
 // (masksources.h), and a tree's own saves are no members of this type.
 class MaskSourceTree : public korvan::Tree {
 public:
-    bool save(const QString&, QString* = nullptr) const = delete;
-    bool save(const korvan::ChosenPath&, QString*) const = delete;
-    bool save(const korvan::DataPath&, QString*) const = delete;
+    void save(const QString&, QString* = nullptr) const = delete;
+    void save(const korvan::ChosenPath&, QString*) const = delete;
+    void save(const korvan::DataPath&, QString*) const = delete;
 };
 
 // The programmer's saves of its trees, each failure told once: those of
@@ -105,9 +105,9 @@ class TreeSaves : public korvan::ToldTreeSaves {
 public:
     using korvan::ToldTreeSaves::save;
     using korvan::ToldTreeSaves::saveCopy;
-    bool save(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
-    bool save(const MaskSourceTree&, const korvan::DataPath&, korvan::Prompter&) = delete;
-    bool saveCopy(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
+    void save(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
+    void save(const MaskSourceTree&, const korvan::DataPath&, korvan::Prompter&) = delete;
+    void saveCopy(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
 };
 
 struct RigdeskState {

@@ -152,7 +152,8 @@ int crashRun(const QString& killPoint)
             app.pkvice->item(QStringLiteral("subviewwatch"))->trigger();
             korvan::TreeNode* options = app.state.selectedoptionnode;
             if (kind == kKinds.at(7)) {
-                korvan::TreeNode* number = korvan::keyValueNode(app.state.selectedchipnode, QStringLiteral("clock number"));
+                korvan::TreeNode* number
+                    = korvan::keyValueNode(app.state.selectedchipnode, QStringLiteral("clock number"));
                 app.pwatchtop->selectBinding->itemOf(number)->setText(0, QStringLiteral("8"));
             } else {
                 korvan::TreeEditBinding* tree = app.pwatchtop->microBinding;

@@ -260,6 +260,9 @@ struct Programmer {
         } else if (change == QLatin1String("tree store key, OTP Body")) {
             editClockNumberByHand();
             press(app.potpconfigure.get(), "otpbodytoggle");
+        } else if (change == QLatin1String("tree store option, OTP Body")) {
+            moveOption1MarkerByHand();
+            press(app.potpconfigure.get(), "otpbodytoggle");
         } else if (change == QLatin1String("tree store option, Save Tree")) {
             moveOption1MarkerByHand();
             prompter.answerFile(install.path(QStringLiteral("opticselect.dat")));
@@ -336,6 +339,9 @@ private slots:
             {"chip selection", "icselect.dat", Thing::ClockNumber, 4, 2},
             {"tree store key, OTP Body", "icselect.dat", Thing::ClockNumber, 4, 8, true},
             {"tree store option, Save Tree", "opticselect.dat", Thing::Option1, 0, 1, true},
+            // The selection tree's save takes the option tree the mask-option
+            // file is built from with it.
+            {"tree store option, OTP Body", "opticselect.dat", Thing::Option1, 0, 1, true},
         };
         for (const Row& row : rows)
             for (const bool atTree : {true, false})
