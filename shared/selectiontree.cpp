@@ -3,6 +3,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 namespace korvan {
 
@@ -128,7 +129,8 @@ SelectionPair mendSelectionPair(Prompter& p)
     Tree tree;
     QByteArray treeBytes;
     QByteArray copyBytes;
-    if (!copy.load(copyPath, copyBytes, nullptr) || !tree.load(treePath, treeBytes, nullptr))
+    if (!copy.load(copyPath, treekinds::selection, copyBytes, nullptr)
+        || !tree.load(treePath, treekinds::selection, treeBytes, nullptr))
         return SelectionPair::OneChip;
     const SelectedChip kept = findSelectedChip(tree);
     const SelectedChip copied = findSelectedChip(copy);

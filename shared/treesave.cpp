@@ -97,7 +97,8 @@ bool StateLines::load(const QString& localPath, qint64 maxBytes, const QString& 
         m_readFrom.clear();
         return false;
     }
-    lines = splitLines(bytes);
+    // A byte-order mark an editor put before the first line is no part of it.
+    lines = splitLines(bytes.startsWith(kUtf8ByteOrderMark) ? bytes.sliced(kUtf8ByteOrderMark.size()) : bytes);
     m_readFrom = Tree::fileKey(localPath);
     return true;
 }

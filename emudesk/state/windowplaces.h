@@ -75,10 +75,15 @@ inline const QString kWindowPlacesWhat = QStringLiteral("a window-place file");
 // within +-32767, its height and width from 1 to 32767.
 QString judgeMdiPlaces(const QStringList& lines);
 // What is wrong with the tree of "icwinposinc.dat"; empty for a good one:
-// the list node (the fourth node in tree order) with at least eight window
-// nodes, and each window the file keeps (in-use flag "true") with its state
-// code and its four geometry values, as above.
+// the list node (the fourth node in tree order), and each of the first
+// eight windows it lists that the file keeps (in-use flag "true") with its
+// state code and its four geometry values, as above. A list of fewer
+// windows keeps the places of those it lists (the others keep their
+// designed places); windows after the eighth are not read.
 QString judgeCWindowPlaces(const korvan::Tree& tree);
+// "icwinposinc.dat" as its reader takes it (korvan::Tree::load): at most
+// kWindowPlacesMaxBytes, text the IDE writes (UTF-8), the shape above.
+extern const korvan::TreeKind kCWindowPlacesKind;
 
 // "icwinposinc.dat": the list node (fourth node in tree order), or nullptr.
 korvan::TreeNode* cWindowListNode(const korvan::Tree& tree);

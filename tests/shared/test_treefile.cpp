@@ -243,7 +243,8 @@ private slots:
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("icselect.dat"));
-        QVERIFY(saveFileAtomic(path, nested(5000)));
+        // (2000 levels: the file stays within a tree file's bound, 2 MB.)
+        QVERIFY(saveFileAtomic(path, nested(2000)));
         QString error;
         QVERIFY(!t.load(path, &error));
         QCOMPARE(error, path + QStringLiteral(": nested more than 64 levels deep: it is not a tree file"));
@@ -521,8 +522,11 @@ private slots:
         QTest::newRow("empty") << QByteArray() << int(F::NotStatusTree) << "it holds no tree: it is not a status file";
         QTest::newRow("stub") << QByteArray("systemstatus\r\n\tkey0\r\n\t\t0\r\n") << int(F::NotStatusTree)
                               << "it holds 1 keys, a status tree 7: it is not a status file";
-        QTest::newRow("random") << QByteArray("\x8f\x01Zq\t\x02\xfe\n\x13\t\tw\x88\n\x7f") << int(F::NotStatusTree)
-                                << "it holds 3 top-level nodes, a status tree one: it is not a status file";
+        QTest::newRow("random") << QByteArray("\x8f\x01Zq\t\x02\xfe\n\x13\t\tw\x88\n\x7f") << int(F::Unread)
+                                << QStringLiteral("line 1, \"\u008F<01>Zq<09><02>\u00FE\", holds the control character 01: "
+                                                  "it is not a status file");
+        QTest::newRow("three roots") << QByteArray("systemstatus\r\n\t\x88 junk\r\nmore\r\nthird\r\n") << int(F::NotStatusTree)
+                                     << QStringLiteral("it holds 3 top-level nodes, a status tree one: it is not a status file");
         QTest::newRow("port no number") << statusBytes({"0", "0", "0", "COM2", "600", "10", "10"})
                                         << int(F::PortNotNumber) << "key \"3\" is not a number: \"COM2\"";
         QTest::newRow("port empty") << statusBytes({"0", "0", "0", "", "600", "10", "10"}) << int(F::PortNotNumber)

@@ -856,16 +856,20 @@ private slots:
             QCOMPARE(told.caption, QStringLiteral("file not read"));
             QCOMPARE(told.text, path + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
             break;
+        case OddTree::NotText:
+            QCOMPARE(told.caption, QStringLiteral("file not read"));
+            QVERIFY2(told.text.startsWith(path + QStringLiteral("\n line "))
+                    && told.text.endsWith(QStringLiteral(": it is not a selection tree.\n please confirm.\n")),
+                qPrintable(told.text));
+            break;
         case OddTree::HoldsNoChip:
             QCOMPARE(told.text, holdsNoChip);
             break;
         case OddTree::NoChipTrue:
             QCOMPARE(told.text, noneTrue);
             break;
-        default:
-            QVERIFY2(told.text == holdsNoChip || told.text == noneTrue, qPrintable(told.text));
         }
-        if (kind >= 0 && kind != OddTree::TooDeep)
+        if (kind == OddTree::HoldsNoChip || kind == OddTree::NoChipTrue)
             QCOMPARE(told.caption, QStringLiteral("chip not selected"));
         QVERIFY(!app.state.selectedchipnode);
         QCOMPARE(app.state.chipTypeValue(), -1);
