@@ -111,6 +111,14 @@ private:
     mutable std::shared_ptr<char> m_life;
 };
 
+// The text of a file of the kind as its reader judges it before it parses
+// it (a byte-order mark before the first line skipped): its number of
+// lines, their length, their characters and their nesting. Empty when it
+// may be parsed; otherwise the first fault, as a reason ("line 3, \"...\",
+// holds a NUL byte: it is not a touch-pad configuration"). Also for a
+// state file of plain lines ("icwinpos.dat").
+[[nodiscard]] QString judgeKindText(const QByteArray& bytes, const TreeKind& kind);
+
 // A node kept between events (the selected chip, a remembered node): reads
 // as null once the node is gone, whether it was deleted with its subtree,
 // its tree cleared or loaded anew, or the tree itself destroyed. A node that
@@ -156,7 +164,7 @@ public:
     // every walk of the tree as deep), so it is refused.
     static constexpr int kMaxDepth = 64;
     // The largest tree file of any kind (the selection tree's bound).
-    static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
 
     // Parse the file text. A line deeper than one level below the line
     // before it is taken as a child of that line; empty lines are skipped; a

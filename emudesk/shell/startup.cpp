@@ -337,7 +337,7 @@ void Startup::loadWindowPositions()
 {
     const QString path = korvan::installPath(QStringLiteral("icwinpos.dat"));
     QString error;
-    if (m_state.winposedit.load(path, kWindowPlacesMaxBytes, kWindowPlacesWhat, &error)) {
+    if (m_state.winposedit.load(path, kMdiPlacesKind, &error)) {
         if (const QString why = judgeMdiPlaces(m_state.winposedit.lines); !why.isEmpty())
             error = path + QStringLiteral(": ") + why;
         else if (linkAtPlaces(m_prompter, path))

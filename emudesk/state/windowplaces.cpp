@@ -120,9 +120,6 @@ QString judgeCWindowPlaces(const korvan::Tree& tree)
     return QString();
 }
 
-const korvan::TreeKind kCWindowPlacesKind{
-    "a window-place file", kWindowPlacesMaxBytes, 4096, 1024, true, &judgeCWindowPlaces};
-
 korvan::TreeNode* cWindowListNode(const korvan::Tree& tree)
 {
     korvan::TreeNode* node = tree.first();
