@@ -155,6 +155,31 @@ SelectionPair mendSelectionPair(Prompter& p)
     return SelectionPair::Mended;
 }
 
+QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QString& selectionPath)
+{
+    const TreeNode* optionRoot = options.first();
+    const TreeNode* selectionRoot = selection.first();
+    if (!optionRoot || !selectionRoot)
+        return QString();
+    const QString tail = QStringLiteral(": it is not the option tree of its selection tree");
+    if (optionRoot->childCount() != selectionRoot->childCount())
+        return QStringLiteral("it holds %1 series, the selection tree %2 %3")
+                   .arg(optionRoot->childCount())
+                   .arg(shownPath(selectionPath))
+                   .arg(selectionRoot->childCount())
+            + tail;
+    for (int g = 0; g < optionRoot->childCount(); ++g) {
+        const TreeNode* series = optionRoot->child(g);
+        const int chips = selectionRoot->child(g)->childCount();
+        if (series->childCount() != chips)
+            return QStringLiteral("its series %1 (\"%2\") holds %3 chips, the selection tree %4 %5")
+                       .arg(QString::number(g + 1), series->text(), QString::number(series->childCount()),
+                           shownPath(selectionPath), QString::number(chips))
+                + tail;
+    }
+    return QString();
+}
+
 int chosenChoice(const TreeNode* option)
 {
     if (!option)

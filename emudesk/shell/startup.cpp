@@ -435,6 +435,14 @@ void Startup::run()
     // copy the timer watches then names the chip the IDE starts for.
     (void)korvan::mendSelectionPair(m_prompter); // told in the prompter
     loadSelectionTree();
+    // The option tree goes with the selection tree by position: one that
+    // does not (cut short, another installation's) is told, and not used.
+    const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
+    if (const QString why = korvan::optionTreeDisagrees(m_state.microtree, m_state.selecttree, selectTreePath());
+        !why.isEmpty()) {
+        korvan::prompts::fileNotRead(m_prompter, optionPath, optionPath + QStringLiteral(": ") + why);
+        m_state.microtree.clear();
+    }
     m_clock.sleepMs(18);
     findselectedchip(m_state);
     if (!m_state.selectedchipnode) {

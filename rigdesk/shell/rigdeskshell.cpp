@@ -98,6 +98,13 @@ void RigdeskShell::formShow()
     const bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection, korvan::treekinds::selection);
     if (selectionLoaded)
         s.updateselecttree.copyFrom(s.selecttree);
+    // The option tree goes with the selection tree by position: one that
+    // does not (cut short, another installation's) is told, and neither
+    // shown nor written.
+    if (const QString why = korvan::optionTreeDisagrees(s.microtree, s.selecttree, paths::kSelection); !why.isEmpty()) {
+        korvan::prompts::fileNotRead(s.prompter, paths::kOptions, korvan::localPath(paths::kOptions) + QStringLiteral(": ") + why);
+        s.microtree.clear();
+    }
 
     findselectedchip();
     // A tree without a selected chip may be a fresh one: the user selects a

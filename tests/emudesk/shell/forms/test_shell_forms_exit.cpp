@@ -20,6 +20,7 @@
 #include "support/scriptedprompter.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
+#include "support/damagedtrees.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
@@ -651,6 +652,29 @@ private slots:
                                       << "line 4, the height, is 0, out of its range 1 to 32767"
                                       << "C window 1, value 5, the height, is 0, out of its range 1 to 32767" + notC
                                       << notRead;
+        // Text that is no window-place file: each file judged as the tree
+        // files are, the line named.
+        QFile demoPlaces(korvan::test::demoFolder() + QStringLiteral("/icwinpos.dat"));
+        QVERIFY(demoPlaces.open(QIODevice::ReadOnly));
+        const QByteArray pgood = demoPlaces.readAll();
+        const auto formOf = [&](korvan::test::TreeForm form, const QByteArray& good, const korvan::TreeKind& kind) {
+            return korvan::test::treeFormBytes(form, good, kind);
+        };
+        using korvan::test::TreeForm;
+        const QString tabs = QStringLiteral("<09><09><09><09><09>");
+        const QString junk = QStringLiteral("\u00C4rger \u00FC\u00E9\u00E0 \u00F6\u00E7\u00E6\u00F8");
+        QTest::newRow("a NUL byte") << formOf(TreeForm::NulByte, pgood, kMdiPlacesKind)
+                                    << formOf(TreeForm::NulByte, cgood, kCWindowPlacesKind)
+                                    << "line 14, \"2<00>60\", holds a NUL byte" + notC
+                                    << "line 31, \"" + tabs + "3<00>00\", holds a NUL byte" + notC << notRead;
+        QTest::newRow("a line too long") << formOf(TreeForm::LongLine, pgood, kMdiPlacesKind)
+                                         << formOf(TreeForm::LongLine, cgood, kCWindowPlacesKind)
+                                         << "line 14 is longer than 1024 characters" + notC
+                                         << "line 31 is longer than 1024 characters" + notC << notRead;
+        QTest::newRow("a line of Latin-1 junk") << formOf(TreeForm::Latin1Junk, pgood, kMdiPlacesKind)
+                                                << formOf(TreeForm::Latin1Junk, cgood, kCWindowPlacesKind)
+                                                << "line 14, \"" + junk + "\", is no UTF-8 text" + notC
+                                                << "line 31, \"" + tabs + junk + "\", is no UTF-8 text" + notC << notRead;
         QTest::newRow("random bytes") << random << random << larger << larger << notRead;
         QTest::newRow("huge") << QByteArray() << QByteArray() << larger << larger << notRead;
         QTest::newRow("a folder") << QByteArray() << QByteArray() << "is a folder, not a file"
@@ -724,6 +748,41 @@ private slots:
         QCOMPARE(files[0].state(), before[0]);
         QCOMPARE(files[1].state(), before[1]);
         QVERIFY(QDir(d.inst.home()).entryList({QStringLiteral("icwinpos*.korvan-tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // An editor's harmless forms of both files (a byte-order mark, LF line
+    // ends) are window-place files: the windows take the places they hold,
+    // nothing is told, and the exit writes them back in the IDE's own form.
+    void theHarmlessFormsAreWindowPlaceFiles_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("a byte-order mark") << int(korvan::test::TreeForm::ByteOrderMark);
+        QTest::newRow("LF line ends") << int(korvan::test::TreeForm::LfLineEnds);
+    }
+    void theHarmlessFormsAreWindowPlaceFiles()
+    {
+        QFETCH(int, form);
+        QList<QRect> demoPlaces;
+        {
+            Desk demo;
+            demo.start();
+            demoPlaces = ::places(*demo.desk);
+        }
+        Desk d;
+        const QByteArray places = d.inst.read(QStringLiteral("icwinpos.dat"));
+        const QByteArray cplaces = d.inst.read(QStringLiteral("icwinposinc.dat"));
+        const auto f = korvan::test::TreeForm(form);
+        d.inst.write(QStringLiteral("icwinpos.dat"), korvan::test::treeFormBytes(f, places, kMdiPlacesKind));
+        d.inst.write(QStringLiteral("icwinposinc.dat"), korvan::test::treeFormBytes(f, cplaces, kCWindowPlacesKind));
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QCOMPARE(d.prompter.texts(), QStringList());
+        QCOMPARE(::places(*d.desk), demoPlaces);
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QCOMPARE(d.inst.read(QStringLiteral("icwinpos.dat")), places);
+        QCOMPARE(d.inst.read(QStringLiteral("icwinposinc.dat")), cplaces);
     }
 
     // A list of fewer than eight C windows is a window-place file the

@@ -7,6 +7,8 @@
 #include "../chipfixture.h"
 
 #include "support/manualclock.h"
+#include "shared/treekinds.h"
+#include "support/damagedtrees.h"
 #include "support/oddfiles.h"
 #include "support/scriptedprompter.h"
 #include "shared/messagebus.h"
@@ -259,6 +261,92 @@ private slots:
         d.item("menusave")->trigger();
         QCOMPARE(d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm")), QByteArray("START: NOP\r\n"));
         QCOMPARE(d.prompter.texts(), expected);
+    }
+
+    // An option tree that is no option tree, or not the one of the
+    // selection tree (cut short), is told once at the start, naming it and
+    // what is wrong; the IDE runs without the chip's options, and neither
+    // the start nor the exit writes the file. (An empty, one-line or random
+    // one was taken without a word.)
+    void aDamagedOptionTreeIsToldOnce_data()
+    {
+        QTest::addColumn<int>("form");
+        for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
+            QTest::newRow(row.name) << int(row.form);
+    }
+    void aDamagedOptionTreeIsToldOnce()
+    {
+        QFETCH(int, form);
+        using korvan::test::TreeForm;
+        const auto f = TreeForm(form);
+        const bool taken = korvan::test::harmlessForm(f) || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
+        Desk d;
+        const QString path = d.inst.path(QStringLiteral("opticselect.dat"));
+        const auto fifo = korvan::test::makeTreeForm(f, path, d.inst.read(QStringLiteral("opticselect.dat")),
+            korvan::treekinds::options, d.inst.outsideFolder() + QStringLiteral("/options.dat"));
+        const QByteArray before = korvan::test::treeFormState(path);
+        d.start();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QVERIFY(!fifo || !fifo->fired());
+        if (taken) {
+            QCOMPARE(d.prompter.texts(), QStringList());
+            QVERIFY(d.desk->state.selectedoptionnode);
+        } else {
+            QVERIFY2(d.prompter.records.size() == 1, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+            const ScriptedPrompter::Record& told = d.prompter.records.first();
+            QCOMPARE(told.caption, korvan::test::noFileForm(f) ? QStringLiteral("open file not found")
+                                                              : QStringLiteral("file not read"));
+            QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
+            QVERIFY(!d.desk->state.selectedoptionnode);
+            QVERIFY(d.desk->state.selectedchipnode);
+        }
+        d.item("menuexit")->trigger();
+        QVERIFY(!d.desk->pmainwin->isVisible());
+        QCOMPARE(korvan::test::treeFormState(path), before);
+    }
+
+    // A state file far beyond what its kind holds (48 MB, or a root and more
+    // keys than the kind's lines) is refused before it is parsed, told once
+    // naming it, and left as it is; the IDE starts and runs on. (A 48 MB one
+    // cost minutes and gigabytes.)
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("form");
+        for (const char* file : {"systemstatus.dat", "icselect.dat", "icselectend.dat"})
+            for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
+                if (row.form == korvan::test::TreeForm::Huge || row.form == korvan::test::TreeForm::TooManyLines)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
+                        << QString::fromLatin1(file) << int(row.form);
+    }
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        const korvan::TreeKind& kind =
+            file == QLatin1String("systemstatus.dat") ? korvan::treekinds::status : korvan::treekinds::selection;
+        Desk d;
+        const QString path = d.inst.path(file);
+        const auto fifo = korvan::test::makeTreeForm(f, path, d.inst.read(file), kind, QString());
+        const QByteArray before = korvan::test::treeFormState(path);
+        d.start();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        // A minute of the system timer, which reads the files rigdesk writes.
+        for (int i = 0; i < 600; ++i) {
+            d.clock.advance(SystemTimer::kIntervalMs);
+            d.desk->pmainwin->systemtimerTimer();
+        }
+        const QString why = f == korvan::test::TreeForm::Huge
+            ? QStringLiteral("larger than %1 bytes").arg(kind.maxBytes)
+            : QStringLiteral("more than %1 lines").arg(kind.maxLines);
+        QCOMPARE(d.prompter.texts(),
+            QStringList{path + QStringLiteral("\n ") + why + QStringLiteral(": it is not ") + QLatin1String(kind.what)
+                + QStringLiteral(".\n please confirm.\n")});
+        QCOMPARE(d.prompter.records.first().caption, QStringLiteral("file not read"));
+        d.item("menuexit")->trigger();
+        QVERIFY(!d.desk->pmainwin->isVisible());
+        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     void demoChip()

@@ -23,6 +23,8 @@
 #include "support/manualclock.h"
 #include "support/buspeer.h"
 #include "support/modalprompter.h"
+#include "shared/treekinds.h"
+#include "support/damagedtrees.h"
 #include "support/oddfiles.h"
 #include "support/testmain.h"
 
@@ -886,6 +888,96 @@ private slots:
             QVERIFY(app.state.selectedchipnode);
             QCOMPARE(prompter.records.size(), 1);
         }
+    }
+
+    // An option tree that is no option tree, or not the one of the
+    // selection tree (cut short), is told once as the programmer starts,
+    // naming it and what is wrong; Select IC then lists no series (it
+    // listed none, and nothing said why), and the file is never written.
+    // The harmless forms, a Latin-1 choice text and a last line cut after
+    // its depth (an empty choice) are an option tree.
+    void aDamagedOptionTreeIsToldOnce_data()
+    {
+        QTest::addColumn<int>("form");
+        for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
+            QTest::newRow(row.name) << int(row.form);
+    }
+    void aDamagedOptionTreeIsToldOnce()
+    {
+        QFETCH(int, form);
+        using korvan::test::TreeForm;
+        const auto f = TreeForm(form);
+        const bool taken = korvan::test::harmlessForm(f) || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
+        TestInstall install;
+        const QString path = install.path(QStringLiteral("opticselect.dat"));
+        const auto fifo = korvan::test::makeTreeForm(f, path, install.read(QStringLiteral("opticselect.dat")),
+            korvan::treekinds::options, install.outsideFolder() + QStringLiteral("/options.dat"));
+        const QByteArray before = korvan::test::treeFormState(path);
+        {
+            ScriptedPrompter prompter;
+            korvan::RecordingLauncher launcher;
+            RigdeskApp app(prompter, launcher);
+            app.pkvice->show();
+            QVERIFY(!fifo || !fifo->fired());
+            app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+            const int series = app.picselecttop->serieslistbox->count();
+            if (taken) {
+                QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+                QCOMPARE(series, 13);
+            } else {
+                QVERIFY2(prompter.records.size() == 1, qPrintable(prompter.texts().join(QLatin1Char('|'))));
+                const korvan::ScriptedPrompter::Record& told = prompter.records.first();
+                QCOMPARE(told.caption, korvan::test::noFileForm(f) ? QStringLiteral("open file not found")
+                                                                  : QStringLiteral("file not read"));
+                QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
+                QCOMPARE(series, 0);
+            }
+            // The selection is the one chip the programmer runs with.
+            QCOMPARE(app.state.chiptype, QStringLiteral("8"));
+            app.pkvice->close();
+        }
+        QCOMPARE(korvan::test::treeFormState(path), before);
+    }
+
+    // A state file far beyond what its kind holds (48 MB, or a root and more
+    // keys than the kind's lines) is refused before it is parsed, told once
+    // naming it, and left as it is. (A 48 MB one cost minutes and gigabytes
+    // before its box.)
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("form");
+        for (const char* file : {"systemstatus.dat", "icselect.dat"})
+            for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
+                if (row.form == korvan::test::TreeForm::Huge || row.form == korvan::test::TreeForm::TooManyLines)
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
+                        << QString::fromLatin1(file) << int(row.form);
+    }
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        const korvan::TreeKind& kind =
+            file == QLatin1String("systemstatus.dat") ? korvan::treekinds::status : korvan::treekinds::selection;
+        TestInstall install;
+        const QString path = install.path(file);
+        const auto fifo = korvan::test::makeTreeForm(f, path, install.read(file), kind, QString());
+        const QByteArray before = korvan::test::treeFormState(path);
+        {
+            ScriptedPrompter prompter;
+            korvan::RecordingLauncher launcher;
+            RigdeskApp app(prompter, launcher);
+            app.pkvice->show();
+            const QString why = f == korvan::test::TreeForm::Huge
+                ? QStringLiteral("larger than %1 bytes").arg(kind.maxBytes)
+                : QStringLiteral("more than %1 lines").arg(kind.maxLines);
+            QCOMPARE(prompter.texts(), QStringList{path + QStringLiteral("\n ") + why + QStringLiteral(": it is not ")
+                                           + QLatin1String(kind.what) + QStringLiteral(".\n please confirm.\n")});
+            QCOMPARE(prompter.records.first().caption, QStringLiteral("file not read"));
+            app.pkvice->close();
+        }
+        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     void touchPadToolMessageReloadsItsConfiguration()
