@@ -13,6 +13,9 @@
 #include "support/mouse.h"
 #include "support/scriptedprompter.h"
 
+#include "shared/treekinds.h"
+#include "support/damagedtrees.h"
+
 #include "sheetfixture.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -141,6 +144,52 @@ private slots:
         QCOMPARE(d.kj01()->property("formClass").toString(), QStringLiteral("Tpconfirmkj01"));
         QCOMPARE(d.kj01()->size(), QSize(984, 737));
         QCOMPARE(sheetsBuilt(), 1);
+    }
+
+    // An option tree that is no option tree, or not the one of the
+    // selection tree (cut short), is told once as sheetdesk starts, naming
+    // it and what is wrong, and it is never written.
+    void aDamagedOptionTreeIsToldOnce_data()
+    {
+        QTest::addColumn<int>("form");
+        using korvan::test::TreeForm;
+        for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
+            if (row.form != TreeForm::LastLineCut && row.form != TreeForm::Latin1Junk)
+                QTest::newRow(row.name) << int(row.form);
+    }
+    void aDamagedOptionTreeIsToldOnce()
+    {
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        Desk d(kj01Install());
+        const QString path = d.install.path(QStringLiteral("opticselect.dat"));
+        const QByteArray good = d.install.read(QStringLiteral("opticselect.dat"));
+        const auto fifo = korvan::test::makeTreeForm(f, path, good, korvan::treekinds::options,
+            d.install.outsideFolder() + QStringLiteral("/options.dat"));
+        if (f == korvan::test::TreeForm::CutInTheMiddle) {
+            // Cut where its last chip begins: the tree is whole, one chip short.
+            qsizetype chip = good.size();
+            do
+                chip = good.lastIndexOf("\n\t\t", chip - 1);
+            while (chip > 0 && good.at(chip + 3) == '\t');
+            d.install.write(QStringLiteral("opticselect.dat"), good.left(chip + 1));
+        }
+        const QByteArray before = korvan::test::treeFormState(path);
+        QVERIFY(d.start());
+        QVERIFY(!fifo || !fifo->fired());
+        if (korvan::test::harmlessForm(f)) {
+            QCOMPARE(d.prompter.texts(), QStringList());
+            QVERIFY(d.app->program().state.selectedoptionnode);
+        } else {
+            QVERIFY2(d.prompter.records.size() == 1, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+            const korvan::ScriptedPrompter::Record& told = d.prompter.records.first();
+            QCOMPARE(told.caption, korvan::test::noFileForm(f) ? QStringLiteral("open file not found")
+                                                              : QStringLiteral("file not read"));
+            QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
+            QVERIFY(!d.app->program().state.selectedoptionnode);
+        }
+        d.app.reset();
+        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     // The programmer's busy cursor lasts until sheetdesk's name is on the
