@@ -161,6 +161,13 @@ QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QS
     const TreeNode* selectionRoot = selection.first();
     if (!optionRoot || !selectionRoot)
         return QString();
+    // A selection tree that holds no chip is no selection tree (its reader
+    // tells that): nothing to go with.
+    bool chips = false;
+    for (int g = 0; g < selectionRoot->childCount() && !chips; ++g)
+        chips = selectionRoot->child(g)->childCount() > 0;
+    if (!chips)
+        return QString();
     const QString tail = QStringLiteral(": it is not the option tree of its selection tree");
     if (optionRoot->childCount() != selectionRoot->childCount())
         return QStringLiteral("it holds %1 series, the selection tree %2 %3")

@@ -82,8 +82,8 @@ inline const QString kSelectionPairCaption = QStringLiteral("chip selection");
 // it: the two are parallel by position, so the option tree holds as many
 // series as the selection tree, and as many chips in each (an option tree
 // cut short holds fewer). A reason ("it holds 3 series, the selection tree
-// <path> 13"); empty when they agree, or when either holds no tree (its
-// reader told that).
+// <path> 13"); empty when they agree, or when either holds no tree or the
+// selection tree no chip (its reader told that).
 QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QString& selectionPath);
 
 // Option trees: the choice index that carries a marker (a child), -1 for none.

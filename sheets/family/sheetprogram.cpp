@@ -71,14 +71,6 @@ void SheetProgram::loadicselecttree()
         state.selectedchipnode = nullptr;   // pointed into the tree just replaced
     else
         korvan::prompts::fileNotRead(m_prompter, selectionTreePath(), error);
-    // The option tree goes with the selection tree by position: one that
-    // does not (cut short) is told, and no option is read from it.
-    if (const QString why = korvan::optionTreeDisagrees(state.microtree, state.selecttree, selectionTreePath());
-        !why.isEmpty()) {
-        korvan::prompts::fileNotRead(m_prompter, optionTreePath(),
-            korvan::localPath(optionTreePath()) + QStringLiteral(": ") + why);
-        state.microtree.clear();
-    }
     findconfirmchip();
 }
 

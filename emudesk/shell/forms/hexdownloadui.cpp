@@ -208,6 +208,7 @@ const korvan::TreeNode* HexDownloadUi::reloadoptionnode(QString& error)
 {
     EmudeskState& s = m_desk.state;
     error.clear();
+    // A file not read leaves error saying why; the caller tells it.
     (void)s.microtree.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, &error);
     // The tree was read again: the kept option node is the new tree's.
     s.selectedoptionnode = korvan::chipAt(s.microtree, s.selectedgroupindex, s.selectedchipindex);

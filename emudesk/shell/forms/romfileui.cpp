@@ -181,16 +181,12 @@ void RomFileUi::startbuild(bool autosave)
 
     // The chip's options as the programmer last saved them (from which it
     // built the mask-option bytes): the option text must choose the same.
-    // One that cannot be read is told; the build goes on with the options
-    // the start-up read.
+    // One that cannot be read was told where it was read (the start-up, the
+    // assembly before the build): the build goes on with those options.
     korvan::Tree options;
     const korvan::TreeNode* optionnode = s.selectedoptionnode;
-    const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
-    QString optionError;
-    if (options.load(optionPath, korvan::treekinds::options, &optionError))
+    if (options.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, nullptr))
         optionnode = korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex);
-    else
-        korvan::prompts::fileNotRead(m_desk.prompter, optionPath, optionError);
     RomTextJob job = romtextjob(s.selectedchipnode, optionnode, s.chiptype, s.touchprogramontext);
     job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());
     job.input.cadsourceeditbox = objview::itemsOf(m_desk.pobjandrom->cadsourceeditbox());

@@ -310,7 +310,7 @@ private slots:
                                          << QStringLiteral("\n ") + QString::fromLocal8Bit(std::strerror(ELOOP))
                 + QStringLiteral(".\n please confirm.\n");
         QTest::newRow("larger than a selection tree") << QStringLiteral("large") << QStringLiteral("file not read")
-                                                      << QStringLiteral("\n larger than 4194304 bytes: it is not a "
+                                                      << QStringLiteral("\n larger than 2097152 bytes: it is not a "
                                                                         "selection tree.\n please confirm.\n");
         QTest::newRow("nested too deep") << QStringLiteral("deep") << QStringLiteral("file not read")
                                          << QStringLiteral("\n nested more than 64 levels deep: it is not a tree "

@@ -146,15 +146,16 @@ private slots:
         QCOMPARE(sheetsBuilt(), 1);
     }
 
-    // An option tree that is no option tree, or not the one of the
-    // selection tree (cut short), is told once as sheetdesk starts, naming
-    // it and what is wrong, and it is never written.
+    // An option tree that is no option tree is told once as sheetdesk
+    // starts, naming it and what is wrong, and it is never written. (One cut
+    // short is whole to its reader: the fill tells a chip it lacks.)
     void aDamagedOptionTreeIsToldOnce_data()
     {
         QTest::addColumn<int>("form");
         using korvan::test::TreeForm;
         for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
-            if (row.form != TreeForm::LastLineCut && row.form != TreeForm::Latin1Junk)
+            if (row.form != TreeForm::CutInTheMiddle && row.form != TreeForm::LastLineCut
+                && row.form != TreeForm::Latin1Junk)
                 QTest::newRow(row.name) << int(row.form);
     }
     void aDamagedOptionTreeIsToldOnce()
@@ -166,14 +167,6 @@ private slots:
         const QByteArray good = d.install.read(QStringLiteral("opticselect.dat"));
         const auto fifo = korvan::test::makeTreeForm(f, path, good, korvan::treekinds::options,
             d.install.outsideFolder() + QStringLiteral("/options.dat"));
-        if (f == korvan::test::TreeForm::CutInTheMiddle) {
-            // Cut where its last chip begins: the tree is whole, one chip short.
-            qsizetype chip = good.size();
-            do
-                chip = good.lastIndexOf("\n\t\t", chip - 1);
-            while (chip > 0 && good.at(chip + 3) == '\t');
-            d.install.write(QStringLiteral("opticselect.dat"), good.left(chip + 1));
-        }
         const QByteArray before = korvan::test::treeFormState(path);
         QVERIFY(d.start());
         QVERIFY(!fifo || !fifo->fired());
