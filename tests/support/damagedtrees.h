@@ -8,7 +8,9 @@
 // the kind.
 #include "shared/textfile.h"
 #include "shared/treefile.h"
+#include "shared/treekinds.h"
 #include "support/oddfiles.h"
+#include "support/scriptedprompter.h"
 #include "support/testmain.h"
 
 #include <QByteArray>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace korvan::test {
@@ -68,6 +71,63 @@ inline QList<TreeFormRow> treeForms()
         {"a byte-order mark", TreeForm::ByteOrderMark}, {"LF line ends", TreeForm::LfLineEnds},
         {"a folder", TreeForm::Folder}, {"a named pipe", TreeForm::NamedPipe}, {"a link", TreeForm::Link},
         {"a link to nowhere", TreeForm::LinkToNowhere}};
+}
+
+// The rows of a test over the forms (those keep takes, all without it), in
+// the column "form".
+inline void treeFormRows(const std::function<bool(TreeForm)>& keep = {})
+{
+    QTest::addColumn<int>("form");
+    for (const TreeFormRow& row : treeForms())
+        if (!keep || keep(row.form))
+            QTest::newRow(row.name) << int(row.form);
+}
+
+// The rows "<file>, <form>" of the forms far beyond what a file's kind
+// holds (48 MB; more lines than it holds), in the columns "file" and
+// "form"; and what such a file is refused with, before it is parsed.
+inline void beyondKindRows(std::initializer_list<const char*> files)
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("form");
+    for (const char* file : files)
+        for (const TreeFormRow& row : treeForms())
+            if (row.form == TreeForm::Huge || row.form == TreeForm::TooManyLines)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
+                    << QString::fromLatin1(file) << int(row.form);
+}
+// The kind of a state file: "systemstatus.dat" a status file, the others
+// selection trees ("icselect.dat", "icselectend.dat").
+inline const TreeKind& stateFileKind(const QString& file)
+{
+    return file == QLatin1String("systemstatus.dat") ? treekinds::status : treekinds::selection;
+}
+inline QString beyondKindReason(TreeForm form, const TreeKind& kind)
+{
+    return (form == TreeForm::Huge ? QStringLiteral("larger than %1 bytes").arg(kind.maxBytes)
+                                   : QStringLiteral("more than %1 lines").arg(kind.maxLines))
+        + QStringLiteral(": it is not ") + QLatin1String(kind.what);
+}
+
+// Whether an option tree's readers take the form: besides the harmless
+// forms, a last line cut after its depth (an empty choice text) and a line
+// of Latin-1 (a choice text of an older installation) are option trees.
+inline bool optionTreeTakes(TreeForm form)
+{
+    return harmlessForm(form) || form == TreeForm::LastLineCut || form == TreeForm::Latin1Junk;
+}
+
+// The one box that told a file refused: "open file not found" for what is
+// no file, else "file not read"; its text names the file first, and says
+// what it is not (what, "a touch-pad configuration") when given.
+inline void checkToldRefused(const ScriptedPrompter::Record& told, const QString& path, TreeForm form,
+    const char* what = nullptr)
+{
+    QCOMPARE(told.caption, noFileForm(form) ? QStringLiteral("open file not found") : QStringLiteral("file not read"));
+    QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
+    if (what && !noFileForm(form))
+        QVERIFY2(told.text.endsWith(QStringLiteral(": it is not %1.\n please confirm.\n").arg(QLatin1String(what))),
+            qPrintable(told.text));
 }
 
 // The bytes of a form made of good (a file of kind, CR LF line ends, at

@@ -48,16 +48,10 @@ QByteArray treeOf(const QByteArray& bytes)
     return tree.toBytes();
 }
 
-// The box that told the file: "open file not found" for what is no file,
-// "file not read" for a file that is no configuration; its text names the
-// file first.
+// The box that told the file.
 void checkTold(const ScriptedPrompter::Record& told, const QString& path, TreeForm form)
 {
-    QCOMPARE(told.caption, korvan::test::noFileForm(form) ? QStringLiteral("open file not found") : QStringLiteral("file not read"));
-    QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
-    if (!korvan::test::noFileForm(form))
-        QVERIFY2(told.text.endsWith(QStringLiteral(": it is not a touch-pad configuration.\n please confirm.\n")),
-            qPrintable(told.text));
+    korvan::test::checkToldRefused(told, path, form, korvan::treekinds::touchpadConfiguration.what);
 }
 
 } // namespace

@@ -471,12 +471,7 @@ private slots:
     // read as the tool reads it: one that is no configuration is told once,
     // naming it and what is wrong, and nothing is taken from it (the body,
     // the function number and every key stay as they were).
-    void aDamagedDefaultConfigurationGivesNothing_data()
-    {
-        QTest::addColumn<int>("form");
-        for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
-            QTest::newRow(row.name) << int(row.form);
-    }
+    void aDamagedDefaultConfigurationGivesNothing_data() { korvan::test::treeFormRows(); }
     void aDamagedDefaultConfigurationGivesNothing()
     {
         QFETCH(int, form);
@@ -500,12 +495,7 @@ private slots:
             return;
         }
         QVERIFY2(s.prompter.records.size() == 1, qPrintable(s.prompter.texts().join(QLatin1Char('|'))));
-        const ScriptedPrompter::Record& told = s.prompter.records.first();
-        QCOMPARE(told.caption, korvan::test::noFileForm(f) ? QStringLiteral("open file not found") : QStringLiteral("file not read"));
-        QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
-        if (!korvan::test::noFileForm(f))
-            QVERIFY2(told.text.endsWith(QStringLiteral(": it is not a touch-pad configuration.\n please confirm.\n")),
-                qPrintable(told.text));
+        korvan::test::checkToldRefused(s.prompter.records.first(), path, f, korvan::treekinds::touchpadConfiguration.what);
         QCOMPARE(install.read("icselect.dat"), selection);
         QVERIFY(s.state.touchpadcfgpath.isEmpty());
         QVERIFY(s.windows.bit4Body.isEmpty());

@@ -268,18 +268,11 @@ private slots:
     // what is wrong; the IDE runs without the chip's options, and neither
     // the start nor the exit writes the file. (An empty, one-line or random
     // one was taken without a word.)
-    void aDamagedOptionTreeIsToldOnce_data()
-    {
-        QTest::addColumn<int>("form");
-        for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
-            QTest::newRow(row.name) << int(row.form);
-    }
+    void aDamagedOptionTreeIsToldOnce_data() { korvan::test::treeFormRows(); }
     void aDamagedOptionTreeIsToldOnce()
     {
         QFETCH(int, form);
-        using korvan::test::TreeForm;
-        const auto f = TreeForm(form);
-        const bool taken = korvan::test::harmlessForm(f) || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
+        const auto f = korvan::test::TreeForm(form);
         Desk d;
         const QString path = d.inst.path(QStringLiteral("opticselect.dat"));
         const auto fifo = korvan::test::makeTreeForm(f, path, d.inst.read(QStringLiteral("opticselect.dat")),
@@ -288,15 +281,12 @@ private slots:
         d.start();
         QVERIFY(d.desk->pmainwin->startupDone());
         QVERIFY(!fifo || !fifo->fired());
-        if (taken) {
+        if (korvan::test::optionTreeTakes(f)) {
             QCOMPARE(d.prompter.texts(), QStringList());
             QVERIFY(d.desk->state.selectedoptionnode);
         } else {
             QVERIFY2(d.prompter.records.size() == 1, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
-            const ScriptedPrompter::Record& told = d.prompter.records.first();
-            QCOMPARE(told.caption, korvan::test::noFileForm(f) ? QStringLiteral("open file not found")
-                                                              : QStringLiteral("file not read"));
-            QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
+            korvan::test::checkToldRefused(d.prompter.records.first(), path, f);
             QVERIFY(!d.desk->state.selectedoptionnode);
             QVERIFY(d.desk->state.selectedchipnode);
         }
@@ -311,21 +301,14 @@ private slots:
     // cost minutes and gigabytes.)
     void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("form");
-        for (const char* file : {"systemstatus.dat", "icselect.dat", "icselectend.dat"})
-            for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
-                if (row.form == korvan::test::TreeForm::Huge || row.form == korvan::test::TreeForm::TooManyLines)
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
-                        << QString::fromLatin1(file) << int(row.form);
+        korvan::test::beyondKindRows({"systemstatus.dat", "icselect.dat", "icselectend.dat"});
     }
     void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed()
     {
         QFETCH(QString, file);
         QFETCH(int, form);
         const auto f = korvan::test::TreeForm(form);
-        const korvan::TreeKind& kind =
-            file == QLatin1String("systemstatus.dat") ? korvan::treekinds::status : korvan::treekinds::selection;
+        const korvan::TreeKind& kind = korvan::test::stateFileKind(file);
         Desk d;
         const QString path = d.inst.path(file);
         const auto fifo = korvan::test::makeTreeForm(f, path, d.inst.read(file), kind, QString());
@@ -337,12 +320,8 @@ private slots:
             d.clock.advance(SystemTimer::kIntervalMs);
             d.desk->pmainwin->systemtimerTimer();
         }
-        const QString why = f == korvan::test::TreeForm::Huge
-            ? QStringLiteral("larger than %1 bytes").arg(kind.maxBytes)
-            : QStringLiteral("more than %1 lines").arg(kind.maxLines);
-        QCOMPARE(d.prompter.texts(),
-            QStringList{path + QStringLiteral("\n ") + why + QStringLiteral(": it is not ") + QLatin1String(kind.what)
-                + QStringLiteral(".\n please confirm.\n")});
+        QCOMPARE(d.prompter.texts(), QStringList{path + QStringLiteral("\n ") + korvan::test::beyondKindReason(f, kind)
+                                                + QStringLiteral(".\n please confirm.\n")});
         QCOMPARE(d.prompter.records.first().caption, QStringLiteral("file not read"));
         d.item("menuexit")->trigger();
         QVERIFY(!d.desk->pmainwin->isVisible());

@@ -896,18 +896,11 @@ private slots:
     // listed none, and nothing said why), and the file is never written.
     // The harmless forms, a Latin-1 choice text and a last line cut after
     // its depth (an empty choice) are an option tree.
-    void aDamagedOptionTreeIsToldOnce_data()
-    {
-        QTest::addColumn<int>("form");
-        for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
-            QTest::newRow(row.name) << int(row.form);
-    }
+    void aDamagedOptionTreeIsToldOnce_data() { korvan::test::treeFormRows(); }
     void aDamagedOptionTreeIsToldOnce()
     {
         QFETCH(int, form);
-        using korvan::test::TreeForm;
-        const auto f = TreeForm(form);
-        const bool taken = korvan::test::harmlessForm(f) || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
+        const auto f = korvan::test::TreeForm(form);
         TestInstall install;
         const QString path = install.path(QStringLiteral("opticselect.dat"));
         const auto fifo = korvan::test::makeTreeForm(f, path, install.read(QStringLiteral("opticselect.dat")),
@@ -921,15 +914,12 @@ private slots:
             QVERIFY(!fifo || !fifo->fired());
             app.pkvice->item(QStringLiteral("subselectic"))->trigger();
             const int series = app.picselecttop->serieslistbox->count();
-            if (taken) {
+            if (korvan::test::optionTreeTakes(f)) {
                 QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
                 QCOMPARE(series, 13);
             } else {
                 QVERIFY2(prompter.records.size() == 1, qPrintable(prompter.texts().join(QLatin1Char('|'))));
-                const korvan::ScriptedPrompter::Record& told = prompter.records.first();
-                QCOMPARE(told.caption, korvan::test::noFileForm(f) ? QStringLiteral("open file not found")
-                                                                  : QStringLiteral("file not read"));
-                QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
+                korvan::test::checkToldRefused(prompter.records.first(), path, f);
                 QCOMPARE(series, 0);
             }
             // The selection is the one chip the programmer runs with.
@@ -945,21 +935,14 @@ private slots:
     // before its box.)
     void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed_data()
     {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("form");
-        for (const char* file : {"systemstatus.dat", "icselect.dat"})
-            for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
-                if (row.form == korvan::test::TreeForm::Huge || row.form == korvan::test::TreeForm::TooManyLines)
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
-                        << QString::fromLatin1(file) << int(row.form);
+        korvan::test::beyondKindRows({"systemstatus.dat", "icselect.dat"});
     }
     void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed()
     {
         QFETCH(QString, file);
         QFETCH(int, form);
         const auto f = korvan::test::TreeForm(form);
-        const korvan::TreeKind& kind =
-            file == QLatin1String("systemstatus.dat") ? korvan::treekinds::status : korvan::treekinds::selection;
+        const korvan::TreeKind& kind = korvan::test::stateFileKind(file);
         TestInstall install;
         const QString path = install.path(file);
         const auto fifo = korvan::test::makeTreeForm(f, path, install.read(file), kind, QString());
@@ -969,11 +952,8 @@ private slots:
             korvan::RecordingLauncher launcher;
             RigdeskApp app(prompter, launcher);
             app.pkvice->show();
-            const QString why = f == korvan::test::TreeForm::Huge
-                ? QStringLiteral("larger than %1 bytes").arg(kind.maxBytes)
-                : QStringLiteral("more than %1 lines").arg(kind.maxLines);
-            QCOMPARE(prompter.texts(), QStringList{path + QStringLiteral("\n ") + why + QStringLiteral(": it is not ")
-                                           + QLatin1String(kind.what) + QStringLiteral(".\n please confirm.\n")});
+            QCOMPARE(prompter.texts(), QStringList{path + QStringLiteral("\n ") + korvan::test::beyondKindReason(f, kind)
+                                           + QStringLiteral(".\n please confirm.\n")});
             QCOMPARE(prompter.records.first().caption, QStringLiteral("file not read"));
             app.pkvice->close();
         }

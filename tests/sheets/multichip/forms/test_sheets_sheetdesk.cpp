@@ -151,12 +151,10 @@ private slots:
     // short is whole to its reader: the fill tells a chip it lacks.)
     void aDamagedOptionTreeIsToldOnce_data()
     {
-        QTest::addColumn<int>("form");
-        using korvan::test::TreeForm;
-        for (const korvan::test::TreeFormRow& row : korvan::test::treeForms())
-            if (row.form != TreeForm::CutInTheMiddle && row.form != TreeForm::LastLineCut
-                && row.form != TreeForm::Latin1Junk)
-                QTest::newRow(row.name) << int(row.form);
+        korvan::test::treeFormRows([](korvan::test::TreeForm f) {
+            return f != korvan::test::TreeForm::CutInTheMiddle && f != korvan::test::TreeForm::LastLineCut
+                && f != korvan::test::TreeForm::Latin1Junk;
+        });
     }
     void aDamagedOptionTreeIsToldOnce()
     {
@@ -175,10 +173,7 @@ private slots:
             QVERIFY(d.app->program().state.selectedoptionnode);
         } else {
             QVERIFY2(d.prompter.records.size() == 1, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
-            const korvan::ScriptedPrompter::Record& told = d.prompter.records.first();
-            QCOMPARE(told.caption, korvan::test::noFileForm(f) ? QStringLiteral("open file not found")
-                                                              : QStringLiteral("file not read"));
-            QVERIFY2(told.text.startsWith(path + QStringLiteral("\n ")), qPrintable(told.text));
+            korvan::test::checkToldRefused(d.prompter.records.first(), path, f, korvan::treekinds::options.what);
             QVERIFY(!d.app->program().state.selectedoptionnode);
         }
         d.app.reset();
