@@ -4,13 +4,20 @@ namespace korvan {
 
 namespace {
 
+// "1 node", "3 nodes".
+QString counted(int n, const char* one, const char* many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
 // "it is empty" or "it holds N top-level nodes, <what> one"; empty for one root.
 QString oneRoot(const Tree& tree, const char* what)
 {
     if (tree.isEmpty())
         return QStringLiteral("it is empty");
     if (tree.topCount() != 1)
-        return QStringLiteral("it holds %1 top-level nodes, %2 one").arg(tree.topCount()).arg(QLatin1String(what));
+        return QStringLiteral("it holds %1, %2 one")
+            .arg(counted(tree.topCount(), "top-level node", "top-level nodes"), QLatin1String(what));
     return QString();
 }
 
@@ -30,9 +37,8 @@ QString bodyShape(const TreeNode* body)
 {
     // The two keys found by position, the selection and the availability.
     if (body->childCount() < 2)
-        return QStringLiteral("the body %1 holds %2 nodes, a body at least its selection and availability keys")
-            .arg(quoted(body))
-            .arg(body->childCount());
+        return QStringLiteral("the body %1 holds %2, a body at least its selection and availability keys")
+            .arg(quoted(body), counted(body->childCount(), "node", "nodes"));
     for (int i = 0; i < body->childCount(); ++i) {
         const TreeNode* node = body->child(i);
         if (node->childCount() == 0)
@@ -71,14 +77,16 @@ QString touchpadConfigurationShape(const Tree& tree)
     if (const QString why = oneRoot(tree, "a touch-pad configuration"); !why.isEmpty())
         return why;
     const TreeNode* root = tree.first();
+    if (root->childCount() == 1)
+        return QStringLiteral("it holds no record of the last configuration after its series");
     if (root->childCount() != 2)
-        return QStringLiteral("its root holds %1 nodes, a touch-pad configuration two (the series and the record)")
-            .arg(root->childCount());
+        return QStringLiteral("its root holds %1, a touch-pad configuration two (the series and the record)")
+            .arg(counted(root->childCount(), "node", "nodes"));
     const TreeNode* record = root->child(1);
     if (record->childCount() < 2)
-        return QStringLiteral("its record holds %1 keys, a touch-pad configuration two (the last configuration and "
+        return QStringLiteral("its record holds %1, a touch-pad configuration two (the last configuration and "
                               "the function number)")
-            .arg(record->childCount());
+            .arg(counted(record->childCount(), "key", "keys"));
     for (int k = 0; k < 2; ++k)
         if (!holdsOneValue(record->child(k)))
             return QStringLiteral("the key %1 of its record does not hold one value").arg(quoted(record->child(k)));

@@ -729,6 +729,18 @@ private:
     }
 };
 
+namespace {
+// Each line one level deeper (a leading blank more).
+QByteArray indented(const QByteArray& text)
+{
+    QByteArray out;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.isEmpty())
+            out += ' ' + line + '\n';
+    return out;
+}
+} // namespace
+
 // Every kind of tree file read as its one reader reads it, in every form a
 // user may bring: the harmless forms give the good file's tree, a file that
 // is no file of its kind is refused with what is wrong with it (a huge one
@@ -832,6 +844,72 @@ private slots:
         }
         if (!test::noFileForm(f))
             QVERIFY2(error.endsWith(QStringLiteral(": it is not ") + what), qPrintable(error));
+    }
+
+    // The shape each kind's readers need, and what is told of a tree
+    // without it: an option tree holds a series with a chip under one root;
+    // a touch-pad configuration its series of whole bodies and its record.
+    void theShapeOfEachKind_data()
+    {
+        QTest::addColumn<bool>("configuration");
+        QTest::addColumn<QByteArray>("tree");   // one blank a level
+        QTest::addColumn<QString>("reason");    // empty: taken
+        const QByteArray body = "  KP04SPI 8 KEYS\n   body select\n    true\n   body available\n    true\n"
+                                "   objfilename\n    default.obj\n   count compensation\n    select\n     true\n"
+                                "    data\n     @01A0  1800\n";
+        const QByteArray record = " record\n  last configuration\n   default.cfg\n  function number\n   2\n";
+        const auto with = [&](const QByteArray& b) { return "touch pad\n series\n  KP04SPI\n" + indented(b) + record; };
+        const QByteArray whole = with(body);
+        QTest::newRow("options: one series with a chip") << false << QByteArray("o\n s\n  c\n") << QString();
+        QTest::newRow("options: a chip without options") << false << QByteArray("o\n s\n s2\n  c\n") << QString();
+        QTest::newRow("options: empty") << false << QByteArray() << "it is empty";
+        QTest::newRow("options: one line") << false << QByteArray("x\n") << "it holds no series with a chip";
+        QTest::newRow("options: series without chips") << false << QByteArray("o\n s\n s2\n") << "it holds no series with a chip";
+        QTest::newRow("options: two roots") << false << QByteArray("o\n s\n  c\np\n") << "it holds 2 top-level nodes, an option tree one";
+        QTest::newRow("configuration: whole") << true << whole << QString();
+        QTest::newRow("configuration: a second root") << true << whole + "junk\n" << "it holds 2 top-level nodes, a touch-pad configuration one";
+        QTest::newRow("configuration: no record") << true << whole.left(whole.indexOf(" record")) << "it holds no record of the last configuration after its series";
+        QTest::newRow("configuration: a third node") << true << whole + " junk\n" << "its root holds 3 nodes, a touch-pad configuration two (the series and the record)";
+        QTest::newRow("configuration: no function number") << true << whole.left(whole.indexOf("  function number"))
+            << "its record holds 1 key, a touch-pad configuration two (the last configuration and the function number)";
+        QTest::newRow("configuration: its number empty") << true << whole.left(whole.size() - 2) + "\n"
+            << "its touch-pad function number (the record's second value) is empty";
+        QTest::newRow("configuration: two numbers") << true << whole + "   3\n" << "the key \"function number\" of its record does not hold one value";
+        QTest::newRow("configuration: no series") << true << "touch pad\n series\n" + record << "it holds no series";
+        QTest::newRow("configuration: a series without bodies") << true << "touch pad\n series\n  KP04SPI\n  KP04IIC\n" + record
+            << "the series \"KP04SPI\" holds no body";
+        QTest::newRow("configuration: a body without its keys") << true << "touch pad\n series\n  KP04SPI\n   BODY\n    body select\n     true\n" + record
+            << "the body \"BODY\" holds 1 node, a body at least its selection and availability keys";
+        QByteArray keyless = body;
+        keyless.replace("    data\n     @01A0  1800\n", "    data\n");
+        QTest::newRow("configuration: a key without its value") << true << with(keyless)
+            << "the key \"data\" of \"count compensation\" in the body \"KP04SPI 8 KEYS\" holds no value";
+        QByteArray valueless = body;
+        valueless.replace("   objfilename\n    default.obj\n", "   objfilename\n");
+        QTest::newRow("configuration: a node without its value") << true << with(valueless)
+            << "the node \"objfilename\" of the body \"KP04SPI 8 KEYS\" holds no value";
+        QByteArray deep = body;
+        deep.replace("     @01A0  1800\n", "     @01A0  1800\n      below\n");
+        QTest::newRow("configuration: a node below a value") << true << with(deep)
+            << "the value \"@01A0  1800\" of the key \"data\" in the body \"KP04SPI 8 KEYS\" holds nodes of its own";
+    }
+    void theShapeOfEachKind()
+    {
+        QFETCH(bool, configuration);
+        QFETCH(QByteArray, tree);
+        QFETCH(QString, reason);
+        const TreeKind& kind = configuration ? treekinds::touchpadConfiguration : treekinds::options;
+        QByteArray text;
+        for (const QByteArray& line : tree.split('\n')) {
+            qsizetype depth = 0;
+            while (depth < line.size() && line.at(depth) == ' ')
+                ++depth;
+            if (!line.isEmpty())
+                text += QByteArray(depth, '\t') + line.mid(depth) + "\r\n";
+        }
+        Tree t;
+        const QString why = t.read(text, kind);
+        QCOMPARE(why, reason.isEmpty() ? QString() : reason + QStringLiteral(": it is not ") + QLatin1String(kind.what));
     }
 
     // The lines of a file are judged before its tree is built: the first
