@@ -3,6 +3,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 namespace korvan {
 
@@ -128,7 +129,8 @@ SelectionPair mendSelectionPair(Prompter& p)
     Tree tree;
     QByteArray treeBytes;
     QByteArray copyBytes;
-    if (!copy.load(copyPath, copyBytes, nullptr) || !tree.load(treePath, treeBytes, nullptr))
+    if (!copy.load(copyPath, treekinds::selection, copyBytes, nullptr)
+        || !tree.load(treePath, treekinds::selection, treeBytes, nullptr))
         return SelectionPair::OneChip;
     const SelectedChip kept = findSelectedChip(tree);
     const SelectedChip copied = findSelectedChip(copy);
@@ -151,6 +153,38 @@ SelectionPair mendSelectionPair(Prompter& p)
                                : QStringLiteral("selected no chip")),
         Prompter::Ok);
     return SelectionPair::Mended;
+}
+
+QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QString& selectionPath)
+{
+    const TreeNode* optionRoot = options.first();
+    const TreeNode* selectionRoot = selection.first();
+    if (!optionRoot || !selectionRoot)
+        return QString();
+    // A selection tree that holds no chip is no selection tree (its reader
+    // tells that): nothing to go with.
+    bool chips = false;
+    for (int g = 0; g < selectionRoot->childCount() && !chips; ++g)
+        chips = selectionRoot->child(g)->childCount() > 0;
+    if (!chips)
+        return QString();
+    const QString tail = QStringLiteral(": it is not the option tree of its selection tree");
+    if (optionRoot->childCount() != selectionRoot->childCount())
+        return QStringLiteral("it holds %1 series, the selection tree %2 %3")
+                   .arg(optionRoot->childCount())
+                   .arg(shownPath(selectionPath))
+                   .arg(selectionRoot->childCount())
+            + tail;
+    for (int g = 0; g < optionRoot->childCount(); ++g) {
+        const TreeNode* series = optionRoot->child(g);
+        const int chips = selectionRoot->child(g)->childCount();
+        if (series->childCount() != chips)
+            return QStringLiteral("its series %1 (\"%2\") holds %3 chips, the selection tree %4 %5")
+                       .arg(QString::number(g + 1), series->text(), QString::number(series->childCount()),
+                           shownPath(selectionPath), QString::number(chips))
+                + tail;
+    }
+    return QString();
 }
 
 int chosenChoice(const TreeNode* option)

@@ -43,6 +43,10 @@ QString fromEightBit(const QByteArray& bytes, bool* oneCharacterAByte = nullptr)
 QByteArray pathBytes(const QString& path);
 QString pathFromBytes(const QByteArray& bytes);
 
+// The UTF-8 byte-order mark an editor may put before a text's first line:
+// no part of the line.
+inline const QByteArray kUtf8ByteOrderMark("\xEF\xBB\xBF", 3);
+
 // Lines of 8-bit text; CR LF and LF both end a line, a final line without an
 // end is kept, nothing follows the last line end.
 QStringList splitLines(const QByteArray& bytes);

@@ -182,10 +182,10 @@ void HexDownload::buildhexobj()
 
 void HexDownload::buildhexopt()
 {
-    bool filemissing = false;
-    const korvan::TreeNode* optionnode = m_host.reloadoptionnode(filemissing);
-    if (filemissing)
-        warn(hexdownloadtexts::fileNotFoundCaption, korvan::installPath(QStringLiteral("opticselect.dat")));
+    QString error;
+    const korvan::TreeNode* optionnode = m_host.reloadoptionnode(error);
+    if (!error.isEmpty())
+        korvan::prompts::fileNotRead(m_prompter, korvan::installPath(QStringLiteral("opticselect.dat")), error);
     const int chiptype = m_host.chipkey(QStringLiteral("confirmid")).value_or(QString()).trimmed().toInt();
     const QString templ = m_host.chipkey(QStringLiteral("emulatorpath")).value_or(QString()) + QStringLiteral("\\")
         + m_host.chipkey(QStringLiteral("optioncad")).value_or(QString());

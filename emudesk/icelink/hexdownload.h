@@ -110,10 +110,11 @@ public:
     virtual QStringList objdownloadlines() = 0;
     virtual QStringList objuploadrows() = 0;
     // The option tree node of the selected chip after "opticselect.dat" was
-    // read again (nothing when the file or the node is missing; the file's
-    // warning is the host's); the option text into `tempedit` and
-    // `cadmapeditbox`, and the ROM build's option line count.
-    virtual const korvan::TreeNode* reloadoptionnode(bool& filemissing) = 0;
+    // read again (nothing when the file or the node is missing; error then
+    // says why the file was not read, "<path>: <reason>", and the box is
+    // the caller's); the option text into `tempedit` and `cadmapeditbox`,
+    // and the ROM build's option line count.
+    virtual const korvan::TreeNode* reloadoptionnode(QString& error) = 0;
     virtual void setoptionlines(const QStringList& lines) = 0;
     // The words whose addresses are data, not instructions.
     virtual DataRomRanges dataromranges() = 0;

@@ -13,6 +13,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -297,7 +298,7 @@ void Startup::loadOptionTree()
 {
     const QString path = korvan::installPath(QStringLiteral("opticselect.dat"));
     QString error;
-    if (!m_state.microtree.load(path, &error)) {
+    if (!m_state.microtree.load(path, korvan::treekinds::options, &error)) {
         m_state.microtree.clear();
         korvan::prompts::fileNotRead(m_prompter, path, error);
     }
@@ -336,7 +337,7 @@ void Startup::loadWindowPositions()
 {
     const QString path = korvan::installPath(QStringLiteral("icwinpos.dat"));
     QString error;
-    if (m_state.winposedit.load(path, kWindowPlacesMaxBytes, kWindowPlacesWhat, &error)) {
+    if (m_state.winposedit.load(path, kMdiPlacesKind, &error)) {
         if (const QString why = judgeMdiPlaces(m_state.winposedit.lines); !why.isEmpty())
             error = path + QStringLiteral(": ") + why;
         else if (linkAtPlaces(m_prompter, path))
@@ -355,12 +356,8 @@ void Startup::restoreCWindowPositions()
     const QString path = korvan::installPath(QStringLiteral("icwinposinc.dat"));
     korvan::Tree& tree = m_state.cwindowpositiontree;
     QString error;
-    if (tree.load(path, kWindowPlacesMaxBytes, kWindowPlacesWhat, &error)) {
-        if (const QString why = judgeCWindowPlaces(tree); !why.isEmpty())
-            error = path + QStringLiteral(": ") + why;
-        else if (linkAtPlaces(m_prompter, path))
-            tree.forgetFile();
-    }
+    if (tree.load(path, kCWindowPlacesKind, &error) && linkAtPlaces(m_prompter, path))
+        tree.forgetFile();
     if (!error.isEmpty()) {
         // Told once; the C windows keep their designed places, and the
         // close leaves the file as it is.
@@ -389,7 +386,7 @@ void Startup::loadSelectionTree()
 {
     const QString path = selectTreePath();
     QString error;
-    m_selectionLoaded = m_state.selecttree.load(path, &error);
+    m_selectionLoaded = m_state.selecttree.load(path, korvan::treekinds::selection, &error);
     if (!m_selectionLoaded) {
         m_state.selecttree.clear();
         korvan::prompts::fileNotRead(m_prompter, path, error);
@@ -438,6 +435,14 @@ void Startup::run()
     // copy the timer watches then names the chip the IDE starts for.
     (void)korvan::mendSelectionPair(m_prompter); // told in the prompter
     loadSelectionTree();
+    // The option tree goes with the selection tree by position: one that
+    // does not (cut short, another installation's) is told, and not used.
+    const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
+    if (const QString why = korvan::optionTreeDisagrees(m_state.microtree, m_state.selecttree, selectTreePath());
+        !why.isEmpty()) {
+        korvan::prompts::fileNotRead(m_prompter, optionPath, optionPath + QStringLiteral(": ") + why);
+        m_state.microtree.clear();
+    }
     m_clock.sleepMs(18);
     findselectedchip(m_state);
     if (!m_state.selectedchipnode) {

@@ -91,12 +91,13 @@ inline void notAFileRows(bool withFolder)
 }
 
 // Selection trees that select no chip, by what is wrong with them: the file
-// holds no chip at all, it nests deeper than any tree file, its chips all
-// read "false", or (random bytes) either of the first and the third.
+// is no text of a tree file (a line of a megabyte, random bytes), it holds
+// no chip at all, it nests deeper than any tree file, or its chips all read
+// "false".
 struct OddTree {
     const char* name;
     QByteArray bytes;
-    enum Kind { HoldsNoChip, TooDeep, NoChipTrue, Either } kind;
+    enum Kind { NotText, HoldsNoChip, TooDeep, NoChipTrue } kind;
 };
 
 // levels: how deep the deep one nests (each line one tab deeper, so the file
@@ -104,12 +105,13 @@ struct OddTree {
 inline QList<OddTree> oddSelectionTrees(const QByteArray& demoTree, int levels = 2000)
 {
     QList<OddTree> out;
-    out.append({"one line of 1 MB", QByteArray(1 << 20, 'x'), OddTree::HoldsNoChip});
+    out.append({"one line of 1 MB", QByteArray(1 << 20, 'x'), OddTree::NotText});
+    out.append({"one line", QByteArray("x\r\n"), OddTree::HoldsNoChip});
     QByteArray random(64 * 1024, '\0');
     QRandomGenerator generator(47);
     for (char& c : random)
         c = char(generator.bounded(256));
-    out.append({"random bytes", random, OddTree::Either});
+    out.append({"random bytes", random, OddTree::NotText});
     QByteArray deep;
     for (int i = 0; i < levels; ++i)
         deep += QByteArray(i, '\t') + "level" + QByteArray::number(i) + "\r\n";

@@ -19,6 +19,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,7 +244,7 @@ bool CModeUi::loadnametree()
 {
     EmudeskState& s = m_desk.state;
     s.nametreetext = chipkey(QStringLiteral("nametree"));
-    if (!fileexists(s.nametreetext) || !s.nametree.load(korvan::localPath(s.nametreetext))) {
+    if (!fileexists(s.nametreetext) || !s.nametree.load(korvan::localPath(s.nametreetext), korvan::treekinds::cProject, nullptr)) {
         warn(ctext::nameTreeCaption, s.nametreetext, ctext::nameTreeTail);
         return false;
     }
@@ -254,7 +255,7 @@ bool CModeUi::loadnametree()
 void CModeUi::loadstandardtree()
 {
     const QString path = korvan::installPath(kStandardTreeFile);
-    if (!m_desk.state.csourcestandardtree.load(path))
+    if (!m_desk.state.csourcestandardtree.load(path, korvan::treekinds::cProject, nullptr))
         warn(ctext::fileCaption, path, ctext::fileTail);
 }
 
@@ -291,7 +292,7 @@ bool CModeUi::loadcfilenametree(const QString& path, int option, bool findmain)
 {
     EmudeskState& s = m_desk.state;
     s.cfilenametreetext = path;
-    if (!fileexists(path) || !s.cfilenametree.load(korvan::localPath(path))) {
+    if (!fileexists(path) || !s.cfilenametree.load(korvan::localPath(path), korvan::treekinds::cProject, nullptr)) {
         s.cfilenametreemissing = 1;
         warn(ctext::fileNameTreeCaption, path, ctext::fileTail);
         return false;
@@ -543,7 +544,7 @@ void CModeUi::loadcfilenametreefromhex(const QString& path, bool modulewindows)
 {
     EmudeskState& s = m_desk.state;
     s.cfilenametreetext = chipkey(QStringLiteral("cfilenametree"));
-    if (!s.cfilenametree.load(path))
+    if (!s.cfilenametree.load(path, korvan::treekinds::cProject, nullptr))
         return;
     if (!modulewindows)
         return;

@@ -81,9 +81,9 @@ public:
     void setobjectlines(const QStringList& lines) override { objectlines = lines; }
     QStringList objdownloadlines() override { return objectlines; }
     QStringList objuploadrows() override { return dump; }
-    const korvan::TreeNode* reloadoptionnode(bool& missing) override
+    const korvan::TreeNode* reloadoptionnode(QString& error) override
     {
-        missing = false;
+        error.clear();
         return optionnode;
     }
     void setoptionlines(const QStringList& lines) override { optionlines = lines; }

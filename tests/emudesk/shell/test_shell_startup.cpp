@@ -667,10 +667,14 @@ private slots:
             QCOMPARE(prompter.records.at(0).caption, QStringLiteral("file not read"));
             QCOMPARE(text, path + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
             break;
-        default:
-            QVERIFY2(text == holdsNoChip || text == noneTrue, qPrintable(text));
+        case korvan::test::OddTree::NotText:
+            QCOMPARE(prompter.records.at(0).caption, QStringLiteral("file not read"));
+            QVERIFY2(text.startsWith(path + QStringLiteral("\n line "))
+                    && text.endsWith(QStringLiteral(": it is not a selection tree.\n please confirm.\n")),
+                qPrintable(text));
+            break;
         }
-        if (kind != korvan::test::OddTree::TooDeep)
+        if (kind == korvan::test::OddTree::HoldsNoChip || kind == korvan::test::OddTree::NoChipTrue)
             QCOMPARE(prompter.records.at(0).caption, startuptext::kNoChipCaption);
         QCOMPARE(state.selectedgroupindex, -1);
         QCOMPARE(state.selectedchipindex, -1);
