@@ -110,7 +110,9 @@ void mendMaskOption(RigdeskState& state)
     const korvan::TreeNode* chip = state.selectedchipnode;
     bool ok = false;
     const int chipType = state.chiptype.trimmed().toInt(&ok, 10);
-    if (!chip || !ok)
+    // An option tree that was not read (missing, or refused as damaged) is no
+    // source of options: the mask-option file stays as it is.
+    if (!chip || !ok || state.microtree.isEmpty())
         return;
     const QString shown = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
         + korvan::keyValue(chip, QStringLiteral("mask"));

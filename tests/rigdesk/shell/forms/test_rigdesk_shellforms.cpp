@@ -906,6 +906,10 @@ private slots:
         const auto fifo = korvan::test::makeTreeForm(f, path, install.read(QStringLiteral("opticselect.dat")),
             korvan::treekinds::options, install.outsideFolder() + QStringLiteral("/options.dat"));
         const QByteArray before = korvan::test::treeFormState(path);
+        // No options were read, so nothing is built from them: the chip's
+        // mask-option file keeps its bytes.
+        const QString mask = QStringLiteral("KFX/KF02/kf02mask.hex");
+        const QByteArray maskBefore = install.read(mask);
         {
             ScriptedPrompter prompter;
             korvan::RecordingLauncher launcher;
@@ -927,6 +931,7 @@ private slots:
             app.pkvice->close();
         }
         QCOMPARE(korvan::test::treeFormState(path), before);
+        QCOMPARE(install.read(mask), maskBefore);
     }
 
     // A state file far beyond what its kind holds (48 MB, or a root and more
