@@ -17,10 +17,11 @@
 // Stop the board did not take, Stop and Reset open and the run keys shut.
 //
 // RunReads: the LCD real-time display a run reads on its way is the run's:
-// a board that falls silent or is lost under it ends the run once, in the
-// run's words, and gives every control back. A Stop the board does not take
-// leaves Stop and Reset open; Stop pressed again, on a board that answers,
-// ends the run as any Stop; Reset restarts the target.
+// a board that falls silent, is lost or answers short under it ends the run
+// once, in the run's words, which say the target may still run. That and a
+// Stop the board does not take leave Stop and Reset open; Stop pressed
+// again, on a board that answers, ends the run as any Stop; Reset restarts
+// the target.
 //
 // LinePairs: two reads that can be started together. While the first holds
 // the line, the second is shut at every door (menu item, button) or, where
@@ -41,6 +42,8 @@
 #include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/targetemu/forms/tpmainlcd.h"
+#include "emudesk/targetemu/lcdreader.h"
+#include "chip/lcdgraph/forms/lcdgraphwindow.h"
 #include "icedesk.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
@@ -466,21 +469,25 @@ class RunReads : public QObject {
     Q_OBJECT
 private slots:
     // Go and Trace Go with the LCD display following the target: the board
-    // falls silent, or is lost, under the display's read. The run ends at
-    // once, told once as the run's, with no read-back; every control comes
-    // back; nothing pretends to be read.
+    // falls silent, is lost, or answers short under the display's read. The
+    // run ends at once, told once as the run's, with no read-back; nothing
+    // stopped the target, so the message says it may still run, and Stop and
+    // Reset stay open with Go, Step and Trace Go shut; nothing shows as
+    // read, and the LCD bytes that did not come are drawn as not read,
+    // never as 00. Stop, on the board that came back, then ends the run as
+    // any Stop.
     void lcdFollowing_data()
     {
         QTest::addColumn<bool>("trace");
-        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("fault");
         for (const bool trace : {false, true})
-            for (const bool lost : {false, true})
-                QTest::addRow("%s, %s", trace ? "Trace Go" : "Go", lost ? "lost" : "silent") << trace << lost;
+            for (const char* fault : {"silent", "lost", "short"})
+                QTest::addRow("%s, %s", trace ? "Trace Go" : "Go", fault) << trace << QString::fromLatin1(fault);
     }
     void lcdFollowing()
     {
         QFETCH(bool, trace);
-        QFETCH(bool, lost);
+        QFETCH(QString, fault);
         TableDesk d;
         d.startat(kKf02, false);
         if (QTest::currentTestFailed())
@@ -489,28 +496,71 @@ private slots:
         d.run(trace);
         QVERIFY(korvan::test::waitUntil([&d] { return hexFrames(*d.board).contains(kLcd); }));
         Faults f;
-        if (lost)
+        if (fault == QLatin1String("lost"))
             f.dieAfter = 0;
-        else
+        else if (fault == QLatin1String("silent"))
             f.noAnswer = true;
+        else
+            f.shortReply = 8;
         d.board->setFaults(f);
         d.settle();
 
         const QString command = trace ? QStringLiteral("Trace Go") : QStringLiteral("Go");
         const QStringList lines = d.desk->perrorice->lines();
         QVERIFY2(!lines.isEmpty() && lines.first().startsWith(command + QStringLiteral(": ")), qPrintable(lines.join('|')));
-        QVERIFY2(lines.first().contains(lost ? QStringLiteral("the serial port was lost")
-                                             : QStringLiteral("the board did not answer within 1.0 s")),
-            qPrintable(lines.first()));
+        const QString why = fault == QLatin1String("lost") ? QStringLiteral("the serial port was lost")
+            : fault == QLatin1String("silent")             ? QStringLiteral("the board did not answer within 1.0 s")
+                                                           : QStringLiteral("1 read came short");
+        QVERIFY2(lines.first().contains(why), qPrintable(lines.first()));
+        QVERIFY2(lines.join('\n').contains(QStringLiteral("the target may still run")), qPrintable(lines.join('|')));
         QVERIFY(!lines.join('\n').contains(QStringLiteral("LCD real-time display")));
-        QCOMPARE(lines.join('\n').count(QStringLiteral(": ")), 1);
+        QCOMPARE(lines.join('\n').count(command + QStringLiteral(": ")), 1);
         // No Stop, no read-back: the run's frame and its display's reads.
         for (const QString& frame : hexFrames(*d.board).mid(1))
             QCOMPARE(frame, kLcd);
         QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"), QStringLiteral("XXXX"));
         QCOMPARE(d.state().stoplineindex, -1);
-        d.checkRunOver();
+        // The target may still run: Stop and Reset open, the run keys shut,
+        // the line free.
+        QVERIFY(d.enabled("menustop") && d.enabled("buttonstop"));
+        QVERIFY(d.enabled("menureset") && d.enabled("buttonreset"));
+        for (const char* name : {"menugo", "buttongo", "menustepinto", "menuruntostop", "menuviewfocus"})
+            QVERIFY2(!d.enabled(name), name);
+        QCOMPARE(d.state().gorunning.load(), 1);
+        QVERIFY(!d.rc().line().held());
         QVERIFY(d.desk->pmainlcd->subbegin()->isEnabled());
+        if (fault == QLatin1String("short")) {
+            // The 8 bytes that came are the board's; the rest are not read,
+            // in the image and on the graph.
+            const QByteArray lcd = d.board->peek(Space::Lcd, 0xA0, 32);
+            for (int i = 0; i < 32; ++i)
+                QCOMPARE(d.desk->lcdreader->lcdramimage().at(0xA0 + i), i < 8 ? int(quint8(lcd[i])) : LcdRamImage::kNotRead);
+            d.desk->plcddisplay->Timer1Timer();
+            const LcdGraphCore& g = d.desk->plcddisplay->core();
+            int unread = 0;
+            for (int i = 0; i < kLcdDots; ++i) {
+                const int common = g.lcdcommonplane[std::size_t(i)];
+                const int segment = g.lcdsegmentplane[std::size_t(i)];
+                if (common > 3 || segment < 8 || segment > 31 || !g.bits.pairUnread(common, segment))
+                    continue;
+                ++unread;
+                QCOMPARE(d.desk->plcddisplay->dotColour(i % kLcdColumns, i / kLcdColumns), QColor(Qt::gray));
+            }
+            QVERIFY(unread > 0);
+        }
+
+        // Stop on the board that came back: the Stop frame, the read-back,
+        // the run over.
+        d.board->setFaults(Faults());
+        d.board->clearTranscript();
+        d.press(Command::GoStop);
+        const QStringList frames = hexFrames(*d.board);
+        QVERIFY2(!frames.isEmpty() && frames.first() == kStopFrame, qPrintable(frames.join('|')));
+        QVERIFY2(d.errorText().isEmpty(), qPrintable(d.errorText()));
+        QVERIFY(!d.board->targetRunning());
+        QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"),
+            QStringLiteral("%1").arg(d.board->programCounter(), 4, 16, QLatin1Char('0')).toUpper());
+        d.checkRunOver();
     }
 
     // The read windows the user opened are hidden by a run key's read-back
