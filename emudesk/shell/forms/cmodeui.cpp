@@ -700,8 +700,12 @@ void CModeUi::showstopincmodule()
     const QStringList lines = listing();
     const int stopline =
         findstopline(m_desk.pprogram->listing(), ListingKind::CText, stopaddresstext(s.stopprogramcounter.load()));
-    if (stopline < 0)
+    // A stop no line holds has no C line either: the marks of an earlier
+    // stop go.
+    if (stopline < 0) {
+        clearcstopmarks();
         return;
+    }
     const CLineNumber c = findclinenumber(lines, stopline);
     if (!c.message.isEmpty()) {
         report(c.message);
