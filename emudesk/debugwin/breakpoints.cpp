@@ -533,10 +533,6 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
             takeslot(job.single.slot, job.singlecontent);
         rows = {job.single.slot};
     }
-    if (out.unknown)
-        send.boardunknown = 1;
-    else if (job.sendall && out.end == BreakSendOutcome::Sent)
-        send.boardunknown = 0;
     showtable(rows, job.sendall ? -1 : job.clickedline);
 
     IceView& view = m_rc.view();
@@ -593,10 +589,6 @@ bool Breakpoints::menubreaksendClick()
 {
     if (state.assembleok.load() != 1 || sending())
         return false;
-    // After a frame the board may or may not have taken, every slot goes
-    // as the windows show it: the board's are known again.
-    if (send.boardunknown == 1)
-        state.sendallrequest = 1;
     m_rc.view().post(UiChange::run(UiCall::FocusListing));
     m_rc.clock().sleepMs(5);
     startthread(makejob());

@@ -13,8 +13,9 @@
 // rows, the C lines' checks), so a refused, unopened, silent, lost or
 // unanswered send leaves the windows showing what the board held before.
 // A frame that went out without its answer leaves the board's slot unknown:
-// the message says so, and "BP send to ICE" then sends all eight slots as
-// the windows show them, which makes the board's known again.
+// the message says so, and names the pass-count window's send, which sends
+// all eight slots as the windows show them and makes the board's known
+// again.
 //
 // Threads: the table, the click bookkeeping and the send variables belong to
 // the UI thread. A send takes a copy of what it sends (BreakSendJob) to its
@@ -55,8 +56,8 @@ inline const QString none = QStringLiteral("----");
 inline QString boardslotunknown(int slot)
 {
     return QStringLiteral("\n whether the board took the frame of breakpoint slot %1 is not known; the windows show "
-                          "the breakpoints it took before.\n \"BP send to ICE\" sends all eight breakpoints as the "
-                          "windows show them")
+                          "the breakpoints it took before.\n \"Send 8 breakpoints and its pass count to HW ICE\" "
+                          "(Break Point, \"BP Pass Count\") sends all eight as the windows show them")
         .arg(slot);
 }
 } // namespace bptext
@@ -168,9 +169,6 @@ struct BreakSendState {
     // The pass counts the pass-count window holds, which a send of all slots
     // takes (the table keeps those the board took).
     std::array<int, 8> wantedpasscount{};
-    // A frame went out without its answer: the board's slots are not known
-    // until a send of all slots goes through.
-    Byte boardunknown = 0;
 };
 
 // The listing click's bookkeeping (program window, UI thread).

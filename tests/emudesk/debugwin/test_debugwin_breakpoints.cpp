@@ -393,8 +393,8 @@ class BreakSendTest : public QObject {
 private slots:
     // A board whose CTS never drops: the send fails after 20 ticks with its
     // text, which says the board's slot is not known; the table, the line
-    // and the row show what the board held before; "BP send to ICE" then
-    // sends the eight slots as shown.
+    // and the row show what the board held before; the send of all slots
+    // then makes the board's the windows' again.
     void timeout()
     {
         Bench b;
@@ -420,17 +420,16 @@ private slots:
         QCOMPARE(b.enabledOf("menubreaksend"), 1);
         b.bp->timergoTimer();
         QVERIFY(!b.fake.lineSelected(1));
-        // The stuck board took the frame all the same: "BP send to ICE" on
-        // the board that came back makes its slots the windows' again.
+        // The stuck board took the frame all the same: the send of all slots
+        // on the board that came back makes its slots the windows' again.
         QCOMPARE(b.board.breakpoint(1).address, quint16(0x12));
         b.board.setFaults(boardsim::Faults());
         b.board.clearTranscript();
-        QVERIFY(b.bp->menubreaksendClick());
+        QVERIFY(b.bp->startbreaksendall());
         b.settle();
         QCOMPARE(b.frames().size(), 8);
         QCOMPARE(b.board.breakpoint(0).address, quint16(0x01));
         QCOMPARE(b.board.breakpoint(1).address, quint16(0));
-        QCOMPARE(b.bp->send.boardunknown, Byte(0));
     }
 
     // A removal that times out leaves the slot used and its line selected.

@@ -44,7 +44,7 @@
 #include "emudesk/targetemu/forms/tpmainlcd.h"
 #include "emudesk/targetemu/lcdreader.h"
 #include "chip/lcdgraph/forms/lcdgraphwindow.h"
-#include "icedesk.h"
+#include "tabledesk.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
 
@@ -84,8 +84,8 @@ const QStringList kReads = {kBlock, kArea, kMemory, kLcd};
 const QString kStepFrame = QStringLiteral("28 55 55 01 00");
 const QString kStopFrame = QStringLiteral("58 55 55 01 00");
 
-const int kKf02 = 8;
-const int kKa08 = 73;
+using test::kKa08;
+using test::kKf02;
 
 // The commands of the table.
 enum class Command { Step, Reset, GoStop, TraceGoStop, CStep };
@@ -99,100 +99,8 @@ enum class Fault {
     Lost             // takes the command's frame and the first read, then dies
 };
 
-// One emudesk on a private installation, COM1 wired to a board whose every
-// memory holds distinct bytes, after a good stop on line 1 of the listing
-// (the Step from 0 on kf02, the C-line step from main's first line on ka08),
-// with a breakpoint on that line or not. The LCD display while running is
-// off: a run's frames are the run's.
-struct TableDesk : test::IceDesk {
-    void startat(int chiptype, bool breakpoint)
-    {
-        cmode = chiptype == kKa08;
-        QVERIFY(test::selectChip(inst, chiptype));
-        desk = std::make_unique<Emudesk>(prompter, clock);
-        desk->pmainwin->show();
-        QVERIFY(desk->pmainwin->startupDone());
-        desk->pmainwin->systemtimer()->stop();
-        settle();
-        state().lcdrunoption = 1;
-        if (!cmode) {
-            // An assembled program whose listing holds the addresses 0 to 7
-            // on lines 0 to 7, each naming its own line of the editor.
-            QStringList lines;
-            QStringList source;
-            for (int a = 0; a < 8; ++a) {
-                source.append(QStringLiteral("LDA $%1").arg(0x20 + a, 2, 16, QLatin1Char('0')).toUpper());
-                lines.append(QStringLiteral("%1 $%2    8 01 ---- $020 ---- |")
-                                 .arg(a + 1, 5, 10, QLatin1Char('0'))
-                                 .arg(QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper())
-                    + source.last());
-            }
-            desk->pprogram->loadListing(lines);
-            desk->pprogram->programedit()->setPlainText(source.join(QLatin1Char('\n')));
-            desk->pprogram->programedit()->document()->setModified(false);
-            state().assembleok = 1;
-            state().resetdone = 0;
-            item("menureset")->setEnabled(true);
-        }
-        // What the target holds: distinct bytes in every memory the
-        // read-backs read (register values in the low nibble, as a 4-bit
-        // body keeps them).
-        board->poke(Space::Debug, 0x7000, pattern(16, 0x31));
-        board->poke(Space::Register, 0, pattern(1024, 0x52, 0x0F));
-        board->poke(Space::Data, 0, pattern(256, 0x17));
-        board->poke(Space::Lcd, 0xA0, pattern(32, 0x63));
-        board->poke(Space::Trace, 0, pattern(7168, 0x29));
-        item("menureset")->trigger();
-        settle();
-        QCOMPARE(state().resetdone.load(), 1);
-        QCOMPARE(errorText(), QString());
-        // The good stop on line 1, with its breakpoint set from the listing
-        // first.
-        stopline = listingline(1);
-        QVERIFY(stopline >= 0);
-        if (breakpoint) {
-            test::clickListingLine(*desk, stopline);
-            QVERIFY(listing()->item(stopline)->isSelected());
-        }
-        if (cmode)
-            desk->pprogram->csinglestep()->click();
-        else
-            item("menustepinto")->trigger();
-        settle();
-        QCOMPARE(board->programCounter(), quint16(1));
-        QCOMPARE(state().stoplineindex, stopline);
-        // The good stop marks its line where the user looks.
-        if (cmode)
-            QVERIFY(markedmodules() > 0);
-        else
-            QVERIFY(!desk->pprogram->programedit()->textCursor().selectedText().isEmpty());
-        QCOMPARE(errorText(), QString());
-        breakpointlines.clear();
-        for (const BreakpointSlot& slot : state().breakpointtable)
-            if (slot.used == 1)
-                breakpointlines.insert(slot.listingline);
-        QCOMPARE(breakpointlines.contains(stopline), breakpoint);
-        board->clearTranscript();
-        prompter.clear();
-    }
-    QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
-    int listingline(int address) const
-    {
-        const QString text = QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-        const ListingKind kind = cmode ? ListingKind::CText : ListingKind::FourBit;
-        return findstopline(ListingModel(items(listing())), kind, text);
-    }
-    // The C module windows that mark a line (current row or selected text).
-    int markedmodules() const
-    {
-        int n = 0;
-        for (int k = 0; k < 8; ++k) {
-            auto* w = qobject_cast<CModuleWindow*>(desk->cform(k));
-            if (w && (w->linelist()->currentRow() >= 0 || !w->sourceedit()->textCursor().selectedText().isEmpty()))
-                ++n;
-        }
-        return n;
-    }
+// The table's emudesk, with the commands of the table on its keys.
+struct ReadDesk : test::TableDesk {
     // Presses a command's key and lets it end (Go and Trace Go: up to the
     // running target).
     void press(Command c)
@@ -214,29 +122,6 @@ struct TableDesk : test::IceDesk {
         }
         settle();
     }
-    // Go or Trace Go, running on the board.
-    void run(bool trace)
-    {
-        item(trace ? "menuruntostop" : "menugo")->trigger();
-        QVERIFY(korvan::test::waitUntil([this] {
-            QCoreApplication::processEvents();
-            return board->targetRunning() && enabled("menustop");
-        }));
-    }
-
-    // No run is left: Stop shut, the run keys and Reset open, the line free.
-    void checkRunOver()
-    {
-        QCOMPARE(state().gorunning.load(), 0);
-        QVERIFY(!rc().line().held());
-        QVERIFY(!enabled("menustop"));
-        for (const char* name : {"menugo", "menustepinto", "menuruntostop", "menureset"})
-            QVERIFY2(enabled(name), name);
-    }
-
-    bool cmode = false;
-    int stopline = -1;
-    QSet<int> breakpointlines;
 };
 
 struct Plan {
@@ -320,7 +205,7 @@ private slots:
         QFETCH(int, after);
         QFETCH(bool, breakpoint);
         const Plan p = plan(command);
-        TableDesk d;
+        ReadDesk d;
         d.startat(command == Command::CStep ? kKa08 : kKf02, breakpoint);
         if (QTest::currentTestFailed())
             return;
@@ -488,7 +373,7 @@ private slots:
     {
         QFETCH(bool, trace);
         QFETCH(QString, fault);
-        TableDesk d;
+        ReadDesk d;
         d.startat(kKf02, false);
         if (QTest::currentTestFailed())
             return;
@@ -568,7 +453,7 @@ private slots:
     // at every door, and showing them again gives the commands back.
     void readWindowsHiddenByTheReadBack()
     {
-        TableDesk d;
+        ReadDesk d;
         d.startat(kKf02, false);
         if (QTest::currentTestFailed())
             return;
@@ -613,7 +498,7 @@ private slots:
     {
         QFETCH(bool, trace);
         QFETCH(bool, reset);
-        TableDesk d;
+        ReadDesk d;
         d.startat(kKf02, false);
         if (QTest::currentTestFailed())
             return;
@@ -651,7 +536,7 @@ private slots:
 namespace {
 
 // The pairs' emudesk: kf02 after its good stop.
-struct Desk : TableDesk {
+struct Desk : ReadDesk {
     void start()
     {
         startat(kKf02, false);
