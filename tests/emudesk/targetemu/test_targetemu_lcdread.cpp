@@ -532,6 +532,34 @@ private slots:
         QCOMPARE(t.last(), QStringLiteral("host closes the line"));
     }
 
+    // The window's continuous read on a board that answers short: it ends at
+    // that pass, told once in its words, the bytes that came fresh and the
+    // rest not read (never 00), the line and the controls given back.
+    void continuousEndsAtAShortReply()
+    {
+        Rig r;
+        r.board->poke(Space::Lcd, 0xA0, pattern(32, 11));
+        QCOMPARE(r.reader.subcontinuouslyClick(chipOf(8)), LcdStart::Started);
+        QVERIFY(korvan::test::waitUntil([&r] { return r.board->frames().size() >= 3; }));
+        const QByteArray later = pattern(32, 55);
+        r.board->poke(Space::Lcd, 0xA0, later);
+        Faults f;
+        f.shortReply = 6;
+        r.board->setFaults(f);
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
+        r.verifyIdle();
+        const QStringList told = r.errors.entries();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("Run and run forward if go command is on: ")), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(QStringLiteral("came short")), qPrintable(told.first()));
+        for (int i = 0; i < 32; ++i)
+            QCOMPARE(r.reader.lcdramimage().at(0xA0 + i), i < 6 ? int(quint8(later[i])) : LcdRamImage::kNotRead);
+        // It made no pass after the short one.
+        const QList<QByteArray> frames = r.board->frames();
+        QCOMPARE(r.board->transcriptLines().last(), QStringLiteral("host closes the line"));
+        QVERIFY(frames.size() >= 4);
+    }
+
     // "LCD Run Stop" while a read runs: the read ends its pass and gives
     // the port and the controls back itself; while idle it enables the run
     // controls at once, and never closes a port another command holds.
