@@ -155,7 +155,6 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
             out.answered = 1;
     }
     out.end = ok ? BreakSendOutcome::Sent : BreakSendOutcome::Failed;
-    out.unknown = !ok;
     return out;
 }
 
@@ -233,35 +232,6 @@ void Breakpoints::takeslot(int s, const SlotContent& content)
         --state.breakpointcount;
     else if (!wasused && slot.used == 1)
         ++state.breakpointcount;
-}
-
-void Breakpoints::showbreakpointslot()
-{
-    const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kBreakSlots)
-        return;
-    m_view.setPassCountRow(s, state.breakpointtable[std::size_t(s)].addresstext, QStringLiteral("1"));
-}
-
-void Breakpoints::removebreakpointslot()
-{
-    const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kBreakSlots)
-        return;
-    m_view.setPassCountRow(s, QStringLiteral("0000"), QStringLiteral("0"));
-    clearbreakpointslot();
-}
-
-void Breakpoints::clearbreakpointslot()
-{
-    const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kBreakSlots)
-        return;
-    BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
-    const bool wasused = slot.used == 1;
-    slot = BreakpointSlot();
-    if (wasused && state.breakpointcount > 0)
-        --state.breakpointcount;
 }
 
 void Breakpoints::clearpasscountform()

@@ -139,10 +139,7 @@ struct [[nodiscard]] BreakSendOutcome {
     End end = PortFailed;
     SlotFrame last;           // the last slot sent (or tried)
     bool anysent = false;
-    int answered = 0;         // frames the board answered, in order
-    // A frame went out and its answer did not come: whether the board took
-    // it is not known.
-    bool unknown = false;
+    int answered = 0;         // frames the board answered, in order (Failed: the next one's is not known)
 };
 
 // The controls a send disables while its frames are on the line.
@@ -222,11 +219,8 @@ public:
     void showtable(const QList<int>& rows = {}, int clickedline = -1);
     // The listing line holds a breakpoint the board took.
     [[nodiscard]] bool holds(int line) const { return slotoflistingline(line) >= 0; }
-    // Pass-count rows: `showbreakpointslot`, `removebreakpointslot`,
-    // `clearbreakpointslot` (on currentbreakpointslot), `clearpasscountform`.
-    void showbreakpointslot();
-    void removebreakpointslot();
-    void clearbreakpointslot();
+    // Pass-count rows: `clearpasscountform` (every row "0000", "0"); a
+    // slot's row follows the board's answer (showtable).
     void clearpasscountform();
     // `showbreakpointsonscreen`: selects the listing line of every used slot.
     void showbreakpointsonscreen();
