@@ -188,6 +188,7 @@ int Breakpoints::slotoflistingline(int line) const
 void Breakpoints::clearbreakpointtable()
 {
     m_view.deselectAllLines();
+    m_shownlines.clear();
     state.breakpointtable.fill(BreakpointSlot());
     state.breakpointcount = 0;
     send.cbreakpointmark.fill(CBreakpointMark());
@@ -200,13 +201,21 @@ void Breakpoints::showtable(const QList<int>& rows, int clickedline)
 {
     // The listing: a line selected exactly when it holds a breakpoint; the
     // stop line shows the stop until the next one, unless it was clicked.
-    for (int i = 0; i < m_view.listingCount(); ++i) {
-        if (i == state.stoplineindex && i != clickedline)
+    // Only the lines that held one, hold one or were clicked can change.
+    QSet<int> holding;
+    for (const BreakpointSlot& slot : state.breakpointtable)
+        if (slot.used == 1)
+            holding.insert(slot.listingline);
+    QSet<int> lines = m_shownlines + holding;
+    lines.insert(clickedline);
+    for (const int i : lines) {
+        if (i < 0 || i >= m_view.listingCount() || (i == state.stoplineindex && i != clickedline))
             continue;
-        const bool on = holds(i);
+        const bool on = holding.contains(i);
         if (m_view.lineSelected(i) != on)
             m_view.setLineSelected(i, on);
     }
+    m_shownlines = holding;
     for (int s = 0; s < kBreakSlots; ++s) {
         if (!rows.isEmpty() && !rows.contains(s))
             continue;

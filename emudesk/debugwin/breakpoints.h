@@ -29,6 +29,7 @@
 #include "emudesk/state/emudeskstate.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -278,6 +279,8 @@ private:
     void takeslot(int s, const SlotContent& content);
     // A clear asked for while a send ran: it follows that send.
     bool m_clearqueued = false;
+    // The listing lines showtable showed as breakpoints last.
+    QSet<int> m_shownlines;
 
     RunControl& m_rc;
     BreakpointView& m_view;
