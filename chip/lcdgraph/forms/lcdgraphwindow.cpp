@@ -31,9 +31,12 @@ QColor colourOf(LcdColour c)
         return Qt::black;
     case LcdColour::Red:
         return Qt::red;
-    default:
-        return Qt::white;
+    case LcdColour::NotRead:
+        return Qt::gray;
+    case LcdColour::White:
+        break;
     }
+    return Qt::white;
 }
 
 const QString kFileFilter = QStringLiteral("LCD dot map (*.lcd);;All files (*.*)");

@@ -75,8 +75,8 @@ void CModeUi::attach()
     m_desk.pprogram->links.togglecmode = [this] { clanguagebuttonClick(); };
     if (m_desk.breakpoints) {
         Breakpoints& bp = m_desk.breakpoints->core();
-        bp.mapbreakpointtocline = [this](int line, bool removal) { mapbreakpointtocline(line, removal); };
-        bp.uncheckcbreakpoints = [this] { uncheckcbreakpoints(); };
+        bp.mapbreakpointtocline = [this](int line, bool removal) { return mapbreakpointtocline(line, removal); };
+        bp.showcmarks = [this] { showcmarks(); };
     }
 
     Tpcconfigure* options = m_desk.pcconfigure;
@@ -701,8 +701,12 @@ void CModeUi::showstopincmodule()
     const QStringList lines = listing();
     const int stopline =
         findstopline(m_desk.pprogram->listing(), ListingKind::CText, stopaddresstext(s.stopprogramcounter.load()));
-    if (stopline < 0)
+    // A stop no line holds has no C line either: the marks of an earlier
+    // stop go.
+    if (stopline < 0) {
+        clearcstopmarks();
         return;
+    }
     const CLineNumber c = findclinenumber(lines, stopline);
     if (!c.message.isEmpty()) {
         report(c.message);
@@ -890,6 +894,10 @@ void CModeUi::cformboxClick(int k, int line)
         w->setLineChecked(line, markedslot(k, line) >= 0);
         return;
     }
+    // The check the click turned is a request: until the board has taken
+    // it, the line shows what the board holds.
+    const bool wanted = w->lineChecked(line);
+    w->setLineChecked(line, markedslot(k, line) >= 0);
     Breakpoints& bp = m_desk.breakpoints->core();
     // Space on a line: the keyboard comes back to this line box when the
     // busy period ends (disabled, the box loses it).
@@ -904,14 +912,13 @@ void CModeUi::cformboxClick(int k, int line)
     m_cclickedline = line;
 
     bool send = false;
-    if (w->lineChecked(line)) {
+    if (wanted) {
         m_csetclick = true;
         const CLineMapping map = mapcline(listing(), s.cmoduleslots.cmodulename[std::size_t(k)], line + 1);
         if (map.found) {
             addcbreakpoint(k, line, map.address, map.listline);
         } else {
             m_desk.prompter.showMessage(ctext::mappingNotFound);
-            w->setLineChecked(line, false);
             m_crefused = true;
         }
         send = !m_cbreakpointknown;
@@ -919,11 +926,7 @@ void CModeUi::cformboxClick(int k, int line)
         m_csetclick = false;
         const int slot = markedslot(k, line);
         if (slot >= 0) {
-            bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark();
-            const int listline = s.breakpointtable[std::size_t(slot)].listingline;
-            if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
-                item->setSelected(false);
-            bp.removebreakpointrequest(slot, listline);
+            bp.removebreakpointrequest(slot, s.breakpointtable[std::size_t(slot)].listingline);
             send = true;
         }
     }
@@ -962,13 +965,12 @@ void CModeUi::addcbreakpoint(int k, int line, const QString& address, int listli
     const int free = bp.freeslot();
     if (m_crefused || free < 0) {
         m_crefused = true;
-        window(k)->setLineChecked(line, false);
         return;
     }
-    if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
-        item->setSelected(true);
+    // The slot, its listing line and this C line take the breakpoint once
+    // the board has.
     bp.setbreakpointslot(free, address, listline);
-    bp.send.cbreakpointmark[std::size_t(free)] = CBreakpointMark{1, k, line};
+    bp.setrequestmark(CBreakpointMark{1, k, line});
 }
 
 void CModeUi::cformtimergoTimer(int k)
@@ -984,12 +986,11 @@ void CModeUi::cformtimergoTimer(int k)
     w->timergo()->stop();
     const int line = m_cclickedline;
     const int clicked = m_cwindowindex;
-    if (clicked == k) {
-        if (!w->lineChecked(line) && m_csetclick && !m_crefused)
-            w->setLineChecked(line, true);
-        else if (w->lineChecked(line) && !m_csetclick)
-            w->setLineChecked(line, false);
-    }
+    // The clicked line shows whether it holds a breakpoint the board took;
+    // while the send is on its way its end shows it.
+    const bool sending = m_desk.breakpoints && m_desk.breakpoints->core().sending();
+    if (clicked == k && !sending)
+        w->setLineChecked(line, markedslot(k, line) >= 0);
     w->linelist()->setCurrentRow(-1);
     w->linelist()->setEnabled(true);
     // By keyboard the line stays the current one, drawn as such: the next
@@ -1001,55 +1002,54 @@ void CModeUi::cformtimergoTimer(int k)
     }
 }
 
-void CModeUi::mapbreakpointtocline(int clickedline, bool removal)
+CBreakpointMark CModeUi::mapbreakpointtocline(int clickedline, bool removal)
 {
     EmudeskState& s = m_desk.state;
     if (s.clanguagemode != 0 || s.optioninctext != QLatin1String("1") || s.clistmissing != 0 || !m_desk.breakpoints)
-        return;
+        return {};
     const QStringList lines = listing();
     if (clickedline < 1 || clickedline > lines.size() || !iscsourceline(lines.at(clickedline - 1)))
-        return;
+        return {};
     const std::optional<int> cline = clinenumber(lines.at(clickedline - 1));
     if (!cline)
-        return;
+        return {};
     const std::optional<QString> module = findcmoduleheader(lines, clickedline);
     if (!module) {
         report(ctext::headerNotFound);
-        return;
+        return {};
     }
-    // `markcbreakpointline`
-    Breakpoints& bp = m_desk.breakpoints->core();
+    // `markcbreakpointline`: the C line the breakpoint marks once the board
+    // has taken it (a removal's mark goes with its slot).
     const CModuleSlots& table = s.cmoduleslots;
     for (int k = 0; k < kWindows; ++k) {
         if (!table.loaded(k) || table.cmodulename[std::size_t(k)] != *module)
             continue;
-        const int slot = bp.send.currentbreakpointslot;
-        const int line = *cline - 1;
-        if (removal) {
-            window(k)->setLineChecked(line, false);
-            if (slot >= 0 && slot < 8)
-                bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark();
-        } else {
-            window(k)->setLineChecked(line, true);
-            if (slot >= 0 && slot < 8)
-                bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark{1, k, line};
-        }
         if (s.cautoopen == 1)
             m_desk.showForm(window(k));
-        return;
+        if (removal)
+            return {};
+        return CBreakpointMark{1, k, *cline - 1};
     }
     report(ctext::mappingNameNotFound);
+    return {};
 }
 
-void CModeUi::uncheckcbreakpoints()
+void CModeUi::showcmarks()
 {
     if (!m_desk.breakpoints || m_desk.state.clanguagemode != 0)
         return;
-    for (CBreakpointMark& m : m_desk.breakpoints->core().send.cbreakpointmark) {
-        if (m.marked == 1)
-            if (CModuleWindow* w = window(m.window))
-                w->setLineChecked(m.line, false);
-        m = CBreakpointMark();
+    const auto& marks = m_desk.breakpoints->core().send.cbreakpointmark;
+    for (int k = 0; k < kWindows; ++k) {
+        CModuleWindow* w = window(k);
+        if (!w || !m_desk.state.cmoduleslots.loaded(k))
+            continue;
+        QSet<int> marked;
+        for (const CBreakpointMark& m : marks)
+            if (m.marked == 1 && m.window == k)
+                marked.insert(m.line);
+        for (int line = 0; line < w->linelist()->count(); ++line)
+            if (w->lineChecked(line) != marked.contains(line))
+                w->setLineChecked(line, marked.contains(line));
     }
 }
 

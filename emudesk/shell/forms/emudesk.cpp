@@ -127,7 +127,7 @@ void Emudesk::checkHooks()
             KORVAN_HOOK(pwatch->memoryLines), KORVAN_HOOK(pwatch->lcdLines), KORVAN_HOOK(pwatch->showDebugList),
             KORVAN_HOOK(pwatch->selectBinding()->onTreeLabel), KORVAN_HOOK(ppasscount->storepasscount),
             KORVAN_HOOK(ppasscount->focuslisting), KORVAN_HOOK(ppasscount->startbreaksendall),
-            KORVAN_HOOK(bp.mapbreakpointtocline), KORVAN_HOOK(bp.uncheckcbreakpoints), KORVAN_HOOK(lcd.prepare),
+            KORVAN_HOOK(bp.mapbreakpointtocline), KORVAN_HOOK(bp.showcmarks), KORVAN_HOOK(lcd.prepare),
             KORVAN_HOOK(lcd.graphrun), KORVAN_HOOK(lcd.showgraph), KORVAN_HOOK(lcd.closegraph),
             KORVAN_HOOK(lcd.speedchanged), KORVAN_HOOK(lcdreaderMessageSink), KORVAN_HOOK(graph.chipNode),
             KORVAN_HOOK(graph.saveSelection), KORVAN_HOOK(graph.lcdexevalue), KORVAN_HOOK(graph.chiptype),

@@ -89,9 +89,7 @@ struct Desk {
         QFile::remove(inst.path(QStringLiteral("icselectend.dat")));
         QFile::copy(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
         // The outside assembler, where the installation keeps it.
-        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
-        QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm);
-        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        inst.installTasm();
     }
     ~Desk()
     {
