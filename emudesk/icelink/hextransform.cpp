@@ -134,6 +134,14 @@ int HexTransformer::readhexword()
             echo();
             return -2;
         }
+        // Letters past the checksum are no part of the record: a record
+        // read without them would be taken for another than the line holds.
+        if (2 * count + 12 < length) {
+            write(QStringLiteral("Error: hex format line too long when count is counted\n"));
+            hexreaderror = true;
+            echo();
+            return -2;
+        }
         const int address = hexwordvalue(3);
         if (hexreaderror)
             return -2;

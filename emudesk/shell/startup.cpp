@@ -1,5 +1,6 @@
 #include "emudesk/shell/startup.h"
 #include "emudesk/shell/exitpath.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/state/chipkeys.h"
@@ -401,7 +402,9 @@ void Startup::loadProgramFile()
     const QString path = m_state.programfilepath;
     const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
     QByteArray bytes;
-    if (!local.isEmpty() && QFileInfo(local).isFile() && korvan::readFileBytes(local, bytes)) {
+    // An empty path reads as a missing file.
+    const korvan::UserTextRead read = readProgramSource(path, bytes);
+    if (read.ok()) {
         m_view.setProgramText({path, bytes, {}});
         m_view.apply({ControlChange::setText(win::pprogram, QString(), QStringLiteral("Program "))});
         m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + korvan::shownPath(path) + QLatin1Char(']'));
@@ -409,7 +412,10 @@ void Startup::loadProgramFile()
         m_state.programfileloaded = 1;
     } else {
         m_state.programfilepath.clear();
-        warn(path, startuptext::kLoadedFileNotFound);
+        if (read.outcome == korvan::UserTextRead::Refused)
+            tellRefusedSource(m_prompter, path, read);
+        else
+            warn(path, startuptext::kLoadedFileNotFound);
         m_state.programfileloaded = 0;
     }
 }

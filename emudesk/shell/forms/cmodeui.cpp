@@ -9,6 +9,7 @@
 #include "emudesk/debugwin/stopline.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
 
 #include "shared/findstep.h"
@@ -374,7 +375,8 @@ void CModeUi::clanguagebuttonClick()
         s.clanguagebuttontext = QStringLiteral("false");
         const QString path = s.asmfilepath;
         QByteArray bytes;
-        if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
+        const korvan::UserTextRead read = readProgramSource(path, bytes);
+        if (read.ok()) {
             m_desk.setProgramText({path, bytes, {}});
             m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + korvan::shownPath(path));
             s.programfilepath = path;
@@ -384,7 +386,10 @@ void CModeUi::clanguagebuttonClick()
         } else {
             s.programfilepath.clear();
             s.programfileloaded = 0;
-            warn(ctext::fileCaption, path, ctext::loadedFileTail);
+            if (read.outcome == korvan::UserTextRead::Refused)
+                tellRefusedSource(m_desk.prompter, path, read);
+            else
+                warn(ctext::fileCaption, path, ctext::loadedFileTail);
             m_desk.setProgramText({});
         }
         for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
