@@ -267,12 +267,23 @@ korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension
     return {hex.key, heximportbase(korvan::localDataPath(hex)) + extension, hex.projectFolders};
 }
 
+korvan::UserTextRead readhexfile(const QString& localpath, QStringList& lines)
+{
+    return korvan::readUserText(localpath, korvan::UserTextKind::HexFile, lines);
+}
+
 HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRanges& ranges)
 {
     HexTransformFiles out;
     QStringList lines;
     const QString hexpath = korvan::localDataPath(hex);
-    if (!korvan::readTextLines(hexpath, lines)) {
+    const korvan::UserTextRead read = readhexfile(hexpath, lines);
+    if (read.outcome == korvan::UserTextRead::Refused) {
+        out.status = HexTransformFiles::HexRefused;
+        out.refusal = read;
+        return out;
+    }
+    if (!read.ok()) {
         out.status = HexTransformFiles::HexMissing;
         return out;
     }

@@ -200,7 +200,7 @@ bool CModeUi::loadhexfile()
         warn(ctext::hexCaption, path, ctext::hexTail);
         return false;
     }
-    const std::optional<QStringList> lines = filelines(path);
+    const std::optional<QStringList> lines = readhexfileOrTell(m_desk.prompter, path, hexdownloadtexts::notLoadedTail);
     if (!lines) {
         s.hexfileloaded = 0;
         s.cprojectok = 0;
@@ -347,7 +347,8 @@ void CModeUi::reloadhexfile()
     EmudeskState& s = m_desk.state;
     if (!fileexists(s.hexcodefileinctext))
         warn(ctext::hexCaption, s.hexcodefileinctext, ctext::hexTail);
-    else if (const std::optional<QStringList> lines = filelines(s.hexcodefileinctext))
+    else if (const std::optional<QStringList> lines =
+                 readhexfileOrTell(m_desk.prompter, s.hexcodefileinctext, hexdownloadtexts::notLoadedTail))
         m_desk.pchex->hexdownloadwrite()->setPlainText(lines->join(QLatin1Char('\n')));
     const int option = optionnumber(s.optioninctext);
     const bool stale = loadclisting(option, true);
