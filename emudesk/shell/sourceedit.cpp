@@ -140,7 +140,7 @@ QString refusedSourceText(const QString& path, const korvan::UserTextRead& read)
 {
     if (read.fault == korvan::UserTextRead::NulByte)
         return notTextFileText(path);
-    return korvan::shownPath(path) + QStringLiteral("\n") + read.error
+    return korvan::shownPath(path) + QStringLiteral("\n ") + read.error
         + QStringLiteral("\n please open an assembly source.\n");
 }
 

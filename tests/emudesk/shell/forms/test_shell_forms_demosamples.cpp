@@ -360,6 +360,47 @@ private slots:
         d.verifyStopSourceSelected();
     }
 
+    // A sample saved by an editor with a UTF-8 byte-order mark opens and
+    // assembles on each of the three paths (the 4-bit assembler, the 8-bit
+    // RISC assembler, the outside table assembler) with no error, into the
+    // very object the sample without the mark gives.
+    void aSourceWithAByteOrderMarkAssembles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("4-bit kf02") << 8;
+        QTest::newRow("8-bit RISC kw03") << 67;
+        QTest::newRow("table assembler ki02") << 1;
+    }
+    void aSourceWithAByteOrderMarkAssembles()
+    {
+        QFETCH(int, type);
+        // One shard runs it.
+        if (!korvan::test::inShard(0))
+            QSKIP("run by the first shard");
+        QStringList objects[2];
+        for (int marked = 0; marked < 2; ++marked) {
+            Desk d(type);
+            QVERIFY(d.selected);
+            korvan::Tree selection;
+            QVERIFY(selection.load(d.inst.path(QStringLiteral("icselect.dat"))));
+            const QString sample = korvan::localPath(key(emudesk::test::chipOfType(selection, type), "fileload"));
+            QByteArray bytes;
+            QVERIFY(korvan::readFileBytes(sample, bytes));
+            QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+            if (marked)
+                QVERIFY(korvan::saveFileAtomic(sample, "\xEF\xBB\xBF" + bytes));
+            d.start();
+            QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
+            QVERIFY(!d.editor()->toPlainText().startsWith(QChar(0xEF)));
+            QVERIFY2(d.assemble(), qPrintable(d.boxes()));
+            for (const auto& box : d.prompter.records)
+                QVERIFY2(box.text == asm4::kNoErrorText, qPrintable(d.boxes()));
+            objects[marked] = items(d.desk->pobjdownloadform->objdownloadwritebox());
+            QVERIFY(objects[marked].size() > 1);
+        }
+        QCOMPARE(objects[1], objects[0]);
+    }
+
     // ki07 with the start of the ROM its CAD file had before: the OTP image
     // has no record 1152 to copy to 03F0. The box names the CAD file as a
     // local path and the start address the chip needs; nothing is sent.
