@@ -1,4 +1,5 @@
 #include "emudesk/shell/startup.h"
+#include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/shell/exitpath.h"
 #include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/systemtimer.h"
@@ -514,8 +515,10 @@ void Startup::run()
     m_state.coptionsarmed = 1;
 
     // What a save of an earlier run that was killed left behind, in the
-    // folders the IDE writes to.
+    // folders the IDE writes to, and what an assembly that was killed left
+    // in the project's folders.
     korvan::removeSaveLeftovers(leftoverFolders(m_state));
+    asm4::removeKilledAssemblyScratch(localProjectFolders(m_state));
 }
 
 bool refuseSecondStart(korvan::Prompter& prompter, korvan::FolderLock& claim)
@@ -529,7 +532,13 @@ QStringList leftoverFolders(const EmudeskState& state)
     // The installation folder with the folder of its RAM and LCD dumps, the
     // working folder (a read-back's first pass), and the chip's project
     // folders.
-    QStringList folders = {korvan::korvanHome(), korvan::localPath(kDumpFolder), QDir::currentPath()};
+    return QStringList{korvan::korvanHome(), korvan::localPath(kDumpFolder), QDir::currentPath()}
+        + localProjectFolders(state);
+}
+
+QStringList localProjectFolders(const EmudeskState& state)
+{
+    QStringList folders;
     for (const QString& folder : dataPath(state, QString(), QString()).projectFolders)
         if (!folder.trimmed().isEmpty())
             folders.append(korvan::localPath(folder));

@@ -18,6 +18,7 @@
 // Beside the table: the chip selection that ends an IDE started for
 // another chip, told in a box; two IDEs started by hand on one folder.
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/tpmainwin.h"
 #include "emudesk/shell/startup.h"
 #include "emudesk/shell/systemtimer.h"
@@ -68,7 +69,12 @@ const QStringList kKinds = {
     QStringLiteral("programmer start"),  // rigdesk's start: the status file and its end copy
     QStringLiteral("IDE Save As"),       // the program file, the selection tree's keys
     QStringLiteral("IDE exit"),          // the window places, the status file and its end copy
+    QStringLiteral("IDE Assembler"),     // the 4-bit path's work files, its outputs, the selection tree's keys
 };
+
+// What a killed 4-bit assembly leaves in the project folder, until the next
+// start of the IDE removes it.
+const QString kAssemblyScratch = QStringLiteral("SAMPLES/kf02/TEMPfalse.ASM");
 
 // The state files whose whole bytes the table compares.
 const QStringList kStateFiles = {QStringLiteral("icselect.dat"), QStringLiteral("icselectend.dat"),
@@ -127,6 +133,10 @@ int crashRun(const QString& killPoint)
             prompter.answerFile(korvan::installPath(QStringLiteral("SAMPLES/kf02/saved.asm")));
             g_armed = true;
             desk.pmainwin->item(QStringLiteral("menusaveas"))->trigger();
+        } else if (kind == kKinds.at(4)) {
+            g_armed = true;
+            if (!emudesk::test::assemblyEnds(desk, clock))
+                std::fprintf(stderr, "the assembly did not end\n");
         } else {
             desk.frameOf(desk.pmemory)->setGeometry(33, 44, 300, 200);
             g_armed = true;
@@ -315,9 +325,11 @@ private slots:
                 failures << at + QStringLiteral("the selection pair names two chips");
             if (starts.ideClosed)
                 failures << at + QStringLiteral("the IDE closed");
-            // The starts took what the saves left.
+            // The starts took what the saves left, and what the assembly did.
             if (const QStringList left = leftovers(inst.home()); !left.isEmpty())
                 failures << at + QStringLiteral("left behind: ") + left.join(QLatin1Char(' '));
+            if (QFileInfo::exists(inst.path(kAssemblyScratch)))
+                failures << at + QStringLiteral("left behind: ") + kAssemblyScratch;
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         // The chip selection's copy comes after its tree: some kills fall
