@@ -108,12 +108,7 @@ QStringList removeKilledAssemblyScratch(const QStringList& folders)
 
 QString joinTreePath(const QString& folder, const QString& fileName)
 {
-    if (folder.isEmpty())
-        return fileName;
-    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        return folder + fileName;
-    const bool local = folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'));
-    return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + fileName;
+    return folder.isEmpty() ? fileName : korvan::pathInFolder(folder, fileName);
 }
 
 QString programName(const QString& fileload)

@@ -72,9 +72,10 @@ void findselectedchip(EmudeskState& state)
 QString joinFolder(const QString& folder, const QString& fileName)
 {
     // Trees written here hold Windows paths; a folder recorded from this
-    // system's own dialogs is a local path and keeps its separator.
-    const bool local = folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'));
-    return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + fileName;
+    // system's own dialogs is a local path and keeps its separator. A
+    // "filepath" that ends with its separator (as the demo's do) gives no
+    // doubled one: the path is recorded again as "fileload" and "romname".
+    return korvan::pathInFolder(folder, fileName);
 }
 
 QList<QPair<QString, QString>> readChipKeys(EmudeskState& state)
