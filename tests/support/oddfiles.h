@@ -103,7 +103,7 @@ public:
     ~AsOrdinaryUser()
     {
         if (m_lowered)
-            (void)::syscall(SYS_capset, &m_header, m_saved);
+            (void)::syscall(SYS_capset, &m_header, m_saved); // raised as they were: nothing to tell in a destructor
     }
     AsOrdinaryUser(const AsOrdinaryUser&) = delete;
     AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
