@@ -116,6 +116,23 @@ QString selectedName(const SelectedChip& chip)
 {
     return chip.valid() ? chip.chipNode->text() : QString();
 }
+
+// What is wrong with a copy of the selection tree that does not select the
+// tree's chip, as found: only a copy that selects another chip is what a
+// selection cut short between the two files leaves.
+QString copyFault(const Tree& copy, const SelectedChip& copied)
+{
+    if (copied.valid())
+        return QStringLiteral("selected %1: a chip selection was cut short between the two files")
+            .arg(selectedName(copied));
+    const TreeNode* root = copy.first();
+    if (!root)
+        return QStringLiteral("is empty");
+    for (int g = 0; g < root->childCount(); ++g)
+        if (root->child(g)->childCount() > 0)
+            return QStringLiteral("selects no chip: none of its chips reads \"true\"");
+    return QStringLiteral("holds no chip: it is not a selection tree");
+}
 } // namespace
 
 SelectionPair mendSelectionPair(Prompter& p)
@@ -146,11 +163,9 @@ SelectionPair mendSelectionPair(Prompter& p)
         return SelectionPair::NotMended;
     }
     p.messageBox(Prompter::Warning, kSelectionPairCaption,
-        QStringLiteral("%1 selects the chip %2, but its copy %3 %4: a chip selection was cut short between the two "
-                       "files.\n The selection of %1 is kept: %3 now selects %2 too.\n")
-            .arg(shownPath(treePath), selectedName(kept), shownPath(copyPath),
-                copied.valid() ? QStringLiteral("selected %1").arg(selectedName(copied))
-                               : QStringLiteral("selected no chip")),
+        QStringLiteral("%1 selects the chip %2, but its copy %3 %4.\n The selection of %1 is kept: %3 now selects %2 "
+                       "too.\n")
+            .arg(shownPath(treePath), selectedName(kept), shownPath(copyPath), copyFault(copy, copied)),
         Prompter::Ok);
     return SelectionPair::Mended;
 }

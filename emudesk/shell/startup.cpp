@@ -1,5 +1,7 @@
 #include "emudesk/shell/startup.h"
+#include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/shell/exitpath.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/state/chipkeys.h"
@@ -71,9 +73,10 @@ void findselectedchip(EmudeskState& state)
 QString joinFolder(const QString& folder, const QString& fileName)
 {
     // Trees written here hold Windows paths; a folder recorded from this
-    // system's own dialogs is a local path and keeps its separator.
-    const bool local = folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'));
-    return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + fileName;
+    // system's own dialogs is a local path and keeps its separator. A
+    // "filepath" that ends with its separator (as the demo's do) gives no
+    // doubled one: the path is recorded again as "fileload" and "romname".
+    return korvan::pathInFolder(folder, fileName);
 }
 
 QList<QPair<QString, QString>> readChipKeys(EmudeskState& state)
@@ -398,7 +401,9 @@ void Startup::loadProgramFile()
     const QString path = m_state.programfilepath;
     const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
     QByteArray bytes;
-    if (!local.isEmpty() && QFileInfo(local).isFile() && korvan::readFileBytes(local, bytes)) {
+    // An empty path reads as a missing file.
+    const korvan::UserTextRead read = readProgramSource(path, bytes);
+    if (read.ok()) {
         m_view.setProgramText({path, bytes, {}});
         m_view.apply({ControlChange::setText(win::pprogram, QString(), QStringLiteral("Program "))});
         m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + korvan::shownPath(path) + QLatin1Char(']'));
@@ -406,7 +411,10 @@ void Startup::loadProgramFile()
         m_state.programfileloaded = 1;
     } else {
         m_state.programfilepath.clear();
-        warn(path, startuptext::kLoadedFileNotFound);
+        if (read.outcome == korvan::UserTextRead::Refused)
+            tellRefusedSource(m_prompter, path, read);
+        else
+            warn(path, startuptext::kLoadedFileNotFound);
         m_state.programfileloaded = 0;
     }
 }
@@ -513,8 +521,10 @@ void Startup::run()
     m_state.coptionsarmed = 1;
 
     // What a save of an earlier run that was killed left behind, in the
-    // folders the IDE writes to.
+    // folders the IDE writes to, and what an assembly that was killed left
+    // in the project's folders.
     korvan::removeSaveLeftovers(leftoverFolders(m_state));
+    asm4::removeKilledAssemblyScratch(localProjectFolders(m_state));
 }
 
 bool refuseSecondStart(korvan::Prompter& prompter, korvan::FolderLock& claim)
@@ -528,7 +538,13 @@ QStringList leftoverFolders(const EmudeskState& state)
     // The installation folder with the folder of its RAM and LCD dumps, the
     // working folder (a read-back's first pass), and the chip's project
     // folders.
-    QStringList folders = {korvan::korvanHome(), korvan::localPath(kDumpFolder), QDir::currentPath()};
+    return QStringList{korvan::korvanHome(), korvan::localPath(kDumpFolder), QDir::currentPath()}
+        + localProjectFolders(state);
+}
+
+QStringList localProjectFolders(const EmudeskState& state)
+{
+    QStringList folders;
     for (const QString& folder : dataPath(state, QString(), QString()).projectFolders)
         if (!folder.trimmed().isEmpty())
             folders.append(korvan::localPath(folder));

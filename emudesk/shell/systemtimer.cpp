@@ -312,9 +312,15 @@ void SystemTimer::askProgramReload()
     // The editor takes the file's text: a Save pressed meanwhile has
     // nothing left to write.
     QByteArray bytes;
-    QString error;
-    if (!korvan::readFileBytes(korvan::localPath(path), bytes, &error)) {
-        m_prompter.messageBox(korvan::Prompter::Critical, QStringLiteral("file not read"), error, korvan::Prompter::Ok);
+    const korvan::UserTextRead read = readProgramSource(path, bytes);
+    if (read.outcome == korvan::UserTextRead::Refused) {
+        // What the file holds now is no source: the editor keeps its text.
+        tellRefusedSource(m_prompter, path, read);
+        return;
+    }
+    if (!read.ok()) {
+        m_prompter.messageBox(korvan::Prompter::Critical, korvan::prompts::kFileNotReadCaption, read.error,
+            korvan::Prompter::Ok);
         return;
     }
     m_view.setProgramText({path, bytes, {}});

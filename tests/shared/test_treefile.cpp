@@ -374,10 +374,18 @@ private slots:
         keyChanged.replace("\t\t\t\t8\r\n", "\t\t\t\t9\r\n");
         QTest::newRow("the same chip") << kx << kx << QString();
         QTest::newRow("the same chip, another key") << keyChanged << kx << QString();
-        QTest::newRow("another chip") << kx << ky << "selected ky";
-        QTest::newRow("another chip, the other way") << ky << kx << "selected kx";
-        QTest::newRow("the copy selects none") << kx << none << "selected no chip";
-        QTest::newRow("another chip at the same place") << kx << renamed << "selected kz";
+        // Each mend tells the cause it found: only another chip in the copy
+        // is what a selection cut short leaves.
+        const QString cutShort = QStringLiteral(": a chip selection was cut short between the two files");
+        QTest::newRow("another chip") << kx << ky << "selected ky" + cutShort;
+        QTest::newRow("another chip, the other way") << ky << kx << "selected kx" + cutShort;
+        QTest::newRow("the copy selects none") << kx << none << "selects no chip: none of its chips reads \"true\"";
+        QTest::newRow("another chip at the same place") << kx << renamed << "selected kz" + cutShort;
+        QTest::newRow("an empty copy") << kx << QByteArray() << "is empty";
+        QTest::newRow("a copy of blank lines") << kx << QByteArray("\r\n\r\n") << "is empty";
+        QTest::newRow("a copy of one line") << kx << QByteArray(4096, 'x') << "holds no chip: it is not a selection tree";
+        QTest::newRow("a copy of a root and groups") << kx << QByteArray("ROOT\r\n\tGROUP A\r\n\tGROUP B\r\n")
+                                                     << "holds no chip: it is not a selection tree";
         QTest::newRow("the tree selects none") << none << kx << QString();
         QTest::newRow("no copy") << kx << QByteArray("-") << QString();
         QByteArray deep;
@@ -414,8 +422,8 @@ private slots:
         QVERIFY(keptTree.fromBytes(tree));
         const QString kept = findSelectedChip(keptTree).chipNode->text();
         QCOMPARE(prompter.records.at(0).text,
-            QStringLiteral("%1 selects the chip %2, but its copy %3 %4: a chip selection was cut short between the two "
-                           "files.\n The selection of %1 is kept: %3 now selects %2 too.\n")
+            QStringLiteral("%1 selects the chip %2, but its copy %3 %4.\n The selection of %1 is kept: %3 now "
+                           "selects %2 too.\n")
                 .arg(install.path(QStringLiteral("icselect.dat")), kept, install.path(QStringLiteral("icselectend.dat")),
                     told));
         // Mended once: the next start finds one chip and tells nothing.

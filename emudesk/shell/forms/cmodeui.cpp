@@ -9,6 +9,7 @@
 #include "emudesk/debugwin/stopline.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
 
 #include "shared/findstep.h"
@@ -200,7 +201,7 @@ bool CModeUi::loadhexfile()
         warn(ctext::hexCaption, path, ctext::hexTail);
         return false;
     }
-    const std::optional<QStringList> lines = filelines(path);
+    const std::optional<QStringList> lines = readhexfileOrTell(m_desk.prompter, path, hexdownloadtexts::notLoadedTail);
     if (!lines) {
         s.hexfileloaded = 0;
         s.cprojectok = 0;
@@ -347,7 +348,8 @@ void CModeUi::reloadhexfile()
     EmudeskState& s = m_desk.state;
     if (!fileexists(s.hexcodefileinctext))
         warn(ctext::hexCaption, s.hexcodefileinctext, ctext::hexTail);
-    else if (const std::optional<QStringList> lines = filelines(s.hexcodefileinctext))
+    else if (const std::optional<QStringList> lines =
+                 readhexfileOrTell(m_desk.prompter, s.hexcodefileinctext, hexdownloadtexts::notLoadedTail))
         m_desk.pchex->hexdownloadwrite()->setPlainText(lines->join(QLatin1Char('\n')));
     const int option = optionnumber(s.optioninctext);
     const bool stale = loadclisting(option, true);
@@ -375,7 +377,8 @@ void CModeUi::clanguagebuttonClick()
         s.clanguagebuttontext = QStringLiteral("false");
         const QString path = s.asmfilepath;
         QByteArray bytes;
-        if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
+        const korvan::UserTextRead read = readProgramSource(path, bytes);
+        if (read.ok()) {
             m_desk.setProgramText({path, bytes, {}});
             m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + korvan::shownPath(path));
             s.programfilepath = path;
@@ -385,7 +388,10 @@ void CModeUi::clanguagebuttonClick()
         } else {
             s.programfilepath.clear();
             s.programfileloaded = 0;
-            warn(ctext::fileCaption, path, ctext::loadedFileTail);
+            if (read.outcome == korvan::UserTextRead::Refused)
+                tellRefusedSource(m_desk.prompter, path, read);
+            else
+                warn(ctext::fileCaption, path, ctext::loadedFileTail);
             m_desk.setProgramText({});
         }
         for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
