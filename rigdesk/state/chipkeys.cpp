@@ -5,6 +5,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/treekinds.h"
 
 #include <QFileInfo>
 
@@ -31,7 +32,7 @@ void reloadselectedfilekeys(RigdeskState& state)
     const QString path = korvan::localPath(paths::kSelection);
     if (!QFileInfo::exists(path))
         return;
-    if (!state.updateselecttree.load(path))
+    if (!state.updateselecttree.load(path, korvan::treekinds::selection, nullptr))
         return;
     const korvan::SelectedChip onDisk = korvan::findSelectedChip(state.updateselecttree);
     if (!onDisk.valid() || !state.selectedchipnode)
@@ -43,12 +44,12 @@ void reloadselectedfilekeys(RigdeskState& state)
     }
 }
 
-bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath)
+bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath, const korvan::TreeKind& kind)
 {
     // Only a regular file is read (a named pipe in its place would hold the
     // programmer in the open); the box says what is wrong with the file.
     QString error;
-    if (!tree.load(korvan::localPath(windowsPath), &error)) {
+    if (!tree.load(korvan::localPath(windowsPath), kind, &error)) {
         korvan::prompts::fileNotRead(state.prompter, windowsPath, error);
         return false;
     }

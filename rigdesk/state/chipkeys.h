@@ -18,9 +18,11 @@ const QStringList& emudeskOwnedKeys();
 // missing on either side is left alone.
 void reloadselectedfilekeys(RigdeskState& state);
 
-// Loads a tree file given in its Windows form; a missing file gives the
-// "open file not found" warning and leaves the tree as it was.
-[[nodiscard]] bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath);
+// Loads a tree file of its kind given in its Windows form; a file that is
+// missing or not of the kind is told in a box naming it and what is wrong
+// (korvan::prompts::fileNotRead), and the tree is left as it was.
+[[nodiscard]] bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath,
+    const korvan::TreeKind& kind);
 // Reads "systemstatus.dat" into statustree and judges it (a status tree,
 // key 3 a number); what is wrong is told in a box naming the file, and the
 // tree, keeping the values read before, is then written nowhere.

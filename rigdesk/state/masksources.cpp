@@ -89,7 +89,9 @@ std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state)
     const TreeNode* chip = state.selectedchipnode;
     bool ok = false;
     const int chipType = state.chiptype.trimmed().toInt(&ok, 10);
-    if (!chip || !ok)
+    // An option tree that was not read (missing, or refused as damaged) is no
+    // source of options: the mask-option file stays as it is.
+    if (!chip || !ok || state.microtree.isEmpty())
         return std::nullopt;
     SelectedMaskFile out;
     out.shown = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')

@@ -53,9 +53,9 @@ struct MaskFileBytes {
 // The selected chip's mask-option file as the trees in memory give it (its
 // records with the bytes of its options, clock keys and OTP lock written),
 // beside what the file holds. Nullopt where no file is built: no chip, a
-// chip type that is no number, a file that is missing, empty, outside the
-// installation folder or no mask-option file (the build tells those when it
-// runs).
+// chip type that is no number, no option tree read, a file that is missing,
+// empty, outside the installation folder or no mask-option file (the build
+// tells those when it runs).
 struct SelectedMaskFile {
     QString shown;         // the path as the chip's keys give it (Windows form)
     QStringList onDisk;    // the file's lines

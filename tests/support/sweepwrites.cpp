@@ -101,6 +101,9 @@ struct Write {
 #define KORVAN_STATION_LOAD                                                                                       \
     "picselecttop/idwriterbutton pkq01idwriter/menureadwritememory pkq01idwriter/enterbutton "                    \
     "pkq01idwriter/clearbutton preadwritememory/writememory*"
+// The selection tree as the IDE saves it: the tree, its copy (as a chip
+// selection leaves them) and the IDE's own check copy, which follows it.
+#define KORVAN_IDE_SELECTION "icselect.dat icselectend.dat icselectcheck.dat"
 // The Assembler's three paths.
 #define KORVAN_ASSEMBLER "pmainwin/assemblermenu pmainwin/tbtnassembleranddownload prisc8bit/dosclick"
 const char* const kAssemblerPresses = KORVAN_ASSEMBLER;
@@ -122,7 +125,7 @@ const Write kWrites[] = {
     // The object and option files it wrote, recorded in the selected chip,
     // and the ROM text the build after the assembly saves beside the
     // program (on the word-line path), recorded as the chip's ROM text.
-    {"emudesk", KORVAN_ASSEMBLER, "icselect.dat", "", "confirmletterbody|confirmletteroption|romname"},
+    {"emudesk", KORVAN_ASSEMBLER, KORVAN_IDE_SELECTION, "", "confirmletterbody|confirmletteroption|romname"},
     // The word-line back ends (every body but the table assembler's) keep
     // the build's code rows in "cad4bitfile.rom".
     {"emudesk", KORVAN_ASSEMBLER, "cad4bitfile.rom", "bodytype!=1"},
@@ -140,14 +143,14 @@ const Write kWrites[] = {
     {"emudesk", "pwatch/savekf02rammemorybutton", "KFX/KF02/memory.dat KFX/KF02/lcd.dat"},
     // Save and Save As record the program in the selected chip: its folder
     // and file, and the object and option files named after it.
-    {"emudesk", "pmainwin/menusave pmainwin/menusaveas", "icselect.dat", "",
+    {"emudesk", "pmainwin/menusave pmainwin/menusaveas", KORVAN_IDE_SELECTION, "",
         "filepath|fileload|confirmletterbody|confirmletteroption"},
     // The C button records the mode and, where the C project's HEX file
     // was found, the object and option files beside it.
-    {"emudesk", "pprogram/clanguagebutton", "icselect.dat", "",
+    {"emudesk", "pprogram/clanguagebutton", KORVAN_IDE_SELECTION, "",
         "clanguage button|confirmletterbody|confirmletteroption"},
     // The C options' list format records the listing chosen.
-    {"emudesk", "pcconfigure/listfileoptions*", "icselect.dat", "", "option in c"},
+    {"emudesk", "pcconfigure/listfileoptions*", KORVAN_IDE_SELECTION, "", "option in c"},
     // The C options (each saved at once in the C file-name tree); the tab
     // width also reads the module lines again through the expanded-text
     // file.
@@ -226,6 +229,7 @@ const Write kRemovals[] = {
 #undef KORVAN_IDE_TRANSFERS
 #undef KORVAN_RIG_TRANSFERS
 #undef KORVAN_ASSEMBLER
+#undef KORVAN_IDE_SELECTION
 #undef KORVAN_STATION_LOAD
 #undef KORVAN_CHIP_CHOICE_KEYS
 #undef KORVAN_MASK_CLOCK_KEYS
@@ -612,7 +616,8 @@ QString lower(const QString& s)
 // chip's nodes: the selection trees' values, the option tree's markers.
 int treeFreeDepth(const QString& name)
 {
-    if (name == QLatin1String("icselect.dat") || name == QLatin1String("icselectend.dat"))
+    if (name == QLatin1String("icselect.dat") || name == QLatin1String("icselectend.dat")
+        || name == QLatin1String("icselectcheck.dat"))
         return 4;
     if (name == QLatin1String("opticselect.dat"))
         return 5;
@@ -1052,7 +1057,7 @@ SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(install
                         .arg(beside);
     else
         m_folders.push_back(std::make_unique<FolderFiles>(beside, m_install, QStringList{m_install, bus}));
-    for (const char* name : {"icselect.dat", "icselectend.dat", "opticselect.dat"}) {
+    for (const char* name : {"icselect.dat", "icselectend.dat", "icselectcheck.dat", "opticselect.dat"}) {
         QByteArray bytes;
         if (korvan::readFileBytes(m_install + QLatin1Char('/') + QLatin1String(name), bytes))
             m_trees.insert(m_install + QLatin1Char('/') + QLatin1String(name), bytes);
@@ -1068,9 +1073,11 @@ QString SweptPlaces::treeChangeFault(const QString& program, const QString& comm
         return QString();
     QByteArray bytes;
     const bool readNow = korvan::readFileBytes(path, bytes);
-    // The selection tree's copy is judged against the selection tree as it
-    // stands (its changes of this press are judged first: they sort first).
-    const bool copy = QFileInfo(path).fileName() == QLatin1String("icselectend.dat");
+    // The selection tree's copies are judged against the selection tree as
+    // it stands (its changes of this press are judged first: they sort
+    // first).
+    const bool copy = QFileInfo(path).fileName() == QLatin1String("icselectend.dat")
+        || QFileInfo(path).fileName() == QLatin1String("icselectcheck.dat");
     const QByteArray old = copy ? m_trees.value(m_install + QStringLiteral("/icselect.dat")) : *kept;
     *kept = bytes;
     korvan::Tree was;

@@ -488,6 +488,13 @@ ShortFolder::ShortFolder(const QString& preferred, int maxLength)
         m_path.clear();
 }
 
+void TestInstall::installTasm() const
+{
+    const QString tasm = path(QStringLiteral("TASM.EXE"));
+    QFile::copy(programFolder() + QStringLiteral("/tasm"), tasm);
+    QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
 QByteArray TestInstall::read(const QString& name) const
 {
     QFile f(path(name));

@@ -39,6 +39,9 @@ public:
     // File helpers on paths inside the folder.
     QByteArray read(const QString& name) const;
     void write(const QString& name, const QByteArray& bytes) const;
+    // The outside assembler as run.sh installs it: the built tasm as the
+    // folder's TASM.EXE.
+    void installTasm() const;
 
 private:
     QTemporaryDir m_dir;

@@ -267,6 +267,8 @@ void RigdeskApp::set4bitbodymenus()
 void RigdeskApp::resetDownloadProgress()
 {
     pdownloadtop->controller().resetallprogress();
+    // Nor does a read-back list of the download window stay to be compared.
+    pdownloadtop->controller().forgetreadbacks();
     // The upload windows show nothing of the last chip's reads either.
     pmainlcd->upload()->forget();
     pfunctiontest->upload()->forget();

@@ -141,7 +141,9 @@ struct TouchPadFiles {
     {
         writeLines(install, file,
             {QStringLiteral("touch pad"), QStringLiteral("\tseries"), QStringLiteral("\t\tKP01 SERIES"),
-                QStringLiteral("\t\t\tkp01"), QStringLiteral("\trecord"), QStringLiteral("\t\tlast cfg"),
+                QStringLiteral("\t\t\tkp01"), QStringLiteral("\t\t\t\tbody select"), QStringLiteral("\t\t\t\t\ttrue"),
+                QStringLiteral("\t\t\t\tbody available"), QStringLiteral("\t\t\t\t\ttrue"), QStringLiteral("\trecord"),
+                QStringLiteral("\t\tlast cfg"),
                 QStringLiteral("\t\t\t") + cfgPath, QStringLiteral("\t\tfunction number"),
                 QStringLiteral("\t\t\t") + functionNumber});
     }

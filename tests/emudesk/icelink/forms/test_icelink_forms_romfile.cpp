@@ -435,7 +435,7 @@ private slots:
         d.fillLists(d.chipOption(), kObject);
         const QString project = d.inst.path("proj");
         QDir().mkpath(project);
-        QVERIFY(korvan::writeTextLines(project + "/main.hex", {":04000800A3200528D0", ":00000001FF"}));
+        QVERIFY(korvan::writeTextLines(project + "/main.hex", {":04000800A320052804", ":00000001FF"}));
         QVERIFY(korvan::writeTextLines(project + "/main.lst", {"listing line"}));
         d.prompter.answerFile(project + "/main.hex");
         d.action(d.desk->pchex, "menuloadfile")->trigger();
