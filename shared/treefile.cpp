@@ -234,7 +234,7 @@ QString lineReason(qsizetype index, QByteArrayView line, const QString& why)
 
 // What is wrong with the text of a file of kind, before it is parsed: its
 // lines, their characters and their nesting; the first fault found.
-QString judgeLines(const QByteArray& bytes, qsizetype start, const TreeKind& kind)
+QString judgeTreeLines(const QByteArray& bytes, qsizetype start, const TreeKind& kind)
 {
     const QString notIt = QStringLiteral(": it is not ") + QLatin1String(kind.what);
     qsizetype lines = bytes.count('\n');
@@ -299,7 +299,7 @@ int nesting(const QByteArray& bytes, int limit)
 
 QString judgeKindText(const QByteArray& bytes, const TreeKind& kind)
 {
-    return judgeLines(bytes, bytes.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0, kind);
+    return judgeTreeLines(bytes, bytes.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0, kind);
 }
 
 void Tree::build(const QByteArray& bytes, qsizetype start)
@@ -358,7 +358,7 @@ QByteArray Tree::toBytes() const
 QString Tree::read(const QByteArray& bytes, const TreeKind& kind)
 {
     const qsizetype start = bytes.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
-    if (const QString why = judgeLines(bytes, start, kind); !why.isEmpty())
+    if (const QString why = judgeTreeLines(bytes, start, kind); !why.isEmpty())
         return why;
     Tree fresh;
     fresh.build(bytes, start);

@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(lines.at(1), QStringLiteral("10 FF FF FF FF XX XX XX XX XX XX XX XX XX XX XX XX "));
         QCOMPARE(rig.prompter.texts(),
             QStringList{QStringLiteral("Upload Mask Option Code: 1 of 1 block came short from the board: the bytes "
-                                       "that did not come show as XX and the read is not whole.\n please check the "
+                                       "that did not come show as not read and the read is not whole.\n please check the "
                                        "board and repush the button again")});
         QVERIFY(!rig.view.progress.value(QStringLiteral("maskupprogress")).contains(-1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadmask")));
