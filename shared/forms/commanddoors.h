@@ -74,7 +74,7 @@ void noteConnection(const QObject* sender, const QMetaMethod& signal, const char
 // first of args it takes: a handler of a signal may take fewer arguments
 // than the signal has.
 template <std::size_t N, typename Context, typename Handler, typename Args, std::size_t... I>
-constexpr bool takesFirst(std::index_sequence<I...>)
+[[nodiscard]] constexpr bool takesFirst(std::index_sequence<I...>)
 {
     if constexpr (std::is_member_function_pointer_v<Handler>)
         return std::is_invocable_v<Handler&, Context*, std::tuple_element_t<I, Args>...>;
