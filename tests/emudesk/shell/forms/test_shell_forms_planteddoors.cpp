@@ -8,6 +8,8 @@
 #include "deskrun.h"
 
 #include "shared/forms/commanddoors.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "shared/forms/linedoors.h"
 #include "support/doorcheck.h"
 #include "support/testmain.h"
 
@@ -30,6 +32,38 @@
 using namespace emudesk;
 
 namespace {
+
+// The doors of the board's line: each window's command, and whether a
+// window's read that gives way (the LCD window's) shuts it too: the reads
+// are shut by any holder, the commands that take the line from such a read
+// only by a holder that does not give way.
+struct LineRule {
+    QString window;
+    QString command;
+    bool shutWhileItGivesWay;
+};
+QList<LineRule> lineRules()
+{
+    QList<LineRule> out;
+    const auto rows = [&out](const char* window, std::initializer_list<const char*> commands, bool reads) {
+        for (const char* c : commands)
+            out.append({QString::fromLatin1(window), QString::fromLatin1(c), reads});
+    };
+    rows("preaddebug", {"subuploaddebugdata", "subuploadtracedata"}, true);
+    rows("preadmemory", {"subuploadmemorydata"}, true);
+    rows("pmainlcd", {"subbegin", "subcontinuously"}, true);
+    rows("pfunctiontest", {"subbegin", "subcontinuously"}, true);
+    rows("pmainwin", {"menureset", "menugo", "menustepinto", "menuruntostop", "menubreaksend", "menubreakclear",
+                         "objdownloadshortkey", "tbtnassembleranddownload"},
+        false);
+    rows("pprogram", {"csinglestep"}, false);
+    rows("pobjdownloadform", {"menuobjdownload", "menuobjupload"}, false);
+    rows("pobjandrom", {"menugenerate8bit"}, false);
+    rows("pversionup", {"subuploadiceordownloadversion"}, false);
+    rows("ppasscount", {"passcountselectok"}, false);
+    rows("pchex", {"menuobjdownload", "menuobjupload"}, false);
+    return out;
+}
 
 // A control that takes a key in its own keyPressEvent: F2, or a chord
 // with modifiers; or one that runs on F2 and passes the key on.
@@ -483,6 +517,61 @@ private slots:
         // The program is as built again.
         const QStringList after = korvan::test::doorBuildFaults(windows());
         QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+    }
+
+    // While a command holds the board's line, every command that would
+    // start another exchange is shut at all of its doors; while the holder
+    // is a window's read that gives way (the LCD window's), only the reads
+    // are, and the commands that take the line from it stay as they were.
+    // Each comes back to its own state when the line is free. The table
+    // names every door of the line and its rule: the program's list of its
+    // doors holds these and no other, and each is a command of the window.
+    void theLineShutsEachDoorByItsRule_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("shutWhileItGivesWay");
+        for (const auto& [window, command, reads] : lineRules())
+            QTest::addRow("%s/%s", qPrintable(window), qPrintable(command)) << window << command << reads;
+    }
+    void theLineShutsEachDoorByItsRule()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, command);
+        QFETCH(bool, shutWhileItGivesWay);
+        // The door is a command of its window.
+        Emudesk& desk = *m_run.desk;
+        QVERIFY2(desk.form(window), qPrintable(window));
+        QVERIFY2(korvan::commands::commandOf(desk.control(desk.form(window), command)),
+            qPrintable(window + QLatin1Char('/') + command + QStringLiteral(" is no command")));
+        // The program's doors, each a command of its own here (open): the
+        // one of the row as its rule says, with the line held each way.
+        QObject owner;
+        QHash<QString, QAction*> commands;
+        korvan::LineDoors doors(emudesk::linedoors(), [&](const QString& w, const QString& c) {
+            QAction*& a = commands[w + QLatin1Char('/') + c];
+            if (!a)
+                a = korvan::commands::addCommand(&owner, c, c);
+            return a;
+        });
+        doors.setState(false, false);
+        QAction* a = commands.value(window + QLatin1Char('/') + command);
+        QVERIFY2(a, qPrintable(window + QLatin1Char('/') + command + QStringLiteral(" is no door of the line")));
+        QVERIFY(a->isEnabled());
+        doors.setState(true, true);
+        QCOMPARE(a->isEnabled(), !shutWhileItGivesWay);
+        doors.setState(true, false);
+        QVERIFY(!a->isEnabled());
+        doors.setState(false, false);
+        QVERIFY(a->isEnabled());
+        // No door beyond the table's.
+        QStringList table;
+        for (const auto& [w, c, reads] : lineRules())
+            table << w + QLatin1Char('/') + c;
+        QStringList listed = commands.keys();
+        listed.sort();
+        table.sort();
+        QCOMPARE(listed, table);
     }
 
 private:
