@@ -547,6 +547,18 @@ private slots:
         QTest::newRow("a key without its value")
             << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "10"}).replace("\t\t10\r\n\tkey6", "\tkey6"))
             << int(F::NotStatusTree) << "key \"5\" does not hold one value: it is not a status file";
+        // One value a key, at the first key and the last, and no more
+        // below it.
+        QTest::newRow("the first key with two values")
+            << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "10"}).replace("\tkey0\r\n\t\t0\r\n",
+                   "\tkey0\r\n\t\t0\r\n\t\t1\r\n"))
+            << int(F::NotStatusTree) << "key \"0\" does not hold one value: it is not a status file";
+        QTest::newRow("the last key with two values")
+            << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "11"}).append("\t\t12\r\n"))
+            << int(F::NotStatusTree) << "key \"6\" does not hold one value: it is not a status file";
+        QTest::newRow("a value with a node below it")
+            << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "11"}).append("\t\t\t12\r\n"))
+            << int(F::NotStatusTree) << "key \"6\" does not hold one value: it is not a status file";
     }
     void onlyAStatusTreeIsTakenAndWrittenBack()
     {
