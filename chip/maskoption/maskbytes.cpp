@@ -245,14 +245,23 @@ MaskChoices MaskChoices::ofChosen(const QList<int>& chosen)
     return out;
 }
 
+const QStringList& MaskKeys::keyNames()
+{
+    static const QStringList names = {
+        QStringLiteral("clock source"), QStringLiteral("clock number"), QStringLiteral("clock select"),
+        QStringLiteral("otplock")};
+    return names;
+}
+
 MaskKeys MaskKeys::ofChip(const korvan::TreeNode* chip)
 {
+    const QStringList& name = keyNames();
     MaskKeys keys;
-    keys.clockSource = korvan::readKey(chip, QStringLiteral("clock source"));
-    keys.clockNumber = korvan::readKey(chip, QStringLiteral("clock number"));
-    keys.clockSelect = korvan::keyValue(chip, QStringLiteral("clock select")) == QLatin1String("true");
+    keys.clockSource = korvan::readKey(chip, name.at(0));
+    keys.clockNumber = korvan::readKey(chip, name.at(1));
+    keys.clockSelect = korvan::keyValue(chip, name.at(2)) == QLatin1String("true");
     int lock = 0;
-    keys.otpLock = decimal(korvan::keyValue(chip, QStringLiteral("otplock")), lock) && lock != 0;
+    keys.otpLock = decimal(korvan::keyValue(chip, name.at(3)), lock) && lock != 0;
     return keys;
 }
 

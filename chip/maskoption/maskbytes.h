@@ -62,6 +62,9 @@ struct MaskKeys {
 
     // From the chip's keys; the OTP lock from "otplock" (a number not 0).
     static MaskKeys ofChip(const korvan::TreeNode* chip);
+    // The names of the keys ofChip reads: what a program that does not write
+    // them must take from the selection tree's file before it builds or saves.
+    static const QStringList& keyNames();
 
     [[nodiscard]] bool operator==(const MaskKeys&) const = default;
 };

@@ -1,8 +1,10 @@
 #include "emudesk/state/chipkeys.h"
 
+#include "chip/maskoption/maskbytes.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/treekinds.h"
 
 namespace emudesk {
 
@@ -36,8 +38,26 @@ QString selectTreePath()
     return korvan::installPath(QStringLiteral("icselect.dat"));
 }
 
+void takeMaskKeysFromFile(EmudeskState& state)
+{
+    korvan::TreeNode* chip = state.selectedchipnode;
+    if (!chip)
+        return;
+    korvan::Tree onDisk;
+    if (!onDisk.load(selectTreePath(), korvan::treekinds::selection, nullptr))
+        return;
+    const korvan::TreeNode* there = korvan::chipAt(onDisk, state.selectedgroupindex, state.selectedchipindex);
+    if (!there || there->text() != chip->text())
+        return;
+    for (const QString& key : rigdesk::MaskKeys::keyNames()) {
+        if (const std::optional<QString> value = korvan::readKey(there, key))
+            setExistingKey(chip, key, *value);
+    }
+}
+
 bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
 {
+    takeMaskKeysFromFile(state);
     if (!state.toldtreesaves.save(state.selecttree, selectTreePath(), prompter))
         return false;
     // Its copy follows, as after a chip selection: the pair never holds two

@@ -17,9 +17,17 @@ void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& 
 
 // The local path of "icselect.dat".
 QString selectTreePath();
-// Saves selecttree whole, and then its copy "icselectend.dat" as a chip
-// selection does; a failure is told through the prompter once, not again at
-// every save, until the file is written again.
+// Copies into the selected chip in memory the keys its mask-option bytes are
+// built from (the clock keys and the OTP lock) as "icselect.dat" holds them
+// now. The programmer writes those keys, with the mask-option file they give,
+// while the IDE runs: the IDE's copy of them may be old. Nothing changes when
+// the file cannot be read or holds another chip at the selected chip's place.
+void takeMaskKeysFromFile(EmudeskState& state);
+// Saves selecttree whole, its mask keys first taken from the file (so a save
+// of the IDE never puts back a clock or lock the programmer changed), and
+// then its copy "icselectend.dat" as a chip selection does; a failure is
+// told through the prompter once, not again at every save, until the file
+// is written again.
 [[nodiscard]] bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter);
 // Saves one of the C project's trees to the path its key names (see
 // dataPath); a failure is told once for that path, until it saves again.

@@ -183,6 +183,9 @@ void RomFileUi::startbuild(bool autosave)
     // built the mask-option bytes): the option text must choose the same.
     // One that cannot be read was told where it was read (the start-up, the
     // assembly before the build): the build goes on with those options.
+    // Its clock keys and OTP lock likewise: the bytes come from the files the
+    // programmer's mask-option file was built from, never from the IDE's copy.
+    takeMaskKeysFromFile(s);
     korvan::Tree options;
     const korvan::TreeNode* optionnode = s.selectedoptionnode;
     if (options.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, nullptr))

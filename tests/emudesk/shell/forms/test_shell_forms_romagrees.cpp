@@ -7,7 +7,9 @@
 // the one rigdesk's "OBJ And OPT To ROM" then builds from the object and
 // option files that assembly wrote, all but the board version lines (the
 // IDE's carry what its Version window read, none here). Its mask bytes are
-// those the programmer's mask-option build writes for the options.
+// those the programmer's mask-option build writes for the options, also when
+// the programmer changed the clock keys or the OTP lock while the IDE ran:
+// then the IDE's own saves of the selection tree keep the programmer's keys.
 #include "emudesk/icelink/romtext.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/romfileui.h"
@@ -73,17 +75,21 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("afterAssembly");  // the 4-bit back end builds it; else the ROM File window
         QTest::addColumn<int>("seed");
-        QTest::newRow("kf02, 4-bit, after the assembly") << 8 << true << 1;
-        QTest::newRow("kf02, other choices") << 8 << true << 2;
-        QTest::newRow("type 71, 4-bit, its upper ROM rule") << 71 << true << 3;
-        QTest::newRow("kw03, 8-bit RISC, ROM File window") << 67 << false << 4;
-        QTest::newRow("ki04-31, table assembler, ROM File window") << 31 << false << 5;
+        QTest::addColumn<bool>("keysChangedWhileRunning");  // by the programmer, after the IDE read them
+        QTest::newRow("kf02, 4-bit, after the assembly") << 8 << true << 1 << false;
+        QTest::newRow("kf02, other choices") << 8 << true << 2 << false;
+        QTest::newRow("type 71, 4-bit, its upper ROM rule") << 71 << true << 3 << false;
+        QTest::newRow("kw03, 8-bit RISC, ROM File window") << 67 << false << 4 << false;
+        QTest::newRow("ki04-31, table assembler, ROM File window") << 31 << false << 5 << false;
+        QTest::newRow("kf02, OTP lock changed while the IDE ran") << 8 << true << 6 << true;
+        QTest::newRow("ki04-31, clock and OTP lock changed while the IDE ran") << 31 << false << 7 << true;
     }
     void idesRomTextIsTheProgrammers()
     {
         QFETCH(int, type);
         QFETCH(bool, afterAssembly);
         QFETCH(int, seed);
+        QFETCH(bool, keysChangedWhileRunning);
         emudesk::test::DeskOnBoard d;
         const korvan::test::TestInstall& inst = d.inst;
         QVERIFY(emudesk::test::selectChip(inst, type));
@@ -116,10 +122,27 @@ private slots:
         QStringList ide;
         {
             d.start(type);
+            // As the programmer's clock widgets and OTP lock toggle save them
+            // (the IDE's poll of the selection is stopped here): before the
+            // assembly that builds the ROM text, or between an assembly and
+            // the ROM File window's build.
+            const auto programmerChangesKeys = [&inst] {
+                korvan::Tree selection;
+                QVERIFY(selection.load(inst.path(QStringLiteral("icselect.dat"))));
+                TreeNode* chip = korvan::findSelectedChip(selection).chipNode;
+                for (const auto& [key, value] : {std::pair{"otplock", "1"}, {"clock source", "1"}, {"clock number", "9"}})
+                    if (TreeNode* node = korvan::keyValueNode(chip, QLatin1String(key)))
+                        node->setText(QLatin1String(value));
+                QVERIFY(selection.save(inst.path(QStringLiteral("icselect.dat"))));
+            };
+            if (keysChangedWhileRunning && afterAssembly)
+                programmerChangesKeys();
             QVERIFY(d.assemble());
             d.settle();
             QString path = emudesk::autoromname(korvan::localPath(keyOnDisk(inst, "fileload")));
             if (!afterAssembly) {
+                if (keysChangedWhileRunning)
+                    programmerChangesKeys();
                 QFile::remove(path);
                 d.prompter.answerFile(path);
                 d.desk->pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit"))->trigger();
@@ -130,6 +153,14 @@ private slots:
             ide = fileLines(path);
             // The IDE wrote nothing over the mask-option file.
             QCOMPARE(inst.read(QDir(inst.home()).relativeFilePath(maskFile)), demoMask);
+            // A save of the program saves the selection tree: with the
+            // programmer's keys, not those the IDE read at its start.
+            d.item("menusave")->trigger();
+            d.settle();
+            if (keysChangedWhileRunning) {
+                QCOMPARE(keyOnDisk(inst, "otplock"), QStringLiteral("1"));
+                QCOMPARE(keyOnDisk(inst, "clock number"), QStringLiteral("9"));
+            }
             d.desk->state.runcontrol->abandonruns();
             d.settle();
             d.desk.reset();
