@@ -23,6 +23,9 @@ const QStringList& emudeskOwnedKeys()
         QStringLiteral("embedded file"),
         QStringLiteral("confirmletterbody"),
         QStringLiteral("confirmletteroption"),
+        // C mode and its option source, which the C project's windows write.
+        QStringLiteral("clanguage button"),
+        QStringLiteral("option in c"),
     };
     return keys;
 }

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "select"), QStringLiteral("false"));
     }
 
-    // Each of the seven keys the IDE keeps in the selection file is taken
+    // Each of the keys the IDE keeps in the selection file is taken
     // back from the file before the programmer saves its own tree; a key the
     // IDE does not keep there (the ROM text's name) stays the programmer's.
     void everyKeyTheIdeKeepsSurvivesTheSelection_data()
@@ -160,7 +160,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("survives");
         for (const char* key : {"filepath", "fileload", "embedded button", "embedded select", "embedded file",
-                 "confirmletterbody", "confirmletteroption"})
+                 "confirmletterbody", "confirmletteroption", "clanguage button", "option in c"})
             QTest::newRow(key) << QString::fromLatin1(key) << true;
         QTest::newRow("romname (the programmer's)") << QStringLiteral("romname") << false;
     }
