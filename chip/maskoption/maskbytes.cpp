@@ -60,20 +60,6 @@ struct Run {
         b = std::uint8_t(on ? (b | m) : (b & ~m));
     }
 
-    static void merge(std::optional<ClockWidgetsChange>& into, const ClockWidgetsChange& w)
-    {
-        ClockWidgetsChange merged = into.value_or(ClockWidgetsChange{});
-        if (w.sourceRow >= 0)
-            merged.sourceRow = w.sourceRow;
-        if (w.numberRow >= 0)
-            merged.numberRow = w.numberRow;
-        if (!w.resultText.isEmpty())
-            merged.resultText = w.resultText;
-        if (w.enabled)
-            merged.enabled = w.enabled;
-        into = merged;
-    }
-
     void startBytes()
     {
         bytes = body.start;
@@ -121,7 +107,7 @@ struct Run {
         if (c.clockNumber >= 0)
             writtenClockNumber = c.clockNumber;
         if (c.widgets)
-            merge(out.widgets, *c.widgets);
+            ClockWidgetsChange::mergeInto(out.widgets, *c.widgets);
     }
 
     // Rules for items the chip does not have are not applied.
@@ -152,7 +138,7 @@ struct Run {
         const ClockKeyWriteRule& rule = *body.clockWrite;
         if (rule.onlyWhenClockNotRead && clockRequested) {
             if (rule.widgetsWhenRead)
-                merge(out.widgets, *rule.widgetsWhenRead);
+                ClockWidgetsChange::mergeInto(out.widgets, *rule.widgetsWhenRead);
             return;
         }
         const int number = writtenClockNumber >= 0 ? writtenClockNumber : rule.number;

@@ -30,6 +30,21 @@ struct ClockWidgetsChange {
     std::optional<bool> enabled;   // clocksourcecombobox and clocksourceradiogroup
 
     [[nodiscard]] bool operator==(const ClockWidgetsChange&) const = default;
+
+    // A later change over an earlier one: what the later one sets wins.
+    static void mergeInto(std::optional<ClockWidgetsChange>& into, const ClockWidgetsChange& later)
+    {
+        ClockWidgetsChange merged = into.value_or(ClockWidgetsChange{});
+        if (later.sourceRow >= 0)
+            merged.sourceRow = later.sourceRow;
+        if (later.numberRow >= 0)
+            merged.numberRow = later.numberRow;
+        if (!later.resultText.isEmpty())
+            merged.resultText = later.resultText;
+        if (later.enabled)
+            merged.enabled = later.enabled;
+        into = merged;
+    }
 };
 
 } // namespace rigdesk

@@ -134,20 +134,6 @@ struct BodyEffects {
         return c && c->childCount() > 0;
     }
 
-    void mergeWidgets(const ClockWidgetsChange& w)
-    {
-        ClockWidgetsChange merged = result.clockwidgets.value_or(ClockWidgetsChange{});
-        if (w.sourceRow >= 0)
-            merged.sourceRow = w.sourceRow;
-        if (w.numberRow >= 0)
-            merged.numberRow = w.numberRow;
-        if (!w.resultText.isEmpty())
-            merged.resultText = w.resultText;
-        if (w.enabled)
-            merged.enabled = w.enabled;
-        result.clockwidgets = merged;
-    }
-
     [[nodiscard]] bool fsysWarning()
     {
         if (!body.fsysWarning || state.clockwarnrequest != 1)
@@ -258,7 +244,7 @@ struct BodyEffects {
             if (std::uint8_t* entry = state.lcd.entry(f.family, f.entry))
                 *entry = f.value;
         if (built.widgets)
-            mergeWidgets(*built.widgets);
+            ClockWidgetsChange::mergeInto(result.clockwidgets, *built.widgets);
         if (!built.writesClockKeys)
             return true;
         for (const auto& [name, value] : built.clockkeys) {
@@ -272,7 +258,7 @@ struct BodyEffects {
             result.selecttreesaved = true;
         }
         if (built.widgetsAfterSave)
-            mergeWidgets(*built.widgetsAfterSave);
+            ClockWidgetsChange::mergeInto(result.clockwidgets, *built.widgetsAfterSave);
         return true;
     }
 };
