@@ -17,12 +17,16 @@
 
 namespace rigdesk {
 
-// One frame and the address text the page's label shows while it goes out
-// (the line's address-high letters + "00H").
+// One frame and the address text the page's label shows once the board took
+// it: the address of the last byte the record carries, as its line names it
+// ("7FFH" for a word line at 07F8, "8H" for eight bytes from 0001).
 struct RecordFrame {
     QByteArray frame;
     QString label;
 };
+
+// The label of an Intel HEX line's record: the address of its last byte.
+[[nodiscard]] QString hexLineLabel(const QString& line);
 
 struct PlanError {
     QString list;  // the control the line came from

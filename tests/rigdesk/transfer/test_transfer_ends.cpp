@@ -125,7 +125,8 @@ public:
         frames = 7;
         boundMs = korvan::link::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
         erases = true;
-        fullLabel = QStringLiteral("0H");
+        // The last word the board took: 000F, of the line at 0008.
+        fullLabel = QStringLiteral("FH");
     }
     void prepare(EndRig& rig) override
     {
