@@ -3,13 +3,17 @@
 #include "shared/messagebus.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace korvan {
 
 namespace {
+
+const char* const kMainPlace = "korvanMainPlace";
 
 QList<QPointer<QWidget>>& mainWindows()
 {
@@ -17,12 +21,110 @@ QList<QPointer<QWidget>>& mainWindows()
     return windows;
 }
 
+// The program's windows in the order they had the keyboard (or were given
+// it), the last one last.
+QList<QPointer<QWidget>>& keyboardHistory()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// A window of the program the user works in: not a pop-up menu or tip,
+// nor one that is only made ready off the screen.
+[[nodiscard]] bool takesKeyboard(const QWidget* w)
+{
+    if (!w || !w->isWindow() || w->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+[[nodiscard]] bool shownFor(const QWidget* w)
+{
+    return w && w->isVisible() && !w->isMinimized() && takesKeyboard(w);
+}
+
+void noteKeyboard(QWidget* w)
+{
+    QList<QPointer<QWidget>>& history = keyboardHistory();
+    history.removeAll(nullptr);
+    history.removeAll(w);
+    history.append(w);
+}
+
+void giveKeyboard(QWidget* w)
+{
+    noteKeyboard(w);
+    w->activateWindow();
+}
+
+// Follows which window has the keyboard, and hands it on when such a window
+// closes: at once to the program's other windows (a window system hands it
+// over a moment later), and, when the program ends first, to another
+// program as it ends.
+class KeyboardHandOver : public QObject {
+public:
+    explicit KeyboardHandOver(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_pending) {
+                // The program ends: whoever takes the keyboard, none is left here.
+                (void)MessageBus::handKeyboardToOthers();
+            }
+            m_pending = false;
+        });
+    }
+
+    [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::WindowActivate && takesKeyboard(w)) {
+            noteKeyboard(w);
+        } else if (e->type() == QEvent::Hide && takesKeyboard(w) && hadKeyboard(w)) {
+            m_pending = true;
+            const QWidget* closed = w;
+            QPointer<QWidget> alive(w);
+            QTimer::singleShot(0, this, [this, closed, alive] {
+                m_pending = false;
+                // Shown again meanwhile (a window whose flags changed).
+                if (alive && alive->isVisible())
+                    return;
+                handKeyboardBack(closed);
+            });
+        }
+        return false;
+    }
+
+private:
+    [[nodiscard]] static bool hadKeyboard(const QWidget* w)
+    {
+        if (QApplication::activeWindow() == w)
+            return true;
+        const QList<QPointer<QWidget>>& history = keyboardHistory();
+        return !history.isEmpty() && history.constLast() == w;
+    }
+
+    bool m_pending = false;
+};
+
+QPointer<KeyboardHandOver> handOver;
+
 } // namespace
 
-void setMainWindow(QWidget* mainWindow, MessageBus* bus)
+void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place)
 {
     if (!mainWindow)
         return;
+    mainWindow->setProperty(kMainPlace, int(place));
     QList<QPointer<QWidget>>& windows = mainWindows();
     windows.removeAll(nullptr);
     if (!windows.contains(mainWindow))
@@ -31,8 +133,35 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus)
         const QPointer<QWidget> window(mainWindow);
         // A program that cannot use its bus has said so at its start: its
         // windows keep clear of its own bars all the same.
-        (void)bus->publishBars([window] { return window ? barsOf(window) : QRect(); });
+        (void)bus->publishBars([window] { return window ? barsOf(window) : QRect(); },
+            [] {
+                // The window that had the keyboard last, else a main window.
+                const QList<QPointer<QWidget>>& history = keyboardHistory();
+                for (auto it = history.crbegin(); it != history.crend(); ++it)
+                    if (shownFor(*it)) {
+                        giveKeyboard(*it);
+                        return true;
+                    }
+                const QList<QPointer<QWidget>>& mains = mainWindows();
+                for (auto it = mains.crbegin(); it != mains.crend(); ++it)
+                    if (shownFor(*it)) {
+                        giveKeyboard(*it);
+                        return true;
+                    }
+                return false;
+            });
     }
+}
+
+bool isMainWindow(const QWidget* window)
+{
+    return window && window->property(kMainPlace).isValid();
+}
+
+bool keepsItsPlace(const QWidget* window)
+{
+    return window && window->property(kMainPlace).toInt() == int(MainPlace::Kept)
+        && window->property(kMainPlace).isValid();
 }
 
 QRect barsOf(const QWidget* mainWindow)
@@ -49,19 +178,60 @@ QRect barsOf(const QWidget* mainWindow)
     return QRect(frame.topLeft(), QPoint(frame.right(), bottom));
 }
 
+void openWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    giveKeyboard(window);
+}
+
+QWidget* keyboardWindow()
+{
+    const QList<QPointer<QWidget>>& history = keyboardHistory();
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
 void handKeyboardBack(const QWidget* closed)
 {
     QWidget* active = QApplication::activeWindow();
     if (active && active != closed && active->isVisible())
         return;
-    const QList<QPointer<QWidget>>& windows = mainWindows();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        QWidget* main = it->data();
-        if (main && main != closed && main->isVisible() && !main->isMinimized()) {
-            main->activateWindow();
+    // The window that had it before, or was given it since.
+    const QList<QPointer<QWidget>> history = keyboardHistory();
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        QWidget* w = it->data();
+        if (w != closed && shownFor(w)) {
+            giveKeyboard(w);
             return;
         }
     }
+    const QList<QPointer<QWidget>>& windows = mainWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* main = it->data();
+        if (main != closed && shownFor(main)) {
+            giveKeyboard(main);
+            return;
+        }
+    }
+    // None of the program's windows is there to take it.
+    // (Where no other program takes it either, none runs that could.)
+    (void)MessageBus::handKeyboardToOthers();
+}
+
+void installKeyboardHandOver()
+{
+    if (!qApp || handOver)
+        return;
+    handOver = new KeyboardHandOver(qApp);
+    qApp->installEventFilter(handOver);
 }
 
 QList<QRect> barsToKeepClear(const QWidget* window)

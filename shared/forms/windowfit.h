@@ -66,6 +66,11 @@ void keepLinesWhole(QListView* list);
 // more room than it was given.
 void placeAsLaidOut(QWidget* window, const QRect& r);
 
+// Shows a window over the whole screen below the bars of the other main
+// windows (the programmer's bar, ...): its frame there, now and once a
+// window manager framed it; maximised where there are no such bars.
+void fillRoomBelowBars(QWidget* window);
+
 // Whether a program's start-up installed the fitting.
 [[nodiscard]] bool windowFittingInstalled();
 

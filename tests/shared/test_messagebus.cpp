@@ -39,6 +39,9 @@ namespace {
 const char kPeerVariable[] = "KORVAN_TEST_BUS_PEER";
 // The peer publishes these bars ("left,top,width,height") when set.
 const char kPeerBarsVariable[] = "KORVAN_TEST_BUS_BARS";
+// A file the peer writes its caption into when it is asked to take the
+// keyboard (it takes it); without one it has no window to take it.
+const char kPeerKeyboardVariable[] = "KORVAN_TEST_BUS_KEYBOARD";
 
 // The connections the kernel holds at a program's socket: its listening
 // socket and every connection to it, taken or still queued. /proc/net/unix
@@ -74,10 +77,12 @@ int connectTo(const QString& path, int flags = 0)
 // (see main below); killed when it goes, should it still run.
 class PeerProgram {
 public:
-    explicit PeerProgram(const QString& caption, const QRect& bars = {})
+    explicit PeerProgram(const QString& caption, const QRect& bars = {}, const QString& keyboardFile = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kPeerVariable), caption);
+        if (!keyboardFile.isEmpty())
+            env.insert(QString::fromLatin1(kPeerKeyboardVariable), keyboardFile);
         if (bars.isValid())
             env.insert(QString::fromLatin1(kPeerBarsVariable), QStringLiteral("%1,%2,%3,%4")
                                                                   .arg(bars.left())
@@ -552,7 +557,7 @@ private slots:
         test::TestInstall install(false);
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
         MessageBus own;
-        QVERIFY(own.publishBars([] { return QRect(0, 0, 1366, 60); }));
+        QVERIFY(own.publishBars([] { return QRect(0, 0, 1366, 60); }, [] { return true; }));
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
 
         const QRect ide(-4, 0, 1374, 84);
@@ -569,6 +574,38 @@ private slots:
         QVERIFY(MessageBus::post(QStringLiteral("emudesk"), 1, 0, 0));
         QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().isEmpty(); }));
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
+    }
+
+    // A program whose windows all closed, or that ends, hands the keyboard
+    // to another program that runs: the one running longest first, on to
+    // the next while one has no window to take it; this process's own
+    // programs are not asked.
+    void theKeyboardGoesToAProgramThatRuns()
+    {
+        test::TestInstall install(false);
+        QVERIFY(!MessageBus::handKeyboardToOthers());
+        MessageBus own;
+        bool ownAsked = false;
+        QVERIFY(own.publishBars([] { return QRect(0, 0, 1366, 60); }, [&ownAsked] { return ownAsked = true; }));
+        const QString took = install.path(QStringLiteral("took.txt"));
+        const QRect bars(0, 0, 600, 20);
+        // The first has no window for it; the second takes it, the third
+        // (started last) is not asked.
+        PeerProgram first(QStringLiteral("first"), bars);
+        QVERIFY(first.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().size() == 1; }));
+        PeerProgram second(QStringLiteral("second"), bars, took);
+        QVERIFY(second.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().size() == 2; }));
+        PeerProgram third(QStringLiteral("third"), bars, took);
+        QVERIFY(third.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().size() == 3; }));
+
+        QVERIFY(MessageBus::handKeyboardToOthers());
+        QFile f(took);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("second\n"));
+        QVERIFY(!ownAsked);
     }
 
     // A program of this process whose queue of connections is full (it
@@ -797,8 +834,16 @@ int main(int argc, char** argv)
         if (!bus.registerCaption(qEnvironmentVariable(kPeerVariable)))
             return 2;
         const QStringList bars = qEnvironmentVariable(kPeerBarsVariable).split(QLatin1Char(','));
+        const QString keyboardFile = qEnvironmentVariable(kPeerKeyboardVariable);
+        const QString caption = qEnvironmentVariable(kPeerVariable);
         if (bars.size() == 4
-            && !bus.publishBars([bars] { return QRect(bars[0].toInt(), bars[1].toInt(), bars[2].toInt(), bars[3].toInt()); }))
+            && !bus.publishBars([bars] { return QRect(bars[0].toInt(), bars[1].toInt(), bars[2].toInt(), bars[3].toInt()); },
+                [keyboardFile, caption] {
+                    if (keyboardFile.isEmpty())
+                        return false;
+                    QFile f(keyboardFile);
+                    return f.open(QIODevice::Append) && f.write(caption.toUtf8() + '\n') > 0;
+                }))
             return 3;
         return app.exec();
     }

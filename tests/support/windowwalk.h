@@ -137,7 +137,8 @@ inline QStringList linesWhole(QAbstractItemView* list)
 // Each window as a user without a window manager meets it, one line for
 // each fault: shown (an MDI child through its frame), a window of its own
 // lies inside the screen and clear of the bars of the programs' main
-// windows (korvan::barsToKeepClear), and Esc with the keyboard in it closes
+// windows (korvan::barsToKeepClear; a main window that keeps its own place
+// aside), and Esc with the keyboard in it closes
 // it. A window in exits closes by that item of its own instead (a main
 // window's Exit: it is there and enabled, and is not run); an MDI child
 // closes by the Close of its frame's menu. Each window is left hidden.
@@ -172,7 +173,9 @@ inline QStringList reachableAndLeft(const QList<QWidget*>& windows, const QHash<
         const QRect avail = frame->screen()->availableGeometry();
         if (!frame->isMaximized() && !avail.contains(frame->frameGeometry()))
             out.append(name + QStringLiteral(": window outside the screen"));
-        for (const QRect& bars : korvan::barsToKeepClear(frame))
+        // (A main window that keeps its own place, the programmer's bar,
+        // keeps it whatever bars come.)
+        for (const QRect& bars : korvan::keepsItsPlace(frame) ? QList<QRect>() : korvan::barsToKeepClear(frame))
             if (frame->frameGeometry().intersects(bars))
                 out.append(name + QStringLiteral(": lies over the bars at %1,%2 %3x%4")
                                       .arg(bars.x())

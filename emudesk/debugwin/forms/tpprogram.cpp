@@ -210,6 +210,8 @@ void Tpprogram::buildControls()
     m_programedit->setAcceptRichText(false);
     m_programedit->setLineWrapMode(QTextEdit::NoWrap);
     m_programedit->setTabChangesFocus(false);
+    // The window shown takes the keys in its editor.
+    setFocusProxy(m_programedit);
     m_programedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_programedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont editorFont = fixed;

@@ -220,6 +220,8 @@ protected:
     [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The control of a child window that takes the keys when it is shown.
+    static QWidget* keyTarget(QWidget* form);
     void registerForm(QWidget* form);
     void addMdiChild(QWidget* form);
     void createWindows();

@@ -464,7 +464,7 @@ private slots:
             "1\r\n-180\r\n520\r\n300\r\n400\r\n"    // register: above the area
             "1\r\n320\r\n5000\r\n200\r\n300\r\n"    // memory: far right
             "1\r\n4000\r\n-900\r\n200\r\n300\r\n"   // trace: below and left
-            "1\r\n100\r\n100\r\n150\r\n150\r\n");   // user watch: inside
+            "1\r\n320\r\n600\r\n150\r\n150\r\n");   // user watch: inside
         d.start();
         QMdiArea* area = d.desk->pmainwin->mdiArea();
         QVERIFY(korvan::test::allWhole(titleBarsOutside(area)));
