@@ -193,10 +193,12 @@ ProcessId processOfName(const QString& entry)
 }
 
 // The sockets on which this process's programs answer questions (their
-// bars, the keyboard), each with what serves the questions waiting there.
-// While this process waits for another program it serves them: two
-// programs that ask each other at the same moment (each opening a window)
-// both get their answers, where each would wait out the other.
+// bars, the keyboard): the one each such program listens on, and each
+// connection taken there whose question is still to come, with what serves
+// it (takes the connections waiting, answers the question come). None of
+// them waits: while this process waits for another program it serves them,
+// so two programs that ask each other at the same moment (each opening a
+// window) both get their answers, where each would wait out the other.
 struct Answerer {
     int fd = -1;
     std::function<void()> serve;
@@ -211,11 +213,9 @@ QList<Answerer>& answerers()
 // process's questions meanwhile: poll()'s result for fd.
 int waitReadable(int fd, const QDeadlineTimer& deadline)
 {
-    // A question served runs no wait of its own that serves: one level.
-    static bool serving = false;
     for (;;) {
-        const QList<Answerer> own = serving ? QList<Answerer>() : answerers();
-        QVarLengthArray<pollfd, 4> fds;
+        const QList<Answerer> own = answerers();
+        QVarLengthArray<pollfd, 8> fds;
         fds.append({fd, POLLIN, 0});
         for (const Answerer& a : own)
             fds.append({a.fd, POLLIN, 0});
@@ -225,11 +225,8 @@ int waitReadable(int fd, const QDeadlineTimer& deadline)
         if (ready <= 0)
             return ready;
         for (int i = 1; i < fds.size(); ++i)
-            if (fds[i].revents & POLLIN) {
-                serving = true;
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
                 own.at(i - 1).serve();
-                serving = false;
-            }
         if (fds[0].revents)
             return 1;
     }
@@ -631,6 +628,9 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
 
 void MessageBus::unregisterCaption(const QString& caption)
 {
+    for (const int fd : m_questions.keys())
+        if (m_questions.value(fd).caption == caption)
+            dropQuestion(fd);
     if (Listener* listener = m_servers.take(caption)) {
         answerers().removeIf([listener](const Answerer& a) { return a.fd == listener->fd; });
         {
@@ -659,6 +659,13 @@ void MessageBus::unregisterAll()
 
 void MessageBus::acceptConnections(const QString& caption)
 {
+    // Only questions come to the bars' socket: answered at once, as while
+    // this process waits (serveQuestions), never left to the event loop,
+    // which a wait of this process's own holds up.
+    if (caption == kBarsCaption) {
+        serveQuestions(caption);
+        return;
+    }
     const Listener* listener = m_servers.value(caption);
     if (!listener)
         return;
@@ -746,22 +753,62 @@ void MessageBus::serveQuestions(const QString& caption)
                 continue;
             return;
         }
+        // The asker sends its question as it sees the connection taken:
+        // answered as it comes, here or from the event loop.
         ::send(fd, &kAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        // The asker sends its question as it sees the connection taken.
-        const QByteArray bytes = readFrame(fd, QDeadlineTimer(kBarsWaitMs));
-        if (bytes.startsWith(kMagic)) {
-            QDataStream st(bytes.mid(4));
+        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        m_questions.insert(fd, {caption, notifier, {}});
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { answerQuestion(fd); });
+        answerers().append({fd, [this, fd] { answerQuestion(fd); }});
+        answerQuestion(fd);
+    }
+}
+
+void MessageBus::answerQuestion(int fd)
+{
+    const auto it = m_questions.find(fd);
+    if (it == m_questions.end())
+        return;
+    bool done = false;
+    for (;;) {
+        char buffer[kFrameSize];
+        const ssize_t got = ::recv(fd, buffer, size_t(kFrameSize - it->bytes.size()), MSG_DONTWAIT);
+        if (got > 0) {
+            it->bytes.append(buffer, int(got));
+            if (it->bytes.size() < kFrameSize)
+                continue;
+            QDataStream st(it->bytes.mid(4));
             st.setByteOrder(QDataStream::BigEndian);
             quint8 type = 0;
             quint32 message = 0;
             st >> type >> message;
-            if (type == AskFrame) {
+            if (it->bytes.startsWith(kMagic) && type == AskFrame) {
                 // An asker that went meanwhile has no use for the answer.
-                (void)writeFrame(fd, answerTo(caption, message));
+                (void)writeFrame(fd, answerTo(it->caption, message));
             }
+            done = true;
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // Nothing more yet; or the asker went.
+            done = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         }
-        ::close(fd);
+        break;
     }
+    if (done)
+        dropQuestion(fd);
+}
+
+void MessageBus::dropQuestion(int fd)
+{
+    const auto it = m_questions.find(fd);
+    if (it == m_questions.end())
+        return;
+    it->notifier->setEnabled(false);
+    it->notifier->deleteLater();
+    m_questions.erase(it);
+    answerers().removeIf([fd](const Answerer& a) { return a.fd == fd; });
+    ::close(fd);
 }
 
 void MessageBus::deliverPending()

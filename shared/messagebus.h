@@ -25,6 +25,8 @@
 
 class QLocalSocket;
 
+class QSocketNotifier;
+
 namespace korvan {
 
 class Prompter;
@@ -170,13 +172,23 @@ private:
     void readFrames(const QString& caption, QLocalSocket* socket);
     // The answer frame to a question asked of caption.
     QByteArray answerTo(const QString& caption, quint32 question);
-    // Answers at once the questions waiting on caption's socket (while this
+    // Takes the connections waiting on caption's socket, which carry
+    // questions, and answers each question as it comes (also while this
     // process itself waits for another program's answer).
     void serveQuestions(const QString& caption);
+    void answerQuestion(int fd);
+    void dropQuestion(int fd);
     void deliverPending();
     QHash<QString, Listener*> m_servers;
     std::function<QRect()> m_bars;
     std::function<bool()> m_keyboard;
+    // The connections taken whose question is still to come.
+    struct Question {
+        QString caption;
+        QSocketNotifier* notifier = nullptr;
+        QByteArray bytes;
+    };
+    QHash<int, Question> m_questions;
     QList<Delivery> m_pending;
     bool m_delivering = false;
     bool m_told = false;   // the user was told that the bus cannot be used

@@ -1,5 +1,6 @@
 #include "shared/forms/mainbars.h"
 
+#include "shared/forms/x11focus.h"
 #include "shared/messagebus.h"
 
 #include <QApplication>
@@ -136,19 +137,22 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place)
         (void)bus->publishBars([window] { return window ? barsOf(window) : QRect(); },
             [] {
                 // The window that had the keyboard last, else a main window.
+                // (Asked by another program: this one saw no input for a
+                // while, and its own time would be refused.)
+                QWidget* taker = nullptr;
                 const QList<QPointer<QWidget>>& history = keyboardHistory();
-                for (auto it = history.crbegin(); it != history.crend(); ++it)
-                    if (shownFor(*it)) {
-                        giveKeyboard(*it);
-                        return true;
-                    }
+                for (auto it = history.crbegin(); it != history.crend() && !taker; ++it)
+                    if (shownFor(*it))
+                        taker = *it;
                 const QList<QPointer<QWidget>>& mains = mainWindows();
-                for (auto it = mains.crbegin(); it != mains.crend(); ++it)
-                    if (shownFor(*it)) {
-                        giveKeyboard(*it);
-                        return true;
-                    }
-                return false;
+                for (auto it = mains.crbegin(); it != mains.crend() && !taker; ++it)
+                    if (shownFor(*it))
+                        taker = *it;
+                if (!taker)
+                    return false;
+                giveKeyboard(taker);
+                focusNowOnX11(taker);
+                return true;
             });
     }
 }

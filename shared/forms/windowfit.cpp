@@ -841,8 +841,11 @@ public:
         case QEvent::Show:
             if (w->isWindow()) {
                 if (isFittedWindow(w)) {
+                    const bool first = !w->property(kPlaced).toBool();
                     firstShow(w);
-                    opening(w)->onScreen = false;
+                    Opening* o = opening(w);
+                    o->onScreen = false;
+                    o->first = o->first || first;
                 }
             } else {
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
@@ -936,6 +939,8 @@ private:
     struct Opening {
         QPointer<QWidget> window;
         bool onScreen = false;
+        // Its first show: a main window keeps clear of the bars only then.
+        bool first = false;
     };
 
     Opening* find(const QWidget* w)
@@ -951,7 +956,7 @@ private:
         forget(nullptr);
         if (Opening* o = find(w))
             return o;
-        m_opening.append({w, false});
+        m_opening.append({w, false, false});
         return &m_opening.last();
     }
 
@@ -976,7 +981,7 @@ private:
                 // manager), and the window's size is its frame's.
                 if (w->frameGeometry() == w->geometry())
                     w->setProperty(kUnframed, true);
-                run([w] { placeInsideScreen(w, false, true); });
+                run([w, first = o.first] { placeInsideScreen(w, false, first); });
                 // Framed on the screen: placed for good. Otherwise the
                 // window manager's frame and place may still follow, as the
                 // next report.
@@ -991,7 +996,7 @@ private:
     void placedBySystem(Opening& o)
     {
         QWidget* w = o.window;
-        run([w] { placeInsideScreen(w, false, true); });
+        run([w, first = o.first] { placeInsideScreen(w, false, first); });
         // The first place reported once the window is on the screen is the
         // last the window system gives by itself (where no frame ever comes
         // too): later moves are the user's or the program's.

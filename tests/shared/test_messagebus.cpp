@@ -10,6 +10,7 @@
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -42,6 +43,11 @@ const char kPeerBarsVariable[] = "KORVAN_TEST_BUS_BARS";
 // A file the peer writes its caption into when it is asked to take the
 // keyboard (it takes it); without one it has no window to take it.
 const char kPeerKeyboardVariable[] = "KORVAN_TEST_BUS_KEYBOARD";
+// A file the peer writes into, as its message 2 comes, "asking", then for
+// two seconds asks the other programs' bars without a turn of its event
+// loop (as a program whose windows open one after another), a line of the
+// bars it got each time.
+const char kPeerAsksVariable[] = "KORVAN_TEST_BUS_ASKS";
 
 // The connections the kernel holds at a program's socket: its listening
 // socket and every connection to it, taken or still queued. /proc/net/unix
@@ -77,12 +83,15 @@ int connectTo(const QString& path, int flags = 0)
 // (see main below); killed when it goes, should it still run.
 class PeerProgram {
 public:
-    explicit PeerProgram(const QString& caption, const QRect& bars = {}, const QString& keyboardFile = {})
+    explicit PeerProgram(const QString& caption, const QRect& bars = {}, const QString& keyboardFile = {},
+        const QString& asksFile = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kPeerVariable), caption);
         if (!keyboardFile.isEmpty())
             env.insert(QString::fromLatin1(kPeerKeyboardVariable), keyboardFile);
+        if (!asksFile.isEmpty())
+            env.insert(QString::fromLatin1(kPeerAsksVariable), asksFile);
         if (bars.isValid())
             env.insert(QString::fromLatin1(kPeerBarsVariable), QStringLiteral("%1,%2,%3,%4")
                                                                   .arg(bars.left())
@@ -608,6 +617,41 @@ private slots:
         QVERIFY(!ownAsked);
     }
 
+    // Two programs that open windows at the same moment ask each other for
+    // their bars at once: each answers the other while it waits for its own
+    // answer, and both get them (each waited out the other, took it for one
+    // that does not answer, and left its bars out for the next ten
+    // seconds: a window of the programmer opened over the IDE's bars).
+    void programsAskingEachOtherAtOnceBothGetTheirAnswers()
+    {
+        test::TestInstall install(false);
+        const QRect own(0, 0, 600, 20);
+        MessageBus bus;
+        QVERIFY(bus.publishBars([own] { return own; }, [] { return false; }));
+        const QRect ide(0, 20, 1366, 48);
+        const QString asks = install.path(QStringLiteral("asks.txt"));
+        PeerProgram peer(QStringLiteral("emudesk"), ide, {}, asks);
+        QVERIFY(peer.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers() == QList<QRect>{ide}; }));
+
+        // The peer asks without a pause from now on; so does this program.
+        QVERIFY(MessageBus::post(QStringLiteral("emudesk"), 2, 0, 0));
+        QVERIFY(test::waitUntil([&] { return QFileInfo(asks).size() > 0; }));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(MessageBus::barsOfOthers(), QList<QRect>{ide});
+        QVERIFY(test::waitUntil([&] {
+            QFile f(asks);
+            return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') > 5;
+        }));
+        QFile f(asks);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.first(), QByteArray("asking"));
+        // Every ask of the peer's that ended got this program's bars.
+        for (const QByteArray& line : lines.mid(1, lines.size() - 2))
+            QCOMPARE(line, QByteArray("0,0,600,20"));
+    }
+
     // A program of this process whose queue of connections is full (it
     // takes none) still runs: it is found, and a post to it fails at once
     // (it used to be taken for gone).
@@ -826,10 +870,25 @@ int main(int argc, char** argv)
                     ::raise(SIGKILL);
             });
         MessageBus bus;
-        QObject::connect(&bus, &MessageBus::messageReceived, &bus, [](const QString&, quint32 message) {
+        const QString asksFile = qEnvironmentVariable(kPeerAsksVariable);
+        QObject::connect(&bus, &MessageBus::messageReceived, &bus, [asksFile](const QString&, quint32 message) {
             if (message == 1)
                 for (;;)
                     ::pause();
+            if (message == 2 && !asksFile.isEmpty()) {
+                QFile f(asksFile);
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write("asking\n") < 0)
+                    return;
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < 2000) {
+                    QStringList got;
+                    for (const QRect& r : MessageBus::barsOfOthers())
+                        got << QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                    if (f.write(got.join(QLatin1Char(' ')).toUtf8() + '\n') < 0)
+                        return;
+                }
+            }
         });
         if (!bus.registerCaption(qEnvironmentVariable(kPeerVariable)))
             return 2;

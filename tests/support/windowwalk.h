@@ -25,6 +25,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
+
 namespace korvan::test {
 
 // The offscreen platform with one 1366 x 800 screen, the size the suite is
@@ -203,7 +205,85 @@ inline QStringList reachableAndLeft(const QList<QWidget*>& windows, const QHash<
     return out;
 }
 
-// Prints what is cut, one line each; true when nothing is.
+// The program's windows of its own (not MDI children) that are shown.
+inline QList<QWidget*> shownWindows(const QList<QWidget*>& windows)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : windows)
+        if (w && w->isWindow() && w->isVisible())
+            out.append(w);
+    return out;
+}
+
+// Each command in turn as its key runs it (its item's action), one line for
+// each fault: it opens a window of the program's (windows() asks for them
+// after the command), which has the keyboard, lies inside the screen and
+// clear of the bars of the programs' main windows; run again while the
+// window is open and the main window (the first of windows()) has the
+// keyboard, it brings the keyboard back to it (this platform hands the
+// keyboard to every window it shows, as a window system need not); Esc in
+// it closes it and every window it opened with it, and the keyboard is then
+// in a shown window of the program.
+inline QStringList openedByCommands(const QList<QAction*>& commands, const std::function<QList<QWidget*>()>& windows)
+{
+    QStringList out;
+    for (QAction* command : commands) {
+        const QString name = command->objectName();
+        const QList<QWidget*> before = shownWindows(windows());
+        command->trigger();
+        settle();
+        QList<QWidget*> opened;
+        for (QWidget* w : shownWindows(windows()))
+            if (!before.contains(w))
+                opened.append(w);
+        if (opened.isEmpty()) {
+            out.append(name + QStringLiteral(": opens no window"));
+            continue;
+        }
+        QWidget* keys = QApplication::activeWindow();
+        if (!opened.contains(keys))
+            out.append(name + QStringLiteral(": the keyboard is in ")
+                + (keys ? keys->objectName() : QStringLiteral("no window")) + QStringLiteral(", not in ")
+                + opened.constLast()->objectName());
+        for (QWidget* w : std::as_const(opened)) {
+            const QRect avail = w->screen()->availableGeometry();
+            if (!w->isMaximized() && !avail.contains(w->frameGeometry()))
+                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": window outside the screen"));
+            for (const QRect& bars : korvan::keepsItsPlace(w) ? QList<QRect>() : korvan::barsToKeepClear(w))
+                if (w->frameGeometry().intersects(bars))
+                    out.append(name + QLatin1Char('/') + w->objectName()
+                        + QStringLiteral(": lies over the bars at %1,%2").arg(bars.x()).arg(bars.y()));
+        }
+        QWidget* window = opened.contains(keys) ? keys : opened.constLast();
+        if (QWidget* main = windows().value(0); main && main->isVisible()) {
+            main->activateWindow();
+            settle();
+            command->trigger();
+            settle();
+            if (QApplication::activeWindow() != window)
+                out.append(name + QStringLiteral(": run again, it leaves the keyboard in ")
+                    + (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("no window")));
+        }
+        QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
+            ? QApplication::focusWidget()
+            : window;
+        QTest::keyClick(target, Qt::Key_Escape);
+        settle();
+        for (QWidget* w : std::as_const(opened))
+            if (w->isVisible()) {
+                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": Esc leaves it open"));
+                w->hide();
+            }
+        settle();
+        QWidget* after = QApplication::activeWindow();
+        if (!after || !after->isVisible() || !windows().contains(after))
+            out.append(name + QStringLiteral(": after Esc the keyboard is in ")
+                + (after ? after->objectName() : QStringLiteral("no window")));
+    }
+    return out;
+}
+
+// Prints what is cut, one line each; true when nothing is.// Prints what is cut, one line each; true when nothing is.
 inline bool allWhole(const QStringList& cut)
 {
     for (const QString& c : cut)

@@ -314,19 +314,28 @@ void Emudesk::showForm(QWidget* form)
     if (!frame)
         return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        // The keys in the main window go to the window shown: its control
+        // that had them last, else its first that takes them (the program
+        // window's editor), not the first the area's activation finds. A
+        // window of its own that has them keeps them.
+        QWidget* focus = pmainwin->focusWidget();
+        QWidget* target = form->isAncestorOf(focus) || focus == form ? nullptr : keyTarget(form);
         sub->show();
         sub->raise();
         pmainwin->mdiArea()->setActiveSubWindow(sub);
-        // The keys in the main window go to the window shown: its control
-        // that had them last, else its first that takes them (the program
-        // window's editor). A window of its own that has them keeps them.
-        QWidget* focus = pmainwin->focusWidget();
-        if (!form->isAncestorOf(focus) && focus != form)
-            if (QWidget* target = keyTarget(form))
-                target->setFocus(Qt::OtherFocusReason);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
         return;
     }
     korvan::openWindow(frame);
+}
+
+void Emudesk::keysToProgramAfterStart()
+{
+    QWidget* keys = korvan::keyboardWindow();
+    if ((keys && keys != pmainwin) || pmainwin->mdiArea()->activeSubWindow() != frameOf(pprogram))
+        return;
+    pprogram->programedit()->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* Emudesk::keyTarget(QWidget* form)

@@ -187,6 +187,10 @@ public:
     // also set a minimised window back to normal.
     void showForm(QWidget* form);
     void showAndRestore(QWidget* form);
+    // After the start-up: the keys in the program window's editor, where
+    // the program window is the one in front and no window of the IDE's own
+    // (a C module window) took them.
+    void keysToProgramAfterStart();
 
     // Control names that apply() did not find (a window without the control).
     QStringList missingControls;

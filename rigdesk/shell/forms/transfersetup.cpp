@@ -76,6 +76,9 @@ void TransferSetup::maindownloadClick()
         app.subsupervisor();
         w.showPage(QStringLiteral("icesupervisorsheet"));
         app.psupervisorforhw->hide();
+        // The keyboard stays with the download window, not the version
+        // window shown and hidden on the way.
+        RigdeskApp::showWindow(&w);
     }
     if (s.transferwindowsshown == 0) {
         c.locktransfermenus();

@@ -9,12 +9,19 @@
 // and closes by its button and by Esc.
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/tperrorice.h"
+#include "emudesk/assembler/clockdelay.h"
+#include "emudesk/assembler/errorlocator.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "deskrun.h"
 
 #include "../chipfixture.h"
 
 #include "support/programclock.h"
 #include "support/scriptedprompter.h"
+#include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
@@ -34,6 +41,8 @@
 #include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QStyle>
 #include <QStyleOption>
 #include <QtTest>
@@ -225,6 +234,98 @@ private slots:
         const QStringList faults =
             korvan::test::reachableAndLeft(d.desk->windows(), {{d.desk->pmainwin, exit}});
         QVERIFY(korvan::test::allWhole(faults));
+    }
+
+    // With the programmer's bar up: the IDE covers the screen below it and
+    // starts with the keyboard in the program window's editor (it was in the
+    // User Watch window, which takes no typing); every window of its own
+    // that a command opens has the keyboard, lies clear of the bar and the
+    // IDE's bars, and Esc closes it (a pair opened together closes as one)
+    // and gives the keyboard back to the IDE; File > New puts it in the
+    // editor again.
+    void everyWindowOpensByItsKeyWithTheKeyboard()
+    {
+        QMainWindow bar;
+        bar.setObjectName(QStringLiteral("programmerbar"));
+        bar.menuBar()->addMenu(QStringLiteral("Select  IC"));
+        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
+        bar.setGeometry(10, 10, 600, 20);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        d.start();
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(d.desk->pprogram->programedit()),
+            korvan::test::kHangBoundMs);
+        QVERIFY(!d.desk->pmainwin->frameGeometry().intersects(korvan::barsOf(&bar)));
+        QCOMPARE(d.desk->pmainwin->frameGeometry().bottom(), d.desk->pmainwin->screen()->availableGeometry().bottom());
+
+        QList<QAction*> commands;
+        for (const char* name : {"menulistfile", "menumessage", "Version1", "menuwatch", "menudebugandtrace",
+                 "menumemorytemp", "menurisc8bittest", "menu8bitwatch", "menuoptions", "Objdownloadform",
+                 "menupasscount", "menuobjandrom"})
+            commands.append(d.desk->pmainwin->item(QString::fromLatin1(name)));
+        const QStringList faults =
+            korvan::test::openedByCommands(commands, [&d] { return d.desk->windows(); });
+        QVERIFY(korvan::test::allWhole(faults));
+
+        // From a button of the program window's own, or another window.
+        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("findformbutton"))->setFocus();
+        d.desk->pmainwin->item(QStringLiteral("menunew"))->trigger();
+        korvan::test::settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.desk->pprogram->programedit()));
+        d.desk->showForm(d.desk->puserwatch);
+        d.desk->pmainwin->item(QStringLiteral("menunew"))->trigger();
+        korvan::test::settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.desk->pprogram->programedit()));
+    }
+
+    // The 8-bit path's message window: "Find asm error" opens it with the
+    // keyboard, its text whole (the message after the last error line ran
+    // past its edge), a right click on its text shows Close last, and Esc
+    // closes it and gives the keyboard back to the IDE.
+    void eightBitMessageWindowShowsItsTextWholeAndCloses()
+    {
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 67));
+        d.start();
+        d.desk->pprogram->programedit()->setPlainText(QStringLiteral(
+            ";kw03 with an error\n\torg\t0\nstart:\tmovlw\t0x01\nloop:\tincf\t0x20,\n\tgoto\tloop\n\tend\n"));
+        d.desk->pmainwin->item(QStringLiteral("assemblermenu"))->trigger();
+        // The assembly's delays run on the program's clock.
+        for (int i = 0; i < 4000 && d.desk->assembler->busy(); ++i) {
+            d.clock.advance(20);
+            QTest::qWait(2 * asm8::ClockDelay::kLookMs);
+        }
+        QVERIFY(d.desk->pprogram->findasmerrorbutton()->isEnabled());
+        d.desk->pprogram->programedit()->moveCursor(QTextCursor::Start);
+        d.desk->pprogram->findasmerrorbutton()->click();
+        korvan::test::settle();
+        Tpassemblerokerror* w = d.desk->passemblerokerror;
+        QCOMPARE(w->lines(), QStringList{asm8::kNoFurtherErrorText});
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(w), korvan::test::kHangBoundMs);
+        QTextEdit* text = w->okerrorreadedit();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text->viewport()->width() > text->fontMetrics().horizontalAdvance(asm8::kNoFurtherErrorText),
+            korvan::test::kHangBoundMs);
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), text->viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(text->viewport(), &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().constLast(), korvan::commands::closeCommandOf(w));
+        menu->close();
+        // (This platform gives a pop-up the keyboard as a window, and none
+        // back when it closes; an X display leaves it with the window.)
+        w->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(w), korvan::test::kHangBoundMs);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : text, Qt::Key_Escape);
+        korvan::test::settle();
+        QVERIFY(!w->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(d.desk->pmainwin),
+            korvan::test::kHangBoundMs);
     }
 
     // The Windows menu's layout commands, with a window closed by its close

@@ -17,6 +17,7 @@
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 #include "support/recordinglauncher.h"
+#include "support/buspeer.h"
 #include "support/windowwalk.h"
 
 #include <QAction>
@@ -153,6 +154,57 @@ private slots:
         korvan::test::settle();
         QVERIFY(!app.picselecttop->isVisible());
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(app.pkvice.get()));
+    }
+
+    // Every window of the programmer opened by its item's key, without a
+    // window manager, with an IDE up: it has the keyboard, lies inside the
+    // screen and clear of the bars, and Esc gives the keyboard back to a
+    // window of the programmer. The programmer's bar keeps its place. Then
+    // the keyboard comes back to the bar when another program (whose last
+    // window closed) hands it over on the bus.
+    void everyWindowOpensByItsKeyWithTheKeyboard()
+    {
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
+        const QPoint barAt = app.pkvice->pos();
+        QMainWindow ide;
+        ide.setObjectName(QStringLiteral("idestandin"));
+        ide.menuBar()->addMenu(QStringLiteral("File"));
+        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
+        ide.setCentralWidget(new QWidget);
+        korvan::setMainWindow(&ide, nullptr);
+        korvan::fillRoomBelowBars(&ide);
+        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        korvan::test::settle();
+        QVERIFY(!ide.frameGeometry().intersects(korvan::barsOf(app.pkvice.get())));
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
+
+        QList<QAction*> commands;
+        for (const char* name : {"subselectic", "maindownload", "mainlcd", "romtooptandobj",
+                 "subsupervisorforiceordownload", "subsettingdir", "subviewwatch", "subabout", "subreadme",
+                 "subconnector"})
+            commands.append(app.pkvice->item(QString::fromLatin1(name)));
+        const QStringList faults = korvan::test::openedByCommands(commands, [&app] { return app.windows(); });
+        QVERIFY(korvan::test::allWhole(faults));
+        QCOMPARE(app.pkvice->pos(), barAt);
+
+        // Another program's last window closed: the bar takes the keyboard
+        // (meanwhile a window that is none of the programmer's had it).
+        QWidget elsewhere(nullptr, Qt::SplashScreen);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        // (The programs whose main window has bars answer on this caption.)
+        korvan::test::BusPeer other(QStringLiteral("korvan main window bars"));
+        QVERIFY(other.connected());
+        QVERIFY(other.ask(2));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(app.pkvice.get()),
+            korvan::test::kHangBoundMs);
     }
 
     void everyWindowShowsItsTextsWhole()
