@@ -9,6 +9,43 @@
 set(KORVAN_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unused-result -Werror=unused-variable
   -Werror=unused-but-set-variable CACHE INTERNAL "The warnings every target of the suite builds with")
 
+# The rules the compiler itself holds (cmake/rules/korvanrules.cpp says
+# which): in a clang build every compile of the suite loads this plugin, and
+# a source that drops a result, stores one over unread, switches a warning
+# off or keeps a helper's name that another source of its batch keeps does
+# not compile, however it is spelled. The plugin is made as the build is
+# configured (again when its source changes), with the compiler's own
+# headers (scripts/install-deps.sh installs them); the warnings check below
+# then finds it in every compile command. gcc builds (run.sh) go without.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  string(REGEX MATCH "^[0-9]+" _korvan_clang_major "${CMAKE_CXX_COMPILER_VERSION}")
+  find_path(_korvan_clang_include clang/Frontend/FrontendPluginRegistry.h
+    HINTS /usr/lib/llvm-${_korvan_clang_major}/include NO_CACHE)
+  if(NOT _korvan_clang_include)
+    message(FATAL_ERROR "clang's own headers (Debian: libclang-${_korvan_clang_major}-dev) are missing: the suite's "
+      "rules are held by a plugin of the compiler (cmake/rules/korvanrules.cpp). scripts/install-deps.sh installs them.")
+  endif()
+  set(_korvan_rules_source ${CMAKE_CURRENT_LIST_DIR}/rules/korvanrules.cpp)
+  set(_korvan_rules ${CMAKE_BINARY_DIR}/korvanrules.so)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_korvan_rules_source})
+  if(NOT EXISTS ${_korvan_rules} OR ${_korvan_rules_source} IS_NEWER_THAN ${_korvan_rules})
+    message(STATUS "Making the compiler's plugin of the suite's rules")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -shared -fPIC -fno-rtti -O1
+        -isystem ${_korvan_clang_include} -Wall -Wextra -Werror ${_korvan_rules_source} -o ${_korvan_rules}
+      RESULT_VARIABLE _korvan_rules_made ERROR_VARIABLE _korvan_rules_error)
+    if(NOT _korvan_rules_made EQUAL 0)
+      file(REMOVE ${_korvan_rules})
+      message(FATAL_ERROR "The plugin of the suite's rules does not compile:\n${_korvan_rules_error}")
+    endif()
+  endif()
+  get_filename_component(_korvan_rules_root ${CMAKE_CURRENT_LIST_DIR}/.. REALPATH)
+  get_filename_component(_korvan_rules_build ${CMAKE_BINARY_DIR} REALPATH)
+  set(KORVAN_WARNINGS ${KORVAN_WARNINGS} -fplugin=${_korvan_rules} -fplugin-arg-korvanrules-root=${_korvan_rules_root}
+    -fplugin-arg-korvanrules-build=${_korvan_rules_build}
+    -fplugin-arg-korvanrules-product=shared,link,chip,emudesk,rigdesk,sheets,padtuner,tools
+    CACHE INTERNAL "The warnings every target of the suite builds with")
+endif()
+
 # lld links the many test programs several times faster than the default
 # linker (scripts/install-deps.sh installs it). Each link on one thread: the
 # build runs its many links side by side anyway, and lld's own threads only
@@ -116,7 +153,10 @@ endfunction()
 # source each (CMake's unity build): most of a source's compile time goes
 # into the headers it includes and the inline code they bring, which a batch
 # then compiles once. Names at file scope (an unnamed namespace's, a static
-# one's) must therefore differ between the sources of one library.
+# one's) must therefore differ between the sources of one batch: in a clang
+# build the compiler refuses a batch whose sources keep a function of one
+# name to themselves (cmake/rules/korvanrules.cpp), and
+# scripts/check-file-scope-names.sh keeps them apart within each library.
 option(KORVAN_UNITY "Compile the product libraries' sources in batches" ON)
 set(KORVAN_UNITY_BATCH 8 CACHE STRING "Sources per batch of a product library")
 # The sources the file-access check (scripts/check-file-access.sh) lets make

@@ -125,7 +125,9 @@ Reply readreply(PortLink& link, int receivecap)
         return reply;
     }
     reply.bytes = port->read(reply.queued);
-    reply.status = Reply::Status::Ok;
+    // A port that went while its reply was looked for brought no reply: what
+    // it gave (nothing, or a part) is no short answer of the board.
+    reply.status = port->isOpen() ? Reply::Status::Ok : Reply::Status::PortLost;
     return reply;
 }
 

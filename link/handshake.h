@@ -103,7 +103,8 @@ struct [[nodiscard]] Reply {
 };
 
 // Reads a reply: the queued count, compared with the cap (above it the input
-// is purged and the read given up), then exactly that many bytes.
+// is purged and the read given up), then exactly that many bytes; a port
+// found gone meanwhile is lost (no reply, not a short one).
 [[nodiscard]] Reply readreply(PortLink& link, int receivecap);
 
 // A whole read: purge, the read frame, the handshake, the reply. The reply is

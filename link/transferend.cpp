@@ -122,8 +122,8 @@ TransferMessage transferendmessage(const TransferOutcome& o, const TransferWords
         const QString of = o.total() > 0 ? QStringLiteral("%1 of %2").arg(o.shortreplies()).arg(units(o.total(), w.unit))
                                          : units(o.shortreplies(), w.unit);
         return {kReplyCaption, head + of
-                + QStringLiteral(" came short from the board: the bytes that did not come show as XX and the read "
-                                 "is not whole.\n please check the board and repush the button again")};
+                + QStringLiteral(" came short from the board: the bytes that did not come show as not read and "
+                                 "the read is not whole.\n please check the board and repush the button again")};
     }
     case TransferEnd::Oversized:
         return {kReplyCaption, head

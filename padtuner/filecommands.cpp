@@ -11,6 +11,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -258,7 +259,8 @@ QStringList TouchpadTool::chipprojectfolders() const
     // The chip the programmer selected; without a readable selection tree
     // the installation folder alone.
     korvan::Tree selection;
-    if (!selection.load(local(QStringLiteral("c:\\Program Files\\KORVAN ICE\\icselect.dat"))))
+    if (!selection.load(local(QStringLiteral("c:\\Program Files\\KORVAN ICE\\icselect.dat")), korvan::treekinds::selection,
+            nullptr))
         return {};
     return korvan::chipProjectFolders(korvan::findSelectedChip(selection).chipNode);
 }
@@ -406,8 +408,8 @@ void TouchpadTool::opencfgfileClick()
         if (chosen.isEmpty()) {
             if (!keep)
                 return;
-        } else if (!isFile(chosen) || !st.testtree.load(chosen)) {
-            warnMissing(chosen);
+        } else if (!loadconfiguration(st.testtree, chosen)) {
+            // Missing or damaged: told, and the configuration in use stays.
             return;
         } else if (!m_profile.chipIdKey.isEmpty() && (checkchipid(), st.chipidok != 1)) {
             failed = true;

@@ -4,7 +4,9 @@
 #include "padtuner/hexfields.h"
 
 #include "shared/installfolder.h"
+#include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +34,15 @@ QString TouchpadTool::local(const QString& windowsPath)
 void TouchpadTool::warnMissing(const QString& path)
 {
     korvan::prompts::fileNotFound(m_prompter, path);
+}
+
+bool TouchpadTool::loadconfiguration(korvan::Tree& tree, const QString& path)
+{
+    QString error;
+    if (tree.load(path, korvan::treekinds::touchpadConfiguration, &error))
+        return true;
+    korvan::prompts::fileNotRead(m_prompter, path, error);
+    return false;
 }
 
 void TouchpadTool::message(const QString& text)
@@ -219,10 +230,8 @@ void TouchpadTool::formShow()
         message(QStringLiteral("Directory getting fail"));
 
     st.defaultcfgpath = local(m_profile.defaultCfgWindowsPath);
-    if (!isFile(st.defaultcfgpath) || !st.selecttree.load(st.defaultcfgpath)) {
-        warnMissing(st.defaultcfgpath);
+    if (!loadconfiguration(st.selecttree, st.defaultcfgpath))
         return;
-    }
     st.defaulttree.copyFrom(st.selecttree);
     st.currentcfgpath = st.defaultcfgpath;
 
@@ -231,15 +240,15 @@ void TouchpadTool::formShow()
     if (TreeNode* last = recordValueNode(st.defaulttree, 0)) {
         const QString value = last->text();
         if (!value.isEmpty() && value != m_profile.defaultCfgName) {
+            // One that is missing or damaged is told; the default stays.
             const QString path = local(value);
-            if (isFile(path) && st.selecttree.load(path)) {
+            if (loadconfiguration(st.selecttree, path)) {
                 st.currentcfgpath = path;
                 st.cfgpathrecorded = 1;
                 st.cfgrecordkey = recordNode(st.defaulttree)->child(0)->text();
                 st.usercfgactive = 1;
             } else {
                 st.usercfgactive = 0;
-                warnMissing(path);
             }
         }
     }
@@ -288,9 +297,10 @@ void TouchpadTool::formShow()
 
     if (!m_profile.notOverwriteWindowsPath.isEmpty()) {
         st.notoverwritepath = local(m_profile.notOverwriteWindowsPath);
-        if (!isFile(st.notoverwritepath) || !st.overwritetree.load(st.notoverwritepath)) {
+        QString error;
+        if (!st.overwritetree.load(st.notoverwritepath, korvan::treekinds::protectedNames, &error)) {
             failed = true;
-            warnMissing(st.notoverwritepath);
+            korvan::prompts::fileNotRead(m_prompter, st.notoverwritepath, error);
         }
     }
 

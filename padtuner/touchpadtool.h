@@ -246,6 +246,10 @@ private:
     void setobjname(const QString& name);
     void keytypecaption();
     void warnMissing(const QString& path);
+    // Reads the configuration at path into tree, judged as a touch-pad
+    // configuration; one that is missing or damaged is told in a box naming
+    // it and what is wrong, and the tree is left as it was.
+    [[nodiscard]] bool loadconfiguration(korvan::Tree& tree, const QString& path);
     void message(const QString& text);
     [[nodiscard]] bool isShown(int n) const;
     QString labelCaption(const OptionControls& c, const LabelSpec& l, bool rebuild) const;

@@ -11,6 +11,11 @@
 #                            variables too; -Wno-everything: all)
 #   -Wno-error=X, -Wno-error the warning X (every one) no longer an error
 #
+# An option file (@FILE, from the command's folder) is read in its place,
+# as the compiler reads it, and so are the option files it names. (In a
+# clang build the compiler holds the warnings itself too, whatever turns
+# them off: cmake/rules/korvanrules.cpp.)
+#
 # A command that lacks one of the warnings, or undoes one after it, is
 # refused, naming its source and what is wrong. With a ninja build beside
 # the file, a build that compiles more sources than the file lists (a target
@@ -46,7 +51,30 @@ check() {
       file = $0
       sub(/^[ \t]*"file": "/, "", file); sub(/",?[ \t]*$/, "", file)
     }
-    /^[ \t]*}/ && command != "" { judge(file, command); command = "" }
+    /^[ \t]*"directory": "/ {
+      directory = $0
+      sub(/^[ \t]*"directory": "/, "", directory); sub(/",?[ \t]*$/, "", directory)
+    }
+    /^[ \t]*}/ && command != "" { judge(file, expand(command, directory, 0)); command = "" }
+
+    # The command with each option file (@FILE) read in its place.
+    function expand(command, directory,  depth,   n, t, i, out, path, line, text) {
+      n = split(command, t, /[ \t]+/)
+      out = ""
+      for (i = 1; i <= n; i++) {
+        if (t[i] ~ /^@./ && depth < 8) {
+          path = substr(t[i], 2)
+          if (path !~ /^\//) path = directory "/" path
+          text = ""
+          while ((getline line < path) > 0) text = text " " line
+          close(path)
+          out = out " " expand(text, directory, depth + 1)
+        } else {
+          out = out " " t[i]
+        }
+      }
+      return out
+    }
     END { print "count " count }
 
     # What a flag turns off of the warning w ("-Wall", "-Werror=unused-result" ...).
@@ -109,8 +137,13 @@ self_test() {
   local base="/usr/bin/c++ -DX=\\\"a b\\\" ${warnings[*]} -Wno-unused-parameter"
   # entry NAME COMMAND: a compile_commands.json entry, as CMake writes it.
   entry() {
-    printf '{\n  "directory": "/b",\n  "command": "%s -o %s.o -c /s/%s.cpp",\n  "file": "/s/%s.cpp"\n},\n' "$2" "$1" "$1" "$1"
+    printf '{\n  "directory": "%s",\n  "command": "%s -o %s.o -c /s/%s.cpp",\n  "file": "/s/%s.cpp"\n},\n' "$tmp" "$2" "$1" "$1" "$1"
   }
+  # Option files: one that turns every warning off, one that undoes an
+  # error, and one that names another.
+  printf -- '-O1\n-w\n' > "$tmp/quiet.rsp"
+  printf -- '-Wno-error=unused-result -O1\n' > "$tmp/noerror.rsp"
+  printf -- '-O1 @quiet.rsp\n' > "$tmp/nested.rsp"
   # What passes: the warnings, the same again or more of them, a -Wno- of
   # another warning, a later -Werror= that restores one.
   {
@@ -139,6 +172,9 @@ self_test() {
     "nowarnings|$base --no-warnings|--no-warnings turns every warning off"
     "bare|/usr/bin/c++ -O1|lacks -Wall"
     "partial|/usr/bin/c++ -Wall -Wextra|lacks -Werror=unused-result"
+    "optionfile|$base @quiet.rsp|-w turns every warning off"
+    "optionfileundo|$base @$tmp/noerror.rsp|-Wno-error=unused-result after -Werror=unused-result undoes it"
+    "nestedoptionfile|$base @nested.rsp|-w turns every warning off"
   )
   local form name command why
   {

@@ -8,6 +8,11 @@
 # quietly take the other file's helper. A helper two files need alike goes
 # to one place; two that differ take names of their own.
 #
+# In a clang build the compiler itself refuses two such helpers of one batch,
+# however they are spelled (cmake/rules/korvanrules.cpp); this reads the
+# sources' lines, so it tells early, in any build, and across the batches of
+# a library, which a change of the batch size shuffles.
+#
 # A library is a folder's sources (each folder's CMakeLists.txt makes its
 # core or its forms). A name is told apart by the named namespaces around
 # it (each sheet member file keeps its rows in a namespace of its own). It

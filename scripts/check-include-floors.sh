@@ -11,6 +11,8 @@
 #                                    port and wire layer (the board parses
 #                                    and answers frames with its own code,
 #                                    never with the programs' frame builders)
+#   tools/demogen/                   itself, shared/, chip/ (the demo's chip
+#                                    files are made as the programs make them)
 #   tools/<other>/                   itself, shared/
 #
 # An allowed entry is a folder (every file under it) or one header.
@@ -46,6 +48,7 @@ check_tree() {
       if (file ~ /^chip\//) return "shared link chip"
       if (file ~ /^(emudesk|rigdesk|sheets|padtuner)\//) { split(file, t, "/"); return t[1] " shared link chip" }
       if (file ~ /^tools\/boardsim\//) return "tools/boardsim shared " boardlink
+      if (file ~ /^tools\/demogen\//) return "tools/demogen shared chip"
       if (file ~ /^tools\//) { split(file, t, "/"); return "tools/" t[2] " shared" }
       return ""
     }
@@ -115,6 +118,11 @@ if [ "${1:-}" = "--self-test" ]; then
   printf '#include "link/simwire.h"\n#include "link/linepeer.h"\n' > "$tmp/tools/boardsim/d.cpp"
   must_pass "the board using the port and wire layer"
   refused tools/boardsim/e.cpp link/frames.h "the board including the frame builders"
+  mkdir -p "$tmp/tools/demogen"
+  printf '#include "chip/maskoption/maskbytes.h"\n' > "$tmp/tools/demogen/w.cpp"
+  must_pass "the demo generator building the chips' files"
+  refused tools/tasm/x.cpp chip/maskoption/maskbytes.h "another tool including chip/"
+  refused tools/demogen/y.cpp rigdesk/builders/maskbuilder.h "the demo generator including a program"
   # The programs' inner floors: each folder including what lies below it.
   mkdir -p "$tmp/emudesk/assembler/forms" "$tmp/emudesk/asm8" "$tmp/emudesk/state" "$tmp/emudesk/shell/forms" \
            "$tmp/rigdesk/state" "$tmp/rigdesk/builders" "$tmp/rigdesk/shell"

@@ -7,8 +7,10 @@
 # with the CJK glyphs of the download window's time units.
 set -euo pipefail
 
+# libclang-dev: clang's own headers, for the plugin through which the
+# compiler holds the suite's rules (cmake/rules/korvanrules.cpp).
 packages=(
-  build-essential clang cmake ninja-build pkg-config lld
+  build-essential clang libclang-dev cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev libxcb1-dev
   poppler-utils
 )

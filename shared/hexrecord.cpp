@@ -169,6 +169,22 @@ bool patchHexRecord(QString& line, int column, const QString& letters, QString* 
     return true;
 }
 
+std::optional<HexFileFault> hexFileFault(const QStringList& lines)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        QString why;
+        const std::optional<HexRecord> record = HexRecord::read(lines.at(i), HexSum::Checked, &why);
+        if (!record)
+            return HexFileFault{i, why};
+        if (record->type() == HexRecord::EndType) {
+            if (i + 1 < lines.size())
+                return HexFileFault{i + 1, QStringLiteral("comes after the end record of line %1").arg(i + 1)};
+            return std::nullopt;
+        }
+    }
+    return HexFileFault{int(lines.size()), QStringLiteral("no end record (\":00000001FF\") ends the records")};
+}
+
 QStringList hexRecordLines(const QList<HexRecord>& records)
 {
     QStringList out;

@@ -82,6 +82,17 @@ private:
 // The text of each record, one a line.
 QStringList hexRecordLines(const QList<HexRecord>& records);
 
+// What makes lines no whole HEX file: a line that is no record as read()
+// with HexSum::Checked takes it (its reason), a line after the end record,
+// or no end record at all (line: the line count, past the last). Nothing
+// when every line is a whole record and the last is the end record. A HEX
+// file whose own checksums or letters say a byte is wrong is never sent on.
+struct HexFileFault {
+    int line = 0;  // from 0
+    QString why;
+};
+[[nodiscard]] std::optional<HexFileFault> hexFileFault(const QStringList& lines);
+
 // The checksum two hex letters give for the record text of `line` whose sum
 // is to be checked, and the one its bytes call for: used to name both in a
 // message. Only for a line that read() refused for its checksum.

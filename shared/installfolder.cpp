@@ -172,6 +172,14 @@ QString folderPart(const QString& path)
     return path.left(lastSeparator(path) + 1);
 }
 
+QString pathInFolder(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    const bool local = folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'));
+    return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + name;
+}
+
 QString baseNamePart(const QString& path)
 {
     const QString name = fileNamePart(path);

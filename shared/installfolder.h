@@ -58,6 +58,11 @@ QStringList pathComponents(const QString& path); // non-empty parts
 // "x/blink"); a name without one stays whole, so files made beside it never
 // land beside a cut name or in the folder above.
 QString withoutExtension(const QString& path);
+// The path of name in folder as a tree file writes it: the folder, the
+// separator of its own form ("\" for a Windows-form folder, "/" for a local
+// one), the name; a folder that ends with a separator already ("c:\...\kf02\")
+// keeps that one, so no path a program records holds a doubled separator.
+QString pathInFolder(const QString& folder, const QString& name);
 
 // A name chosen in a save dialog: without an extension of its own it gets
 // the dialog's default one (extension without its dot, "rom").

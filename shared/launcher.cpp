@@ -87,10 +87,30 @@ bool refuseSecondStart(Prompter& prompter, FolderLock& claim, const SoleProgram&
 {
     const QString home = QFileInfo(korvanHome()).absoluteFilePath();
     const FolderLock::Claim taken = program.lockName.isEmpty() ? claim.take(home) : claim.take(home, program.lockName);
+    if (taken == FolderLock::Claim::CannotTell) {
+        // Neither lock can be had: another one may run unseen, so this one
+        // does not start beside it blind.
+        prompter.messageBox(Prompter::Critical, program.boxCaption,
+            program.name
+                + QStringLiteral(" cannot tell whether another one already runs on the installation folder\n %1\n "
+                                 "(%2); this start ends.\n")
+                      .arg(home, claim.why()),
+            Prompter::Ok);
+        return true;
+    }
     const bool heldElsewhere = taken == FolderLock::Claim::HeldElsewhere;
     const QList<qint64> running = MessageBus::owners(program.caption);
-    if (running.isEmpty() && !heldElsewhere)
+    if (running.isEmpty() && !heldElsewhere) {
+        // Told once, as the program starts: its lock file is not there to
+        // see, yet a second start is still refused by the folder's name.
+        if (!claim.fileProblem().isEmpty())
+            prompter.messageBox(Prompter::Warning, program.boxCaption,
+                QStringLiteral("%1 could not make its lock on the installation folder:\n %2.\n It holds the folder "
+                               "by its name instead: a second start on this folder is still refused while it runs.\n")
+                    .arg(program.name, claim.fileProblem()),
+                Prompter::Ok);
         return false;
+    }
     QString state;
     qint64 process = 0;
     if (!running.isEmpty()) {

@@ -52,7 +52,11 @@ struct SoleProgram {
 // true comes back (the start ends there). The folder's claim is taken into
 // claim, which the program holds while it runs: one that the message bus
 // cannot show (its folder unusable, its socket not made) still keeps a
-// second one from starting.
+// second one from starting. Where the lock file cannot be made (a read-only
+// installation folder) or is no regular file, the start is told so once in
+// a box and goes on, held by the folder's name (FolderLock); where neither
+// can be had, the start is refused with a box that says why, rather than
+// run blind beside another.
 [[nodiscard]] bool refuseSecondStart(Prompter& prompter, FolderLock& claim, const SoleProgram& program);
 
 class ProcessLauncher : public Launcher {

@@ -3,6 +3,7 @@
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 namespace korvan {
 
@@ -115,6 +116,23 @@ QString selectedName(const SelectedChip& chip)
 {
     return chip.valid() ? chip.chipNode->text() : QString();
 }
+
+// What is wrong with a copy of the selection tree that does not select the
+// tree's chip, as found: only a copy that selects another chip is what a
+// selection cut short between the two files leaves.
+QString copyFault(const Tree& copy, const SelectedChip& copied)
+{
+    if (copied.valid())
+        return QStringLiteral("selected %1: a chip selection was cut short between the two files")
+            .arg(selectedName(copied));
+    const TreeNode* root = copy.first();
+    if (!root)
+        return QStringLiteral("is empty");
+    for (int g = 0; g < root->childCount(); ++g)
+        if (root->child(g)->childCount() > 0)
+            return QStringLiteral("selects no chip: none of its chips reads \"true\"");
+    return QStringLiteral("holds no chip: it is not a selection tree");
+}
 } // namespace
 
 SelectionPair mendSelectionPair(Prompter& p)
@@ -128,7 +146,8 @@ SelectionPair mendSelectionPair(Prompter& p)
     Tree tree;
     QByteArray treeBytes;
     QByteArray copyBytes;
-    if (!copy.load(copyPath, copyBytes, nullptr) || !tree.load(treePath, treeBytes, nullptr))
+    if (!copy.load(copyPath, treekinds::selection, copyBytes, nullptr)
+        || !tree.load(treePath, treekinds::selection, treeBytes, nullptr))
         return SelectionPair::OneChip;
     const SelectedChip kept = findSelectedChip(tree);
     const SelectedChip copied = findSelectedChip(copy);
@@ -144,13 +163,43 @@ SelectionPair mendSelectionPair(Prompter& p)
         return SelectionPair::NotMended;
     }
     p.messageBox(Prompter::Warning, kSelectionPairCaption,
-        QStringLiteral("%1 selects the chip %2, but its copy %3 %4: a chip selection was cut short between the two "
-                       "files.\n The selection of %1 is kept: %3 now selects %2 too.\n")
-            .arg(shownPath(treePath), selectedName(kept), shownPath(copyPath),
-                copied.valid() ? QStringLiteral("selected %1").arg(selectedName(copied))
-                               : QStringLiteral("selected no chip")),
+        QStringLiteral("%1 selects the chip %2, but its copy %3 %4.\n The selection of %1 is kept: %3 now selects %2 "
+                       "too.\n")
+            .arg(shownPath(treePath), selectedName(kept), shownPath(copyPath), copyFault(copy, copied)),
         Prompter::Ok);
     return SelectionPair::Mended;
+}
+
+QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QString& selectionPath)
+{
+    const TreeNode* optionRoot = options.first();
+    const TreeNode* selectionRoot = selection.first();
+    if (!optionRoot || !selectionRoot)
+        return QString();
+    // A selection tree that holds no chip is no selection tree (its reader
+    // tells that): nothing to go with.
+    bool chips = false;
+    for (int g = 0; g < selectionRoot->childCount() && !chips; ++g)
+        chips = selectionRoot->child(g)->childCount() > 0;
+    if (!chips)
+        return QString();
+    const QString tail = QStringLiteral(": it is not the option tree of its selection tree");
+    if (optionRoot->childCount() != selectionRoot->childCount())
+        return QStringLiteral("it holds %1 series, the selection tree %2 %3")
+                   .arg(optionRoot->childCount())
+                   .arg(shownPath(selectionPath))
+                   .arg(selectionRoot->childCount())
+            + tail;
+    for (int g = 0; g < optionRoot->childCount(); ++g) {
+        const TreeNode* series = optionRoot->child(g);
+        const int chips = selectionRoot->child(g)->childCount();
+        if (series->childCount() != chips)
+            return QStringLiteral("its series %1 (\"%2\") holds %3 chips, the selection tree %4 %5")
+                       .arg(QString::number(g + 1), series->text(), QString::number(series->childCount()),
+                           shownPath(selectionPath), QString::number(chips))
+                + tail;
+    }
+    return QString();
 }
 
 int chosenChoice(const TreeNode* option)

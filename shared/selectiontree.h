@@ -78,6 +78,14 @@ enum class SelectionPair {
 [[nodiscard]] SelectionPair mendSelectionPair(Prompter& p);
 inline const QString kSelectionPairCaption = QStringLiteral("chip selection");
 
+// What keeps an option tree from going with the selection tree read beside
+// it: the two are parallel by position, so the option tree holds as many
+// series as the selection tree, and as many chips in each (an option tree
+// cut short holds fewer). A reason ("it holds 3 series, the selection tree
+// <path> 13"); empty when they agree, or when either holds no tree or the
+// selection tree no chip (its reader told that).
+QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QString& selectionPath);
+
 // Option trees: the choice index that carries a marker (a child), -1 for none.
 int chosenChoice(const TreeNode* option);
 // Deletes the marker of every choice of the option and adds "true" as the

@@ -1,5 +1,6 @@
 #include "shared/statusfile.h"
 
+#include "shared/treekinds.h"
 #include "shared/treesave.h"
 
 namespace korvan {
@@ -57,7 +58,7 @@ bool StatusFile::load(const QString& path, QString* error, QByteArray* bytes)
 {
     Tree fresh;
     QByteArray read;
-    if (!fresh.load(path, read, error)) {
+    if (!fresh.load(path, treekinds::status, read, error)) {
         m_fault = Fault::Unread;
         m_faultPort.clear();
         m_tree.forgetFile();

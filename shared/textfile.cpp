@@ -13,12 +13,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <cstddef>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace korvan {
 
@@ -588,6 +593,23 @@ bool SaveFile::commit(QString* error)
     return finishSave(fd, m_temp, m_target, m_mode, error, m_path);
 }
 
+bool saveFilesTogether(const QList<FileBytes>& files, QString* error)
+{
+    std::vector<std::unique_ptr<SaveFile>> saves;
+    for (const FileBytes& f : files) {
+        auto save = std::make_unique<SaveFile>(f.path);
+        if (!save->create(error))
+            return false;
+        if (save->write(f.bytes) != f.bytes.size() || save->failed())
+            return failWith(error, f.path, save->errorString());
+        saves.push_back(std::move(save));
+    }
+    for (const std::unique_ptr<SaveFile>& save : saves)
+        if (!save->commit(error))
+            return false;
+    return true;
+}
+
 void SaveFile::cancel()
 {
     if (isOpen())
@@ -880,29 +902,107 @@ QStringList removeSaveLeftovers(const QStringList& folders)
 
 FolderLock::~FolderLock()
 {
+    letGo();
+}
+
+void FolderLock::letGo()
+{
     if (m_fd >= 0)
         ::close(m_fd);   // lets the lock go
+    if (m_nameFd >= 0)
+        ::close(m_nameFd);   // lets the name go
+    m_fd = -1;
+    m_nameFd = -1;
 }
 
 FolderLock::Claim FolderLock::take(const QString& folder)
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 || m_nameFd >= 0)
         return Claim::Taken;
-    return claim(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QString why = fd < 0 ? folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)) : QString();
+    return settle(claim(fd), why, folder, QString());
 }
 
 FolderLock::Claim FolderLock::take(const QString& folder, const QString& lockName)
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 || m_nameFd >= 0)
         return Claim::Taken;
-    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + lockName);
+    const QString local = folder + QLatin1Char('/') + lockName;
+    const QByteArray path = QFile::encodeName(local);
     const int fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int openError = errno;
+    QString why;
     struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
+        why = local + QStringLiteral(": ") + notRegularReason(local);
+        return settle(Claim::CannotTell, why, folder, lockName);
+    }
+    if (fd < 0) {
+        if (openError == ELOOP)
+            why = local + QStringLiteral(": a symbolic link, which a lock is never taken through");
+        else if (openError == EISDIR)
+            why = local + QStringLiteral(": ") + notRegularReason(local);
+        else
+            why = local + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(openError));
+    }
+    return settle(claim(fd), why, folder, lockName);
+}
+
+FolderLock::Claim FolderLock::settle(Claim file, const QString& fileWhy, const QString& folder, const QString& kind)
+{
+    QString nameWhy;
+    const Claim name = claimName(folder, kind, nameWhy);
+    if (file == Claim::HeldElsewhere || name == Claim::HeldElsewhere) {
+        letGo();
+        return Claim::HeldElsewhere;
+    }
+    if (file == Claim::CannotTell && name == Claim::CannotTell) {
+        letGo();
+        m_why = (fileWhy.isEmpty() ? folder : fileWhy) + QStringLiteral("; ") + nameWhy;
         return Claim::CannotTell;
     }
-    return claim(fd);
+    if (file == Claim::CannotTell)
+        m_fileProblem = fileWhy.isEmpty() ? folder + QStringLiteral(": it cannot be locked") : fileWhy;
+    return Claim::Taken;
+}
+
+FolderLock::Claim FolderLock::claimName(const QString& folder, const QString& kind, QString& why)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        why = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return Claim::CannotTell;
+    }
+    // The kind and the folder's identity: one name however the folder is
+    // reached (a link to it, another spelling), apart for each kind.
+    const QByteArray name = QByteArrayLiteral("korvan-ice-lock/") + QFile::encodeName(kind) + '/'
+        + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (qsizetype(sizeof(address.sun_path)) < name.size() + 1) {
+        why = QStringLiteral("the lock's name is too long: ") + QString::fromLocal8Bit(name);
+        return Claim::CannotTell;
+    }
+    address.sun_path[0] = '\0';   // the abstract namespace: no file is made
+    std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        why = QStringLiteral("no local socket: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return Claim::CannotTell;
+    }
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size()));
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+        m_nameFd = fd;
+        return Claim::Taken;
+    }
+    const int bindError = errno;
+    ::close(fd);
+    if (bindError == EADDRINUSE)
+        return Claim::HeldElsewhere;
+    why = QStringLiteral("the folder's lock name cannot be taken: ") + QString::fromLocal8Bit(std::strerror(bindError));
+    return Claim::CannotTell;
 }
 
 FolderLock::Claim FolderLock::claim(int fd)

@@ -43,6 +43,10 @@ QString fromEightBit(const QByteArray& bytes, bool* oneCharacterAByte = nullptr)
 QByteArray pathBytes(const QString& path);
 QString pathFromBytes(const QByteArray& bytes);
 
+// The UTF-8 byte-order mark an editor may put before a text's first line:
+// no part of the line.
+inline const QByteArray kUtf8ByteOrderMark("\xEF\xBB\xBF", 3);
+
 // Lines of 8-bit text; CR LF and LF both end a line, a final line without an
 // end is kept, nothing follows the last line end.
 QStringList splitLines(const QByteArray& bytes);
@@ -182,6 +186,19 @@ private:
     QString m_writeError;
 };
 
+// Files that belong together saved as one change: every new file is written
+// whole beside its target first, and only when all of them are written are
+// they put in place, one after another. A write that fails (a full disk)
+// leaves every file as it was; false with the message naming the file and
+// why. (A program killed between two of the renames leaves the first files
+// new and the others old: what belongs together is mended at the next
+// start by whoever derives one file from the other.)
+struct FileBytes {
+    QString path;  // local
+    QByteArray bytes;
+};
+[[nodiscard]] bool saveFilesTogether(const QList<FileBytes>& files, QString* error);
+
 // Removes the file at path (a symbolic link there goes itself, never what it
 // leads to): true when nothing is at path afterwards, also when nothing was.
 // A folder is not removed: false, as for a file that cannot go, with a
@@ -288,12 +305,21 @@ struct DatabaseOpening {
 // installation folder): a lock held while the object lives and let go by
 // the system when the process ends, however it ends. It holds whether or
 // not the programs can find each other on their message bus.
+//
+// The lock is held twice: on a file (the folder itself, or an empty hidden
+// file of the program's kind in it), and by the folder's own name on this
+// machine, a local socket name (in the abstract namespace, so no file) made
+// of the kind and the folder's device and inode. A second program of the
+// kind on the same folder meets one of them, however the folder is named,
+// also where the lock file cannot be made (a read-only installation folder)
+// or what is at its name is no regular file (a link, a folder, a named
+// pipe): it is then told by fileProblem(), and the name still holds.
 class FolderLock {
 public:
     enum class Claim {
         Taken,          // this object holds the folder now
         HeldElsewhere,  // another program (another process) holds it
-        CannotTell,     // the folder cannot be locked here (missing, a file system without locks)
+        CannotTell,     // the folder cannot be locked here, either way (missing, no locks): why()
     };
     FolderLock() = default;
     ~FolderLock();
@@ -304,12 +330,28 @@ public:
     [[nodiscard]] Claim take(const QString& folder);
     // The lock of one kind of program in the folder: an empty hidden file
     // of that name, made the first time and never written (a link, a
-    // folder or a pipe at the name cannot be locked: CannotTell).
+    // folder or a pipe at the name is left as it is, and not locked).
     [[nodiscard]] Claim take(const QString& folder, const QString& lockName);
+
+    // Taken, though the lock file could not be made or locked: its path and
+    // why ("<path>: Permission denied", "<path>: a symbolic link"); the
+    // name holds the folder alone. Empty when the file holds it too.
+    const QString& fileProblem() const { return m_fileProblem; }
+    // CannotTell: why neither lock could be taken.
+    const QString& why() const { return m_why; }
 
 private:
     [[nodiscard]] Claim claim(int fd);
+    // The folder's name lock for the kind (lockName, or "" for the folder's
+    // own lock); why set when it cannot be made.
+    [[nodiscard]] Claim claimName(const QString& folder, const QString& kind, QString& why);
+    // Both claims as one.
+    [[nodiscard]] Claim settle(Claim file, const QString& fileWhy, const QString& folder, const QString& kind);
+    void letGo();
     int m_fd = -1;
+    int m_nameFd = -1;
+    QString m_fileProblem;
+    QString m_why;
 };
 
 // A file's last-write time as decimal text; empty when the file is missing.

@@ -1,5 +1,7 @@
 #include "shared/treefile.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
+#include "shared/usertext.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,48 +181,136 @@ int Tree::nodeCount() const
 namespace {
 
 // The depth a line gives: its leading tabs and blanks.
-int leadingBlanks(const QString& line)
+qsizetype leadingBlanks(QByteArrayView line)
 {
-    int depth = 0;
-    while (depth < line.size() && (line.at(depth) == QLatin1Char('\t') || line.at(depth) == QLatin1Char(' ')))
+    qsizetype depth = 0;
+    while (depth < line.size() && (line.at(depth) == '\t' || line.at(depth) == ' '))
         ++depth;
     return depth;
 }
 
-// How deep the tree of the text nests, by the rule fromBytes() builds it
-// with; stops counting past limit.
-int nesting(const QStringList& lines, int limit)
+// Each line of the text from start, as splitLines() splits it (CR LF and
+// LF end a line, a final line without an end is kept), to f, until f gives
+// false. Nothing is copied: a text of a million lines costs no list.
+template <typename F>
+void forEachLine(const QByteArray& bytes, qsizetype start, F f)
+{
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? n : end + 1;
+        if (end < 0)
+            end = n;
+        qsizetype stop = end;
+        if (stop > start && bytes.at(stop - 1) == '\r')
+            --stop;
+        if (!f(QByteArrayView(bytes.constData() + start, stop - start)))
+            return;
+        start = next;
+    }
+}
+
+// The depth the build gives a line after a line of lastDepth (-1: the
+// first line): one level deeper at most.
+int levelOf(QByteArrayView line, int lastDepth)
+{
+    const qsizetype depth = leadingBlanks(line);
+    if (lastDepth < 0)
+        return 0;
+    return depth > lastDepth ? lastDepth + 1 : int(depth);
+}
+
+QString nestedTooDeep()
+{
+    return QStringLiteral("nested more than %1 levels deep: it is not a tree file").arg(Tree::kMaxDepth);
+}
+
+// "line N, "<excerpt>", <why>".
+QString lineReason(qsizetype index, QByteArrayView line, const QString& why)
+{
+    return QStringLiteral("line %1, \"%2\", %3")
+        .arg(QString::number(index + 1), lineExcerpt(QString::fromLatin1(line.data(), line.size())), why);
+}
+
+// What is wrong with the text of a file of kind, before it is parsed: its
+// lines, their characters and their nesting; the first fault found.
+QString judgeTreeLines(const QByteArray& bytes, qsizetype start, const TreeKind& kind)
+{
+    const QString notIt = QStringLiteral(": it is not ") + QLatin1String(kind.what);
+    qsizetype lines = bytes.count('\n');
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        ++lines;
+    if (lines > kind.maxLines)
+        return QStringLiteral("more than %1 lines").arg(kind.maxLines) + notIt;
+    QString why;
+    qsizetype index = 0;
+    int lastDepth = -1;
+    forEachLine(bytes, start, [&](QByteArrayView line) {
+        const qsizetype at = index++;
+        if (line.size() > kind.maxLineLength) {
+            why = QStringLiteral("line %1 is longer than %2 characters").arg(at + 1).arg(kind.maxLineLength) + notIt;
+            return false;
+        }
+        for (char c : line) {
+            const uchar u = uchar(c);
+            if (u == 0) {
+                why = lineReason(at, line, QStringLiteral("holds a NUL byte")) + notIt;
+                return false;
+            }
+            if ((u < 0x20 && c != '\t') || u == 0x7F) {
+                const QString code = QStringLiteral("%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+                why = lineReason(at, line, QStringLiteral("holds the control character ") + code) + notIt;
+                return false;
+            }
+        }
+        if (kind.utf8Only && !line.isValidUtf8()) {
+            why = lineReason(at, line, QStringLiteral("is no UTF-8 text")) + notIt;
+            return false;
+        }
+        if (line.isEmpty())
+            return true;
+        lastDepth = levelOf(line, lastDepth);
+        if (lastDepth > Tree::kMaxDepth) {
+            why = nestedTooDeep();
+            return false;
+        }
+        return true;
+    });
+    return why;
+}
+
+// How deep the tree of the text nests, by the rule the build uses; stops
+// counting past limit.
+int nesting(const QByteArray& bytes, int limit)
 {
     int deepest = 0;
     int lastDepth = -1;
-    for (const QString& line : lines) {
+    forEachLine(bytes, 0, [&](QByteArrayView line) {
         if (line.isEmpty())
-            continue;
-        const int depth = leadingBlanks(line);
-        lastDepth = lastDepth < 0 ? 0 : (depth > lastDepth ? lastDepth + 1 : depth);
+            return true;
+        lastDepth = levelOf(line, lastDepth);
         deepest = std::max(deepest, lastDepth);
-        if (deepest > limit)
-            break;
-    }
+        return deepest <= limit;
+    });
     return deepest;
 }
 
 } // namespace
 
-bool Tree::fromBytes(const QByteArray& bytes)
+QString judgeKindText(const QByteArray& bytes, const TreeKind& kind)
 {
-    const QStringList lines = splitLines(bytes);
-    if (nesting(lines, kMaxDepth) > kMaxDepth)
-        return false;
+    return judgeTreeLines(bytes, bytes.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0, kind);
+}
+
+void Tree::build(const QByteArray& bytes, qsizetype start)
+{
     clear();
     TreeNode* last = nullptr;   // the node of the line before
     int lastDepth = -1;
-    for (const QString& latin1Line : lines) {
-        // splitLines holds one character a byte: the line's own bytes.
-        const QByteArray line = latin1Line.toLatin1();
+    forEachLine(bytes, start, [&](QByteArrayView line) {
         if (line.isEmpty())
-            continue;
-        const int depth = leadingBlanks(latin1Line);
+            return true;
+        const qsizetype depth = leadingBlanks(line);
         TreeNode* node = nullptr;
         if (!last) {
             node = m_root.addChild(QString());
@@ -238,11 +328,19 @@ bool Tree::fromBytes(const QByteArray& bytes)
                 --d;
             }
             node = anchor->parent()->addChild(QString());
-            lastDepth = depth;
+            lastDepth = int(depth);
         }
-        node->setTextBytes(line.mid(depth));
+        node->setTextBytes(line.sliced(depth).toByteArray());
         last = node;
-    }
+        return true;
+    });
+}
+
+bool Tree::fromBytes(const QByteArray& bytes)
+{
+    if (nesting(bytes, kMaxDepth) > kMaxDepth)
+        return false;
+    build(bytes, 0);
     return true;
 }
 
@@ -257,33 +355,47 @@ QByteArray Tree::toBytes() const
     return out;
 }
 
+QString Tree::read(const QByteArray& bytes, const TreeKind& kind)
+{
+    const qsizetype start = bytes.startsWith(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    if (const QString why = judgeTreeLines(bytes, start, kind); !why.isEmpty())
+        return why;
+    Tree fresh;
+    fresh.build(bytes, start);
+    if (kind.shape)
+        if (const QString why = kind.shape(fresh); !why.isEmpty())
+            return why + QStringLiteral(": it is not ") + QLatin1String(kind.what);
+    // The fresh nodes become this tree's; the nodes it held before go (and
+    // every reference to them reads as null).
+    clear();
+    m_root.m_children = std::move(fresh.m_root.m_children);
+    for (const std::unique_ptr<TreeNode>& top : m_root.m_children)
+        top->m_parent = &m_root;
+    return QString();
+}
+
 bool Tree::load(const QString& path, QString* error)
 {
-    QByteArray bytes;
-    return load(path, bytes, error);
+    return load(path, treekinds::anyTree, error);
 }
 
-bool Tree::load(const QString& path, QByteArray& bytes, QString* error)
-{
-    return load(path, kMaxBytes, QStringLiteral("a tree file"), bytes, error);
-}
-
-bool Tree::load(const QString& path, qint64 maxBytes, const QString& what, QString* error)
+bool Tree::load(const QString& path, const TreeKind& kind, QString* error)
 {
     QByteArray bytes;
-    return load(path, std::min(maxBytes, kMaxBytes), what, bytes, error);
+    return load(path, kind, bytes, error);
 }
 
-bool Tree::load(const QString& path, qint64 maxBytes, const QString& what, QByteArray& bytes, QString* error)
+bool Tree::load(const QString& path, const TreeKind& kind, QByteArray& bytes, QString* error)
 {
-    if (!readBoundedFile(path, maxBytes, what, bytes, error)) {
+    if (!readBoundedFile(path, kind.maxBytes, QLatin1String(kind.what), bytes, error)) {
         m_readFrom.clear();
         return false;
     }
-    if (!fromBytes(bytes)) {
+    if (const QString why = read(bytes, kind); !why.isEmpty()) {
         m_readFrom.clear();
+        bytes.clear();
         if (error)
-            *error = path + QStringLiteral(": nested more than %1 levels deep: it is not a tree file").arg(kMaxDepth);
+            *error = path + QStringLiteral(": ") + why;
         return false;
     }
     m_readFrom = fileKey(path);

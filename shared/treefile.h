@@ -20,6 +20,36 @@ namespace korvan {
 
 class ChosenPath;
 struct DataPath;
+class Tree;
+
+// A kind of tree file (a selection tree, a touch-pad configuration, ...) as
+// its one reader takes it: what a file of the kind can be, judged before
+// and after the file is parsed. Every limit comes from the largest real
+// file of the kind, well beyond it: a file past one is no file of the kind
+// (a log, a binary, a file cut or grown by mistake), and is refused before
+// it is parsed, so a reader's time and memory are bounded by what its kind
+// can hold. The kinds are in treekinds.h (and beside the one program that
+// reads a kind of its own).
+struct TreeKind {
+    // How a message names the kind: "a touch-pad configuration".
+    const char* what;
+    // A larger file is refused unread.
+    qint64 maxBytes;
+    // A file of more lines is refused before it is parsed: nodes cost far
+    // more memory than the bytes of their lines.
+    qsizetype maxLines;
+    // A longer line (its depth tabs counted) is refused.
+    qsizetype maxLineLength;
+    // The text of its lines: UTF-8 (plain ASCII included) for a kind the
+    // suite alone writes; otherwise 8-bit text, where a line of an older
+    // installation may be one character a byte. No kind holds a NUL or
+    // another control character but the tab.
+    bool utf8Only;
+    // What is wrong with a tree read from a file of the kind, as a reason
+    // ("it holds ..."); empty when it has the shape the kind's readers
+    // need. nullptr: any shape (the kind's readers judge it themselves).
+    QString (*shape)(const Tree&);
+};
 
 class TreeNode {
 public:
@@ -81,6 +111,14 @@ private:
     mutable std::shared_ptr<char> m_life;
 };
 
+// The text of a file of the kind as its reader judges it before it parses
+// it (a byte-order mark before the first line skipped): its number of
+// lines, their length, their characters and their nesting. Empty when it
+// may be parsed; otherwise the first fault, as a reason ("line 3, \"...\",
+// holds a NUL byte: it is not a touch-pad configuration"). Also for a
+// state file of plain lines ("icwinpos.dat").
+[[nodiscard]] QString judgeKindText(const QByteArray& bytes, const TreeKind& kind);
+
 // A node kept between events (the selected chip, a remembered node): reads
 // as null once the node is gone, whether it was deleted with its subtree,
 // its tree cleared or loaded anew, or the tree itself destroyed. A node that
@@ -125,9 +163,8 @@ public:
     // levels deep; a text nested far deeper is no tree file (and would take
     // every walk of the tree as deep), so it is refused.
     static constexpr int kMaxDepth = 64;
-    // The largest tree file read: the suite's largest, the selection tree,
-    // is a few hundred KB; a file far larger is no tree file and is not read.
-    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
+    // The largest tree file of any kind (the selection tree's bound).
+    static constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
 
     // Parse the file text. A line deeper than one level below the line
     // before it is taken as a child of that line; empty lines are skipped; a
@@ -136,18 +173,28 @@ public:
     [[nodiscard]] bool fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
 
-    // Load replaces the whole tree; on failure (missing file, no regular
-    // file, unreadable, larger than kMaxBytes, nested too deep) the nodes are
-    // left as they were, readFrom() is emptied, and error says why
-    // ("<path>: <reason>").
-    [[nodiscard]] bool load(const QString& path, QString* error = nullptr);
+    // The text of a file of the kind, judged as its reader judges it (see
+    // load()): empty, and the tree replaced, when it is one; otherwise what
+    // is wrong with it ("line 3, \"...\", holds a NUL byte: it is not a
+    // touch-pad configuration"), and the tree is left as it was.
+    [[nodiscard]] QString read(const QByteArray& bytes, const TreeKind& kind);
+
+    // The one reader of the tree files: the file at path read whole and
+    // judged as a file of its kind. A UTF-8 byte-order mark before the
+    // first line is dropped; CR LF and LF end a line. Refused, the nodes
+    // left as they were, readFrom() emptied and error saying why
+    // ("<path>: <reason>"): a file that is missing, no regular file or
+    // unreadable, larger than the kind can be (unread), of more lines than
+    // it can hold, with a NUL or another control character, a line longer
+    // than the kind allows or (for a UTF-8 kind) a line that is not UTF-8,
+    // nested too deep, or a tree without the kind's shape.
+    [[nodiscard]] bool load(const QString& path, const TreeKind& kind, QString* error);
     // The same, giving the bytes read: a copy of the file is made of the
     // very bytes the tree was judged by.
-    [[nodiscard]] bool load(const QString& path, QByteArray& bytes, QString* error);
-    // The same for a kind of tree file far smaller than kMaxBytes (the
-    // window places): a file larger than maxBytes is refused unread
-    // ("<path>: larger than N bytes: it is not <what>").
-    [[nodiscard]] bool load(const QString& path, qint64 maxBytes, const QString& what, QString* error);
+    [[nodiscard]] bool load(const QString& path, const TreeKind& kind, QByteArray& bytes, QString* error);
+    // A tree file of no kind of its own (the tree store window's "Load
+    // Tree", the tests' outside reads): treekinds::anyTree.
+    [[nodiscard]] bool load(const QString& path, QString* error = nullptr);
     // Saved by the one writer (textfile.h): whole, renamed over the old file,
     // never through a link but at a path the user chose; a path a data file
     // names only inside its folders. On failure the old file is untouched.
@@ -178,7 +225,9 @@ public:
     const TreeNode* rootNode() const { return &m_root; }
 
 private:
-    [[nodiscard]] bool load(const QString& path, qint64 maxBytes, const QString& what, QByteArray& bytes, QString* error);
+    // Builds the nodes of text that was judged (from start: after a
+    // byte-order mark).
+    void build(const QByteArray& bytes, qsizetype start);
     TreeNode m_root;
     QString m_readFrom;
 };

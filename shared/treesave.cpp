@@ -89,15 +89,20 @@ bool ToldTreeSaves::settle(bool saved, const QString& local, const QString& erro
     return false;
 }
 
-bool StateLines::load(const QString& localPath, qint64 maxBytes, const QString& what, QString* error)
+bool StateLines::load(const QString& localPath, const TreeKind& kind, QString* error)
 {
     QByteArray bytes;
-    if (!readBoundedFile(localPath, maxBytes, what, bytes, error)) {
+    QString why;
+    if (!readBoundedFile(localPath, kind.maxBytes, QLatin1String(kind.what), bytes, error)
+        || !(why = judgeKindText(bytes, kind)).isEmpty()) {
+        if (!why.isEmpty() && error)
+            *error = localPath + QStringLiteral(": ") + why;
         lines.clear();
         m_readFrom.clear();
         return false;
     }
-    lines = splitLines(bytes);
+    // A byte-order mark an editor put before the first line is no part of it.
+    lines = splitLines(bytes.startsWith(kUtf8ByteOrderMark) ? bytes.sliced(kUtf8ByteOrderMark.size()) : bytes);
     m_readFrom = Tree::fileKey(localPath);
     return true;
 }

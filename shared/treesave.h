@@ -23,6 +23,7 @@ namespace korvan {
 class Prompter;
 class Tree;
 struct DataPath;
+struct TreeKind;
 
 // Why tree may not be written back as the file at localPath (empty when it
 // may: it was read whole from that very file); "<path>: not written: ...".
@@ -48,8 +49,12 @@ public:
     // since.
     [[nodiscard]] bool told(const QString& path) const;
 
-private:
+    // The end of a save of the file at local made elsewhere (with other
+    // files, as one change): a failure (error) told once as the saves above
+    // tell theirs, a success lets the next failure be told. Returns saved.
     [[nodiscard]] bool settle(bool saved, const QString& local, const QString& error, Prompter& prompter);
+
+private:
     QSet<QString> m_told;  // local paths
 };
 
@@ -57,11 +62,12 @@ private:
 // they were read whole from, the only one they are written back over.
 class StateLines {
 public:
-    // Reads the file whole, when it is no larger than maxBytes (a larger
-    // one is refused unread: "<path>: larger than N bytes: it is not
-    // <what>"); on failure the lines are emptied, they stand for no file,
-    // and error says why.
-    [[nodiscard]] bool load(const QString& localPath, qint64 maxBytes, const QString& what, QString* error = nullptr);
+    // Reads the file whole, judged as a file of its kind (a larger one is
+    // refused unread, "<path>: larger than N bytes: it is not <what>", its
+    // text as Tree::load judges it: judgeKindText); a byte-order mark
+    // before the first line is dropped. On failure the lines are emptied,
+    // they stand for no file, and error says why.
+    [[nodiscard]] bool load(const QString& localPath, const TreeKind& kind, QString* error = nullptr);
     // The lines no longer stand for the file (it was judged and found
     // wrong, or it is a link): they are written back nowhere.
     void forgetFile() { m_readFrom.clear(); }

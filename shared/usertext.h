@@ -1,16 +1,23 @@
 #pragma once
-// The texts a user brings to the ROM conversions: a ROM text, an option file,
-// an object file. One reader takes them all, so every window takes the same
-// harmless forms and refuses the same faults:
+// The texts a user brings: a ROM text, an option file, an object file (the
+// ROM conversions), an assembly source (the IDE's program editor) and the
+// HEX file of a C compiler (the IDE's HEX download). One reader takes them
+// all, so every window takes the same harmless forms and refuses the same
+// faults:
 //
 //   - a UTF-8 byte-order mark before the first line is dropped;
 //   - CR LF and LF end a line; empty lines after the last line are dropped;
 //   - a DOS end mark (1A) ends the text: it is dropped with the line ends
-//     after it; one with more text after it refuses the file;
+//     after it; one with more text after it refuses the file (a source keeps
+//     the mark as a character of its text: the assemblers read it as such);
 //   - a NUL byte refuses the file;
 //   - a line longer than the bound refuses the file at once: the file is not
 //     read on past it (a log or a binary picked by mistake, with a line of
-//     megabytes, is told within a moment, and no list is given that line).
+//     megabytes, is told within a moment, and no list is given that line);
+//   - a file larger than any file of its kind (a source, a HEX file) is
+//     refused before a byte of it is read;
+//   - a HEX file is records only, each whole: its length what its count
+//     says, its checksum the one of its bytes, an end record last.
 //
 // Blanks after the last field of a line are the format readers' affair
 // (chip/romtext): they take them on lines of a fixed form and drop them.
@@ -18,6 +25,7 @@
 //     QStringList lines;
 //     const korvan::UserTextRead r = korvan::readUserText(path, korvan::UserTextKind::RomText, lines);
 //     if (r.outcome == korvan::UserTextRead::Refused) box(path + "\n" + r.error);
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -28,17 +36,36 @@ namespace korvan {
 // lines and CAD lines a short text.
 inline constexpr int kMaxUserTextLine = 1024;
 
-enum class UserTextKind { RomText, OptionFile, ObjectFile };
-// "ROM text", "option file", "object file": what the messages call it.
+// No assembler reads a source line of more than 256 characters whole (the
+// 4-bit one reports it, the 8-bit one cuts it in two); a source whose lines
+// run past the bound above is no assembly source, yet one with a line a
+// little too long still opens to be mended. A source of a ROM, of 8K words
+// at more than four lines of 60 characters a word, stays well below 2 MiB,
+// which the program editor lays out in a fraction of a second.
+inline constexpr qint64 kMaxSourceBytes = 2 * 1024 * 1024;
+// The HEX file of a program of 8K words (1,024 records of 16 bytes, 45 KB)
+// with its configuration and data records: 1 MiB is far beyond it.
+inline constexpr qint64 kMaxHexFileBytes = 1024 * 1024;
+
+enum class UserTextKind { RomText, OptionFile, ObjectFile, Source, HexFile };
+// "ROM text", "option file", "object file", "source", "HEX file": what the
+// messages call it.
 QString userTextName(UserTextKind kind);
+
+// The bytes of a UTF-8 byte-order mark at the start of bytes: 3, or 0 when
+// they do not start with one. Every reader of user text drops it.
+[[nodiscard]] qsizetype byteOrderMarkSize(QByteArrayView bytes);
 
 struct [[nodiscard]] UserTextRead {
     enum [[nodiscard]] Outcome { Read, Missing, Refused };
+    // What refused the file.
+    enum Fault { NoFault, NulByte, EndMark, LongLine, TooLarge, NoRecord };
     Outcome outcome = Read;
+    Fault fault = NoFault;
     // Missing: the file-not-found text (or the reason the file cannot be
     // read); Refused: the line and what is wrong with it, from lineFault.
     QString error;
-    int line = -1;  // Refused: the line (from 0)
+    int line = -1;  // Refused: the line (from 0); -1 for the file as a whole
     [[nodiscard]] bool ok() const { return outcome == Read; }
 };
 
@@ -46,6 +73,11 @@ struct [[nodiscard]] UserTextRead {
 // is Read.
 UserTextRead readUserText(const QString& path, UserTextKind kind, QStringList& lines,
     int maxLine = kMaxUserTextLine);
+// The same judge, for a reader that keeps the file's own bytes (the program
+// editor compares them with the file before a save): bytes is the whole
+// file as it is, byte-order mark included, and is left as it was unless it
+// is Read.
+UserTextRead readUserTextBytes(const QString& path, UserTextKind kind, QByteArray& bytes);
 
 // A short excerpt of a line for a message: its first `max` characters (a
 // control character shown as <XX>), "..." when it goes on.

@@ -6,13 +6,27 @@
 
 namespace emudesk {
 
-void LcdOnBits::setPair(int common, int segment, bool value)
+namespace {
+
+void setBit(std::array<std::array<quint32, 4>, 16>& table, int common, int segment, bool value)
 {
     if (common < 0 || common > 15 || segment < 0 || segment > 63)
         return;
     const quint32 bit = 1u << (segment % 16);
-    quint32& word = on[std::size_t(common)][std::size_t(segment / 16)];
+    quint32& word = table[std::size_t(common)][std::size_t(segment / 16)];
     word = value ? (word | bit) : (word & ~bit);
+}
+
+} // namespace
+
+void LcdOnBits::setPair(int common, int segment, bool value)
+{
+    setBit(on, common, segment, value);
+}
+
+void LcdOnBits::setPairUnread(int common, int segment, bool value)
+{
+    setBit(unread, common, segment, value);
 }
 
 int LcdOptionFacts::family(int chiptype)
@@ -265,7 +279,9 @@ Forced forcedOff(int type, const LcdOptionFacts& facts)
     return f;
 }
 
-// Nibble scheme: one segment an address; bit k = common firstCommon + k.
+// Nibble scheme: one segment an address; bit k = common firstCommon + k. A
+// pair whose byte was not read is not read, unless a rule forces it off
+// (then it is off whatever the byte).
 void nibbles(const LcdRamImage& ram, int first, int last, int firstCommon, int bitCount, int range,
     const Forced& forced, LcdOnBits& bits)
 {
@@ -274,14 +290,17 @@ void nibbles(const LcdRamImage& ram, int first, int last, int firstCommon, int b
         const int byte = ram.at(a);
         for (int k = 0; k < bitCount; ++k) {
             const int common = firstCommon + k;
-            const bool on = ((byte >> k) & 1) && !forced.commons.test(std::size_t(common))
-                && !forced.segments[std::size_t(range)].test(std::size_t(s));
-            bits.setPair(common, s, on);
+            const bool free =
+                !forced.commons.test(std::size_t(common)) && !forced.segments[std::size_t(range)].test(std::size_t(s));
+            const bool unread = byte == LcdRamImage::kNotRead && free;
+            bits.setPair(common, s, !unread && ((byte >> k) & 1) && free);
+            bits.setPairUnread(common, s, unread);
         }
     }
 }
 
-// Byte scheme: two segments an address, commons 0..3.
+// Byte scheme: two segments an address, commons 0..3; set(common, segment,
+// on, unread).
 template <class Set>
 void bytes(const LcdRamImage& ram, int first, int last, const Forced& forced, Set set)
 {
@@ -291,9 +310,9 @@ void bytes(const LcdRamImage& ram, int first, int last, const Forced& forced, Se
         for (int half = 0; half < 2; ++half) {
             const int s = 2 * n + half;
             for (int c = 0; c < 4; ++c) {
-                const bool on = ((byte >> (4 * half + c)) & 1) && !forced.commons.test(std::size_t(c))
-                    && !forced.segments[0].test(std::size_t(s));
-                set(c, s, on);
+                const bool free = !forced.commons.test(std::size_t(c)) && !forced.segments[0].test(std::size_t(s));
+                const bool unread = byte == LcdRamImage::kNotRead && free;
+                set(c, s, !unread && ((byte >> (4 * half + c)) & 1) && free, unread);
             }
         }
     }
@@ -312,13 +331,17 @@ bool decodeLcdRam(int chiptype, const LcdRamImage& ram, const LcdOptionFacts& fa
             type = 16;
     }
     const Forced forced = forcedOff(chiptype, facts);
-    auto onSet = [&bits](int c, int s, bool on) { bits.setPair(c, s, on); };
+    auto onSet = [&bits](int c, int s, bool on, bool unread) {
+        bits.setPair(c, s, on);
+        bits.setPairUnread(c, s, unread);
+    };
     switch (type) {
     case 3:
-        bytes(ram, 118, 127, forced, [&bits](int c, int s, bool on) {
+        bytes(ram, 118, 127, forced, [&bits](int c, int s, bool on, bool unread) {
             const quint32 bit = 1u << (s % 16);
-            quint32& word = bits.code[std::size_t(2 * c + s / 16)];
-            word = on ? (word | bit) : (word & ~bit);
+            const std::size_t w = std::size_t(2 * c + s / 16);
+            bits.code[w] = on ? (bits.code[w] | bit) : (bits.code[w] & ~bit);
+            bits.codeunread[w] = unread ? (bits.codeunread[w] | bit) : (bits.codeunread[w] & ~bit);
         });
         return true;
     case 4:
@@ -341,6 +364,8 @@ bool decodeLcdRam(int chiptype, const LcdRamImage& ram, const LcdOptionFacts& fa
         return true;
     case 14:
         for (auto& common : bits.on)
+            common = {};
+        for (auto& common : bits.unread)
             common = {};
         nibbles(ram, 1792, 1852, 0, 8, 0, forced, bits);
         if (facts.choice(14, 7).value_or(0) != 0)

@@ -18,16 +18,28 @@ namespace emudesk {
 
 // The on-bit tables: `lcdonbits` (16 commons x 4 words, segment 16w + b) and
 // `lcdcodebits` (8 words, one-plane code 16w + b). Bits 0..15 of each word.
+// Beside them, in the same shapes, the pairs whose LCD RAM byte was not read
+// (unread, codeunread): such a pair is neither on nor off, and is drawn as
+// not read.
 struct LcdOnBits {
     std::array<std::array<quint32, 4>, 16> on{};
     std::array<quint32, 8> code{};
+    std::array<std::array<quint32, 4>, 16> unread{};
+    std::array<quint32, 8> codeunread{};
     void clear()
     {
         on = {};
         code = {};
+        unread = {};
+        codeunread = {};
     }
     [[nodiscard]] bool pair(int common, int segment) const { return (on[common][segment / 16] >> (segment % 16)) & 1u; }
+    [[nodiscard]] bool pairUnread(int common, int segment) const
+    {
+        return (unread[common][segment / 16] >> (segment % 16)) & 1u;
+    }
     void setPair(int common, int segment, bool value);
+    void setPairUnread(int common, int segment, bool value);
 };
 
 // The option facts: for each rule family the first selected choice of each

@@ -385,6 +385,11 @@ void LcdGraphCore::repaint()
         if (paintDot)
             paintDot(i % kLcdColumns, i / kLcdColumns, colour);
     };
+    // A dot is painted when its pair's look changed: on (black), off
+    // (white) or not read (grey).
+    const auto look = [](quint32 on, quint32 unread, quint32 bit) {
+        return (unread & bit) ? LcdColour::NotRead : ((on & bit) ? LcdColour::Black : LcdColour::White);
+    };
     if (lcdtwoplaneform) {
         for (int col = 0; col < kLcdColumns; ++col) {
             for (int r = 0; r < kLcdRows; ++r) {
@@ -393,16 +398,15 @@ void LcdGraphCore::repaint()
                 const int s = lcdsegmentplane[std::size_t(i)];
                 if (m > 15 || s > 63)
                     continue;
-                const quint32 on = bits.on[std::size_t(m)][std::size_t(s / 16)];
-                const quint32 shown = m_shown.on[std::size_t(m)][std::size_t(s / 16)];
+                const std::size_t w = std::size_t(s / 16);
                 const quint32 bit = 1u << (s % 16);
-                if ((on ^ shown) & on & bit)
-                    paint(i, LcdColour::Black);
-                else if ((on ^ shown) & shown & bit)
-                    paint(i, LcdColour::White);
+                const LcdColour now = look(bits.on[std::size_t(m)][w], bits.unread[std::size_t(m)][w], bit);
+                if (now != look(m_shown.on[std::size_t(m)][w], m_shown.unread[std::size_t(m)][w], bit))
+                    paint(i, now);
             }
         }
         m_shown.on = bits.on;
+        m_shown.unread = bits.unread;
     } else {
         for (int col = 0; col < kLcdColumns; ++col) {
             for (int r = 0; r < kLcdRows; ++r) {
@@ -410,16 +414,15 @@ void LcdGraphCore::repaint()
                 const int b = lcdcodeplane[std::size_t(i)];
                 if (b >= 0x80)
                     continue;
-                const quint32 on = bits.code[std::size_t(b / 16)];
-                const quint32 shown = m_shown.code[std::size_t(b / 16)];
+                const std::size_t w = std::size_t(b / 16);
                 const quint32 bit = 1u << (b % 16);
-                if ((on ^ shown) & on & bit)
-                    paint(i, LcdColour::Black);
-                else if ((on ^ shown) & shown & bit)
-                    paint(i, LcdColour::White);
+                const LcdColour now = look(bits.code[w], bits.codeunread[w], bit);
+                if (now != look(m_shown.code[w], m_shown.codeunread[w], bit))
+                    paint(i, now);
             }
         }
         m_shown.code = bits.code;
+        m_shown.codeunread = bits.codeunread;
     }
 }
 

@@ -19,7 +19,8 @@ constexpr int kLcdDots = kLcdColumns * kLcdRows;
 constexpr int kLcdTwoPlaneFileSize = 1 + 2 * kLcdDots;
 
 enum class LcdMode { Draw = 4, Fill = 5, Block = 6, Running = 7, Probe = 8 };
-enum class LcdColour { White, Black, Red };
+// NotRead: a run's dot whose LCD RAM byte the last read did not bring.
+enum class LcdColour { White, Black, Red, NotRead };
 enum class LcdButton { Left, Right, Other };
 
 struct LcdDot {

@@ -32,6 +32,11 @@ ObjectLines readObjectLines(const QStringList& lines, bool eightBit)
         out.why = why;
         return out;
     };
+    // Word lines follow one another from address 0000, eight words apart
+    // (and once a step up to the second bank): a row out of order, missing
+    // or twice is refused here, before anything is taken, as the ROM text's
+    // rows are.
+    WordRowWalk walk(0);
     for (int l = 0; l < lines.size(); ++l) {
         const QString line = withoutTrailingBlanks(lines.at(l));
         if (eightBit) {
@@ -55,6 +60,8 @@ ObjectLines readObjectLines(const QStringList& lines, bool eightBit)
             if (!row)
                 return fault(l, QStringLiteral("not a word line (\"@\", four hex digits of the address and eight "
                                                "words of four hex digits, two blanks before each)"));
+            if (const QString why = walk.next(row->address); !why.isEmpty())
+                return fault(l, why);
             out.lines << wordLineText(*row);
         }
     }

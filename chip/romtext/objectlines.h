@@ -8,7 +8,9 @@
 //   checksum, nothing after it).
 //   word lines (every other body): line 0 empty, then "@", four hex digits of
 //   the address and eight words of four hex digits, two blanks before each;
-//   taken in either case and held in upper case.
+//   taken in either case and held in upper case. The rows follow one another
+//   from address 0000, eight words apart (and once a step up to the second
+//   bank, from address 1000 on).
 //
 // Blanks after a line's last field are taken and dropped. A line that is
 // none of these is refused with its line named, and nothing is taken.

@@ -365,10 +365,17 @@ QStringList optionChoiceDifferences(const QStringList& list, int t, const Option
         const OptionItem& item = items.at(i);
         if (reading.choices.at(i) == item.marked)
             continue;
-        const QString tree = item.marked >= 0 ? quoted(item.choices.value(item.marked)) : QStringLiteral("no choice");
-        out << QStringLiteral("line %1 of the %2, %3: the option tree has %4")
+        // The choices by their places too: two choices of one text differ
+        // only there.
+        const QString tree = item.marked >= 0
+            ? QStringLiteral("choice %1, %2").arg(item.marked + 1).arg(quoted(item.choices.value(item.marked)))
+            : QStringLiteral("no choice of it");
+        out << QStringLiteral("line %1 of the %2, %3: it names choice %4 of option %5, the option tree has %6")
                    .arg(first + i + 1)
-                   .arg(listName, quoted(list.value(first + i)), tree);
+                   .arg(listName, quoted(list.value(first + i)))
+                   .arg(reading.choices.at(i) + 1)
+                   .arg(i + 1)
+                   .arg(tree);
     }
     return out;
 }

@@ -91,7 +91,8 @@ QString optionListFault(const QStringList& list, int chipType, const QStringList
 
 // The items whose chosen choice differs between the option lines and the
 // option tree, as the lines of a message (one per item: the list line, its
-// text, the tree's choice); empty when they agree. The list must have read
+// text, the choice it names and the tree's choice, each by its place and the
+// tree's by its text too); empty when they agree. The list must have read
 // (readOptionChoices ok).
 QStringList optionChoiceDifferences(const QStringList& list, int chipType, const OptionItems& items,
     const OptionReading& reading, const QString& listName);

@@ -146,6 +146,11 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         }
     }
 
+    // The mask-option bytes: those the option lines give, built into the
+    // records of the chip's mask-option file as its mask-option build
+    // builds them. What the file holds there is never taken: a file no
+    // build has written since the options changed would put bytes into the
+    // ROM text that its own option lines do not give.
     const bool maskLoaded = readIfThere(in.maskoptionfile, out.maskchecksumbox);
     if (!maskLoaded)
         out.notices.append({korvan::prompts::kFileNotFoundCaption, korvan::prompts::fileNotFoundText(in.maskoptionfileShown)});
@@ -153,12 +158,22 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     int maskBytes = 0;
     QString maskText;
     if (maskLoaded) {
-        const QString line1 = out.maskchecksumbox.value(1);
-        if (!hexField(line1, 9, 16)) {
-            out.error = fieldError(QStringLiteral("Mask-option file %1").arg(in.maskoptionfileShown), 1, line1, 9);
+        const OptionReading reading = readOptionChoices(in.tempedit, t, in.optionItems);
+        const MaskLines built = buildMaskLines(t, out.maskchecksumbox, MaskChoices::ofChosen(reading.choices), in.maskKeys);
+        if (!built.ok()) {
+            out.error = maskLinesFault(built, in.maskoptionfileShown);
             return out;
         }
-        if (t == 71 && in.clearMaskBit3)
+        out.maskchecksumbox = built.lines;
+        const QString line1 = out.maskchecksumbox.value(1);
+        if (!hexField(line1, 9, 16)) {
+            out.error = fieldError(QStringLiteral("Mask-option file %1").arg(korvan::shownPath(in.maskoptionfileShown)), 1,
+                line1, 9);
+            return out;
+        }
+        // Chip type 71 with option 4 on its third choice: bit 3 of the first
+        // byte cleared in the ROM text's copy.
+        if (t == 71 && reading.choices.value(3) == 2)
             out.maskchecksumbox[1].replace(9, 2, korvan::inttohex2(korvan::checkedHexValue(line1, 9, 2) & 0xF7));
         maskText = out.maskchecksumbox[1].mid(9, 16).toUpper();
         for (int j = 0; j < 8; ++j)
@@ -198,18 +213,12 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     if (in.bodytype != 1) {
         // 4-bit: the word lines of the object without their "@"; the second
         // bank's lines (from the 513th on) move down by 0x800. Every line is
-        // a whole word line at its place, as the ROM conversion reads the
-        // rows back: what it would refuse is not written.
-        // (How many rows the ROM holds is not asked here: the object file's
-        // load checks it against the chip's ROM.)
-        WordRowWalk walk(0);
+        // a whole word line at its place (readObjectLines took them so), as
+        // the ROM conversion reads the rows back: what it would refuse is not
+        // written. (How many rows the ROM holds is not asked here: the
+        // object file's load checks it against the chip's ROM.)
         for (int l = 1; l < code.size(); ++l) {
             const std::optional<WordRow> row = readWordRow(code[l].mid(1));
-            if (const QString why = walk.next(row->address); !why.isEmpty()) {
-                out.error = QStringLiteral("%1, line %2 (\"%3\"): %4.")
-                                .arg(objectName(in), QString::number(l + 1), korvan::lineExcerpt(code[l]), why);
-                return out;
-            }
             codeSum += row->sum();
             QString line = code[l].mid(1);
             if (l >= 513)

@@ -5,7 +5,10 @@
 //
 // Layout, n the option text's line count and m the CAD information file's:
 //   0 .. n-2      the option text but its last line (touch-pad edits applied)
-//   n-1           "KORVAN_BYTE " + mask line 1 characters 10-25, or "NOT FOUND"
+//   n-1           "KORVAN_BYTE " + the eight option bytes the option lines
+//                 give (chip/maskoption: built into the chip's mask-option
+//                 file's records, line 1 characters 10-25), or "NOT FOUND"
+//                 without that file
 //   n             "KORVAN_SUM " + mask byte sum (4 hex digits)
 //   n+1           "KORVAN_TOTAL " + total sum
 //   n+2 .. n+m    the CAD information file but its last line
@@ -15,6 +18,7 @@
 //
 // buildRomText reads only its input and the files it names, so it runs on the
 // builder thread; everything it would say is handed back in the result.
+#include "chip/maskoption/maskbytes.h"
 #include "chip/romtext/optionlines.h"
 
 #include <QString>
@@ -57,8 +61,9 @@ struct RomBuildInput {
     bool maskhiddenon = false;
     QString maskaddfile, maskaddfileShown;
     QString cad4bitfile;         // scratch copy of the 4-bit object
-    // Chip type 71: item 3 marked on its third choice only.
-    bool clearMaskBit3 = false;
+    // The chip's keys its mask-option bytes are built with besides the
+    // options (the clock keys, the OTP lock).
+    MaskKeys maskKeys;
 };
 
 struct RomBuildNotice {

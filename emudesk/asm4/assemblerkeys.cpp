@@ -1,7 +1,11 @@
 #include "emudesk/asm4/assemblerkeys.h"
 
 #include "shared/installfolder.h"
+#include "shared/textfile.h"
 #include "shared/treefile.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -86,14 +90,25 @@ QStringList tasmArguments(int instruction)
     return {instruction == 1 ? QStringLiteral("-01") : QStringLiteral("-02"), kTempAsm};
 }
 
+QStringList removeKilledAssemblyScratch(const QStringList& folders)
+{
+    QStringList removed;
+    for (const QString& folder : folders) {
+        if (folder.trimmed().isEmpty())
+            continue;
+        const QString path = QDir(folder).filePath(kTempFalseAsm);
+        const QFileInfo info(path);
+        if (!info.isSymLink() && !info.isFile())
+            continue;
+        if (korvan::removeFile(path))
+            removed << path;
+    }
+    return removed;
+}
+
 QString joinTreePath(const QString& folder, const QString& fileName)
 {
-    if (folder.isEmpty())
-        return fileName;
-    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-        return folder + fileName;
-    const bool local = folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'));
-    return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + fileName;
+    return folder.isEmpty() ? fileName : korvan::pathInFolder(folder, fileName);
 }
 
 QString programName(const QString& fileload)

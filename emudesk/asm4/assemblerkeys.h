@@ -68,6 +68,13 @@ inline const QString kTempObj = QStringLiteral("TEMP.OBJ");
 inline const QString kWorkDat = QStringLiteral("a.dat");
 inline const QString kGoDoc = QStringLiteral("GO.DOC");
 inline const QString kRomDat = QStringLiteral("ROM.dat");
+
+// What a 4-bit assembly killed before its back end ended leaves in a
+// project folder: TEMPfalse.ASM, a copy of the source that only that back
+// end removes. Removed from each folder given (a link at the name goes
+// itself; a folder of that name stays); called at the IDE's start with the
+// chip's project folders, as the other scratch files are. The paths removed.
+QStringList removeKilledAssemblyScratch(const QStringList& folders);
 inline const QString kTasmExe = QStringLiteral("TASM.EXE");
 inline const QString kTasm01 = QStringLiteral("Tasm01.tab");
 inline const QString kTasm02 = QStringLiteral("Tasm02.tab");

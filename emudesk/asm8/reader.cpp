@@ -3,6 +3,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -262,6 +263,10 @@ bool Engine::loadFile(const std::string& name, std::shared_ptr<const FileText>& 
         const QByteArray more = f.readAll();
         t->bytes.append(more.constData(), static_cast<std::size_t>(more.size()));
     }
+    // A source or include file an editor saved with a byte-order mark: the
+    // mark is no character of its first line.
+    t->bytes.erase(0, static_cast<std::size_t>(korvan::byteOrderMarkSize(
+                           QByteArrayView(t->bytes.data(), static_cast<qsizetype>(t->bytes.size())))));
     text = t;
     m_fileCache.emplace(name, std::make_pair(text, path));
     return true;

@@ -116,8 +116,9 @@ Risc8AssemblyResult Engine::run(const Risc8AssemblyRequest& request)
         result.writeErrors.append(error);
         return false;
     };
-    finish(listFile, m_listingOpen, m_listing);
-    finish(dosFile, m_dosOpen, m_dos);
+    // A file that could not be saved is in result.writeErrors, told below.
+    (void)finish(listFile, m_listingOpen, m_listing);
+    (void)finish(dosFile, m_dosOpen, m_dos); // (as above)
     std::string hexText = m_hex;
     const bool hexSaved = finish(hexFile, m_hexOpen, hexText);
     m_listingDevice = nullptr;

@@ -7,6 +7,8 @@
 
 #include "shared/hextext.h"
 
+#include <utility>
+
 using namespace korvan::link;
 
 namespace emudesk {
@@ -88,17 +90,19 @@ namespace {
 const QString kBreakSend = QStringLiteral("BP send to ICE");
 
 // One frame and its acknowledgement (sent frames of slots before it);
-// false when it failed (the error window then says so).
+// false when it failed (the error window then says so, and that the board
+// may or may not have taken the frame).
 [[nodiscard]] bool sendslot(IceContext& ctx, const SlotFrame& slot, int sent, int frames, const StopFlag& stop)
 {
     const HandshakeEnd end = sendbreakpointframe(ctx.link, ctx.ticks, slot.frame(), stop);
     if (end == HandshakeEnd::Answered)
         return true;
     if (end == HandshakeEnd::PortLost)
-        ctx.showiceerror(icetexts::breakpointSendLost(kBreakSend, sent, frames));
+        ctx.showiceerror(icetexts::breakpointSendLost(kBreakSend, sent, frames) + bptext::boardslotunknown(slot.slot));
     else if (end != HandshakeEnd::Stopped)
         ctx.showiceerror(icetexts::breakpointSendTimeout(
-            kBreakSend, sent, frames, NormalHandshakeForm::breakpoint().limitTicks * IceTicks::kTickMs));
+                             kBreakSend, sent, frames, NormalHandshakeForm::breakpoint().limitTicks * IceTicks::kTickMs)
+            + bptext::boardslotunknown(slot.slot));
     return false;
 }
 
@@ -135,19 +139,20 @@ BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const
     bool ok = true;
     if (job.sendall) {
         const int frames = int(job.all.size());
-        int sent = 0;
         for (const SlotFrame& slot : job.all) {
             out.last = slot;
             out.anysent = true;
-            if (!sendslot(ctx, slot, sent, frames, stop)) {
+            if (!sendslot(ctx, slot, out.answered, frames, stop)) {
                 ok = false;
                 break;
             }
-            ++sent;
+            ++out.answered;
         }
     } else {
         out.anysent = true;
         ok = sendslot(ctx, job.single, 0, 1, stop);
+        if (ok)
+            out.answered = 1;
     }
     out.end = ok ? BreakSendOutcome::Sent : BreakSendOutcome::Failed;
     return out;
@@ -183,44 +188,66 @@ int Breakpoints::slotoflistingline(int line) const
 void Breakpoints::clearbreakpointtable()
 {
     m_view.deselectAllLines();
+    m_shownlines.clear();
     state.breakpointtable.fill(BreakpointSlot());
     state.breakpointcount = 0;
+    send.cbreakpointmark.fill(CBreakpointMark());
     clearpasscountform();
+    if (showcmarks)
+        showcmarks();
 }
 
-void Breakpoints::showbreakpointslot()
+void Breakpoints::showtable(const QList<int>& rows, int clickedline)
 {
-    const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kBreakSlots)
-        return;
-    m_view.setPassCountRow(s, state.breakpointtable[std::size_t(s)].addresstext, QStringLiteral("1"));
+    // The listing: a line selected exactly when it holds a breakpoint; the
+    // stop line shows the stop until the next one, unless it was clicked.
+    // Only the lines that held one, hold one or were clicked can change.
+    QSet<int> holding;
+    for (const BreakpointSlot& slot : state.breakpointtable)
+        if (slot.used == 1)
+            holding.insert(slot.listingline);
+    QSet<int> lines = m_shownlines + holding;
+    lines.insert(clickedline);
+    for (const int i : lines) {
+        if (i < 0 || i >= m_view.listingCount() || (i == state.stoplineindex && i != clickedline))
+            continue;
+        const bool on = holding.contains(i);
+        if (m_view.lineSelected(i) != on)
+            m_view.setLineSelected(i, on);
+    }
+    m_shownlines = holding;
+    for (int s = 0; s < kBreakSlots; ++s) {
+        if (!rows.isEmpty() && !rows.contains(s))
+            continue;
+        const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+        const int passcount = slot.used == 1 ? slot.passcount : 0;
+        m_view.setPassCountRow(s, slot.used == 1 ? slot.addresstext : QStringLiteral("0000"), QString::number(passcount));
+        // The row holds the board's count now: the next send takes it.
+        send.wantedpasscount[std::size_t(s)] = passcount;
+    }
+    if (showcmarks)
+        showcmarks();
 }
 
-void Breakpoints::removebreakpointslot()
+void Breakpoints::takeslot(int s, const SlotContent& content)
 {
-    const int s = send.currentbreakpointslot;
-    if (s < 0 || s >= kBreakSlots)
-        return;
-    m_view.setPassCountRow(s, QStringLiteral("0000"), QStringLiteral("0"));
-    clearbreakpointslot();
-}
-
-void Breakpoints::clearbreakpointslot()
-{
-    const int s = send.currentbreakpointslot;
     if (s < 0 || s >= kBreakSlots)
         return;
     BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
     const bool wasused = slot.used == 1;
-    slot = BreakpointSlot();
-    if (wasused && state.breakpointcount > 0)
+    slot = content.slot.used == 1 && content.slot.address != 0 ? content.slot : BreakpointSlot();
+    send.cbreakpointmark[std::size_t(s)] = slot.used == 1 ? content.mark : CBreakpointMark();
+    if (wasused && slot.used != 1 && state.breakpointcount > 0)
         --state.breakpointcount;
+    else if (!wasused && slot.used == 1)
+        ++state.breakpointcount;
 }
 
 void Breakpoints::clearpasscountform()
 {
     for (int s = 0; s < kBreakSlots; ++s)
         m_view.setPassCountRow(s, QStringLiteral("0000"), QStringLiteral("0"));
+    send.wantedpasscount.fill(0);
 }
 
 void Breakpoints::showbreakpointsonscreen()
@@ -235,7 +262,12 @@ void Breakpoints::storepasscount(int slot, qint64 passcount)
     if (slot < 0 || slot >= kBreakSlots)
         return;
     // The window's edits hold at most five digits.
-    state.breakpointtable[std::size_t(slot)].passcount = int(std::min<qint64>(passcount, 99999));
+    send.wantedpasscount[std::size_t(slot)] = int(std::min<qint64>(passcount, 99999));
+}
+
+int Breakpoints::wantedpasscount(int slot) const
+{
+    return slot >= 0 && slot < kBreakSlots ? send.wantedpasscount[std::size_t(slot)] : 0;
 }
 
 // --- the listing click -------------------------------------------------------------------
@@ -272,7 +304,8 @@ void Breakpoints::debuglistboxMouseDown(int line, ListingKind kind)
 void Breakpoints::setbreakpointslot(int s, const QString& text, int line)
 {
     const int address = text.toInt(nullptr, 16);
-    BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+    SlotContent request;
+    BreakpointSlot& slot = request.slot;
     slot.addresstext = text;
     slot.address = address;
     slot.highbyte = address >> 8;
@@ -280,17 +313,17 @@ void Breakpoints::setbreakpointslot(int s, const QString& text, int line)
     slot.listingline = line;
     slot.used = 1;
     slot.passcount = 1;
-    ++state.breakpointcount;
+    send.request = request;
     state.screenbreakpoint = ScreenBreakpoint{address, address >> 8, address & 0xFF};
     state.sendallrequest = 0;
     state.breakpointremoval = 0;
     send.currentbreakpointslot = s;
     send.clickedbreakpointline = line;
-    showbreakpointslot();
 }
 
 void Breakpoints::removebreakpointrequest(int slot, int line)
 {
+    send.request = SlotContent();
     send.currentbreakpointslot = slot;
     send.clickedbreakpointline = line;
     send.passcountword = 0;
@@ -303,7 +336,7 @@ void Breakpoints::removalsteps(int slot)
 {
     removebreakpointrequest(slot, click.clickedline);
     if (mapbreakpointtocline)
-        mapbreakpointtocline(click.clickedline, true);
+        (void)mapbreakpointtocline(click.clickedline, true); // a removal marks no C line
 }
 
 bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
@@ -320,9 +353,11 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
     click.clickedline = line;
 
     if (!m_view.lineSelected(line)) {
-        // A removal request.
+        // A removal request: the line keeps its breakpoint's look until the
+        // board has taken the removal.
         click.clickselected = 0;
         const int slot = slotoflistingline(line);
+        m_view.setLineSelected(line, slot >= 0);
         if (slot < 0)
             return false; // the line holds no breakpoint: nothing to send
         removalsteps(slot);
@@ -330,6 +365,9 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
     }
 
     click.clickselected = 1;
+    // The line the list box selected shows what the board holds until the
+    // board has taken the change.
+    m_view.setLineSelected(line, holds(line));
     m_view.setFindStartLine(line);
     const QString text = listingaddresstext(m_view.listingLine(line), kind, ListingFieldUse::Breakpoint);
     int matched = -1;
@@ -342,14 +380,10 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
             if (slot.used != 1 || slot.addresstext != text)
                 continue;
             matched = s;
-            if (state.stoplineindex == line) {
+            if (state.stoplineindex == line)
                 click.stoplinehit = 1;
-                m_view.setLineSelected(line, false);
-            } else {
-                if (slot.listingline != line)
-                    m_view.setLineSelected(slot.listingline, false);
+            else
                 click.addressinuse = 1;
-            }
             break;
         }
         if (!click.stoplinehit && !click.addressinuse && freeslot() < 0) {
@@ -358,7 +392,7 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
         }
     }
     if (click.clickrefused == 1) {
-        m_view.setLineSelected(line, false);
+        m_view.setLineSelected(line, holds(line));
         return false;
     }
     if (click.addressinuse == 1 || click.stoplinehit == 1) {
@@ -371,7 +405,7 @@ bool Breakpoints::togglelistingbreakpoint(int line, ListingKind kind)
 
     setbreakpointslot(freeslot(), text, line);
     if (mapbreakpointtocline)
-        mapbreakpointtocline(line, false);
+        setrequestmark(mapbreakpointtocline(line, false));
     return true;
 }
 
@@ -384,33 +418,37 @@ void Breakpoints::timergoTimer()
     click.timerticks = 0;
     click.listclickbusy = 0;
     m_view.setClickTimer(false);
-    // The clicked line shows whether it holds a breakpoint now: one the
-    // click set (or whose removal the board refused), and not one whose
-    // removal is still on its way.
-    const int slot = slotoflistingline(click.clickedline);
-    const bool removing = slot >= 0 && sending() && state.breakpointremoval == 1 && send.currentbreakpointslot == slot;
-    const bool holds = click.clickselected == 1 && click.clickrefused == 0 && click.addressinuse == 0
-        && click.stoplinehit == 0 && slot >= 0 && !removing;
-    if (m_view.lineSelected(click.clickedline) != holds)
-        m_view.setLineSelected(click.clickedline, holds);
+    // The clicked line shows whether it holds a breakpoint the board took;
+    // while the send is on its way its end shows it.
+    if (!sending() && m_view.lineSelected(click.clickedline) != holds(click.clickedline))
+        m_view.setLineSelected(click.clickedline, holds(click.clickedline));
     m_view.setListingEnabled(true);
     click.sendpending = 0;
 }
 
 // --- sending --------------------------------------------------------------------------------
 
-BreakSendJob Breakpoints::makejob() const
+BreakSendJob Breakpoints::makejob(bool cleared) const
 {
     BreakSendJob job;
-    job.sendall = state.sendallrequest.load() == 1;
+    job.sendall = cleared || state.sendallrequest.load() == 1;
     job.removal = state.breakpointremoval == 1;
     for (int s = 0; s < kBreakSlots; ++s) {
-        const BreakpointSlot& slot = state.breakpointtable[std::size_t(s)];
+        SlotContent& content = job.allcontent[std::size_t(s)];
+        if (!cleared) {
+            content.slot = state.breakpointtable[std::size_t(s)];
+            content.mark = send.cbreakpointmark[std::size_t(s)];
+            if (content.slot.used == 1)
+                content.slot.passcount = send.wantedpasscount[std::size_t(s)];
+        }
+        const BreakpointSlot& slot = content.slot;
         job.all[std::size_t(s)] = SlotFrame{s, slot.address, slot.highbyte, slot.lowbyte, slot.passcount};
     }
     const int s = std::clamp(send.currentbreakpointslot, 0, kBreakSlots - 1);
     const ScreenBreakpoint& sb = state.screenbreakpoint;
-    job.single = SlotFrame{s, sb.address, sb.highbyte, sb.lowbyte, state.breakpointtable[std::size_t(s)].passcount};
+    job.singlecontent = send.request;
+    job.single = SlotFrame{s, sb.address, sb.highbyte, sb.lowbyte, send.request.slot.passcount};
+    job.clickedline = send.clickedbreakpointline;
     return job;
 }
 
@@ -436,28 +474,19 @@ bool Breakpoints::startbreaksend()
     return true;
 }
 
-bool Breakpoints::startbreaksendall()
+bool Breakpoints::startsendall(bool cleared)
 {
     if (state.assembleok.load() != 1 || sending())
         return false;
     state.sendallrequest = 1;
-    return startbreaksend();
+    m_rc.clock().sleepMs(5);
+    startthread(makejob(cleared));
+    return true;
 }
 
-void Breakpoints::rollback(const BreakSendJob& job)
+bool Breakpoints::startbreaksendall()
 {
-    if (job.sendall)
-        return;
-    if (job.removal) {
-        m_view.setLineSelected(send.clickedbreakpointline, true);
-        return;
-    }
-    m_view.setLineSelected(send.clickedbreakpointline, false);
-    send.currentbreakpointslot = job.single.slot;
-    // The row goes back with the slot: it showed the breakpoint the board
-    // never took.
-    m_view.setPassCountRow(job.single.slot, QStringLiteral("0000"), QStringLiteral("0"));
-    clearbreakpointslot();
+    return startsendall(false);
 }
 
 void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& out)
@@ -469,22 +498,29 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
         send.currentbreakpointslot = out.last.slot;
         state.screenbreakpoint = ScreenBreakpoint{out.last.address, out.last.highbyte, out.last.lowbyte};
     }
-    if (out.end == BreakSendOutcome::WrongMode || out.end == BreakSendOutcome::Failed
-        || out.end == BreakSendOutcome::Busy)
-        rollback(job);
+
+    // The slots take what the board answered, and every view shows the
+    // table: what the board took, and what it held before where it took
+    // nothing.
+    QList<int> rows;
+    if (job.sendall) {
+        for (int s = 0; s < out.answered && s < kBreakSlots; ++s)
+            takeslot(s, job.allcontent[std::size_t(s)]);
+        rows = {0, 1, 2, 3, 4, 5, 6, 7};
+    } else {
+        if (out.answered > 0)
+            takeslot(job.single.slot, job.singlecontent);
+        rows = {job.single.slot};
+    }
+    showtable(rows, job.sendall ? -1 : job.clickedline);
 
     IceView& view = m_rc.view();
     if (!failed) {
         state.icebreakpointaddress = out.last.address;
         view.post(UiChange::setText(icewin::pprogram, QStringLiteral("breakpointonicevalue"),
             addressorlines(state.icebreakpointaddress)));
-        if (!job.sendall) {
+        if (!job.sendall)
             send.currentbreakpointslot = job.single.slot;
-            if (job.removal)
-                removebreakpointslot();
-            else
-                showbreakpointslot();
-        }
     }
 
     const bool assembleok = state.assembleok.load() == 1;
@@ -517,7 +553,9 @@ void Breakpoints::finishsend(const BreakSendJob& job, const BreakSendOutcome& ou
     state.breakpointremoval = 0;
     send.keeprunlocked = 0;
     state.breaksendfinished = 1;
-    if (afterbreaksend) {
+    if (std::exchange(m_clearqueued, false))
+        menubreakclearClick();
+    if (afterbreaksend && !sending()) {
         const std::function<void()> after = std::move(afterbreaksend);
         afterbreaksend = nullptr;
         after();
@@ -538,11 +576,19 @@ bool Breakpoints::menubreaksendClick()
 
 void Breakpoints::menubreakclearClick()
 {
-    // The C marks first: clearing the table forgets where they were.
-    if (uncheckcbreakpoints)
-        uncheckcbreakpoints();
-    clearbreakpointtable();
-    (void)startbreaksendall(); // a refused send is told in the error window
+    // Nothing assembled: nothing can be sent, and the screen alone is
+    // cleared.
+    if (state.assembleok.load() != 1) {
+        clearbreakpointtable();
+        return;
+    }
+    // The eight slots empty, as the board takes them; a clear asked for
+    // while a send is on the line follows it.
+    if (sending()) {
+        m_clearqueued = true;
+        return;
+    }
+    (void)startsendall(true); // a refused send is told in the error window
 }
 
 QStringList Breakpoints::menubreakstatusClick()

@@ -5,6 +5,18 @@
 // slots to the board one frame each, acknowledged through the CTS/DTR
 // handshake within 20 ticks.
 //
+// The table (with the C marks of its slots) is what the board holds: a
+// click, a C line, "BP clear on screen and HW ICE" or the pass-count
+// window's send only asks for a change (BreakSendJob), and a slot takes its
+// new content when the board has answered its frame. Every send's end shows
+// the table again in every view (the listing's selection, the pass-count
+// rows, the C lines' checks), so a refused, unopened, silent, lost or
+// unanswered send leaves the windows showing what the board held before.
+// A frame that went out without its answer leaves the board's slot unknown:
+// the message says so, and names the pass-count window's send, which sends
+// all eight slots as the windows show them and makes the board's known
+// again.
+//
 // Threads: the table, the click bookkeeping and the send variables belong to
 // the UI thread. A send takes a copy of what it sends (BreakSendJob) to its
 // worker; the worker only talks to the board and posts window changes; what
@@ -17,6 +29,7 @@
 #include "emudesk/state/emudeskstate.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -40,6 +53,14 @@ inline const QString sendCaption = QStringLiteral("breakpoint message  ");
 inline const QString assembleFirst =
     QStringLiteral("please assembler ok,then send breakpoint and passcount to HW ICE");
 inline const QString none = QStringLiteral("----");
+// What the message of a send whose frame went out without its answer adds.
+inline QString boardslotunknown(int slot)
+{
+    return QStringLiteral("\n whether the board took the frame of breakpoint slot %1 is not known; the windows show "
+                          "the breakpoints it took before.\n \"Send 8 breakpoints and its pass count to HW ICE\" "
+                          "(Break Point, \"BP Pass Count\") sends all eight as the windows show them")
+        .arg(slot);
+}
 } // namespace bptext
 
 // What the breakpoint routines change in the windows (UI thread).
@@ -82,12 +103,30 @@ struct SlotFrame {
     QByteArray frame() const;
 };
 
-// What one send carries, taken on the UI thread when it starts.
+// `cbreakpointmark` of a slot: set when the slot's breakpoint was marked on
+// a C line of a C module window.
+struct CBreakpointMark {
+    Byte marked = 0;
+    int window = 0; // 0..7: pcform1 .. pcform8
+    int line = 0;   // the line's index in that window's line list
+};
+
+// What a slot holds once the board has taken its frame.
+struct SlotContent {
+    BreakpointSlot slot;
+    CBreakpointMark mark;
+};
+
+// What one send carries, taken on the UI thread when it starts: each
+// frame, and what its slot holds once the board has answered it.
 struct BreakSendJob {
     bool sendall = false;
     bool removal = false;     // a single send that removes its slot
     SlotFrame single;         // the single send: currentbreakpointslot with screenbreakpoint
+    SlotContent singlecontent;
     std::array<SlotFrame, 8> all; // the send of all slots
+    std::array<SlotContent, 8> allcontent;
+    int clickedline = -1;     // the listing line a single send was asked from
 };
 
 struct [[nodiscard]] BreakSendOutcome {
@@ -101,6 +140,7 @@ struct [[nodiscard]] BreakSendOutcome {
     End end = PortFailed;
     SlotFrame last;           // the last slot sent (or tried)
     bool anysent = false;
+    int answered = 0;         // frames the board answered, in order (Failed: the next one's is not known)
 };
 
 // The controls a send disables while its frames are on the line.
@@ -108,14 +148,6 @@ UiChanges breakpointtransferlock(bool on);
 
 // `breaksendthread`'s serial part (worker thread): steps 1 to 7.
 BreakSendOutcome breaksendthread(IceContext& ctx, const BreakSendJob& job, const korvan::link::StopFlag& stop = {});
-
-// `cbreakpointmark` of a slot: set when the slot's breakpoint was marked on
-// a C line of a C module window.
-struct CBreakpointMark {
-    Byte marked = 0;
-    int window = 0; // 0..7: pcform1 .. pcform8
-    int line = 0;   // the line's index in that window's line list
-};
 
 // The send variables that are not in the program's state.
 struct BreakSendState {
@@ -127,7 +159,14 @@ struct BreakSendState {
     // breakpoint: the send's end then leaves Go, Step, Trace Go and View
     // Focus off. Cleared by every send's end.
     Byte keeprunlocked = 0;
+    // The C marks of the slots, as the board holds the slots.
     std::array<CBreakpointMark, 8> cbreakpointmark{};
+    // The single change asked for last: what currentbreakpointslot holds
+    // once the board has taken its frame.
+    SlotContent request;
+    // The pass counts the pass-count window holds, which a send of all slots
+    // takes (the table keeps those the board took).
+    std::array<int, 8> wantedpasscount{};
 };
 
 // The listing click's bookkeeping (program window, UI thread).
@@ -153,14 +192,14 @@ public:
     BreakSendState send;
     ListingClickState click;
 
-    // The C views' side, set by the C-mode windows (empty: nothing). A
-    // listing click that sets (removal false) or removes a breakpoint of
-    // slot currentbreakpointslot calls mapbreakpointtocline with the clicked
-    // line; the C views decide whether their conditions hold and keep
-    // cbreakpointmark. uncheckcbreakpoints runs with "BP clear on screen and
-    // HW ICE".
-    std::function<void(int clickedline, bool removal)> mapbreakpointtocline;
-    std::function<void()> uncheckcbreakpoints;
+    // The C views' side, set by the C-mode windows. A listing click that
+    // sets (removal false) or removes a breakpoint of slot
+    // currentbreakpointslot calls mapbreakpointtocline with the clicked
+    // line: for a set, the C views give the C line the breakpoint is to mark
+    // when their conditions hold (marked 0: none). showcmarks checks the C
+    // lines of the marks in cbreakpointmark and unchecks every other.
+    std::function<CBreakpointMark(int clickedline, bool removal)> mapbreakpointtocline;
+    std::function<void()> showcmarks;
     // Run once when the send that runs now has ended (its end steps done);
     // a send empties the error window when it starts, so an entry meant to
     // stay waits for it.
@@ -171,23 +210,31 @@ public:
     int freeslot() const;
     // The slot whose listing line is line, used; -1 for none.
     int slotoflistingline(int line) const;
-    // `clearbreakpointtable`: every slot free, the listing's selection and
-    // the pass-count rows cleared. No frame.
+    // `clearbreakpointtable`: every slot free and unmarked, the listing's
+    // selection, the pass-count rows and the C checks cleared. No frame (a
+    // new listing's, or one that cannot be sent: nothing assembled).
     void clearbreakpointtable();
-    // Pass-count rows: `showbreakpointslot`, `removebreakpointslot`,
-    // `clearbreakpointslot` (on currentbreakpointslot), `clearpasscountform`.
-    void showbreakpointslot();
-    void removebreakpointslot();
-    void clearbreakpointslot();
+    // Every view shows the table: the listing's selection (the stop line
+    // keeps the stop's look unless it is `clickedline`), the pass-count rows
+    // of the slots given (all when empty) and the C checks.
+    void showtable(const QList<int>& rows = {}, int clickedline = -1);
+    // The listing line holds a breakpoint the board took.
+    [[nodiscard]] bool holds(int line) const { return slotoflistingline(line) >= 0; }
+    // Pass-count rows: `clearpasscountform` (every row "0000", "0"); a
+    // slot's row follows the board's answer (showtable).
     void clearpasscountform();
     // `showbreakpointsonscreen`: selects the listing line of every used slot.
     void showbreakpointsonscreen();
-    // `storepasscount`: the pass count of a slot (the pass-count window).
+    // `storepasscount`: the pass count of a slot as the pass-count window
+    // holds it, which the next send of all slots takes.
     void storepasscount(int slot, qint64 passcount);
-    // A set request: free slot s takes the breakpoint at the four hex letters
-    // text of listing line `line`, counted and shown in its pass-count row;
-    // the single send then sets it.
+    int wantedpasscount(int slot) const;
+    // A set request: free slot s is to take the breakpoint at the four hex
+    // letters text of listing line `line` (pass count 1); the single send
+    // then sets it, and the slot holds it once the board has answered.
     void setbreakpointslot(int s, const QString& text, int line);
+    // The C line the set request marks (a C module window's click).
+    void setrequestmark(const CBreakpointMark& mark) { send.request.mark = mark; }
     // A removal request for slot s, whose breakpoint sits on listing line
     // `line`: the single send then clears it.
     void removebreakpointrequest(int slot, int line);
@@ -203,7 +250,8 @@ public:
     // --- sending (UI thread) ----------------------------------------------------------
     // `startbreaksend`: nothing unless assembleok is 1 and no send runs.
     [[nodiscard]] bool startbreaksend();
-    // `startbreaksendall`.
+    // `startbreaksendall`: the eight slots as the table holds them, with the
+    // pass counts of the pass-count window.
     [[nodiscard]] bool startbreaksendall();
     // A send runs (started and not finished).
     [[nodiscard]] bool sending() const { return state.breaksendfinished.load() == 0; }
@@ -222,10 +270,17 @@ public:
     void finishsend(const BreakSendJob& job, const BreakSendOutcome& outcome);
 
 private:
-    BreakSendJob makejob() const;
+    // cleared: a send of all slots that empties them ("BP clear").
+    BreakSendJob makejob(bool cleared = false) const;
     void startthread(const BreakSendJob& job);
-    void rollback(const BreakSendJob& job);
+    [[nodiscard]] bool startsendall(bool cleared);
     void removalsteps(int slot);
+    // The board answered the frame of slot s: the slot holds content.
+    void takeslot(int s, const SlotContent& content);
+    // A clear asked for while a send ran: it follows that send.
+    bool m_clearqueued = false;
+    // The listing lines showtable showed as breakpoints last.
+    QSet<int> m_shownlines;
 
     RunControl& m_rc;
     BreakpointView& m_view;

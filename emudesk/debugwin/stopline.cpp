@@ -44,21 +44,26 @@ StopLineResult showstopinlist(const ListingModel& listing, const StopLineInput& 
                 view.setLineSelected(prev, false);
         }
     };
-    // A stop whose program counter was not read marks no line: the last
-    // stop's line loses its mark, the editor selects no source line, and no
-    // line pretends to be this one's.
-    if (input.stopprogramcounter < 0) {
+    // A stop with no place in the listing (its program counter was not
+    // read, or no line holds it) marks no line: the last stop's line loses
+    // its mark, the editor selects no source line, and no line pretends to
+    // be this one's.
+    const auto noplace = [&] {
         restoreprevious();
         view.clearSourceSelection();
         record = StopRecord();
         stoplineindex = -1;
+    };
+    if (input.stopprogramcounter < 0) {
+        noplace();
         return result;
     }
     const QString stoptext = stopaddresstext(input.stopprogramcounter);
     const int i = findstopline(listing, input.kind, stoptext);
     if (i < 0) {
-        if (!input.cmode)
-            view.showIceError(breakaddressnotfound(stoptext));
+        // Told in C mode too: the C windows have no place for it either.
+        noplace();
+        view.showIceError(breakaddressnotfound(stoptext));
         return result;
     }
     result.line = i;

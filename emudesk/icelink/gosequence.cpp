@@ -132,8 +132,8 @@ void unlockafterrun(IceContext& ctx, IceAction action, const RunRequest& request
     ctx.view.post(UiChange::run(UiCall::ShowStopLine));
 }
 
-// A Stop the board did not take: the run thread ends, the target may still
-// run. Stop and Reset open (Stop sends the Stop frame again, Reset restarts
+// A Stop the board did not take, or a run ended by a failed read on its
+// way: the run thread ends, the target may still run. Stop and Reset open (Stop sends the Stop frame again, Reset restarts
 // the target); Go, Step, Trace Go and View Focus stay shut from the run's
 // lock; the LCD controls and the listing back; no stop line.
 void leftrunning(IceContext& ctx, bool trace)
@@ -261,10 +261,13 @@ void runthread(IceContext& ctx, const RunRequest& request, const StopFlag& termi
             kind.inrun = 0;
             ctx.view.post(mainwincontrols(runcommand::stop, false));
         } else if (end == RunEnd::Failed) {
+            // Nothing stopped the target: it may still run, as after a Stop
+            // it did not take.
             readback.emplace(ctx, kind.breakmember, request.chip, terminated);
             readback->runfailed(request.lcdrunoption, failure);
             runover();
-            unlockafterrun(ctx, kind.action, request);
+            left = true;
+            leftrunning(ctx, kind.trace());
         } else {
             if (end == RunEnd::Asked) {
                 readback.emplace(ctx, kind.stopmember, request.chip, terminated);

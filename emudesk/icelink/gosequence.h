@@ -55,9 +55,10 @@ constexpr int kRunPollPauseUs = 200;
 enum class RunEntry { Fresh, StopAgain };
 
 // `cputhread`. A run ends at its first failed read on its way (the LCD
-// display's, a lost port) as well: told once, in the run's words, every
-// control given back. A Stop the board did not take (no stop signal) leaves
-// the target running: Stop and Reset stay open, Go, Step and Trace Go shut.
+// display's, a lost port) as well: told once, in the run's words, with the
+// target left possibly running. That, and a Stop the board did not take (no
+// stop signal), leave Stop and Reset open, Go, Step and Trace Go shut: only
+// a taken Stop or the target's own stop ends a run with its read-back.
 void gothread(IceContext& ctx, const RunRequest& request, const korvan::link::StopFlag& terminated = {},
     RunEntry start = RunEntry::Fresh);
 

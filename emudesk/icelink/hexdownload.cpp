@@ -3,9 +3,11 @@
 #include "emudesk/icelink/hexobjects.h"
 #include "emudesk/icelink/objdownload.h"
 
+#include "shared/hexrecord.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 
 #include <QFileInfo>
 
@@ -21,6 +23,33 @@ namespace {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 } // namespace
+
+namespace hexdownloadtexts {
+QString refusedText(const QString& path, const QString& error, const QString& tail)
+{
+    return korvan::shownPath(path) + QStringLiteral("\n ") + error + tail;
+}
+
+QString refusedTransformText(const QString& error)
+{
+    return QStringLiteral("The lines of \"INS file=HEX transform file\" are no whole HEX file:\n ") + error
+        + notSentTail;
+}
+} // namespace hexdownloadtexts
+
+std::optional<QStringList> readhexfileOrTell(korvan::Prompter& prompter, const QString& path, const QString& tail)
+{
+    QStringList lines;
+    const korvan::UserTextRead read = readhexfile(korvan::localPath(path), lines);
+    if (read.ok())
+        return lines;
+    if (read.outcome == korvan::UserTextRead::Refused)
+        prompter.messageBox(korvan::Prompter::Warning, hexdownloadtexts::refusedCaption,
+            hexdownloadtexts::refusedText(path, read.error, tail), korvan::Prompter::Ok);
+    else
+        korvan::prompts::fileNotRead(prompter, path, read.error);
+    return std::nullopt;
+}
 
 HexDownload::HexDownload(HexDownloadHost& host, korvan::Prompter& prompter, ObjTransfer* transfer)
     : m_host(host), m_prompter(prompter), m_transfer(transfer)
@@ -68,11 +97,11 @@ void HexDownload::loadfile(const QString& path)
     const QString txt = base + QStringLiteral(".txt");
     const QString pro = base + QStringLiteral(".pro");
 
-    const std::optional<QStringList> hexlines = korvan::prompts::readLinesOrTell(m_prompter, path);
-    if (!hexlines) {
-        f.hexfileloaded = 0;
+    // A file that is no whole HEX file changes nothing: the project loaded
+    // before stays.
+    const std::optional<QStringList> hexlines = readhexfileOrTell(m_prompter, path, hexdownloadtexts::notLoadedTail);
+    if (!hexlines)
         return;
-    }
     m_host.beginload(path, *hexlines);
     f.hexfilestamp = korvan::fileStamp(path);
     f.hexfileloaded = 1;
@@ -147,6 +176,13 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
             if (!r.insSaved)
                 korvan::prompts::saveFailed(m_prompter, r.insError);
             break;
+        case HexTransformFiles::HexRefused:
+            // Bytes its own checksums or letters say are wrong: nothing is
+            // transformed, built or sent, and one box says why.
+            f.hextransformok = 0;
+            m_prompter.messageBox(korvan::Prompter::Warning, hexdownloadtexts::refusedCaption,
+                hexdownloadtexts::refusedText(hex, r.refusal.error, hexdownloadtexts::notSentTail), korvan::Prompter::Ok);
+            return Start::NotRun;
         case HexTransformFiles::HexMissing:
             // The file went away since its load: nothing to transform.
             f.hextransformok = 0;
@@ -166,6 +202,18 @@ HexDownload::Start HexDownload::menuobjdownloadClick()
         m_prompter.showMessage(hexdownloadtexts::transformError);
         return Start::NotRun;
     }
+    // The object is built from the transform window's lines, which the user
+    // may have changed: a record there whose checksum no longer fits its
+    // letters is not sent either.
+    if (const std::optional<korvan::HexFileFault> fault = korvan::hexFileFault(m_host.hextransformlines())) {
+        const QStringList lines = m_host.hextransformlines();
+        const QString error = fault->line < lines.size()
+            ? korvan::lineFault(QStringLiteral("transformed records"), fault->line, lines.at(fault->line), fault->why)
+            : QStringLiteral("The transformed records end after line %1: %2.").arg(lines.size()).arg(fault->why);
+        m_prompter.messageBox(korvan::Prompter::Warning, hexdownloadtexts::refusedCaption,
+            hexdownloadtexts::refusedTransformText(error), korvan::Prompter::Ok);
+        return Start::NotRun;
+    }
     buildhexobj();
     const Start started = starthexdownload();
     buildhexopt();
@@ -182,10 +230,10 @@ void HexDownload::buildhexobj()
 
 void HexDownload::buildhexopt()
 {
-    bool filemissing = false;
-    const korvan::TreeNode* optionnode = m_host.reloadoptionnode(filemissing);
-    if (filemissing)
-        warn(hexdownloadtexts::fileNotFoundCaption, korvan::installPath(QStringLiteral("opticselect.dat")));
+    QString error;
+    const korvan::TreeNode* optionnode = m_host.reloadoptionnode(error);
+    if (!error.isEmpty())
+        korvan::prompts::fileNotRead(m_prompter, korvan::installPath(QStringLiteral("opticselect.dat")), error);
     const int chiptype = m_host.chipkey(QStringLiteral("confirmid")).value_or(QString()).trimmed().toInt();
     const QString templ = m_host.chipkey(QStringLiteral("emulatorpath")).value_or(QString()) + QStringLiteral("\\")
         + m_host.chipkey(QStringLiteral("optioncad")).value_or(QString());

@@ -48,7 +48,23 @@ inline const QString txtNotUpdated =
 inline const QString sampleRecord = QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF");
 inline const QString sampleEnd = QStringLiteral(":00000001FF");
 inline const QString openFilter = QStringLiteral("HEX Files(*.hex)|*.hex|All Files(*.*)|*.*");
+// A HEX file that is no whole HEX file (a record whose checksum or letters
+// are wrong, a line that is no record, no end record): a warning box naming
+// the file, the line and what is wrong, and what was not done.
+inline const QString refusedCaption = QStringLiteral("hex file refused");
+inline const QString notLoadedTail = QStringLiteral("\n the file is not loaded.\n");
+inline const QString notSentTail = QStringLiteral("\n nothing was sent to the board.\n");
+// The lines of the transform window, changed by hand into what is no whole
+// HEX file: nothing is built from them.
+QString refusedText(const QString& path, const QString& error, const QString& tail);
+QString refusedTransformText(const QString& error);
 } // namespace hexdownloadtexts
+
+// The HEX file at path (local or Windows form) through readhexfile; a
+// refused one is told in the box above with tail, a missing or unreadable
+// one as korvan::prompts::fileNotRead tells it. Nothing when not read.
+[[nodiscard]] std::optional<QStringList> readhexfileOrTell(korvan::Prompter& prompter, const QString& path,
+    const QString& tail);
 
 // The program's state the commands read and write.
 struct HexImportFlags {
@@ -110,10 +126,11 @@ public:
     virtual QStringList objdownloadlines() = 0;
     virtual QStringList objuploadrows() = 0;
     // The option tree node of the selected chip after "opticselect.dat" was
-    // read again (nothing when the file or the node is missing; the file's
-    // warning is the host's); the option text into `tempedit` and
-    // `cadmapeditbox`, and the ROM build's option line count.
-    virtual const korvan::TreeNode* reloadoptionnode(bool& filemissing) = 0;
+    // read again (nothing when the file or the node is missing; error then
+    // says why the file was not read, "<path>: <reason>", and the box is
+    // the caller's); the option text into `tempedit` and `cadmapeditbox`,
+    // and the ROM build's option line count.
+    virtual const korvan::TreeNode* reloadoptionnode(QString& error) = 0;
     virtual void setoptionlines(const QStringList& lines) = 0;
     // The words whose addresses are data, not instructions.
     virtual DataRomRanges dataromranges() = 0;

@@ -134,6 +134,14 @@ int HexTransformer::readhexword()
             echo();
             return -2;
         }
+        // Letters past the checksum are no part of the record: a record
+        // read without them would be taken for another than the line holds.
+        if (2 * count + 12 < length) {
+            write(QStringLiteral("Error: hex format line too long when count is counted\n"));
+            hexreaderror = true;
+            echo();
+            return -2;
+        }
         const int address = hexwordvalue(3);
         if (hexreaderror)
             return -2;
@@ -259,12 +267,23 @@ korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension
     return {hex.key, heximportbase(korvan::localDataPath(hex)) + extension, hex.projectFolders};
 }
 
+korvan::UserTextRead readhexfile(const QString& localpath, QStringList& lines)
+{
+    return korvan::readUserText(localpath, korvan::UserTextKind::HexFile, lines);
+}
+
 HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRanges& ranges)
 {
     HexTransformFiles out;
     QStringList lines;
     const QString hexpath = korvan::localDataPath(hex);
-    if (!korvan::readTextLines(hexpath, lines)) {
+    const korvan::UserTextRead read = readhexfile(hexpath, lines);
+    if (read.outcome == korvan::UserTextRead::Refused) {
+        out.status = HexTransformFiles::HexRefused;
+        out.refusal = read;
+        return out;
+    }
+    if (!read.ok()) {
         out.status = HexTransformFiles::HexMissing;
         return out;
     }

@@ -10,6 +10,7 @@
 // transform changes is written with the checksum of its new bytes (the
 // board does not check it, but every other reader of the ".ins" does).
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 
 #include <QString>
 #include <QStringList>
@@ -93,13 +94,24 @@ korvan::DataPath hexdatapath(const QString& hexpath, const QStringList& projectF
 // HEX file's key, written only inside the same folders.
 korvan::DataPath besidehex(const korvan::DataPath& hex, const QString& extension);
 
+// The one reader of an outside C compiler's HEX file, for every door that
+// takes one (the load, the start-up, the reload after the compiler wrote it
+// again, the download's transform): the file judged as a HEX file
+// (korvan::readUserText): its lines when every one is a whole record with
+// the checksum of its bytes and the last is the end record; otherwise
+// Refused (the line named and what is wrong with it) or Missing. Bytes the
+// file's own checksum says are wrong never reach the board.
+[[nodiscard]] korvan::UserTextRead readhexfile(const QString& localpath, QStringList& lines);
+
 struct HexTransformFiles {
     enum [[nodiscard]] Status {
         Done,          // the transform ran; see ok
         HexMissing,    // the HEX file could not be read
+        HexRefused,    // the HEX file is no whole HEX file (refusal): nothing was written
         ReportFailed   // the report file could not be created
     };
     Status status = Done;
+    korvan::UserTextRead refusal; // HexRefused: what is wrong, and where
     bool ok = false;
     QStringList transformed;
     QStringList report; // the report file's lines
@@ -108,8 +120,9 @@ struct HexTransformFiles {
     QString insError;   // Done, but the transformed lines were not saved: the file and why
 };
 
-// `transformhexfile` on files: reads the HEX file, writes the report as base
-// + ".tra" and the transformed lines as base + ".ins". The HEX file's path
+// `transformhexfile` on files: reads the HEX file (readhexfile: a file
+// refused there is not transformed, and nothing is written), writes the
+// report as base + ".tra" and the transformed lines as base + ".ins". The HEX file's path
 // comes from the chip's keys: the files beside it are written as paths of
 // hex's key, only inside its folders.
 HexTransformFiles transformhexfile(const korvan::DataPath& hex, const DataRomRanges& ranges);

@@ -168,7 +168,7 @@ QList<korvan::LineDoor> linedoors()
             "objdownloadshortkey", "tbtnassembleranddownload"});
     takers(icewin::pprogram, {"csinglestep"});
     takers(icewin::pobjdownloadform, {"menuobjdownload", "menuobjupload"});
-    takers(icewin::pobjandrom, {"menugenerate8bit", "menugenerateotp", "subuploadiceordownloadversion"});
+    takers(icewin::pobjandrom, {"menugenerate8bit"});
     takers(icewin::pversionup, {"subuploadiceordownloadversion"});
     takers(icewin::ppasscount, {"passcountselectok"});
     takers(QStringLiteral("pchex"), {"menuobjdownload", "menuobjupload"});

@@ -238,12 +238,26 @@ void AfterStopReadBack::endreadback(const TransferOutcome* told)
 
 void AfterStopReadBack::runfailed(int lcdrunoption, const TransferOutcome& failure)
 {
-    // The run's own reads: no read-back read was planned or made.
+    // The run's own reads: no read-back read was planned or made. Nothing
+    // stopped the target: the run is not over (gorunning stays 1).
+    m_keeprunning = true;
+    // The display's reads were the run's: what its last pass brought stays,
+    // and what did not come is shown as not read.
+    m_lcdStarted = true;
     m_outcome.setTotal(0);
     m_outcome.meet(failure);
     takelcdline(lcdrunoption);
     refresh();
-    endreadback();
+    TransferWords words;
+    words.command = membercommand(m_member);
+    words.unit = QStringLiteral("read");
+    // Why it ended, in the run's words; what to do next is the left run's.
+    QString why = transferendmessage(m_outcome, words).text;
+    if (const int advice = why.indexOf(QLatin1String("\n please")); advice > 0)
+        why.truncate(advice);
+    TransferOutcome told;
+    told.refuse(why + readbacktexts::runMayStillRun);
+    endreadback(&told);
 }
 
 void AfterStopReadBack::untakenstop()

@@ -101,8 +101,10 @@ public:
 
     // A run's end at its first failed read on its way (the LCD display's, a
     // lost port), before any read-back: the display given back, the windows
-    // refreshed with nothing read, one message in the run's words (no count
-    // of read-back reads: none was made). The command unlocks afterwards.
+    // refreshed with nothing read, the run not over (the target may still
+    // run), one message in the run's words that says so (no count of
+    // read-back reads: none was made). The command leaves Stop and Reset
+    // open.
     void runfailed(int lcdrunoption, const korvan::link::TransferOutcome& failure);
     // After a Stop frame: the board gave no stop signal (it did not answer
     // within the bound, or the port was lost): the target may still run.

@@ -24,6 +24,11 @@ inline QString stopNotTaken(const QString& command, int boundMs)
                           "the board stays silent, check it and its mode switch")
         .arg(command, QString::number(boundMs / 1000.0, 'f', 1));
 }
+// A run ended by a failed read on its way (its LCD display's, the port):
+// what its message says after why it ended.
+inline const QString runMayStillRun = QStringLiteral(
+    "\n the target may still run; nothing was read.\n press Stop to stop it and read it back, or Reset to restart "
+    "the target");
 inline QString stopLost(const QString& command)
 {
     return QStringLiteral("%1: the serial port was lost before the board took the stop, and the target may still "

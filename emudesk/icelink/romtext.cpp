@@ -49,17 +49,6 @@ QString chipFile(const QString& folder, const QString& name)
     return folder + QLatin1Char('\\') + name;
 }
 
-// Option 3 of chip type 71 marked on its third choice and on neither of the
-// first two.
-[[nodiscard]] bool thirdChoiceOnly(const korvan::TreeNode* option)
-{
-    if (!option || option->childCount() < 4)
-        return false;
-    const korvan::TreeNode* item = option->child(3);
-    auto marked = [item](int i) { return i < item->childCount() && item->child(i)->childCount() > 0; };
-    return marked(2) && !marked(0) && !marked(1);
-}
-
 } // namespace
 
 QStringList boardversionlines(const QString& v)
@@ -126,7 +115,7 @@ RomTextJob romtextjob(const korvan::TreeNode* chip, const korvan::TreeNode* opti
     in.maskaddfileShown = chipFile(folder, korvan::keyValue(chip, QStringLiteral("hiddenfilename")));
     in.maskaddfile = in.maskaddfileShown.isEmpty() ? QString() : korvan::localPath(in.maskaddfileShown);
     in.cad4bitfile = korvan::localPath(romtexts::cad4bitfile);
-    in.clearMaskBit3 = chiptype == 71 && thirdChoiceOnly(option);
+    in.maskKeys = rigdesk::MaskKeys::ofChip(chip);
     // The option text must be the chip's and choose what its option tree
     // chooses, from which the mask-option bytes are built.
     in.optionTemplateShown = chipFile(folder, korvan::keyValue(chip, QStringLiteral("optioncad")));

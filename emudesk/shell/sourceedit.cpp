@@ -85,7 +85,7 @@ bool isAsmDrop(const QString& path)
 
 QString programTextFromBytes(const QByteArray& bytes)
 {
-    return korvan::splitLines(bytes).join(QLatin1Char('\n'));
+    return korvan::splitLines(bytes.mid(korvan::byteOrderMarkSize(bytes))).join(QLatin1Char('\n'));
 }
 
 QByteArray plainTextBytes(const QString& crlfText)
@@ -129,6 +129,24 @@ bool isProgramText(const QByteArray& bytes)
 QString notTextFileText(const QString& path)
 {
     return korvan::shownPath(path) + QStringLiteral("\n is not a text file.\n please open an assembly source.\n");
+}
+
+korvan::UserTextRead readProgramSource(const QString& path, QByteArray& bytes)
+{
+    return korvan::readUserTextBytes(korvan::localPath(path), korvan::UserTextKind::Source, bytes);
+}
+
+QString refusedSourceText(const QString& path, const korvan::UserTextRead& read)
+{
+    if (read.fault == korvan::UserTextRead::NulByte)
+        return notTextFileText(path);
+    return korvan::shownPath(path) + QStringLiteral("\n ") + read.error
+        + QStringLiteral("\n please open an assembly source.\n");
+}
+
+void tellRefusedSource(korvan::Prompter& prompter, const QString& path, const korvan::UserTextRead& read)
+{
+    prompter.messageBox(korvan::Prompter::Warning, kNotTextCaption, refusedSourceText(path, read), korvan::Prompter::Ok);
 }
 
 bool fileHoldsProgramText(const QByteArray& fileBytes, const QString& crlfText)

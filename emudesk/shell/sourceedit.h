@@ -5,6 +5,8 @@
 // bound of Replace All, and the tool-button commands that start transfers.
 #include "emudesk/state/emudeskstate.h"
 
+#include "shared/usertext.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,7 +43,8 @@ QString folderWithoutSeparator(const QString& path);
 // are ".ASM".
 [[nodiscard]] bool isAsmDrop(const QString& path);
 
-// File bytes -> editor text (lines joined by "\n"), and the editor's text
+// File bytes -> editor text (lines joined by "\n"; a byte-order mark before
+// the first line is no character of the program), and the editor's text
 // (lines joined by CR LF) -> the bytes of a plain-text or a rich-text save.
 QString programTextFromBytes(const QByteArray& bytes);
 QByteArray plainTextBytes(const QString& crlfText);
@@ -56,6 +59,20 @@ QByteArray richTextBytes(const QString& crlfText);
 // an assembly source.\n". Nothing changes.
 inline const QString kNotTextCaption = QStringLiteral("open file not text");
 QString notTextFileText(const QString& path);
+
+// The one reader of a program file, for every door that puts one into the
+// program editor (Open, the drop, the start-up, the reload after another
+// program changed it, the way back from the C mode): the file judged as a
+// source (korvan::readUserTextBytes): its bytes as they are, or Missing
+// (with why it could not be read) or Refused. A file no assembler could
+// take (a NUL byte, a line of megabytes, more than any ROM's source) is
+// refused before the editor lays out a character of it, so no door holds
+// the window for longer than a moment.
+[[nodiscard]] korvan::UserTextRead readProgramSource(const QString& path, QByteArray& bytes);
+// The box of a refused program file: "open file not text", naming the file
+// and what is wrong with it.
+QString refusedSourceText(const QString& path, const korvan::UserTextRead& read);
+void tellRefusedSource(korvan::Prompter& prompter, const QString& path, const korvan::UserTextRead& read);
 // Save of an editor nothing was typed into: true when the file, read as
 // Open reads it, already holds the editor's text (crlfText: its lines
 // joined by CR LF). The save then leaves the file's bytes as they are (its

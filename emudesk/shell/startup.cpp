@@ -1,5 +1,7 @@
 #include "emudesk/shell/startup.h"
+#include "emudesk/asm4/assemblerkeys.h"
 #include "emudesk/shell/exitpath.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/systemtimer.h"
 
 #include "emudesk/state/chipkeys.h"
@@ -13,6 +15,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,9 +73,10 @@ void findselectedchip(EmudeskState& state)
 QString joinFolder(const QString& folder, const QString& fileName)
 {
     // Trees written here hold Windows paths; a folder recorded from this
-    // system's own dialogs is a local path and keeps its separator.
-    const bool local = folder.contains(QLatin1Char('/')) && !folder.contains(QLatin1Char('\\'));
-    return folder + (local ? QLatin1Char('/') : QLatin1Char('\\')) + fileName;
+    // system's own dialogs is a local path and keeps its separator. A
+    // "filepath" that ends with its separator (as the demo's do) gives no
+    // doubled one: the path is recorded again as "fileload" and "romname".
+    return korvan::pathInFolder(folder, fileName);
 }
 
 QList<QPair<QString, QString>> readChipKeys(EmudeskState& state)
@@ -297,7 +301,7 @@ void Startup::loadOptionTree()
 {
     const QString path = korvan::installPath(QStringLiteral("opticselect.dat"));
     QString error;
-    if (!m_state.microtree.load(path, &error)) {
+    if (!m_state.microtree.load(path, korvan::treekinds::options, &error)) {
         m_state.microtree.clear();
         korvan::prompts::fileNotRead(m_prompter, path, error);
     }
@@ -336,7 +340,7 @@ void Startup::loadWindowPositions()
 {
     const QString path = korvan::installPath(QStringLiteral("icwinpos.dat"));
     QString error;
-    if (m_state.winposedit.load(path, kWindowPlacesMaxBytes, kWindowPlacesWhat, &error)) {
+    if (m_state.winposedit.load(path, kMdiPlacesKind, &error)) {
         if (const QString why = judgeMdiPlaces(m_state.winposedit.lines); !why.isEmpty())
             error = path + QStringLiteral(": ") + why;
         else if (linkAtPlaces(m_prompter, path))
@@ -355,12 +359,8 @@ void Startup::restoreCWindowPositions()
     const QString path = korvan::installPath(QStringLiteral("icwinposinc.dat"));
     korvan::Tree& tree = m_state.cwindowpositiontree;
     QString error;
-    if (tree.load(path, kWindowPlacesMaxBytes, kWindowPlacesWhat, &error)) {
-        if (const QString why = judgeCWindowPlaces(tree); !why.isEmpty())
-            error = path + QStringLiteral(": ") + why;
-        else if (linkAtPlaces(m_prompter, path))
-            tree.forgetFile();
-    }
+    if (tree.load(path, kCWindowPlacesKind, &error) && linkAtPlaces(m_prompter, path))
+        tree.forgetFile();
     if (!error.isEmpty()) {
         // Told once; the C windows keep their designed places, and the
         // close leaves the file as it is.
@@ -389,7 +389,7 @@ void Startup::loadSelectionTree()
 {
     const QString path = selectTreePath();
     QString error;
-    m_selectionLoaded = m_state.selecttree.load(path, &error);
+    m_selectionLoaded = m_state.selecttree.load(path, korvan::treekinds::selection, &error);
     if (!m_selectionLoaded) {
         m_state.selecttree.clear();
         korvan::prompts::fileNotRead(m_prompter, path, error);
@@ -401,7 +401,9 @@ void Startup::loadProgramFile()
     const QString path = m_state.programfilepath;
     const QString local = path.isEmpty() ? QString() : korvan::localPath(path);
     QByteArray bytes;
-    if (!local.isEmpty() && QFileInfo(local).isFile() && korvan::readFileBytes(local, bytes)) {
+    // An empty path reads as a missing file.
+    const korvan::UserTextRead read = readProgramSource(path, bytes);
+    if (read.ok()) {
         m_view.setProgramText({path, bytes, {}});
         m_view.apply({ControlChange::setText(win::pprogram, QString(), QStringLiteral("Program "))});
         m_view.setMainCaption(m_state.maincaption + QLatin1Char('[') + korvan::shownPath(path) + QLatin1Char(']'));
@@ -409,7 +411,10 @@ void Startup::loadProgramFile()
         m_state.programfileloaded = 1;
     } else {
         m_state.programfilepath.clear();
-        warn(path, startuptext::kLoadedFileNotFound);
+        if (read.outcome == korvan::UserTextRead::Refused)
+            tellRefusedSource(m_prompter, path, read);
+        else
+            warn(path, startuptext::kLoadedFileNotFound);
         m_state.programfileloaded = 0;
     }
 }
@@ -438,6 +443,14 @@ void Startup::run()
     // copy the timer watches then names the chip the IDE starts for.
     (void)korvan::mendSelectionPair(m_prompter); // told in the prompter
     loadSelectionTree();
+    // The option tree goes with the selection tree by position: one that
+    // does not (cut short, another installation's) is told, and not used.
+    const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
+    if (const QString why = korvan::optionTreeDisagrees(m_state.microtree, m_state.selecttree, selectTreePath());
+        !why.isEmpty()) {
+        korvan::prompts::fileNotRead(m_prompter, optionPath, optionPath + QStringLiteral(": ") + why);
+        m_state.microtree.clear();
+    }
     m_clock.sleepMs(18);
     findselectedchip(m_state);
     if (!m_state.selectedchipnode) {
@@ -508,8 +521,10 @@ void Startup::run()
     m_state.coptionsarmed = 1;
 
     // What a save of an earlier run that was killed left behind, in the
-    // folders the IDE writes to.
+    // folders the IDE writes to, and what an assembly that was killed left
+    // in the project's folders.
     korvan::removeSaveLeftovers(leftoverFolders(m_state));
+    asm4::removeKilledAssemblyScratch(localProjectFolders(m_state));
 }
 
 bool refuseSecondStart(korvan::Prompter& prompter, korvan::FolderLock& claim)
@@ -523,7 +538,13 @@ QStringList leftoverFolders(const EmudeskState& state)
     // The installation folder with the folder of its RAM and LCD dumps, the
     // working folder (a read-back's first pass), and the chip's project
     // folders.
-    QStringList folders = {korvan::korvanHome(), korvan::localPath(kDumpFolder), QDir::currentPath()};
+    return QStringList{korvan::korvanHome(), korvan::localPath(kDumpFolder), QDir::currentPath()}
+        + localProjectFolders(state);
+}
+
+QStringList localProjectFolders(const EmudeskState& state)
+{
+    QStringList folders;
     for (const QString& folder : dataPath(state, QString(), QString()).projectFolders)
         if (!folder.trimmed().isEmpty())
             folders.append(korvan::localPath(folder));

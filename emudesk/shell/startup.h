@@ -107,6 +107,10 @@ inline const QString kDumpFolder = QStringLiteral("c:\\Program Files\\KORVAN ICE
 // installation folder and its dump folder, the working folder and the
 // chip's project folders.
 QStringList leftoverFolders(const EmudeskState& state);
+// The chip's project folders as local paths (its "filepath", the folder of
+// the loaded program and, in C mode, of the HEX file): where the start-up
+// also removes what a killed assembly left (asm4::removeKilledAssemblyScratch).
+QStringList localProjectFolders(const EmudeskState& state);
 
 // Before an IDE starts, however it is started (the programmer's ICE, by
 // hand): one IDE runs per installation folder. When another one runs there

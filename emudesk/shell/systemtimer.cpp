@@ -8,6 +8,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -202,15 +203,15 @@ bool SystemTimer::pollicselectend()
     // reads it (a large tree is large) only when it changed.
     const QString mark = korvan::fileChangeMark(end);
     if (m_selectionCopy.due(mark, check)) {
-        // Judged before it is copied: read within a tree file's bound (its
-        // size is looked at first), parsed, and the watched chip's place
-        // looked up. What is wrong is told once, naming the file rigdesk
-        // writes; the tree as last taken stays.
+        // Judged before it is copied: read as a selection tree (its size
+        // looked at first, its text before it is parsed), and the watched
+        // chip's place looked up. What is wrong is told once, naming the
+        // file rigdesk writes; the tree as last taken stays.
         korvan::Tree fresh;
         QByteArray bytes;
         QString error;
         bool copied = false;
-        if (!fresh.load(end, bytes, &error)) {
+        if (!fresh.load(end, korvan::treekinds::selection, bytes, &error)) {
             if (m_selectionTold.toTell(mark))
                 korvan::prompts::fileNotRead(m_prompter, end, error);
         } else if (s.selectedgroupindex >= 0 && !watchedChip(fresh, s.selectedgroupindex, s.selectedchipindex)) {
@@ -311,9 +312,15 @@ void SystemTimer::askProgramReload()
     // The editor takes the file's text: a Save pressed meanwhile has
     // nothing left to write.
     QByteArray bytes;
-    QString error;
-    if (!korvan::readFileBytes(korvan::localPath(path), bytes, &error)) {
-        m_prompter.messageBox(korvan::Prompter::Critical, QStringLiteral("file not read"), error, korvan::Prompter::Ok);
+    const korvan::UserTextRead read = readProgramSource(path, bytes);
+    if (read.outcome == korvan::UserTextRead::Refused) {
+        // What the file holds now is no source: the editor keeps its text.
+        tellRefusedSource(m_prompter, path, read);
+        return;
+    }
+    if (!read.ok()) {
+        m_prompter.messageBox(korvan::Prompter::Critical, korvan::prompts::kFileNotReadCaption, read.error,
+            korvan::Prompter::Ok);
         return;
     }
     m_view.setProgramText({path, bytes, {}});

@@ -38,7 +38,14 @@ QString selectTreePath()
 
 bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter)
 {
-    return state.toldtreesaves.save(state.selecttree, selectTreePath(), prompter);
+    if (!state.toldtreesaves.save(state.selecttree, selectTreePath(), prompter))
+        return false;
+    // Its copy follows, as after a chip selection: the pair never holds two
+    // sets of keys, and the copy a running IDE watches is the tree.
+    if (!state.toldtreesaves.saveCopy(state.selecttree, korvan::installPath(QStringLiteral("icselectend.dat")), prompter))
+        return false;
+    callHook(state.hooks.followselectioncopy);
+    return true;
 }
 
 bool saveProjectTree(

@@ -17,8 +17,9 @@ void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& 
 
 // The local path of "icselect.dat".
 QString selectTreePath();
-// Saves selecttree whole; a failure is told through the prompter once, not
-// again at every save, until the file is written again.
+// Saves selecttree whole, and then its copy "icselectend.dat" as a chip
+// selection does; a failure is told through the prompter once, not again at
+// every save, until the file is written again.
 [[nodiscard]] bool saveSelectTree(EmudeskState& state, korvan::Prompter& prompter);
 // Saves one of the C project's trees to the path its key names (see
 // dataPath); a failure is told once for that path, until it saves again.

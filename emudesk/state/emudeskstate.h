@@ -101,6 +101,10 @@ struct ShellHooks {
     std::function<void()> startobjandrombuild;
     // Empties the breakpoint table and the pass-count window.
     std::function<void()> clearbreakpointtable;
+    // The system timer's look at "icselectend.dat" at once: after the IDE
+    // saved that copy itself, its own check copy follows within the same
+    // command, not at a later second's poll.
+    std::function<void()> followselectioncopy;
 };
 
 inline void callHook(const std::function<void()>& hook)

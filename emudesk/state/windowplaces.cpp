@@ -106,11 +106,7 @@ QString judgeCWindowPlaces(const korvan::Tree& tree)
     const korvan::TreeNode* list = cWindowListNode(tree);
     if (!list)
         return QStringLiteral("it holds no list of the C windows (the fourth node)");
-    if (list->childCount() < kCWindowCount)
-        return QStringLiteral("its list of the C windows holds %1 windows, a window-place file %2")
-            .arg(list->childCount())
-            .arg(kCWindowCount);
-    for (int i = 0; i < kCWindowCount; ++i) {
+    for (int i = 0; i < std::min(list->childCount(), kCWindowCount); ++i) {
         if (!cWindowInUse(tree, i))
             continue;
         const korvan::TreeNode* window = list->child(i);

@@ -68,17 +68,26 @@ WindowPlace mdiWindowPlace(const QStringList& lines, int mdiWindow);
 // The most either file holds: far less than this (a few hundred bytes). A
 // larger file is no window-place file and is refused unread.
 constexpr qint64 kWindowPlacesMaxBytes = 64 * 1024;
-inline const QString kWindowPlacesWhat = QStringLiteral("a window-place file");
+// "icwinpos.dat" as its reader takes it (korvan::StateLines::load): at
+// most kWindowPlacesMaxBytes, text the IDE writes (UTF-8), lines judged by
+// judgeMdiPlaces.
+inline constexpr korvan::TreeKind kMdiPlacesKind{"a window-place file", kWindowPlacesMaxBytes, 4096, 1024, true, nullptr};
 // What is wrong with the lines of "icwinpos.dat" as a reason ("it holds 1
 // line, a window-place file 25"); empty for good ones: 25 lines, each a
 // decimal number, each window's state code 0, 1 or 2, its top and left
 // within +-32767, its height and width from 1 to 32767.
 QString judgeMdiPlaces(const QStringList& lines);
 // What is wrong with the tree of "icwinposinc.dat"; empty for a good one:
-// the list node (the fourth node in tree order) with at least eight window
-// nodes, and each window the file keeps (in-use flag "true") with its state
-// code and its four geometry values, as above.
+// the list node (the fourth node in tree order), and each of the first
+// eight windows it lists that the file keeps (in-use flag "true") with its
+// state code and its four geometry values, as above. A list of fewer
+// windows keeps the places of those it lists (the others keep their
+// designed places); windows after the eighth are not read.
 QString judgeCWindowPlaces(const korvan::Tree& tree);
+// "icwinposinc.dat" as its reader takes it (korvan::Tree::load): at most
+// kWindowPlacesMaxBytes, text the IDE writes (UTF-8), the shape above.
+inline constexpr korvan::TreeKind kCWindowPlacesKind{
+    "a window-place file", kWindowPlacesMaxBytes, 4096, 1024, true, &judgeCWindowPlaces};
 
 // "icwinposinc.dat": the list node (fourth node in tree order), or nullptr.
 korvan::TreeNode* cWindowListNode(const korvan::Tree& tree);

@@ -369,7 +369,7 @@ void LcdReader::forgetlcd(const ChipFacts& chip)
     if (!e)
         return;
     for (int i = 0; i < e->used; ++i)
-        m_image.set(e->address + i, 0);
+        m_image.forget(e->address + i);
     setlist({});
     m_rc.view().post(progress(0));
 }
@@ -471,9 +471,13 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
         }
         if (!meetexchange(outcome, x, receivecap::large))
             break;
-        if (x.reply.bytes.size() < entry.used)
+        // A short reply ends the read, a continuous one too: told once, the
+        // bytes that did not come shown as not read.
+        if (x.reply.bytes.size() < entry.used) {
             outcome.shortreply();
-        else if (!runstop())
+            break;
+        }
+        if (!runstop())
             outcome.addDone();
         // 12.
         if (!runstop())
@@ -482,16 +486,18 @@ TransferOutcome LcdReader::readlcddata(const ChipFacts& chip, const LcdReadEntry
         view.post(progress(kStartProgress * step));
     }
     // A single read that did not get its pass was stopped; a continuous
-    // read ends only by its Stop (or its board's failure).
-    if (passcount < 1)
+    // read ends only by its Stop (or its board's failure, a short reply
+    // among them).
+    if (passcount < 1 && outcome.shortreplies() == 0)
         outcome.stop();
     return outcome;
 }
 
 void LcdReader::store(const LcdReadEntry& entry, const QByteArray& reply, bool fullbytes, bool listing)
 {
-    // A byte the board did not send is 0 in the image and "--" in the list:
-    // a short reply never leaves the bytes of an earlier read looking fresh.
+    // A byte the board did not send is not read in the image (the graph
+    // draws it so) and "--" in the list: a short reply never leaves the bytes
+    // of an earlier read looking fresh, nor shows a byte as 00.
     std::vector<int> shown(std::size_t(entry.used), -1);
     const int n = qMin(entry.used, int(reply.size()));
     for (int i = 0; i < entry.used; ++i) {
@@ -500,7 +506,7 @@ void LcdReader::store(const LcdReadEntry& entry, const QByteArray& reply, bool f
             m_image.set(entry.address + i, b);
             shown[std::size_t(i)] = fullbytes ? b : (b & 0x0F);
         } else {
-            m_image.set(entry.address + i, 0);
+            m_image.forget(entry.address + i);
         }
     }
     if (listing)
@@ -513,7 +519,7 @@ void LcdReader::endsteps(const LcdReadEntry& entry, Kind kind, const TransferOut
     if (end == TransferEnd::Oversized) {
         // The reply was purged unread: nothing of it is shown as read.
         for (int i = 0; i < entry.used; ++i)
-            m_image.set(entry.address + i, 0);
+            m_image.forget(entry.address + i);
         setlist({});
     }
     TransferWords words;

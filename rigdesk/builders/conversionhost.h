@@ -31,9 +31,12 @@ public:
     [[nodiscard]] virtual bool portTransferRunning() const = 0;
     // Copies the IDE's keys of the selected chip from disk into memory.
     virtual void reloadselectedfilekeys() = 0;
-    // Save the trees whole; false when the save failed (reported).
+    // Save the selection tree whole; false when the save failed (reported).
     [[nodiscard]] virtual bool saveSelectionTree() = 0;
-    [[nodiscard]] virtual bool saveOptionTree() = 0;
+    // Save the option tree and the selected chip's mask-option file it
+    // gives as one change, both or neither; false when neither was saved
+    // (reported once).
+    [[nodiscard]] virtual bool saveOptionChange() = 0;
     // Runs the chip selection of the chosen chip with the conversion lists
     // kept, then the mask-option build.
     virtual void reselectKeepingLists() = 0;
@@ -43,10 +46,11 @@ public:
     virtual void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) = 0;
     // The download window's caption prefix (with the chip's name).
     virtual QString downloadCaption() const = 0;
-    // `checkobjromsize`: the ROM window's object list checked against the
-    // chip's program ROM (a failed check disables its generate command and
-    // is told in one box); true when the object fits the ROM.
-    [[nodiscard]] virtual bool checkobjromsize() = 0;
+    // `checkobjromsize`: the ROM window's object list (read from the file
+    // objectShown) checked against the chip's program ROM (a failed check
+    // disables its generate command and is told in one box naming the
+    // file); true when the object fits the ROM.
+    [[nodiscard]] virtual bool checkobjromsize(const QString& objectShown) = 0;
 };
 
 } // namespace rigdesk

@@ -1,6 +1,6 @@
 #include "rigdesk/builders/maskbuilder.h"
 
-#include "rigdesk/builders/maskbody.h"
+#include "chip/maskoption/maskbytes.h"
 #include "rigdesk/state/chipkeys.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
@@ -105,81 +105,13 @@ void reportConfirmationRefused(Prompter& p, const QString& local, const QString&
 
 namespace {
 
-// Reads "clock source" and "clock number" (the later of two equal keys
-// wins) into a number byte and a flag byte. A key that is absent changes
-// nothing; false (reported) when a value is not a decimal number.
-[[nodiscard]] bool readClockKeys(const TreeNode* chip, std::uint8_t& number, std::uint8_t& flag, bool clearing, Prompter& p)
-{
-    const QString sourceKey = QStringLiteral("clock source");
-    const QString numberKey = QStringLiteral("clock number");
-    const std::optional<QString> source = korvan::readKey(chip, sourceKey);
-    const std::optional<QString> count = korvan::readKey(chip, numberKey);
-    int s = 0;
-    int n = 0;
-    if (source && !toInteger(*source, s)) {
-        reportNotANumber(p, sourceKey, *source);
-        return false;
-    }
-    if (count && !toInteger(*count, n)) {
-        reportNotANumber(p, numberKey, *count);
-        return false;
-    }
-    if (source) {
-        if (s == 1)
-            flag |= 0x40;
-        else if (clearing)
-            flag &= 0x01;
-    }
-    if (count) {
-        // The window offers 0 to 511; a negative value is taken modulo 256
-        // too, so the byte always stays two hex letters.
-        number = std::uint8_t(((n % 256) + 256) % 256);
-        if (n >= 256)
-            flag |= 0x01;
-    }
-    return true;
-}
-
-// In record `line`, the `count` letters from character `start` (from 1) are
-// replaced by text, and the record written again with the checksum of its
-// new bytes (shared/hexrecord.h). False, nothing changed, when the line does
-// not exist or its record holds no such bytes.
-[[nodiscard]] bool editLine(QStringList& lines, int line, int start, int count, const QString& text)
-{
-    if (line < 0 || line >= lines.size() || text.size() != count)
-        return false;
-    return korvan::patchHexRecord(lines[line], start - 1, text);
-}
-
-QString hexByte(std::uint8_t value)
-{
-    return korvan::inttohex2(value);
-}
-
-[[nodiscard]] bool isMarked(const TreeNode* item, int choice)
-{
-    const TreeNode* c = item ? item->child(choice) : nullptr;
-    return c && c->childCount() > 0;
-}
-
-// The choice whose case a rule applies, -1 for its none case.
-int winningChoice(const ItemRule& rule, const TreeNode* item)
-{
-    int winner = -1;
-    for (int c = 0; c < int(rule.cases.size()); ++c) {
-        if (!isMarked(item, c))
-            continue;
-        winner = c;
-        if (!rule.lastMarkedWins)
-            break;
-    }
-    return winner;
-}
-
-struct BodyRun {
-    BodyRun(const MaskBody& b, const MaskBuildInput& in, MaskBuilderState& st, Prompter& p, MaskBuildResult& r,
-        QStringList& l, const QString& cad, const QString& confirm)
-        : body(b), input(in), state(st), prompter(p), result(r), lines(l), cadPath(cad), confirmPath(confirm)
+// The body's work besides its bytes (chip/maskoption builds those): the LVR
+// line of the option CAD file, the fsys clock warning, the LCD flags, the
+// clock keys a body writes and the clock widgets.
+struct BodyEffects {
+    BodyEffects(const MaskBody& b, const MaskBuildInput& in, MaskBuilderState& st, Prompter& p, MaskBuildResult& r,
+        const QString& cad, const QString& confirm)
+        : body(b), input(in), state(st), prompter(p), result(r), cadPath(cad), confirmPath(confirm)
     {
     }
 
@@ -188,65 +120,18 @@ struct BodyRun {
     MaskBuilderState& state;
     Prompter& prompter;
     MaskBuildResult& result;
-    QStringList& lines;
     QString cadPath;       // option CAD file, Windows form
     QString confirmPath;   // "confirmletteroption"
-
-    std::vector<std::uint8_t> bytes;
-    bool clockRequested = false;
-    bool otpMoved = false;
-    int writtenClockNumber = -1;
-    bool saveSelection = false;
-    std::optional<ClockWidgetsChange> widgetsAfterSave;
     std::optional<QStringList> cad;   // option CAD file lines, loaded by this run
 
-    int itemCount() const
-    {
-        return input.selectedoptionnode ? input.selectedoptionnode->childCount() : 0;
-    }
     const TreeNode* item(int k) const
     {
         return input.selectedoptionnode ? input.selectedoptionnode->child(k) : nullptr;
     }
-
-    QString render(const OutEdit& edit) const
+    [[nodiscard]] static bool isMarked(const TreeNode* item, int choice)
     {
-        QString text;
-        for (const OutPiece& piece : edit.pieces)
-            text += piece.byte >= 0 ? hexByte(bytes.at(std::size_t(piece.byte))) : piece.literal;
-        return text;
-    }
-
-    // The edits on a copy, before anything is changed or written: a file
-    // whose lines are too short for them is refused as a whole.
-    [[nodiscard]] bool editsFit() const
-    {
-        QStringList copy = lines;
-        for (const OutEdit& edit : body.out) {
-            if (!editLine(copy, edit.line, edit.start, edit.count, render(edit)))
-                return false;
-        }
-        return true;
-    }
-
-    void startBytes()
-    {
-        bytes = body.start;
-        if (body.startFromLine1 >= 0) {
-            // Two hex letters at characters 10 and 11 of line 1; anything else
-            // starts the byte at 00.
-            const QString text = lines.value(1).mid(9, 2).toUpper();
-            bytes[std::size_t(body.startFromLine1)] =
-                std::uint8_t(text.size() == 2 && korvan::isUpperHexText(text) ? korvan::hextobyte(text) : 0);
-        }
-    }
-
-    [[nodiscard]] bool bitOf(int byte, int bit) const { return (bytes.at(std::size_t(byte)) >> bit) & 1u; }
-    void setBit(int byte, int bit, bool on)
-    {
-        std::uint8_t& b = bytes.at(std::size_t(byte));
-        const std::uint8_t m = std::uint8_t(1u << bit);
-        b = std::uint8_t(on ? (b | m) : (b & ~m));
+        const TreeNode* c = item ? item->child(choice) : nullptr;
+        return c && c->childCount() > 0;
     }
 
     void mergeWidgets(const ClockWidgetsChange& w)
@@ -263,128 +148,6 @@ struct BodyRun {
         result.clockwidgets = merged;
     }
 
-    void apply(const RuleCase& c)
-    {
-        // Every source bit is read before any bit of the case is written.
-        std::vector<bool> copied;
-        for (const BitCopy& k : c.copies)
-            copied.push_back(bitOf(k.fromByte, k.fromBit));
-        for (std::size_t i = 0; i < c.copies.size(); ++i)
-            setBit(c.copies[i].byte, c.copies[i].bit, copied[i]);
-        for (const ByteWrite& w : c.writes) {
-            std::uint8_t& b = bytes.at(w.byte);
-            b = std::uint8_t((b & ~w.mask) | (w.value & w.mask));
-        }
-        for (const FlagWrite& f : c.flags) {
-            if (std::uint8_t* entry = state.lcd.entry(f.family, f.entry))
-                *entry = f.value;
-        }
-        if (c.readClock)
-            clockRequested = true;
-        if (c.moveOtp)
-            otpMoved = true;
-        if (c.clockNumber >= 0)
-            writtenClockNumber = c.clockNumber;
-        if (c.widgets)
-            mergeWidgets(*c.widgets);
-    }
-
-    void walkItems()
-    {
-        const int n = itemCount();
-        for (int k = 0; k < n; ++k) {
-            const TreeNode* it = item(k);
-            for (const ItemRule& rule : body.rules) {
-                if (rule.item != k)
-                    continue;
-                const int w = winningChoice(rule, it);
-                apply(w >= 0 ? rule.cases.at(std::size_t(w)) : rule.none);
-            }
-        }
-    }
-
-    [[nodiscard]] bool readClock()
-    {
-        const ClockSpec& c = body.clock;
-        const bool wanted = c.when == ClockRead::Always || (c.when == ClockRead::OnRequest && clockRequested);
-        if (!wanted)
-            return true;
-        return readClockKeys(input.selectedchipnode, bytes.at(std::size_t(c.numberByte)),
-            bytes.at(std::size_t(c.flagByte)), c.clearing, prompter);
-    }
-
-    // Every key of the chip named `name` gets `value`; false when it has none.
-    [[nodiscard]] bool replaceKeyValues(const QString& name, const QString& value)
-    {
-        TreeNode* chip = input.selectedchipnode;
-        bool found = false;
-        for (int i = 0; chip && i < chip->childCount(); ++i) {
-            TreeNode* key = chip->child(i);
-            if (key->text() != name)
-                continue;
-            if (TreeNode* v = key->firstChild())
-                v->setText(value);
-            else
-                key->addChild(value);
-            found = true;
-        }
-        if (found)
-            result.clockkeys.append({name, value});
-        return found;
-    }
-
-    void writeClockKeys()
-    {
-        if (!body.clockWrite)
-            return;
-        const ClockKeyWriteRule& rule = *body.clockWrite;
-        if (rule.onlyWhenClockNotRead && clockRequested) {
-            if (rule.widgetsWhenRead)
-                mergeWidgets(*rule.widgetsWhenRead);
-            return;
-        }
-        const int number = writtenClockNumber >= 0 ? writtenClockNumber : rule.number;
-        if (replaceKeyValues(QStringLiteral("clock source"), QString::number(rule.source)))
-            setBit(rule.flagByte, 6, rule.source == 1);
-        if (replaceKeyValues(QStringLiteral("clock number"), QString::number(number))) {
-            bytes.at(std::size_t(rule.numberByte)) = std::uint8_t(number % 256);
-            if (number >= 256)
-                setBit(rule.flagByte, 0, true);
-        }
-        saveSelection = true;
-        result.selecttreechanged = true;
-        widgetsAfterSave = rule.widgets;
-    }
-
-    // The selection tree is saved after the line edits; the widgets follow
-    // the save. False: the save failed and the run ends.
-    [[nodiscard]] bool saveSelectionTree()
-    {
-        if (!saveSelection)
-            return true;
-        if (input.saveselecttree) {
-            if (!input.saveselecttree())
-                return false;
-            result.selecttreesaved = true;
-        }
-        if (widgetsAfterSave)
-            mergeWidgets(*widgetsAfterSave);
-        return true;
-    }
-
-    void applyOtpLock()
-    {
-        const bool locked = input.otplockflag != 0;
-        if (otpMoved && body.otpMoved) {
-            if (body.otp.byte >= 0)
-                setBit(body.otp.byte, body.otp.bit, false);
-            setBit(body.otpMoved->byte, body.otpMoved->bit, locked != body.otpMoved->inverted);
-            return;
-        }
-        if (body.otp.byte >= 0)
-            setBit(body.otp.byte, body.otp.bit, locked != body.otp.inverted);
-    }
-
     [[nodiscard]] bool fsysWarning()
     {
         if (!body.fsysWarning || state.clockwarnrequest != 1)
@@ -394,8 +157,12 @@ struct BodyRun {
         const int noted = isMarked(first, 0) ? 0 : isMarked(first, 1) ? 1 : -1;
         std::uint8_t number = body.start.at(std::size_t(rule.numberByte));
         std::uint8_t flag = body.start.at(std::size_t(rule.flagByte));
-        if (!readClockKeys(input.selectedchipnode, number, flag, true, prompter))
+        QString key;
+        QString value;
+        if (!readMaskClockKeys(MaskKeys::ofChip(input.selectedchipnode), number, flag, true, &key, &value)) {
+            reportNotANumber(prompter, key, value);
             return false;
+        }
         for (const FsysWarningRule::Case& c : rule.cases) {
             if (noted == c.choice && number == c.number && flag == c.flag) {
                 result.warningLines = QStringList{c.text};
@@ -446,7 +213,7 @@ struct BodyRun {
     {
         if (!cad)
             return;
-        if (itemCount() > 0)
+        if (input.selectedoptionnode && input.selectedoptionnode->childCount() > 0)
             cad->insert(body.lvr->line, isMarked(item(0), 0) ? body.lvr->enableText : body.lvr->disableText);
         const QString local = korvan::localPath(cadPath);
         QString error;
@@ -467,38 +234,55 @@ struct BodyRun {
             korvan::prompts::saveFailed(prompter, error);
     }
 
-    [[nodiscard]] bool run()
+    // Every key of the chip named `name` gets `value`.
+    void replaceKeyValues(const QString& name, const QString& value)
     {
-        startBytes();
-        if (!editsFit()) {
-            reportShortRecord(prompter, result.maskoptionpath);
-            return false;
+        TreeNode* chip = input.selectedchipnode;
+        for (int i = 0; chip && i < chip->childCount(); ++i) {
+            TreeNode* key = chip->child(i);
+            if (key->text() != name)
+                continue;
+            if (TreeNode* v = key->firstChild())
+                v->setText(value);
+            else
+                key->addChild(value);
         }
-        loadOptionCad();
-        if (!fsysWarning())
-            return false;
-        walkItems();
-        if (!readClock())
-            return false;
-        writeClockKeys();
-        saveOptionCad();
-        applyOtpLock();
-        // They fit (editsFit): each edit rewrites its record.
-        for (const OutEdit& edit : body.out)
-            if (!editLine(lines, edit.line, edit.start, edit.count, render(edit)))
+    }
+
+    // What the built lines ask for: the LCD flags, the clock widgets, the
+    // clock keys a body writes (the selection tree saved with them; false
+    // when that save failed, which ends the run).
+    [[nodiscard]] bool carryOut(const MaskLines& built)
+    {
+        for (const MaskFlag& f : built.flags)
+            if (std::uint8_t* entry = state.lcd.entry(f.family, f.entry))
+                *entry = f.value;
+        if (built.widgets)
+            mergeWidgets(*built.widgets);
+        if (!built.writesClockKeys)
+            return true;
+        for (const auto& [name, value] : built.clockkeys) {
+            replaceKeyValues(name, value);
+            result.clockkeys.append({name, value});
+        }
+        result.selecttreechanged = true;
+        if (input.saveselecttree) {
+            if (!input.saveselecttree())
                 return false;
-        return saveSelectionTree();
+            result.selecttreesaved = true;
+        }
+        if (built.widgetsAfterSave)
+            mergeWidgets(*built.widgetsAfterSave);
+        return true;
     }
 };
 
 } // namespace
 
-bool warnclockchange(int chipType, const TreeNode* selectedchipnode, QStringList& lines, Prompter& prompter)
+namespace {
+
+void warnTimerClock(int chipType, std::uint8_t number, std::uint8_t flag, Prompter& prompter)
 {
-    std::uint8_t number = 2;
-    std::uint8_t flag = 0;
-    if (!readClockKeys(selectedchipnode, number, flag, true, prompter))
-        return false;
     if (chipType == 5 && (flag != 0 || number != 2)) {
         prompter.messageBox(Prompter::Warning, QStringLiteral("WARNING! system clock change timer and lcd display rate"),
             QStringLiteral("Timer and lcd display rate are changed with system clock")
@@ -506,7 +290,22 @@ bool warnclockchange(int chipType, const TreeNode* selectedchipnode, QStringList
                 + QStringLiteral("\n unless the external 32k clock and bit 6 of SCR register is selected\n"),
             Prompter::Ok);
     }
-    return editLine(lines, 0, 10, 4, hexByte(number) + hexByte(flag));
+}
+
+} // namespace
+
+bool warnclockchange(int chipType, const TreeNode* selectedchipnode, QStringList& lines, Prompter& prompter)
+{
+    std::uint8_t number = 2;
+    std::uint8_t flag = 0;
+    QString key;
+    QString value;
+    if (!readMaskClockKeys(MaskKeys::ofChip(selectedchipnode), number, flag, true, &key, &value)) {
+        reportNotANumber(prompter, key, value);
+        return false;
+    }
+    warnTimerClock(chipType, number, flag, prompter);
+    return !lines.isEmpty() && korvan::patchHexRecord(lines[0], 9, korvan::inttohex2(number) + korvan::inttohex2(flag));
 }
 
 MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& state, Prompter& prompter)
@@ -521,7 +320,6 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     const TreeNode* chip = input.selectedchipnode;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString mask = korvan::keyValue(chip, QStringLiteral("mask"));
-    const bool clockWanted = korvan::keyValue(chip, QStringLiteral("clock select")) == kTrue;
     const bool optionFiles = chipType == 40 || chipType == 42 || input.touchprogramonvalue == kTrue;
     QString cadPath;
     QString confirmPath;
@@ -557,49 +355,59 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     }
     if (lines.isEmpty())
         return result;
-    if (lines.size() < 2 || lines.at(0).size() < 9 || lines.at(1).size() < 9) {
+
+    // The bytes, from the options in memory and the chip's keys.
+    MaskKeys keys = MaskKeys::ofChip(chip);
+    keys.otpLock = input.otplockflag != 0;
+    const MaskLines built = buildMaskLines(chipType, lines, MaskChoices::ofOptionNode(input.selectedoptionnode), keys);
+    switch (built.fault) {
+    case MaskLines::Fault::None:
+        break;
+    case MaskLines::Fault::Malformed:
         reportMalformed(prompter, state.maskoptionpath);
         return result;
-    }
-    // Every line is a whole record (its checksum aside: the file is written
-    // again record by record, each with the checksum of its bytes, which
-    // also mends one an earlier build left wrong).
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!korvan::HexRecord::read(lines.at(i), korvan::HexSum::Recomputed)) {
-            prompter.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
-                korvan::shownPath(state.maskoptionpath)
-                    + QStringLiteral("\n is not a mask option file: line %1 is not a HEX record.\n"
-                                     " the file is left unchanged.\n")
-                          .arg(i + 1),
-                Prompter::Ok);
-            return result;
-        }
-    }
-
-    if (clockWanted && !warnclockchange(chipType, chip, lines, prompter)) {
-        // A clock value that is not a number was told; a line 0 too short
-        // for the clock bytes is told here.
-        if (std::optional<korvan::HexRecord> r = korvan::HexRecord::read(lines.at(0), korvan::HexSum::Recomputed);
-            r && r->count() < 2)
-            reportShortRecord(prompter, state.maskoptionpath);
+    case MaskLines::Fault::NotARecord:
+        prompter.messageBox(Prompter::Warning, QStringLiteral("mask option file"),
+            korvan::shownPath(state.maskoptionpath)
+                + QStringLiteral("\n is not a mask option file: line %1 is not a HEX record.\n"
+                                 " the file is left unchanged.\n")
+                      .arg(built.faultLine + 1),
+            Prompter::Ok);
+        return result;
+    case MaskLines::Fault::NotANumber:
+        reportNotANumber(prompter, built.key, built.value);
+        return result;
+    case MaskLines::Fault::ShortRecord:
+        reportShortRecord(prompter, state.maskoptionpath);
         return result;
     }
+    if (built.clockPair)
+        warnTimerClock(chipType, built.clockPair->first, built.clockPair->second, prompter);
 
     // The LCD graph's option facts of this chip come with its option bytes.
     state.lcdfacts.readFrom(chipType, input.selectedoptionnode);
+    std::optional<BodyEffects> effects;
     if (const MaskBody* body = maskBodyFor(chipType)) {
-        BodyRun run(*body, input, state, prompter, result, lines, cadPath, confirmPath);
-        if (!run.run())
+        effects.emplace(*body, input, state, prompter, result, cadPath, confirmPath);
+        effects->loadOptionCad();
+        if (!effects->fsysWarning() || !effects->carryOut(built))
             return result;
     }
 
-    for (QString& line : lines)
-        line = korvan::HexRecord::read(line, korvan::HexSum::Recomputed)->text();
-    if (!korvan::writeTextLines(installDataPath(QStringLiteral("emulatorpath"), state.maskoptionpath), lines, &error)) {
+    const korvan::DataPath target = installDataPath(QStringLiteral("emulatorpath"), state.maskoptionpath);
+    result.built = true;
+    if (input.saveTogether) {
+        if (!input.saveTogether(target, korvan::joinLinesCrlf(built.lines)))
+            return result;
+    } else if (!korvan::writeTextLines(target, built.lines, &error)) {
         korvan::prompts::saveFailed(prompter, error);
         return result;
     }
     result.saved = true;
+    // What the options give besides the bytes follows them once they are
+    // saved: the LVR line of the option CAD file and its copy.
+    if (effects)
+        effects->saveOptionCad();
     QStringList saved;
     if (QFileInfo(local).isFile() && korvan::readTextLines(local, saved)) {
         result.lines = saved;

@@ -3,7 +3,9 @@
 // into its option bytes and writes them, as hex text, over the data
 // characters of the first two records of the chip's mask-option file
 // ("emulatorpath" + "\" + "mask"), saves the file and hands its lines back
-// for the download window's "Mask Option" page.
+// for the download window's "Mask Option" page. The bytes are built by the
+// one builder of them (chip/maskoption/maskbytes.h); this run reads and
+// saves the files and carries out what a body does besides its bytes.
 //
 // Typical call (every option click, clock edit, OTP lock toggle, Download
 // and Upload LCD):
@@ -24,6 +26,7 @@
 // saved through in.saveselecttree, before the mask-option file is saved.
 #include "rigdesk/state/maskbuildstate.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -36,6 +39,7 @@
 namespace korvan {
 class Prompter;
 class TreeNode;
+struct DataPath;
 } // namespace korvan
 
 namespace rigdesk {
@@ -48,17 +52,24 @@ struct MaskBuildInput {
     const korvan::TreeNode* selectedoptionnode = nullptr; // its items in the option tree (may be null)
     std::uint8_t otplockflag = 0;                        // 1 when "otplock" is not 0
     QString touchprogramonvalue;                         // its "touchprogramon" value
-    // Saves the selection tree (holding selectedchipnode) whole to
-    // "icselect.dat"; false when it could not be written (the callee reports
-    // it). Called by the runs that wrote clock keys, after their line edits
-    // and before the mask-option file is saved; false ends the run there.
-    // Unset: nothing is saved, and the result's selecttreechanged tells the
-    // caller to save.
+    // The selection tree (holding selectedchipnode) is to be saved: called
+    // by the runs that wrote clock keys, after their line edits and before
+    // the mask-option file is saved; false ends the run there. (The
+    // programmer's build saves the tree with the file, through
+    // saveTogether.) Unset: nothing is saved, and the result's
+    // selecttreechanged tells the caller to save.
     std::function<bool()> saveselecttree;
+    // Saves the mask-option file together with the caller's own files, all
+    // or none: a change of the options or keys saves the trees and the file
+    // they give as one. Called in place of the file's own save, with its
+    // target and its bytes; true when all were saved, and a failure is told
+    // by the callee. Unset: the file is saved alone.
+    std::function<bool(const korvan::DataPath& target, const QByteArray& bytes)> saveTogether;
 };
 
 struct [[nodiscard]] MaskBuildResult {
     QString maskoptionpath;   // the path the run used (Windows form)
+    bool built = false;       // the lines were built and their save tried
     bool saved = false;       // the file was written
     // The saved file was read back: put lines on the "Mask Option" page
     // and make that page the active one.
@@ -100,6 +111,7 @@ void reportConfirmationRefused(korvan::Prompter& p, const QString& local, const 
 // again with its checksum (and, for chip type 5 with a clock that is not the
 // standard one, shows the timer warning). False when a clock key is not a
 // decimal number (reported) or line 0 is missing or holds no such bytes.
+// (The build itself writes the pair with the bytes, chip/maskoption.)
 [[nodiscard]] bool warnclockchange(int chipType, const korvan::TreeNode* selectedchipnode, QStringList& lines,
     korvan::Prompter& prompter);
 

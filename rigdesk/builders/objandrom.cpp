@@ -229,7 +229,7 @@ void ObjAndRom::menucodefileClick()
     emit changed();
     // The object becomes the chip's only once it fits the chip's ROM: a
     // refused one is shown (the generate command off), never recorded.
-    if (!m_host.checkobjromsize())
+    if (!m_host.checkobjromsize(path))
         return;
     if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
         korvan::writeKey(chip, QStringLiteral("confirmletterbody"), path);
@@ -268,10 +268,7 @@ RomBuildInput ObjAndRom::buildInput()
     in.maskaddfileShown = folder + key("hiddenfilename");
     in.maskaddfile = korvan::localPath(in.maskaddfileShown);
     in.cad4bitfile = korvan::localPath(kCad4bitPath);
-    if (const korvan::TreeNode* item = m_host.selectedoptionnode() ? m_host.selectedoptionnode()->child(3) : nullptr) {
-        auto marked = [item](int k) { return item->child(k) && item->child(k)->childCount() > 0; };
-        in.clearMaskBit3 = marked(2) && !marked(0) && !marked(1);
-    }
+    in.maskKeys = MaskKeys::ofChip(chip);
     m_romname = key("romname");
     return in;
 }

@@ -1,6 +1,7 @@
 #include "rigdesk/builders/optiontoitem.h"
 
 #include "rigdesk/builders/conversionhost.h"
+#include "rigdesk/state/chipkeys.h"
 #include "chip/romtext/optionlines.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -69,14 +70,19 @@ bool runOptionToItemOption(ConversionHost& host, const QStringList& list, Option
     if (!optionListReady(host, list, source))
         return false;
     // Read whole above: the markers move as the list says.
+    const OptionMarks before(host.selectedoptionnode());
     const OptionToItemResult moved = optiontoitemoption(list, host.chiptype().toInt(), host.selectedoptionnode(), source);
     if (!moved.ok()) {
         // Nothing moved: the option tree is not written as if it had.
         host.prompter().showMessage(moved.error);
         return false;
     }
-    if (!host.saveOptionTree())
+    // The option tree and the mask-option file it gives as one change; one
+    // that cannot be saved leaves the options as the files hold them.
+    if (!host.saveOptionChange()) {
+        before.restore(host.selectedoptionnode());
         return false;
+    }
     if (source == OptionListSource::RomToOpt)
         host.reselectKeepingLists();
     return true;

@@ -46,9 +46,10 @@ OptionToItemResult checkOptionList(const QStringList& list, int chipType, korvan
 [[nodiscard]] bool optionListReady(ConversionHost& host, const QStringList& list, OptionListSource source);
 
 // The whole command on the user interface thread: the empty-list message,
-// the transfer check, the markers, "opticselect.dat" saved; for the ROM-to-OPT
-// window also the chip selection and mask-option build re-run with the lists
-// kept. False when nothing was changed.
+// the transfer check, the markers, "opticselect.dat" and the mask-option file
+// it gives saved as one change; for the ROM-to-OPT window also the chip
+// selection and mask-option build re-run with the lists kept. False when
+// nothing was changed (a change that could not be saved is taken back).
 [[nodiscard]] bool runOptionToItemOption(ConversionHost& host, const QStringList& list, OptionListSource source);
 
 inline const QString kOptionListEmpty = QStringLiteral("Please generate source.opt,otherwise it is empity now");

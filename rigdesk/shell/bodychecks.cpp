@@ -9,6 +9,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 
 #include <QFileInfo>
 
@@ -45,7 +46,8 @@ QStringList blankotpimage(int base)
     return korvan::OtpImage(base).lines();
 }
 
-void overlayobject(korvan::OtpImage& image, const QStringList& object, int base, const std::function<void()>& rejected)
+void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,
+    const std::function<void(int line)>& rejected)
 {
     for (int i = 0; i + 1 < object.size(); ++i) {
         // Read as every record is read: either case, the count, address and
@@ -55,7 +57,7 @@ void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,
         const int offset = record ? record->address() - base : -1;
         if (offset < 0) {
             if (rejected)
-                rejected();
+                rejected(i);
             continue;
         }
         int row = offset / kRecordBytes;
@@ -142,32 +144,59 @@ int BodyChecks::imagebase() const
     return cadromstart(romrangelistbox);
 }
 
-bool BodyChecks::checkobjromsize()
+bool BodyChecks::checkobjromsize(const QString& objectShown)
 {
     if (!loadcadinformation())
         return false;
     m_host.setGenerateEnabled(true);
     if (key("bodytype").toInt() != 2)
-        return checkobjromrange();
-    if (m_host.cadsourceeditbox().size() != expectedobjlines(romrangelistbox)) {
-        m_state.prompter.showMessage(romrangelistbox.size() > 6 ? bodytexts::kLineCountTwo : bodytexts::kLineCountOne);
+        return checkobjromrange(objectShown);
+    const int lines = int(m_host.cadsourceeditbox().size());
+    const int expected = expectedobjlines(romrangelistbox);
+    if (lines != expected) {
+        // The file and what it holds against what the ROM takes, before the
+        // refusal's own words.
+        QString text;
+        if (!objectShown.isEmpty())
+            text = korvan::shownPath(objectShown)
+                + QStringLiteral("\n holds %1 lines; the chip's program ROM takes %2 (the empty first line and one a "
+                                 "row of eight words)%3.\n")
+                      .arg(lines)
+                      .arg(expected)
+                      .arg(lines > expected ? QStringLiteral(": line %1 on is more than the ROM holds").arg(expected + 1)
+                                            : QStringLiteral(": the lines from %1 on are missing").arg(lines + 1));
+        m_state.prompter.showMessage(
+            text + (romrangelistbox.size() > 6 ? bodytexts::kLineCountTwo : bodytexts::kLineCountOne));
         m_host.setGenerateEnabled(false);
         return false;
     }
     return true;
 }
 
-bool BodyChecks::checkobjromrange()
+bool BodyChecks::checkobjromrange(const QString& objectShown)
 {
     (void)loadcadinformation(); // a missing CAD file is told in a box
     const int base = imagebase();
     korvan::OtpImage image(base);
     m_state.bodycoderejected = 0;
     // Every record outside the ROM is left out; the object is refused once,
-    // in one box, however many there are.
-    overlayobject(image, m_host.cadsourceeditbox(), base, [this] { m_state.bodycoderejected = 1; });
+    // in one box, however many there are, naming the first.
+    const QStringList object = m_host.cadsourceeditbox();
+    int first = -1;
+    overlayobject(image, object, base, [this, &first](int line) {
+        m_state.bodycoderejected = 1;
+        if (first < 0)
+            first = line;
+    });
     if (m_state.bodycoderejected == 1) {
-        m_state.prompter.showMessage(bodytexts::kRomRejected);
+        QString text;
+        if (!objectShown.isEmpty())
+            text = QStringLiteral("%1, line %2 (\"%3\"): its address lies below the program ROM's start %4.\n")
+                       .arg(korvan::shownPath(objectShown))
+                       .arg(first + 1)
+                       .arg(korvan::lineExcerpt(object.value(first)))
+                       .arg(korvan::inttohex4(base));
+        m_state.prompter.showMessage(text + bodytexts::kRomRejected);
         m_host.setGenerateEnabled(false);
     }
     if (m_state.chipTypeValue() == 24 && key("otpadd") == QLatin1String("1"))
@@ -188,7 +217,7 @@ void BodyChecks::buildotpbodyimage()
         return;
     }
     m_state.bodycoderejected = 0;
-    overlayobject(image, object, base, [this] { m_state.bodycoderejected = 1; });
+    overlayobject(image, object, base, [this](int) { m_state.bodycoderejected = 1; });
     if (m_state.bodycoderejected == 1)
         m_state.prompter.showMessage(bodytexts::kDownload8Rejected);
     if (object.size() > 1) {

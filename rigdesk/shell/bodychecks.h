@@ -52,10 +52,12 @@ int expectedobjlines(const QStringList& cad);
 QStringList blankotpimage(int base);
 // Lays the Intel HEX data records of `object` (every line but the last)
 // over the image. A record below `base` is skipped and reported through
-// `rejected`; bytes that would fall beyond the image are dropped. (Chip
+// `rejected` (with its line, from 0); bytes that would fall beyond the image
+// are dropped. (Chip
 // type 24 with otpadd "1" then puts the low record first:
 // OtpImage::prependLowRecord.)
-void overlayobject(korvan::OtpImage& image, const QStringList& object, int base, const std::function<void()>& rejected);
+void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,
+    const std::function<void(int line)>& rejected);
 
 // The blank word of a 4-bit object line of the chip.
 QString blank4bitword(const QString& cpu8bit, int chiptype, const QString& flag83ff);
@@ -94,9 +96,11 @@ public:
     QStringList romrangelistbox;
 
     // True when the ROM window's object fits the chip's program ROM; a
-    // refusal is told in one box and turns the generate command off.
-    [[nodiscard]] bool checkobjromsize();
-    [[nodiscard]] bool checkobjromrange();
+    // refusal is told in one box and turns the generate command off. The
+    // box names the object's file (objectShown, when given), its line and
+    // what it holds against what the ROM takes.
+    [[nodiscard]] bool checkobjromsize(const QString& objectShown = QString());
+    [[nodiscard]] bool checkobjromrange(const QString& objectShown = QString());
     void buildotpbodyimage();
     void check4bitobjsize();
 

@@ -402,6 +402,10 @@ void ChipSelection::radiogrouparrayClick(int tag, int choice)
         }
     }
 
+    // The sources as the files hold them, for a change that cannot be
+    // saved.
+    MaskSourceChange change(s);
+    const ClockWidgetsView clockWas = view.clock;
     korvan::markChoice(option, k);
 
     ClockWidgetsView& clock = view.clock;
@@ -434,8 +438,13 @@ void ChipSelection::radiogrouparrayClick(int tag, int choice)
 
     if (t == 31)
         s.optionclicked = 1;
-    (void)saveOptionTree(s); // a failed save is told once
-    buildmaskoption(s);
+    // The option tree and the mask-option file it gives, as one change: one
+    // that cannot be saved (told once) is no change, and the group and the
+    // clock widgets show what the files still hold.
+    if (!change.save()) {
+        view.groups[j].choice = korvan::chosenChoice(option);
+        view.clock = clockWas;
+    }
     m_ctx.windows.selectWindowChanged();
 }
 
@@ -470,39 +479,54 @@ void ChipSelection::clocksourceradiogroupClick(int row)
 {
     RigdeskState& s = m_state;
     reloadselectedfilekeys(s);
+    ClockEdit edit(*this);
     s.hoscsource = row;
     m_ctx.select.clock.sourceRow = row;
     showhoscfrequency();
     writeClockKeys(s.chipTypeValue());
-    (void)saveSelectionTree(s); // a failed save is told once
-    buildmaskoption(s);
-    m_ctx.windows.selectWindowChanged();
+    edit.save();
 }
 
 void ChipSelection::clocksourcecomboboxClick(int row)
 {
     RigdeskState& s = m_state;
     reloadselectedfilekeys(s);
+    ClockEdit edit(*this);
     s.hoscnumber = row;
     m_ctx.select.clock.numberRow = row;
     showhoscfrequency();
     (void)setExistingKey(s.selectedchipnode, QStringLiteral("clock number"), QString::number(s.hoscnumber)); // a key the chip lacks is not made up
-    (void)saveSelectionTree(s); // a failed save is told once
-    buildmaskoption(s);
-    m_ctx.windows.selectWindowChanged();
+    edit.save();
 }
 
 void ChipSelection::clocksourcelowcomboboxClick(int row)
 {
     RigdeskState& s = m_state;
     reloadselectedfilekeys(s);
+    ClockEdit edit(*this);
     s.loscnumber = row;
     m_ctx.select.clock.lowNumberRow = row;
     showloscfrequency();
     (void)setExistingKey(s.selectedchipnode, QStringLiteral("lowclock number"), QString::number(s.loscnumber)); // a key the chip lacks is not made up
-    (void)saveSelectionTree(s); // a failed save is told once
-    buildmaskoption(s);
-    m_ctx.windows.selectWindowChanged();
+    edit.save();
+}
+
+ChipSelection::ClockEdit::ClockEdit(ChipSelection& selection)
+    : m_selection(selection),
+      // Every clock edit saves the selection tree, changed or not.
+      m_change(selection.m_state, MaskTree::Selection),
+      m_clockWas(selection.m_ctx.select.clock)
+{
+}
+
+void ChipSelection::ClockEdit::save()
+{
+    // The clock keys and the mask-option file they give, as one change: one
+    // that cannot be saved (told once) is no change, and the clock widgets
+    // show what the files still hold.
+    if (!m_change.save())
+        m_selection.m_ctx.select.clock = m_clockWas;
+    m_selection.m_ctx.windows.selectWindowChanged();
 }
 
 QString ChipSelection::hoscFrequencyText(int source, int number)

@@ -3,6 +3,7 @@
 // chip selection that writes the selection trees, the option radio groups
 // and their choices, the clock widgets, the STEP buttons and the one-key
 // mask-option commands.
+#include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/shell/optionlayout.h"
 #include "rigdesk/state/shellcontext.h"
 
@@ -73,6 +74,20 @@ private:
     void clockWidgetsAtSelection(int t, bool writeBack = true);
     void writeClockKeys(int t);
     void runOneKeyChain();
+
+    // One edit of the clock widgets: made from the files' values, saved
+    // with the mask-option file it gives; one that cannot be saved puts the
+    // keys, the values and the widgets back.
+    class ClockEdit {
+    public:
+        explicit ClockEdit(ChipSelection& selection);
+        void save();
+
+    private:
+        ChipSelection& m_selection;
+        MaskSourceChange m_change;
+        ClockWidgetsView m_clockWas;
+    };
     korvan::TreeNode* optionNode(int option) const;
 
     ShellContext& m_ctx;

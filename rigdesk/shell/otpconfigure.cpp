@@ -20,12 +20,17 @@ void OtpConfigure::otplockvaluetoggleClick()
 {
     RigdeskState& s = m_state;
     reloadselectedfilekeys(s);
+    // The lock as the files hold it, for a change that cannot be saved.
+    MaskSourceChange change(s, MaskTree::Selection);
     s.otplockflag = s.otplockflag != 0 ? 0 : 1;
     s.otplockvalue = s.otplockflag;
     m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     (void)setExistingKey(s.selectedchipnode, QStringLiteral("otplock"), QString::number(s.otplockflag)); // a key the chip lacks is not made up
-    (void)saveSelectionTree(s); // a failed save is told once
-    buildmaskoption(s);
+    // The key and the mask-option file whose OTP lock bit it gives, as one
+    // change: one that cannot be saved (told once) is no change, and the
+    // window shows the lock the files still hold.
+    if (!change.save())
+        m_windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
 }
 
 void OtpConfigure::toggleBurn(int bit)

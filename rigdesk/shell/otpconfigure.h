@@ -16,8 +16,10 @@ class OtpConfigure {
 public:
     OtpConfigure(RigdeskState& state, RigdeskWindows& windows) : m_state(state), m_windows(windows) {}
 
-    // Flips the lock flag, writes it into every "otplock" key, saves the
-    // selection tree and rebuilds the mask option (which reads the flag).
+    // Flips the lock flag, writes it into every "otplock" key, rebuilds the
+    // mask option (whose OTP lock bit it gives) and saves the selection
+    // tree with it as one change; one that cannot be saved is told once and
+    // the lock shown is the files' again.
     void otplockvaluetoggleClick();
     // Flips one burn bit, writes "otpburn", saves the tree and patches the
     // OTP information file.

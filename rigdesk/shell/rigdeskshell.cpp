@@ -4,6 +4,7 @@
 #include "rigdesk/shell/programstarts.h"
 
 #include "rigdesk/builders/maskbuilder.h"
+#include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/state/chipkeys.h"
 
 #include "shared/hexrecord.h"
@@ -15,6 +16,7 @@
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/touchpadfiles.h"
+#include "shared/treekinds.h"
 
 #include <QFileInfo>
 
@@ -90,13 +92,20 @@ void RigdeskShell::formShow()
         return;
     RigdeskState& s = m_state;
 
-    (void)loadTreeFile(s, s.microtree, paths::kOptions); // a missing file is told
+    (void)loadTreeFile(s, s.microtree, paths::kOptions, korvan::treekinds::options); // a damaged file is told
     // A selection that a kill cut short between its two files is finished
     // first: the IDE started on this tree then watches a copy that agrees.
     (void)korvan::mendSelectionPair(s.prompter); // told in the prompter
-    const bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection);
+    const bool selectionLoaded = loadTreeFile(s, s.selecttree, paths::kSelection, korvan::treekinds::selection);
     if (selectionLoaded)
         s.updateselecttree.copyFrom(s.selecttree);
+    // The option tree goes with the selection tree by position: one that
+    // does not (cut short, another installation's) is told, and neither
+    // shown nor written.
+    if (const QString why = korvan::optionTreeDisagrees(s.microtree, s.selecttree, paths::kSelection); !why.isEmpty()) {
+        korvan::prompts::fileNotRead(s.prompter, paths::kOptions, korvan::localPath(paths::kOptions) + QStringLiteral(": ") + why);
+        s.microtree.clear();
+    }
 
     findselectedchip();
     // A tree without a selected chip may be a fresh one: the user selects a
@@ -122,6 +131,9 @@ void RigdeskShell::formShow()
     applySelectedChipButtons();
 
     s.otplockflag = s.otplockvalue != 0 ? 1 : 0;
+    // An option change that a kill cut short between the option tree and
+    // the mask-option file is finished from the option tree, told once.
+    mendMaskOption(s);
     m_ctx.windows.showOtpSettings(s.otplockvalue, s.otpburnvalue);
     m_ctx.windows.clearRomBuildLists(false);
 
@@ -353,22 +365,20 @@ QString RigdeskShell::touchPadDefaultConfiguration(int chipType)
 
 bool RigdeskShell::readDefaultConfiguration(const QString& windowsPath)
 {
-    if (!fileExists(windowsPath) || !m_state.defaulttree.load(korvan::localPath(windowsPath))) {
-        korvan::prompts::fileNotFound(m_state.prompter, windowsPath);
+    // Judged as the touch-pad tool judges it: a damaged one is told, naming
+    // it and what is wrong, and nothing is taken from it.
+    QString error;
+    if (windowsPath.isEmpty() || !m_state.defaulttree.load(korvan::localPath(windowsPath),
+                                     korvan::treekinds::touchpadConfiguration, &error)) {
+        korvan::prompts::fileNotRead(m_state.prompter, windowsPath, error);
         return false;
     }
     // The record node is the second top child; its first two children hold
-    // the last saved configuration and the function number.
-    TreeNode* root = m_state.defaulttree.first();
-    TreeNode* record = root ? root->child(1) : nullptr;
-    TreeNode* cfg = record ? record->child(0) : nullptr;
-    TreeNode* function = record ? record->child(1) : nullptr;
-    if (!cfg || !cfg->firstChild() || !function || !function->firstChild()) {
-        m_state.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            korvan::shownPath(windowsPath) + QStringLiteral("\n holds no record of the last saved configuration.\n please confirm.\n"),
-            Prompter::Ok);
-        return false;
-    }
+    // the last saved configuration and the function number (a tree of the
+    // kind holds them).
+    TreeNode* record = m_state.defaulttree.first()->child(1);
+    TreeNode* cfg = record->child(0);
+    TreeNode* function = record->child(1);
     m_state.touchpadcfgpath = cfg->firstChild()->text();
     m_state.touchpadcfgkey = cfg->text();
     m_state.touchpadfunctionnumber = function->firstChild()->text();
@@ -471,7 +481,7 @@ bool RigdeskShell::loadtouchpadbody()
     (void)setExistingKey(chip, QStringLiteral("body4load"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletterbody"), s.touchpadobjpath); // a key the chip lacks is not made up
     (void)setExistingKey(chip, QStringLiteral("confirmletteroption"), optionpath); // a key the chip lacks is not made up
-    (void)saveTreeFile(s, s.selecttree, paths::kSelectionUpper); // a failed save is told once
+    (void)saveSelectionTree(s); // a failed save is told once
 
     // The option file goes over the configuration's option file as the mask
     // build copies it over "confirmletteroption": only an option file,
@@ -576,7 +586,7 @@ void RigdeskShell::storeselectchecksum()
     korvan::writeKey(s.selectedchipnode, QStringLiteral("selectchecksum"), *group);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("function number"), s.touchpadfunctionnumber);
     korvan::writeKey(s.selectedchipnode, QStringLiteral("idmask"), s.idmasktext);
-    (void)saveTreeFile(s, s.selecttree, paths::kSelectionUpper); // a failed save is told once
+    (void)saveSelectionTree(s); // a failed save is told once
     s.maskidedit = QStringList{s.idmasktext};
 }
 

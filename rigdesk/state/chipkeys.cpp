@@ -1,8 +1,11 @@
 #include "rigdesk/state/chipkeys.h"
 
+#include "rigdesk/state/masksources.h"
+
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
+#include "shared/treekinds.h"
 
 #include <QFileInfo>
 
@@ -29,7 +32,7 @@ void reloadselectedfilekeys(RigdeskState& state)
     const QString path = korvan::localPath(paths::kSelection);
     if (!QFileInfo::exists(path))
         return;
-    if (!state.updateselecttree.load(path))
+    if (!state.updateselecttree.load(path, korvan::treekinds::selection, nullptr))
         return;
     const korvan::SelectedChip onDisk = korvan::findSelectedChip(state.updateselecttree);
     if (!onDisk.valid() || !state.selectedchipnode)
@@ -41,12 +44,12 @@ void reloadselectedfilekeys(RigdeskState& state)
     }
 }
 
-bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath)
+bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath, const korvan::TreeKind& kind)
 {
     // Only a regular file is read (a named pipe in its place would hold the
     // programmer in the open); the box says what is wrong with the file.
     QString error;
-    if (!tree.load(korvan::localPath(windowsPath), &error)) {
+    if (!tree.load(korvan::localPath(windowsPath), kind, &error)) {
         korvan::prompts::fileNotRead(state.prompter, windowsPath, error);
         return false;
     }
@@ -69,12 +72,38 @@ bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& 
 
 bool saveSelectionTree(RigdeskState& state)
 {
-    return saveTreeFile(state, state.selecttree, paths::kSelection);
+    return saveMaskSources(state, MaskTree::Selection);
 }
 
-bool saveOptionTree(RigdeskState& state)
+OptionMarks::OptionMarks(const TreeNode* chipOptions, int onlyItem)
 {
-    return saveTreeFile(state, state.microtree, paths::kOptionsUpper);
+    for (int k = 0; chipOptions && k < chipOptions->childCount(); ++k) {
+        if (onlyItem >= 0 && k != onlyItem)
+            continue;
+        QList<QStringList> choices;
+        const TreeNode* item = chipOptions->child(k);
+        for (int c = 0; c < item->childCount(); ++c) {
+            QStringList markers;
+            for (int m = 0; m < item->child(c)->childCount(); ++m)
+                markers << item->child(c)->child(m)->text();
+            choices << markers;
+        }
+        m_items << k;
+        m_markers << choices;
+    }
+}
+
+void OptionMarks::restore(TreeNode* chipOptions) const
+{
+    for (int i = 0; chipOptions && i < m_items.size(); ++i) {
+        TreeNode* item = chipOptions->child(m_items.at(i));
+        for (int c = 0; item && c < item->childCount() && c < m_markers.at(i).size(); ++c) {
+            TreeNode* choice = item->child(c);
+            choice->removeChildren();
+            for (const QString& marker : m_markers.at(i).at(c))
+                choice->addChild(marker);
+        }
+    }
 }
 
 bool setExistingKey(TreeNode* chip, const QString& name, const QString& value)

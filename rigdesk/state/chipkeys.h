@@ -18,19 +18,39 @@ const QStringList& emudeskOwnedKeys();
 // missing on either side is left alone.
 void reloadselectedfilekeys(RigdeskState& state);
 
-// Loads a tree file given in its Windows form; a missing file gives the
-// "open file not found" warning and leaves the tree as it was.
-[[nodiscard]] bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath);
+// Loads a tree file of its kind given in its Windows form; a file that is
+// missing or not of the kind is told in a box naming it and what is wrong
+// (korvan::prompts::fileNotRead), and the tree is left as it was.
+[[nodiscard]] bool loadTreeFile(RigdeskState& state, korvan::Tree& tree, const QString& windowsPath,
+    const korvan::TreeKind& kind);
 // Reads "systemstatus.dat" into statustree and judges it (a status tree,
 // key 3 a number); what is wrong is told in a box naming the file, and the
 // tree, keeping the values read before, is then written nowhere.
 [[nodiscard]] bool loadStatusTree(RigdeskState& state);
 // Writes a tree back over the file it was read from (a tree that was not
 // read from it is not written: the file stays as it is); a failed save is reported (once, until a save of the
-// file works again) and the old file stays.
+// file works again) and the old file stays. Not for the selection and
+// option trees, which are saved with the mask-option file they give:
 [[nodiscard]] bool saveTreeFile(RigdeskState& state, const korvan::Tree& tree, const QString& windowsPath);
+void saveTreeFile(RigdeskState& state, const MaskSourceTree& tree, const QString& windowsPath) = delete;
+// The selection tree saved, with the selected chip's mask-option file when
+// the trees give it other bytes than it holds (masksources.h): whatever a
+// command changed in the tree, the two files are saved as one change.
 [[nodiscard]] bool saveSelectionTree(RigdeskState& state);
-[[nodiscard]] bool saveOptionTree(RigdeskState& state);
+
+// The markers the options of a chip carry (every option, or one), kept to
+// be put back when a change of them could not be saved: the option tree in
+// memory then says again what its file says.
+class OptionMarks {
+public:
+    explicit OptionMarks(const korvan::TreeNode* chipOptions, int onlyItem = -1);
+    void restore(korvan::TreeNode* chipOptions) const;
+    [[nodiscard]] bool operator==(const OptionMarks&) const = default;
+
+private:
+    QList<int> m_items;
+    QList<QList<QStringList>> m_markers;  // [item][choice]: its children's texts
+};
 
 // Sets the value of every key of the chip with that name, as the walk over
 // the chip's keys does; false (and nothing added) when the chip has none.

@@ -3,14 +3,12 @@
 // from the option choices and that the LCD display window reads to leave out
 // the LCD RAM bits those options switch off. One family per group of chip
 // types, named after the lowest chip type that sets it.
+#include "chip/maskoption/maskkinds.h"
+
 #include <array>
 #include <cstdint>
 
 namespace rigdesk {
-
-enum class LcdFamily : std::uint8_t {
-    Flags4, Flags5, Flags7, Flags8, Flags14, Flags16, Flags18, Flags21, Flags25, Flags26, Flag58, Flags64
-};
 
 struct LcdOptionFlags {
     // Start values as the main window sets them when it is created.

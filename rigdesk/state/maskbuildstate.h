@@ -1,7 +1,6 @@
 #pragma once
 // What the programmer's state keeps of the mask-option build, below the
-// state and the builder: the builder's state between runs and what a run
-// asks of the clock widgets.
+// state and the builder: the builder's state between runs.
 #include "rigdesk/state/lcdoptionflags.h"
 
 #include "chip/lcdgraph/lcddecoders.h"
@@ -33,20 +32,6 @@ struct MaskBuilderState {
     // (type 61 as type 4, type 48 as types 16 and 28); the facts of other
     // chip types keep their values.
     emudesk::LcdOptionFacts lcdfacts = presetlcdoptionfacts();
-};
-
-// What a run asks of the clock widgets of the chip selection window
-// (clocksourceradiogroup, clocksourcecombobox, resultlabel). Members left
-// unset stay as they are. The rows are set as if from code: the keys and
-// bytes that the group's click handler would write are the ones the run has
-// already written, so applying them needs no further build.
-struct ClockWidgetsChange {
-    int sourceRow = -1;            // chosen item of clocksourceradiogroup, -1: unchanged
-    int numberRow = -1;            // chosen item of clocksourcecombobox, -1: unchanged
-    QString resultText;            // caption of resultlabel, empty: unchanged
-    std::optional<bool> enabled;   // clocksourcecombobox and clocksourceradiogroup
-
-    [[nodiscard]] bool operator==(const ClockWidgetsChange&) const = default;
 };
 
 } // namespace rigdesk

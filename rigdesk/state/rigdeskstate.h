@@ -86,6 +86,30 @@ constexpr qint64 kTouchPadSelectLParam = 4321;
 constexpr qint64 kStep2WParam = 1234;
 } // namespace bus
 
+// The selection tree and the option tree: what the selected chip's
+// mask-option bytes are built from (its keys, its choices). Neither is
+// written alone: their one save keeps the chip's mask-option file with them
+// (masksources.h), and a tree's own saves are no members of this type.
+class MaskSourceTree : public korvan::Tree {
+public:
+    void save(const QString&, QString* = nullptr) const = delete;
+    void save(const korvan::ChosenPath&, QString*) const = delete;
+    void save(const korvan::DataPath&, QString*) const = delete;
+};
+
+// The programmer's saves of its trees, each failure told once: those of
+// the status tree and of its copy. The selection and option trees have
+// their own save (masksources.h): handing one of them here does not
+// compile.
+class TreeSaves : public korvan::ToldTreeSaves {
+public:
+    using korvan::ToldTreeSaves::save;
+    using korvan::ToldTreeSaves::saveCopy;
+    void save(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
+    void save(const MaskSourceTree&, const korvan::DataPath&, korvan::Prompter&) = delete;
+    void saveCopy(const MaskSourceTree&, const QString&, korvan::Prompter&) = delete;
+};
+
 struct RigdeskState {
     RigdeskState(korvan::Prompter& prompter, korvan::Launcher& launcher);
     RigdeskState(const RigdeskState&) = delete;
@@ -101,8 +125,8 @@ struct RigdeskState {
     // The tree store (status tree of the main window; the trees and text
     // lists of the hidden tree store window).
     korvan::StatusFile statustree;
-    korvan::Tree selecttree;        // "icselect.dat"
-    korvan::Tree microtree;         // "opticselect.dat"
+    MaskSourceTree selecttree;      // "icselect.dat"
+    MaskSourceTree microtree;       // "opticselect.dat"
     korvan::Tree updateselecttree;  // the disk copy read before each key change
     korvan::Tree defaulttree;       // the touch-pad tool's default configuration
     QStringList maskfileedit;       // mask option file lines
@@ -111,7 +135,7 @@ struct RigdeskState {
     // Tree saves that failed and were told: a tree that one command saves
     // more than once, or that keeps failing, is told once, until a save of
     // it works again.
-    korvan::ToldTreeSaves toldtreesaves;
+    TreeSaves toldtreesaves;
 
     // The selection. The nodes lie in selecttree and microtree; they are
     // null when no chip is selected (or the option tree is shorter), and

@@ -98,7 +98,8 @@ public:
     virtual void set8bitbodymenus() = 0;
     virtual void set4bitbodymenus() = 0;
     // Another chip was selected: every bar of the download window back to
-    // 0 and every address label to "0H", and the upload windows emptied.
+    // 0 and every address label to "0H", its read-backs and the upload
+    // windows emptied.
     virtual void resetDownloadProgress() = 0;
     virtual void downloadmask() = 0;  // "Mask Option Code"
     virtual void startMaskOptionFastKeyThread() = 0;

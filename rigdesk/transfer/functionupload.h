@@ -54,6 +54,8 @@ public:
 
 protected:
     std::unique_ptr<Passes> beginread() override;
+    // The function test reads the data memory every chip has.
+    QString nothingtoread(const QString&) const override { return {}; }
     void starting() override;
     void endedOnUi() override;
     PacedShown& pacedshown() override { return m_shown; }

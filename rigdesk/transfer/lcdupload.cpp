@@ -36,10 +36,12 @@ UploadReadEntry lcdEntry(int t)
         e.count = count;
         e.used = used;
     };
+    // The board keeps back 16 bytes of the count it is asked for: a read
+    // asks for the bytes it uses and 16 more, as every row below does.
     if (isOneOf(t, {3, 7}))
-        set(0x070, 16, 16);
+        set(0x070, 32, 16);
     else if (isOneOf(t, {4, 61}))
-        set(0x010, 16, 16);
+        set(0x010, 32, 16);
     else if (t == 5)
         set(0x020, 48, 32);
     else if (t == 8)
@@ -61,8 +63,11 @@ UploadReadEntry lcdEntry(int t)
     else if (isOneOf(t, {25, 26})) {
         set(0x280, 64, 304);
         e.fifth = 1;
-    } else
-        set(0x000, 16, 16);
+    } else {
+        // No LCD RAM to read for this chip type.
+        e.used = 0;
+        e.count = 0;
+    }
     e.imageaddress = e.address;
     return e;
 }
@@ -204,8 +209,8 @@ public:
         });
     }
     QByteArray frame() const override { return uploadreadpacket(m_entry); }
-    // The bytes the pass uses, where the frame asks for that many.
-    int expected() const override { return std::min(m_entry.used, korvan::link::askedbytes(frame())); }
+    // The bytes the pass uses (every frame asks for at least as many).
+    int expected() const override { return m_entry.used; }
     void listingstarts() override
     {
         if (m_filled)
@@ -218,14 +223,15 @@ public:
         patchuploadreply(m_chip.chiptype, reply);
 
         // The bytes into the image, the grid and the lines; a byte that did
-        // not come shows as not read ("XX") and leaves the image's entry as
-        // the last read that brought it.
+        // not come shows as not read ("XX"), in the image too, where the LCD
+        // graph draws it as not read.
         QStringList lines;
         QString line = m_entry.firstline();
         std::vector<QString> cells;
         cells.reserve(std::size_t(m_entry.used));
         for (int i = 0; i < m_entry.used; ++i) {
             if (i >= received.size()) {
+                m_upload.m_image.forget(m_entry.imageaddress + i);
                 line += QStringLiteral("XX ");
                 cells.push_back(gridmissingcell(m_chip.bodytype, m_chip.cpu8bit));
             } else {
@@ -343,6 +349,13 @@ void LcdUpload::timergoTimer()
     }
     m_listpace = list;
     m_passpace = pass;
+}
+
+QString LcdUpload::nothingtoread(const QString& command) const
+{
+    if (uploadreadentry(m_chip.chiptype, m_dataselect.load(), m_range.load()).used > 0)
+        return {};
+    return uploadtexts::noLcdToRead(command, m_chip.chiptype);
 }
 
 std::unique_ptr<PacedUpload::Passes> LcdUpload::beginread()

@@ -26,6 +26,13 @@ namespace rigdesk {
 
 namespace uploadtexts {
 inline const QString leaveLcdCaption = QStringLiteral("confirm for leaving LCD ");
+inline QString noLcdToRead(const QString& command, int chiptype)
+{
+    return QStringLiteral("%1: this chip (type %2) has no LCD RAM to read; nothing was sent.\n"
+                          " choose \"memory data with/without lcd data\" to read its memory")
+        .arg(command)
+        .arg(chiptype);
+}
 } // namespace uploadtexts
 
 // One read: frame fields, bytes used and where they go.
@@ -43,7 +50,8 @@ struct UploadReadEntry {
 };
 
 // dataselect: 0 LCD data, 1 memory data; range: the memory range index
-// (chip types 10 and 14 only).
+// (chip types 10 and 14 only). A chip type without LCD RAM to read has an
+// LCD entry that uses no bytes.
 UploadReadEntry uploadreadentry(int chiptype, int dataselect, int range);
 // The 6-byte frame: op, address low, address high, count, fifth byte, 0x31.
 QByteArray uploadreadpacket(const UploadReadEntry& entry);
@@ -121,6 +129,7 @@ public:
 
 protected:
     std::unique_ptr<Passes> beginread() override;
+    QString nothingtoread(const QString& command) const override;
     void starting() override;
     PacedShown& pacedshown() override { return m_shown; }
 

@@ -124,8 +124,13 @@ PacedUpload::Start PacedUpload::start(bool continuous)
         s.progress = 0;
         s.label = kStartLabel;
     });
-    // One command at a time on the board's port.
     const QString command = commandname(continuous);
+    // A read that would ask the board for nothing is not started.
+    if (const QString why = nothingtoread(command); !why.isEmpty()) {
+        m_prompter.showMessage(why);
+        return Start::NothingToRead;
+    }
+    // One command at a time on the board's port.
     korvan::link::LineHold turn = m_link.line().take(command);
     if (!turn) {
         m_prompter.showMessage(transfertexts::portInUse(command, m_link.line().holder()));

@@ -68,8 +68,9 @@ public:
     QString dumpfile;
 
     // Busy: a read of this window runs; PortInUse: another command holds
-    // the board's port (told in a box).
-    enum class [[nodiscard]] Start { Started, Busy, PortInUse, LinkFailed, WrongMode };
+    // the board's port (told in a box); NothingToRead: the chosen read has
+    // no bytes for the selected chip (told in a box, nothing sent).
+    enum class [[nodiscard]] Start { Started, Busy, PortInUse, LinkFailed, WrongMode, NothingToRead };
     // "Run Once", "Run Continuously" and the stop command.
     Start subbeginClick();
     Start subcontinuouslyClick();
@@ -128,6 +129,9 @@ protected:
         virtual void ended() {}
     };
     virtual std::unique_ptr<Passes> beginread() = 0;
+    // Why the read as chosen now reads nothing of the selected chip (empty:
+    // it reads); asked before anything is sent.
+    virtual QString nothingtoread(const QString& command) const = 0;
     // Right before the menus are locked at a start (UI thread).
     virtual void starting() {}
     // With the unlock after a read's end steps (UI thread).

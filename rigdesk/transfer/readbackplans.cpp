@@ -187,6 +187,29 @@ ReadbackPlan readbackplan(TransferThread kind, const ReadbackOptions& o)
     return plan;
 }
 
+QStringList readbackcontrols()
+{
+    ReadbackOptions all;
+    all.maskhiddenon = QStringLiteral("true");
+    QStringList out;
+    const auto add = [&out](const QString& name) {
+        if (!name.isEmpty() && !out.contains(name))
+            out.append(name);
+    };
+    for (T t : {T::serialcircuitup, T::bodyupthread, T::otpexeupthread, T::cpu4upthread, T::serial2circuitup,
+             T::maskupthread, T::otpbodyupthread, T::cpu4upforotpthread}) {
+        const ReadbackPlan plan = readbackplan(t, all);
+        for (const ReadPass& p : plan.passes) {
+            add(p.target);
+            for (const QString& c : p.clears)
+                add(c);
+        }
+        add(plan.workingList);
+        add(plan.finalView);
+    }
+    return out;
+}
+
 QByteArray blockframe(const ReadBlock& block)
 {
     return korvan::link::flashblockpacket(block.op, block.block);

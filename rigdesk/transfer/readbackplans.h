@@ -61,6 +61,11 @@ ReadbackPlan readbackplan(TransferThread kind, const ReadbackOptions& options);
 ReadPass otpinformationpass();
 ReadPass otpexepass();
 
+// Every control a read-back of the download window fills (its working
+// lists, its final views and the rich edits its passes write straight):
+// what belongs to the chip it was read from.
+QStringList readbackcontrols();
+
 // The 6-byte read frame of a block.
 QByteArray blockframe(const ReadBlock& block);
 

@@ -6,6 +6,7 @@
 #include "rigdesk/transfer/erasethreads.h"
 #include "rigdesk/transfer/maskthread.h"
 #include "rigdesk/transfer/otpthreads.h"
+#include "rigdesk/transfer/readbackplans.h"
 #include "rigdesk/transfer/readbackthreads.h"
 #include "rigdesk/transfer/versionthreads.h"
 #include "rigdesk/transfer/transfertexts.h"
@@ -595,6 +596,12 @@ void TransferController::resetprogress(TransferThread kind)
 void TransferController::resetallprogress()
 {
     resetsides(downloadprogresssides());
+}
+
+void TransferController::forgetreadbacks()
+{
+    for (const QString& control : readbackcontrols())
+        m_view.clearLines(control);
 }
 
 bool TransferController::command(const QString& item)

@@ -148,6 +148,10 @@ public:
     // transfer of another time, or of another chip, reached.
     void resetprogress(TransferThread kind);
     void resetallprogress();
+    // Another chip was chosen: every read-back of the window (its lists and
+    // views) is emptied, so nothing the last chip's board sent stays to be
+    // checked or compared as this chip's.
+    void forgetreadbacks();
 
     // The page commands (Check Blank, Compare, file loads ...).
     PageCommands& pages() { return m_pages; }

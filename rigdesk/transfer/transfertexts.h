@@ -84,10 +84,12 @@ inline QString recordError(const QString& list, int line, const QString& text)
         .arg(list, text);
 }
 inline const QString versionReadCaption = QStringLiteral("board version record");
-inline QString versionShortReply(int count)
+inline QString versionShortReply(const QString& command, int count)
 {
-    return QStringLiteral("the board version record was not read: %1 of 16 bytes came.\n"
-                          "the version is not checked and the record is not rewritten.")
+    return QStringLiteral("%1: the board version record came short: %2 of 16 bytes came, so the version was not "
+                          "checked; the transfer has ended.\n what the board holds now is not whole: send it again.\n"
+                          " please check the board and repush the button again")
+        .arg(command)
         .arg(count);
 }
 inline QString versionKeyNotHex(const QString& key, const QString& value)

@@ -375,10 +375,13 @@ TransferWorker::VersionOutcome TransferWorker::checkversion(
         done.store(0);
         return VersionOutcome::Checked;
     case VersionRead::Short:
-        // A short reply is not a record: nothing is compared or rewritten.
+        // A short reply is not a record: nothing is compared or rewritten,
+        // and the transfer ends there, told by its one end in its words; the
+        // next run checks again.
         done.store(0);
-        emit messageRaised(transfertexts::versionReadCaption, transfertexts::versionShortReply(read.count));
-        return VersionOutcome::Checked;
+        m_outcome.refuse(transfertexts::versionShortReply(transferwords(m_kind).command, read.count),
+            transfertexts::versionReadCaption);
+        return VersionOutcome::Abandon;
     case VersionRead::Read:
         break;
     }

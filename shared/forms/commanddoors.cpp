@@ -274,7 +274,7 @@ public:
 protected:
     [[nodiscard]] bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || g_holds > 0)
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
         return key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && m_click();
@@ -295,7 +295,7 @@ public:
 protected:
     [[nodiscard]] bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || m_inside)
+        if (event->type() != QEvent::KeyPress || m_inside || g_holds > 0)
             return false;
         const QModelIndex before = m_list->currentIndex();
         // The list's own handling first (a key it ignores still goes on to
@@ -496,6 +496,11 @@ void tie(QWidget* control, QAction* command)
 } // namespace
 
 namespace detail {
+
+bool held()
+{
+    return g_holds > 0;
+}
 
 bool mayRun(const QAction* command)
 {

@@ -40,6 +40,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -65,6 +66,37 @@ namespace detail {
 // Notes a connection made here to signal of sender: the door check counts
 // them apart from a control's handlers of its own.
 void noteConnection(const QObject* sender, const QMetaMethod& signal, const char* reason = nullptr);
+// Whether a Hold lives: the handlers of the controls made here (those that
+// run no command, a checkable command's changes, a list's Space and moves)
+// then run nothing either.
+[[nodiscard]] bool held();
+// Calls handler (a member function of context, or a callable) with the
+// first of args it takes: a handler of a signal may take fewer arguments
+// than the signal has.
+template <std::size_t N, typename Context, typename Handler, typename Args, std::size_t... I>
+[[nodiscard]] constexpr bool takesFirst(std::index_sequence<I...>)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>)
+        return std::is_invocable_v<Handler&, Context*, std::tuple_element_t<I, Args>...>;
+    else
+        return std::is_invocable_v<Handler&, std::tuple_element_t<I, Args>...>;
+}
+template <std::size_t N, typename Context, typename Handler, typename Args>
+void callFirst(Context* context, Handler& handler, Args& args)
+{
+    if constexpr (takesFirst<N, Context, Handler, Args>(std::make_index_sequence<N>{})) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            if constexpr (std::is_member_function_pointer_v<Handler>)
+                std::invoke(handler, context, std::get<I>(args)...);
+            else
+                std::invoke(handler, std::get<I>(args)...);
+        }(std::make_index_sequence<N>{});
+    } else {
+        static_assert(N > 0, "the handler takes none of the signal's arguments");
+        if constexpr (N > 0)
+            callFirst<N - 1>(context, handler, args);
+    }
+}
 template <typename Context, typename Handler>
 void call(Context* context, Handler& handler, bool checked)
 {
@@ -103,8 +135,10 @@ template <typename Context, typename Handler>
 QMetaObject::Connection onChange(QAction* command, Context* context, Handler handler)
 {
     detail::noteConnection(command, QMetaMethod::fromSignal(&QAction::toggled));
-    return QObject::connect(command, &QAction::toggled, context,
-        [context, handler](bool checked) mutable { detail::call(context, handler, checked); });
+    return QObject::connect(command, &QAction::toggled, context, [context, handler](bool checked) mutable {
+        if (!detail::held())
+            detail::call(context, handler, checked);
+    });
 }
 
 // A run that onRun refused: the command, whether the commands were held
@@ -122,7 +156,9 @@ RefusedRunHook setRefusedRunHook(RefusedRunHook hook);
 
 // While a Hold lives, no command runs: each run is refused and told. A
 // check that uses a program's controls to see what they do holds the
-// commands, so that it never runs one.
+// commands, so that it never runs one; nor does any other handler of a
+// control made here (connectNoCommand's but a timer's, onChange's, a list's
+// Space and moves): the check runs nothing of the program's.
 class Hold {
 public:
     Hold();
@@ -138,12 +174,21 @@ public:
 // brought forward), or is the pace of a run a command started (a timer).
 // reason says why it is no door; the door check takes no handler of a
 // control but a door's and these.
+// While a Hold lives, the handler of a control does not run (a timer's, the
+// pace of a run, does).
 template <typename Sender, typename Signal, typename Context, typename Handler>
 QMetaObject::Connection connectNoCommand(Sender* sender, Signal signal, Context* context, Handler handler,
     const char* reason)
 {
     detail::noteConnection(sender, QMetaMethod::fromSignal(signal), reason);
-    return QObject::connect(sender, signal, context, std::move(handler));
+    const bool control = !sender->inherits("QTimer");
+    return QObject::connect(sender, signal, context,
+        [context, control, handler = std::move(handler)](auto&&... args) mutable -> void {
+            if (control && detail::held())
+                return;
+            auto given = std::forward_as_tuple(args...);
+            detail::callFirst<sizeof...(args)>(context, handler, given);
+        });
 }
 
 // How many connections to signal of sender were made here (doors, command

@@ -235,6 +235,10 @@ void TreeEditBinding::saveTree()
     const ChosenPath path = m_prompter.chooseSaveFile(QStringLiteral("Save As"), QString(), kTreeFilter);
     if (path.isEmpty())
         return;
+    if (saveTo) {
+        saveTo(path);
+        return;
+    }
     QString error;
     if (!m_tree.save(path, &error))
         prompts::saveFailed(m_prompter, error);

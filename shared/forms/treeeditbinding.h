@@ -17,6 +17,7 @@ class QTreeWidgetItem;
 
 namespace korvan {
 
+class ChosenPath;
 class Prompter;
 
 class TreeEditBinding : public QObject {
@@ -43,6 +44,11 @@ public:
     // "Tree Label": the store window is shown with this text drawn on it (the
     // node two steps on, followed by "in while"; empty when there is none).
     std::function<void(const QString&)> onTreeLabel;
+    // "Save Tree" at the path the user chose, for a tree that is saved with
+    // other files (the programmer's selection and option trees, with the
+    // mask-option file they give), told by the program; unset, the tree
+    // alone is saved there.
+    std::function<void(const ChosenPath&)> saveTo;
 
     // The commands.
     void loadTree();

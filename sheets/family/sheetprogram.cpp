@@ -5,8 +5,8 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
-#include <QFileInfo>
 
 namespace sheets {
 
@@ -52,8 +52,9 @@ void SheetProgram::loadOptionTree()
     // The option nodes point into the tree that is about to be replaced.
     state.selectedoptiongroupnode = nullptr;
     state.selectedoptionnode = nullptr;
-    if (!QFileInfo(local).isFile() || !state.microtree.load(local))
-        korvan::prompts::fileNotFound(m_prompter, optionTreePath());
+    QString error;
+    if (!state.microtree.load(local, korvan::treekinds::options, &error))
+        korvan::prompts::fileNotRead(m_prompter, optionTreePath(), error);
     // The chip node is found again at the places of the selection tree.
     if (state.selectedchipnode) {
         state.selectedoptiongroupnode = state.microtree.first() ? state.microtree.first()->child(state.selectedgroupindex) : nullptr;
@@ -65,11 +66,11 @@ void SheetProgram::loadicselecttree()
 {
     m_clock.sleepMs(50);
     const QString local = korvan::localPath(selectionTreePath());
-    if (QFileInfo(local).isFile() && state.selecttree.load(local)) {
+    QString error;
+    if (state.selecttree.load(local, korvan::treekinds::selection, &error))
         state.selectedchipnode = nullptr;   // pointed into the tree just replaced
-    } else {
-        korvan::prompts::fileNotFound(m_prompter, selectionTreePath());
-    }
+    else
+        korvan::prompts::fileNotRead(m_prompter, selectionTreePath(), error);
     findconfirmchip();
 }
 

@@ -89,7 +89,7 @@ private slots:
                 + tail;
         QTest::newRow("short") << TransferEnd::Short << false << QStringList{"follow", "tell", "back"} << "board reply"
                                << "Download 4 bit: 2 of 8 records came short from the board: the bytes that did not "
-                                  "come show as XX and the read is not whole.\n please check the board and repush the "
+                                  "come show as not read and the read is not whole.\n please check the board and repush the "
                                   "button again";
         QTest::newRow("refused") << TransferEnd::Refused << true << QStringList{"follow", "tell", "back"}
                                  << "own caption" << "own refusal";

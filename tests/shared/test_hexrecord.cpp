@@ -55,7 +55,16 @@ private slots:
                                                      << "check sum wrong: 00 where its bytes give 4A";
         QTest::newRow("checksum 00 of the old ROM conversion")
             << ":18F00000000000000000000000000000000000000000000000000000" "00" << true << "check sum wrong";
+        // Every length but the one its count gives: short and long, by a
+        // byte and by a letter, the count of an empty record, the end record.
         QTest::newRow("cut short") << ":08000100C4AC2417" << false << "length does not match its count";
+        QTest::newRow("a byte short") << ":0200000004FA" << false << "length does not match its count";
+        QTest::newRow("a byte past its count") << ":02000000040000FA" << false << "length does not match its count";
+        QTest::newRow("two bytes past its count") << ":020000000400FAFAFA" << false << "length does not match its count";
+        QTest::newRow("a letter short") << ":020000000400F" << false << "odd number of hex letters";
+        QTest::newRow("data behind a count of 0") << ":000000000400FC" << false << "length does not match its count";
+        QTest::newRow("count past the line") << ":FF0000000400FA" << false << "length does not match its count";
+        QTest::newRow("end record, a byte long") << ":00000001FF00" << false << "length does not match its count";
         QTest::newRow("checksum missing") << ":020000000400" << false << "length does not match its count";
         QTest::newRow("not hex") << ":02000000G400FA" << false << "not a hex letter at character 10";
         QTest::newRow("odd") << ":020000000400FA0" << false << "odd number of hex letters";

@@ -652,6 +652,28 @@ private slots:
             QCOMPARE(line, QByteArray("0,0,600,20"));
     }
 
+    // A rectangle crosses the bus whole: each of its four numbers over the
+    // whole range of a screen coordinate, negative ones and ones beyond 16
+    // bits too.
+    void barsCrossTheBusWhole_data()
+    {
+        QTest::addColumn<QRect>("bars");
+        QTest::newRow("at the origin") << QRect(0, 0, 1, 1);
+        QTest::newRow("a little left of the screen") << QRect(-4, 0, 1374, 84);
+        QTest::newRow("beyond 16 bits") << QRect(-100000, 70000, 131072, 65537);
+        QTest::newRow("just past 16 bits") << QRect(32768, -32769, 65536, 65535);
+        QTest::newRow("near the ends of 32 bits") << QRect(-2147483000, 2147480000, 2000000, 3000);
+    }
+    void barsCrossTheBusWhole()
+    {
+        QFETCH(QRect, bars);
+        test::TestInstall install(false);
+        PeerProgram peer(QStringLiteral("emudesk"), bars);
+        QVERIFY(peer.started());
+        QVERIFY(test::waitUntil([] { return MessageBus::exists(QStringLiteral("emudesk")); }));
+        QCOMPARE(MessageBus::barsOfOthers(), QList<QRect>{bars});
+    }
+
     // A program of this process whose queue of connections is full (it
     // takes none) still runs: it is found, and a post to it fails at once
     // (it used to be taken for gone).
@@ -890,8 +912,7 @@ int main(int argc, char** argv)
                 }
             }
         });
-        if (!bus.registerCaption(qEnvironmentVariable(kPeerVariable)))
-            return 2;
+        // Its bars first: once its caption is there, so are they.
         const QStringList bars = qEnvironmentVariable(kPeerBarsVariable).split(QLatin1Char(','));
         const QString keyboardFile = qEnvironmentVariable(kPeerKeyboardVariable);
         const QString caption = qEnvironmentVariable(kPeerVariable);
@@ -904,6 +925,8 @@ int main(int argc, char** argv)
                     return f.open(QIODevice::Append) && f.write(caption.toUtf8() + '\n') > 0;
                 }))
             return 3;
+        if (!bus.registerCaption(qEnvironmentVariable(kPeerVariable)))
+            return 2;
         return app.exec();
     }
     return korvan::test::runTests<MessageBusTest>(argc, argv);

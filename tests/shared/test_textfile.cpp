@@ -824,20 +824,27 @@ private slots:
 
     // A program's lock in a folder (the IDE's in its installation folder):
     // one holder at a time, in this process or another, until it lets go;
-    // apart from the lock on the folder itself (the programmer's). What is
-    // at the name and is no regular file cannot be locked, and is left as
-    // it is.
+    // apart from the lock on the folder itself (the programmer's). Where the
+    // lock file cannot be made (a read-only folder) or what is at its name
+    // is no regular file (a link, a dangling link, a folder, a named pipe,
+    // each left as it is), the claim is still taken, by the folder's name,
+    // and says why its file is not there: a second claim, also through
+    // another path to the folder, is still refused.
     void aProgramsLockInAFolder_data()
     {
-        QTest::addColumn<QString>("atName");   // "", "link", "folder", "fifo"
-        QTest::newRow("nothing there yet") << "";
-        QTest::newRow("a link") << "link";
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("a named pipe") << "fifo";
+        QTest::addColumn<QString>("atName");   // "", "link", "dangling", "folder", "fifo", "read-only"
+        QTest::addColumn<QString>("problem");  // what fileProblem() ends with; empty: none
+        QTest::newRow("nothing there yet") << "" << "";
+        QTest::newRow("a link") << "link" << "a symbolic link, which a lock is never taken through";
+        QTest::newRow("a dangling link") << "dangling" << "a symbolic link, which a lock is never taken through";
+        QTest::newRow("a folder") << "folder" << "a folder, not a file";
+        QTest::newRow("a named pipe") << "fifo" << "a named pipe (FIFO), not a regular file";
+        QTest::newRow("a read-only folder") << "read-only" << "Permission denied";
     }
     void aProgramsLockInAFolder()
     {
         QFETCH(QString, atName);
+        QFETCH(QString, problem);
         QTemporaryDir dir;
         const QString name = QStringLiteral(".emudesk.lock");
         const QString path = dir.filePath(name);
@@ -846,39 +853,67 @@ private slots:
         std::unique_ptr<test::FifoInPlace> fifo;
         if (atName == QLatin1String("link"))
             QVERIFY(QFile::link(victim, path));
+        else if (atName == QLatin1String("dangling"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
         else if (atName == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
         else if (atName == QLatin1String("fifo"))
             fifo = std::make_unique<test::FifoInPlace>(path);
+        const QByteArray folderName = QFile::encodeName(dir.path());
+        if (atName == QLatin1String("read-only"))
+            QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+        const auto writable = qScopeGuard([&folderName] { ::chmod(folderName.constData(), 0700); });
+        const test::AsOrdinaryUser ordinary;
+
         std::optional<FolderLock> first;
         first.emplace();
-        if (!atName.isEmpty()) {
-            QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::CannotTell);
+        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
+        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
+        if (problem.isEmpty()) {
+            QVERIFY(first->fileProblem().isEmpty());
+            QVERIFY(QFileInfo(path).isFile());
+            QCOMPARE(QFileInfo(path).size(), 0);
+        } else {
+            QCOMPARE(first->fileProblem(), path + QStringLiteral(": ") + problem);
             if (fifo)
                 QVERIFY(!fifo->fired());
             QCOMPARE(bytesOf(victim), QByteArray("kept"));
-            QCOMPARE(QFileInfo(path).isSymLink(), atName == QLatin1String("link"));
-            return;
+            QCOMPARE(QFileInfo(path).isSymLink(), atName == QLatin1String("link") || atName == QLatin1String("dangling"));
+            QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), atName != QLatin1String("read-only"));
         }
-        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
-        QCOMPARE(first->take(dir.path(), name), FolderLock::Claim::Taken);
-        QVERIFY(QFileInfo(path).isFile());
-        QCOMPARE(QFileInfo(path).size(), 0);
         FolderLock second;
         QCOMPARE(second.take(dir.path(), name), FolderLock::Claim::HeldElsewhere);
+        // The same folder through a link to it.
+        QTemporaryDir other;
+        const QString viaLink = other.filePath(QStringLiteral("the same folder"));
+        QVERIFY(QFile::link(dir.path(), viaLink));
+        FolderLock third;
+        QCOMPARE(third.take(viaLink, name), FolderLock::Claim::HeldElsewhere);
         // The folder's own lock is another one.
         FolderLock folder;
         QCOMPARE(folder.take(dir.path()), FolderLock::Claim::Taken);
         const pid_t child = ::fork();
         if (child == 0) {
-            FolderLock other;
-            ::_exit(other.take(dir.path(), name) == FolderLock::Claim::HeldElsewhere ? 0 : 1);
+            FolderLock another;
+            ::_exit(another.take(dir.path(), name) == FolderLock::Claim::HeldElsewhere ? 0 : 1);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         first.reset();
         QCOMPARE(second.take(dir.path(), name), FolderLock::Claim::Taken);
+        QCOMPARE(second.fileProblem().isEmpty(), problem.isEmpty());
+    }
+
+    // A folder that is not there cannot be locked either way: why says so.
+    void aMissingFolderCannotBeLocked()
+    {
+        QTemporaryDir dir;
+        const QString none = dir.filePath(QStringLiteral("none"));
+        FolderLock missing;
+        QCOMPARE(missing.take(none, QStringLiteral(".emudesk.lock")), FolderLock::Claim::CannotTell);
+        QVERIFY2(missing.why().contains(QStringLiteral("No such file or directory")), qPrintable(missing.why()));
+        QVERIFY(!QFileInfo::exists(none));
     }
 
     // A path from a data file is written only inside the installation folder

@@ -2,7 +2,9 @@
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
+#include "shared/treekinds.h"
 #include "shared/treesave.h"
+#include "support/damagedtrees.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -243,7 +245,8 @@ private slots:
         }
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("icselect.dat"));
-        QVERIFY(saveFileAtomic(path, nested(5000)));
+        // (1400 levels: the file stays within a tree file's bound, 1 MB.)
+        QVERIFY(saveFileAtomic(path, nested(1400)));
         QString error;
         QVERIFY(!t.load(path, &error));
         QCOMPARE(error, path + QStringLiteral(": nested more than 64 levels deep: it is not a tree file"));
@@ -371,10 +374,18 @@ private slots:
         keyChanged.replace("\t\t\t\t8\r\n", "\t\t\t\t9\r\n");
         QTest::newRow("the same chip") << kx << kx << QString();
         QTest::newRow("the same chip, another key") << keyChanged << kx << QString();
-        QTest::newRow("another chip") << kx << ky << "selected ky";
-        QTest::newRow("another chip, the other way") << ky << kx << "selected kx";
-        QTest::newRow("the copy selects none") << kx << none << "selected no chip";
-        QTest::newRow("another chip at the same place") << kx << renamed << "selected kz";
+        // Each mend tells the cause it found: only another chip in the copy
+        // is what a selection cut short leaves.
+        const QString cutShort = QStringLiteral(": a chip selection was cut short between the two files");
+        QTest::newRow("another chip") << kx << ky << "selected ky" + cutShort;
+        QTest::newRow("another chip, the other way") << ky << kx << "selected kx" + cutShort;
+        QTest::newRow("the copy selects none") << kx << none << "selects no chip: none of its chips reads \"true\"";
+        QTest::newRow("another chip at the same place") << kx << renamed << "selected kz" + cutShort;
+        QTest::newRow("an empty copy") << kx << QByteArray() << "is empty";
+        QTest::newRow("a copy of blank lines") << kx << QByteArray("\r\n\r\n") << "is empty";
+        QTest::newRow("a copy of one line") << kx << QByteArray(4096, 'x') << "holds no chip: it is not a selection tree";
+        QTest::newRow("a copy of a root and groups") << kx << QByteArray("ROOT\r\n\tGROUP A\r\n\tGROUP B\r\n")
+                                                     << "holds no chip: it is not a selection tree";
         QTest::newRow("the tree selects none") << none << kx << QString();
         QTest::newRow("no copy") << kx << QByteArray("-") << QString();
         QByteArray deep;
@@ -411,8 +422,8 @@ private slots:
         QVERIFY(keptTree.fromBytes(tree));
         const QString kept = findSelectedChip(keptTree).chipNode->text();
         QCOMPARE(prompter.records.at(0).text,
-            QStringLiteral("%1 selects the chip %2, but its copy %3 %4: a chip selection was cut short between the two "
-                           "files.\n The selection of %1 is kept: %3 now selects %2 too.\n")
+            QStringLiteral("%1 selects the chip %2, but its copy %3 %4.\n The selection of %1 is kept: %3 now "
+                           "selects %2 too.\n")
                 .arg(install.path(QStringLiteral("icselect.dat")), kept, install.path(QStringLiteral("icselectend.dat")),
                     told));
         // Mended once: the next start finds one chip and tells nothing.
@@ -521,8 +532,11 @@ private slots:
         QTest::newRow("empty") << QByteArray() << int(F::NotStatusTree) << "it holds no tree: it is not a status file";
         QTest::newRow("stub") << QByteArray("systemstatus\r\n\tkey0\r\n\t\t0\r\n") << int(F::NotStatusTree)
                               << "it holds 1 keys, a status tree 7: it is not a status file";
-        QTest::newRow("random") << QByteArray("\x8f\x01Zq\t\x02\xfe\n\x13\t\tw\x88\n\x7f") << int(F::NotStatusTree)
-                                << "it holds 3 top-level nodes, a status tree one: it is not a status file";
+        QTest::newRow("random") << QByteArray("\x8f\x01Zq\t\x02\xfe\n\x13\t\tw\x88\n\x7f") << int(F::Unread)
+                                << QStringLiteral("line 1, \"\u008F<01>Zq<09><02>\u00FE\", holds the control character 01: "
+                                                  "it is not a status file");
+        QTest::newRow("three roots") << QByteArray("systemstatus\r\n\t\x88 junk\r\nmore\r\nthird\r\n") << int(F::NotStatusTree)
+                                     << QStringLiteral("it holds 3 top-level nodes, a status tree one: it is not a status file");
         QTest::newRow("port no number") << statusBytes({"0", "0", "0", "COM2", "600", "10", "10"})
                                         << int(F::PortNotNumber) << "key \"3\" is not a number: \"COM2\"";
         QTest::newRow("port empty") << statusBytes({"0", "0", "0", "", "600", "10", "10"}) << int(F::PortNotNumber)
@@ -533,6 +547,18 @@ private slots:
         QTest::newRow("a key without its value")
             << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "10"}).replace("\t\t10\r\n\tkey6", "\tkey6"))
             << int(F::NotStatusTree) << "key \"5\" does not hold one value: it is not a status file";
+        // One value a key, at the first key and the last, and no more
+        // below it.
+        QTest::newRow("the first key with two values")
+            << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "10"}).replace("\tkey0\r\n\t\t0\r\n",
+                   "\tkey0\r\n\t\t0\r\n\t\t1\r\n"))
+            << int(F::NotStatusTree) << "key \"0\" does not hold one value: it is not a status file";
+        QTest::newRow("the last key with two values")
+            << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "11"}).append("\t\t12\r\n"))
+            << int(F::NotStatusTree) << "key \"6\" does not hold one value: it is not a status file";
+        QTest::newRow("a value with a node below it")
+            << QByteArray(statusBytes({"0", "0", "0", "1", "600", "10", "11"}).append("\t\t\t12\r\n"))
+            << int(F::NotStatusTree) << "key \"6\" does not hold one value: it is not a status file";
     }
     void onlyAStatusTreeIsTakenAndWrittenBack()
     {
@@ -692,20 +718,22 @@ private slots:
         const QString places = dir.filePath(QStringLiteral("icwinpos.dat"));
         StateLines lines;
         QString error;
-        QVERIFY(!lines.load(places, 1024, QStringLiteral("a window-place file"), &error));
+        constexpr TreeKind kPlaces{"a window-place file", 1024, 64, 64, true, nullptr};
+        constexpr TreeKind kFive{"a window-place file", 5, 64, 64, true, nullptr};
+        QVERIFY(!lines.load(places, kPlaces, &error));
         lines.lines = QStringList{QStringLiteral("1"), QStringLiteral("10")};
         QVERIFY(!lines.writeBack(places, &error));
         QVERIFY(error.startsWith(places + QStringLiteral(": not written: ")));
         QVERIFY(!QFile::exists(places));
         QVERIFY(saveFileAtomic(places, "0\r\n5\r\n"));
-        QVERIFY(lines.load(places, 1024, QStringLiteral("a window-place file")));
+        QVERIFY(lines.load(places, kPlaces));
         QCOMPARE(lines.lines, QStringList({QStringLiteral("0"), QStringLiteral("5")}));
         // A file past the bound is refused without being read, and stands
         // for nothing.
-        QVERIFY(!lines.load(places, 5, QStringLiteral("a window-place file"), &error));
+        QVERIFY(!lines.load(places, kFive, &error));
         QCOMPARE(error, places + QStringLiteral(": larger than 5 bytes: it is not a window-place file"));
         QVERIFY(lines.readFrom().isEmpty());
-        QVERIFY(lines.load(places, 1024, QStringLiteral("a window-place file")));
+        QVERIFY(lines.load(places, kPlaces));
         lines.lines[0] = QStringLiteral("2");
         QVERIFY(!lines.writeBack(dir.filePath(QStringLiteral("other.dat")), &error));
         QVERIFY(lines.writeBack(places, &error));
@@ -721,5 +749,233 @@ private:
     }
 };
 
-KORVAN_TEST_MAIN(TreeFileTest, SelectionTreeTest, StatusFileTest, WriteBackTest)
+namespace {
+// Each line one level deeper (a leading blank more).
+QByteArray indented(const QByteArray& text)
+{
+    QByteArray out;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.isEmpty())
+            out += ' ' + line + '\n';
+    return out;
+}
+} // namespace
+
+// Every kind of tree file read as its one reader reads it, in every form a
+// user may bring: the harmless forms give the good file's tree, a file that
+// is no file of its kind is refused with what is wrong with it (a huge one
+// before it is read, one of too many lines before it is parsed), and what
+// was held before stays as it was.
+class TreeKindsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachKindJudgesEachForm_data()
+    {
+        QTest::addColumn<QString>("file");  // a demo file of the kind
+        QTest::addColumn<int>("form");
+        for (const char* file : {"opticselect.dat", "defaultk04spi.cfg", "default.cfg", "icselect.dat",
+                 "systemstatus.dat", "defaultnotoverwrite.dat", "csourcefilenametree.dat"})
+            for (const test::TreeFormRow& row : test::treeForms())
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(file), QLatin1String(row.name))))
+                    << QString::fromLatin1(file) << int(row.form);
+    }
+    void eachKindJudgesEachForm()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, form);
+        using test::TreeForm;
+        const auto f = TreeForm(form);
+        const bool status = file == QLatin1String("systemstatus.dat");
+        const TreeKind& kind = file == QLatin1String("opticselect.dat") ? treekinds::options
+            : file.endsWith(QLatin1String(".cfg"))                      ? treekinds::touchpadConfiguration
+            : file == QLatin1String("icselect.dat")                     ? treekinds::selection
+            : status                                                    ? treekinds::status
+            : file == QLatin1String("defaultnotoverwrite.dat")          ? treekinds::protectedNames
+                                                                        : treekinds::cProject;
+        // What each kind takes besides the harmless forms: a tree that is
+        // whole to the kind's readers. (The selection tree's readers tell a
+        // tree that selects no chip; the status tree's last value is any
+        // text but key 3's.)
+        const bool shaped = kind.shape != nullptr;
+        bool taken = test::harmlessForm(f);
+        if (!shaped && !status)
+            taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk
+                || f == TreeForm::Empty;
+        if (&kind == &treekinds::options)
+            taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
+        if (status)
+            taken = taken || f == TreeForm::LastLineCut;
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(file);
+        QByteArray good;
+        QVERIFY(readFileBytes(test::demoFolder() + QLatin1Char('/') + file, good));
+        const auto fifo = test::makeTreeForm(f, path, good, kind, dir.filePath(QStringLiteral("outside.dat")));
+        Tree goodTree;
+        QVERIFY(goodTree.fromBytes(good));
+
+        // What was read before (the demo file itself).
+        const QString before = dir.filePath(QStringLiteral("before.dat"));
+        QVERIFY(saveFileAtomic(before, good));
+        Tree tree;
+        StatusFile statusFile;
+        QVERIFY(status ? statusFile.load(before) : tree.load(before, kind, nullptr));
+        QString error;
+        const bool loaded = status ? statusFile.load(path, &error) : tree.load(path, kind, &error);
+        const Tree& held = status ? statusFile.tree() : tree;
+        QVERIFY(!fifo || !fifo->fired());
+        if (taken) {
+            QVERIFY2(loaded, qPrintable(error));
+            if (test::harmlessForm(f))
+                QCOMPARE(held.toBytes(), goodTree.toBytes());
+            return;
+        }
+        QVERIFY(!loaded);
+        QVERIFY2(error.startsWith(path + QStringLiteral(": ")), qPrintable(error));
+        QCOMPARE(held.toBytes(), goodTree.toBytes());
+        QVERIFY(held.readFrom().isEmpty());
+        const QString what = QLatin1String(kind.what);
+        switch (f) {
+        case TreeForm::Folder:
+            QVERIFY2(error.endsWith(QStringLiteral("a folder, not a file")), qPrintable(error));
+            break;
+        case TreeForm::NamedPipe:
+            QVERIFY2(error.endsWith(QStringLiteral("a named pipe (FIFO), not a regular file")), qPrintable(error));
+            break;
+        case TreeForm::LinkToNowhere:
+            QVERIFY2(error.endsWith(QStringLiteral("file not found")), qPrintable(error));
+            break;
+        case TreeForm::Huge:
+            QCOMPARE(error, path + QStringLiteral(": larger than %1 bytes: it is not %2").arg(kind.maxBytes).arg(what));
+            break;
+        case TreeForm::TooManyLines:
+            QCOMPARE(error, path + QStringLiteral(": more than %1 lines: it is not %2").arg(kind.maxLines).arg(what));
+            break;
+        case TreeForm::NulByte:
+            QVERIFY2(error.contains(QStringLiteral("holds a NUL byte")), qPrintable(error));
+            break;
+        case TreeForm::LongLine:
+            QVERIFY2(error.contains(QStringLiteral("is longer than %1 characters").arg(kind.maxLineLength))
+                    || error.contains(QStringLiteral("larger than")),
+                qPrintable(error));
+            break;
+        default:
+            break;
+        }
+        if (!test::noFileForm(f))
+            QVERIFY2(error.endsWith(QStringLiteral(": it is not ") + what), qPrintable(error));
+    }
+
+    // The shape each kind's readers need, and what is told of a tree
+    // without it: an option tree holds a series with a chip under one root;
+    // a touch-pad configuration its series of whole bodies and its record.
+    void theShapeOfEachKind_data()
+    {
+        QTest::addColumn<bool>("configuration");
+        QTest::addColumn<QByteArray>("tree");   // one blank a level
+        QTest::addColumn<QString>("reason");    // empty: taken
+        const QByteArray body = "  KP04SPI 8 KEYS\n   body select\n    true\n   body available\n    true\n"
+                                "   objfilename\n    default.obj\n   count compensation\n    select\n     true\n"
+                                "    data\n     @01A0  1800\n";
+        const QByteArray record = " record\n  last configuration\n   default.cfg\n  function number\n   2\n";
+        const auto with = [&](const QByteArray& b) { return "touch pad\n series\n  KP04SPI\n" + indented(b) + record; };
+        const QByteArray whole = with(body);
+        QTest::newRow("options: one series with a chip") << false << QByteArray("o\n s\n  c\n") << QString();
+        QTest::newRow("options: a chip without options") << false << QByteArray("o\n s\n s2\n  c\n") << QString();
+        QTest::newRow("options: empty") << false << QByteArray() << "it is empty";
+        QTest::newRow("options: one line") << false << QByteArray("x\n") << "it holds no series with a chip";
+        QTest::newRow("options: series without chips") << false << QByteArray("o\n s\n s2\n") << "it holds no series with a chip";
+        QTest::newRow("options: two roots") << false << QByteArray("o\n s\n  c\np\n") << "it holds 2 top-level nodes, an option tree one";
+        QTest::newRow("configuration: whole") << true << whole << QString();
+        QTest::newRow("configuration: a second root") << true << whole + "junk\n" << "it holds 2 top-level nodes, a touch-pad configuration one";
+        QTest::newRow("configuration: no record") << true << whole.left(whole.indexOf(" record")) << "it holds no record of the last configuration after its series";
+        QTest::newRow("configuration: a third node") << true << whole + " junk\n" << "its root holds 3 nodes, a touch-pad configuration two (the series and the record)";
+        QTest::newRow("configuration: no function number") << true << whole.left(whole.indexOf("  function number"))
+            << "its record holds 1 key, a touch-pad configuration two (the last configuration and the function number)";
+        QTest::newRow("configuration: its number empty") << true << whole.left(whole.size() - 2) + "\n"
+            << "its touch-pad function number (the record's second value) is empty";
+        QTest::newRow("configuration: two numbers") << true << whole + "   3\n" << "the key \"function number\" of its record does not hold one value";
+        QTest::newRow("configuration: no series") << true << "touch pad\n series\n" + record << "it holds no series";
+        QTest::newRow("configuration: a series without bodies") << true << "touch pad\n series\n  KP04SPI\n  KP04IIC\n" + record
+            << "the series \"KP04SPI\" holds no body";
+        QTest::newRow("configuration: a body without its keys") << true << "touch pad\n series\n  KP04SPI\n   BODY\n    body select\n     true\n" + record
+            << "the body \"BODY\" holds 1 node, a body at least its selection and availability keys";
+        QByteArray keyless = body;
+        keyless.replace("    data\n     @01A0  1800\n", "    data\n");
+        QTest::newRow("configuration: a key without its value") << true << with(keyless)
+            << "the key \"data\" of \"count compensation\" in the body \"KP04SPI 8 KEYS\" holds no value";
+        QByteArray valueless = body;
+        valueless.replace("   objfilename\n    default.obj\n", "   objfilename\n");
+        QTest::newRow("configuration: a node without its value") << true << with(valueless)
+            << "the node \"objfilename\" of the body \"KP04SPI 8 KEYS\" holds no value";
+        QByteArray deep = body;
+        deep.replace("     @01A0  1800\n", "     @01A0  1800\n      below\n");
+        QTest::newRow("configuration: a node below a value") << true << with(deep)
+            << "the value \"@01A0  1800\" of the key \"data\" in the body \"KP04SPI 8 KEYS\" holds nodes of its own";
+    }
+    void theShapeOfEachKind()
+    {
+        QFETCH(bool, configuration);
+        QFETCH(QByteArray, tree);
+        QFETCH(QString, reason);
+        const TreeKind& kind = configuration ? treekinds::touchpadConfiguration : treekinds::options;
+        QByteArray text;
+        for (const QByteArray& line : tree.split('\n')) {
+            qsizetype depth = 0;
+            while (depth < line.size() && line.at(depth) == ' ')
+                ++depth;
+            if (!line.isEmpty())
+                text += QByteArray(depth, '\t') + line.mid(depth) + "\r\n";
+        }
+        Tree t;
+        const QString why = t.read(text, kind);
+        QCOMPARE(why, reason.isEmpty() ? QString() : reason + QStringLiteral(": it is not ") + QLatin1String(kind.what));
+    }
+
+    // The lines of a file are judged before its tree is built: the first
+    // fault names its line with a short excerpt, control characters shown
+    // by their codes; a line that is no UTF-8 is refused only where the
+    // suite alone writes the kind.
+    void theTextIsJudgedLineByLine_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8Only");
+        QTest::addColumn<QString>("reason");   // empty: taken
+        const QByteArray head = "root\r\n\tseries\r\n";
+        QTest::newRow("a NUL byte") << head + QByteArray("\t\tab\0cd\r\n", 9) << false
+                                    << "line 3, \"<09><09>ab<00>cd\", holds a NUL byte";
+        QTest::newRow("a lone CR") << head + "\t\tab\rcd\r\n" << false
+                                   << "line 3, \"<09><09>ab<0D>cd\", holds the control character 0D";
+        QTest::newRow("DEL") << head + "\t\tab\x7F\r\n" << false << "line 3, \"<09><09>ab<7F>\", holds the control character 7F";
+        QTest::newRow("an escape") << head + "\x1B[2J\r\n" << false << "line 3, \"<1B>[2J\", holds the control character 1B";
+        QTest::newRow("a tab inside a text") << head + "\t\ta\tb\r\n" << false << QString();
+        QTest::newRow("Latin-1, 8-bit kind") << head + "\t\tk\xE9\r\n" << false << QString();
+        QTest::newRow("Latin-1, UTF-8 kind") << head + "\t\tk\xE9\r\n" << true << "line 3, \"<09><09>k\u00E9\", is no UTF-8 text";
+        QTest::newRow("UTF-8, UTF-8 kind") << head + "\t\t\xE6\xB5\x8B\r\n" << true << QString();
+        QTest::newRow("a byte-order mark, UTF-8 kind") << "\xEF\xBB\xBF" + head << true << QString();
+        QTest::newRow("a line of the bound") << head + QByteArray(40, 'x') << false << QString();
+        QTest::newRow("a line past the bound") << head + QByteArray(41, 'x') << false << "line 3 is longer than 40 characters";
+        QTest::newRow("lines of the bound") << head + "a\r\nb\r\nc" << false << QString();
+        QTest::newRow("lines past the bound") << head + "a\r\nb\r\nc\r\nd" << false << "more than 5 lines";
+    }
+    void theTextIsJudgedLineByLine()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8Only);
+        QFETCH(QString, reason);
+        const TreeKind kind{"a test tree", 1024, 5, 40, utf8Only, nullptr};
+        Tree tree;
+        QVERIFY(tree.fromBytes("kept\r\n"));
+        const QString why = tree.read(bytes, kind);
+        if (reason.isEmpty()) {
+            QCOMPARE(why, QString());
+            QCOMPARE(tree.first()->text(), QStringLiteral("root"));
+            return;
+        }
+        QCOMPARE(why, reason + QStringLiteral(": it is not a test tree"));
+        QCOMPARE(tree.toBytes(), QByteArray("kept\r\n"));
+    }
+};
+
+KORVAN_TEST_MAIN(TreeFileTest, SelectionTreeTest, StatusFileTest, WriteBackTest, TreeKindsTest)
 #include "test_treefile.moc"

@@ -3,12 +3,17 @@
 // DOS end mark after the last line, empty lines at the end), the faults it
 // refuses with the line named (a NUL byte, an end mark with text after it, a
 // line longer than any line of its kind), and the bound on what it reads of
-// a line of megabytes; the excerpt a message quotes of a line.
+// a line of megabytes; the excerpt a message quotes of a line. The same
+// judge for the program sources and the HEX files of the IDE, which bound
+// a file's size too and take HEX records only when they are whole.
 #include "shared/textfile.h"
 #include "shared/usertext.h"
+#include "support/oddfiles.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,6 +130,150 @@ private slots:
         QCOMPARE(r.outcome, UserTextRead::Missing);
         QVERIFY2(r.error.contains(QStringLiteral("file not found")), qPrintable(r.error));
         QCOMPARE(read, QStringList{"kept"});
+    }
+
+    // Sources and HEX files, each fault a user may bring, by both of the
+    // reader's doors (lines, and the whole file's bytes the program editor
+    // keeps): what is taken, and what is refused with the fault and the line
+    // named; a refused or missing file leaves the caller's lines and bytes
+    // as they were.
+    void sourcesAndHexFilesAtTheDoor_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");    // the file; "@fifo", "@folder", "@link", "@dangling"
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QStringList>("lines");   // Read: the lines
+        QTest::addColumn<QString>("error");       // Refused: the start of the message
+        const int src = int(UserTextKind::Source);
+        const int hex = int(UserTextKind::HexFile);
+        const int read = UserTextRead::Read;
+        const int refused = UserTextRead::Refused;
+        const int missing = UserTextRead::Missing;
+        const QStringList none;
+        const QByteArray sourceBytes("START: NOP\r\n\tJMP START\r\n\t.END\r\n");
+        const QStringList source{"START: NOP", "\tJMP START", "\t.END"};
+        const QByteArray hexBytes(":020000000528D1\r\n:00000001FF\r\n");
+        const QStringList records{":020000000528D1", ":00000001FF"};
+        const auto add = [](const char* name, int kind, const QByteArray& bytes, int outcome, int fault, int line,
+                             const QStringList& lines, const QString& error) {
+            QTest::newRow(name) << kind << bytes << outcome << int(fault) << line << lines << error;
+        };
+
+        add("source", src, sourceBytes, read, UserTextRead::NoFault, -1, source, QString());
+        add("source, byte-order mark", src, "\xEF\xBB\xBF" + sourceBytes, read, UserTextRead::NoFault, -1, source, QString());
+        add("source, LF", src, QByteArray(sourceBytes).replace("\r\n", "\n"), read, UserTextRead::NoFault, -1, source, QString());
+        add("source, DOS end mark is text", src, "NOP\r\n\x1A", read, UserTextRead::NoFault, -1,
+            {"NOP", "\x1A"}, QString());
+        add("source, a line at the bound", src, QByteArray(1024, ';'), read, UserTextRead::NoFault, -1,
+            {QString(1024, ';')}, QString());
+        add("source, a line one past the bound", src, "NOP\r\n" + QByteArray(1025, ';'), refused,
+            UserTextRead::LongLine, 1, none, "Line 2 of the source, \";;;");
+        add("source, NUL", src, QByteArray("NOP\r\nJMP\0\r\n", 11), refused, UserTextRead::NulByte, 1, none,
+            "Line 2 of the source, \"JMP<00>\", holds a NUL byte at character 4");
+        QByteArray full;
+        while (full.size() + 16 <= korvan::kMaxSourceBytes)
+            full += "\tNOP ; 1234567\r\n";
+        full += QByteArray(korvan::kMaxSourceBytes - full.size(), ';');
+        add("source, as large as a source can be", src, full, read, UserTextRead::NoFault, -1, {}, QString());
+        add("source, a byte larger", src, full + ";", refused, UserTextRead::TooLarge, -1, none,
+            QStringLiteral("The file is %1 bytes long, which no source is (%2 bytes at most): it is not a source.")
+                .arg(korvan::kMaxSourceBytes + 1)
+                .arg(korvan::kMaxSourceBytes));
+        add("source, folder", src, "@folder", missing, UserTextRead::NoFault, -1, none, QString());
+        add("source, named pipe", src, "@fifo", missing, UserTextRead::NoFault, -1, none, QString());
+        add("source, link to a source", src, "@link", read, UserTextRead::NoFault, -1, source, QString());
+        add("source, dangling link", src, "@dangling", missing, UserTextRead::NoFault, -1, none, QString());
+
+        add("HEX file", hex, hexBytes, read, UserTextRead::NoFault, -1, records, QString());
+        add("HEX file, mark, LF, lower case, empty last line", hex,
+            "\xEF\xBB\xBF:020000000528d1\n:00000001ff\n\n", read, UserTextRead::NoFault, -1,
+            {":020000000528d1", ":00000001ff"}, QString());
+        add("HEX file, DOS end mark", hex, hexBytes + "\x1A", read, UserTextRead::NoFault, -1, records, QString());
+        add("HEX file, wrong checksum", hex, ":020000000528D2\r\n:00000001FF\r\n", refused, UserTextRead::NoRecord, 0,
+            none, "Line 1 of the HEX file, \":020000000528D2\", check sum wrong: D2 where its bytes give D1.");
+        add("HEX file, a changed data digit", hex, ":020000000538D1\r\n:00000001FF\r\n", refused,
+            UserTextRead::NoRecord, 0, none, "Line 1 of the HEX file, \":020000000538D1\", check sum wrong: D1 where");
+        add("HEX file, a byte past its count", hex, ":02000000052800D1\r\n:00000001FF\r\n", refused,
+            UserTextRead::NoRecord, 0, none, "Line 1 of the HEX file, \":02000000052800D1\", length does not match");
+        add("HEX file, cut short", hex, ":0200000005\r\n:00000001FF\r\n", refused, UserTextRead::NoRecord, 0, none,
+            "Line 1 of the HEX file, \":0200000005\", length does not match its count");
+        add("HEX file, a junk line", hex, "compiled ok\r\n" + hexBytes, refused, UserTextRead::NoRecord, 0, none,
+            "Line 1 of the HEX file, \"compiled ok\", not a HEX record.");
+        add("HEX file, not hex", hex, ":02000000052GD1\r\n:00000001FF\r\n", refused, UserTextRead::NoRecord, 0, none,
+            "Line 1 of the HEX file, \":02000000052GD1\", not a hex letter at character 13.");
+        add("HEX file, an empty line between", hex, ":020000000528D1\r\n\r\n:00000001FF\r\n", refused,
+            UserTextRead::NoRecord, 1, none, "Line 2 of the HEX file, \"\", not a HEX record.");
+        add("HEX file, a record after the end", hex, ":00000001FF\r\n:020000000528D1\r\n", refused,
+            UserTextRead::NoRecord, 1, none, "Line 2 of the HEX file, \":020000000528D1\", comes after the end record of line 1.");
+        add("HEX file, no end record", hex, ":020000000528D1\r\n", refused, UserTextRead::NoRecord, 1, none,
+            "The HEX file ends after line 1: no end record");
+        add("HEX file, empty", hex, QByteArray(), refused, UserTextRead::NoRecord, 0, none,
+            "The HEX file ends after line 0: no end record");
+        add("HEX file, NUL", hex, QByteArray(":0200\0\r\n", 8), refused, UserTextRead::NulByte, 0, none,
+            "Line 1 of the HEX file, \":0200<00>\", holds a NUL byte");
+        add("HEX file, a line of a log", hex, QByteArray(3000, 'x'), refused, UserTextRead::LongLine, 0, none,
+            "Line 1 of the HEX file, \"xxx");
+        add("HEX file, larger than any", hex, QByteArray(korvan::kMaxHexFileBytes + 1, '\n'), refused,
+            UserTextRead::TooLarge, -1, none, "The file is 1048577 bytes long, which no HEX file is");
+        add("HEX file, named pipe", hex, "@fifo", missing, UserTextRead::NoFault, -1, none, QString());
+        add("HEX file, link", hex, "@link", read, UserTextRead::NoFault, -1, records, QString());
+    }
+    void sourcesAndHexFilesAtTheDoor()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, outcome);
+        QFETCH(int, fault);
+        QFETCH(int, line);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file.in"));
+        const QString target = dir.filePath(QStringLiteral("target.in"));
+        const QByteArray good = kind == int(UserTextKind::Source) ? QByteArray("START: NOP\r\n\tJMP START\r\n\t.END\r\n")
+                                                                  : QByteArray(":020000000528D1\r\n:00000001FF\r\n");
+        std::unique_ptr<korvan::test::FifoInPlace> fifo;
+        if (bytes == "@fifo") {
+            fifo = std::make_unique<korvan::test::FifoInPlace>(path);
+        } else if (bytes == "@folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (bytes == "@link" || bytes == "@dangling") {
+            if (bytes == "@link")
+                QVERIFY(korvan::saveFileAtomic(target, good));
+            QVERIFY(QFile::link(target, path));
+        } else {
+            QVERIFY(korvan::saveFileAtomic(path, bytes));
+        }
+        const bool special = bytes.startsWith('@');
+        const QByteArray onDisk = bytes == "@link" ? good : bytes;
+
+        QStringList readLines{"kept"};
+        const UserTextRead r = korvan::readUserText(path, UserTextKind(kind), readLines);
+        QByteArray readBytes("kept");
+        const UserTextRead b = korvan::readUserTextBytes(path, UserTextKind(kind), readBytes);
+        for (const UserTextRead* one : {&r, &b}) {
+            QCOMPARE(int(one->outcome), outcome);
+            QCOMPARE(int(one->fault), fault);
+            if (outcome == UserTextRead::Refused) {
+                QCOMPARE(one->line, line);
+                QVERIFY2(one->error.startsWith(error), qPrintable(one->error));
+                QVERIFY2(one->error.size() < 300, qPrintable(one->error.left(400)));
+            }
+        }
+        if (outcome == UserTextRead::Read) {
+            if (!lines.isEmpty())
+                QCOMPARE(readLines, lines);
+            QCOMPARE(readBytes, onDisk);
+        } else {
+            QCOMPARE(readLines, QStringList{"kept"});
+            QCOMPARE(readBytes, QByteArray("kept"));
+        }
+        if (fifo)
+            QVERIFY(!fifo->fired());
+        if (!special)
+            QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
     }
 
     void excerpts_data()

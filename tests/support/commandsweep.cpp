@@ -296,7 +296,16 @@ bool useDoor(QWidget* door, QAction* a)
     }
     if (auto* box = qobject_cast<QComboBox*>(door)) {
         box->setFocus();
-        QTest::keyClick(box, box->currentIndex() < box->count() - 1 ? Qt::Key_Down : Qt::Key_Up);
+        if (box->count() > 1) {
+            QTest::keyClick(box, box->currentIndex() < box->count() - 1 ? Qt::Key_Down : Qt::Key_Up);
+            return true;
+        }
+        // Its one item, chosen again in its list (Return there chooses the
+        // line the list is on): no key moves the choice of a box of one.
+        box->showPopup();
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        if (box->view()->isVisible())
+            box->hidePopup();
         return true;
     }
     if (auto* view = qobject_cast<QAbstractItemView*>(door)) {
@@ -694,12 +703,26 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         watchdog.begin(p.name + QStringLiteral(": ") + c.label);
         const QString command = windowName(window) + QLatin1Char('/') + c.control->objectName();
         const int asked = int(prompter.records.size());
+        // Whether the press ran the command: a door that its use does not
+        // open (a double click that is no double click to its view) would
+        // leave what the command writes unjudged.
+        int runs = 0;
+        QMetaObject::Connection counted;
+        if (auto* a = qobject_cast<QAction*>(c.control))
+            counted = QObject::connect(a, &QAction::triggered, [&runs] { ++runs; });
+        else if (auto* b = qobject_cast<QAbstractButton*>(c.control))
+            counted = QObject::connect(b, &QAbstractButton::clicked, [&runs] { ++runs; });
         if (door)
             useDoor(door, static_cast<QAction*>(c.control.data()));
         else if (auto* a = qobject_cast<QAction*>(c.control))
             a->trigger();
         else if (auto* b = qobject_cast<QAbstractButton*>(c.control))
             b->click();
+        // (A command whose run deleted it took its connection with it.)
+        if (QObject::disconnect(counted) && runs == 0)
+            result.failures << p.name + QStringLiteral(": ") + c.label + QStringLiteral(" was pressed")
+                    + (door ? QStringLiteral(" at its door ") + door->objectName() : QString())
+                    + QStringLiteral(", and its command did not run");
         ++result.pressed;
         result.commands << c.label;
         const bool settled = settleProgram(p, 3);

@@ -16,10 +16,13 @@
 // Every place a press can write is looked at before each press and after
 // it (support/sweepwrites.h: the installation copy, each chip's project
 // folder wherever it lies, HOME, which the fixture makes private with a
-// PrivateHome, and the bus folder): a press that changed, made or removed a
-// file the list of sweepwrites.cpp does not give to it, or left a file it
-// may write that its reader no longer takes, fails, naming the press and the
-// file. Showing a window writes nothing: what a window's show wrote fails as
+// PrivateHome, TMPDIR and XDG_RUNTIME_DIR, whose every write the kernel
+// tells, and the bus folder, which holds a live socket of another program
+// meanwhile): a press that changed, made or removed a file the list of
+// sweepwrites.cpp does not give to it, or left a file it may write that its
+// reader no longer takes, fails, naming the press and the file. So does a
+// press whose command did not run (a door its use did not open: a double
+// click is pressed as the hand gives it, press, release, press, release). Showing a window writes nothing: what a window's show wrote fails as
 // "showing <window>". With KORVAN_SWEEP_TRACE set, each press (and each
 // command left out as not reachable) is listed on stderr with what it
 // asked.

@@ -39,10 +39,20 @@
 
 #include <functional>
 #include <iterator>
+#include <typeinfo>
 
 namespace korvan::test {
 
 namespace doorparts {
+
+bool ownClass(const QWidget* w)
+{
+    // Qt's classes stand in no namespace and begin with Q.
+    const char* name = typeid(*w).name();
+    while (*name >= '0' && *name <= '9')
+        ++name;
+    return *name != 'Q';
+}
 
 bool qtsOwnName(const QObject* o)
 {
@@ -129,6 +139,9 @@ bool qtsEditAction(const QAction* a)
 bool qtsOwnAction(const QAction* a, const QList<QWidget*>& owners)
 {
     if (a->isSeparator() || a->menu() || qtsOwnName(a) || qobject_cast<const QWidgetAction*>(a) || qtsEditAction(a))
+        return true;
+    // An item of the edit menu Qt makes for a text field and names so.
+    if (const auto* menu = qobject_cast<const QMenu*>(a->parent()); menu && menu->objectName() == QLatin1String("qt_edit_menu"))
         return true;
     for (const QWidget* w : owners) {
         if (const auto* bar = qobject_cast<const QToolBar*>(w); bar && bar->toggleViewAction() == a)
@@ -327,11 +340,16 @@ struct Chord {
     QString text;
 };
 
-// The chords tried: function keys, letters and digits with the usual
-// modifiers, and the editing and answering keys.
-const QList<Chord>& chords()
+// The chords tried on a window and on a control of the program's own
+// class, where a keyPressEvent of the program's may test any modifiers: the
+// function keys, letters, digits and the editing and answering keys, each
+// with every set of the four modifiers (Shift, Ctrl, Alt, Meta), and the
+// moving keys (which are no commands with any). On a control of Qt's own
+// class only an event filter can take a key (one over the whole application
+// is met at the window): those keys with the usual modifiers.
+const QList<Chord>& chords(bool everyModifier)
 {
-    static const QList<Chord> list = [] {
+    static const QList<Chord> usual = [] {
         QList<Chord> out;
         const Qt::KeyboardModifiers none = Qt::NoModifier;
         const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
@@ -359,7 +377,50 @@ const QList<Chord>& chords()
             out.append({k, none, QString()});
         return out;
     }();
-    return list;
+    static const QList<Chord> every = [] {
+        QList<Chord> out;
+        QList<Qt::KeyboardModifiers> sets;
+        for (int bits = 0; bits < 16; ++bits) {
+            Qt::KeyboardModifiers m = Qt::NoModifier;
+            if (bits & 1)
+                m |= Qt::ShiftModifier;
+            if (bits & 2)
+                m |= Qt::ControlModifier;
+            if (bits & 4)
+                m |= Qt::AltModifier;
+            if (bits & 8)
+                m |= Qt::MetaModifier;
+            sets.append(m);
+        }
+        // What the key types with these modifiers: a character only without
+        // Ctrl, Alt and Meta.
+        const auto typed = [](int key, Qt::KeyboardModifiers m) {
+            if (m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return QString();
+            if (key >= Qt::Key_A && key <= Qt::Key_Z)
+                return m & Qt::ShiftModifier ? QString(QChar(key)) : QString(QChar(key)).toLower();
+            if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(m & Qt::ShiftModifier))
+                return QString(QChar(key));
+            return key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        };
+        QList<int> keys;
+        for (int f = Qt::Key_F1; f <= Qt::Key_F12; ++f)
+            keys << f;
+        for (int c = Qt::Key_A; c <= Qt::Key_Z; ++c)
+            keys << c;
+        for (int c = Qt::Key_0; c <= Qt::Key_9; ++c)
+            keys << c;
+        keys << Qt::Key_Escape << Qt::Key_Return << Qt::Key_Enter << Qt::Key_Space << Qt::Key_Backspace
+             << Qt::Key_Delete << Qt::Key_Insert;
+        for (int k : keys)
+            for (Qt::KeyboardModifiers m : sets)
+                out.append({k, m, typed(k, m)});
+        for (int k : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp,
+                 Qt::Key_PageDown, Qt::Key_Tab})
+            out.append({k, Qt::NoModifier, QString()});
+        return out;
+    }();
+    return everyModifier ? every : usual;
 }
 
 QString chordText(const Chord& c)
@@ -693,7 +754,7 @@ QStringList keyFaults(QWidget* window, const QList<QWidget*>& widgets, const QLi
         if (!takesKeyboard(target, window))
             continue;
         const QPointer<QWidget> guard(target);
-        for (const Chord& c : chords()) {
+        for (const Chord& c : chords(target == window || ownClass(target))) {
             if (!guard)
                 break;
             // The press: the releases of Qt's own controls say nothing (a
@@ -782,6 +843,10 @@ QStringList doorBuildFaults(const QList<QWidget*>& windows)
         faults += handlerFaults(window, windows);
         faults += mouseFaults(window, windows);
     }
+    // The pop-ups the keys and the mouse opened and that Qt deletes once
+    // closed (a window's menu of its bars, a field's edit menu) go now: the
+    // program is left with the objects it had.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     faults += applicationKeyFaults(windows);
     faults.removeDuplicates();
     return faults;

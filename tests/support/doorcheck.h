@@ -27,10 +27,17 @@ namespace korvan::test {
 //   for its items;
 // - no key stands beside the commands: no QShortcut, and no key a window
 //   takes itself (each key chord of a list is pressed, as from the keyboard
-//   and past the shortcuts, on each control that can have the keyboard, and
-//   one that a control or an event filter takes is a fault unless the list
-//   of keys that are no commands, beside the check, names it with its
-//   reason);
+//   and past the shortcuts, on each control that can have the keyboard: on
+//   the window and the program's own controls with every set of Shift,
+//   Ctrl, Alt and Meta; one that runs a command, or that a control or an
+//   event filter takes, is a fault unless the list of keys that are no
+//   commands, beside the check, names it with its reason);
+// - no use of the mouse on any control runs a command but through a door
+//   of that control (an override of the program's, an event filter of a
+//   control or of the whole application);
+// The check runs nothing of the program's: the commands and the handlers of
+// the controls are held (shared/forms/commanddoors.h), and what its keys and
+// clicks moved is put back.
 // - no button shows the caption of a menu item of its window without being
 //   a door of that item's command.
 QStringList doorBuildFaults(const QList<QWidget*>& windows);

@@ -40,6 +40,8 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QAbstractSlider>
+#include <QItemSelectionModel>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -47,6 +49,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -57,7 +61,6 @@
 
 #include <functional>
 #include <memory>
-#include <typeinfo>
 
 namespace korvan::test::doorparts {
 
@@ -338,6 +341,19 @@ QString pathName(const QObject* o, const QWidget* window)
     return name;
 }
 
+// Whether o lies inside a pop-up Qt makes for a control (a combo box's
+// list, made when it first opens): Qt's wiring of its own parts. A menu is
+// the program's.
+bool insideQtsPopup(const QObject* o, const QWidget* window)
+{
+    for (const QObject* p = o->parent(); p && p != window; p = p->parent()) {
+        const auto* w = qobject_cast<const QWidget*>(p);
+        if (w && w->windowType() == Qt::Popup && !qobject_cast<const QMenu*>(w))
+            return true;
+    }
+    return false;
+}
+
 QString signalText(const QMetaMethod& m)
 {
     return QString::fromLatin1(m.methodSignature());
@@ -414,7 +430,7 @@ QStringList handlerFaults(QWidget* window, const QList<QWidget*>& windows)
     const int objectSignals = QObject::staticMetaObject.methodCount();
     QList<QObject*> objects{window};
     for (QObject* o : window->findChildren<QObject*>())
-        if (windowOf(o, windows) == window)
+        if (windowOf(o, windows) == window && !insideQtsPopup(o, window))
             objects.append(o);
     for (QObject* o : objects) {
         if (auto* a = qobject_cast<QAction*>(o)) {
@@ -533,6 +549,35 @@ private:
     QStringList m_apart;
 };
 
+// While it lives, a use of the mouse on one control stays there: what the
+// control leaves does not go on to the controls that hold it (each of them
+// is a target of its own; on the way up a right click would open the
+// window's pop-up again at every control).
+class StaysAt : public QObject {
+public:
+    explicit StaysAt(const QWidget* at) : m_at(at) { qApp->installEventFilter(this); }
+    ~StaysAt() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        const auto* w = qobject_cast<const QWidget*>(watched);
+        return m_at && w && w != m_at && w->isAncestorOf(m_at);
+    }
+
+private:
+    QPointer<const QWidget> m_at;
+};
+
 struct MouseUse {
     const char* name;
     std::function<void(QWidget* at, const QPoint& pos)> use;
@@ -570,24 +615,180 @@ const QList<MouseUse>& mouseUses()
                 send(guard, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, pos);
                 if (!guard)
                     return;
+                // A control of Qt's own class that the program gave no pop-up
+                // opens none of Qt's own either (a bar's scroll menu, a
+                // field's edit menu): event filters see the right click all
+                // the same, and what the control leaves goes on to its parents.
+                const bool qts = !ownClass(at) && at->contextMenuPolicy() == Qt::DefaultContextMenu
+                    && !commands::popupOf(at) && !(at->parentWidget() && commands::popupOf(at->parentWidget()));
+                if (qts)
+                    at->setContextMenuPolicy(Qt::PreventContextMenu);
                 QContextMenuEvent menu(QContextMenuEvent::Mouse, pos, at->mapToGlobal(pos));
                 QCoreApplication::sendEvent(at, &menu);
+                if (qts && guard)
+                    at->setContextMenuPolicy(Qt::DefaultContextMenu);
             }},
     };
     return uses;
 }
 
-// Controls of the program's own classes, with a meta-object of their own
-// or not: where a handler of a mouse event can hide (Qt's own controls run
-// the program only through signals, which are judged as handlers). Qt's
-// classes stand in no namespace and begin with Q.
-bool ownClass(const QWidget* w)
-{
-    const char* name = typeid(*w).name();
-    while (*name >= '0' && *name <= '9')
-        ++name;
-    return *name != 'Q';
-}
+// What a use of the mouse moves of a window's controls, kept before the
+// probe and put back after each use (the handlers of the controls run
+// nothing meanwhile: the commands are held): a check mark, a command's
+// state, a line or cell made current or selected, a combo box's item, a
+// tab, a page, a bar's place, the sub-window in front, the keyboard.
+class ControlStates {
+public:
+    explicit ControlStates(const QList<QWidget*>& widgets) : m_focus(QApplication::focusWidget())
+    {
+        for (QWidget* w : widgets) {
+            // The order of its controls (a tool bar pressed, a sub-window
+            // brought forward moves to the end): the program finds its
+            // commands in it.
+            QList<QPointer<QWidget>> order;
+            for (QObject* child : w->children())
+                if (child->isWidgetType())
+                    order.append(static_cast<QWidget*>(child));
+            if (order.size() > 1)
+                m_orders.append({w, order});
+            for (QAction* a : w->actions())
+                if (a->isCheckable())
+                    m_actions.append({a, a->isChecked()});
+            if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+                m_buttons.append({b, b->isChecked()});
+            else if (auto* box = qobject_cast<QComboBox*>(w))
+                m_combos.append({box, box->currentIndex()});
+            else if (auto* tabs = qobject_cast<QTabBar*>(w))
+                m_tabs.append({tabs, tabs->currentIndex()});
+            else if (auto* stack = qobject_cast<QStackedWidget*>(w))
+                m_stacks.append({stack, stack->currentIndex()});
+            else if (auto* bar = qobject_cast<QAbstractSlider*>(w))
+                m_sliders.append({bar, bar->value()});
+            else if (auto* area = qobject_cast<QMdiArea*>(w))
+                m_areas.append({area, area->activeSubWindow()});
+            else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->selectionModel())
+                m_views.append({view, QPersistentModelIndex(view->currentIndex()), view->selectionModel()->selection()});
+            else if (auto* text = qobject_cast<QTextEdit*>(w))
+                m_texts.append({text, text->textCursor().anchor(), text->textCursor().position()});
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+                m_plains.append({plain, plain->textCursor().anchor(), plain->textCursor().position()});
+            else if (auto* line = qobject_cast<QLineEdit*>(w))
+                m_lines.append({line, line->selectionStart(), line->cursorPosition(), line->selectionLength()});
+        }
+    }
+
+    void restore()
+    {
+        for (const auto& [a, checked] : std::as_const(m_actions))
+            if (a && a->isChecked() != checked)
+                a->setChecked(checked);
+        for (const auto& [b, checked] : std::as_const(m_buttons))
+            if (b && b->isChecked() != checked)
+                b->setChecked(checked);
+        for (const auto& [box, index] : std::as_const(m_combos))
+            if (box && box->currentIndex() != index)
+                box->setCurrentIndex(index);
+        for (const auto& [tabs, index] : std::as_const(m_tabs))
+            if (tabs && tabs->currentIndex() != index)
+                tabs->setCurrentIndex(index);
+        for (const auto& [stack, index] : std::as_const(m_stacks))
+            if (stack && stack->currentIndex() != index)
+                stack->setCurrentIndex(index);
+        for (const auto& [bar, value] : std::as_const(m_sliders))
+            if (bar && bar->value() != value)
+                bar->setValue(value);
+        for (const auto& [area, front] : std::as_const(m_areas))
+            if (area && front && area->activeSubWindow() != front)
+                area->setActiveSubWindow(front);
+        for (const View& v : std::as_const(m_views)) {
+            if (!v.view || !v.view->selectionModel())
+                continue;
+            QItemSelectionModel* model = v.view->selectionModel();
+            if (model->currentIndex() != v.current)
+                model->setCurrentIndex(v.current, QItemSelectionModel::NoUpdate);
+            if (model->selection() != v.selection)
+                model->select(v.selection, QItemSelectionModel::ClearAndSelect);
+        }
+        // The text cursor and its selection: a double click selects a word.
+        for (const TextPlace& t : std::as_const(m_texts))
+            if (t.edit && (t.edit->textCursor().anchor() != t.anchor || t.edit->textCursor().position() != t.position))
+                t.edit->setTextCursor(cursorAt(t.edit->document(), t.anchor, t.position));
+        for (const PlainPlace& t : std::as_const(m_plains))
+            if (t.edit && (t.edit->textCursor().anchor() != t.anchor || t.edit->textCursor().position() != t.position))
+                t.edit->setTextCursor(cursorAt(t.edit->document(), t.anchor, t.position));
+        for (const LinePlace& l : std::as_const(m_lines)) {
+            if (!l.edit || (l.edit->selectionStart() == l.start && l.edit->cursorPosition() == l.cursor
+                               && l.edit->selectionLength() == l.length))
+                continue;
+            l.edit->deselect();
+            if (l.length > 0)
+                l.edit->setSelection(l.cursor == l.start ? l.start + l.length : l.start,
+                    l.cursor == l.start ? -l.length : l.length);
+            else
+                l.edit->setCursorPosition(l.cursor);
+        }
+        if (m_focus && QApplication::focusWidget() != m_focus)
+            m_focus->setFocus(Qt::OtherFocusReason);
+        for (const auto& [parent, order] : std::as_const(m_orders)) {
+            if (!parent)
+                continue;
+            QList<QPointer<QWidget>> now;
+            for (QObject* child : parent->children())
+                if (child->isWidgetType())
+                    now.append(static_cast<QWidget*>(child));
+            if (now == order)
+                continue;
+            // Each before the one that followed it, from the last on (a
+            // window among them keeps its place: the others go round it).
+            for (qsizetype i = order.size() - 2; i >= 0; --i)
+                if (order.at(i) && order.at(i + 1) && !order.at(i)->isWindow())
+                    order.at(i)->stackUnder(order.at(i + 1));
+        }
+    }
+
+private:
+    struct View {
+        QPointer<QAbstractItemView> view;
+        QPersistentModelIndex current;
+        QItemSelection selection;
+    };
+    struct TextPlace {
+        QPointer<QTextEdit> edit;
+        int anchor = 0;
+        int position = 0;
+    };
+    struct PlainPlace {
+        QPointer<QPlainTextEdit> edit;
+        int anchor = 0;
+        int position = 0;
+    };
+    struct LinePlace {
+        QPointer<QLineEdit> edit;
+        int start = -1;
+        int cursor = 0;
+        int length = 0;
+    };
+    static QTextCursor cursorAt(QTextDocument* document, int anchor, int position)
+    {
+        QTextCursor c(document);
+        c.setPosition(anchor);
+        c.setPosition(position, QTextCursor::KeepAnchor);
+        return c;
+    }
+    QList<QPair<QPointer<QWidget>, QList<QPointer<QWidget>>>> m_orders;
+    QList<TextPlace> m_texts;
+    QList<PlainPlace> m_plains;
+    QList<LinePlace> m_lines;
+    QList<QPair<QPointer<QAction>, bool>> m_actions;
+    QList<QPair<QPointer<QAbstractButton>, bool>> m_buttons;
+    QList<QPair<QPointer<QComboBox>, int>> m_combos;
+    QList<QPair<QPointer<QTabBar>, int>> m_tabs;
+    QList<QPair<QPointer<QStackedWidget>, int>> m_stacks;
+    QList<QPair<QPointer<QAbstractSlider>, int>> m_sliders;
+    QList<QPair<QPointer<QMdiArea>, QPointer<QMdiSubWindow>>> m_areas;
+    QList<View> m_views;
+    QPointer<QWidget> m_focus;
+};
 
 } // namespace
 
@@ -620,7 +821,8 @@ QStringList HeldRuns::takePastDoorsOf(const QWidget* target)
     for (const Data::Run& run : std::as_const(d->runs)) {
         bool door = false;
         for (const QObject* p = target; p && !door; p = p->parent())
-            door = (run.door && run.door == p) || commands::commandOf(p) == run.action;
+            door = (run.door && run.door == p) || commands::commandOf(p) == run.action
+                || (run.action && run.action->associatedObjects().contains(const_cast<QObject*>(p)));
         if (!door && !out.contains(run.command))
             out << run.command;
     }
@@ -631,11 +833,16 @@ QStringList HeldRuns::takePastDoorsOf(const QWidget* target)
 QStringList mouseFaults(QWidget* window, const QList<QWidget*>& windows)
 {
     QStringList faults;
+    // Every control: one of the program's own classes may handle the mouse
+    // itself, and an event filter (the program's, or one over the whole
+    // application) may hang on any.
+    const QList<QWidget*> widgets = widgetsOf(window, windows);
     QList<QPointer<QWidget>> targets{window};
-    for (QWidget* w : widgetsOf(window, windows))
-        if (w != window && ownClass(w) && w->isEnabled() && w->isVisibleTo(window))
+    for (QWidget* w : widgets)
+        if (w != window && w->isEnabled() && w->isVisibleTo(window) && w->window() == window->window())
             targets.append(w);
     HeldRuns runs;
+    ControlStates states(widgets);
     OpenedCloser closer;
     QSet<QString> seen;
     for (const QPointer<QWidget>& target : targets) {
@@ -653,8 +860,12 @@ QStringList mouseFaults(QWidget* window, const QList<QWidget*>& windows)
         for (const MouseUse& use : mouseUses()) {
             if (!target || !at)
                 break;
-            use.use(at, at->rect().center());
+            {
+                const StaysAt stays(at);
+                use.use(at, at->rect().center());
+            }
             closer.closeOpened();
+            states.restore();
             for (const QString& command : runs.takePastDoorsOf(target)) {
                 const QString who = target == window ? windowName(window)
                                                      : windowName(window) + QLatin1Char('/') + pathName(target, window);

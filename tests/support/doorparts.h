@@ -13,6 +13,9 @@ class QWidget;
 
 namespace korvan::test::doorparts {
 
+// A control of the program's own class (with a meta-object of its own or
+// not): where a handler of a key or a mouse event can hide.
+bool ownClass(const QWidget* w);
 // A name Qt gives its own objects ("qt_...").
 bool qtsOwnName(const QObject* o);
 // A name of the program's own.
@@ -59,10 +62,12 @@ private:
 QStringList handlerFaults(QWidget* window, const QList<QWidget*>& windows);
 // Keys of the whole program on a window that is none of its windows.
 QStringList applicationKeyFaults(const QList<QWidget*>& windows);
-// The mouse on the window and its controls of the program's own classes,
-// with the commands held: a press, release, double click or right click
-// that runs a command not through a door of that control, or opens a pop-up
-// with an item made apart from the commands, is a fault.
+// The mouse on the window and every control of it, with the commands held
+// (no handler of a control runs either): a press, release, double click or
+// right click that runs a command not through a door of that control, or
+// opens a pop-up with an item made apart from the commands, is a fault.
+// What a use moved (a check mark, a current line, a tab, a bar, a text
+// cursor, the order of the controls, the keyboard) is put back after it.
 QStringList mouseFaults(QWidget* window, const QList<QWidget*>& windows);
 
 } // namespace korvan::test::doorparts

@@ -26,7 +26,13 @@ namespace korvan::test {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at.center());
         break;
     case korvan::commands::LineUse::DoubleClick:
+        // As the hand gives it: press, release, the second press (which Qt
+        // hands in as the double click) and its release. A double click
+        // alone is no double click on a line the view saw no press on.
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at.center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at.center());
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at.center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at.center());
         break;
     case korvan::commands::LineUse::Press:
         QTest::mousePress(viewport, Qt::LeftButton, {}, at.center());

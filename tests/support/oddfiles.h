@@ -18,7 +18,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace korvan::test {
@@ -77,6 +79,54 @@ private:
     std::thread m_watchdog;
 };
 
+// A read-only folder is read-only to an ordinary user, not to root, whose
+// capabilities pass every file permission (tests may run as root in a
+// container). While an AsOrdinaryUser lives, the thread that made it checks
+// file permissions as any user's thread would: it lowers its effective
+// capabilities to override them, and raises them again at its end. A user
+// without them is left as it is.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            return;
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;   // this thread
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_lowered)
+            (void)::syscall(SYS_capset, &m_header, m_saved); // raised as they were: nothing to tell in a destructor
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    // The command line that starts program with arguments as an ordinary
+    // user would run it: under root, through setpriv without those
+    // capabilities (first: the program to start; the rest its arguments).
+    static QStringList command(const QString& program, const QStringList& arguments = {})
+    {
+        if (::geteuid() != 0)
+            return QStringList{program} + arguments;
+        const QString caps = QStringLiteral("-dac_override,-dac_read_search,-fowner");
+        return QStringList{QStringLiteral("setpriv"), QStringLiteral("--inh-caps=") + caps,
+                   QStringLiteral("--bounding-set=") + caps, program}
+            + arguments;
+    }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+};
+
 // The rows of a test over what is no regular file named as a file: the
 // columns "kind" ("fifo", a device's path, "folder") and "reason", what the
 // file layer says it is.
@@ -91,12 +141,13 @@ inline void notAFileRows(bool withFolder)
 }
 
 // Selection trees that select no chip, by what is wrong with them: the file
-// holds no chip at all, it nests deeper than any tree file, its chips all
-// read "false", or (random bytes) either of the first and the third.
+// is no text of a tree file (a line of a megabyte, random bytes), it holds
+// no chip at all, it nests deeper than any tree file, or its chips all read
+// "false".
 struct OddTree {
     const char* name;
     QByteArray bytes;
-    enum Kind { HoldsNoChip, TooDeep, NoChipTrue, Either } kind;
+    enum Kind { NotText, HoldsNoChip, TooDeep, NoChipTrue } kind;
 };
 
 // levels: how deep the deep one nests (each line one tab deeper, so the file
@@ -104,12 +155,13 @@ struct OddTree {
 inline QList<OddTree> oddSelectionTrees(const QByteArray& demoTree, int levels = 2000)
 {
     QList<OddTree> out;
-    out.append({"one line of 1 MB", QByteArray(1 << 20, 'x'), OddTree::HoldsNoChip});
+    out.append({"one line of 1 MB", QByteArray(1 << 20, 'x'), OddTree::NotText});
+    out.append({"one line", QByteArray("x\r\n"), OddTree::HoldsNoChip});
     QByteArray random(64 * 1024, '\0');
     QRandomGenerator generator(47);
     for (char& c : random)
         c = char(generator.bounded(256));
-    out.append({"random bytes", random, OddTree::Either});
+    out.append({"random bytes", random, OddTree::NotText});
     QByteArray deep;
     for (int i = 0; i < levels; ++i)
         deep += QByteArray(i, '\t') + "level" + QByteArray::number(i) + "\r\n";

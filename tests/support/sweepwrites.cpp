@@ -34,6 +34,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +103,9 @@ struct Write {
 #define KORVAN_STATION_LOAD                                                                                       \
     "picselecttop/idwriterbutton pkq01idwriter/menureadwritememory pkq01idwriter/enterbutton "                    \
     "pkq01idwriter/clearbutton preadwritememory/writememory*"
+// The selection tree as the IDE saves it: the tree, its copy (as a chip
+// selection leaves them) and the IDE's own check copy, which follows it.
+#define KORVAN_IDE_SELECTION "icselect.dat icselectend.dat icselectcheck.dat"
 // The Assembler's three paths.
 #define KORVAN_ASSEMBLER "pmainwin/assemblermenu pmainwin/tbtnassembleranddownload prisc8bit/dosclick"
 const char* const kAssemblerPresses = KORVAN_ASSEMBLER;
@@ -122,7 +127,7 @@ const Write kWrites[] = {
     // The object and option files it wrote, recorded in the selected chip,
     // and the ROM text the build after the assembly saves beside the
     // program (on the word-line path), recorded as the chip's ROM text.
-    {"emudesk", KORVAN_ASSEMBLER, "icselect.dat", "", "confirmletterbody|confirmletteroption|romname"},
+    {"emudesk", KORVAN_ASSEMBLER, KORVAN_IDE_SELECTION, "", "confirmletterbody|confirmletteroption|romname"},
     // The word-line back ends (every body but the table assembler's) keep
     // the build's code rows in "cad4bitfile.rom".
     {"emudesk", KORVAN_ASSEMBLER, "cad4bitfile.rom", "bodytype!=1"},
@@ -140,14 +145,14 @@ const Write kWrites[] = {
     {"emudesk", "pwatch/savekf02rammemorybutton", "KFX/KF02/memory.dat KFX/KF02/lcd.dat"},
     // Save and Save As record the program in the selected chip: its folder
     // and file, and the object and option files named after it.
-    {"emudesk", "pmainwin/menusave pmainwin/menusaveas", "icselect.dat", "",
+    {"emudesk", "pmainwin/menusave pmainwin/menusaveas", KORVAN_IDE_SELECTION, "",
         "filepath|fileload|confirmletterbody|confirmletteroption"},
     // The C button records the mode and, where the C project's HEX file
     // was found, the object and option files beside it.
-    {"emudesk", "pprogram/clanguagebutton", "icselect.dat", "",
+    {"emudesk", "pprogram/clanguagebutton", KORVAN_IDE_SELECTION, "",
         "clanguage button|confirmletterbody|confirmletteroption"},
     // The C options' list format records the listing chosen.
-    {"emudesk", "pcconfigure/listfileoptions*", "icselect.dat", "", "option in c"},
+    {"emudesk", "pcconfigure/listfileoptions*", KORVAN_IDE_SELECTION, "", "option in c"},
     // The C options (each saved at once in the C file-name tree); the tab
     // width also reads the module lines again through the expanded-text
     // file.
@@ -226,6 +231,7 @@ const Write kRemovals[] = {
 #undef KORVAN_IDE_TRANSFERS
 #undef KORVAN_RIG_TRANSFERS
 #undef KORVAN_ASSEMBLER
+#undef KORVAN_IDE_SELECTION
 #undef KORVAN_STATION_LOAD
 #undef KORVAN_CHIP_CHOICE_KEYS
 #undef KORVAN_MASK_CLOCK_KEYS
@@ -612,7 +618,8 @@ QString lower(const QString& s)
 // chip's nodes: the selection trees' values, the option tree's markers.
 int treeFreeDepth(const QString& name)
 {
-    if (name == QLatin1String("icselect.dat") || name == QLatin1String("icselectend.dat"))
+    if (name == QLatin1String("icselect.dat") || name == QLatin1String("icselectend.dat")
+        || name == QLatin1String("icselectcheck.dat"))
         return 4;
     if (name == QLatin1String("opticselect.dat"))
         return 5;
@@ -955,7 +962,8 @@ QString contentFault(const QString& program, const QString& command, const QStri
         break;
     }
     case emudesk::asm4::AssemblyPath::Risc8: {
-        const QTemporaryDir scratch;
+        // Outside TMPDIR, which the look watches for the programs' writes.
+        const QTemporaryDir scratch(scratchRoot() + QStringLiteral("/korvan-judge-XXXXXX"));
         const ChipRom rom = chipRom(cad);
         expected.error = rom.error;
         if (rom.error.isEmpty())
@@ -1017,6 +1025,139 @@ QString unreadableFile(const QString& path, const QString& installFolder, const 
     return QString();
 }
 
+class SweptPlaces::Touches {
+public:
+    explicit Touches(const QStringList& folders)
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (const QString& f : folders)
+            add(QFile::encodeName(clean(f)));
+    }
+    ~Touches()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Touches(const Touches&) = delete;
+    Touches& operator=(const Touches&) = delete;
+    [[nodiscard]] bool watching() const { return m_fd >= 0 && !m_folders.isEmpty(); }
+
+    // What was done since the last call, one line a path: "PATH (made,
+    // written, removed)", in the order first told.
+    QStringList take()
+    {
+        QList<QByteArray> order;
+        QHash<QByteArray, QStringList> done;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t n = m_fd < 0 ? -1 : ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+                const auto folder = m_folders.constFind(e->wd);
+                if (folder == m_folders.constEnd() || e->len == 0)
+                    continue;
+                const QByteArray path = folder.value() + '/' + QByteArray(e->name);
+                if ((e->mask & (IN_CREATE | IN_MOVED_TO)) && (e->mask & IN_ISDIR))
+                    add(path);
+                const char* what = (e->mask & (IN_CREATE | IN_MOVED_TO)) ? "made"
+                    : (e->mask & (IN_DELETE | IN_MOVED_FROM))           ? "removed"
+                                                                          : "written";
+                if (!done.contains(path))
+                    order.append(path);
+                QStringList& list = done[path];
+                if (!list.contains(QLatin1String(what)))
+                    list << QLatin1String(what);
+            }
+        }
+        QStringList out;
+        for (const QByteArray& path : order)
+            out << QFile::decodeName(path) + QStringLiteral(" (") + done.value(path).join(QStringLiteral(", "))
+                    + QLatin1Char(')');
+        return out;
+    }
+
+private:
+    // The folder and every folder below it.
+    void add(const QByteArray& folder)
+    {
+        if (m_fd < 0)
+            return;
+        const int wd = ::inotify_add_watch(m_fd, folder.constData(),
+            IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB
+                | IN_ONLYDIR | IN_DONT_FOLLOW);
+        if (wd < 0)
+            return;
+        m_folders.insert(wd, folder);
+        DIR* dir = ::opendir(folder.constData());
+        if (!dir)
+            return;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
+                continue;
+            const QByteArray path = folder + '/' + entry->d_name;
+            struct stat st {};
+            if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                add(path);
+        }
+        ::closedir(dir);
+    }
+
+    int m_fd = -1;
+    QHash<int, QByteArray> m_folders;
+};
+
+// A program of another process on the bus: a socket listening in the bus
+// folder under the name a program registered there would have, of a process
+// that runs (the one that started the test), so that the programs take it
+// for a live program's.
+class SweptPlaces::OtherProgram {
+public:
+    explicit OtherProgram(const QString& busFolder)
+    {
+        const korvan::ProcessId other = korvan::ProcessId::of(qint64(::getppid()));
+        if (busFolder.isEmpty() || other.isNull())
+            return;
+        const QString key = QString::fromLatin1(
+            QCryptographicHash::hash(QUuid::createUuid().toByteArray(), QCryptographicHash::Sha1).toHex().left(32));
+        const QString name = key + QStringLiteral("-%1-%2-1").arg(other.pid).arg(other.started);
+        const korvan::SocketAddress address(busFolder, name);
+        if (!address.valid())
+            return;
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd < 0)
+            return;
+        if (::bind(m_fd, address.address(), address.size()) != 0 || ::listen(m_fd, 4) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        m_path = busFolder + QLatin1Char('/') + name;
+        m_pid = other.pid;
+    }
+    ~OtherProgram()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.isEmpty())
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    const QString& path() const { return m_path; }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    qint64 m_pid = 0;
+};
+
+SweptPlaces::~SweptPlaces() = default;
+
+QString SweptPlaces::otherProgramSocket() const { return m_other ? m_other->path() : QString(); }
+
 SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(installFolder))
 {
     m_folders.push_back(std::make_unique<FolderFiles>(m_install, m_install));
@@ -1035,14 +1176,20 @@ SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(install
                                    "korvan::test::PrivateTemp while the program runs, so that what it writes there is "
                                    "seen")
                         .arg(tmp, runtime);
-    else
-        for (const QString& folder : temps)
-            m_folders.push_back(std::make_unique<FolderFiles>(folder));
+    else {
+        m_touches = std::make_unique<Touches>(temps);
+        if (!m_touches->watching())
+            m_faults << QStringLiteral("TMPDIR and XDG_RUNTIME_DIR cannot be watched (inotify)");
+    }
     const QString bus = qEnvironmentVariable("KORVAN_BUS_DIR");
-    if (bus.isEmpty() || !QFileInfo(bus).isDir())
+    if (bus.isEmpty() || !QFileInfo(bus).isDir()) {
         m_faults << QStringLiteral("KORVAN_BUS_DIR names no folder: the bus folder cannot be looked at");
-    else
+    } else {
+        m_other = std::make_unique<OtherProgram>(clean(bus));
+        if (m_other->path().isEmpty())
+            m_faults << QStringLiteral("no socket of another program could be put into the bus folder %1").arg(bus);
         m_folders.push_back(std::make_unique<FolderFiles>(bus));
+    }
     // Beside the installation: the private folder that holds it (and the
     // project folders a row moved out of it).
     const QString beside = QFileInfo(m_install).absolutePath();
@@ -1052,7 +1199,7 @@ SweptPlaces::SweptPlaces(const QString& installFolder) : m_install(clean(install
                         .arg(beside);
     else
         m_folders.push_back(std::make_unique<FolderFiles>(beside, m_install, QStringList{m_install, bus}));
-    for (const char* name : {"icselect.dat", "icselectend.dat", "opticselect.dat"}) {
+    for (const char* name : {"icselect.dat", "icselectend.dat", "icselectcheck.dat", "opticselect.dat"}) {
         QByteArray bytes;
         if (korvan::readFileBytes(m_install + QLatin1Char('/') + QLatin1String(name), bytes))
             m_trees.insert(m_install + QLatin1Char('/') + QLatin1String(name), bytes);
@@ -1068,9 +1215,11 @@ QString SweptPlaces::treeChangeFault(const QString& program, const QString& comm
         return QString();
     QByteArray bytes;
     const bool readNow = korvan::readFileBytes(path, bytes);
-    // The selection tree's copy is judged against the selection tree as it
-    // stands (its changes of this press are judged first: they sort first).
-    const bool copy = QFileInfo(path).fileName() == QLatin1String("icselectend.dat");
+    // The selection tree's copies are judged against the selection tree as
+    // it stands (its changes of this press are judged first: they sort
+    // first).
+    const bool copy = QFileInfo(path).fileName() == QLatin1String("icselectend.dat")
+        || QFileInfo(path).fileName() == QLatin1String("icselectcheck.dat");
     const QByteArray old = copy ? m_trees.value(m_install + QStringLiteral("/icselect.dat")) : *kept;
     *kept = bytes;
     korvan::Tree was;
@@ -1159,6 +1308,7 @@ QStringList SweptPlaces::folders() const
 
 QStringList SweptPlaces::check(const QString& program, const QString& press, const QString& command)
 {
+    const QStringList touched = m_touches ? m_touches->take() : QStringList();
     QList<FileChange> changes;
     for (const auto& f : m_folders)
         changes += f->changes();
@@ -1170,11 +1320,14 @@ QStringList SweptPlaces::check(const QString& program, const QString& press, con
     readSelection();
     QStringList out;
     const QString by = program + QStringLiteral(": ") + press;
+    for (const QString& t : touched)
+        out << by + QStringLiteral(" wrote into TMPDIR or XDG_RUNTIME_DIR: ") + t;
     for (const FileChange& change : changes) {
         if (change.socket) {
             const QString fault = socketFault(change);
             if (!fault.isEmpty())
-                out << by + QStringLiteral(" removed ") + change.shown + QStringLiteral(", ") + fault;
+                out << by + (change.what == FileChange::Removed ? QStringLiteral(" removed ") : QStringLiteral(" left "))
+                        + change.shown + QStringLiteral(", ") + fault;
             continue;
         }
         const bool given = mayWrite(program, command, change.path, m_install, before)
@@ -1202,24 +1355,41 @@ QStringList SweptPlaces::check(const QString& program, const QString& press, con
         if (!fault.isEmpty())
             out << by + QStringLiteral(" wrote ") + change.text() + QStringLiteral(", which is wrong: ") + fault;
     }
+    // What the readers above wrote for themselves is no press's.
+    if (m_touches)
+        m_touches->take();
     return out;
 }
 
 QString SweptPlaces::socketFault(const FileChange& change) const
 {
-    if (change.what != FileChange::Removed)
-        return QString();  // a program's socket made as its window shows
-    // <caption key>-<process id>-<process start>-<serial>
-    const QStringList parts = QFileInfo(change.path).fileName().split(QLatin1Char('-'));
-    if (parts.size() != 4)
+    // <caption key>-<process id>-<process start>-<serial>, or hidden while
+    // it is bound: .<that>.new
+    QString name = QFileInfo(change.path).fileName();
+    if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".new")))
+        name = name.mid(1, name.size() - 5);
+    const QStringList parts = name.split(QLatin1Char('-'));
+    bool pidOk = false;
+    bool startOk = false;
+    const korvan::ProcessId owner{parts.size() == 4 ? parts.at(1).toLongLong(&pidOk) : 0,
+        parts.size() == 4 ? parts.at(2).toULongLong(&startOk) : 0};
+    const bool own = owner.pid == qint64(::getpid());
+    const bool held = korvan::MessageBus::heldSockets().contains(change.path);
+    if (change.what != FileChange::Removed) {
+        // A program's socket made as its window shows: one a bus of this
+        // process listens on, or one of another program that runs.
+        if (!pidOk || !startOk)
+            return QStringLiteral("a socket of no program's name");
+        if (own ? !held : !owner.alive())
+            return QStringLiteral("a socket no program listens on, left behind");
         return QString();
-    const korvan::ProcessId owner{parts.at(1).toLongLong(), parts.at(2).toULongLong()};
-    if (!owner.alive())
+    }
+    if (!pidOk || !startOk || !owner.alive())
         return QString();  // one a program that ended left behind
-    if (owner.pid != qint64(::getpid()))
+    if (!own)
         return QStringLiteral("the socket of a program that still runs (process %1): it is cut off the bus")
             .arg(owner.pid);
-    if (korvan::MessageBus::heldSockets().contains(change.path))
+    if (held)
         return QStringLiteral("a socket this program still listens on: it is cut off the bus");
     return QString();
 }

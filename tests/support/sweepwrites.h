@@ -100,7 +100,12 @@ ChipFiles selectedChipFiles(const QString& installFolder);
 // selection tree at every look, so a folder a key names later is watched
 // from then on). A socket of the bus folder that a press removed while its
 // program still runs (one of another process, or one a bus of this process
-// still listens on) cut that program off the bus: a failure. An object the
+// still listens on) cut that program off the bus: a failure; the places put
+// such a socket of another program there for every press to leave alone. A
+// socket a press left there that no program listens on (one of this process
+// that no bus holds, one of a program that ended) is a failure too. Nothing
+// a press writes into TMPDIR or XDG_RUNTIME_DIR passes, even what it removed
+// again before the look (the kernel tells each write there). An object the
 // Assembler wrote is judged against the object the assembler's core makes
 // of the same source (support/assembledobject.h); an option file against
 // the chip's option template and option tree; a tree of every chip (the
@@ -110,6 +115,9 @@ ChipFiles selectedChipFiles(const QString& installFolder);
 class SweptPlaces {
 public:
     explicit SweptPlaces(const QString& installFolder);
+    ~SweptPlaces();
+    SweptPlaces(const SweptPlaces&) = delete;
+    SweptPlaces& operator=(const SweptPlaces&) = delete;
     // What keeps the sweep from seeing every place (HOME not a private
     // folder, no bus folder): one line each.
     QStringList faults() const { return m_faults; }
@@ -119,8 +127,19 @@ public:
     QStringList check(const QString& program, const QString& press, const QString& command);
     // The folders looked at, for the test's log.
     QStringList folders() const;
+    // The socket of another program that runs, which the places put into
+    // the bus folder while they live (a program of another process on the
+    // bus, listening): no press may remove it. Empty without a bus folder.
+    QString otherProgramSocket() const;
 
 private:
+    // Every entry made, written, moved or removed in TMPDIR and
+    // XDG_RUNTIME_DIR and in the folders below them, as the kernel tells it
+    // (inotify): what a press wrote there and removed again, or a folder it
+    // made, is seen too. The programs keep nothing there.
+    class Touches;
+    // Another program on the bus (otherProgramSocket()).
+    class OtherProgram;
     [[nodiscard]] QString socketFault(const FileChange& change) const;
     // What a press changed of a tree of every chip (the selection trees,
     // the option tree) beyond the chip selected before it or after it: the
@@ -139,6 +158,8 @@ private:
     std::vector<std::unique_ptr<FolderFiles>> m_folders;
     ChipFiles m_chip;   // the selected chip as of the last look
     QHash<QString, QByteArray> m_trees;   // the trees of every chip as of the last look, by path
+    std::unique_ptr<Touches> m_touches;
+    std::unique_ptr<OtherProgram> m_other;
 };
 
 // Whether the press of command ("window/object name" of what was pressed,

@@ -5,10 +5,12 @@
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include "shared/messagebus.h"
 #include "shared/process.h"
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <cstdio>
@@ -100,6 +102,49 @@ private slots:
         QCOMPARE(bytesOf(other.path(name)), before);
     }
 
+    // Whatever a test or a program it starts writes unasked lands in the
+    // test's run folder: the user's home and configuration, the runtime
+    // folder, the temporary folder and the message bus's folder are folders
+    // of the run, private to the user, in this process and in a program it
+    // starts; the bus's own default (no KORVAN_BUS_DIR) lies there too.
+    void everyFolderIsTheRunsOwn()
+    {
+        const QString root = korvan::test::scratchRoot() + QLatin1Char('/');
+        const auto inRun = [&root](const QString& path) { return QDir::cleanPath(path).startsWith(root); };
+        QStringList names;
+        for (const auto& [name, folder] : korvan::test::runFolderPlaces()) {
+            names << QString::fromLatin1(name);
+            QVERIFY2(inRun(qEnvironmentVariable(name.constData())), name.constData());
+            QCOMPARE(statOf(folder).mode, mode_t(0700));
+        }
+        QCOMPARE(names, QStringList({QStringLiteral("HOME"), QStringLiteral("XDG_RUNTIME_DIR"),
+                            QStringLiteral("TMPDIR"), QStringLiteral("KORVAN_BUS_DIR")}));
+        for (const auto location : {QStandardPaths::HomeLocation, QStandardPaths::GenericConfigLocation,
+                 QStandardPaths::GenericCacheLocation, QStandardPaths::GenericDataLocation,
+                 QStandardPaths::RuntimeLocation, QStandardPaths::TempLocation})
+            QVERIFY2(inRun(QStandardPaths::writableLocation(location)),
+                qPrintable(QStandardPaths::writableLocation(location)));
+        QVERIFY(inRun(QDir::tempPath()));
+        QVERIFY(inRun(korvan::MessageBus::busFolder()));
+        {
+            const QByteArray bus = qgetenv("KORVAN_BUS_DIR");
+            qunsetenv("KORVAN_BUS_DIR");
+            const QString fallback = korvan::MessageBus::busFolder();
+            qputenv("KORVAN_BUS_DIR", bus);
+            QVERIFY2(inRun(fallback), qPrintable(fallback));
+        }
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("printf '%s\\n' \"$HOME\" \"$XDG_RUNTIME_DIR\" \"$TMPDIR\" "
+                                                  "\"$KORVAN_BUS_DIR\" \"${XDG_CONFIG_HOME-unset}\"")});
+        QVERIFY(shell.waitForFinished(korvan::test::kHangBoundMs));
+        const QStringList seen = QString::fromLocal8Bit(shell.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(seen.size(), 6);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(inRun(seen.at(i)), qPrintable(seen.at(i)));
+        QCOMPARE(seen.at(4), QStringLiteral("unset"));
+    }
+
     // A test process that dies (a hook probe's abort, a kill) leaves its
     // copies in RAM; the runs after it remove them, and only those of
     // processes that are gone: a live one's, one being made and what is no
@@ -117,7 +162,9 @@ private slots:
         QCOMPARE(dying.exitStatus(), QProcess::CrashExit);
         const QString left = QString::fromLocal8Bit(dying.readAllStandardOutput()).trimmed();
         QVERIFY2(QFileInfo(left + QStringLiteral("/icselect.dat")).isFile(), qPrintable(left));
-        korvan::test::removeDeadRunFolders();
+        // The programs a test starts keep their run folders below its TMPDIR.
+        QVERIFY2(left.startsWith(QDir::tempPath() + QLatin1Char('/')), qPrintable(left));
+        korvan::test::removeDeadRunFolders(QDir::tempPath());
         QVERIFY2(!QFileInfo::exists(left), qPrintable(left));
         QVERIFY(QFileInfo(mine.path(QStringLiteral("icselect.dat"))).isFile());
 

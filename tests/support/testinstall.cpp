@@ -240,6 +240,36 @@ void removeDeadRunFolders(const QString& base)
 
 void removeDeadRunFolders() { removeDeadRunFolders(runFolder().base()); }
 
+namespace {
+
+QList<QPair<QByteArray, QString>>& runPlaces()
+{
+    static QList<QPair<QByteArray, QString>> places;
+    return places;
+}
+
+} // namespace
+
+void keepToRunFolder()
+{
+    const QString root = scratchRoot();
+    // Made below the run folder before TMPDIR moves there: a run folder is
+    // chosen from TMPDIR.
+    const QList<QPair<QByteArray, QString>> places = {{"HOME", root + QStringLiteral("/home")},
+        {"XDG_RUNTIME_DIR", root + QStringLiteral("/runtime")}, {"TMPDIR", root + QStringLiteral("/tmp")},
+        {"KORVAN_BUS_DIR", root + QStringLiteral("/bus")}};
+    for (const auto& [name, folder] : places) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(name.constData(), QFile::encodeName(folder));
+    }
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qunsetenv(name);
+    runPlaces() = places;
+}
+
+QList<QPair<QByteArray, QString>> runFolderPlaces() { return runPlaces(); }
+
 // Several hundred files for every test case: copied on open folders
 // (openat, one copy_file_range a file), which takes about half the processor
 // time of a copy by names through QDir and QFileInfo.
@@ -486,6 +516,13 @@ ShortFolder::ShortFolder(const QString& preferred, int maxLength)
     if (m_path.size() > maxLength
         || !QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         m_path.clear();
+}
+
+void TestInstall::installTasm() const
+{
+    const QString tasm = path(QStringLiteral("TASM.EXE"));
+    QFile::copy(programFolder() + QStringLiteral("/tasm"), tasm);
+    QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
 QByteArray TestInstall::read(const QString& name) const

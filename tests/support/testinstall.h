@@ -39,6 +39,9 @@ public:
     // File helpers on paths inside the folder.
     QByteArray read(const QString& name) const;
     void write(const QString& name, const QByteArray& bytes) const;
+    // The outside assembler as run.sh installs it: the built tasm as the
+    // folder's TASM.EXE.
+    void installTasm() const;
 
 private:
     QTemporaryDir m_dir;
@@ -168,6 +171,16 @@ private:
 // is room): it goes with the process, and what a process that died left
 // there is removed by the next one.
 QString scratchRoot();
+// Points every folder a program of the test (the test process, and the
+// programs it starts) writes to unasked at new folders inside the run
+// folder: HOME (the XDG folder variables unset, so the user's configuration
+// and caches go below it), XDG_RUNTIME_DIR and TMPDIR (mode 0700), and the
+// message bus's folder (KORVAN_BUS_DIR). Every test program does so before
+// it makes its application (KORVAN_TEST_MAIN): no test reaches the user's
+// folders, and what a test leaves goes with its run folder.
+void keepToRunFolder();
+// The folders keepToRunFolder() made, by variable name; empty before.
+QList<QPair<QByteArray, QString>> runFolderPlaces();
 // Removes what test processes that are gone left in the folder test
 // processes keep their throw-away folders in (a hook probe's run that ended
 // in an abort, a run killed); each test process does so once on its own.

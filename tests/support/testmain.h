@@ -4,6 +4,7 @@
 // Each runs under the watch of programwatch.h: a program that closes itself
 // or a box nobody answers fails the running test at once.
 #include "support/programwatch.h"
+#include "support/testinstall.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -19,6 +20,7 @@ int runOne(int argc, char** argv)
 template <typename... Tests>
 int runTests(int argc, char** argv)
 {
+    keepToRunFolder();
     QApplication app(argc, argv);
     int status = 0;
     ((status |= runOne<Tests>(argc, argv)), ...);
@@ -41,6 +43,7 @@ int runTests(int argc, char** argv)
     int main(int argc, char** argv)                                         \
     {                                                                       \
         if (qEnvironmentVariableIsSet(korvan::test::kPlantVariable)) {      \
+            korvan::test::keepToRunFolder();                                \
             QApplication app(argc, argv);                                   \
             Planted planted;                                                \
             return korvan::test::runWatched(&planted, argc, argv);          \

@@ -12,21 +12,31 @@
 //     run leaves it;
 //   - the chip selection's pair naming one chip, or told (once, in a box
 //     naming both files and the chip kept), and no other box;
+//   - the trees (its options, its clock keys and OTP lock) and the selected
+//     chip's mask-option file saying one thing, or told (once, in a box
+//     naming the files) and mended from the trees;
 //   - an IDE that stays open (or closes with a box saying why);
 //   - nothing left of the saves that never ended, once it is old enough to
 //     be taken for a leftover.
 // Beside the table: the chip selection that ends an IDE started for
 // another chip, told in a box; two IDEs started by hand on one folder.
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/tpmainwin.h"
 #include "emudesk/shell/startup.h"
 #include "emudesk/shell/systemtimer.h"
 #include "emudesk/state/windowplaces.h"
+#include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/shell/forms/choosechip.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/shellwindows.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/state/forms/radiogroup.h"
 
 #include "shared/crashpoint.h"
+#include "shared/forms/treeeditbinding.h"
+#include "shared/hextext.h"
 #include "shared/installfolder.h"
 #include "shared/messagebus.h"
 #include "shared/selectiontree.h"
@@ -34,6 +44,7 @@
 #include "shared/textfile.h"
 #include "support/boardports.h"
 #include "support/manualclock.h"
+#include "support/oddfiles.h"
 #include "support/recordinglauncher.h"
 #include "support/scriptedprompter.h"
 #include "support/testinstall.h"
@@ -44,6 +55,8 @@
 #include <QDirIterator>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QScopeGuard>
 
 #include <csignal>
@@ -67,7 +80,25 @@ const QStringList kKinds = {
     QStringLiteral("programmer start"),  // rigdesk's start: the status file and its end copy
     QStringLiteral("IDE Save As"),       // the program file, the selection tree's keys
     QStringLiteral("IDE exit"),          // the window places, the status file and its end copy
+    QStringLiteral("option click"),      // rigdesk's option group: the option tree and the mask-option file
+    QStringLiteral("IDE Assembler"),     // the 4-bit path's work files, its outputs, the selection tree's keys
+    QStringLiteral("clock click"),       // rigdesk's clock source: the selection tree and the mask-option file
+    QStringLiteral("OTP lock toggle"),   // rigdesk's OTP lock: the selection tree and the mask-option file
+    // A hand edit in rigdesk's tree store, taken to its file by a later
+    // save: kf02's clock number by the OTP Body toggle's save of the
+    // selection tree, its option 1 by Save Tree over the option tree.
+    QStringLiteral("tree store key"),
+    QStringLiteral("tree store option"),
 };
+
+// The kinds that change what kf02's mask-option bytes are built from (its
+// option 1, its clock source and number, its OTP lock) in rigdesk.
+const QStringList kMaskChanges = {QStringLiteral("option click"), QStringLiteral("clock click"),
+    QStringLiteral("OTP lock toggle"), QStringLiteral("tree store key"), QStringLiteral("tree store option")};
+
+// What a killed 4-bit assembly leaves in the project folder, until the next
+// start of the IDE removes it.
+const QString kAssemblyScratch = QStringLiteral("SAMPLES/kf02/TEMPfalse.ASM");
 
 // The state files whose whole bytes the table compares.
 const QStringList kStateFiles = {QStringLiteral("icselect.dat"), QStringLiteral("icselectend.dat"),
@@ -118,6 +149,42 @@ int crashRun(const QString& killPoint)
         g_armed = true;
         rigdesk::RigdeskApp app(prompter, launcher, clock);
         app.pkvice->show();
+    } else if (kMaskChanges.contains(kind)) {
+        rigdesk::RigdeskApp app(prompter, launcher, clock);
+        app.pkvice->show();
+        const auto place = placeInHome(QStringLiteral("kf02"), 8);
+        rigtest::chooseChipAt(app, place.first, place.second);
+        auto* option = app.picselecttop->findChild<rigdesk::RadioGroup*>(QStringLiteral("optiongroup0"));
+        auto* source = app.picselecttop->findChild<rigdesk::RadioGroup*>(QStringLiteral("clocksourceradiogroup"));
+        auto* lock = app.potpconfigure->findChild<QPushButton*>(QStringLiteral("otplockvaluetoggle"));
+        auto* body = app.potpconfigure->findChild<QPushButton*>(QStringLiteral("otpbodytoggle"));
+        if (!option || !source || !lock || !body)
+            return 2;
+        // The hand edits in the tree store, which change nothing on disk.
+        if (kind == QLatin1String("tree store key") || kind == QLatin1String("tree store option"))
+            app.pkvice->item(QStringLiteral("subviewwatch"))->trigger();
+        if (kind == QLatin1String("tree store key")) {
+            korvan::TreeNode* number = korvan::keyValueNode(app.state.selectedchipnode, QStringLiteral("clock number"));
+            app.pwatchtop->selectBinding->itemOf(number)->setText(0, QStringLiteral("8"));
+        } else if (kind == QLatin1String("tree store option")) {
+            korvan::TreeEditBinding* tree = app.pwatchtop->microBinding;
+            tree->selectNode(app.state.selectedoptionnode->child(0)->child(0)->firstChild());
+            tree->popup()->findChild<QAction*>(QStringLiteral("deletetree"))->trigger();
+            tree->selectNode(app.state.selectedoptionnode->child(0)->child(1));
+            tree->popup()->findChild<QAction*>(QStringLiteral("addtree"))->trigger();
+            prompter.answerFile(korvan::installPath(QStringLiteral("opticselect.dat")));
+        }
+        g_armed = true;
+        if (kind == QLatin1String("option click"))
+            option->item(1)->click();
+        else if (kind == QLatin1String("clock click"))
+            source->item(1)->click();
+        else if (kind == QLatin1String("OTP lock toggle"))
+            lock->click();
+        else if (kind == QLatin1String("tree store key"))
+            body->click();
+        else
+            app.pwatchtop->microBinding->popup()->findChild<QAction*>(QStringLiteral("savetree"))->trigger();
     } else {
         boardsim::InProcessBoards boards;
         emudesk::Emudesk desk(prompter, clock);
@@ -126,6 +193,10 @@ int crashRun(const QString& killPoint)
             prompter.answerFile(korvan::installPath(QStringLiteral("SAMPLES/kf02/saved.asm")));
             g_armed = true;
             desk.pmainwin->item(QStringLiteral("menusaveas"))->trigger();
+        } else if (kind == kKinds.at(5)) {
+            g_armed = true;
+            if (!emudesk::test::assemblyEnds(desk, clock))
+                std::fprintf(stderr, "the assembly did not end\n");
         } else {
             desk.frameOf(desk.pmemory)->setGeometry(33, 44, 300, 200);
             g_armed = true;
@@ -208,6 +279,39 @@ QString selectedIn(const QString& path)
     const korvan::SelectedChip chip = korvan::findSelectedChip(tree);
     return chip.valid() ? QStringLiteral("%1/%2 %3").arg(chip.group).arg(chip.chip).arg(chip.chipNode->text())
                         : QStringLiteral("none");
+}
+
+// kf02's pair as each file says it: in the trees its option 1 (the choice),
+// clock source, clock number and OTP lock; in its mask-option file the bits
+// that carry them (line 2's first byte: bit 1 set on option 1's first
+// choice, bit 0 the lock; line 1 the clock number byte, then the clock flag
+// byte, bit 6 set for clock source 1).
+struct OptionPair {
+    QList<int> tree;
+    QList<int> mask;
+    [[nodiscard]] bool apart() const { return tree != mask; }
+};
+
+OptionPair kf02Pair(const TestInstall& inst)
+{
+    OptionPair out;
+    korvan::Tree options;
+    korvan::Tree selection;
+    if (options.load(inst.path(QStringLiteral("opticselect.dat")))
+        && selection.load(inst.path(QStringLiteral("icselect.dat")))) {
+        const korvan::TreeNode* chip = korvan::chipAt(selection, 5, 1);
+        out.tree = {korvan::chosenChoice(korvan::chipAt(options, 5, 1)->child(0)),
+            korvan::keyValue(chip, QStringLiteral("clock source")).toInt(),
+            korvan::keyValue(chip, QStringLiteral("clock number")).toInt(),
+            korvan::keyValue(chip, QStringLiteral("otplock")).toInt()};
+    }
+    QStringList mask;
+    if (korvan::readTextLines(inst.path(QStringLiteral("KFX/KF02/kf02mask.hex")), mask)) {
+        const int a = korvan::hextobyte(mask.value(1).mid(9, 2));
+        out.mask = {(a & 0x02) ? 0 : 1, (korvan::hextobyte(mask.value(0).mid(11, 2)) & 0x40) ? 1 : 0,
+            korvan::hextobyte(mask.value(0).mid(9, 2)), a & 0x01};
+    }
+    return out;
 }
 
 // The programmer and the IDE start on what the kill left, in the order
@@ -300,28 +404,37 @@ private slots:
             }
             const bool apart = selectedIn(inst.path(QStringLiteral("icselect.dat")))
                 != selectedIn(inst.path(QStringLiteral("icselectend.dat")));
+            const bool optionsApart = kf02Pair(inst).apart();
             ageLeftovers(inst.home());
             Starts starts;
             starts.run(n % 2 == 0);
-            // One chip, told once when it was mended, and nothing else told.
+            // One chip and one choice, each told once when it was mended, and
+            // nothing else told.
             const QStringList boxes = starts.boxes();
             const QStringList mends = boxes.filter(korvan::kSelectionPairCaption + QStringLiteral(": "));
-            mended += mends.size();
-            if (mends.size() != (apart ? 1 : 0) || boxes.size() != mends.size())
+            const QStringList optionMends = boxes.filter(rigdesk::kMaskPairCaption + QStringLiteral(": "));
+            mended += mends.size() + optionMends.size();
+            if (mends.size() != (apart ? 1 : 0) || optionMends.size() != (optionsApart ? 1 : 0)
+                || boxes.size() != mends.size() + optionMends.size())
                 failures << at + QStringLiteral("told: ") + boxes.join(QStringLiteral(" | "));
             if (selectedIn(inst.path(QStringLiteral("icselect.dat")))
                 != selectedIn(inst.path(QStringLiteral("icselectend.dat"))))
                 failures << at + QStringLiteral("the selection pair names two chips");
+            if (kf02Pair(inst).apart())
+                failures << at + QStringLiteral("the trees and the mask-option file say two things");
             if (starts.ideClosed)
                 failures << at + QStringLiteral("the IDE closed");
-            // The starts took what the saves left.
+            // The starts took what the saves left, and what the assembly did.
             if (const QStringList left = leftovers(inst.home()); !left.isEmpty())
                 failures << at + QStringLiteral("left behind: ") + left.join(QLatin1Char(' '));
+            if (QFileInfo::exists(inst.path(kAssemblyScratch)))
+                failures << at + QStringLiteral("left behind: ") + kAssemblyScratch;
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
-        // The chip selection's copy comes after its tree: some kills fall
-        // between them, and those were mended.
-        if (kind == kKinds.at(0))
+        // The chip selection's copy comes after its tree, the mask-option
+        // file after the trees: some kills fall between them, and those were
+        // mended.
+        if (kind == kKinds.at(0) || kMaskChanges.contains(kind))
             QVERIFY(mended > 0);
     }
 
@@ -417,6 +530,99 @@ private slots:
                                        "programs' message bus (%2: not a private folder of this user), so it cannot "
                                        "come to the front; this second start ends.\n")
                             .arg(inst.home(), inst.busFolder())});
+    }
+
+    // A read-only installation folder without the IDE's lock file: the IDE
+    // started by hand cannot make the file, and holds the folder by its
+    // name. A second start, also where the programs cannot use their
+    // message bus, is refused while the first runs; nothing is made in the
+    // folder; a start after the first ended is told once that its lock file
+    // could not be made, and runs.
+    void anIdeOnAReadOnlyFolderIsStillOne()
+    {
+        TestInstall inst;
+        const QString lock = inst.path(emudesk::kIdeLockName);
+        QVERIFY(!QFileInfo::exists(lock));
+        const QByteArray home = QFile::encodeName(inst.home());
+        const QByteArray bus = QFile::encodeName(inst.busFolder());
+        QCOMPARE(::chmod(home.constData(), 0555), 0);
+        QCOMPARE(::chmod(bus.constData(), 0755), 0);
+        const auto restore = qScopeGuard([&] {
+            ::chmod(home.constData(), 0755);
+            ::chmod(bus.constData(), 0700);
+        });
+        // The folder's name lock as the system lists the names held.
+        struct stat st;
+        QCOMPARE(::stat(home.constData(), &st), 0);
+        const QByteArray name = "@korvan-ice-lock/" + QFile::encodeName(emudesk::kIdeLockName) + '/'
+            + QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+        const auto nameHeld = [&name] {
+            QByteArray table;
+            return korvan::readFileHead(QStringLiteral("/proc/net/unix"), 1 << 22, table)
+                && table.contains(' ' + name + '\n');
+        };
+
+        // The first, by hand, as a user who may not write the folder. Its
+        // boxes wait for a user here: it holds the folder from before them.
+        QProcess first;
+        const QStringList command =
+            korvan::test::AsOrdinaryUser::command(korvan::test::programFolder() + QStringLiteral("/emudesk"));
+        first.start(command.first(), command.mid(1));
+        QVERIFY(first.waitForStarted());
+        const auto end = qScopeGuard([&] {
+            first.kill();
+            first.waitForFinished();
+        });
+        QVERIFY(korvan::test::waitUntil(nameHeld, 20000));
+
+        const korvan::test::AsOrdinaryUser ordinary;
+        ScriptedPrompter second;
+        {
+            korvan::FolderLock claim;
+            QVERIFY(emudesk::refuseSecondStart(second, claim));
+        }
+        QCOMPARE(second.texts(),
+            QStringList{QStringLiteral("The ICE window already runs on the installation folder\n %1\n it is not on the "
+                                       "programs' message bus (%2: not a private folder of this user), so it cannot "
+                                       "come to the front; this second start ends.\n")
+                            .arg(inst.home(), inst.busFolder())});
+        QVERIFY(!QFileInfo::exists(lock));
+
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QVERIFY(korvan::test::waitUntil([&] { return !nameHeld(); }));
+        ScriptedPrompter third;
+        korvan::FolderLock thirdClaim;
+        QVERIFY(!emudesk::refuseSecondStart(third, thirdClaim));
+        QCOMPARE(third.texts(),
+            QStringList{QStringLiteral("The ICE window could not make its lock on the installation folder:\n %1: "
+                                       "Permission denied.\n It holds the folder by its name instead: a second start "
+                                       "on this folder is still refused while it runs.\n")
+                            .arg(lock)});
+        QVERIFY(nameHeld());
+        ScriptedPrompter fourth;
+        korvan::FolderLock fourthClaim;
+        QVERIFY(emudesk::refuseSecondStart(fourth, fourthClaim));
+        QCOMPARE(fourth.records.size(), 1);
+        QVERIFY(!QFileInfo::exists(lock));
+
+        // Where neither lock can be had (the folder is not there), a start
+        // does not run blind beside one it cannot see: it says why and ends.
+        const QByteArray homeBefore = qgetenv("KORVAN_ICE_HOME");
+        const QString gone = inst.home() + QStringLiteral("-gone");
+        qputenv("KORVAN_ICE_HOME", QFile::encodeName(gone));
+        const auto homeBack = qScopeGuard([&homeBefore] { qputenv("KORVAN_ICE_HOME", homeBefore); });
+        ScriptedPrompter blind;
+        korvan::FolderLock blindClaim;
+        QVERIFY(emudesk::refuseSecondStart(blind, blindClaim));
+        QCOMPARE(blind.records.size(), 1);
+        QVERIFY2(blind.records.at(0).text.startsWith(
+                     QStringLiteral("The ICE window cannot tell whether another one already runs on the installation "
+                                    "folder\n %1\n (%1/.emudesk.lock: No such file or directory; %1: No such file or "
+                                    "directory); this start ends.\n")
+                         .arg(gone)),
+            qPrintable(blind.records.at(0).text));
+        QVERIFY(!QFileInfo::exists(gone));
     }
 };
 

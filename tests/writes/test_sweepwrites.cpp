@@ -300,19 +300,36 @@ private slots:
             << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "bus:stray.txt" << "junk"
             << "rigdesk: Exit changed ";
         // TMPDIR, XDG_RUNTIME_DIR and the folder that holds the installation
-        // are watched; no press removes a live program's bus socket.
+        // are watched: in TMPDIR and XDG_RUNTIME_DIR every write, also one
+        // removed again before the look, and a folder made. No press removes
+        // a live program's bus socket (of this process or another), or
+        // leaves one that no program listens on.
         QTest::newRow("a press leaves a file in TMPDIR")
             << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "tmp:stray.txt" << "junk"
-            << "rigdesk: Exit changed ";
+            << "rigdesk: Exit wrote into TMPDIR or XDG_RUNTIME_DIR: ";
+        QTest::newRow("a press writes a file into TMPDIR and removes it")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "tmp:stray.txt" << "transient"
+            << "rigdesk: Exit wrote into TMPDIR or XDG_RUNTIME_DIR: ";
+        QTest::newRow("a press makes a folder in TMPDIR")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "tmp:stray" << "folder"
+            << "rigdesk: Exit wrote into TMPDIR or XDG_RUNTIME_DIR: ";
         QTest::newRow("a press leaves a file in XDG_RUNTIME_DIR")
             << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "run:stray.txt" << "junk"
-            << "rigdesk: Exit changed ";
+            << "rigdesk: Exit wrote into TMPDIR or XDG_RUNTIME_DIR: ";
         QTest::newRow("a press leaves a file beside the installation")
             << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "beside:stray.txt" << "junk"
             << "rigdesk: Exit changed ";
         QTest::newRow("a press removes a live program's bus socket")
             << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "socket:" << "removed"
             << "it is cut off the bus";
+        QTest::newRow("a press removes the bus socket of a program of another process")
+            << 8 << "rigdesk" << "Exit" << "pkvice/mainexit" << "other:" << "removed"
+            << "the socket of a program that still runs";
+        QTest::newRow("a press leaves a socket no program listens on")
+            << 8 << "rigdesk" << "ICE" << "pkvice/mainice" << "bus:" << "deadsocket"
+            << "a socket no program listens on, left behind";
+        QTest::newRow("a press registers a program on the bus")
+            << 8 << "rigdesk" << "ICE" << "pkvice/mainice" << "bus:" << "livesocket" << "";
         // "Generate .Rom" keeps the code rows in "cad4bitfile.rom" on the
         // word-line path only; Download rewrites the clock keys of type 73
         // only.
@@ -423,18 +440,49 @@ private slots:
             || bytes == QLatin1String("fill3fff") || bytes == QLatin1String("endrecord") || bytes.startsWith(QLatin1String("cut:")))
             content = objectBytes(bytes, rightObject(install, chip));
         const bool removed = bytes == QLatin1String("removed");
-        QVERIFY(bytes == QLatin1String("empty") || removed || !content.isEmpty());
-        if (removed && !QFile::exists(path))
+        const QStringList made = {QStringLiteral("transient"), QStringLiteral("folder"), QStringLiteral("deadsocket"),
+            QStringLiteral("livesocket")};
+        QVERIFY(bytes == QLatin1String("empty") || removed || made.contains(bytes) || !content.isEmpty());
+        if (removed && !QFile::exists(path) && file != QLatin1String("other:"))
             QVERIFY(overwrite(path, "scratch\n"));
 
         SweptPlaces places(install.home());
         QVERIFY2(places.faults().isEmpty(), qPrintable(places.faults().join(QLatin1Char('\n'))));
         QVERIFY(places.check(program, press, command).isEmpty());
-        // A new inode with the same bytes or others, as the file layer's
-        // whole-file write leaves it.
-        QVERIFY(QFile::remove(path) || !QFile::exists(path));
-        if (!removed)
-            QVERIFY(overwrite(path, content));
+        korvan::MessageBus pressed;
+        if (file == QLatin1String("other:")) {
+            // Another program's socket, which the places keep in the bus
+            // folder.
+            path = places.otherProgramSocket();
+            QVERIFY(QFileInfo(path).exists());
+        }
+        if (bytes == QLatin1String("transient")) {
+            QVERIFY(overwrite(path, "scratch\n"));
+            QVERIFY(QFile::remove(path));
+        } else if (bytes == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (bytes == QLatin1String("deadsocket") || bytes == QLatin1String("livesocket")) {
+            // A program of this process registered on the bus; the dead one
+            // then goes without removing its socket.
+            const QStringList before = QDir(path).entryList(QDir::System | QDir::Files);
+            QVERIFY(pressed.registerCaption(QStringLiteral("Pressed Program")));
+            const QStringList after = QDir(path).entryList(QDir::System | QDir::Files);
+            QCOMPARE(after.size(), before.size() + 1);
+            for (const QString& name : after)
+                if (!before.contains(name))
+                    path += QLatin1Char('/') + name;
+            if (bytes == QLatin1String("deadsocket")) {
+                QVERIFY(QFile::rename(path, path + QStringLiteral(".kept")));
+                pressed.unregisterCaption(QStringLiteral("Pressed Program"));
+                QVERIFY(QFile::rename(path + QStringLiteral(".kept"), path));
+            }
+        } else {
+            // A new inode with the same bytes or others, as the file layer's
+            // whole-file write leaves it.
+            QVERIFY(QFile::remove(path) || !QFile::exists(path));
+            if (!removed)
+                QVERIFY(overwrite(path, content));
+        }
         const QStringList failures = places.check(program, press, command);
         if (failure.isEmpty()) {
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));

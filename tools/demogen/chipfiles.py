@@ -18,13 +18,18 @@ chip's name, <data> its data folder, <samples> its folder under SAMPLES):
                                 type whose ROM differs)
     <data>/<name>optioncad.txt  optioncad: the option template, one line per option; the touch-pad chips' template
                                 holds the LVR line where the programmer writes it (line 6 of kp01, line 9 of kp04)
-    <data>/<name>mask.hex       mask: a mask option file with a 16-byte option record
+    <data>/<name>mask.hex       mask: a mask option file with a 16-byte option record (the bytes the chip's options
+                                give are written into it afterwards by demomasks, below)
     <data>/<name>.lcd           lcdfilename (chips with lcdexe 1): the demo dot map of kf02
     <data>/<name>otp.hex,       otpexe, otpcommandload (chips with otpexeload 1): an OTP writer program and its
     <data>/<name>otpinfo.txt    information file
     the ICE board firmware of the chip types that have their own (Download loads it), the customer option files of
     the ROM builds of chip types 19, 36, 38, 39, 40, 42, 49, 53 and 54, and the touch-pad default configurations
     of chip types 42 and 49.
+
+A new mask-option file holds record bytes of its own; the bytes that a chip's options give are then written into
+it by the suite's own mask-option builder: run build-test/bin/demomasks DIR (tools/demogen/main.cpp) after this
+script and sheetdb.py, and tests/tools/demogen/test_demo_agrees.cpp checks that every file is what its options give.
 
 The object of a chip must fit the ROM its CAD file gives; tests/shared/test_demo_install.cpp walks every chip of
 the selection tree and checks that each file named by its keys is there and that its object fits.

@@ -11,8 +11,8 @@ and body):
 
 Every option line is the option tree's text of the chosen choice (make_trees.py), the CAD lines are the chip's CAD
 file (chipfiles.py) and the mask-option bytes are those that the programmer's mask build gives for the chosen
-options from the demo's mask-option file. Run it after make_trees.py, sheetdb.py and chipfiles.py; the files are
-always rewritten.
+options from the demo's mask-option file (tests/tools/demogen/test_demo_agrees.cpp checks them against that
+build). Run it after make_trees.py, sheetdb.py, chipfiles.py and demomasks; the files are always rewritten.
 
 Standard library only.
 """

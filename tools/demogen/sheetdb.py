@@ -18,7 +18,8 @@ Fixture files of the chips whose sheets exist (read by the sheets' checksums):
     SAMPLES/kj01/kj01.obj           word-line object: line 0 empty, then "@" + address + eight words a line, one
                                     line for every eight words of the chip's ROM (as every word-line object here:
                                     the programmer's OBJ And OPT To ROM takes no other)
-    STD LCD/KJ01/kj01mask.hex       mask-option file: clock record, option record, end record
+    STD LCD/KJ01/kj01mask.hex       mask-option file: clock record, option record, end record (demomasks then
+                                    writes the bytes the chip's options give, see chipfiles.py)
     SAMPLES/<chip>/<chip>.obj       for each sheetdesk member its code file, a word-line or an Intel HEX object
                                     as the member sums it (shared with a single-chip sheet of the same chip)
     and for each single-chip sheet its code file in SAMPLES/<chip>/ (a word-line object, an Intel HEX object or a

@@ -5,6 +5,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/treefile.h"
+#include "shared/treekinds.h"
 #include "shared/forms/commanddoors.h"
 
 #include <QAction>
@@ -30,9 +31,12 @@ QColor colourOf(LcdColour c)
         return Qt::black;
     case LcdColour::Red:
         return Qt::red;
-    default:
-        return Qt::white;
+    case LcdColour::NotRead:
+        return Qt::gray;
+    case LcdColour::White:
+        break;
     }
+    return Qt::white;
 }
 
 const QString kFileFilter = QStringLiteral("LCD dot map (*.lcd);;All files (*.*)");
@@ -446,7 +450,7 @@ const korvan::TreeNode* loadLcdOptionTree(korvan::Prompter& prompter, korvan::Tr
     const QString windowsPath = QStringLiteral("c:\\Program Files\\KORVAN ICE\\opticselect.dat");
     const QString local = korvan::installPath(QStringLiteral("opticselect.dat"));
     QString error;
-    if (!microtree.load(local, &error))
+    if (!microtree.load(local, korvan::treekinds::options, &error))
         korvan::prompts::fileNotRead(prompter, windowsPath, error);
     return korvan::chipAt(microtree, group, chip);
 }

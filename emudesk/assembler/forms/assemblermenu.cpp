@@ -19,6 +19,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,7 +162,7 @@ void AssemblerMenu::assemblermenuClick()
     // in it (the old nodes go with the old tree).
     const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
     QString optionError;
-    if (!s.microtree.load(optionPath, &optionError))
+    if (!s.microtree.load(optionPath, korvan::treekinds::options, &optionError))
         korvan::prompts::fileNotRead(m_ctx.prompter, optionPath, optionError);
     s.selectedoptionnode = korvan::chipAt(s.microtree, s.selectedgroupindex, s.selectedchipindex);
 

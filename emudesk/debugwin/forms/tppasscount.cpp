@@ -95,10 +95,10 @@ void Tppasscount::setRow(int slot, const QString& address, const QString& passco
     if (slot < 0 || slot > 7)
         return;
     m_address[std::size_t(slot)]->setText(address);
+    // A new text is checked and kept as a typed one is; the same text was
+    // kept already.
     QLineEdit* p = m_passcount[std::size_t(slot)];
-    if (p->text() == passcount)
-        passcountChange(slot); // the same text raises no change; the slot still takes it
-    else
+    if (p->text() != passcount)
         p->setText(passcount);
 }
 

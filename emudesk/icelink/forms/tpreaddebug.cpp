@@ -122,7 +122,7 @@ void Tpreaddebug::subuploadtracedataClick()
     if (!m_binding.bound())
         return;
     if (m_binding.prepare)
-        m_binding.prepare();
+        (void)m_binding.prepare(); // the trace read needs what it prepares, not the chip's facts
     m_binding.runcontrol->subuploadtracedataClick();
 }
 

@@ -9,6 +9,7 @@
 #include "emudesk/debugwin/stopline.h"
 #include "emudesk/state/chipkeys.h"
 #include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/startup.h"
 
 #include "shared/findstep.h"
@@ -19,6 +20,7 @@
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/treekinds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,8 +76,8 @@ void CModeUi::attach()
     m_desk.pprogram->links.togglecmode = [this] { clanguagebuttonClick(); };
     if (m_desk.breakpoints) {
         Breakpoints& bp = m_desk.breakpoints->core();
-        bp.mapbreakpointtocline = [this](int line, bool removal) { mapbreakpointtocline(line, removal); };
-        bp.uncheckcbreakpoints = [this] { uncheckcbreakpoints(); };
+        bp.mapbreakpointtocline = [this](int line, bool removal) { return mapbreakpointtocline(line, removal); };
+        bp.showcmarks = [this] { showcmarks(); };
     }
 
     Tpcconfigure* options = m_desk.pcconfigure;
@@ -199,7 +201,7 @@ bool CModeUi::loadhexfile()
         warn(ctext::hexCaption, path, ctext::hexTail);
         return false;
     }
-    const std::optional<QStringList> lines = filelines(path);
+    const std::optional<QStringList> lines = readhexfileOrTell(m_desk.prompter, path, hexdownloadtexts::notLoadedTail);
     if (!lines) {
         s.hexfileloaded = 0;
         s.cprojectok = 0;
@@ -243,7 +245,7 @@ bool CModeUi::loadnametree()
 {
     EmudeskState& s = m_desk.state;
     s.nametreetext = chipkey(QStringLiteral("nametree"));
-    if (!fileexists(s.nametreetext) || !s.nametree.load(korvan::localPath(s.nametreetext))) {
+    if (!fileexists(s.nametreetext) || !s.nametree.load(korvan::localPath(s.nametreetext), korvan::treekinds::cProject, nullptr)) {
         warn(ctext::nameTreeCaption, s.nametreetext, ctext::nameTreeTail);
         return false;
     }
@@ -254,7 +256,7 @@ bool CModeUi::loadnametree()
 void CModeUi::loadstandardtree()
 {
     const QString path = korvan::installPath(kStandardTreeFile);
-    if (!m_desk.state.csourcestandardtree.load(path))
+    if (!m_desk.state.csourcestandardtree.load(path, korvan::treekinds::cProject, nullptr))
         warn(ctext::fileCaption, path, ctext::fileTail);
 }
 
@@ -291,7 +293,7 @@ bool CModeUi::loadcfilenametree(const QString& path, int option, bool findmain)
 {
     EmudeskState& s = m_desk.state;
     s.cfilenametreetext = path;
-    if (!fileexists(path) || !s.cfilenametree.load(korvan::localPath(path))) {
+    if (!fileexists(path) || !s.cfilenametree.load(korvan::localPath(path), korvan::treekinds::cProject, nullptr)) {
         s.cfilenametreemissing = 1;
         warn(ctext::fileNameTreeCaption, path, ctext::fileTail);
         return false;
@@ -346,7 +348,8 @@ void CModeUi::reloadhexfile()
     EmudeskState& s = m_desk.state;
     if (!fileexists(s.hexcodefileinctext))
         warn(ctext::hexCaption, s.hexcodefileinctext, ctext::hexTail);
-    else if (const std::optional<QStringList> lines = filelines(s.hexcodefileinctext))
+    else if (const std::optional<QStringList> lines =
+                 readhexfileOrTell(m_desk.prompter, s.hexcodefileinctext, hexdownloadtexts::notLoadedTail))
         m_desk.pchex->hexdownloadwrite()->setPlainText(lines->join(QLatin1Char('\n')));
     const int option = optionnumber(s.optioninctext);
     const bool stale = loadclisting(option, true);
@@ -374,7 +377,8 @@ void CModeUi::clanguagebuttonClick()
         s.clanguagebuttontext = QStringLiteral("false");
         const QString path = s.asmfilepath;
         QByteArray bytes;
-        if (fileexists(path) && korvan::readFileBytes(korvan::localPath(path), bytes)) {
+        const korvan::UserTextRead read = readProgramSource(path, bytes);
+        if (read.ok()) {
             m_desk.setProgramText({path, bytes, {}});
             m_desk.pprogram->setWindowTitle(QStringLiteral("Program ") + korvan::shownPath(path));
             s.programfilepath = path;
@@ -384,7 +388,10 @@ void CModeUi::clanguagebuttonClick()
         } else {
             s.programfilepath.clear();
             s.programfileloaded = 0;
-            warn(ctext::fileCaption, path, ctext::loadedFileTail);
+            if (read.outcome == korvan::UserTextRead::Refused)
+                tellRefusedSource(m_desk.prompter, path, read);
+            else
+                warn(ctext::fileCaption, path, ctext::loadedFileTail);
             m_desk.setProgramText({});
         }
         for (QWidget* w : {static_cast<QWidget*>(m_desk.pchex), static_cast<QWidget*>(m_desk.pcconfigure),
@@ -543,7 +550,7 @@ void CModeUi::loadcfilenametreefromhex(const QString& path, bool modulewindows)
 {
     EmudeskState& s = m_desk.state;
     s.cfilenametreetext = chipkey(QStringLiteral("cfilenametree"));
-    if (!s.cfilenametree.load(path))
+    if (!s.cfilenametree.load(path, korvan::treekinds::cProject, nullptr))
         return;
     if (!modulewindows)
         return;
@@ -700,8 +707,12 @@ void CModeUi::showstopincmodule()
     const QStringList lines = listing();
     const int stopline =
         findstopline(m_desk.pprogram->listing(), ListingKind::CText, stopaddresstext(s.stopprogramcounter.load()));
-    if (stopline < 0)
+    // A stop no line holds has no C line either: the marks of an earlier
+    // stop go.
+    if (stopline < 0) {
+        clearcstopmarks();
         return;
+    }
     const CLineNumber c = findclinenumber(lines, stopline);
     if (!c.message.isEmpty()) {
         report(c.message);
@@ -889,6 +900,10 @@ void CModeUi::cformboxClick(int k, int line)
         w->setLineChecked(line, markedslot(k, line) >= 0);
         return;
     }
+    // The check the click turned is a request: until the board has taken
+    // it, the line shows what the board holds.
+    const bool wanted = w->lineChecked(line);
+    w->setLineChecked(line, markedslot(k, line) >= 0);
     Breakpoints& bp = m_desk.breakpoints->core();
     // Space on a line: the keyboard comes back to this line box when the
     // busy period ends (disabled, the box loses it).
@@ -903,14 +918,13 @@ void CModeUi::cformboxClick(int k, int line)
     m_cclickedline = line;
 
     bool send = false;
-    if (w->lineChecked(line)) {
+    if (wanted) {
         m_csetclick = true;
         const CLineMapping map = mapcline(listing(), s.cmoduleslots.cmodulename[std::size_t(k)], line + 1);
         if (map.found) {
             addcbreakpoint(k, line, map.address, map.listline);
         } else {
             m_desk.prompter.showMessage(ctext::mappingNotFound);
-            w->setLineChecked(line, false);
             m_crefused = true;
         }
         send = !m_cbreakpointknown;
@@ -918,11 +932,7 @@ void CModeUi::cformboxClick(int k, int line)
         m_csetclick = false;
         const int slot = markedslot(k, line);
         if (slot >= 0) {
-            bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark();
-            const int listline = s.breakpointtable[std::size_t(slot)].listingline;
-            if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
-                item->setSelected(false);
-            bp.removebreakpointrequest(slot, listline);
+            bp.removebreakpointrequest(slot, s.breakpointtable[std::size_t(slot)].listingline);
             send = true;
         }
     }
@@ -961,13 +971,12 @@ void CModeUi::addcbreakpoint(int k, int line, const QString& address, int listli
     const int free = bp.freeslot();
     if (m_crefused || free < 0) {
         m_crefused = true;
-        window(k)->setLineChecked(line, false);
         return;
     }
-    if (QListWidgetItem* item = m_desk.pprogram->debuglistbox()->item(listline))
-        item->setSelected(true);
+    // The slot, its listing line and this C line take the breakpoint once
+    // the board has.
     bp.setbreakpointslot(free, address, listline);
-    bp.send.cbreakpointmark[std::size_t(free)] = CBreakpointMark{1, k, line};
+    bp.setrequestmark(CBreakpointMark{1, k, line});
 }
 
 void CModeUi::cformtimergoTimer(int k)
@@ -983,12 +992,11 @@ void CModeUi::cformtimergoTimer(int k)
     w->timergo()->stop();
     const int line = m_cclickedline;
     const int clicked = m_cwindowindex;
-    if (clicked == k) {
-        if (!w->lineChecked(line) && m_csetclick && !m_crefused)
-            w->setLineChecked(line, true);
-        else if (w->lineChecked(line) && !m_csetclick)
-            w->setLineChecked(line, false);
-    }
+    // The clicked line shows whether it holds a breakpoint the board took;
+    // while the send is on its way its end shows it.
+    const bool sending = m_desk.breakpoints && m_desk.breakpoints->core().sending();
+    if (clicked == k && !sending)
+        w->setLineChecked(line, markedslot(k, line) >= 0);
     w->linelist()->setCurrentRow(-1);
     w->linelist()->setEnabled(true);
     // By keyboard the line stays the current one, drawn as such: the next
@@ -1000,55 +1008,54 @@ void CModeUi::cformtimergoTimer(int k)
     }
 }
 
-void CModeUi::mapbreakpointtocline(int clickedline, bool removal)
+CBreakpointMark CModeUi::mapbreakpointtocline(int clickedline, bool removal)
 {
     EmudeskState& s = m_desk.state;
     if (s.clanguagemode != 0 || s.optioninctext != QLatin1String("1") || s.clistmissing != 0 || !m_desk.breakpoints)
-        return;
+        return {};
     const QStringList lines = listing();
     if (clickedline < 1 || clickedline > lines.size() || !iscsourceline(lines.at(clickedline - 1)))
-        return;
+        return {};
     const std::optional<int> cline = clinenumber(lines.at(clickedline - 1));
     if (!cline)
-        return;
+        return {};
     const std::optional<QString> module = findcmoduleheader(lines, clickedline);
     if (!module) {
         report(ctext::headerNotFound);
-        return;
+        return {};
     }
-    // `markcbreakpointline`
-    Breakpoints& bp = m_desk.breakpoints->core();
+    // `markcbreakpointline`: the C line the breakpoint marks once the board
+    // has taken it (a removal's mark goes with its slot).
     const CModuleSlots& table = s.cmoduleslots;
     for (int k = 0; k < kWindows; ++k) {
         if (!table.loaded(k) || table.cmodulename[std::size_t(k)] != *module)
             continue;
-        const int slot = bp.send.currentbreakpointslot;
-        const int line = *cline - 1;
-        if (removal) {
-            window(k)->setLineChecked(line, false);
-            if (slot >= 0 && slot < 8)
-                bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark();
-        } else {
-            window(k)->setLineChecked(line, true);
-            if (slot >= 0 && slot < 8)
-                bp.send.cbreakpointmark[std::size_t(slot)] = CBreakpointMark{1, k, line};
-        }
         if (s.cautoopen == 1)
             m_desk.showForm(window(k));
-        return;
+        if (removal)
+            return {};
+        return CBreakpointMark{1, k, *cline - 1};
     }
     report(ctext::mappingNameNotFound);
+    return {};
 }
 
-void CModeUi::uncheckcbreakpoints()
+void CModeUi::showcmarks()
 {
     if (!m_desk.breakpoints || m_desk.state.clanguagemode != 0)
         return;
-    for (CBreakpointMark& m : m_desk.breakpoints->core().send.cbreakpointmark) {
-        if (m.marked == 1)
-            if (CModuleWindow* w = window(m.window))
-                w->setLineChecked(m.line, false);
-        m = CBreakpointMark();
+    const auto& marks = m_desk.breakpoints->core().send.cbreakpointmark;
+    for (int k = 0; k < kWindows; ++k) {
+        CModuleWindow* w = window(k);
+        if (!w || !m_desk.state.cmoduleslots.loaded(k))
+            continue;
+        QSet<int> marked;
+        for (const CBreakpointMark& m : marks)
+            if (m.marked == 1 && m.window == k)
+                marked.insert(m.line);
+        for (int line = 0; line < w->linelist()->count(); ++line)
+            if (w->lineChecked(line) != marked.contains(line))
+                w->setLineChecked(line, marked.contains(line));
     }
 }
 

@@ -18,6 +18,7 @@ class Tree;
 
 namespace emudesk {
 
+struct CBreakpointMark;
 class CModuleWindow;
 class Emudesk;
 
@@ -67,10 +68,11 @@ public:
     // Window k's 100 ms timer.
     void cformtimergoTimer(int k);
     void cformfind(int k);
-    // The listing click's C side, and the C marks of "BP clear on screen and
-    // HW ICE".
-    void mapbreakpointtocline(int clickedline, bool removal);
-    void uncheckcbreakpoints();
+    // The listing click's C side: the C line a set marks once the board has
+    // taken it (marked 0: none); and the C lines' checks shown from the
+    // marks of the slots the board holds.
+    CBreakpointMark mapbreakpointtocline(int clickedline, bool removal);
+    void showcmarks();
     // "BP clear on screen and HW ICE", then an error window entry (when
     // given) that the clear's send does not wipe.
     void breakclear(const QString& thenerror = QString());

@@ -10,6 +10,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/selectiontree.h"
+#include "shared/treekinds.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -203,10 +204,12 @@ QStringList HexDownloadUi::objuploadrows()
     return m_desk.pchex->objuploadrows();
 }
 
-const korvan::TreeNode* HexDownloadUi::reloadoptionnode(bool& filemissing)
+const korvan::TreeNode* HexDownloadUi::reloadoptionnode(QString& error)
 {
     EmudeskState& s = m_desk.state;
-    filemissing = !s.microtree.load(korvan::installPath(QStringLiteral("opticselect.dat")));
+    error.clear();
+    // A file not read leaves error saying why; the caller tells it.
+    (void)s.microtree.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, &error);
     // The tree was read again: the kept option node is the new tree's.
     s.selectedoptionnode = korvan::chipAt(s.microtree, s.selectedgroupindex, s.selectedchipindex);
     return s.selectedoptionnode;

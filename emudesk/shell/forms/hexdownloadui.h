@@ -38,7 +38,7 @@ public:
     void setobjectlines(const QStringList& lines) override;
     QStringList objdownloadlines() override;
     QStringList objuploadrows() override;
-    const korvan::TreeNode* reloadoptionnode(bool& filemissing) override;
+    const korvan::TreeNode* reloadoptionnode(QString& error) override;
     void setoptionlines(const QStringList& lines) override;
     DataRomRanges dataromranges() override;
     void selectdumpentry(const CompareOutcome& o) override;

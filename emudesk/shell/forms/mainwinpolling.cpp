@@ -26,6 +26,9 @@ MainWinPolling::MainWinPolling(Tpmainwin& mainwin, Emudesk& desk)
     : m_mainwin(mainwin), m_desk(desk), m_timer(desk.state, desk.prompter, desk.clock, *this),
       m_exit(desk.state, desk.prompter, *this)
 {
+    // Whether the copy still selects the IDE's chip is the next tick's to
+    // act on, as for any poll.
+    desk.state.hooks.followselectioncopy = [this] { (void)m_timer.pollicselectend(); };
 }
 
 // --- system timer ------------------------------------------------------------------

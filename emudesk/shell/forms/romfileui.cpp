@@ -13,6 +13,7 @@
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
+#include "shared/treekinds.h"
 #include "shared/usertext.h"
 #include "shared/forms/commanddoors.h"
 
@@ -180,9 +181,11 @@ void RomFileUi::startbuild(bool autosave)
 
     // The chip's options as the programmer last saved them (from which it
     // built the mask-option bytes): the option text must choose the same.
+    // One that cannot be read was told where it was read (the start-up, the
+    // assembly before the build): the build goes on with those options.
     korvan::Tree options;
     const korvan::TreeNode* optionnode = s.selectedoptionnode;
-    if (options.load(korvan::installPath(QStringLiteral("opticselect.dat"))))
+    if (options.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, nullptr))
         optionnode = korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex);
     RomTextJob job = romtextjob(s.selectedchipnode, optionnode, s.chiptype, s.touchprogramontext);
     job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());

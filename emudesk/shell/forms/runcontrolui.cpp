@@ -2,6 +2,8 @@
 
 #include "emudesk/shell/forms/controlwrites.h"
 
+#include "emudesk/debugwin/stopline.h"
+
 #include "shared/forms/linedoors.h"
 #include "emudesk/icelink/icecontrols.h"
 #include "emudesk/shell/forms/allwindows.h"
@@ -319,14 +321,18 @@ void RunControlUi::showstopline()
     facts.cmodulesloaded = s.hooks.cmodulesloaded && s.hooks.cmodulesloaded();
     facts.optioninc = s.optioninctext == QLatin1String("1");
     const StopLineShows shows = stoplineshows(facts);
-    // A program counter the read-back did not bring marks no line in any
-    // view: each view clears what an earlier stop marked there.
-    const bool unread = s.stopprogramcounter.load() < 0;
-    if (shows.incprogram || (unread && facts.cmode))
+    // A stop with no place (a program counter the read-back did not bring,
+    // or one no listing line holds) marks no line in any view: each view
+    // clears what an earlier stop marked there, and the listing's display
+    // tells an unlisted one.
+    const int pc = s.stopprogramcounter.load();
+    const bool noplace = pc < 0
+        || findstopline(m_desk.pprogram->listing(), m_desk.pprogram->shownKind(), stopaddresstext(pc)) < 0;
+    if (shows.incprogram || (noplace && facts.cmode))
         callHook(s.hooks.showstopincprogram);
-    if (shows.inlist || unread)
+    if (shows.inlist || noplace)
         callHook(s.hooks.showstopinlist);
-    if (shows.incmodule || (unread && facts.cmodulesloaded))
+    if (shows.incmodule || (noplace && facts.cmodulesloaded))
         callHook(s.hooks.showstopincmodule);
 }
 

@@ -404,11 +404,19 @@ QString Tpmainwin::programDialogStart() const
     return m_programdialogfile.isEmpty() ? dialogStartPath(m_desk.state) : m_programdialogfile;
 }
 
-bool Tpmainwin::acceptAsText(const QString& path, const QByteArray& bytes)
+bool Tpmainwin::readSourceOrTell(const QString& path, QByteArray& bytes)
 {
-    if (isProgramText(bytes))
+    const korvan::UserTextRead r = readProgramSource(path, bytes);
+    switch (r.outcome) {
+    case korvan::UserTextRead::Read:
         return true;
-    m_desk.prompter.messageBox(korvan::Prompter::Warning, kNotTextCaption, notTextFileText(path), korvan::Prompter::Ok);
+    case korvan::UserTextRead::Refused:
+        tellRefusedSource(m_desk.prompter, path, r);
+        return false;
+    case korvan::UserTextRead::Missing:
+        korvan::prompts::fileNotRead(m_desk.prompter, path, r.error);
+        return false;
+    }
     return false;
 }
 
@@ -451,18 +459,8 @@ void Tpmainwin::menuopenClick()
         m_desk.prompter.openFileName(QStringLiteral("Open"), programDialogStart(), programDialogFilter());
     if (path.isEmpty())
         return;
-    const QString local = korvan::localPath(path);
-    if (!QFileInfo(local).isFile()) {
-        korvan::prompts::fileNotFound(m_desk.prompter, path);
-        return;
-    }
     QByteArray bytes;
-    QString error;
-    if (!korvan::readFileBytes(local, bytes, &error)) {
-        m_desk.prompter.messageBox(korvan::Prompter::Critical, QStringLiteral("file not read"), error, korvan::Prompter::Ok);
-        return;
-    }
-    if (!acceptAsText(path, bytes))
+    if (!readSourceOrTell(path, bytes))
         return;
     m_programdialogfile = path;
     loadProgram(path, bytes);
@@ -670,12 +668,7 @@ void Tpmainwin::filedropped(const QStringList& paths)
         if (!isAsmDrop(path))
             continue;
         QByteArray bytes;
-        QString error;
-        if (!korvan::readFileBytes(korvan::localPath(path), bytes, &error)) {
-            korvan::prompts::fileNotFound(m_desk.prompter, path);
-            continue;
-        }
-        if (!acceptAsText(path, bytes))
+        if (!readSourceOrTell(path, bytes))
             continue;
         m_programdialogfile = path;
         m_desk.pobjandrom->romsavedialogFileName = path;

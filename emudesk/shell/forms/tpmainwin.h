@@ -120,8 +120,10 @@ private:
     // Where Open and Save As open: the file they offered last, else the
     // project's folder.
     QString programDialogStart() const;
-    // True for a text file; otherwise the user is told it is not opened.
-    [[nodiscard]] bool acceptAsText(const QString& path, const QByteArray& bytes);
+    // The program file at path through the one reader of program files;
+    // false, told in a box, when it is missing, cannot be read or is no
+    // source.
+    [[nodiscard]] bool readSourceOrTell(const QString& path, QByteArray& bytes);
     void showProgramPath(const QString& path);
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, bool visible = true);
     QMenu* addMenu(const char* name, const QString& caption);

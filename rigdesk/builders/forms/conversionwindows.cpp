@@ -27,7 +27,7 @@ namespace rigdesk {
 // ---- ShellConversionHost
 
 ShellConversionHost::ShellConversionHost(RigdeskState& state, std::function<void()> bodylistboxClick,
-    PutBodyCode putBodyCode, std::function<bool()> checkobjromsize)
+    PutBodyCode putBodyCode, std::function<bool(const QString&)> checkobjromsize)
     : m_state(state),
       m_bodylistboxClick(std::move(bodylistboxClick)),
       m_putBodyCode(std::move(putBodyCode)),
@@ -86,12 +86,12 @@ void ShellConversionHost::reloadselectedfilekeys()
 
 bool ShellConversionHost::saveSelectionTree()
 {
-    return rigdesk::saveTreeFile(m_state, m_state.selecttree, paths::kSelectionUpper);
+    return rigdesk::saveSelectionTree(m_state);
 }
 
-bool ShellConversionHost::saveOptionTree()
+bool ShellConversionHost::saveOptionChange()
 {
-    return rigdesk::saveOptionTree(m_state);
+    return rigdesk::saveOptionChange(m_state);
 }
 
 void ShellConversionHost::reselectKeepingLists()
@@ -120,9 +120,9 @@ QString ShellConversionHost::downloadCaption() const
     return m_state.downloadcaption;
 }
 
-bool ShellConversionHost::checkobjromsize()
+bool ShellConversionHost::checkobjromsize(const QString& objectShown)
 {
-    return m_checkobjromsize();
+    return m_checkobjromsize(objectShown);
 }
 
 namespace {

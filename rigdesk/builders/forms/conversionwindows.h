@@ -32,7 +32,7 @@ class ShellConversionHost : public ConversionHost {
 public:
     using PutBodyCode = std::function<void(const QString& caption, const QStringList& lines, bool eightBit)>;
     ShellConversionHost(RigdeskState& state, std::function<void()> bodylistboxClick, PutBodyCode putBodyCode,
-        std::function<bool()> checkobjromsize);
+        std::function<bool(const QString&)> checkobjromsize);
 
     korvan::Prompter& prompter() override;
     korvan::TreeNode* selectedchipnode() override;
@@ -43,17 +43,17 @@ public:
     [[nodiscard]] bool portTransferRunning() const override;
     void reloadselectedfilekeys() override;
     [[nodiscard]] bool saveSelectionTree() override;
-    [[nodiscard]] bool saveOptionTree() override;
+    [[nodiscard]] bool saveOptionChange() override;
     void reselectKeepingLists() override;
     void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override;
     QString downloadCaption() const override;
-    [[nodiscard]] bool checkobjromsize() override;
+    [[nodiscard]] bool checkobjromsize(const QString& objectShown) override;
 
 private:
     RigdeskState& m_state;
     std::function<void()> m_bodylistboxClick;
     PutBodyCode m_putBodyCode;
-    std::function<bool()> m_checkobjromsize;
+    std::function<bool(const QString&)> m_checkobjromsize;
 };
 
 class Tptransformfortest : public QMainWindow {

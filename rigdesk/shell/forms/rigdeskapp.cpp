@@ -44,7 +44,7 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
                 showBit4Body(lines);
             }
         },
-        [this] { return transfersetup->checks.checkobjromsize(); });
+        [this](const QString& objectShown) { return transfersetup->checks.checkobjromsize(objectShown); });
     pkvice = std::make_unique<Tpkvice>(*this);
     // "Form Priority Toggle" of the download and the LCD upload windows
     // back to the normal style: the program's other windows come forward.
@@ -155,6 +155,7 @@ void RigdeskApp::checkHooks()
             KORVAN_HOOK(functionupload.showiceerror), KORVAN_HOOK(graph.chipNode), KORVAN_HOOK(graph.saveSelection),
             KORVAN_HOOK(graph.lcdexevalue), KORVAN_HOOK(graph.chiptype),
             KORVAN_HOOK(pwatchtop->selectBinding->onTreeLabel), KORVAN_HOOK(pwatchtop->microBinding->onTreeLabel),
+            KORVAN_HOOK(pwatchtop->selectBinding->saveTo), KORVAN_HOOK(pwatchtop->microBinding->saveTo),
             KORVAN_HOOK(promtooptandobj->model.changed)});
 }
 
@@ -261,6 +262,8 @@ void RigdeskApp::set4bitbodymenus()
 void RigdeskApp::resetDownloadProgress()
 {
     pdownloadtop->controller().resetallprogress();
+    // Nor does a read-back list of the download window stay to be compared.
+    pdownloadtop->controller().forgetreadbacks();
     // The upload windows show nothing of the last chip's reads either.
     pmainlcd->upload()->forget();
     pfunctiontest->upload()->forget();

@@ -1,6 +1,7 @@
 #include "rigdesk/shell/forms/shellwindows.h"
 
 #include "rigdesk/state/forms/radiogroup.h"
+#include "rigdesk/state/masksources.h"
 #include "rigdesk/state/rigdeskstate.h"
 
 #include "shared/forms/commanddoors.h"
@@ -103,6 +104,13 @@ Tpwatchtop::Tpwatchtop(RigdeskState& state, QWidget* parent) : QWidget(parent), 
         QStringLiteral("treepopup"), korvan::TreeEditBinding::Captions::OptionTree);
     for (korvan::TreeEditBinding* b : {selectBinding, microBinding})
         b->onTreeLabel = [this](const QString& text) { showTreeLabel(text); };
+    // Over its own file a tree goes with the mask-option file it gives.
+    selectBinding->saveTo = [this](const korvan::ChosenPath& path) {
+        (void)saveTreeAs(m_state, MaskTree::Selection, path); // a failure is told
+    };
+    microBinding->saveTo = [this](const korvan::ChosenPath& path) {
+        (void)saveTreeAs(m_state, MaskTree::Options, path); // a failure is told
+    };
 }
 
 void Tpwatchtop::showTreeLabel(const QString& text)

@@ -9,9 +9,14 @@
 #include "emudesk/asmbase/hexrecords.h"
 #include "emudesk/asm4/tasmbackend.h"
 #include "emudesk/asm4/wordrows.h"
+#include "shared/textfile.h"
 #include "shared/treefile.h"
 #include "support/testmain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace emudesk::asm4;
@@ -142,6 +147,32 @@ private slots:
         QCOMPARE(joinTreePath(QStringLiteral("c:\\x"), QStringLiteral("a.obj")), QStringLiteral("c:\\x\\a.obj"));
         QCOMPARE(joinTreePath(QStringLiteral("/p/x"), QStringLiteral("a.obj")), QStringLiteral("/p/x/a.obj"));
         QCOMPARE(programName(QStringLiteral("c:\\w\\demo.asm")), QStringLiteral("demo"));
+    }
+
+    // What a killed 4-bit assembly left: its copy of the source goes, from
+    // every project folder given (a link at the name as a link); a folder of
+    // that name, the source and the other work files stay.
+    void killedAssemblyScratchIsRemoved()
+    {
+        QTemporaryDir a;
+        QTemporaryDir b;
+        QTemporaryDir c;
+        const auto write = [](const QString& path, const QByteArray& bytes) { QVERIFY(korvan::saveFileAtomic(path, bytes)); };
+        write(a.filePath(kTempFalseAsm), "NOP\r\n");
+        write(a.filePath(QStringLiteral("kf02.asm")), "NOP\r\n");
+        write(a.filePath(kTempAsm), "NOP\r\n");
+        write(a.filePath(QStringLiteral("tempfalse.asm")), "NOP\r\n");
+        write(b.filePath(QStringLiteral("target.asm")), "kept");
+        QVERIFY(QFile::link(b.filePath(QStringLiteral("target.asm")), b.filePath(kTempFalseAsm)));
+        QVERIFY(QDir(c.path()).mkdir(kTempFalseAsm));
+        const QStringList removed = removeKilledAssemblyScratch({a.path(), b.path(), c.path(), QString(), a.path()});
+        QCOMPARE(removed, (QStringList{a.filePath(kTempFalseAsm), b.filePath(kTempFalseAsm)}));
+        QStringList left = QDir(a.path()).entryList(QDir::Files);
+        left.sort();
+        QCOMPARE(left, (QStringList{kTempAsm, QStringLiteral("kf02.asm"), QStringLiteral("tempfalse.asm")}));
+        QVERIFY(!QFileInfo(b.filePath(kTempFalseAsm)).isSymLink());
+        QVERIFY(QFileInfo(b.filePath(QStringLiteral("target.asm"))).isFile());
+        QVERIFY(QFileInfo(c.filePath(kTempFalseAsm)).isDir());
     }
 };
 

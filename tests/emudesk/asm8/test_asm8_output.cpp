@@ -159,6 +159,47 @@ private slots:
                                      QStringLiteral("Warning: next GOTO/CALL address out of 2K")}));
     }
 
+    // A GOTO or CALL to the first and to the last word of every program
+    // memory size, by a label defined before it (backward) or after it
+    // (forward, filled in after the pass): the word carries the low 11 bits
+    // of the address, and an address of 2K or more is warned about either
+    // way; one word past the end is out of range.
+    void jumpReferencesReachEveryRomEnd_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("mnemonic");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("target");
+        for (int size : {512, 1024, 2048, 4096, 8192, 16384})
+            for (const char* mnemonic : {"goto", "call"})
+                for (const bool forward : {false, true})
+                    for (const int target : {0, size - 1})
+                        QTest::addRow("%s %s to %04X of %d words", mnemonic, forward ? "forward" : "backward", target,
+                            size)
+                            << size << QString::fromLatin1(mnemonic) << forward << target;
+    }
+    void jumpReferencesReachEveryRomEnd()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, mnemonic);
+        QFETCH(bool, forward);
+        QFETCH(int, target);
+        // The jump at word 1, or at the other end when the target is 1.
+        const int at = target == 1 ? size - 2 : 1;
+        const QByteArray head = "__progmem_size equ " + QByteArray::number(size) + "\n set_type \"K14\", \"14-bit\"\n";
+        const QByteArray jump = " org " + QByteArray::number(at) + "\n " + mnemonic.toLatin1() + " there\n";
+        const QByteArray label = " org " + QByteArray::number(target) + "\nthere nop\n";
+        const Assembly a = assemble(head + (forward ? jump + label : label + jump));
+        QCOMPARE(a.result.errorCount, 0);
+        const quint32 base = mnemonic == QLatin1String("goto") ? 0x1800u : 0x0800u;
+        QCOMPARE(a.word(at), base | (quint32(target) & 0x7FFu));
+        const bool warned = !a.result.messageLines.filter(QStringLiteral("GOTO/CALL address out of 2K")).isEmpty();
+        QCOMPARE(warned, target >= 2048);
+        // The address one past the end is no address of the chip.
+        const Assembly past = assemble(head + " org 0\n " + mnemonic.toLatin1() + " " + QByteArray::number(size) + "\n");
+        QVERIFY(!past.result.messageLines.filter(QStringLiteral("GOTO/CALL address out of range")).isEmpty());
+    }
+
     void undefinedLabels()
     {
         const Assembly a = assemble(" org 0\n goto nowhere\n local\n goto =inner\n endlocal\n");

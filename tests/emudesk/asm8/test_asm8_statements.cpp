@@ -403,6 +403,23 @@ private slots:
                                         QStringLiteral("0003  0005 2804  movlw 4")}));
     }
 
+    // A source and an include file an editor saved with a byte-order mark:
+    // the mark is no character of their first lines, which assemble as
+    // without it (a label the mark stood before is defined by its name).
+    void byteOrderMarksAreNoText()
+    {
+        const QByteArray source(" org 0\nstart movlw 1\n include \"part.inc\"\n goto start\n goto second\n end\n");
+        const QByteArray part("second movlw 2\n");
+        const QByteArray mark("\xEF\xBB\xBF");
+        const Assembly plain = assemble(source, {{QStringLiteral("part.inc"), part}});
+        const Assembly marked = assemble(mark + source, {{QStringLiteral("part.inc"), mark + part}});
+        QCOMPARE(plain.result.errorCount, 0);
+        QVERIFY2(marked.result.errorCount == 0, qPrintable(marked.dos.join(QLatin1Char('|'))));
+        for (int a = 0; a < 4; ++a)
+            QCOMPARE(marked.word(a), plain.word(a));
+        QCOMPARE(marked.hex, plain.hex);
+    }
+
     // Names are taken from the base folder given, not the current folder.
     void includeUsesBaseFolder()
     {

@@ -1,9 +1,10 @@
 // The breakpoint table against the simulated board: pass-count checks and
 // the frame of a slot, listing clicks that set and remove breakpoints (the
 // exact frames the board takes, the table and the pass-count rows after the
-// answer), the refusals, the 20-tick time-out and the wrong mode with their
-// rollback, and the send of all eight slots. Time is ProgramClock (each
-// thread's bound counts its own sleeps).
+// answer, nothing of the change before it), the refusals, the 20-tick
+// time-out and the wrong mode leaving what the board held, and the send of
+// all eight slots. Time is ProgramClock (each thread's bound counts its own
+// sleeps).
 #include "emudesk/debugwin/breakpoints.h"
 #include "link/icetexts.h"
 #include "emudesk/shell/runbinding.h"
@@ -197,16 +198,23 @@ private slots:
     void insertThenRemove()
     {
         Bench b;
+        // The send's end comes back through the event loop: until then the
+        // windows show what the board held.
         b.click(1);
         QCOMPARE(b.fake.findstart, 1);
         QVERIFY(!b.fake.enabled);
-        // Set at the click, before the answer.
-        QCOMPARE(b.state.breakpointtable[0].used, Byte(1));
-        QCOMPARE(b.state.breakpointtable[0].addresstext, QStringLiteral("0012"));
-        QCOMPARE(b.state.breakpointcount, 1);
+        // Nothing of the change shows before the board has taken it.
+        QCOMPARE(b.state.breakpointtable[0].used, Byte(0));
+        QCOMPARE(b.state.breakpointcount, 0);
+        QVERIFY(!b.fake.lineSelected(1));
+        QCOMPARE(b.fake.rows[0], (QStringList{"0000", "0"}));
         b.settle();
         QCOMPARE(b.frames(), QStringList{"08 12 00 00 00"});
         QCOMPARE(b.board.breakpoint(0).address, quint16(0x12));
+        QCOMPARE(b.state.breakpointtable[0].used, Byte(1));
+        QCOMPARE(b.state.breakpointtable[0].addresstext, QStringLiteral("0012"));
+        QCOMPARE(b.state.breakpointcount, 1);
+        QVERIFY(b.fake.lineSelected(1));
         QCOMPARE(b.fake.rows[0], (QStringList{"0012", "1"}));
         QCOMPARE(b.state.icebreakpointaddress, 0x12);
         QCOMPARE(b.textOf("breakpointonicevalue"), QStringLiteral("0012"));
@@ -219,9 +227,11 @@ private slots:
 
         b.board.clearTranscript();
         b.click(1);
-        // The slot stays used until the board has answered.
+        // The slot stays used, its line selected, until the board has
+        // answered.
         QCOMPARE(b.state.breakpointtable[0].used, Byte(1));
         QCOMPARE(b.state.breakpointremoval, Byte(1));
+        QVERIFY(b.fake.lineSelected(1));
         b.settle();
         b.bp->timergoTimer();
         QCOMPARE(b.frames(), QStringList{"08 00 00 FF FF"});
@@ -334,21 +344,32 @@ private slots:
         QVERIFY(b.fake.selected.isEmpty());
     }
 
-    // The C views hear of each set and removal, and of the clear while the
-    // table still holds what their marks point at.
+    // The C views hear of each set and removal, and give the C line a set
+    // marks; the slot takes the mark with the board's answer, and the C
+    // checks are shown from the marks after every send (the clear's too).
     void cViews()
     {
         Bench b;
         QStringList calls;
         b.bp->mapbreakpointtocline = [&](int line, bool removal) {
             calls << QStringLiteral("%1 %2 slot %3").arg(line).arg(removal).arg(b.bp->send.currentbreakpointslot);
+            return removal ? CBreakpointMark() : CBreakpointMark{1, 4, line + 10};
         };
-        b.bp->uncheckcbreakpoints = [&] { calls << QStringLiteral("uncheck %1").arg(b.state.breakpointcount); };
+        b.bp->showcmarks = [&] {
+            QStringList marks;
+            for (const CBreakpointMark& m : b.bp->send.cbreakpointmark)
+                if (m.marked == 1)
+                    marks << QString::number(m.line);
+            calls << QStringLiteral("marks %1").arg(marks.join(QLatin1Char(',')));
+        };
         b.clickAndSettle(2);
         b.clickAndSettle(3);
         b.clickAndSettle(2);
         b.bp->menubreakclearClick();
-        QCOMPARE(calls, (QStringList{"2 0 slot 0", "3 0 slot 1", "2 1 slot 0", "uncheck 1"}));
+        b.settle();
+        QCOMPARE(calls, (QStringList{"2 0 slot 0", "marks 12", "3 0 slot 1", "marks 12,13", "2 1 slot 0", "marks 13",
+                             "marks "}));
+        QCOMPARE(b.bp->send.cbreakpointmark[1].window, 0);
     }
 
     // A listing of a failed assembly: a click only chooses the line the
@@ -371,7 +392,9 @@ class BreakSendTest : public QObject {
     Q_OBJECT
 private slots:
     // A board whose CTS never drops: the send fails after 20 ticks with its
-    // text; the new breakpoint leaves the table and its line.
+    // text, which says the board's slot is not known; the table, the line
+    // and the row show what the board held before; the send of all slots
+    // then makes the board's the windows' again.
     void timeout()
     {
         Bench b;
@@ -382,7 +405,8 @@ private slots:
         b.settle();
         // The send's own words: its command, how far it got and its bound.
         QCOMPARE(b.errors.entries(),
-            QStringList{icetexts::breakpointSendTimeout(QStringLiteral("BP send to ICE"), 0, 1, 200)});
+            QStringList{icetexts::breakpointSendTimeout(QStringLiteral("BP send to ICE"), 0, 1, 200)
+                + bptext::boardslotunknown(1)});
         QVERIFY(b.errors.entries().first().startsWith(
             QStringLiteral("BP send to ICE: the board did not answer within 0.2 s after 0 of 1 breakpoint frames")));
         QVERIFY(b.clock.nowMs() - start >= 200);
@@ -396,6 +420,16 @@ private slots:
         QCOMPARE(b.enabledOf("menubreaksend"), 1);
         b.bp->timergoTimer();
         QVERIFY(!b.fake.lineSelected(1));
+        // The stuck board took the frame all the same: the send of all slots
+        // on the board that came back makes its slots the windows' again.
+        QCOMPARE(b.board.breakpoint(1).address, quint16(0x12));
+        b.board.setFaults(boardsim::Faults());
+        b.board.clearTranscript();
+        QVERIFY(b.bp->startbreaksendall());
+        b.settle();
+        QCOMPARE(b.frames().size(), 8);
+        QCOMPARE(b.board.breakpoint(0).address, quint16(0x01));
+        QCOMPARE(b.board.breakpoint(1).address, quint16(0));
     }
 
     // A removal that times out leaves the slot used and its line selected.
@@ -434,9 +468,13 @@ private slots:
         b.clickAndSettle(3);
         b.board.clearTranscript();
         b.bp->menubreakclearClick();
+        // The windows still show what the board holds.
+        QCOMPARE(b.fake.selected, (QSet<int>{1, 3}));
+        QCOMPARE(b.state.breakpointcount, 2);
+        b.settle();
         QVERIFY(b.fake.selected.isEmpty());
         QCOMPARE(b.state.breakpointcount, 0);
-        b.settle();
+        QCOMPARE(b.fake.rows[1], (QStringList{"0000", "0"}));
         QStringList expected;
         for (int slot = 0; slot < 8; ++slot)
             expected << QStringLiteral("%1 00 00 FF FF").arg(0x08 + slot, 2, 16, QLatin1Char('0')).toUpper();
@@ -477,7 +515,8 @@ private slots:
         b.settle();
         QCOMPARE(b.frames(), QStringList{"08 00 00 FF FF"});
         QCOMPARE(b.errors.entries(),
-            QStringList{icetexts::breakpointSendTimeout(QStringLiteral("BP send to ICE"), 0, 8, 200)});
+            QStringList{icetexts::breakpointSendTimeout(QStringLiteral("BP send to ICE"), 0, 8, 200)
+                + bptext::boardslotunknown(0)});
     }
 
     // Before an assembly nothing is sent: the clear only clears.

@@ -472,20 +472,30 @@ private slots:
         QVERIFY(!r.asmsourceline);
     }
 
+    // A stop at an address no line holds is told, also in C mode, and marks
+    // nothing: the last stop's line gets its look back, the editor selects
+    // no source line, and no line is the stop line. Without an assembly
+    // nothing happens.
     void notInListing()
     {
         StopRun run(k4bitListing, ListingKind::FourBit);
-        (void)run.stop(0xA3); // the listing it leaves is checked
+        run.view.editor = k4bitEditor;
+        (void)run.stop(0x10); // the listing it leaves is checked
+        QCOMPARE(run.stoplineindex, 1);
+        const StopLineResult r = run.stop(0xA3);
+        QCOMPARE(r.line, -1);
         QCOMPARE(run.view.iceErrors,
             QStringList({QStringLiteral("Breakaddress  00A3  on ICE is not found for instruction run ")}));
-        QVERIFY(run.view.calls.isEmpty());
+        QCOMPARE(run.view.calls, QStringList({"select 1", "colour white", "deselect 1", "no source"}));
         QCOMPARE(run.stoplineindex, -1);
+        QCOMPARE(run.record.prevstopaddress, QString());
 
-        // In C mode a miss is silent; without an assembly nothing happens.
         StopRun c(kCListListing, ListingKind::CList);
         c.input.cmode = true;
-        (void)c.stop(0x10); // the listing it leaves is checked
-        QVERIFY(c.view.iceErrors.isEmpty());
+        (void)c.stop(0x0F); // the listing it leaves is checked
+        QCOMPARE(c.view.iceErrors,
+            QStringList({QStringLiteral("Breakaddress  000F  on ICE is not found for instruction run ")}));
+        QCOMPARE(c.stoplineindex, -1);
         StopRun none(k4bitListing, ListingKind::FourBit);
         none.input.assembleok = false;
         QCOMPARE(none.stop(0x10).line, -1);

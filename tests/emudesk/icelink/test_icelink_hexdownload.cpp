@@ -81,9 +81,9 @@ public:
     void setobjectlines(const QStringList& lines) override { objectlines = lines; }
     QStringList objdownloadlines() override { return objectlines; }
     QStringList objuploadrows() override { return dump; }
-    const korvan::TreeNode* reloadoptionnode(bool& missing) override
+    const korvan::TreeNode* reloadoptionnode(QString& error) override
     {
-        missing = false;
+        error.clear();
         return optionnode;
     }
     void setoptionlines(const QStringList& lines) override { optionlines = lines; }
@@ -183,7 +183,7 @@ struct Rig {
     QString project;
 };
 
-const QStringList kHex = {QStringLiteral(":04000800A3200528D0"), QStringLiteral(":00000001FF")};
+const QStringList kHex = {QStringLiteral(":04000800A320052804"), QStringLiteral(":00000001FF")};
 
 } // namespace
 
@@ -317,7 +317,7 @@ private slots:
     void transformErrorStops()
     {
         Rig r;
-        r.write(r.file("main.hex"), {":04000800A3200528D0"}); // no end record
+        r.write(r.file("main.hex"), {":020001000528D0", ":00000001FF"}); // a record at an odd address
         r.host.hexpath = r.file("main.hex");
         QCOMPARE(r.hex.menuobjdownloadClick(), HexDownload::Start::NotRun);
         QCOMPARE(r.texts(), QStringList{"the transform process has error"});

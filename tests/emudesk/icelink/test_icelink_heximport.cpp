@@ -133,6 +133,10 @@ private slots:
         QTest::newRow("short line") << QStringList{":0200000", ":00000001FF"} << "Error: hex format line too short";
         QTest::newRow("short for count")
             << QStringList{":04000000052805", ":00000001FF"} << "Error: hex format line too short when count is counted";
+        QTest::newRow("long for count")
+            << QStringList{":02000000052800D1", ":00000001FF"} << "Error: hex format line too long when count is counted";
+        QTest::newRow("a letter long for count")
+            << QStringList{":020000000528D10", ":00000001FF"} << "Error: hex format line too long when count is counted";
         QTest::newRow("odd count") << QStringList{":03000000052800D0", ":00000001FF"} << "Error: Odd length/address";
         QTest::newRow("odd address") << QStringList{":020001000528D0", ":00000001FF"} << "Error: Odd length/address";
         QTest::newRow("bad digit") << QStringList{":02000000052GD1", ":00000001FF"} << "Error:Invalid hex digit 'G'";

@@ -304,6 +304,68 @@ private slots:
         QCOMPARE(o.entry, QStringLiteral("0000"));
     }
 
+    // Entries that did not come ("--" from a short reply, a word of one
+    // pass, a row cut short, a row missing) are never equal to what was
+    // downloaded, whatever that is (00 and FF among it), in the 8-bit and
+    // the word compare (the OBJ Download window's and the HEX download
+    // window's).
+    void entriesThatDidNotComeNeverCompareEqual_data()
+    {
+        QTest::addColumn<bool>("bytes");
+        QTest::addColumn<QString>("how"); // "--", "word of one pass", "cut", "missing"
+        QTest::addColumn<int>("value");
+        for (const bool bytes : {true, false}) {
+            QStringList hows{"--", "cut", "missing"};
+            if (!bytes)
+                hows << "word of one pass";
+            for (const QString& how : hows)
+                for (const int value : {0x00, bytes ? 0xFF : 0xFFFF, bytes ? 0x34 : 0x0034})
+                    QTest::addRow("%s, %s, %X", bytes ? "8-bit" : "words", qPrintable(how), value) << bytes << how << value;
+        }
+    }
+    void entriesThatDidNotComeNeverCompareEqual()
+    {
+        QFETCH(bool, bytes);
+        QFETCH(QString, how);
+        QFETCH(int, value);
+        // The code at 0x20: 16 bytes (8 words), entry 5 the value.
+        QStringList download;
+        QStringList dump;
+        if (bytes) {
+            QByteArray code(16, 0x40);
+            code[5] = char(value);
+            download = {QStringLiteral(":10002000") + QString::fromLatin1(code.toHex().toUpper()) + QStringLiteral("00"),
+                QStringLiteral(":00000001FF")};
+            QByteArray flash(0x40, char(0xFF));
+            flash.replace(0x20, 16, code);
+            for (int a = 0; a < 0x40; a += 16)
+                dump.append(byteRow(flash, a));
+        } else {
+            QString line = QStringLiteral("@0020");
+            for (int n = 0; n < 8; ++n)
+                line += QStringLiteral("  ") + korvan::inttohex4(n == 5 ? value : 0x4040);
+            download = {QString(), line};
+            std::vector<int> words(0x2000, 0xFFFF);
+            for (int n = 0; n < 8; ++n)
+                words[std::size_t(0x20 + n)] = n == 5 ? value : 0x4040;
+            dump = wordDump(words).mid(0, 4);
+        }
+        const int digits = bytes ? 2 : 4;
+        const int entry = dump[2].indexOf(QLatin1Char(' ')) + 1 + (digits + 1) * 5;
+        if (how == QLatin1String("--"))
+            dump[2].replace(entry, digits, QString(digits, QLatin1Char('-')));
+        else if (how == QLatin1String("word of one pass"))
+            dump[2].replace(entry, digits, QStringLiteral("--") + korvan::inttohex2(value & 0xFF));
+        else if (how == QLatin1String("cut"))
+            dump[2].truncate(entry);
+        else
+            dump = dump.mid(0, 2);
+        const CompareOutcome o = compareobjdownloadandupload(bytes, download, dump);
+        QCOMPARE(o.status, CompareOutcome::Different);
+        QCOMPARE(o.row, 2);
+        QCOMPARE(o.column, how == QLatin1String("missing") ? 0 : 5);
+    }
+
     void refusalsAndMissingRows()
     {
         QCOMPARE(compareobjdownloadandupload(true, {":00000001FF"}, {}).status, CompareOutcome::UploadEmpty);

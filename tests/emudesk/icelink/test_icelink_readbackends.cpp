@@ -191,5 +191,65 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(ReadBackEndTable)
+// Each reply of each read at its length, one byte short and one byte long:
+// short, the read stops there and says that it came short, its bar short of
+// full; long (the board sends a byte beyond what the reply asks for, within
+// what a reply can hold), the read is whole.
+class ReplyLengthTable : public QObject {
+    Q_OBJECT
+private slots:
+    void replyLengths_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("length");  // the reply's length
+        QTest::addColumn<int>("by");      // -1: one byte short; 1: one byte long
+        QTest::addColumn<int>("frames");  // the frames the board gets when the reply is short
+        const struct {
+            const char* kind;
+            int length;
+            int frames;
+        } replies[] = {{"Upload Memory Data", 256, 1}, {"Upload Debug Data", 16, 1}, {"Upload Debug Data", 1024, 2},
+            {"Upload Trace Data", 4096, 1}};
+        for (const auto& reply : replies)
+            for (const int by : {-1, 1})
+                QTest::addRow("%s, reply of %d bytes, one byte %s", reply.kind, reply.length, by < 0 ? "short" : "long")
+                    << QString::fromLatin1(reply.kind) << reply.length << by << reply.frames;
+    }
+    void replyLengths()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, length);
+        QFETCH(int, by);
+        QFETCH(int, frames);
+        const std::unique_ptr<Kind> k = makeKind(kind);
+        korvan::test::ProgramClock clock;
+        Rig r(BoardMode::Normal, &clock);
+        k->prepare(r);
+        boardsim::Faults faults;
+        if (by < 0)
+            faults.shortReply = length - 1;
+        else
+            faults.oversizedReply = 1;
+        r.board->setFaults(faults);
+        k->start(r);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(r.idle());
+        const QStringList errors = r.errors.entries();
+        if (by < 0) {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().startsWith(k->command + QStringLiteral(": ")) && errors.first().contains(QStringLiteral("came short")),
+                qPrintable(errors.first()));
+            QVERIFY(r.view.value(k->window, k->bar) < 100);
+            // Nothing is asked for after the reply that came short.
+            QCOMPARE(int(r.board->frames().size()), frames);
+        } else {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+            QCOMPARE(r.view.value(k->window, k->bar), 100);
+            QCOMPARE(r.view.text(k->window, k->label), k->fullLabel);
+        }
+    }
+};
+
+KORVAN_TEST_MAIN(ReadBackEndTable, ReplyLengthTable)
 #include "test_icelink_readbackends.moc"

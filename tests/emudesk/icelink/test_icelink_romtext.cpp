@@ -169,9 +169,12 @@ private slots:
         const rigdesk::RomBuildResult r = buildromtext(
             f.job(8, kOption, object, QStringLiteral("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ")));
         QVERIFY2(r.ok(), qPrintable(r.error));
-        // mask bytes F1+02+..+08 = 0x114; code 8*1 + 8*0x102 = 0x818
-        const QStringList expected = {"OPTION1 0 one", "OPTION2 1 two", "KORVAN_BYTE F102030405060708",
-            "KORVAN_SUM 0114", "KORVAN_TOTAL 092C", "CAD 0", "CAD 1", "START    0000",
+        // The mask bytes chip type 8's body gives for a chip without options
+        // (F8 F0 F0 F0 F0 at bytes 0-4, FF at byte 6) over the file's record,
+        // whose bytes 5 and 7 stay: F8+4*F0+06+FF+08 = 0x5C5; code 8*1 +
+        // 8*0x102 = 0x818
+        const QStringList expected = {"OPTION1 0 one", "OPTION2 1 two", "KORVAN_BYTE F8F0F0F0F006FF08",
+            "KORVAN_SUM 05C5", "KORVAN_TOTAL 0DDD", "CAD 0", "CAD 1", "START    0000",
             wordRow(0, 1).mid(1), wordRow(8, 0x102).mid(1), "CHECKSUM 0818", "BANK 0 END", "ROM END",
             "Board SW Version 0102", "Board HW Version 0304", "Board Xilinx Version 0506"};
         QCOMPARE(r.rom, expected);
@@ -240,7 +243,9 @@ private slots:
         QCOMPARE(r.rom.at(first + 255).left(6), QStringLiteral("FFF0  "));
         QCOMPARE(r.rom.at(first + 256), QStringLiteral("CHECKSUM 0231"));
         QCOMPARE(r.rom.at(first + 257), QStringLiteral("BANK 0 END")); // never BANK 1 for 8-bit
-        QCOMPARE(r.rom.at(4), QStringLiteral("KORVAN_TOTAL 0345"));
+        // Chip type 10's bytes F8 00 00 00 and the record's 05 06 07 08 (0x112)
+        // and the code sum 0x231.
+        QCOMPARE(r.rom.at(4), QStringLiteral("KORVAN_TOTAL 0343"));
     }
 
     void type71ClearsBit3()
@@ -266,23 +271,30 @@ private slots:
         secondChoice[6] = QStringLiteral("OPTION4 01 option");
         korvan::markChoice(f.option->child(3), 2);
         const QStringList object = {QString(), wordRow(0, 0)};
+        // Item 3 on its third choice: the mask build writes EE FF F7 FC (its
+        // bits moved, the OTP lock at A.2), and the ROM text's copy has bit 3
+        // of its first byte cleared: E6. The bytes come from the options,
+        // whatever the file held there (F1 ..., FF ...).
         rigdesk::RomBuildResult r = buildromtext(f.job(71, thirdChoice, object));
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(r.rom.at(7), QStringLiteral("KORVAN_BYTE F102030405060708")); // F1 has bit 3 clear already
+        QCOMPARE(r.rom.at(7), QStringLiteral("KORVAN_BYTE E6FFF7FC05060708"));
+        QCOMPARE(r.rom.at(8), QStringLiteral("KORVAN_SUM 03F2"));
         f.file(QStringLiteral("mask.hex"), {kMask.at(0), ":08000000FF0203040506070800", kMask.at(2)});
         r = buildromtext(f.job(71, thirdChoice, object));
-        QCOMPARE(r.rom.at(7), QStringLiteral("KORVAN_BYTE F702030405060708"));
-        QCOMPARE(r.rom.at(8), QStringLiteral("KORVAN_SUM 011A"));
-        // The file itself keeps its byte; other chip types keep it too.
-        QCOMPARE(buildromtext(f.job(70, thirdChoice, object)).rom.at(7), QStringLiteral("KORVAN_BYTE FF02030405060708"));
+        QCOMPARE(r.rom.at(7), QStringLiteral("KORVAN_BYTE E6FFF7FC05060708"));
+        // The file itself is not written by the ROM text's build.
+        QStringList file;
+        QVERIFY(korvan::readTextLines(install.path(QStringLiteral("CHIP/mask.hex")), file));
+        QCOMPARE(file.at(1), QStringLiteral(":08000000FF0203040506070800"));
+        // On its second choice nothing is cleared: EF FF FF FF.
         korvan::markChoice(f.option->child(3), 1);
-        QCOMPARE(buildromtext(f.job(71, secondChoice, object)).rom.at(7), QStringLiteral("KORVAN_BYTE FF02030405060708"));
+        QCOMPARE(buildromtext(f.job(71, secondChoice, object)).rom.at(7), QStringLiteral("KORVAN_BYTE EFFFFFFF05060708"));
         // An option text that chooses otherwise than the option tree builds
-        // nothing.
+        // nothing, and says which choice each names.
         r = buildromtext(f.job(71, thirdChoice, object));
         QVERIFY(!r.ok());
-        QVERIFY2(r.error.contains(QStringLiteral("line 7 of the option text, \"OPTION4 10 option\": the option tree "
-                                                 "has \"choice\"")),
+        QVERIFY2(r.error.contains(QStringLiteral("line 7 of the option text, \"OPTION4 10 option\": it names choice 3 "
+                                                 "of option 4, the option tree has choice 2, \"choice\"")),
             qPrintable(r.error));
     }
 };

@@ -268,5 +268,59 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(TransferEndTable)
+// The board's version record (16 bytes), read by the Version window and by
+// the OBJ download before it writes: one byte short it is no version line
+// (the read says how many bytes came, the download sends nothing more);
+// one byte long (within what a reply can hold) the read is whole.
+class VersionReplyTable : public QObject {
+    Q_OBJECT
+private slots:
+    void versionReplyLengths_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("by");  // -1: one byte short; 1: one byte long
+        int row = 0;
+        for (const char* kind : {"Version upload", "OBJ download"})
+            for (const int by : {-1, 1})
+                if (korvan::test::inShard(row++))
+                    QTest::addRow("%s, one byte %s", kind, by < 0 ? "short" : "long") << QString::fromLatin1(kind) << by;
+    }
+    void versionReplyLengths()
+    {
+        if (!QTest::currentDataTag())
+            QSKIP("none of the rows is this run's");
+        QFETCH(QString, kind);
+        QFETCH(int, by);
+        const std::unique_ptr<Kind> k = makeKind(kind);
+        korvan::test::ProgramClock clock;
+        Rig r(BoardMode::Download, &clock);
+        k->prepare(r);
+        boardsim::Faults faults;
+        if (by < 0)
+            faults.shortReply = 15;
+        else
+            faults.oversizedReply = 1;
+        r.board->setFaults(faults);
+        k->start(r);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(korvan::test::waitUntil([&] { return k->done(r); }));
+        QVERIFY(r.idle());
+        const QStringList errors = r.errors.entries();
+        if (by < 0) {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().contains(QStringLiteral("15 of 16 bytes")) || errors.first().contains(QStringLiteral("came short")),
+                qPrintable(errors.first()));
+            QVERIFY(r.view.value(k->window, k->bar) < 100);
+            // Nothing is asked for after the record that came short.
+            QCOMPARE(int(r.board->frames().size()), 1);
+        } else {
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('|'))));
+            QCOMPARE(r.view.value(k->window, k->bar), 100);
+        }
+        QVERIFY(k->controlsBack(r));
+    }
+};
+
+KORVAN_TEST_MAIN(TransferEndTable, VersionReplyTable)
 #include "test_icelink_transferends.moc"

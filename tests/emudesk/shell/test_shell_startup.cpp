@@ -327,8 +327,11 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("folder first") << QStringList{"filepath", "D:\\work", "fileload", "E:\\old\\demo.asm"}
                                       << "D:\\work\\demo.asm";
+        // A folder that ends with its separator gives no doubled one.
         QTest::newRow("folder with backslash") << QStringList{"filepath", "D:\\work\\", "fileload", "demo.asm"}
-                                               << "D:\\work\\\\demo.asm";
+                                               << "D:\\work\\demo.asm";
+        QTest::newRow("local folder with slash") << QStringList{"filepath", "/home/u/work/", "fileload", "demo.asm"}
+                                                 << "/home/u/work/demo.asm";
         QTest::newRow("folder after file") << QStringList{"fileload", "D:\\work\\demo.asm", "filepath", "D:\\work"}
                                            << "\\demo.asm";
         QTest::newRow("local folder") << QStringList{"filepath", "/home/u/work", "fileload", "/x/demo.asm"}
@@ -497,7 +500,7 @@ private slots:
         QCOMPARE(state.selectedgroupindex, 5);
         QCOMPARE(state.selectedchipindex, 1);
         QCOMPARE(state.selectedoptionnode->text(), QStringLiteral("kf02"));
-        const QString path = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\\\kf02.asm");
+        const QString path = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\kf02.asm");
         QCOMPARE(state.programfilepath, path);
         QCOMPARE(state.maincaption, QStringLiteral("Korvan ICE kf02 V2.0 "));
         QCOMPARE(view.caption, state.maincaption + QLatin1Char('[') + inst.path(QStringLiteral("SAMPLES/kf02/kf02.asm")) + QLatin1Char(']'));
@@ -667,10 +670,14 @@ private slots:
             QCOMPARE(prompter.records.at(0).caption, QStringLiteral("file not read"));
             QCOMPARE(text, path + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
             break;
-        default:
-            QVERIFY2(text == holdsNoChip || text == noneTrue, qPrintable(text));
+        case korvan::test::OddTree::NotText:
+            QCOMPARE(prompter.records.at(0).caption, QStringLiteral("file not read"));
+            QVERIFY2(text.startsWith(path + QStringLiteral("\n line "))
+                    && text.endsWith(QStringLiteral(": it is not a selection tree.\n please confirm.\n")),
+                qPrintable(text));
+            break;
         }
-        if (kind != korvan::test::OddTree::TooDeep)
+        if (kind == korvan::test::OddTree::HoldsNoChip || kind == korvan::test::OddTree::NoChipTrue)
             QCOMPARE(prompter.records.at(0).caption, startuptext::kNoChipCaption);
         QCOMPARE(state.selectedgroupindex, -1);
         QCOMPARE(state.selectedchipindex, -1);

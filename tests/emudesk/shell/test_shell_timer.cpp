@@ -309,9 +309,9 @@ private slots:
         QTest::newRow("a loop of links") << QStringLiteral("loop") << QStringLiteral("open file not found")
                                          << QStringLiteral("\n ") + QString::fromLocal8Bit(std::strerror(ELOOP))
                 + QStringLiteral(".\n please confirm.\n");
-        QTest::newRow("larger than a tree file") << QStringLiteral("large") << QStringLiteral("file not read")
-                                                 << QStringLiteral("\n larger than 67108864 bytes: it is not a tree "
-                                                                   "file.\n please confirm.\n");
+        QTest::newRow("larger than a selection tree") << QStringLiteral("large") << QStringLiteral("file not read")
+                                                      << QStringLiteral("\n larger than 2097152 bytes: it is not a "
+                                                                        "selection tree.\n please confirm.\n");
         QTest::newRow("nested too deep") << QStringLiteral("deep") << QStringLiteral("file not read")
                                          << QStringLiteral("\n nested more than 64 levels deep: it is not a tree "
                                                            "file.\n please confirm.\n");

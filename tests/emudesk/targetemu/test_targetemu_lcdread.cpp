@@ -278,9 +278,9 @@ private slots:
         QVERIFY(r.view.changes().isEmpty());
     }
 
-    // A short reply: the bytes that came are fresh, the rest are 0 in the
-    // image and "--" in the list, never the bytes of the read before; the
-    // read-back is told it came short.
+    // A short reply: the bytes that came are fresh, the rest are not read
+    // in the image and "--" in the list, never the bytes of the read before
+    // nor 00; the read-back is told it came short.
     void shortReply()
     {
         Rig r;
@@ -297,7 +297,7 @@ private slots:
         r.board->setFaults(f);
         QCOMPARE(r.readOnce(chipOf(8)).outcome.end(), TransferEnd::Short);
         for (int i = 0; i < 32; ++i)
-            QCOMPARE(r.reader.lcdramimage().at(0xA0 + i), i < 5 ? int(quint8(second[i])) : 0);
+            QCOMPARE(r.reader.lcdramimage().at(0xA0 + i), i < 5 ? int(quint8(second[i])) : LcdRamImage::kNotRead);
         QCOMPARE(r.reader.lcdlines(), expectedLines(*e, second.left(5), false));
         QVERIFY(r.reader.lcdlines().value(1).startsWith(QStringLiteral("B0 -- ")));
         r.verifyIdle();
@@ -324,7 +324,7 @@ private slots:
         const qint64 took = r.clock.nowMs() - before;
         QVERIFY2(took >= 1000 && took <= 1100, qPrintable(QString::number(took)));
         QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), {}, false));
-        QCOMPARE(r.reader.lcdramimage().at(0xA0), 0);
+        QCOMPARE(r.reader.lcdramimage().at(0xA0), LcdRamImage::kNotRead);
         // The probe after the limit, then the port closed.
         const QStringList t = r.board->transcriptLines();
         QCOMPARE(t.mid(t.size() - 3), QStringList({"DTR 1", "DTR 0", "host closes the line"}));
@@ -409,7 +409,7 @@ private slots:
         f.oversizedReply = 65536;
         r.board->setFaults(f);
         QCOMPARE(r.readOnce(chipOf(8)).outcome.end(), TransferEnd::Oversized);
-        QCOMPARE(r.reader.lcdramimage().at(0xA0), 0);
+        QCOMPARE(r.reader.lcdramimage().at(0xA0), LcdRamImage::kNotRead);
         QVERIFY(r.reader.lcdlines().isEmpty());
         QVERIFY(r.listed().isEmpty());
         r.verifyIdle();
@@ -530,6 +530,34 @@ private slots:
         const QStringList t = r.board->transcriptLines();
         QCOMPARE(t.count(QStringLiteral("host opens the line")), 2);
         QCOMPARE(t.last(), QStringLiteral("host closes the line"));
+    }
+
+    // The window's continuous read on a board that answers short: it ends at
+    // that pass, told once in its words, the bytes that came fresh and the
+    // rest not read (never 00), the line and the controls given back.
+    void continuousEndsAtAShortReply()
+    {
+        Rig r;
+        r.board->poke(Space::Lcd, 0xA0, pattern(32, 11));
+        QCOMPARE(r.reader.subcontinuouslyClick(chipOf(8)), LcdStart::Started);
+        QVERIFY(korvan::test::waitUntil([&r] { return r.board->frames().size() >= 3; }));
+        const QByteArray later = pattern(32, 55);
+        r.board->poke(Space::Lcd, 0xA0, later);
+        Faults f;
+        f.shortReply = 6;
+        r.board->setFaults(f);
+        QVERIFY(r.reader.waitidle(korvan::test::kHangBoundMs));
+        r.verifyIdle();
+        const QStringList told = r.errors.entries();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("Run and run forward if go command is on: ")), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(QStringLiteral("came short")), qPrintable(told.first()));
+        for (int i = 0; i < 32; ++i)
+            QCOMPARE(r.reader.lcdramimage().at(0xA0 + i), i < 6 ? int(quint8(later[i])) : LcdRamImage::kNotRead);
+        // It made no pass after the short one.
+        const QList<QByteArray> frames = r.board->frames();
+        QCOMPARE(r.board->transcriptLines().last(), QStringLiteral("host closes the line"));
+        QVERIFY(frames.size() >= 4);
     }
 
     // "LCD Run Stop" while a read runs: the read ends its pass and gives

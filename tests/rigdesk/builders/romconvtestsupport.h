@@ -60,7 +60,9 @@ public:
         ++selectionSaves;
         return selection.save(m_install.path(QStringLiteral("icselect.dat")));
     }
-    bool saveOptionTree() override
+    // The option tree (the programmer's own saves it with the mask-option
+    // file it gives: RomWindowsTest, MaskOptionTest).
+    bool saveOptionChange() override
     {
         ++optionSaves;
         return options.save(m_install.path(QStringLiteral("opticselect.dat")));
@@ -73,7 +75,7 @@ public:
         bodyEightBit = eightBit;
     }
     QString downloadCaption() const override { return QStringLiteral("Korvan Download kf02"); }
-    bool checkobjromsize() override
+    bool checkobjromsize(const QString&) override
     {
         ++objchecks;
         return objectFits;

@@ -2,7 +2,7 @@
 // body rows checked against bytes worked out by hand, the LCD option flags,
 // the fsys clock warning, the LVR line of the option CAD file and the bodies
 // that write the clock keys and set the clock widgets.
-#include "rigdesk/builders/maskbody.h"
+#include "chip/maskoption/maskbody.h"
 #include "rigdesk/builders/maskbuilder.h"
 #include "support/scriptedprompter.h"
 #include "shared/hexrecord.h"

@@ -166,18 +166,21 @@ private slots:
         const RomBuildResult r = buildRomText(in);
         QVERIFY2(r.ok(), qPrintable(r.error));
         const int n = int(kOptionText.size());
-        QCOMPARE(r.rom[n - 1], QStringLiteral("KORVAN_BYTE 0102030405060708"));
-        // 36 mask bytes + 0x300 add words; the total also takes the code sum.
-        QCOMPARE(r.rom[n], QStringLiteral("KORVAN_SUM 0324"));
-        QCOMPARE(r.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0334"));
+        // The bytes chip type 43's options give (none here: 08 00 00 00 00
+        // 00 00, the OTP lock off) over the record's own (its eighth byte 08
+        // stays).
+        QCOMPARE(r.rom[n - 1], QStringLiteral("KORVAN_BYTE 0800000000000008"));
+        // 0x10 mask bytes + 0x300 add words; the total also takes the code sum.
+        QCOMPARE(r.rom[n], QStringLiteral("KORVAN_SUM 0310"));
+        QCOMPARE(r.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0320"));
         QVERIFY(r.notices.isEmpty());
 
         // The add file missing: its own box, no add words anywhere.
         in.maskaddfile = f.dir.filePath(QStringLiteral("none.txt"));
         in.maskaddfileShown = QStringLiteral("c:\\chip\\none.txt");
         const RomBuildResult m = buildRomText(in);
-        QCOMPARE(m.rom[n], QStringLiteral("KORVAN_SUM 0024"));
-        QCOMPARE(m.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0034"));
+        QCOMPARE(m.rom[n], QStringLiteral("KORVAN_SUM 0010"));
+        QCOMPARE(m.rom[n + 1], QStringLiteral("KORVAN_TOTAL 0020"));
         QCOMPARE(m.notices.size(), 1);
         QCOMPARE(m.notices[0].text, QStringLiteral("c:/chip/none.txt\n mask add file not found.\n please confirm.\n"));
     }
@@ -215,9 +218,15 @@ private slots:
         QTest::addColumn<QString>("touch");
         QTest::addColumn<int>("first");  // first edited line, -1 none
         QTest::newRow("40 without touch program") << 40 << "false" << 9;
+        QTest::newRow("40 with touch program") << 40 << "true" << 9;
         QTest::newRow("42") << 42 << "false" << 16;
+        QTest::newRow("42 with touch program") << 42 << "true" << 16;
         QTest::newRow("49 with touch program") << 49 << "true" << 16;
         QTest::newRow("49 without") << 49 << "false" << -1;
+        QTest::newRow("53 with touch program") << 53 << "true" << 16;
+        QTest::newRow("53 without") << 53 << "false" << -1;
+        QTest::newRow("54 with touch program") << 54 << "true" << 16;
+        QTest::newRow("54 without") << 54 << "false" << -1;
         QTest::newRow("41 with touch program") << 41 << "true" << -1;
     }
 
@@ -463,9 +472,10 @@ private slots:
         QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("romname")), folder + QStringLiteral("first.rom"));
         QCOMPARE(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname")),
             folder + QStringLiteral("first.rom"));
-        // The demo mask bytes; 256 code lines after the 20 option lines and
-        // the five CAD lines.
-        QCOMPARE(rom[20], QStringLiteral("KORVAN_BYTE C4AC241716C544E2"));
+        // The mask bytes of the demo's options (the first choice of every
+        // option); 256 code lines after the 20 option lines and the five CAD
+        // lines.
+        QCOMPARE(rom[20], QStringLiteral("KORVAN_BYTE FAFFFFFFF0C5FFE2"));
         QCOMPARE(rom[27], QStringLiteral("ROMSIZE2048 WORDS"));
         QCOMPARE(rom[28], readLines(obj)[1].mid(1));
         QCOMPARE(rom.size(), 20 + 3 + 5 + 256 + 6);
@@ -730,10 +740,13 @@ private slots:
         QTest::addColumn<QString>("touch");
         QTest::addColumn<bool>("customer");   // the customer option file is loaded
         QTest::addColumn<bool>("body");       // the body object is loaded, the manual items off
-        QTest::addColumn<bool>("patched");
-        QTest::newRow("40") << "40" << "false" << true << true << true;
-        QTest::newRow("42 without touch program: manual") << "42" << "false" << false << false << false;
-        QTest::newRow("41 with touch program: no customer file") << "41" << "true" << false << true << false;
+        QTest::addColumn<int>("functionLine");  // the line the function number is patched into (-1: none)
+        QTest::addColumn<int>("checksumLine");  // the line the selection checksum is patched into (-1: none)
+        QTest::newRow("40") << "40" << "false" << true << true << 9 << 10;
+        QTest::newRow("40 with touch program") << "40" << "true" << true << true << 9 << 10;
+        QTest::newRow("42 without touch program: manual") << "42" << "false" << false << false << -1 << -1;
+        QTest::newRow("42 with touch program") << "42" << "true" << true << true << -1 << 17;
+        QTest::newRow("41 with touch program: no customer file") << "41" << "true" << false << true << -1 << -1;
     }
 
     void fixedOptionChips()
@@ -742,15 +755,20 @@ private slots:
         QFETCH(QString, touch);
         QFETCH(bool, customer);
         QFETCH(bool, body);
-        QFETCH(bool, patched);
+        QFETCH(int, functionLine);
+        QFETCH(int, checksumLine);
         korvan::test::TestInstall install;
         FakeHost host(install, romtest::Place{9, 0});  // kp01
         host.type = type;
         host.touch = touch;
+        // A customer option file as long as the chips' are, with a text of
+        // its own on every line.
         QStringList customerLines;
-        for (int l = 0; l < 14; ++l)
+        for (int l = 0; l < 20; ++l)
             customerLines << QStringLiteral("line %1 ").arg(l, 2, 10, QLatin1Char('0')) + QStringLiteral("-").repeated(24);
-        const QString customerPath = korvan::localPath(korvan::customerOptionFile(40));
+        // (Chip type 41 has none: kp01's is there.)
+        const QString customerFile = korvan::customerOptionFile(type.toInt());
+        const QString customerPath = korvan::localPath(customerFile.isEmpty() ? korvan::customerOptionFile(40) : customerFile);
         QDir().mkpath(QFileInfo(customerPath).path());
         QVERIFY(korvan::writeTextLines(customerPath, customerLines));
         const QString bodyPath = host.keyPath(QStringLiteral("confirmletterbody"));
@@ -764,13 +782,13 @@ private slots:
         builder.optionlinecount = 1;
         builder.objandopttoromClick();
 
-        const bool manual = type == QLatin1String("42");
+        const bool manual = type == QLatin1String("42") && touch != QLatin1String("true");
         QCOMPARE(builder.menuoptionfileEnabled, manual);
         QCOMPARE(builder.menucodefileEnabled, !body);
         QCOMPARE(builder.menufileEnabled, !body);
         if (customer) {
-            QCOMPARE(builder.optionlinecount, 14);
-            QCOMPARE(builder.cadmapeditbox.size(), 13);
+            QCOMPARE(builder.optionlinecount, 20);
+            QCOMPARE(builder.cadmapeditbox.size(), 19);
         } else {
             QCOMPARE(builder.cadmapeditbox, QStringList{"as it was"});
             QCOMPARE(builder.optionlinecount, 1);
@@ -784,10 +802,18 @@ private slots:
             QCOMPARE(builder.cadsourceeditbox, bodyLines);
             QCOMPARE(builder.panel3Caption, korvan::shownPath(korvan::keyValue(host.chip, QStringLiteral("confirmletterbody"))));
         }
-        if (patched) {
-            QCOMPARE(builder.cadmapeditbox[9].mid(16, 1), QStringLiteral("5"));
-            QCOMPARE(builder.cadmapeditbox[10].mid(25, 4), korvan::keyValue(host.chip, QStringLiteral("selectchecksum")));
-            QCOMPARE(builder.cadmapeditbox[8], customerLines[8]);
+        // The function number at position 17 of its line, the selection
+        // checksum at 26 to 29 of its line; every other line as the file has
+        // it.
+        if (customer) {
+            for (int l = 0; l < 19; ++l) {
+                QString expected = customerLines.at(l);
+                if (l == functionLine)
+                    expected.replace(16, 1, QStringLiteral("5"));
+                if (l == checksumLine)
+                    expected.replace(25, 4, korvan::keyValue(host.chip, QStringLiteral("selectchecksum")));
+                QCOMPARE(builder.cadmapeditbox.at(l), expected);
+            }
         }
     }
 };

@@ -8,7 +8,10 @@
 // again from what came back. The ROM text's mask bytes are the ones Download
 // built from the user's choices, the option tree comes back as the user set
 // it, and the second ROM text is the first byte for byte. A fixed option text
-// that says otherwise than the option tree builds nothing.
+// that says otherwise than the option tree builds nothing. And so with random
+// choices of every option, with no Download before: the mask-option file on
+// disk is then not what the choices give, and the ROM text's bytes are still
+// the choices' own.
 //
 // And every chip's ROM text offered to another chip of each body kind is
 // refused with nothing changed on disk.
@@ -29,6 +32,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -56,7 +61,7 @@ public:
         ++selectionSaves;
         return true;
     }
-    bool saveOptionTree() override
+    bool saveOptionChange() override
     {
         ++optionSaves;
         return true;
@@ -77,9 +82,14 @@ public:
     void reselectKeepingLists() override
     {
         FakeHost::reselectKeepingLists();
-        download();
+        if (downloadOnReselect)
+            download();
     }
     MaskBuilderState state;
+    // Whether the chip selection that follows an option file's load builds
+    // the mask-option file (as the programmer's does), or leaves it as it
+    // lies: a ROM text must not take its bytes from there either way.
+    bool downloadOnReselect = true;
 };
 
 // Runs the ROM window's generate and waits for its thread.
@@ -144,6 +154,22 @@ QList<DemoChip> demoChips()
             out << d;
         }
     return out;
+}
+
+// The option text of the chip's options as the IDE's Assembler writes it.
+QStringList assemblerOptionText(const Programmer& host)
+{
+    return emudesk::asm4::optionFileLines(readLines(host.dataPath(QStringLiteral("optioncad"))), host.optionChip,
+        host.type.toInt(), optionTable(host.chip));
+}
+
+// The ROM text's "KORVAN_BYTE " value.
+QString romMaskBytes(const QStringList& rom)
+{
+    for (const QString& line : rom)
+        if (line.startsWith(QLatin1String("KORVAN_BYTE ")))
+            return line.mid(12);
+    return QString();
 }
 
 // The hash of every file a refused ROM text could touch: the trees, the
@@ -220,7 +246,7 @@ private slots:
                 korvan::markChoice(host.optionChip->child(i), i == k ? c : 0);
                 expected << (i == k ? c : 0);
             }
-            QVERIFY(host.saveOptionTree());
+            QVERIFY(host.saveOptionChange());
             host.download();
             const QString mask = maskBytes(host);
 
@@ -257,7 +283,8 @@ private slots:
                 QVERIFY2(!first.lastResult().ok(), qPrintable(what + QStringLiteral("built")));
                 QCOMPARE(host.prompts.count(QStringLiteral("box")), 1);
                 QCOMPARE(host.prompts.last()->caption, QStringLiteral("ROM build error"));
-                QVERIFY2(host.prompts.last()->text.contains(QStringLiteral("the option tree has \"%1\"")
+                QVERIFY2(host.prompts.last()->text.contains(QStringLiteral("the option tree has choice %1, \"%2\"")
+                                                                .arg(c + 1)
                                                                 .arg(host.optionChip->child(k)->child(c)->text())),
                     qPrintable(what + host.prompts.last()->text));
                 QVERIFY(!QFileInfo::exists(firstRom));
@@ -313,6 +340,145 @@ private slots:
         for (int i = 0; i < host.optionChip->childCount(); ++i)
             korvan::markChoice(host.optionChip->child(i), 0);
         host.download();
+    }
+
+    // Random choices of every option of every demo chip (six draws a chip),
+    // the fixed-option chips' included (their customer option file then holds the choices),
+    // with no Download before and no build of the mask-option file when the
+    // option file is loaded: the file on disk holds the bytes of other
+    // choices. "OBJ And OPT To ROM" builds the ROM text, whose mask bytes are
+    // the ones the mask-option build then gives for the same options; "ROM
+    // To OPT And  OBJ" puts it to the system, and "OBJ And OPT To ROM" again
+    // gives the same ROM text byte for byte.
+    void randomChoicesRoundTripWithoutADownload_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("place");
+        int row = 0;
+        for (const DemoChip& d : demoChips()) {
+            if (!korvan::test::inShard(row++))
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1 (type %2)").arg(d.name).arg(d.type)))
+                << d.place.group << d.place.chip;
+        }
+    }
+    void randomChoicesRoundTripWithoutADownload()
+    {
+        QFETCH(int, group);
+        QFETCH(int, place);
+        korvan::test::TestInstall& install = *m_install;
+        Programmer host(install, {group, place});
+        host.downloadOnReselect = false;
+        const int type = host.type.toInt();
+        host.touch = key(host.chip, "touchprogramon");
+        const bool fixed = korvan::downloadedByProgrammer(type, host.touch);
+        const bool touchBody = korvan::touchPadOptionChip(type, host.touch);
+        const QString samples = install.path(QStringLiteral("SAMPLES/random/"));
+        QVERIFY(QDir().mkpath(samples));
+        const QString object = host.keyPath(QStringLiteral("confirmletterbody"));
+        const QString customer = korvan::localPath(korvan::customerOptionFile(type));
+        const QStringList customerLines = fixed ? readLines(customer) : QStringList();
+        // The chip's files as the demo ships them again, for the rows after
+        // this one, however this one ends.
+        const auto restore = qScopeGuard([&] {
+            if (fixed)
+                (void)korvan::writeTextLines(customer, customerLines); // a failed write shows in the rows after this one
+            for (int i = 0; i < host.optionChip->childCount(); ++i)
+                korvan::markChoice(host.optionChip->child(i), 0);
+            host.download();
+        });
+        // (A chip without options has one choice of them: the bytes its body
+        // starts with.)
+        const int trials = host.optionChip->childCount() > 0 ? 6 : 1;
+        for (int trial = 0; trial < trials; ++trial) {
+            QRandomGenerator random(quint32(type * 1000 + trial));
+            QList<int> choices;
+            for (int i = 0; i < host.optionChip->childCount(); ++i) {
+                choices << int(random.bounded(host.optionChip->child(i)->childCount()));
+                korvan::markChoice(host.optionChip->child(i), choices.last());
+            }
+            // The option text: the IDE Assembler's option file of these
+            // choices; for the fixed-option chips their customer option file
+            // with each option's line the chosen choice's text (the option
+            // tree's choices are the file's lines), whose choices, as far as
+            // its lines can tell them, the option tree then holds.
+            QStringList text = assemblerOptionText(host);
+            if (fixed) {
+                text = customerLines;
+                const int at = firstOptionLine(text, type, int(choices.size()));
+                for (int i = 0; i < choices.size(); ++i)
+                    text[at + i] = host.optionChip->child(i)->child(choices.at(i))->text();
+            }
+            const OptionReading reading = readOptionChoices(text, type, optionItems(host.optionChip));
+            QVERIFY2(reading.ok(), qPrintable(reading.why));
+            if (fixed) {
+                choices = reading.choices;
+                for (int i = 0; i < choices.size(); ++i)
+                    korvan::markChoice(host.optionChip->child(i), choices.at(i));
+            }
+            QCOMPARE(reading.choices, choices);
+            const QString what = QStringLiteral("trial %1, choices %2: ").arg(trial).arg(
+                [&] { QStringList c; for (int x : choices) c << QString::number(x); return c.join(QLatin1Char(',')); }());
+            host.prompts.records.clear();
+
+            ObjAndRom first(host);
+            if (fixed) {
+                QVERIFY(korvan::writeTextLines(customer, text));
+                first.objandopttoromClick();
+            } else {
+                QVERIFY(korvan::writeTextLines(samples + QStringLiteral("random.opt"), text));
+                host.prompts.answerFile(samples + QStringLiteral("random.opt"));
+                first.menuoptionfileClick();
+            }
+            if (!touchBody) {
+                host.prompts.answerFile(object);
+                first.menucodefileClick();
+            }
+            QVERIFY2(boxes(host.prompts).isEmpty(), qPrintable(what + boxes(host.prompts).join(QLatin1Char('\n'))));
+            QCOMPARE(markers(host.optionChip), choices);
+            const QString firstRom = samples + QStringLiteral("first.rom");
+            host.prompts.answerFile(firstRom);
+            QVERIFY(build(first));
+            QVERIFY2(first.lastResult().ok(), qPrintable(what + first.lastResult().error));
+            const QStringList rom = readLines(firstRom);
+
+            // The mask-option build of the same options.
+            host.download();
+            QString mask = maskBytes(host);
+            if (type == 71 && choices.value(3) == 2)
+                mask.replace(0, 2, korvan::inttohex2(korvan::hextobyte(mask.left(2)) & 0xF7));
+            QVERIFY2(romMaskBytes(rom) == mask, qPrintable(what + romMaskBytes(rom) + QStringLiteral(" != ") + mask));
+
+            // Back to the system, another choice of every option first.
+            for (int i = 0; i < host.optionChip->childCount(); ++i)
+                korvan::markChoice(host.optionChip->child(i), (choices.at(i) + 1) % host.optionChip->child(i)->childCount());
+            RomToOptAndObj back(host);
+            host.prompts.answerFile(firstRom);
+            back.menuromfileClick();
+            host.prompts.answerFile(samples + QStringLiteral("back.obj"));
+            QVERIFY2(back.putRomToSystem(), qPrintable(what + boxes(host.prompts).join(QLatin1Char('\n'))));
+            QCOMPARE(markers(host.optionChip), choices);
+
+            ObjAndRom again(host);
+            if (fixed) {
+                again.objandopttoromClick();
+            } else {
+                host.prompts.answerFile(samples + QStringLiteral("back.opt"));
+                back.menusaveasoptClick();
+                host.prompts.answerFile(samples + QStringLiteral("back.opt"));
+                again.menuoptionfileClick();
+            }
+            if (!touchBody) {
+                host.prompts.answerFile(samples + QStringLiteral("back.obj"));
+                again.menucodefileClick();
+            }
+            const QString secondRom = samples + QStringLiteral("second.rom");
+            host.prompts.answerFile(secondRom);
+            QVERIFY(build(again));
+            QVERIFY2(again.lastResult().ok(), qPrintable(what + again.lastResult().error));
+            QVERIFY2(boxes(host.prompts).isEmpty(), qPrintable(what + boxes(host.prompts).join(QLatin1Char('\n'))));
+            QVERIFY2(readBytes(secondRom) == readBytes(firstRom), qPrintable(what + QStringLiteral("second ROM text differs")));
+        }
     }
 
     // Every chip's own ROM text offered to another chip of each body kind

@@ -132,15 +132,18 @@ struct TouchPadFiles {
     static QString optFile() { return QStringLiteral("SAMPLES/kp01/keys.opt"); }
     static QString maskFile() { return QStringLiteral("TOUCH PAD/KP01/kp01mask.hex"); }
     static QString optionCadFile() { return QStringLiteral("TOUCH PAD/KP01/kp01optioncad.txt"); }
-    // The mask option file's second line before the patch: 16 data bytes.
-    static QString maskLine1() { return QStringLiteral(":1000000008FF0F0000000000000000AB000000002F"); }
+    // The mask option file's second line before the patch: 16 data bytes,
+    // the first seven the bytes kp01's options give (LVR enabled).
+    static QString maskLine1() { return QStringLiteral(":100000000800030700000800000000AB000000002B"); }
 
     static void writeDefaultConfiguration(const korvan::test::TestInstall& install, const QString& file,
         const QString& cfgPath, const QString& functionNumber)
     {
         writeLines(install, file,
             {QStringLiteral("touch pad"), QStringLiteral("\tseries"), QStringLiteral("\t\tKP01 SERIES"),
-                QStringLiteral("\t\t\tkp01"), QStringLiteral("\trecord"), QStringLiteral("\t\tlast cfg"),
+                QStringLiteral("\t\t\tkp01"), QStringLiteral("\t\t\t\tbody select"), QStringLiteral("\t\t\t\t\ttrue"),
+                QStringLiteral("\t\t\t\tbody available"), QStringLiteral("\t\t\t\t\ttrue"), QStringLiteral("\trecord"),
+                QStringLiteral("\t\tlast cfg"),
                 QStringLiteral("\t\t\t") + cfgPath, QStringLiteral("\t\tfunction number"),
                 QStringLiteral("\t\t\t") + functionNumber});
     }

@@ -144,7 +144,7 @@ private slots:
         korvan::OtpImage otp(0xC000);
         int rejects = 0;
         overlayobject(otp, {record(0xC010, byteRun(0xA0, 16)), QStringLiteral(":00000001FF")}, 0xC000,
-            [&] { ++rejects; });
+            [&](int) { ++rejects; });
         const QStringList image = otp.lines();
         QCOMPARE(rejects, 0);
         QCOMPARE(image.at(0).mid(9, 32), QString(32, QLatin1Char('0')));
@@ -160,7 +160,7 @@ private slots:
         int rejects = 0;
         overlayobject(otp,
             {record(0xBFF8, byteRun(0x11, 8)), record(0xC018, byteRun(0x55, 2)), QStringLiteral(":00000001FF")},
-            0xC000, [&] { ++rejects; });
+            0xC000, [&](int) { ++rejects; });
         const QStringList image = otp.lines();
         QCOMPARE(rejects, 1);
         QCOMPARE(image.at(1).mid(9, 4), QStringLiteral("5556"));

@@ -152,6 +152,31 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, "select"), QStringLiteral("false"));
     }
 
+    // Each of the seven keys the IDE keeps in the selection file is taken
+    // back from the file before the programmer saves its own tree; a key the
+    // IDE does not keep there (the ROM text's name) stays the programmer's.
+    void everyKeyTheIdeKeepsSurvivesTheSelection_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("survives");
+        for (const char* key : {"filepath", "fileload", "embedded button", "embedded select", "embedded file",
+                 "confirmletterbody", "confirmletteroption"})
+            QTest::newRow(key) << QString::fromLatin1(key) << true;
+        QTest::newRow("romname (the programmer's)") << QStringLiteral("romname") << false;
+    }
+    void everyKeyTheIdeKeepsSurvivesTheSelection()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, survives);
+        TestInstall install;
+        Selection s;
+        const QString written = QStringLiteral("/work/ide/") + QString(key).remove(QLatin1Char(' '));
+        QVERIFY(rigtest::setKeyInFile(install, "kf02", 8, key, written));
+        s.choose(install, "kq02", 9);
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kf02", 8, key) == written, survives);
+        QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kq02", 9, "select"), QStringLiteral("true"));
+    }
+
     void runningTransferBlocksTheSelection()
     {
         TestInstall install;

@@ -9,6 +9,8 @@
 #include "support/scriptedprompter.h"
 #include "support/recordinglauncher.h"
 #include "shared/messagebus.h"
+#include "shared/treekinds.h"
+#include "support/damagedtrees.h"
 #include "support/outsidehex.h"
 #include "support/testmain.h"
 
@@ -414,7 +416,7 @@ private slots:
         // the body sum 1234 goes in low byte first.
         const QStringList mask = rigtest::readLines(install, rigtest::TouchPadFiles::maskFile());
         QCOMPARE(mask.size(), 3);
-        QCOMPARE(mask.at(1), QStringLiteral(":1000000008FF0F0000000000000000D400003412C0"));
+        QCOMPARE(mask.at(1), QStringLiteral(":100000000800030700000800000000D400003412BC"));
         QCOMPARE(mask.at(0), QStringLiteral(":020000000240BC"));
         QCOMPARE(s.windows.maskWrite, mask);
         // Each record carries the checksum of its bytes: an outside reader
@@ -463,6 +465,41 @@ private slots:
         QCOMPARE(key("body4load"), folder + QStringLiteral("keys.cf.cfg.obj"));
         QCOMPARE(key("confirmletteroption"), folder + QStringLiteral("keys.cf.cfg.opt"));
         QCOMPARE(s.windows.bit4Body, rigtest::readLines(install, QStringLiteral("SAMPLES/kp01/keys.cf.cfg.obj")));
+    }
+
+    // The default configuration the touch-pad tool records its saves in is
+    // read as the tool reads it: one that is no configuration is told once,
+    // naming it and what is wrong, and nothing is taken from it (the body,
+    // the function number and every key stay as they were).
+    void aDamagedDefaultConfigurationGivesNothing_data() { korvan::test::treeFormRows(); }
+    void aDamagedDefaultConfigurationGivesNothing()
+    {
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, "kp01", 40));
+        rigtest::TouchPadFiles::writeAll(install, QStringLiteral("2"));
+        const QString path = install.path(QStringLiteral("default.cfg"));
+        const auto fifo = korvan::test::makeTreeForm(f, path, install.read(QStringLiteral("default.cfg")),
+            korvan::treekinds::touchpadConfiguration, install.outsideFolder() + QStringLiteral("/good.cfg"));
+        const QByteArray before = korvan::test::treeFormState(path);
+        Shell s;
+        s.start();
+        const QByteArray selection = install.read("icselect.dat");
+        s.prompter.clear();
+        s.shell.ontouchpadselect();
+        QVERIFY(!fifo || !fifo->fired());
+        if (korvan::test::harmlessForm(f)) {
+            QVERIFY2(s.prompter.records.isEmpty(), qPrintable(s.prompter.texts().join(QLatin1Char('|'))));
+            QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("2"));
+            return;
+        }
+        QVERIFY2(s.prompter.records.size() == 1, qPrintable(s.prompter.texts().join(QLatin1Char('|'))));
+        korvan::test::checkToldRefused(s.prompter.records.first(), path, f, korvan::treekinds::touchpadConfiguration.what);
+        QCOMPARE(install.read("icselect.dat"), selection);
+        QVERIFY(s.state.touchpadcfgpath.isEmpty());
+        QVERIFY(s.windows.bit4Body.isEmpty());
+        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     void otherTouchPadChipsNeedTheTouchProgramKey()
@@ -543,7 +580,7 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "function number"), QStringLiteral("1"));
         // The body checksum still goes in; the id letters stay.
         QCOMPARE(rigtest::readLines(install, rigtest::TouchPadFiles::maskFile()).at(1),
-            QStringLiteral(":1000000008FF0F0000000000000000AB00003412E9"));
+            QStringLiteral(":100000000800030700000800000000AB00003412E5"));
     }
 
     void hiddenButtonReloadsWithoutCounting()

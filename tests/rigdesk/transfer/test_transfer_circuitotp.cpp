@@ -53,6 +53,15 @@ void putBytes(QStringList& dump, int address, const QByteArray& data)
     }
 }
 
+// Writes a field's text (two or four letters, "XX" for a byte that did not
+// come) into a dump line at the field of an address.
+void putField(QStringList& dump, int line, int column, const QString& text)
+{
+    QString& l = dump[line];
+    const int start = l.indexOf(QLatin1Char(' ')) + 1 + (text.size() + 1) * column;
+    l.replace(start, text.size(), text);
+}
+
 const QString kEnd = QStringLiteral(":00000001FF");
 
 } // namespace
@@ -522,6 +531,121 @@ private slots:
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = {hexLine(0, ramp(1)), kEnd};
         QVERIFY(rig.controller.pages().compare(item));
         QCOMPARE(rig.prompter.texts(), messages);
+    }
+
+    // Every compare of the window against read-backs that hold fields that
+    // did not come ("XX" from a short reply, a word of one pass, a line cut
+    // short, a line missing): such a field is never equal to what was
+    // written, whatever that is (00 and FF among it), and the compare says
+    // so where it is.
+    void fieldsThatDidNotComeNeverCompareEqual_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("how");    // "XX", "word of one pass", "cut", "missing"
+        QTest::addColumn<int>("value");     // the byte (or word) written there
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* item;
+            const char* message;
+        } compares[] = {{"compare8bitbodycode", "compare error"}, {"comparecircuitxilinxcode", "compare error"},
+            {"comparecircuitxilinxicecode", "compare error"}, {"compare4bitbodycode", "compare error"},
+            {"compareotpexecode", "compare error for otp exe"}, {"otp information", "compare error for otp information"}};
+        for (const auto& c : compares) {
+            const bool words = QLatin1String(c.item) == QLatin1String("compare4bitbodycode");
+            QStringList hows{"XX", "cut", "missing"};
+            if (words)
+                hows << "word of one pass";
+            for (const QString& how : hows)
+                for (const int value : {0x00, words ? 0xFFFF : 0xFF, words ? 0x0034 : 0x34})
+                    QTest::addRow("%s, %s, %X", c.item, qPrintable(how), value)
+                        << QString::fromLatin1(c.item) << how << value << QString::fromLatin1(c.message);
+        }
+    }
+    void fieldsThatDidNotComeNeverCompareEqual()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, how);
+        QFETCH(int, value);
+        QFETCH(QString, message);
+        Rig& rig = fresh();
+        const bool words = item == QLatin1String("compare4bitbodycode");
+        const bool otpexe = item == QLatin1String("compareotpexecode");
+        const bool otpinfo = item == QLatin1String("otp information");
+        // The record written: 16 bytes (8 words) from 0x20 (0xC020 for the
+        // OTP writer program), byte (word) 5 the value.
+        QByteArray data = ramp(0x40);
+        data[5] = char(value);
+        const int address = otpexe ? 0xC020 : 0x20;
+        QStringList write;
+        if (item == QLatin1String("comparecircuitxilinxcode") || item == QLatin1String("comparecircuitxilinxicecode"))
+            write.append(QStringLiteral(":020000040000FA"));
+        if (words) {
+            write = {QStringLiteral("@FFFF"), QStringLiteral("@0020  4040  4141  4242  4343  4444  %1  4646  4747")
+                                                  .arg(value, 4, 16, QLatin1Char('0'))
+                                                  .toUpper()};
+        } else {
+            write << hexLine(address, data);
+            // The ICE circuit's compare leaves the last two lines out.
+            if (item == QLatin1String("comparecircuitxilinxicecode"))
+                write << QStringLiteral(":020000040001F9");
+            write << kEnd;
+        }
+        // The dump: what was written, but for the field of byte (word) 5.
+        QStringList dump;
+        if (words) {
+            for (int n = 0; n < 4; ++n) {
+                QString line = QString::number(n * 16, 16).toUpper().rightJustified(3, QLatin1Char('0')) + QLatin1Char(' ');
+                for (int i = 0; i < 16; ++i)
+                    line += QStringLiteral("FFFF ");
+                dump.append(line);
+            }
+            for (int i = 0; i < 8; ++i)
+                putField(dump, 2, i, i == 5 ? QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper()
+                                            : QStringLiteral("%1%1").arg(0x40 + i, 2, 16, QLatin1Char('0')).toUpper());
+        } else if (otpexe) {
+            for (int n = 0; n < 4; ++n)
+                dump.append(QString::number(0xC000 + n * 16, 16).toUpper() + QLatin1Char(' ') + QStringLiteral("FF ").repeated(16));
+            putBytes(dump, 0x20, data);
+        } else {
+            dump = blankDump(4);
+            putBytes(dump, 0x20, data);
+        }
+        if (how == QLatin1String("XX"))
+            putField(dump, 2, 5, words ? QStringLiteral("XXXX") : QStringLiteral("XX"));
+        else if (how == QLatin1String("word of one pass"))
+            putField(dump, 2, 5, QStringLiteral("XX%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper());
+        else if (how == QLatin1String("cut"))
+            dump[2].truncate(dump[2].indexOf(QLatin1Char(' ')) + 1 + (words ? 5 : 3) * 5);
+        else
+            dump = dump.mid(0, 2);
+
+        const QString writelist = otpexe ? QStringLiteral("otpexewriteedit")
+            : otpinfo                    ? QStringLiteral("otpcommandwriteedit")
+            : words                      ? QStringLiteral("bit4writebox")
+            : item == QLatin1String("compare8bitbodycode") ? QStringLiteral("bodywriteeditbox")
+            : item == QLatin1String("comparecircuitxilinxcode") ? QStringLiteral("circuitwriteedit")
+                                                                : QStringLiteral("circuit2writeeditbox");
+        const QString readlist = otpexe ? QStringLiteral("otpexereadeditbox")
+            : otpinfo                   ? QStringLiteral("otpcommandreadedit")
+            : words                     ? QStringLiteral("bit4readeditbox")
+            : item == QLatin1String("compare8bitbodycode") ? QStringLiteral("bodyreadeditbox")
+            : item == QLatin1String("comparecircuitxilinxcode") ? QStringLiteral("circuitreadedit")
+                                                                : QStringLiteral("circuit2readeditbox");
+        rig.view.lists[writelist] = write;
+        rig.view.lists[readlist] = dump;
+        if (otpexe) {
+            // The information compares equal: only the writer program differs.
+            rig.view.lists[QStringLiteral("otpcommandwriteedit")] = {hexLine(0, ramp(1)), kEnd};
+            QStringList info = blankDump(1);
+            putBytes(info, 0, ramp(1));
+            rig.view.lists[QStringLiteral("otpcommandreadedit")] = info;
+        }
+        QVERIFY(rig.controller.pages().compare(otpinfo ? QStringLiteral("compareotpexecode") : item));
+        const QStringList told = rig.prompter.texts();
+        QVERIFY2(told.contains(message), qPrintable(told.join(QLatin1Char('|'))));
+        if (!otpexe)
+            QVERIFY2(!told.contains(transfertexts::compareOk), qPrintable(told.join(QLatin1Char('|'))));
+        QVERIFY(rig.board().frames().isEmpty());
     }
 
     void fourBitCompareReadsWords()

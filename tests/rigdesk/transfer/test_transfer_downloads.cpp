@@ -150,7 +150,10 @@ private slots:
         QCOMPARE(framesOf(rig).contains(erasePacket(0xA0, 0xA6)), !rewritten.isEmpty());
     }
 
-    void shortVersionReplyIsNotARecord()
+    // A short reply to the version read is no record and ends the download
+    // there, told once in the command's words: nothing is rewritten, no
+    // record goes out, the bar is not full; the next run checks again.
+    void shortVersionReplyEndsTheDownload()
     {
         Rig rig;
         QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
@@ -160,12 +163,15 @@ private slots:
         rig.view.lists[QStringLiteral("bodywriteeditbox")] = Body8().lines();
         rig.controller.bodycodedownloadClick();
         QVERIFY(rig.runToEnd(TransferThread::bodythread));
-        QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::versionShortReply(5)});
+        QCOMPARE(rig.prompter.texts(), QStringList{transfertexts::versionShortReply(QStringLiteral("Download 8 bit"), 5)});
+        QCOMPARE(rig.prompter.last()->caption, transfertexts::versionReadCaption);
+        QVERIFY(rig.prompter.last()->text.startsWith(QStringLiteral("Download 8 bit: the board version record came short")));
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")),
             QStringList{"00 00 FF 03 01 01 XX XX XX XX XX XX XX XX XX XX XX "});
-        // Nothing is rewritten; the body still goes out; the next run checks again.
-        QVERIFY(!framesOf(rig).contains(erasePacket(0xA0, 0xA6)));
-        QCOMPARE(flash(rig, Space::Flash1, 0, 0, 16), Body8().a);
+        QCOMPARE(framesOf(rig), (QList<QByteArray>{erasePacket(0x20, 0x20), versionRead()}));
+        QVERIFY(!rig.view.progress.value(QStringLiteral("bodyprogress")).contains(-1));
+        QVERIFY(!rig.controller.link().boardcomopen(1));
+        QVERIFY(rig.controller.menuEnabled(QStringLiteral("bodycodedownload")));
         QCOMPARE(rig.controller.flags().versioncheck(VersionCheckClass::bodythread).load(), quint8(0));
     }
 

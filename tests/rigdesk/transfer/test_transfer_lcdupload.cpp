@@ -87,6 +87,46 @@ private slots:
                                 << "770 ";
         QTest::newRow("25 lcd fifth byte") << 25 << 0 << 0 << bytes({0x60, 0x80, 0x02, 0x40, 0x01, 0x31}) << 0x280
                                            << 0x280 << 19 << "3A0 ";
+        // The board keeps back 16 bytes of what a frame asks: the one-line
+        // LCD chips ask for their 16 and 16 more.
+        for (const int t : {3, 7})
+            QTest::addRow("%d lcd", t) << t << 0 << 0 << bytes({0x60, 0x70, 0x00, 0x20, 0x00, 0x31}) << 0x70 << 0x70
+                                       << 1 << "70 ";
+        for (const int t : {4, 61})
+            QTest::addRow("%d lcd", t) << t << 0 << 0 << bytes({0x60, 0x10, 0x00, 0x20, 0x00, 0x31}) << 0x10 << 0x10
+                                       << 1 << "10 ";
+    }
+
+    // Every LCD row asks the board for at least the bytes it uses (the
+    // board sends 16 fewer than a frame's count), on every chip type; a type
+    // without LCD RAM asks nothing.
+    void everyLcdEntryAsksForItsBytes()
+    {
+        for (int t = 0; t < 100; ++t) {
+            const rigdesk::UploadReadEntry e = rigdesk::uploadreadentry(t, 0, 0);
+            const QByteArray frame = rigdesk::uploadreadpacket(e);
+            const int asked = quint8(frame[3]) + 256 * quint8(frame[4]) - 16;
+            QVERIFY2(e.used == 0 || asked >= e.used, qPrintable(QString::number(t)));
+        }
+    }
+
+    // LCD data of a chip type with no LCD RAM to read: told, nothing sent,
+    // nothing locked.
+    void nothingToRead()
+    {
+        UploadRig rig;
+        rig.upload.setChip({20, 1, false});
+        rig.upload.setDataselect(0);
+        QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::NothingToRead);
+        QCOMPARE(rig.prompter.texts(), QStringList{rigdesk::uploadtexts::noLcdToRead(QStringLiteral("Upload LCD Run Once"), 20)});
+        QVERIFY(rig.board().frames().isEmpty());
+        QCOMPARE(rig.locks, 0);
+        QVERIFY(!rig.controller.link().port());
+        // Its memory reads as ever.
+        rig.upload.setDataselect(1);
+        QCOMPARE(rig.upload.subbeginClick(), LcdUpload::Start::Started);
+        QVERIFY(rig.idle());
+        QCOMPARE(rig.board().frames().size(), 1);
     }
     // One read: the frame, the image, the list, the dump file and the rich
     // edit, the grid, the menus locked and unlocked, the flags back to 1.
@@ -275,7 +315,8 @@ private slots:
     }
 
     // A reply that came short: the bytes that came, the rest "XX" in the
-    // list and the grid; the image keeps for those what it held.
+    // list and the grid, and not read in the image (the graph draws them so,
+    // never with what an earlier read left).
     void shortReplyShowsNotRead()
     {
         UploadRig rig;
@@ -295,7 +336,7 @@ private slots:
         QCOMPARE(s.grid[1][3], QStringLiteral("22"));
         QCOMPARE(s.grid[1][4], QStringLiteral("XX"));
         QCOMPARE(rig.upload.lcdramimage().at(0xB3), 0x22);
-        QCOMPARE(rig.upload.lcdramimage().at(0xB4), 0x11);
+        QCOMPARE(rig.upload.lcdramimage().at(0xB4), emudesk::LcdRamImage::kNotRead);
     }
 
     // "LCD Run Stop" ends a wait that has no answer.

@@ -7,8 +7,10 @@
 #include "link/waitbound.h"
 #include "support/programclock.h"
 
+#include "rigdesk/transfer/dumplines.h"
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "shared/hextext.h"
 #include "support/testmain.h"
 
 using namespace rigdesk;
@@ -311,6 +313,72 @@ private slots:
         QCOMPARE(rig.view.progress.value(QStringLiteral("circuit2upprogress")).last(), -1);
     }
 
+    // The ICE-board circuit's compare goes through three banks of 4096
+    // records, one line between banks (its extended address) that is not
+    // compared. A circuit of three whole banks read back from the board
+    // compares equal, and a byte the board holds otherwise at either side
+    // of each bank's end is named at its own record and dump line.
+    void circuitCompareMeetsEachBankAtItsRecord_data()
+    {
+        QTest::addColumn<int>("changed");  // the address (bank * 0x10000 + offset) changed; -1: none
+        QTest::addColumn<int>("writeLine");
+        QTest::addColumn<int>("dumpLine");
+        QTest::newRow("three whole banks") << -1 << -1 << -1;
+        QTest::newRow("first byte of bank 0") << 0x00000 << 1 << 0;
+        QTest::newRow("last byte of bank 0") << 0x0FFFF << 4096 << 4095;
+        QTest::newRow("first byte of bank 1") << 0x10000 << 4098 << 4096;
+        QTest::newRow("last byte of bank 1") << 0x1FFFF << 8193 << 8191;
+        QTest::newRow("first byte of bank 2") << 0x20000 << 8195 << 8192;
+        QTest::newRow("last byte of bank 2") << 0x2FFFF << 12290 << 12287;
+    }
+
+    void circuitCompareMeetsEachBankAtItsRecord()
+    {
+        QFETCH(int, changed);
+        QFETCH(int, writeLine);
+        QFETCH(int, dumpLine);
+        Rig rig;
+        QVERIFY(rig.choose(QStringLiteral("kf02"), 8));
+        rig.state.doublecpuvalue = QStringLiteral("true");
+        // Each bank's bytes, different in every record and bank; the write
+        // side as an Intel HEX file: an extended address line before each
+        // bank, sixteen bytes a record, the end record.
+        QStringList write;
+        const auto byteAt = [](int bank, int offset) { return char((offset * 7 + offset / 256 + bank * 31) & 0xFF); };
+        for (int bank = 0; bank < 3; ++bank) {
+            QByteArray data(0x10000, '\0');
+            for (int offset = 0; offset < 0x10000; ++offset)
+                data[offset] = byteAt(bank, offset);
+            write << QStringLiteral(":02000004%1%2").arg(korvan::inttohex4(bank), korvan::inttohex2((0x100 - 6 - bank) & 0xFF));
+            for (int offset = 0; offset < 0x10000; offset += 16)
+                write << hexLine(offset, data.mid(offset, 16));
+            if (changed >= 0 && changed / 0x10000 == bank)
+                data[changed % 0x10000] = char(~byteAt(bank, changed % 0x10000));
+            // Bank 0 and 1 in areas 4 and 5 of the first flash, bank 2 in
+            // area 4 of the second (the read-back's order).
+            if (bank < 2)
+                rig.board().poke(Space::Flash1, quint32((4 + bank) * 0x10000), data);
+            else
+                rig.board().poke(Space::Flash2, quint32(4 * 0x10000), data);
+        }
+        write << QStringLiteral(":00000001FF");
+        QVERIFY(rig.controller.command(QStringLiteral("uploadcircuit2")));
+        QVERIFY(rig.runToEnd(TransferThread::serial2circuitup, 60000));
+        const QStringList dump = rig.view.lists.value(QStringLiteral("circuit2readedit"));
+        QCOMPARE(dump.size(), 3 * 4096);
+
+        const CompareFinding f = comparecircuit2(write, dump);
+        if (changed < 0) {
+            QCOMPARE(int(f.status), int(CompareFinding::Same));
+            return;
+        }
+        QCOMPARE(int(f.status), int(CompareFinding::Different));
+        QCOMPARE(f.writeLine, writeLine);
+        QCOMPARE(f.line, dumpLine);
+        // The field named is the byte the board holds there.
+        QCOMPARE(f.field, QString::fromLatin1(QByteArray(1, char(~byteAt(changed / 0x10000, changed % 0x10000))).toHex().toUpper()));
+    }
+
     void maskReadBackHidesTheIdBytesOfFunction16_data()
     {
         QTest::addColumn<QString>("chiptype");
@@ -413,7 +481,7 @@ private slots:
         QCOMPARE(lines.at(1), QStringLiteral("10 FF FF FF FF XX XX XX XX XX XX XX XX XX XX XX XX "));
         QCOMPARE(rig.prompter.texts(),
             QStringList{QStringLiteral("Upload Mask Option Code: 1 of 1 block came short from the board: the bytes "
-                                       "that did not come show as XX and the read is not whole.\n please check the "
+                                       "that did not come show as not read and the read is not whole.\n please check the "
                                        "board and repush the button again")});
         QVERIFY(!rig.view.progress.value(QStringLiteral("maskupprogress")).contains(-1));
         QVERIFY(rig.controller.menuEnabled(QStringLiteral("uploadmask")));

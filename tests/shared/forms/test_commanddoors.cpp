@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -350,6 +353,87 @@ private slots:
         QCOMPARE(watched, 2);
         const QStringList faults = korvan::test::doorBuildFaults({&w});
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(QLatin1Char('\n'))));
+    }
+
+    // The check on the built windows runs nothing of the program's: it
+    // clicks, double clicks and right clicks every control and presses every
+    // key chord on each, and neither a command nor a handler of a control
+    // (one that runs no command, a checkable command's change, a list's
+    // Space and moves) runs; a timer's handler, the pace of a run, is no
+    // control's. The controls are left as they were.
+    void theCheckRunsNoHandler()
+    {
+        QWidget w;
+        w.setObjectName(QStringLiteral("pwindow"));
+        int ran = 0;
+        const auto count = [&ran] { ++ran; };
+        auto* list = new QListWidget(&w);
+        list->setObjectName(QStringLiteral("list"));
+        for (int i = 0; i < 40; ++i)
+            list->addItem(QStringLiteral("line %1").arg(i));
+        list->setCurrentRow(2);
+        commands::connectNoCommand(list, &QListWidget::currentRowChanged, &w, count, "the line looked at");
+        commands::addMoveClick(list, count);
+        commands::addSpaceClick(list, [&ran] { return ++ran > 0; });
+        QAction* pick = commands::addLinesCommand(list, commands::LineUse::Click, QStringLiteral("pick"));
+        commands::onRun(pick, &w, count);
+        auto* box = new QComboBox(&w);
+        box->setObjectName(QStringLiteral("box"));
+        box->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        commands::connectNoCommand(box, &QComboBox::currentIndexChanged, &w, count, "the item looked at");
+        auto* edit = new QLineEdit(QStringLiteral("text"), &w);
+        edit->setObjectName(QStringLiteral("edit"));
+        commands::connectNoCommand(edit, &QLineEdit::textChanged, &w, count, "the text typed is kept");
+        auto* check = new QCheckBox(QStringLiteral("keep"), &w);
+        check->setObjectName(QStringLiteral("check"));
+        QAction* keep = commands::addButtonCommand(check);
+        commands::onChange(keep, &w, count);
+        auto* tabs = new QTabWidget(&w);
+        tabs->setObjectName(QStringLiteral("tabs"));
+        for (const char* page : {"first", "second", "third"})
+            tabs->addTab(new QWidget, QString::fromLatin1(page));
+        commands::connectNoCommand(tabs, &QTabWidget::currentChanged, &w, count, "the page looked at");
+        // Each at its own size, one below another: a click at a control's
+        // middle meets a line, a tab, the box's mark.
+        int top = 0;
+        for (QWidget* c : {static_cast<QWidget*>(list), static_cast<QWidget*>(box), static_cast<QWidget*>(edit),
+                 static_cast<QWidget*>(check), static_cast<QWidget*>(tabs)}) {
+            c->setGeometry(QRect(QPoint(0, top), c->sizeHint()));
+            top += c->height();
+        }
+        auto* pace = new QTimer(&w);
+        int paced = 0;
+        commands::connectNoCommand(pace, &QTimer::timeout, &w, [&paced] { ++paced; }, "the pace of a run");
+        w.show();
+        settle();
+
+        // Each handler runs on its control's change (the counter is right),
+        // and the timer's whenever it fires.
+        list->setCurrentRow(0);
+        QCOMPARE(ran, 1);
+        box->setCurrentIndex(1);
+        edit->setText(QStringLiteral("typed"));
+        check->click();
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        QCOMPARE(ran, 6);
+        ran = 0;
+        const bool checked = check->isChecked();
+        {
+            const commands::Hold held;
+            QMetaObject::invokeMethod(pace, "timeout", Qt::DirectConnection);
+        }
+        QCOMPARE(paced, 1);
+
+        const QStringList faults = korvan::test::doorBuildFaults({&w});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(QLatin1Char('\n'))));
+        QCOMPARE(ran, 0);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(box->currentIndex(), 1);
+        QCOMPARE(edit->text(), QStringLiteral("typed"));
+        QCOMPARE(check->isChecked(), checked);
+        QCOMPARE(keep->isChecked(), checked);
+        QCOMPARE(tabs->currentIndex(), 0);
     }
 };
 

@@ -1,8 +1,14 @@
 // The demo installation agrees with itself: every ROM text's option lines
-// are texts of its chip's choices in the option tree and a release ROM
-// carries its chip's CAD file, and no confirmation-sheet table ships a check
-// row with a result that nobody checked (the labels are there, the results
-// are left for the person who signs the sheet).
+// are texts of its chip's choices in the option tree, a release ROM carries
+// its chip's CAD file and the mask-option bytes its own option lines give,
+// every chip's mask-option file is what its options give, and no
+// confirmation-sheet table ships a check row with a result that nobody
+// checked (the labels are there, the results are left for the person who
+// signs the sheet).
+#include "chip/maskoption/maskbytes.h"
+#include "chip/romtext/optionlines.h"
+#include "tools/demogen/demomasks.h"
+
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
 #include "shared/treefile.h"
@@ -40,6 +46,14 @@ QString relative(const QString& windowsPath)
     if (!windowsPath.startsWith(prefix, Qt::CaseInsensitive))
         return QString();
     return windowsPath.mid(prefix.size()).replace(QLatin1Char('\\'), QLatin1Char('/')).toLower();
+}
+
+// A file of the chip's data folder (its key names it there), in the demo.
+QString chipFile(const TreeNode* chip, const char* name)
+{
+    static const QString prefix = QStringLiteral("c:\\Program Files\\KORVAN ICE\\");
+    const QString path = key(chip, "emulatorpath") + key(chip, name);
+    return demo(path.mid(prefix.size()).replace(QLatin1Char('\\'), QLatin1Char('/')));
 }
 
 QStringList lines(const QString& path)
@@ -128,15 +142,57 @@ private slots:
         QCOMPARE(found, choices.size());
 
         // A release carries the CAD information of its chip (all lines but
-        // the last) right after its three mask-option lines.
-        const int at = int(text.indexOf(QRegularExpression(QStringLiteral("^KORVAN_TOTAL "))));
+        // the last) right after its three mask-option lines, and the mask
+        // bytes its own option lines give: the chip's mask-option file built
+        // with the choices those lines name.
+        // (QStringList::indexOf takes a line the expression matches whole.)
+        const int at = int(text.indexOf(QRegularExpression(QStringLiteral("KORVAN_TOTAL .*"))));
+        if (rom.endsWith(QLatin1String("release.rom")))
+            QVERIFY(at > 2);
         if (at >= 0) {
             const TreeNode* chip = korvan::chipAt(chips.selection, place.first, place.second);
-            QStringList cad = lines(demo(relative(key(chip, "emulatorpath") + key(chip, "cadfile"))));
+            QStringList cad = lines(chipFile(chip, "cadfile"));
             QVERIFY(cad.size() > 3);
             cad.removeLast();
             QCOMPARE(text.mid(at + 1, cad.size()), cad);
+
+            const int type = key(chip, "confirmid").toInt();
+            const QStringList optionText = text.mid(0, at - 2) + QStringList{QStringLiteral("OPTION END")};
+            const rigdesk::OptionReading reading = rigdesk::readOptionChoices(optionText, type,
+                rigdesk::optionItems(korvan::chipAt(chips.options, place.first, place.second)));
+            QVERIFY2(reading.ok(), qPrintable(reading.why));
+            const rigdesk::MaskLines built =
+                rigdesk::buildMaskLines(type, lines(chipFile(chip, "mask")),
+                    rigdesk::MaskChoices::ofChosen(reading.choices), rigdesk::MaskKeys::ofChip(chip));
+            QVERIFY(built.ok());
+            QCOMPARE(text.at(at - 2), QStringLiteral("KORVAN_BYTE ") + built.optionBytes());
         }
+    }
+
+    // Every chip's mask-option file is what its options give, as the
+    // programmer's mask-option build writes it: rebuilt from the option tree
+    // and compared byte for byte. A file the options no longer give is
+    // found, and the demo generator's write makes it so again.
+    void everyMaskFileIsItsOptionsBuild()
+    {
+        korvan::test::TestInstall install;
+        const QList<demogen::MaskFile> differ = demogen::demoMaskFiles(false);
+        QStringList shown;
+        for (const demogen::MaskFile& f : differ)
+            shown << f.chip + QStringLiteral(": ") + f.why;
+        QVERIFY2(differ.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+
+        // kf02's first option on its second choice: its file says otherwise
+        // now, until the generator writes it.
+        Tree options;
+        QVERIFY(options.load(install.path(QStringLiteral("opticselect.dat"))));
+        korvan::markChoice(korvan::chipAt(options, 5, 1)->child(0), 1);
+        QVERIFY(options.save(install.path(QStringLiteral("opticselect.dat"))));
+        const QList<demogen::MaskFile> one = demogen::demoMaskFiles(false);
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(one.first().chip, QStringLiteral("kf02"));
+        QVERIFY(demogen::demoMaskFiles(true).isEmpty());
+        QVERIFY(demogen::demoMaskFiles(false).isEmpty());
     }
 
     void checkRowsShipWithoutResults_data()

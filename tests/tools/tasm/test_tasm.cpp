@@ -149,9 +149,73 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, error);
         QFETCH(QString, bytes);
+        checkLine(line, error, bytes);
+    }
+
+    // An operand at each end of its field: a byte (immediate, zero page,
+    // relative), an address, a data byte and word, each one over and one
+    // under; a value of 256 or more is never a zero-page byte, whether known
+    // at the instruction or defined after it.
+    void operandBoundaries_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("mode");    // the opcode's mode ("" for none: data)
+        QTest::addColumn<QString>("operand"); // the bytes after the opcode
+        QTest::addColumn<QString>("error");   // empty: none
+        QTest::newRow("immediate 255") << "  LDA #255" << "Immediate" << "FF" << "";
+        QTest::newRow("immediate 256") << "  LDA #256" << "Immediate" << "" << "value out of byte range";
+        QTest::newRow("immediate -128") << "  LDA #-128" << "Immediate" << "80" << "";
+        QTest::newRow("immediate -129") << "  LDA #-129" << "Immediate" << "" << "value out of byte range";
+        QTest::newRow("zero page 0") << "  LDA 0" << "ZeroPage" << "00" << "";
+        QTest::newRow("zero page 255") << "  LDA 255" << "ZeroPage" << "FF" << "";
+        QTest::newRow("256 is an address") << "  LDA 256" << "Absolute" << "00 01" << "";
+        QTest::newRow("256 indexed is an address") << "  LDA 256,X" << "AbsoluteX" << "00 01" << "";
+        QTest::newRow("255 indexed is zero page") << "  LDA 255,X" << "ZeroPageX" << "FF" << "";
+        QTest::newRow("256 defined after the instruction") << "  LDA LATER256" << "Absolute" << "00 01" << "";
+        QTest::newRow("address 65535") << "  LDA 65535" << "Absolute" << "FF FF" << "";
+        QTest::newRow("address 65536") << "  LDA 65536" << "Absolute" << "" << "address out of range";
+        QTest::newRow("branch back 128") << "  BNE $0302-128" << "Relative" << "80" << "";
+        QTest::newRow("branch back 129") << "  BNE $0302-129" << "Relative" << "" << "branch out of range";
+        QTest::newRow("branch on 127") << "  BNE $0302+127" << "Relative" << "7F" << "";
+        QTest::newRow("branch on 128") << "  BNE $0302+128" << "Relative" << "" << "branch out of range";
+        QTest::newRow("data byte 255") << "  .BYTE 255" << "" << "FF" << "";
+        QTest::newRow("data byte 256") << "  .BYTE 256" << "" << "" << "value out of byte range";
+        QTest::newRow("data word 65535") << "  .WORD 65535" << "" << "FF FF" << "";
+        QTest::newRow("data word 65536") << "  .WORD 65536" << "" << "" << "value out of word range";
+    }
+
+    void operandBoundaries()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, mode);
+        QFETCH(QString, operand);
+        QFETCH(QString, error);
+        QString bytes = operand;
+        if (!mode.isEmpty()) {
+            const InstructionTable t = demoTable(QStringLiteral("Tasm01.tab"));
+            const QString mnemonic = line.trimmed().section(QLatin1Char(' '), 0, 0);
+            const QHash<QString, Mode> modes = {{QStringLiteral("Immediate"), Mode::Immediate},
+                {QStringLiteral("ZeroPage"), Mode::ZeroPage}, {QStringLiteral("ZeroPageX"), Mode::ZeroPageX},
+                {QStringLiteral("Absolute"), Mode::Absolute}, {QStringLiteral("AbsoluteX"), Mode::AbsoluteX},
+                {QStringLiteral("Relative"), Mode::Relative}};
+            QVERIFY2(modes.contains(mode), qPrintable(mode));
+            const std::optional<quint8> op = t.opcode(mnemonic, modes.value(mode));
+            QVERIFY(op);
+            bytes = QStringLiteral("%1").arg(*op, 2, 16, QLatin1Char('0')).toUpper()
+                + (operand.isEmpty() ? QString() : QLatin1Char(' ') + operand);
+        }
+        checkLine(line, error, bytes);
+    }
+
+private:
+    // Line 3 of a program at $300 (after BIG, the largest value), with
+    // LATER256 (256) defined after it: its bytes in the listing, or the one
+    // error it makes.
+    void checkLine(const QString& line, const QString& error, const QString& bytes)
+    {
         const InstructionTable t = demoTable(QStringLiteral("Tasm01.tab"));
         const Result r = assemble({QStringLiteral("BIG .EQU 2147483647"), QStringLiteral("  .ORG $300"), line,
-                                      QStringLiteral("  .END")}, t);
+                                      QStringLiteral("LATER256 .EQU 256"), QStringLiteral("  .END")}, t);
         QCOMPARE(r.errors, error.isEmpty() ? 0 : 1);
         QCOMPARE(r.listing.last(), QStringLiteral("tasm: Number of errors = %1").arg(r.errors));
         int at = 0;
@@ -166,6 +230,8 @@ private slots:
                 qPrintable(r.listing.at(at + 1).left(80)));
         }
     }
+
+private slots:
 
     void programWritesObjAndListInTheProjectFolder()
     {

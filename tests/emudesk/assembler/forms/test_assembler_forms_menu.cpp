@@ -95,9 +95,7 @@ struct Bench {
         : chip(chipName)
     {
         // The outside assembler as run.sh installs it.
-        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
-        QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm);
-        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        inst.installTasm();
         // Keys the back ends must write.
         test::selectChip(inst, chiptype, [&edit](korvan::TreeNode* node) {
             korvan::writeKey(node, QStringLiteral("confirmletterbody"), QStringLiteral("old body"));

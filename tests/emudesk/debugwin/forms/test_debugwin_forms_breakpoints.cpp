@@ -129,8 +129,9 @@ private slots:
         }
     }
 
-    // Each key stores the count at once; the messages come at the key that
-    // makes the text bad or too large.
+    // Each key stores the count the send takes at once (the table keeps
+    // the board's until a send); the messages come at the key that makes
+    // the text bad or too large.
     void typing_data()
     {
         QTest::addColumn<QString>("keys");
@@ -150,9 +151,11 @@ private slots:
         QLineEdit* box = d.control<QLineEdit>("fourpasscount");
         box->clear();
         d.prompter.clear();
-        QCOMPARE(d.state().breakpointtable[3].passcount, 0);
+        Breakpoints& bp = d.desk->breakpoints->core();
+        QCOMPARE(bp.wantedpasscount(3), 0);
         QTest::keyClicks(box, keys);
-        QCOMPARE(d.state().breakpointtable[3].passcount, passcount);
+        QCOMPARE(bp.wantedpasscount(3), passcount);
+        QCOMPARE(d.state().breakpointtable[3].passcount, 0);
         QStringList shown;
         for (const auto& r : d.prompter.records)
             shown << r.caption;
@@ -160,7 +163,7 @@ private slots:
         // Deleting all text stores 0 without a message.
         d.prompter.clear();
         box->clear();
-        QCOMPARE(d.state().breakpointtable[3].passcount, 0);
+        QCOMPARE(bp.wantedpasscount(3), 0);
         QVERIFY(d.prompter.records.isEmpty());
     }
 

@@ -2,8 +2,9 @@
 // emudesk against the simulated board in this process: the frames the board
 // takes and their order, the read-back after a breakpoint and after Stop,
 // the stop line in the program window, the refusals, and the Run menu's
-// items as each command locks and gives them back. Time is a ManualClock;
-// controls are found by their object names.
+// items as each command locks and gives them back; a stop at an address no
+// listing line holds. Time is a ManualClock; controls are found by their
+// object names.
 #include "emudesk/assembler/forms/assemblermenu.h"
 #include "emudesk/assembler/clockdelay.h"
 #include "link/frames.h"
@@ -13,6 +14,7 @@
 #include "emudesk/shell/chipfixture.h"
 #include "emudesk/shell/forms/deskrun.h"
 #include "icedesk.h"
+#include "tabledesk.h"
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/debugwin/forms/tpprogram.h"
 #include "emudesk/shell/forms/runcontrolui.h"
@@ -561,5 +563,50 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(GoTest, TraceGoTest, StepTest, DemoTest)
+class UnlistedStopTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A stop at an address no listing line holds, after a good stop on a
+    // line (and a breakpoint on another): the program counter the board's,
+    // the stop told once (in C mode too), and no stop mark anywhere: the
+    // editor selects no source line, no listing line is the stop line (each
+    // looks as its breakpoint says), no C window marks a line.
+    void noMarkAnywhere_data()
+    {
+        QTest::addColumn<int>("chip");
+        QTest::newRow("kf02") << test::kKf02;
+        QTest::newRow("ka08, C mode") << test::kKa08;
+    }
+    void noMarkAnywhere()
+    {
+        QFETCH(int, chip);
+        test::TableDesk d;
+        d.startat(chip, false);
+        if (QTest::currentTestFailed())
+            return;
+        const int breakline = d.listingline(d.cmode ? 2 : 3);
+        QVERIFY(breakline >= 0);
+        test::clickListingLine(*d.desk, breakline);
+        QVERIFY(d.listing()->item(breakline)->isSelected());
+        d.desk->perrorice->clearIceErrors();
+
+        d.run(false);
+        d.board->stopTarget(0x0F00);
+        d.settle();
+        QCOMPARE(d.board->programCounter(), quint16(0x0F00));
+        QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"), QStringLiteral("0F00"));
+        QCOMPARE(d.desk->perrorice->lines(),
+            QStringList{QStringLiteral("Breakaddress  0F00  on ICE is not found for instruction run ")});
+        QCOMPARE(d.state().stoplineindex, -1);
+        QVERIFY2(d.desk->pprogram->programedit()->textCursor().selectedText().isEmpty(),
+            qPrintable(d.desk->pprogram->programedit()->textCursor().selectedText()));
+        for (int i = 0; i < d.listing()->count(); ++i)
+            QVERIFY2(d.listing()->item(i)->isSelected() == (i == breakline), qPrintable(QString::number(i)));
+        QCOMPARE(d.markedmodules(), 0);
+        // The run is over as after any stop.
+        d.checkRunOver();
+    }
+};
+
+KORVAN_TEST_MAIN(GoTest, TraceGoTest, StepTest, DemoTest, UnlistedStopTest)
 #include "test_icelink_forms_gostep.moc"

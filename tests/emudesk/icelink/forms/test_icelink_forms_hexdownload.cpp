@@ -81,7 +81,7 @@ struct Desk {
     QString project;
 };
 
-const QStringList kHex = {QStringLiteral(":04000800A3200528D0"), QStringLiteral(":00000001FF")};
+const QStringList kHex = {QStringLiteral(":04000800A320052804"), QStringLiteral(":00000001FF")};
 
 } // namespace
 
@@ -164,6 +164,118 @@ private slots:
         // The end steps give the window's commands back.
         QVERIFY(d.find<QAction>("menuloadfile")->isEnabled());
         QVERIFY(!d.captions().contains(QStringLiteral("the transform process has error")));
+    }
+
+    // A HEX file whose own checksums or letters say a byte is wrong, or that
+    // is no whole HEX file, is refused by the load and by the download with
+    // one box naming the file and the line: the load changes nothing, the
+    // download writes nothing beside the file and sends nothing (the board
+    // saw no frame, its flash is as it was). Nor is a record of the
+    // transform window that was changed by hand sent.
+    void damagedHexFilesAreNeverSent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("fault");  // the start of what the box says after the path
+        const QByteArray end(":00000001FF\r\n");
+        QTest::newRow("one wrong checksum") << ":04000800A320052805\r\n" + end
+                                            << "Line 1 of the HEX file, \":04000800A320052805\", check sum wrong: 05 where its bytes give 04.";
+        QTest::newRow("a changed data digit") << ":04000800A320062804\r\n" + end
+                                              << "Line 1 of the HEX file, \":04000800A320062804\", check sum wrong";
+        QTest::newRow("a junk line") << "compiled without errors\r\n:04000800A320052804\r\n" + end
+                                     << "Line 1 of the HEX file, \"compiled without errors\", not a HEX record.";
+        QTest::newRow("a record cut short") << ":04000800A3200528\r\n" + end
+                                            << "Line 1 of the HEX file, \":04000800A3200528\", length does not match";
+        QTest::newRow("a byte past its count") << ":04000800A32005280404\r\n" + end
+                                               << "Line 1 of the HEX file, \":04000800A32005280404\", length does not match";
+        QTest::newRow("no end record") << QByteArray(":04000800A320052804\r\n")
+                                       << "The HEX file ends after line 1: no end record";
+        QTest::newRow("a NUL byte") << QByteArray(":04000800A3\0\r\n", 14) + end
+                                    << "Line 1 of the HEX file, \":04000800A3<00>\", holds a NUL byte";
+    }
+    void damagedHexFilesAreNeverSent()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, fault);
+        Desk d;
+        d.start(73);
+        QVERIFY(korvan::writeTextLines(d.file("main.hex"), kHex));
+        QVERIFY(korvan::writeTextLines(d.file("main.lst"), {"listing line"}));
+        QVERIFY(korvan::writeTextLines(d.file("main.txt"), {"text line"}));
+        d.prompter.answerFile(d.file("main.hex"));
+        d.trigger("menuloadfile");
+        d.settle();
+        QCOMPARE(d.desk->state.hexcodefileinctext, d.file("main.hex"));
+        const QStringList flash = objtest::boardWordRows(d.boards.board(), 0x1000);
+        const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
+        const QStringList projectBefore = QDir(d.project).entryList(QDir::Files);
+        auto* shown = d.find<QTextEdit>("hexdownloadwrite");
+        const QString shownBefore = shown->toPlainText();
+
+        // The same file, damaged, named in the load.
+        QVERIFY(korvan::saveFileAtomic(d.file("bad.hex"), bytes));
+        d.prompter.records.clear();
+        d.boards.board().clearTranscript();
+        d.prompter.answerFile(d.file("bad.hex"));
+        d.trigger("menuloadfile");
+        d.settle();
+        QCOMPARE(d.prompter.records.size(), 2); // the dialog, the box
+        QCOMPARE(d.prompter.records.at(1).caption, QStringLiteral("hex file refused"));
+        QVERIFY2(d.prompter.records.at(1).text.startsWith(d.file("bad.hex") + QStringLiteral("\n ") + fault),
+            qPrintable(d.prompter.records.at(1).text));
+        QVERIFY(d.prompter.records.at(1).text.endsWith(QStringLiteral("\n the file is not loaded.\n")));
+        QCOMPARE(d.desk->state.hexcodefileinctext, d.file("main.hex"));
+        QCOMPARE(shown->toPlainText(), shownBefore);
+        QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
+        QVERIFY(d.boards.board().frames().isEmpty());
+
+        // The project's own file written again, damaged: the download.
+        QVERIFY(korvan::saveFileAtomic(d.file("main.hex"), bytes));
+        QFile::remove(d.file("bad.hex"));
+        d.prompter.records.clear();
+        d.trigger("menuobjdownload");
+        d.settle();
+        QCOMPARE(d.prompter.records.size(), 1);
+        QCOMPARE(d.prompter.records.at(0).caption, QStringLiteral("hex file refused"));
+        QCOMPARE(d.prompter.records.at(0).text.left(d.file("main.hex").size() + 2 + fault.size()),
+            d.file("main.hex") + QStringLiteral("\n ") + fault);
+        QVERIFY(d.prompter.records.at(0).text.endsWith(QStringLiteral("\n nothing was sent to the board.\n")));
+        QVERIFY2(d.boards.board().frames().isEmpty(), qPrintable(d.boards.board().transcriptLines().join('|')));
+        QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000), flash);
+        QCOMPARE(QDir(d.project).entryList(QDir::Files), projectBefore);
+        QVERIFY(d.find<QAction>("menuobjdownload")->isEnabled());
+    }
+
+    void aRecordChangedInTheTransformWindowIsNotSent()
+    {
+        Desk d;
+        d.start(73);
+        QVERIFY(korvan::writeTextLines(d.file("main.hex"), kHex));
+        QVERIFY(korvan::writeTextLines(d.file("main.lst"), {"listing line"}));
+        QVERIFY(korvan::writeTextLines(d.file("main.txt"), {"text line"}));
+        d.prompter.answerFile(d.file("main.hex"));
+        d.trigger("menuloadfile");
+        d.settle();
+        d.trigger("menuobjdownload");
+        d.settle();
+        const QStringList flash = objtest::boardWordRows(d.boards.board(), 0x1000);
+        QCOMPARE(flash, objtest::wordRows(0x1000, {{4, 0x08A3}, {5, 0x1805}}));
+        // The project's files went away (its C file-name tree among them):
+        // the download builds from the transform window as it stands, in
+        // which a data letter was changed by hand.
+        d.desk->state.cprojectok = 0;
+        d.find<QTextEdit>("hextransform")->setPlainText(QStringLiteral(":04000800A30905182C\n:00000001FF"));
+        d.prompter.records.clear();
+        d.boards.board().clearTranscript();
+        d.trigger("menuobjdownload");
+        d.settle();
+        QCOMPARE(d.captions(), (QStringList{QStringLiteral("Please load hex file,or the related system file is not found"),
+                                   QStringLiteral("hex file refused")}));
+        QCOMPARE(d.prompter.records.at(1).text,
+            QStringLiteral("The lines of \"INS file=HEX transform file\" are no whole HEX file:\n Line 1 of the "
+                           "transformed records, \":04000800A30905182C\", check sum wrong: 2C where its bytes give "
+                           "2B.\n nothing was sent to the board.\n"));
+        QVERIFY(d.boards.board().frames().isEmpty());
+        QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000), flash);
     }
 
     // Files that cannot be saved: the selection tree when the load records

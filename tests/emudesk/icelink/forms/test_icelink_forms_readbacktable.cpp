@@ -17,10 +17,11 @@
 // Stop the board did not take, Stop and Reset open and the run keys shut.
 //
 // RunReads: the LCD real-time display a run reads on its way is the run's:
-// a board that falls silent or is lost under it ends the run once, in the
-// run's words, and gives every control back. A Stop the board does not take
-// leaves Stop and Reset open; Stop pressed again, on a board that answers,
-// ends the run as any Stop; Reset restarts the target.
+// a board that falls silent, is lost or answers short under it ends the run
+// once, in the run's words, which say the target may still run. That and a
+// Stop the board does not take leave Stop and Reset open; Stop pressed
+// again, on a board that answers, ends the run as any Stop; Reset restarts
+// the target.
 //
 // LinePairs: two reads that can be started together. While the first holds
 // the line, the second is shut at every door (menu item, button) or, where
@@ -41,7 +42,9 @@
 #include "emudesk/shell/forms/deskrun.h"
 #include "emudesk/shell/forms/runcontrolui.h"
 #include "emudesk/targetemu/forms/tpmainlcd.h"
-#include "icedesk.h"
+#include "emudesk/targetemu/lcdreader.h"
+#include "chip/lcdgraph/forms/lcdgraphwindow.h"
+#include "tabledesk.h"
 #include "link/frames.h"
 #include "link/icetexts.h"
 
@@ -81,8 +84,8 @@ const QStringList kReads = {kBlock, kArea, kMemory, kLcd};
 const QString kStepFrame = QStringLiteral("28 55 55 01 00");
 const QString kStopFrame = QStringLiteral("58 55 55 01 00");
 
-const int kKf02 = 8;
-const int kKa08 = 73;
+using test::kKa08;
+using test::kKf02;
 
 // The commands of the table.
 enum class Command { Step, Reset, GoStop, TraceGoStop, CStep };
@@ -96,100 +99,8 @@ enum class Fault {
     Lost             // takes the command's frame and the first read, then dies
 };
 
-// One emudesk on a private installation, COM1 wired to a board whose every
-// memory holds distinct bytes, after a good stop on line 1 of the listing
-// (the Step from 0 on kf02, the C-line step from main's first line on ka08),
-// with a breakpoint on that line or not. The LCD display while running is
-// off: a run's frames are the run's.
-struct TableDesk : test::IceDesk {
-    void startat(int chiptype, bool breakpoint)
-    {
-        cmode = chiptype == kKa08;
-        QVERIFY(test::selectChip(inst, chiptype));
-        desk = std::make_unique<Emudesk>(prompter, clock);
-        desk->pmainwin->show();
-        QVERIFY(desk->pmainwin->startupDone());
-        desk->pmainwin->systemtimer()->stop();
-        settle();
-        state().lcdrunoption = 1;
-        if (!cmode) {
-            // An assembled program whose listing holds the addresses 0 to 7
-            // on lines 0 to 7, each naming its own line of the editor.
-            QStringList lines;
-            QStringList source;
-            for (int a = 0; a < 8; ++a) {
-                source.append(QStringLiteral("LDA $%1").arg(0x20 + a, 2, 16, QLatin1Char('0')).toUpper());
-                lines.append(QStringLiteral("%1 $%2    8 01 ---- $020 ---- |")
-                                 .arg(a + 1, 5, 10, QLatin1Char('0'))
-                                 .arg(QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper())
-                    + source.last());
-            }
-            desk->pprogram->loadListing(lines);
-            desk->pprogram->programedit()->setPlainText(source.join(QLatin1Char('\n')));
-            desk->pprogram->programedit()->document()->setModified(false);
-            state().assembleok = 1;
-            state().resetdone = 0;
-            item("menureset")->setEnabled(true);
-        }
-        // What the target holds: distinct bytes in every memory the
-        // read-backs read (register values in the low nibble, as a 4-bit
-        // body keeps them).
-        board->poke(Space::Debug, 0x7000, pattern(16, 0x31));
-        board->poke(Space::Register, 0, pattern(1024, 0x52, 0x0F));
-        board->poke(Space::Data, 0, pattern(256, 0x17));
-        board->poke(Space::Lcd, 0xA0, pattern(32, 0x63));
-        board->poke(Space::Trace, 0, pattern(7168, 0x29));
-        item("menureset")->trigger();
-        settle();
-        QCOMPARE(state().resetdone.load(), 1);
-        QCOMPARE(errorText(), QString());
-        // The good stop on line 1, with its breakpoint set from the listing
-        // first.
-        stopline = listingline(1);
-        QVERIFY(stopline >= 0);
-        if (breakpoint) {
-            test::clickListingLine(*desk, stopline);
-            QVERIFY(listing()->item(stopline)->isSelected());
-        }
-        if (cmode)
-            desk->pprogram->csinglestep()->click();
-        else
-            item("menustepinto")->trigger();
-        settle();
-        QCOMPARE(board->programCounter(), quint16(1));
-        QCOMPARE(state().stoplineindex, stopline);
-        // The good stop marks its line where the user looks.
-        if (cmode)
-            QVERIFY(markedmodules() > 0);
-        else
-            QVERIFY(!desk->pprogram->programedit()->textCursor().selectedText().isEmpty());
-        QCOMPARE(errorText(), QString());
-        breakpointlines.clear();
-        for (const BreakpointSlot& slot : state().breakpointtable)
-            if (slot.used == 1)
-                breakpointlines.insert(slot.listingline);
-        QCOMPARE(breakpointlines.contains(stopline), breakpoint);
-        board->clearTranscript();
-        prompter.clear();
-    }
-    QListWidget* listing() const { return desk->pprogram->debuglistbox(); }
-    int listingline(int address) const
-    {
-        const QString text = QStringLiteral("%1").arg(address, 4, 16, QLatin1Char('0')).toUpper();
-        const ListingKind kind = cmode ? ListingKind::CText : ListingKind::FourBit;
-        return findstopline(ListingModel(items(listing())), kind, text);
-    }
-    // The C module windows that mark a line (current row or selected text).
-    int markedmodules() const
-    {
-        int n = 0;
-        for (int k = 0; k < 8; ++k) {
-            auto* w = qobject_cast<CModuleWindow*>(desk->cform(k));
-            if (w && (w->linelist()->currentRow() >= 0 || !w->sourceedit()->textCursor().selectedText().isEmpty()))
-                ++n;
-        }
-        return n;
-    }
+// The table's emudesk, with the commands of the table on its keys.
+struct ReadDesk : test::TableDesk {
     // Presses a command's key and lets it end (Go and Trace Go: up to the
     // running target).
     void press(Command c)
@@ -211,29 +122,6 @@ struct TableDesk : test::IceDesk {
         }
         settle();
     }
-    // Go or Trace Go, running on the board.
-    void run(bool trace)
-    {
-        item(trace ? "menuruntostop" : "menugo")->trigger();
-        QVERIFY(korvan::test::waitUntil([this] {
-            QCoreApplication::processEvents();
-            return board->targetRunning() && enabled("menustop");
-        }));
-    }
-
-    // No run is left: Stop shut, the run keys and Reset open, the line free.
-    void checkRunOver()
-    {
-        QCOMPARE(state().gorunning.load(), 0);
-        QVERIFY(!rc().line().held());
-        QVERIFY(!enabled("menustop"));
-        for (const char* name : {"menugo", "menustepinto", "menuruntostop", "menureset"})
-            QVERIFY2(enabled(name), name);
-    }
-
-    bool cmode = false;
-    int stopline = -1;
-    QSet<int> breakpointlines;
 };
 
 struct Plan {
@@ -317,7 +205,7 @@ private slots:
         QFETCH(int, after);
         QFETCH(bool, breakpoint);
         const Plan p = plan(command);
-        TableDesk d;
+        ReadDesk d;
         d.startat(command == Command::CStep ? kKa08 : kKf02, breakpoint);
         if (QTest::currentTestFailed())
             return;
@@ -466,22 +354,26 @@ class RunReads : public QObject {
     Q_OBJECT
 private slots:
     // Go and Trace Go with the LCD display following the target: the board
-    // falls silent, or is lost, under the display's read. The run ends at
-    // once, told once as the run's, with no read-back; every control comes
-    // back; nothing pretends to be read.
+    // falls silent, is lost, or answers short under the display's read. The
+    // run ends at once, told once as the run's, with no read-back; nothing
+    // stopped the target, so the message says it may still run, and Stop and
+    // Reset stay open with Go, Step and Trace Go shut; nothing shows as
+    // read, and the LCD bytes that did not come are drawn as not read,
+    // never as 00. Stop, on the board that came back, then ends the run as
+    // any Stop.
     void lcdFollowing_data()
     {
         QTest::addColumn<bool>("trace");
-        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("fault");
         for (const bool trace : {false, true})
-            for (const bool lost : {false, true})
-                QTest::addRow("%s, %s", trace ? "Trace Go" : "Go", lost ? "lost" : "silent") << trace << lost;
+            for (const char* fault : {"silent", "lost", "short"})
+                QTest::addRow("%s, %s", trace ? "Trace Go" : "Go", fault) << trace << QString::fromLatin1(fault);
     }
     void lcdFollowing()
     {
         QFETCH(bool, trace);
-        QFETCH(bool, lost);
-        TableDesk d;
+        QFETCH(QString, fault);
+        ReadDesk d;
         d.startat(kKf02, false);
         if (QTest::currentTestFailed())
             return;
@@ -489,28 +381,71 @@ private slots:
         d.run(trace);
         QVERIFY(korvan::test::waitUntil([&d] { return hexFrames(*d.board).contains(kLcd); }));
         Faults f;
-        if (lost)
+        if (fault == QLatin1String("lost"))
             f.dieAfter = 0;
-        else
+        else if (fault == QLatin1String("silent"))
             f.noAnswer = true;
+        else
+            f.shortReply = 8;
         d.board->setFaults(f);
         d.settle();
 
         const QString command = trace ? QStringLiteral("Trace Go") : QStringLiteral("Go");
         const QStringList lines = d.desk->perrorice->lines();
         QVERIFY2(!lines.isEmpty() && lines.first().startsWith(command + QStringLiteral(": ")), qPrintable(lines.join('|')));
-        QVERIFY2(lines.first().contains(lost ? QStringLiteral("the serial port was lost")
-                                             : QStringLiteral("the board did not answer within 1.0 s")),
-            qPrintable(lines.first()));
+        const QString why = fault == QLatin1String("lost") ? QStringLiteral("the serial port was lost")
+            : fault == QLatin1String("silent")             ? QStringLiteral("the board did not answer within 1.0 s")
+                                                           : QStringLiteral("1 read came short");
+        QVERIFY2(lines.first().contains(why), qPrintable(lines.first()));
+        QVERIFY2(lines.join('\n').contains(QStringLiteral("the target may still run")), qPrintable(lines.join('|')));
         QVERIFY(!lines.join('\n').contains(QStringLiteral("LCD real-time display")));
-        QCOMPARE(lines.join('\n').count(QStringLiteral(": ")), 1);
+        QCOMPARE(lines.join('\n').count(command + QStringLiteral(": ")), 1);
         // No Stop, no read-back: the run's frame and its display's reads.
         for (const QString& frame : hexFrames(*d.board).mid(1))
             QCOMPARE(frame, kLcd);
         QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"), QStringLiteral("XXXX"));
         QCOMPARE(d.state().stoplineindex, -1);
-        d.checkRunOver();
+        // The target may still run: Stop and Reset open, the run keys shut,
+        // the line free.
+        QVERIFY(d.enabled("menustop") && d.enabled("buttonstop"));
+        QVERIFY(d.enabled("menureset") && d.enabled("buttonreset"));
+        for (const char* name : {"menugo", "buttongo", "menustepinto", "menuruntostop", "menuviewfocus"})
+            QVERIFY2(!d.enabled(name), name);
+        QCOMPARE(d.state().gorunning.load(), 1);
+        QVERIFY(!d.rc().line().held());
         QVERIFY(d.desk->pmainlcd->subbegin()->isEnabled());
+        if (fault == QLatin1String("short")) {
+            // The 8 bytes that came are the board's; the rest are not read,
+            // in the image and on the graph.
+            const QByteArray lcd = d.board->peek(Space::Lcd, 0xA0, 32);
+            for (int i = 0; i < 32; ++i)
+                QCOMPARE(d.desk->lcdreader->lcdramimage().at(0xA0 + i), i < 8 ? int(quint8(lcd[i])) : LcdRamImage::kNotRead);
+            d.desk->plcddisplay->Timer1Timer();
+            const LcdGraphCore& g = d.desk->plcddisplay->core();
+            int unread = 0;
+            for (int i = 0; i < kLcdDots; ++i) {
+                const int common = g.lcdcommonplane[std::size_t(i)];
+                const int segment = g.lcdsegmentplane[std::size_t(i)];
+                if (common > 3 || segment < 8 || segment > 31 || !g.bits.pairUnread(common, segment))
+                    continue;
+                ++unread;
+                QCOMPARE(d.desk->plcddisplay->dotColour(i % kLcdColumns, i / kLcdColumns), QColor(Qt::gray));
+            }
+            QVERIFY(unread > 0);
+        }
+
+        // Stop on the board that came back: the Stop frame, the read-back,
+        // the run over.
+        d.board->setFaults(Faults());
+        d.board->clearTranscript();
+        d.press(Command::GoStop);
+        const QStringList frames = hexFrames(*d.board);
+        QVERIFY2(!frames.isEmpty() && frames.first() == kStopFrame, qPrintable(frames.join('|')));
+        QVERIFY2(d.errorText().isEmpty(), qPrintable(d.errorText()));
+        QVERIFY(!d.board->targetRunning());
+        QCOMPARE(d.label(d.desk->pprogram, "programcounterstatictext"),
+            QStringLiteral("%1").arg(d.board->programCounter(), 4, 16, QLatin1Char('0')).toUpper());
+        d.checkRunOver();
     }
 
     // The read windows the user opened are hidden by a run key's read-back
@@ -518,7 +453,7 @@ private slots:
     // at every door, and showing them again gives the commands back.
     void readWindowsHiddenByTheReadBack()
     {
-        TableDesk d;
+        ReadDesk d;
         d.startat(kKf02, false);
         if (QTest::currentTestFailed())
             return;
@@ -563,7 +498,7 @@ private slots:
     {
         QFETCH(bool, trace);
         QFETCH(bool, reset);
-        TableDesk d;
+        ReadDesk d;
         d.startat(kKf02, false);
         if (QTest::currentTestFailed())
             return;
@@ -601,7 +536,7 @@ private slots:
 namespace {
 
 // The pairs' emudesk: kf02 after its good stop.
-struct Desk : TableDesk {
+struct Desk : ReadDesk {
     void start()
     {
         startat(kKf02, false);

@@ -261,8 +261,9 @@ private slots:
         const QStringList option = d.chipOption();
         const int n = int(option.size()) - 1;  // the option text but its last line
         QCOMPARE(built.mid(0, n), option.mid(0, n));
+        // The bytes kf02's options give (every option on its first choice).
         QCOMPARE(built.mid(n, 3),
-            (QStringList{"KORVAN_BYTE C4AC241716C544E2", "KORVAN_SUM 03AC", "KORVAN_TOTAL 03D0"}));
+            (QStringList{"KORVAN_BYTE FAFFFFFFF0C5FFE2", "KORVAN_SUM 078D", "KORVAN_TOTAL 07B1"}));
         QCOMPARE(built.mid(built.size() - 6),
             (QStringList{"CHECKSUM 0024", "BANK 0 END", "ROM END", "Board SW Version 0102", "Board HW Version 0304",
                 "Board Xilinx Version 0506"}));
@@ -434,7 +435,7 @@ private slots:
         d.fillLists(d.chipOption(), kObject);
         const QString project = d.inst.path("proj");
         QDir().mkpath(project);
-        QVERIFY(korvan::writeTextLines(project + "/main.hex", {":04000800A3200528D0", ":00000001FF"}));
+        QVERIFY(korvan::writeTextLines(project + "/main.hex", {":04000800A320052804", ":00000001FF"}));
         QVERIFY(korvan::writeTextLines(project + "/main.lst", {"listing line"}));
         d.prompter.answerFile(project + "/main.hex");
         d.action(d.desk->pchex, "menuloadfile")->trigger();

@@ -328,6 +328,47 @@ private slots:
         }
     }
 
+    // The project's HEX file with a data letter changed after the compiler
+    // wrote it (its record's checksum no longer fits): the start-up and the
+    // reload after an outside change refuse it with one box naming the file
+    // and the line. The start loads no C project from it; the reload keeps
+    // what the window showed.
+    void damagedHexFileIsNotTaken()
+    {
+        const auto damage = [](const QString& path) {
+            QStringList lines;
+            QVERIFY(korvan::readTextLines(path, lines));
+            QString& record = lines[0];
+            record[9] = record.at(9) == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+            QVERIFY(korvan::writeTextLines(path, lines));
+        };
+        {
+            CDesk d;
+            damage(d.file("blink.hex"));
+            QStringList lines;
+            QVERIFY(korvan::readTextLines(d.file("blink.hex"), lines));
+            d.start();
+            QCOMPARE(d.captions(), QStringList{QStringLiteral("hex file refused")});
+            QVERIFY2(d.prompter.records.first().text.startsWith(
+                         d.file("blink.hex") + QStringLiteral("\n Line 1 of the HEX file, \"") + lines.first()
+                         + QStringLiteral("\", check sum wrong: ")),
+                qPrintable(d.prompter.records.first().text));
+            QVERIFY(d.prompter.records.first().text.endsWith(QStringLiteral("\n the file is not loaded.\n")));
+            QCOMPARE(int(d.state().cprojectok), 0);
+            QCOMPARE(d.state().cmoduleslots.cmodulecount, 0);
+            QVERIFY(!d.desk->pchex->hexdownloadwrite()->toPlainText().contains(lines.first()));
+        }
+        CDesk d;
+        d.start();
+        QVERIFY(d.prompter.records.isEmpty());
+        const QString shown = d.desk->pchex->hexdownloadwrite()->toPlainText();
+        damage(d.file("blink.hex"));
+        d.state().hooks.reloadhexfile();
+        d.settle();
+        QCOMPARE(d.captions(), QStringList{QStringLiteral("hex file refused")});
+        QCOMPARE(d.desk->pchex->hexdownloadwrite()->toPlainText(), shown);
+    }
+
     // A module file missing: its box once, the other two windows loaded; the
     // C file window lists all three and opens only the loaded ones; a stop in
     // the missing module names no window.

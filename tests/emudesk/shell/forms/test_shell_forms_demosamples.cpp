@@ -89,9 +89,7 @@ struct Desk {
         QFile::remove(inst.path(QStringLiteral("icselectend.dat")));
         QFile::copy(inst.path(QStringLiteral("icselect.dat")), inst.path(QStringLiteral("icselectend.dat")));
         // The outside assembler, where the installation keeps it.
-        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
-        QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm);
-        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        inst.installTasm();
     }
     ~Desk()
     {
@@ -358,6 +356,83 @@ private slots:
         d.settle();
         QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
         d.verifyStopSourceSelected();
+    }
+
+    // A sample saved by an editor with a UTF-8 byte-order mark opens and
+    // assembles on each of the three paths (the 4-bit assembler, the 8-bit
+    // RISC assembler, the outside table assembler) with no error, into the
+    // very object the sample without the mark gives.
+    void aSourceWithAByteOrderMarkAssembles_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("4-bit kf02") << 8;
+        QTest::newRow("8-bit RISC kw03") << 67;
+        QTest::newRow("table assembler ki02") << 1;
+    }
+    void aSourceWithAByteOrderMarkAssembles()
+    {
+        QFETCH(int, type);
+        // One shard runs it.
+        if (!korvan::test::inShard(0))
+            QSKIP("run by the first shard");
+        QStringList objects[2];
+        for (int marked = 0; marked < 2; ++marked) {
+            Desk d(type);
+            QVERIFY(d.selected);
+            korvan::Tree selection;
+            QVERIFY(selection.load(d.inst.path(QStringLiteral("icselect.dat"))));
+            const QString sample = korvan::localPath(key(emudesk::test::chipOfType(selection, type), "fileload"));
+            QByteArray bytes;
+            QVERIFY(korvan::readFileBytes(sample, bytes));
+            QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+            if (marked)
+                QVERIFY(korvan::saveFileAtomic(sample, "\xEF\xBB\xBF" + bytes));
+            d.start();
+            QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
+            QVERIFY(!d.editor()->toPlainText().startsWith(QChar(0xEF)));
+            QVERIFY2(d.assemble(), qPrintable(d.boxes()));
+            for (const auto& box : d.prompter.records)
+                QVERIFY2(box.text == asm4::kNoErrorText, qPrintable(d.boxes()));
+            objects[marked] = items(d.desk->pobjdownloadform->objdownloadwritebox());
+            QVERIFY(objects[marked].size() > 1);
+        }
+        QCOMPARE(objects[1], objects[0]);
+    }
+
+    // The demo's "filepath" ends with its separator: Save and the
+    // Assembler record the program, its object, option and ROM files with
+    // one separator, and the selection tree's copy follows the tree as a
+    // chip selection leaves them (the IDE's own check copy too).
+    void savedAndAssembledPathsHoldOneSeparator()
+    {
+        if (!korvan::test::inShard(0))
+            QSKIP("run by the first shard");
+        Desk d(8);
+        QVERIFY(d.selected);
+        d.start();
+        const QString folder = QStringLiteral("c:\\Program Files\\KORVAN ICE\\SAMPLES\\kf02\\");
+        const auto keysOnDisk = [&d](const char* name) {
+            korvan::Tree tree;
+            KORVAN_EXPECT(tree.load(d.inst.path(QLatin1String(name))));
+            const TreeNode* chip = korvan::findSelectedChip(tree).chipNode;
+            QStringList out;
+            for (const char* k : {"filepath", "fileload", "confirmletterbody", "confirmletteroption", "romname"})
+                out << key(chip, k);
+            return out;
+        };
+        QCOMPARE(keysOnDisk("icselect.dat").first(), folder);
+        d.editor()->moveCursor(QTextCursor::End);
+        d.editor()->insertPlainText(QStringLiteral("\n; saved"));
+        d.item("menusave")->trigger();
+        QVERIFY2(d.prompter.records.isEmpty(), qPrintable(d.boxes()));
+        QCOMPARE(d.desk->state.programfilepath, folder + QStringLiteral("kf02.asm"));
+        QVERIFY2(d.assemble(), qPrintable(d.boxes()));
+        const QStringList expected{folder, folder + QStringLiteral("kf02.asm"), folder + QStringLiteral("kf02.obj"),
+            folder + QStringLiteral("kf02.opt"), folder + QStringLiteral("kf02.rom")};
+        QCOMPARE(keysOnDisk("icselect.dat"), expected);
+        QCOMPARE(d.inst.read(QStringLiteral("icselectend.dat")), d.inst.read(QStringLiteral("icselect.dat")));
+        QCOMPARE(d.inst.read(QStringLiteral("icselectcheck.dat")), d.inst.read(QStringLiteral("icselect.dat")));
+        QVERIFY(!d.inst.read(QStringLiteral("icselect.dat")).contains("\\\\"));
     }
 
     // ki07 with the start of the ROM its CAD file had before: the OTP image

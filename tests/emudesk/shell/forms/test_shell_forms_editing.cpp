@@ -3,7 +3,9 @@
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/replacedialog.h"
 #include "emudesk/shell/sourceedit.h"
+#include "emudesk/shell/systemtimer.h"
 #include "shared/prompter.h"
+#include "shared/usertext.h"
 
 #include "../chipfixture.h"
 
@@ -21,7 +23,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -232,6 +236,122 @@ private slots:
         d.editor()->insertPlainText(QStringLiteral("\n\tNOP"));
         d.trigger("menusave");
         QCOMPARE(d.inst.read(QStringLiteral("work/lf.asm")), QByteArray("; lf\r\n\tNOP\r\n\tJMP $000\r\n\tNOP\r\n"));
+    }
+
+    // A program file passes one reader at every door that puts it into the
+    // program editor: Open, the drop, the start-up and the reload after
+    // another program changed it. A byte-order mark is no character of the
+    // program; a file no assembler can take (a line of megabytes, more than
+    // any ROM's source) is refused with one box naming the file and what is
+    // wrong, before the editor lays out a character of it: the editor keeps
+    // its text, nothing is recorded, the file stays as it is.
+    void sourcesAtEveryDoor_data()
+    {
+        QTest::addColumn<QString>("door");       // open, drop, start, reload
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("taken");      // the editor's text; empty: refused
+        QTest::addColumn<QString>("refusal");    // the box's text after the path
+        const QByteArray program("START: NOP\r\n\tJMP START\r\n\t.END\r\n");
+        const QString text = QStringLiteral("START: NOP\n\tJMP START\n\t.END");
+        QByteArray shortLines;
+        while (shortLines.size() <= korvan::kMaxSourceBytes)
+            shortLines += "\tNOP                ; a line of an ordinary length\r\n";
+        const QByteArray longLine = "; " + QByteArray(1536 * 1024, 'x') + "\r\n";
+        const QString longLineText = QStringLiteral(
+            "\n Line 1 of the source, \"; %1...\", is longer than 1024 characters, which no line of a source is: it is "
+            "not a source.\n please open an assembly source.\n").arg(QString(58, QLatin1Char('x')));
+        const QString tooLarge =
+            QStringLiteral("\n The file is %1 bytes long, which no source is (2097152 bytes at most): it is not a "
+                           "source.\n please open an assembly source.\n");
+        for (const char* door : {"open", "drop", "start", "reload"}) {
+            const QString d = QLatin1String(door);
+            QTest::addRow("%s, byte-order mark", door) << d << "\xEF\xBB\xBF" + program << text << QString();
+            QTest::addRow("%s, a line of 1.5 MB", door) << d << longLine << QString() << longLineText;
+            QTest::addRow("%s, short lines past any source", door)
+                << d << shortLines << QString() << tooLarge.arg(shortLines.size());
+            QTest::addRow("%s, a NUL byte", door) << d << QByteArray("NOP\r\nJMP\0START\r\n", 16) << QString()
+                                                   << QStringLiteral("\n is not a text file.\n please open an assembly "
+                                                                     "source.\n");
+        }
+        // What was tried by hand: a line of 50 MB, a text of 48 MB.
+        const QByteArray line50(50 * 1024 * 1024, 'x');
+        QTest::newRow("open, a line of 50 MB") << "open" << line50 << QString() << tooLarge.arg(line50.size());
+        QByteArray text48;
+        text48.reserve(48 * 1024 * 1024 + 64);
+        while (text48.size() < 48 * 1024 * 1024)
+            text48 += shortLines;
+        QTest::newRow("open, a text of 48 MB") << "open" << text48 << QString() << tooLarge.arg(text48.size());
+    }
+    void sourcesAtEveryDoor()
+    {
+        QFETCH(QString, door);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, taken);
+        QFETCH(QString, refusal);
+        Desk d;
+        const QString demo = QStringLiteral("SAMPLES/kf02/kf02.asm");
+        const QString demoPath = d.inst.path(demo);
+        const QString demoText = d.editor()->toPlainText();
+        QVERIFY(!demoText.isEmpty());
+        const QString loaded = d.desk->state.programfilepath;
+        const QByteArray tree = d.inst.read(QStringLiteral("icselect.dat"));
+        QString path;
+        if (door == QLatin1String("open") || door == QLatin1String("drop")) {
+            path = d.work(QStringLiteral("brought.asm"), bytes);
+            if (door == QLatin1String("open")) {
+                d.prompter.answerFile(path);
+                d.trigger("menuopen");
+            } else {
+                d.main()->filedropped({path});
+            }
+        } else if (door == QLatin1String("start")) {
+            path = demoPath;
+            d.inst.write(demo, bytes);
+            d.desk.reset();
+            d.prompter.clear();
+            d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+            d.desk->pmainwin->show();
+        } else {
+            QApplication::setActiveWindow(d.main());
+            d.editor()->setFocus();
+            if (!d.editor()->hasFocus())
+                QSKIP("this platform gives no keyboard focus");
+            path = demoPath;
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+            f.close();
+            d.prompter.answerButton(korvan::Prompter::Yes);
+            for (int i = 0; i < 5; ++i) {
+                d.clock.advance(SystemTimer::kIntervalMs);
+                d.main()->systemtimerTimer();
+            }
+            QCOMPARE(d.prompter.records.size() > 0 ? d.prompter.records.first().caption : QString(),
+                emudesk::timertext::kUpdateCaption);
+            d.prompter.records.removeFirst();
+        }
+        const bool brought = door == QLatin1String("open") || door == QLatin1String("drop");
+        if (!taken.isEmpty()) {
+            QVERIFY2(d.prompter.count(QStringLiteral("box")) == 0, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+            QCOMPARE(d.editor()->toPlainText(), taken);
+            QCOMPARE(d.desk->state.programfilepath, brought ? path : loaded);
+        } else {
+            QCOMPARE(d.prompter.count(QStringLiteral("box")), 1);
+            QCOMPARE(d.prompter.last()->caption, QStringLiteral("open file not text"));
+            QCOMPARE(d.prompter.last()->text, path + refusal);
+            if (door == QLatin1String("start")) {
+                // The start has no program then; the keys stay as they were.
+                QVERIFY(d.editor()->toPlainText().isEmpty());
+                QVERIFY(d.desk->state.programfilepath.isEmpty());
+                QCOMPARE(d.desk->state.programfileloaded, Byte(0));
+            } else {
+                QCOMPARE(d.editor()->toPlainText(), demoText);
+                QCOMPARE(d.desk->state.programfilepath, loaded);
+            }
+            QCOMPARE(d.inst.read(QStringLiteral("icselect.dat")), tree);
+        }
+        QCOMPARE(QFileInfo(path).size(), qint64(bytes.size()));
     }
 
     // Open and Save As open in the project's folder: the loaded source's,

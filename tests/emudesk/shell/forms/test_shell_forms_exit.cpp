@@ -7,6 +7,7 @@
 #include "emudesk/shell/configureport.h"
 #include "emudesk/shell/sourceedit.h"
 #include "emudesk/shell/systemtimer.h"
+#include "emudesk/state/windowplaces.h"
 #include "shared/prompter.h"
 
 #include "../chipfixture.h"
@@ -19,6 +20,7 @@
 #include "support/scriptedprompter.h"
 #include "shared/statusfile.h"
 #include "shared/textfile.h"
+#include "support/damagedtrees.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
 #include "tools/boardsim/boardmodel.h"
@@ -634,20 +636,45 @@ private slots:
         badRange += "3\r\n0\r\n0\r\n100\r\n100\r\n";
         QByteArray cBadValue = cgood;
         cBadValue.replace("\t\t\t\t\t64\r\n", "\t\t\t\t\tsixty\r\n");
-        QByteArray cShort = cgood.left(cgood.indexOf("\t\t\t\tpcform4"));
+        QByteArray cBadRange = cgood;
+        cBadRange.replace("\t\t\t\t\t300\r\n", "\t\t\t\t\t0\r\n");
+        const QString notC = QStringLiteral(": it is not a window-place file");
         QTest::newRow("missing") << QByteArray() << QByteArray() << notFound << notFound << "open file not found";
         QTest::newRow("empty") << QByteArray() << QByteArray()
                                << "it holds 0 lines, a window-place file 25"
-                               << "it holds no list of the C windows (the fourth node)" << notRead;
+                               << "it holds no list of the C windows (the fourth node)" + notC << notRead;
         QTest::newRow("stub") << QByteArray("1\r\n") << QByteArray("cwindowposition\r\n\tcwindow\r\n")
                               << "it holds 1 line, a window-place file 25"
-                              << "it holds no list of the C windows (the fourth node)" << notRead;
+                              << "it holds no list of the C windows (the fourth node)" + notC << notRead;
         QTest::newRow("damaged") << badValue << cBadValue << "line 8 (\"abc\") is not a number"
-                                 << "C window 2, value 3 (\"sixty\") is not a number" << notRead;
-        QTest::newRow("out of range, short") << badRange << cShort
-                                             << "line 4, the height, is 0, out of its range 1 to 32767"
-                                             << "its list of the C windows holds 3 windows, a window-place file 8"
-                                             << notRead;
+                                 << "C window 2, value 3 (\"sixty\") is not a number" + notC << notRead;
+        QTest::newRow("out of range") << badRange << cBadRange
+                                      << "line 4, the height, is 0, out of its range 1 to 32767"
+                                      << "C window 1, value 5, the height, is 0, out of its range 1 to 32767" + notC
+                                      << notRead;
+        // Text that is no window-place file: each file judged as the tree
+        // files are, the line named.
+        QFile demoPlaces(korvan::test::demoFolder() + QStringLiteral("/icwinpos.dat"));
+        QVERIFY(demoPlaces.open(QIODevice::ReadOnly));
+        const QByteArray pgood = demoPlaces.readAll();
+        const auto formOf = [&](korvan::test::TreeForm form, const QByteArray& good, const korvan::TreeKind& kind) {
+            return korvan::test::treeFormBytes(form, good, kind);
+        };
+        using korvan::test::TreeForm;
+        const QString tabs = QStringLiteral("<09><09><09><09><09>");
+        const QString junk = QStringLiteral("\u00C4rger \u00FC\u00E9\u00E0 \u00F6\u00E7\u00E6\u00F8");
+        QTest::newRow("a NUL byte") << formOf(TreeForm::NulByte, pgood, kMdiPlacesKind)
+                                    << formOf(TreeForm::NulByte, cgood, kCWindowPlacesKind)
+                                    << "line 14, \"2<00>60\", holds a NUL byte" + notC
+                                    << "line 31, \"" + tabs + "3<00>00\", holds a NUL byte" + notC << notRead;
+        QTest::newRow("a line too long") << formOf(TreeForm::LongLine, pgood, kMdiPlacesKind)
+                                         << formOf(TreeForm::LongLine, cgood, kCWindowPlacesKind)
+                                         << "line 14 is longer than 1024 characters" + notC
+                                         << "line 31 is longer than 1024 characters" + notC << notRead;
+        QTest::newRow("a line of Latin-1 junk") << formOf(TreeForm::Latin1Junk, pgood, kMdiPlacesKind)
+                                                << formOf(TreeForm::Latin1Junk, cgood, kCWindowPlacesKind)
+                                                << "line 14, \"" + junk + "\", is no UTF-8 text" + notC
+                                                << "line 31, \"" + tabs + junk + "\", is no UTF-8 text" + notC << notRead;
         QTest::newRow("random bytes") << random << random << larger << larger << notRead;
         QTest::newRow("huge") << QByteArray() << QByteArray() << larger << larger << notRead;
         QTest::newRow("a folder") << QByteArray() << QByteArray() << "is a folder, not a file"
@@ -721,6 +748,94 @@ private slots:
         QCOMPARE(files[0].state(), before[0]);
         QCOMPARE(files[1].state(), before[1]);
         QVERIFY(QDir(d.inst.home()).entryList({QStringLiteral("icwinpos*.korvan-tmp-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // An editor's harmless forms of both files (a byte-order mark, LF line
+    // ends) are window-place files: the windows take the places they hold,
+    // nothing is told, and the exit writes them back in the IDE's own form.
+    void theHarmlessFormsAreWindowPlaceFiles_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("a byte-order mark") << int(korvan::test::TreeForm::ByteOrderMark);
+        QTest::newRow("LF line ends") << int(korvan::test::TreeForm::LfLineEnds);
+    }
+    void theHarmlessFormsAreWindowPlaceFiles()
+    {
+        QFETCH(int, form);
+        QList<QRect> demoPlaces;
+        {
+            Desk demo;
+            demo.start();
+            demoPlaces = ::places(*demo.desk);
+        }
+        Desk d;
+        const QByteArray places = d.inst.read(QStringLiteral("icwinpos.dat"));
+        const QByteArray cplaces = d.inst.read(QStringLiteral("icwinposinc.dat"));
+        const auto f = korvan::test::TreeForm(form);
+        d.inst.write(QStringLiteral("icwinpos.dat"), korvan::test::treeFormBytes(f, places, kMdiPlacesKind));
+        d.inst.write(QStringLiteral("icwinposinc.dat"), korvan::test::treeFormBytes(f, cplaces, kCWindowPlacesKind));
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QCOMPARE(d.prompter.texts(), QStringList());
+        QCOMPARE(::places(*d.desk), demoPlaces);
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QCOMPARE(d.inst.read(QStringLiteral("icwinpos.dat")), places);
+        QCOMPARE(d.inst.read(QStringLiteral("icwinposinc.dat")), cplaces);
+    }
+
+    // A list of fewer than eight C windows is a window-place file the
+    // format allows (the restore walks the windows the list holds): the
+    // windows it lists take their places and keep them at the exit, the
+    // others keep their designed places, and nothing is told. (It was
+    // refused with a box at every start, and never written again.)
+    void aListOfFewerCWindowsKeepsThePlacesOfThoseItLists()
+    {
+        QList<QRect> designed;
+        {
+            Desk bare;
+            QVERIFY(QFile::remove(bare.inst.path(QStringLiteral("icwinposinc.dat"))));
+            bare.start();
+            designed = ::places(*bare.desk);
+        }
+        QFile demo(korvan::test::demoFolder() + QStringLiteral("/icwinposinc.dat"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        const QByteArray cgood = demo.readAll();
+        Desk d;
+        const QString path = d.inst.path(QStringLiteral("icwinposinc.dat"));
+        // Three windows, the last one's line without its line end.
+        QByteArray three = cgood.left(cgood.indexOf("\t\t\t\tpcform4"));
+        three.chop(2);
+        QVERIFY(korvan::saveFileAtomic(path, three));
+        korvan::Tree listed;
+        QVERIFY(listed.fromBytes(three));
+        QCOMPARE(cWindowListNode(listed)->childCount(), 3);
+        d.desk = std::make_unique<Emudesk>(d.prompter, d.clock);
+        d.desk->pmainwin->show();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QCOMPARE(d.prompter.texts(), QStringList());
+        for (int i = 0; i < kCWindowCount; ++i) {
+            const QRect now = d.desk->cform(i)->geometry();
+            if (i < 3) {
+                const WindowGeometry g = *cWindowPlace(listed, i).geometry;
+                QCOMPARE(d.desk->cform(i)->pos(), QPoint(g.left, g.top));
+            } else {
+                QCOMPARE(now, designed.at(kMdiWindowCount + i));
+            }
+        }
+        // Moved, the second one's place is kept; the list stays three.
+        d.desk->cform(1)->move(77, 88);
+        d.trigger("menuexit");
+        QVERIFY(!d.main()->isVisible());
+        QCOMPARE(d.prompter.texts(), QStringList());
+        korvan::Tree saved;
+        QVERIFY(saved.load(path));
+        QCOMPARE(cWindowListNode(saved)->childCount(), 3);
+        QCOMPARE(cWindowPlace(saved, 1).geometry->left, 77);
+        QCOMPARE(cWindowPlace(saved, 1).geometry->top, 88);
+        QCOMPARE(cWindowPlace(saved, 0).geometry, cWindowPlace(listed, 0).geometry);
+        QCOMPARE(cWindowPlace(saved, 2).geometry, cWindowPlace(listed, 2).geometry);
     }
 };
 

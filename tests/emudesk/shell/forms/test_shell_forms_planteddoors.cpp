@@ -8,16 +8,20 @@
 #include "deskrun.h"
 
 #include "shared/forms/commanddoors.h"
+#include "emudesk/icelink/icecontrols.h"
+#include "shared/forms/linedoors.h"
 #include "support/doorcheck.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -29,10 +33,45 @@ using namespace emudesk;
 
 namespace {
 
-// A control that takes F2 in its own keyPressEvent.
+// The doors of the board's line: each window's command, and whether a
+// window's read that gives way (the LCD window's) shuts it too: the reads
+// are shut by any holder, the commands that take the line from such a read
+// only by a holder that does not give way.
+struct LineRule {
+    QString window;
+    QString command;
+    bool shutWhileItGivesWay;
+};
+QList<LineRule> lineRules()
+{
+    QList<LineRule> out;
+    const auto rows = [&out](const char* window, std::initializer_list<const char*> commands, bool reads) {
+        for (const char* c : commands)
+            out.append({QString::fromLatin1(window), QString::fromLatin1(c), reads});
+    };
+    rows("preaddebug", {"subuploaddebugdata", "subuploadtracedata"}, true);
+    rows("preadmemory", {"subuploadmemorydata"}, true);
+    rows("pmainlcd", {"subbegin", "subcontinuously"}, true);
+    rows("pfunctiontest", {"subbegin", "subcontinuously"}, true);
+    rows("pmainwin", {"menureset", "menugo", "menustepinto", "menuruntostop", "menubreaksend", "menubreakclear",
+                         "objdownloadshortkey", "tbtnassembleranddownload"},
+        false);
+    rows("pprogram", {"csinglestep"}, false);
+    rows("pobjdownloadform", {"menuobjdownload", "menuobjupload"}, false);
+    rows("pobjandrom", {"menugenerate8bit"}, false);
+    rows("pversionup", {"subuploadiceordownloadversion"}, false);
+    rows("ppasscount", {"passcountselectok"}, false);
+    rows("pchex", {"menuobjdownload", "menuobjupload"}, false);
+    return out;
+}
+
+// A control that takes a key in its own keyPressEvent: F2, or a chord
+// with modifiers; or one that runs on F2 and passes the key on.
 class KeyTaker : public QWidget {
 public:
-    KeyTaker(QWidget* parent, std::function<void()> run) : QWidget(parent), m_run(std::move(run))
+    KeyTaker(QWidget* parent, std::function<void()> run, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+        bool passOn = false)
+        : QWidget(parent), m_run(std::move(run)), m_modifiers(modifiers), m_passOn(passOn)
     {
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -40,11 +79,33 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_F2) {
+        if (event->key() == Qt::Key_F2 && event->modifiers() == m_modifiers) {
             m_run();
-            return;
+            if (!m_passOn)
+                return;
         }
         QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_run;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_passOn;
+};
+
+// A label that runs on a mouse release in its own handler.
+class ReleaseLabel : public QLabel {
+public:
+    ReleaseLabel(const QString& text, QWidget* parent, std::function<void()> run)
+        : QLabel(text, parent), m_run(std::move(run))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        m_run();
+        QLabel::mouseReleaseEvent(event);
     }
 
 private:
@@ -52,28 +113,32 @@ private:
 };
 
 // An event filter that runs on one kind of event: F2 from its window, or a
-// double click anywhere (over the whole application).
+// double click anywhere (over the whole application); with on, it lets the
+// event go on; with only, only on that object.
 class EventTaker : public QObject {
 public:
-    EventTaker(QObject* parent, QEvent::Type type, std::function<void()> run)
-        : QObject(parent), m_type(type), m_run(std::move(run))
+    EventTaker(QObject* parent, QEvent::Type type, std::function<void()> run, bool on = false,
+        const QObject* only = nullptr)
+        : QObject(parent), m_type(type), m_run(std::move(run)), m_on(on), m_only(only)
     {
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != m_type)
+        if (event->type() != m_type || (m_only && watched != m_only))
             return false;
         if (m_type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() != Qt::Key_F2)
             return false;
         m_run();
-        return m_type == QEvent::KeyPress;
+        return m_type == QEvent::KeyPress && !m_on;
     }
 
 private:
     QEvent::Type m_type;
     std::function<void()> m_run;
+    bool m_on;
+    QPointer<const QObject> m_only;
 };
 
 // A control that runs on a mouse event in its own handler.
@@ -193,6 +258,21 @@ private slots:
             << "plantedother";
         QTest::newRow("an application event filter on a double click")
             << "appfilter" << "pmainwin: a double click ran the command menusave" << "menusave";
+        QTest::newRow("a mouse release on a label")
+            << "labelrelease" << "pmainwin/plantedlabel: a click ran the command menusave" << "menusave";
+        QTest::newRow("a mouse release on a label in an event filter")
+            << "labelfilter" << "pmainwin/plantedfilteredlabel: a click ran the command menusave" << "menusave";
+        QTest::newRow("an application event filter on a key that lets it go on")
+            << "appkeyon" << "pmainwin/pmainwin: the key F2 ran the command menusave" << "menusave";
+        QTest::newRow("an application event filter on a double click on a control of Qt's")
+            << "appdoubleon" << "pmainwin/planteddoubleedit: a double click ran the command menusave" << "menusave";
+        QTest::newRow("a key with modifiers in keyPressEvent")
+            << "keymodifiers" << "pmainwin/plantedmodifierkeys: the key Ctrl+Alt+Shift+F2 ran the command menusave"
+            << "F2";
+        QTest::newRow("a key with the Meta modifier in keyPressEvent")
+            << "keymeta" << "pmainwin/plantedmetakeys: the key Meta+F2 ran the command menusave" << "F2";
+        QTest::newRow("a key in keyPressEvent that goes on")
+            << "keyon" << "pmainwin/plantedpassingkeys: the key F2 ran the command menusave" << "F2";
         QTest::newRow("a timer") << "timer" << "pmainwin/plantedtimer runs a handler of its own on timeout()"
                                  << "plantedtimer";
         QTest::newRow("a check box's stateChanged")
@@ -335,6 +415,51 @@ private slots:
             qApp->installEventFilter(f);
             plant << f;
             use = [main] { sendMouse(main, QEvent::MouseButtonDblClick); };
+        } else if (kind == QLatin1String("labelrelease")) {
+            auto* w = new ReleaseLabel(QStringLiteral("keep"), main, save);
+            w->setObjectName(QStringLiteral("plantedlabel"));
+            w->show();
+            plant << w;
+            use = [w] { sendMouse(w, QEvent::MouseButtonRelease); };
+        } else if (kind == QLatin1String("labelfilter")) {
+            auto* w = new QLabel(QStringLiteral("keep"), main);
+            w->setObjectName(QStringLiteral("plantedfilteredlabel"));
+            w->show();
+            auto* f = new EventTaker(w, QEvent::MouseButtonRelease, save, true);
+            w->installEventFilter(f);
+            plant << w;
+            use = [w] { sendMouse(w, QEvent::MouseButtonRelease); };
+        } else if (kind == QLatin1String("appkeyon")) {
+            auto* f = new EventTaker(qApp, QEvent::KeyPress, save, true);
+            qApp->installEventFilter(f);
+            plant << f;
+            use = [main] {
+                QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+                QCoreApplication::sendEvent(main, &f2);
+            };
+        } else if (kind == QLatin1String("appdoubleon")) {
+            auto* edit = new QPlainTextEdit(main);
+            edit->setObjectName(QStringLiteral("planteddoubleedit"));
+            edit->show();
+            auto* f = new EventTaker(qApp, QEvent::MouseButtonDblClick, save, true, edit->viewport());
+            qApp->installEventFilter(f);
+            plant << f << edit;
+            use = [edit] { sendMouse(edit->viewport(), QEvent::MouseButtonDblClick); };
+        } else if (kind == QLatin1String("keymodifiers") || kind == QLatin1String("keymeta")
+            || kind == QLatin1String("keyon")) {
+            const Qt::KeyboardModifiers modifiers = kind == QLatin1String("keymodifiers")
+                ? Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier
+                : kind == QLatin1String("keymeta") ? Qt::KeyboardModifiers(Qt::MetaModifier)
+                                                   : Qt::KeyboardModifiers(Qt::NoModifier);
+            auto* w = new KeyTaker(main, save, modifiers, kind == QLatin1String("keyon"));
+            w->setObjectName(kind == QLatin1String("keymodifiers") ? QStringLiteral("plantedmodifierkeys")
+                    : kind == QLatin1String("keymeta")             ? QStringLiteral("plantedmetakeys")
+                                                                   : QStringLiteral("plantedpassingkeys"));
+            plant << w;
+            use = [w, modifiers] {
+                QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, modifiers);
+                QCoreApplication::sendEvent(w, &f2);
+            };
         } else if (kind == QLatin1String("timer")) {
             auto* t = new QTimer(main);
             t->setObjectName(QStringLiteral("plantedtimer"));
@@ -392,6 +517,61 @@ private slots:
         // The program is as built again.
         const QStringList after = korvan::test::doorBuildFaults(windows());
         QVERIFY2(after.isEmpty(), qPrintable(after.join(QLatin1Char('\n'))));
+    }
+
+    // While a command holds the board's line, every command that would
+    // start another exchange is shut at all of its doors; while the holder
+    // is a window's read that gives way (the LCD window's), only the reads
+    // are, and the commands that take the line from it stay as they were.
+    // Each comes back to its own state when the line is free. The table
+    // names every door of the line and its rule: the program's list of its
+    // doors holds these and no other, and each is a command of the window.
+    void theLineShutsEachDoorByItsRule_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("shutWhileItGivesWay");
+        for (const auto& [window, command, reads] : lineRules())
+            QTest::addRow("%s/%s", qPrintable(window), qPrintable(command)) << window << command << reads;
+    }
+    void theLineShutsEachDoorByItsRule()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, command);
+        QFETCH(bool, shutWhileItGivesWay);
+        // The door is a command of its window.
+        Emudesk& desk = *m_run.desk;
+        QVERIFY2(desk.form(window), qPrintable(window));
+        QVERIFY2(korvan::commands::commandOf(desk.control(desk.form(window), command)),
+            qPrintable(window + QLatin1Char('/') + command + QStringLiteral(" is no command")));
+        // The program's doors, each a command of its own here (open): the
+        // one of the row as its rule says, with the line held each way.
+        QObject owner;
+        QHash<QString, QAction*> commands;
+        korvan::LineDoors doors(emudesk::linedoors(), [&](const QString& w, const QString& c) {
+            QAction*& a = commands[w + QLatin1Char('/') + c];
+            if (!a)
+                a = korvan::commands::addCommand(&owner, c, c);
+            return a;
+        });
+        doors.setState(false, false);
+        QAction* a = commands.value(window + QLatin1Char('/') + command);
+        QVERIFY2(a, qPrintable(window + QLatin1Char('/') + command + QStringLiteral(" is no door of the line")));
+        QVERIFY(a->isEnabled());
+        doors.setState(true, true);
+        QCOMPARE(a->isEnabled(), !shutWhileItGivesWay);
+        doors.setState(true, false);
+        QVERIFY(!a->isEnabled());
+        doors.setState(false, false);
+        QVERIFY(a->isEnabled());
+        // No door beyond the table's.
+        QStringList table;
+        for (const auto& [w, c, reads] : lineRules())
+            table << w + QLatin1Char('/') + c;
+        QStringList listed = commands.keys();
+        listed.sort();
+        table.sort();
+        QCOMPARE(listed, table);
     }
 
 private:

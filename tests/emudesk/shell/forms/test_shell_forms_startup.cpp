@@ -7,6 +7,8 @@
 #include "../chipfixture.h"
 
 #include "support/manualclock.h"
+#include "shared/treekinds.h"
+#include "support/damagedtrees.h"
 #include "support/oddfiles.h"
 #include "support/scriptedprompter.h"
 #include "shared/messagebus.h"
@@ -259,6 +261,71 @@ private slots:
         d.item("menusave")->trigger();
         QCOMPARE(d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm")), QByteArray("START: NOP\r\n"));
         QCOMPARE(d.prompter.texts(), expected);
+    }
+
+    // An option tree that is no option tree, or not the one of the
+    // selection tree (cut short), is told once at the start, naming it and
+    // what is wrong; the IDE runs without the chip's options, and neither
+    // the start nor the exit writes the file. (An empty, one-line or random
+    // one was taken without a word.)
+    void aDamagedOptionTreeIsToldOnce_data() { korvan::test::treeFormRows(); }
+    void aDamagedOptionTreeIsToldOnce()
+    {
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        Desk d;
+        const QString path = d.inst.path(QStringLiteral("opticselect.dat"));
+        const auto fifo = korvan::test::makeTreeForm(f, path, d.inst.read(QStringLiteral("opticselect.dat")),
+            korvan::treekinds::options, d.inst.outsideFolder() + QStringLiteral("/options.dat"));
+        const QByteArray before = korvan::test::treeFormState(path);
+        d.start();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        QVERIFY(!fifo || !fifo->fired());
+        if (korvan::test::optionTreeTakes(f)) {
+            QCOMPARE(d.prompter.texts(), QStringList());
+            QVERIFY(d.desk->state.selectedoptionnode);
+        } else {
+            QVERIFY2(d.prompter.records.size() == 1, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+            korvan::test::checkToldRefused(d.prompter.records.first(), path, f);
+            QVERIFY(!d.desk->state.selectedoptionnode);
+            QVERIFY(d.desk->state.selectedchipnode);
+        }
+        d.item("menuexit")->trigger();
+        QVERIFY(!d.desk->pmainwin->isVisible());
+        QCOMPARE(korvan::test::treeFormState(path), before);
+    }
+
+    // A state file far beyond what its kind holds (48 MB, or a root and more
+    // keys than the kind's lines) is refused before it is parsed, told once
+    // naming it, and left as it is; the IDE starts and runs on. (A 48 MB one
+    // cost minutes and gigabytes.)
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed_data()
+    {
+        korvan::test::beyondKindRows({"systemstatus.dat", "icselect.dat", "icselectend.dat"});
+    }
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        const korvan::TreeKind& kind = korvan::test::stateFileKind(file);
+        Desk d;
+        const QString path = d.inst.path(file);
+        const auto fifo = korvan::test::makeTreeForm(f, path, d.inst.read(file), kind, QString());
+        const QByteArray before = korvan::test::treeFormState(path);
+        d.start();
+        QVERIFY(d.desk->pmainwin->startupDone());
+        // A minute of the system timer, which reads the files rigdesk writes.
+        for (int i = 0; i < 600; ++i) {
+            d.clock.advance(SystemTimer::kIntervalMs);
+            d.desk->pmainwin->systemtimerTimer();
+        }
+        QCOMPARE(d.prompter.texts(), QStringList{path + QStringLiteral("\n ") + korvan::test::beyondKindReason(f, kind)
+                                                + QStringLiteral(".\n please confirm.\n")});
+        QCOMPARE(d.prompter.records.first().caption, QStringLiteral("file not read"));
+        d.item("menuexit")->trigger();
+        QVERIFY(!d.desk->pmainwin->isVisible());
+        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     void demoChip()

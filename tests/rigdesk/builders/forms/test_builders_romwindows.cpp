@@ -26,6 +26,7 @@
 #include "support/recordinglauncher.h"
 #include "shared/selectiontree.h"
 #include "shared/textfile.h"
+#include "shared/usertext.h"
 #include "support/testinstall.h"
 #include "support/outsidehex.h"
 #include "support/testmain.h"
@@ -160,18 +161,26 @@ private slots:
             QString chip;
             int type;
             QStringList object;
-            QString message;    // empty: accepted
+            QString message;    // empty: accepted; else the file (%1), the line and what it holds, then the refusal
             QString imageFirst; // 8-bit: the check image's first line
         };
         const QStringList kf02 = fileLines(korvan::test::demoFolder() + QStringLiteral("/SAMPLES/kf02/kf02.obj"));
         const QString f000 = korvan::HexRecord(0xF000, QByteArray::fromHex("A1A2A3A4") + QByteArray(20, '\0')).text();
         const Case cases[] = {
             {"kf02", 8, kf02, QString(), QString()},
-            {"kf02", 8, kf02.mid(0, 25), bodytexts::kLineCountOne, QString()},
+            {"kf02", 8, kf02.mid(0, 25),
+                QStringLiteral("%1\n holds 25 lines; the chip's program ROM takes 257 (the empty first line and one a "
+                               "row of eight words): the lines from 26 on are missing.\n")
+                    + bodytexts::kLineCountOne,
+                QString()},
             {"ki02", 1, {":04F00000A1A2A3A482", ":00000001FF"}, QString(), f000},
             // A record below the ROM start is reported and left out; the
             // others are still laid over.
-            {"ki02", 1, {":02E000001122EB", ":04F00000A1A2A3A482", ":00000001FF"}, bodytexts::kRomRejected, f000},
+            {"ki02", 1, {":02E000001122EB", ":04F00000A1A2A3A482", ":00000001FF"},
+                QStringLiteral("%1, line 1 (\":02E000001122EB\"): its address lies below the program ROM's start "
+                               "F000.\n")
+                    + bodytexts::kRomRejected,
+                f000},
         };
         for (const Case& c : cases) {
             Programmer p(c.chip, c.type);
@@ -192,7 +201,7 @@ private slots:
                 QVERIFY2(messages.isEmpty(), qPrintable(what + ": " + messages.join('|')));
                 QVERIFY2(action(w, "menugenerate8bit")->isEnabled(), qPrintable(what));
             } else {
-                QCOMPARE(messages, QStringList{c.message});
+                QCOMPARE(messages, QStringList{c.message.arg(path)});
                 QVERIFY2(!action(w, "menugenerate8bit")->isEnabled(), qPrintable(what));
             }
             const QListWidget* image = p.app.p8bitcheckinobjandopt->body8bitotplistbox;
@@ -203,6 +212,65 @@ private slots:
                 QCOMPARE(image->item(image->count() - 1)->text(), QStringLiteral(":00000001FF"));
             }
         }
+    }
+
+    // A word-line object is judged whole as it is loaded: a row out of
+    // order (its address changed, every row still whole), missing or there
+    // twice is refused with a box naming the file, the line and the address
+    // it holds, before anything is taken: the object list, the chip's
+    // object key (in memory and in icselect.dat) stay as they were.
+    void codeFileWithRowsOutOfOrderIsRefusedAtTheLoad_data()
+    {
+        QTest::addColumn<int>("row");      // the object line at fault (from 0)
+        QTest::addColumn<QString>("how");  // "moved", "missing", "twice"
+        QTest::addColumn<QString>("why");
+        QTest::newRow("fourth row at 7777") << 4 << "moved"
+                                           << "holds address 7777, which does not follow 0010";
+        QTest::newRow("fourth row missing") << 4 << "missing"
+                                           << "holds address 0020, which does not follow 0010";
+        QTest::newRow("third row twice") << 4 << "twice" << "holds address 0010, which does not follow 0010";
+        QTest::newRow("last row moved to 0000") << 256 << "first"
+                                                << "holds address 0000, which does not follow 07F0";
+    }
+    void codeFileWithRowsOutOfOrderIsRefusedAtTheLoad()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, how);
+        QFETCH(QString, why);
+        Programmer p;
+        QVERIFY(p.selected);
+        Tpobjandrom* w = p.app.pobjandrom.get();
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        QStringList object = fileLines(korvan::test::demoFolder() + QStringLiteral("/SAMPLES/kf02/kf02.obj"));
+        QCOMPARE(object.size(), 257);
+        if (how == QLatin1String("moved"))
+            object[row].replace(1, 4, QStringLiteral("7777"));
+        else if (how == QLatin1String("missing"))
+            object.removeAt(row);
+        else if (how == QLatin1String("twice"))
+            object[row] = object[row - 1];
+        else
+            object[row].replace(1, 4, QStringLiteral("0000"));
+        const QString path = p.install.path(QStringLiteral("damaged.obj"));
+        QVERIFY(korvan::writeTextLines(path, object));
+        const QByteArray selection = p.install.read(QStringLiteral("icselect.dat"));
+        const QString key = korvan::keyValue(p.app.state.selectedchipnode, QStringLiteral("confirmletterbody"));
+        const QStringList shown = linesOf(w->cadsourceeditbox);
+        p.prompter.records.clear();
+        p.prompter.answerFile(path);
+        action(w, "menucodefile")->trigger();
+        QCOMPARE(p.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(p.prompter.last()->caption, QStringLiteral("object file error"));
+        QCOMPARE(p.prompter.last()->text,
+            QStringLiteral("Object file %1, line %2 (\"%3\"): %4 (a row is missing, extra or out of order).\nThe "
+                           "object file is not loaded.")
+                .arg(path)
+                .arg(row + 1)
+                .arg(korvan::lineExcerpt(object.at(row)), why));
+        QCOMPARE(linesOf(w->cadsourceeditbox), shown);
+        QCOMPARE(korvan::keyValue(p.app.state.selectedchipnode, QStringLiteral("confirmletterbody")), key);
+        QCOMPARE(p.install.read(QStringLiteral("icselect.dat")), selection);
+        QVERIFY(!action(w, "menugenerate8bit")->isEnabled());
     }
 
     // An 8-bit object whose record checksum does not match its bytes (as
@@ -592,8 +660,9 @@ private slots:
         QCOMPARE(p.prompter.last()->caption, QStringLiteral("ROM build error"));
         const QString text = p.prompter.last()->text;
         QVERIFY2(text.contains(QStringLiteral("kp01customer.opt")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("line 7 of the option text, \"OPTION4 1 LVR(2.0V~3.5V) enable\": the "
-                                              "option tree has \"OPTION4 0 LVR(2.0V~3.5V) disable\"")),
+        QVERIFY2(text.contains(QStringLiteral("line 7 of the option text, \"OPTION4 1 LVR(2.0V~3.5V) enable\": it "
+                                              "names choice 1 of option 1, the option tree has choice 2, \"OPTION4 0 "
+                                              "LVR(2.0V~3.5V) disable\"")),
             qPrintable(text));
         QVERIFY(!QFileInfo::exists(rom));
 

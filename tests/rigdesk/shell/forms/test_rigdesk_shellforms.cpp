@@ -23,6 +23,8 @@
 #include "support/manualclock.h"
 #include "support/buspeer.h"
 #include "support/modalprompter.h"
+#include "shared/treekinds.h"
+#include "support/damagedtrees.h"
 #include "support/oddfiles.h"
 #include "support/testmain.h"
 
@@ -905,16 +907,20 @@ private slots:
             QCOMPARE(told.caption, QStringLiteral("file not read"));
             QCOMPARE(told.text, path + QStringLiteral("\n nested more than 64 levels deep: it is not a tree file.\n please confirm.\n"));
             break;
+        case OddTree::NotText:
+            QCOMPARE(told.caption, QStringLiteral("file not read"));
+            QVERIFY2(told.text.startsWith(path + QStringLiteral("\n line "))
+                    && told.text.endsWith(QStringLiteral(": it is not a selection tree.\n please confirm.\n")),
+                qPrintable(told.text));
+            break;
         case OddTree::HoldsNoChip:
             QCOMPARE(told.text, holdsNoChip);
             break;
         case OddTree::NoChipTrue:
             QCOMPARE(told.text, noneTrue);
             break;
-        default:
-            QVERIFY2(told.text == holdsNoChip || told.text == noneTrue, qPrintable(told.text));
         }
-        if (kind >= 0 && kind != OddTree::TooDeep)
+        if (kind == OddTree::HoldsNoChip || kind == OddTree::NoChipTrue)
             QCOMPARE(told.caption, QStringLiteral("chip not selected"));
         QVERIFY(!app.state.selectedchipnode);
         QCOMPARE(app.state.chipTypeValue(), -1);
@@ -931,6 +937,81 @@ private slots:
             QVERIFY(app.state.selectedchipnode);
             QCOMPARE(prompter.records.size(), 1);
         }
+    }
+
+    // An option tree that is no option tree, or not the one of the
+    // selection tree (cut short), is told once as the programmer starts,
+    // naming it and what is wrong; Select IC then lists no series (it
+    // listed none, and nothing said why), and the file is never written.
+    // The harmless forms, a Latin-1 choice text and a last line cut after
+    // its depth (an empty choice) are an option tree.
+    void aDamagedOptionTreeIsToldOnce_data() { korvan::test::treeFormRows(); }
+    void aDamagedOptionTreeIsToldOnce()
+    {
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        TestInstall install;
+        const QString path = install.path(QStringLiteral("opticselect.dat"));
+        const auto fifo = korvan::test::makeTreeForm(f, path, install.read(QStringLiteral("opticselect.dat")),
+            korvan::treekinds::options, install.outsideFolder() + QStringLiteral("/options.dat"));
+        const QByteArray before = korvan::test::treeFormState(path);
+        // No options were read, so nothing is built from them: the chip's
+        // mask-option file keeps its bytes.
+        const QString mask = QStringLiteral("KFX/KF02/kf02mask.hex");
+        const QByteArray maskBefore = install.read(mask);
+        {
+            ScriptedPrompter prompter;
+            korvan::RecordingLauncher launcher;
+            RigdeskApp app(prompter, launcher);
+            app.pkvice->show();
+            QVERIFY(!fifo || !fifo->fired());
+            app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+            const int series = app.picselecttop->serieslistbox->count();
+            if (korvan::test::optionTreeTakes(f)) {
+                QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+                QCOMPARE(series, 13);
+            } else {
+                QVERIFY2(prompter.records.size() == 1, qPrintable(prompter.texts().join(QLatin1Char('|'))));
+                korvan::test::checkToldRefused(prompter.records.first(), path, f);
+                QCOMPARE(series, 0);
+            }
+            // The selection is the one chip the programmer runs with.
+            QCOMPARE(app.state.chiptype, QStringLiteral("8"));
+            app.pkvice->close();
+        }
+        QCOMPARE(korvan::test::treeFormState(path), before);
+        QCOMPARE(install.read(mask), maskBefore);
+    }
+
+    // A state file far beyond what its kind holds (48 MB, or a root and more
+    // keys than the kind's lines) is refused before it is parsed, told once
+    // naming it, and left as it is. (A 48 MB one cost minutes and gigabytes
+    // before its box.)
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed_data()
+    {
+        korvan::test::beyondKindRows({"systemstatus.dat", "icselect.dat"});
+    }
+    void aStateFileBeyondItsKindIsRefusedBeforeItIsParsed()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        const korvan::TreeKind& kind = korvan::test::stateFileKind(file);
+        TestInstall install;
+        const QString path = install.path(file);
+        const auto fifo = korvan::test::makeTreeForm(f, path, install.read(file), kind, QString());
+        const QByteArray before = korvan::test::treeFormState(path);
+        {
+            ScriptedPrompter prompter;
+            korvan::RecordingLauncher launcher;
+            RigdeskApp app(prompter, launcher);
+            app.pkvice->show();
+            QCOMPARE(prompter.texts(), QStringList{path + QStringLiteral("\n ") + korvan::test::beyondKindReason(f, kind)
+                                           + QStringLiteral(".\n please confirm.\n")});
+            QCOMPARE(prompter.records.first().caption, QStringLiteral("file not read"));
+            app.pkvice->close();
+        }
+        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     void touchPadToolMessageReloadsItsConfiguration()
@@ -958,7 +1039,7 @@ private slots:
         QCOMPARE(rigtest::keyInFile(install, "icselect.dat", "kp01", 40, "idmask"),
             QStringLiteral(":100000000000000000000000000000C3000000002D"));
         QCOMPARE(rigtest::readLines(install, rigtest::TouchPadFiles::maskFile()).at(1),
-            QStringLiteral(":1000000008FF0F0000000000000000D400003412C0"));
+            QStringLiteral(":100000000800030700000800000000D400003412BC"));
         // The download window shows the body and the patched mask file.
         QCOMPARE(app.pdownloadtop->listBox(QStringLiteral("bit4writebox"))->count(), 3);
         QCOMPARE(app.pdownloadtop->pagedownload()->currentWidget()->objectName(), QStringLiteral("masksheet"));

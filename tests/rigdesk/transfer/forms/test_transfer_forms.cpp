@@ -263,6 +263,88 @@ private slots:
         QCOMPARE(p.a.window().pagedownload()->currentWidget()->objectName(), QStringLiteral("bit4cpusheet"));
     }
 
+    // The read-back of a chip belongs to it: kf01's 4-bit body downloaded
+    // and read back compares ok; once kp01 (and then an 8-bit chip) is
+    // chosen, nothing of kf01's read-back is left, and Compare says nothing
+    // was read, sending nothing.
+    void anotherChipComparesNothingOfTheLast()
+    {
+        App a;
+        chooseChip(a.app, a.install, QStringLiteral("kf01"), 18);
+        a.controller().timer().settleticks = 2;
+        a.app.showBit4Body({QStringLiteral("@FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF  FFFF"),
+            QStringLiteral("@0000  1234  5678  9ABC  DEF0  0102  0304  0506  0708")});
+        const auto run = [&a](const char* item) {
+            a.item(item)->trigger();
+            return waitUntil([&a, item] { return a.item(item)->isEnabled() && !a.controller().workerRunning(); }, 20000);
+        };
+        QVERIFY(run("download4bit"));
+        QVERIFY(run("uploadcpu4"));
+        a.prompter.clear();
+        a.item("compare4bitbodycode")->trigger();
+        QCOMPARE(a.prompter.texts(), QStringList{transfertexts::compareOk});
+        for (const auto& [chip, type] : {std::pair{"kp01", 40}, std::pair{"ki02", 1}}) {
+            chooseChip(a.app, a.install, QString::fromLatin1(chip), type);
+            QVERIFY2(a.window().listBox(QStringLiteral("bit4readeditbox"))->count() == 0, chip);
+            QVERIFY2(a.window().richEdit(QStringLiteral("bit4read"))->toPlainText().isEmpty(), chip);
+            a.prompter.clear();
+            a.boards.board(1).clearTranscript();
+            QVERIFY(a.controller().pages().compare(QStringLiteral("compare4bitbodycode")));
+            QCOMPARE(a.prompter.texts(), QStringList{transfertexts::empty4bitCompare});
+            QVERIFY(a.boards.board(1).frames().isEmpty());
+        }
+    }
+
+    // Every read-back list and view of the window is emptied by a chip
+    // change; where a Compare reads the list, it then says nothing was read.
+    void chipChangeEmptiesEveryReadBack_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("compare");
+        QTest::addColumn<QString>("message");
+        const auto row = [](const char* control, const char* compare = "", const QString& message = QString()) {
+            QTest::newRow(control) << QString::fromLatin1(control) << QString::fromLatin1(compare) << message;
+        };
+        row("bodyreadeditbox", "compare8bitbodycode", transfertexts::empty8bitCompare);
+        row("bodyreadedit");
+        row("bit4readeditbox", "compare4bitbodycode", transfertexts::empty4bitCompare);
+        row("bit4read");
+        row("maskreadeditbox");
+        row("maskreadedit");
+        row("maskhiddenread");
+        row("circuitreadedit", "comparecircuitxilinxcode", transfertexts::emptyCircuitCompare);
+        row("circuitreadeditbox");
+        row("circuit2readeditbox", "comparecircuitxilinxicecode", transfertexts::emptyCircuit2Compare);
+        row("circuit2readedit");
+        row("otpexereadeditbox", "compareotpexecode", transfertexts::emptyOtpExeCompare);
+        row("otpexereadedit");
+        row("otpcommandreadedit", "compareotpexecode", transfertexts::emptyOtpInformationCompare);
+        row("otpinformationread");
+        row("otpbodyreadeditbox");
+        row("otpbodyreadedit");
+    }
+    void chipChangeEmptiesEveryReadBack()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, compare);
+        QFETCH(QString, message);
+        App a;
+        chooseChip(a.app, a.install, QStringLiteral("kf01"), 18);
+        const QStringList lines{QStringLiteral("00 12 34 56 78 9A BC DE F0 12 34 56 78 9A BC DE F0 ")};
+        a.window().setLines(control, lines);
+        QCOMPARE(a.window().lines(control), lines);
+        chooseChip(a.app, a.install, QStringLiteral("kp01"), 40);
+        QCOMPARE(a.window().lines(control), QStringList());
+        if (compare.isEmpty())
+            return;
+        a.prompter.clear();
+        QVERIFY(a.controller().pages().compare(compare));
+        QVERIFY2(a.prompter.texts().contains(message), qPrintable(a.prompter.texts().join(QLatin1Char('|'))));
+        QVERIFY(!a.prompter.texts().contains(transfertexts::compareOk) || compare == QLatin1String("compareotpexecode"));
+        QVERIFY(!a.prompter.texts().contains(transfertexts::compareError));
+        QVERIFY(a.boards.board(1).frames().isEmpty());
+    }
+
     // The 8-bit read-back (ki02: 16 blocks) that loses the board at its
     // last block: the lost port is told in one box, the bar stays below its
     // maximum; a read-back that goes through fills it.

@@ -113,6 +113,42 @@ private slots:
         QCOMPARE(a.lcd().upload()->lcdramimage().at(0x3FF), int(quint8(data[511])));
     }
 
+    // The one-line LCD chips (km01: type 4; kz01: type 7) read their 16 LCD
+    // bytes through "Upload LCD ": the board's bytes listed, the bar full,
+    // no message.
+    void oneLineLcdChipsReadTheirBytes_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("address");
+        QTest::newRow("km01") << "km01" << 4 << 0x10;
+        QTest::newRow("kz01") << "kz01" << 7 << 0x70;
+    }
+    void oneLineLcdChipsReadTheirBytes()
+    {
+        QFETCH(QString, chip);
+        QFETCH(int, type);
+        QFETCH(int, address);
+        App a;
+        a.choose(chip, type);
+        a.app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        QVERIFY(a.lcd().isVisible());
+        const QByteArray data = pattern(16, type);
+        a.boards.board().poke(boardsim::Space::Lcd, quint32(address), data);
+        a.lcd().lcddataselectgroup->item(0)->click();
+        a.control<QPushButton>("runoncebutton")->click();
+        QVERIFY(waitUntil([&] { return !a.lcd().upload()->running() && a.control<QPushButton>("runoncebutton")->isEnabled(); }));
+        QVERIFY(waitUntil([&] { return a.lcd().lcdreadeditbox->count() == 1; }));
+        QString line = korvan::inttohex(address) + QLatin1Char(' ');
+        for (char b : data)
+            line += korvan::inttohex2(quint8(b)) + QLatin1Char(' ');
+        QCOMPARE(a.lcd().lcdreadeditbox->item(0)->text(), line);
+        QCOMPARE(a.control<QProgressBar>("lcdupprogress")->value(), a.control<QProgressBar>("lcdupprogress")->maximum());
+        QVERIFY2(a.prompter.texts().isEmpty(), qPrintable(a.prompter.texts().join(QLatin1Char('|'))));
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(a.lcd().upload()->lcdramimage().at(address + i), int(quint8(data[i])));
+    }
+
     // Another chip chosen while the window is open: it shows nothing of the
     // last chip's read (no lines, no text, its bar at 0), under the new
     // chip's caption.

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace rigdesk;
@@ -30,6 +31,39 @@ using namespace rigdesk;
 namespace {
 
 const QString kHolder = QStringLiteral("a test transfer");
+
+// Every command of every window that uses the board's port, by its window
+// and its control's name: the download window's transfers and its other
+// board commands, the version window's, the upload windows' reads, the RAM
+// test's, the ID writer station's, the chip selection window's one-key
+// buttons.
+QList<korvan::LineDoor> portCommands()
+{
+    QList<korvan::LineDoor> out;
+    const auto doors = [&out](const char* window, std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            out.append({QLatin1String(window), QLatin1String(n), true});
+    };
+    doors("pdownloadtop",
+        {"downloadcircuit", "uploadcircuit", "bodycodedownload", "uploadbodycode", "download4bit", "uploadcpu4",
+            "upload4bitforotp", "downloadcircuit2", "uploadcircuit2", "downloadmask", "uploadmask", "downloadotpexe",
+            "uploadotpexe", "otpexedownupcompare", "uploadotpbodycode", "eraseflash1", "eraseflash2", "erasebody",
+            "erase4bit", "erasemaskoption", "erasexilinx1menu", "erasexilinx2", "eraseotp", "opencom", "closecom",
+            "ROMdownloadtoICEBoard", "downloadloadoptionfile", "Button1"});
+    doors("psupervisorforhw", {"subdownloadiceversion", "subdownloaddownloadboardversion", "subuploadiceversion",
+                                  "subuploaddownloadboardversion"});
+    doors("pmainlcd", {"subbegin", "subcontinuously"});
+    doors("pfunctiontest", {"subbegin", "subcontinuously"});
+    doors("preadwritememory", {"writememorybutton", "writememory2button", "writememory3button", "readmemorybutton"});
+    doors("pkq01idwriter", {"enterbutton", "clearbutton", "downloadobjmaskoptionandotpexe"});
+    doors("picselecttop", {"downloadmaskoptionkey", "downloadmaskoptionandicexilinxkey", "step2button", "Button1"});
+    return out;
+}
+
+QString named(const korvan::LineDoor& d)
+{
+    return d.window + QLatin1Char('/') + d.command;
+}
 
 struct App {
     App() : prompter(pdfs.path()), boards(boardsim::BoardMode::Download, boardsim::BoardKind::Download)
@@ -96,10 +130,21 @@ private slots:
         rigtest::chooseChip(a.app, a.install, chip, type);
         a.app.maindownload();
         a.settle();
+        // The program's list holds every command that uses the port, and
+        // no other.
+        QStringList listed;
+        for (const korvan::LineDoor& d : portdoors())
+            listed << named(d);
+        QStringList table;
+        for (const korvan::LineDoor& d : portCommands())
+            table << named(d);
+        listed.sort();
+        table.sort();
+        QCOMPARE(listed, table);
         QHash<QAction*, bool> own;
-        for (const korvan::LineDoor& d : portdoors()) {
+        for (const korvan::LineDoor& d : portCommands()) {
             QAction* command = a.door(d);
-            QVERIFY2(command, qPrintable(d.window + QLatin1Char('/') + d.command));
+            QVERIFY2(command, qPrintable(named(d)));
             own.insert(command, command->isEnabled());
         }
         QVERIFY(own.values().contains(true));
@@ -107,16 +152,16 @@ private slots:
         korvan::link::LineHold hold = a.line().take(kHolder);
         QVERIFY(hold);
         a.settle();
-        for (const korvan::LineDoor& d : portdoors()) {
+        for (const korvan::LineDoor& d : portCommands()) {
             QAction* command = a.door(d);
-            QVERIFY2(!command->isEnabled(), qPrintable(d.window + QLatin1Char('/') + d.command));
+            QVERIFY2(!command->isEnabled(), qPrintable(named(d)));
             for (QAbstractButton* b : a.buttons(d, command))
                 QVERIFY2(!b->isEnabled(), qPrintable(d.window + QLatin1Char('/') + b->objectName()));
         }
         hold.giveback();
         a.settle();
-        for (const korvan::LineDoor& d : portdoors())
-            QVERIFY2(a.door(d)->isEnabled() == own.value(a.door(d)), qPrintable(d.window + QLatin1Char('/') + d.command));
+        for (const korvan::LineDoor& d : portCommands())
+            QVERIFY2(a.door(d)->isEnabled() == own.value(a.door(d)), qPrintable(named(d)));
     }
 
     // Every enabled command of every window, pressed while another command
@@ -129,12 +174,17 @@ private slots:
         rigtest::chooseChip(a.app, a.install, QStringLiteral("kq01-45 id writer"), 45);
         a.app.maindownload();
         a.app.mainlcd();
+        // Every window shown, so that each command is open as a user finds it
+        // (a hidden window's commands may be shut).
+        for (QWidget* w : a.app.windows())
+            w->show();
         a.settle();
         korvan::link::LineHold hold = a.line().take(kHolder);
         a.settle();
         a.prompter.clear();
         a.boards.board().clearTranscript();
         int pressed = 0;
+        QSet<QString> windowsPressed;
         for (QWidget* w : a.app.windows()) {
             for (QAction* command : w->findChildren<QAction*>()) {
                 if (!korvan::commands::isCommand(command) || command->menu() || !command->isEnabled())
@@ -146,6 +196,7 @@ private slots:
                 command->trigger();
                 a.settle();
                 ++pressed;
+                windowsPressed.insert(w->objectName());
                 for (const QString& t : a.prompter.texts())
                     QVERIFY2(!t.contains(kHolder),
                         qPrintable(w->objectName() + QLatin1Char('/') + command->objectName() + QStringLiteral(": ") + t));
@@ -155,6 +206,9 @@ private slots:
             }
         }
         QVERIFY(pressed > 20);
+        // The windows whose commands use the port had commands to press.
+        for (const char* window : {"pdownloadtop", "psupervisorforhw", "pmainlcd", "preadwritememory", "pkq01idwriter"})
+            QVERIFY2(windowsPressed.contains(QLatin1String(window)), window);
         hold.giveback();
     }
 };

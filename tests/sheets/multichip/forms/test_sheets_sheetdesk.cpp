@@ -13,6 +13,9 @@
 #include "support/mouse.h"
 #include "support/scriptedprompter.h"
 
+#include "shared/treekinds.h"
+#include "support/damagedtrees.h"
+
 #include "sheetfixture.h"
 #include "support/testinstall.h"
 #include "support/testmain.h"
@@ -141,6 +144,40 @@ private slots:
         QCOMPARE(d.kj01()->property("formClass").toString(), QStringLiteral("Tpconfirmkj01"));
         QCOMPARE(d.kj01()->size(), QSize(984, 737));
         QCOMPARE(sheetsBuilt(), 1);
+    }
+
+    // An option tree that is no option tree is told once as sheetdesk
+    // starts, naming it and what is wrong, and it is never written. (One cut
+    // short is whole to its reader: the fill tells a chip it lacks.)
+    void aDamagedOptionTreeIsToldOnce_data()
+    {
+        korvan::test::treeFormRows([](korvan::test::TreeForm f) {
+            return f != korvan::test::TreeForm::CutInTheMiddle && f != korvan::test::TreeForm::LastLineCut
+                && f != korvan::test::TreeForm::Latin1Junk;
+        });
+    }
+    void aDamagedOptionTreeIsToldOnce()
+    {
+        QFETCH(int, form);
+        const auto f = korvan::test::TreeForm(form);
+        Desk d(kj01Install());
+        const QString path = d.install.path(QStringLiteral("opticselect.dat"));
+        const QByteArray good = d.install.read(QStringLiteral("opticselect.dat"));
+        const auto fifo = korvan::test::makeTreeForm(f, path, good, korvan::treekinds::options,
+            d.install.outsideFolder() + QStringLiteral("/options.dat"));
+        const QByteArray before = korvan::test::treeFormState(path);
+        QVERIFY(d.start());
+        QVERIFY(!fifo || !fifo->fired());
+        if (korvan::test::harmlessForm(f)) {
+            QCOMPARE(d.prompter.texts(), QStringList());
+            QVERIFY(d.app->program().state.selectedoptionnode);
+        } else {
+            QVERIFY2(d.prompter.records.size() == 1, qPrintable(d.prompter.texts().join(QLatin1Char('|'))));
+            korvan::test::checkToldRefused(d.prompter.records.first(), path, f, korvan::treekinds::options.what);
+            QVERIFY(!d.app->program().state.selectedoptionnode);
+        }
+        d.app.reset();
+        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     // The programmer's busy cursor lasts until sheetdesk's name is on the

@@ -108,11 +108,11 @@ private slots:
         QTest::addColumn<QStringList>("cleared");
         QTest::addColumn<QStringList>("printed");   // texts besides the family's and the file names
 
-        QTest::newRow("kf04") << "onesheetkf04" << 25 << "confirm kf04" << "2FF1" << "option19id" << "OPTION19ID" << "LCD bias"
+        QTest::newRow("kf04") << "onesheetkf04" << 25 << "confirm kf04" << "34BF" << "option19id" << "OPTION19ID" << "LCD bias"
                               << QStringList{"vbvddbox", "rfone00box", "lvrc00box", "lcd3combox", "seg000box"}
                               << QStringList{"vbvrefbox", "rfone11box", "lcd6combox", "lcd8combox", "lcd11box"}
                               << QStringList{"SEG pins", "VDD/2", "RC built-in,input port enable", "PC2-PC3,PD0-PD3"};
-        QTest::newRow("kf02") << "onesheetkf02" << 8 << "confirm kf02" << "FE18" << "option14grid" << "OPTION14ID" << "RC oscillator"
+        QTest::newRow("kf02") << "onesheetkf02" << 8 << "confirm kf02" << "01F9" << "option14grid" << "OPTION14ID" << "RC oscillator"
                               << QStringList{"rc32kbox", "seg12box", "rc32koscbox", "nobuzzerbox", "rcselectbox"}
                               << QStringList{"rtcbox", "pb1box", "rc64kbox", "externalrcbox", "crystalselectbox"}
                               << QStringList{"main oscillator", "SEG31 SEG30 SEG29", "crystal/resonator"};
@@ -120,19 +120,19 @@ private slots:
                               << QStringList{"tp0ybox", "lowbox", "tp0box", "v5box"}
                               << QStringList{"tp1ybox", "dualbox", "tp07box", "v3box"}
                               << QStringList{"wake-up trigger", "falling edge", "tp0-7"};
-        QTest::newRow("kx03") << "onesheetkx03" << 14 << "confirm kx03" << "613B" << "option9grid" << "OPTION9ID" << "RTC"
+        QTest::newRow("kx03") << "onesheetkx03" << 14 << "confirm kx03" << "5ECE" << "option9grid" << "OPTION9ID" << "RTC"
                               << QStringList{"enablekeyscanbox", "seg41box", "seg5249box", "common8box", "rtcenable"}
                               << QStringList{"disablekeyscanbox", "pc0box", "pbhighbox", "common9box", "rtcdisable"}
                               << QStringList{"PB high or SEG52-49", "SEG48 to SEG45", "key scan enable"};
-        QTest::newRow("ki07") << "onesheetki07" << 24 << "confirm ki07" << "8776" << "option10grid" << "OPTION10ID" << "oscillator"
+        QTest::newRow("ki07") << "onesheetki07" << 24 << "confirm ki07" << "8716" << "option10grid" << "OPTION10ID" << "oscillator"
                               << QStringList{"pb0nmosbox", "pb1cmosbox", "fsysby2box", "resonatorbox"}
                               << QStringList{"pb0cmosbox", "dacbox", "pb1nmosbox", "rcbox"}
                               << QStringList{"system clock", "PB7 C MOS", "System/2"};
-        QTest::newRow("ki06") << "onesheetki06" << 23 << "confirm ki06" << "689D" << "optiongrid" << "OPTION1ID" << "PB0 output"
+        QTest::newRow("ki06") << "onesheetki06" << 23 << "confirm ki06" << "69C0" << "optiongrid" << "OPTION1ID" << "PB0 output"
                               << QStringList{"dacbox", "pb7cmosbox", "fsysby2box"}
                               << QStringList{"pb0nmosbox", "pb7nmosbox", "fsysbox"}
                               << QStringList{"PB0 NMOS", "DAC", "resonator"};
-        QTest::newRow("kd01") << "onesheetkd01" << 35 << "confirm kd01" << "0407" << "option4grid" << "OPTION4ID" << "supply voltage"
+        QTest::newRow("kd01") << "onesheetkd01" << 35 << "confirm kd01" << "00EE" << "option4grid" << "OPTION4ID" << "supply voltage"
                               << QStringList{"pfdbenablebox", "lowbox", "tp0box", "v5box"}
                               << QStringList{"pfdbdisablebox", "risingbox", "tp01box", "v3box"}
                               << QStringList{"PFDB", "disable", "rising edge"};
@@ -372,7 +372,7 @@ private slots:
         QVERIFY(korvan::MessageBus::raise(QStringLiteral("onesheetkf02")));
         QVERIFY(korvan::test::waitUntil([&] { return !(p.sheet()->windowState() & Qt::WindowMinimized); }));
         QCOMPARE(p.app->confirmSheet()->blockDraws(), 1);
-        QCOMPARE(p.cell(QStringLiteral("checksumgrid"), QStringLiteral("CHECKSUM")), QStringLiteral("FE18"));
+        QCOMPARE(p.cell(QStringLiteral("checksumgrid"), QStringLiteral("CHECKSUM")), QStringLiteral("01F9"));
         p.app.reset();
         QVERIFY(!korvan::MessageBus::exists(QStringLiteral("onesheetkf02")));
     }
@@ -416,7 +416,7 @@ private slots:
         const bool registered = korvan::test::waitUntil(
             [&] { return korvan::MessageBus::exists(QStringLiteral("onesheetkf02")); }, 10000);
         const bool filled = korvan::test::waitUntil(
-            [&] { return firstRecord(install.path(QStringLiteral("confirmakf02.DB"))).value("CHECKSUM") == "FE18"; }, 10000);
+            [&] { return firstRecord(install.path(QStringLiteral("confirmakf02.DB"))).value("CHECKSUM") == "01F9"; }, 10000);
         const bool raised = korvan::MessageBus::raise(QStringLiteral("onesheetkf02"));
         process.kill();
         process.waitForFinished();

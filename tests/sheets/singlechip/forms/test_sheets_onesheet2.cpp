@@ -113,17 +113,17 @@ private slots:
         QTest::addColumn<QStringList>("printed");   // texts besides the family's and the file names
 
         QTest::newRow("kp05") << "onesheetkp05" << 1 << 60 << "kp05" << "pconfirmkd03" << "confirm kd03"
-                              << QSize(1005, 732) << "8321" << "option16grid" << "OPTION14ID" << "touch pads"
+                              << QSize(1005, 732) << "7E82" << "option16grid" << "OPTION14ID" << "touch pads"
                               << QStringList{"v5box", "tp0box", "box01", "ldo33vbox"}
                               << QStringList{"v3box", "tp01box", "box03", "ldo27vbox"}
                               << QStringList{"odd touch pads", "f1 cpua,f2 cpub", "offset 0.5K"};
         QTest::newRow("kd05") << "onesheetkd05" << 1 << 46 << "kd05" << "pconfirmkd05" << "confirm kd05"
-                              << QSize(1005, 738) << "28B1" << "option14grid" << "OPTION14ID" << "touch pads"
+                              << QSize(1005, 738) << "2634" << "option14grid" << "OPTION14ID" << "touch pads"
                               << QStringList{"builtinbox", "box01", "tp0box", "nopumpbox"}
                               << QStringList{"builtin2box", "box03", "tp01box", "pumpbox"}
                               << QStringList{"charge pump", "5 V no pump", "0.5uA"};
         QTest::newRow("kz01") << "onesheetkz01" << 1 << 7 << "kz01" << "pconfirmkz01" << "confirm kz01"
-                              << QSize(1024, 738) << "7D0F" << "DBGrid11" << "OPTION25ID" << "oscillator"
+                              << QSize(1024, 738) << "80A6" << "DBGrid11" << "OPTION25ID" << "oscillator"
                               << QStringList{"pa0nopullupbox", "ad0selectbox", "pf0box", "rcbox"}
                               << QStringList{"pa0pullupbox", "pe0selectbox", "com3box", "resonatorbox"}
                               << QStringList{"PG3 or SEG15", "PG3", "resonator"};
@@ -133,46 +133,46 @@ private slots:
                               << QStringList{"v3box", "tp01box", "box07", "ldo27vbox"}
                               << QStringList{"use 0.5K", "odd touch pads"};
         QTest::newRow("ka06") << "onesheetka06" << 1 << 26 << "ka06" << "pconfirmka06" << "confirm ka06"
-                              << QSize(1005, 713) << "E5F3" << "DBGrid2" << "OPTION15ID" << "SEG pins"
+                              << QSize(1005, 713) << "E0B4" << "DBGrid2" << "OPTION15ID" << "SEG pins"
                               << QStringList{"vbvddbox", "lcd3combox", "seg000box", "adc000box"}
                               << QStringList{"vbvrefbox", "lcd6combox", "lcd8combox", "adc111box"}
                               << QStringList{"ADC inputs", "AI0,PA1-PA3,PB0-PB3", "iro disable pfdb enable"};
         QTest::newRow("kd02") << "onesheetkd02" << 1 << 41 << "kc41" << "pconfirmkd02" << "confirm kd02"
-                              << QSize(1005, 713) << "03CC" << "option16grid" << "OPTION14ID" << "touch pads"
+                              << QSize(1005, 713) << "0016" << "option16grid" << "OPTION14ID" << "touch pads"
                               << QStringList{"pe0withbox", "builtinbox", "tp0box", "ostdisablebox", "clk16box", "v5box"}
                               << QStringList{"pe0nobox", "tp01box", "ostenablebox", "clk4box"}
                               << QStringList{"PE0 pull-up", "16 clk", "oscillator star"};
         QTest::newRow("kp03") << "onesheetkp03" << 1 << 62 << "kp03" << "pconfirmkp03" << "confirm kp03"
-                              << QSize(1005, 743) << "BF4F" << "option16grid" << "OPTION8ID" << "touch keys"
+                              << QSize(1005, 743) << "BC78" << "option16grid" << "OPTION8ID" << "touch keys"
                               << QStringList{"lowbox", "tp0box", "nooffsetbox", "a5vbox"}
                               << QStringList{"dualbox", "tpnobox", "offsetbox", "a3vbox"}
                               << QStringList{"no touch key", "pwm/pfd2"};
         QTest::newRow("kj01") << "onesheetkj01" << 1 << 21 << "kj01" << "pconfirmkj01" << "confirm kj01"
-                              << QSize(984, 715) << "8630" << "option19id" << "OPTION19ID" << "oscillator"
+                              << QSize(984, 715) << "8480" << "option19id" << "OPTION19ID" << "oscillator"
                               << QStringList{"seg8box", "buzzer2kbox", "crystalbox"}
                               << QStringList{"pb0box", "buzzerpfdbox", "rcbox"}
                               << QStringList{"SEG19 to SEG16", "RTCO/RTCI"};
         QTest::newRow("kp13") << "onesheetkp13" << 1 << 63 << "kp13" << "pconfirmkp13" << "confirm kp13"
-                              << QSize(1005, 690) << "FA45" << "option10grid" << "OPTION10ID" << "analog supply"
+                              << QSize(1005, 690) << "F84D" << "option10grid" << "OPTION10ID" << "analog supply"
                               << QStringList{"lowbox", "tp0box", "nooffsetbox"} << QStringList{"tp01box", "offsetbox"}
                               << QStringList{"tp0-7", "low psr"};
         QTest::newRow("kd02 second build") << "onesheetkd02" << 2 << 34 << "kc34" << "pconfirmkd02" << "confirm kd02"
-                                           << QSize(1005, 690) << "F5A0" << "option11grid" << "OPTION11ID"
+                                           << QSize(1005, 690) << "F12C" << "option11grid" << "OPTION11ID"
                                            << "power switch"
                                            << QStringList{"pf0withbox", "v5box", "tp0box", "irobenablebox"}
                                            << QStringList{"pf0nobox", "v3box", "tp01box", "irobdisablebox"}
                                            << QStringList{"power switch", "with pull-up", "tp0-7"};
         QTest::newRow("kp04cpu") << "onesheetkp04cpu" << 1 << 34 << "kc34" << "pconfirmkp04cpu" << "confirm kp04"
-                                 << QSize(1005, 690) << "F5A0" << "option5grid" << "OPTION1ID" << "PF0 pull-up"
+                                 << QSize(1005, 690) << "F12C" << "option5grid" << "OPTION1ID" << "PF0 pull-up"
                                  << QStringList{"irobenablebox", "v5box", "tp0box"}
                                  << QStringList{"irobdisablebox", "v3box", "tp01box"}
                                  << QStringList{"cann't be used", "off"};
         QTest::newRow("kd02c") << "onesheetkd02c" << 1 << 57 << "kc57" << "pconfirmkd02" << "confirm kd02"
-                               << QSize(1005, 690) << "1D76" << "DBGrid3" << "OPTION12ID" << "CPU mode"
+                               << QSize(1005, 690) << "1AAE" << "DBGrid3" << "OPTION12ID" << "CPU mode"
                                << QStringList{"singlecpubox", "v5box"} << QStringList{"dualcpubox", "v3box"}
                                << QStringList{"single", "dual"};
         QTest::newRow("kp08") << "onesheetkp08" << 1 << 76 << "kp08" << "pconfirmkp08" << "confirm kp08"
-                              << QSize(1004, 756) << "0523" << "DBGrid2" << "OPTION14ID" << "PWM2 pin"
+                              << QSize(1004, 756) << "01DC" << "DBGrid2" << "OPTION14ID" << "PWM2 pin"
                               << QStringList{"lvr30v", "int0low", "pwm2pa0_1"}
                               << QStringList{"lvr22v", "int0dual", "pwm2pa0andpb2"}
                               << QStringList{"PA0 & PB2", "special IO"};
@@ -360,7 +360,7 @@ private slots:
         const bool registered = korvan::test::waitUntil(
             [&] { return korvan::MessageBus::exists(QStringLiteral("onesheetkd02")); }, 10000);
         const bool filled = korvan::test::waitUntil(
-            [&] { return firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM") == "F5A0"; },
+            [&] { return firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM") == "F12C"; },
             10000);
         process.kill();
         process.waitForFinished();
@@ -373,7 +373,7 @@ private slots:
         singlechip::SingleSheetApp first(prompter, clock, QStringLiteral("onesheetkd02"), 1);
         QVERIFY(first.start());
         QVERIFY(first.confirmSheet()->fill());
-        QCOMPARE(firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM"), QStringLiteral("F5D0"));
+        QCOMPARE(firstRecord(install.path(QStringLiteral("confirmkd02.DB"))).value("CHECKSUM"), QStringLiteral("F15C"));
     }
 };
 

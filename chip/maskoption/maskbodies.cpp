@@ -11,15 +11,11 @@
 //   .clockOn({choices}) / .clockOnNone()     those outcomes set the clock-read flag
 //   .clockNumberOn({{choice, n}})            that choice makes the written clock number n
 //   .widgetsOn({choices}, w)                 those choices set the clock widgets to w
-#include "rigdesk/builders/maskbody.h"
+#include "chip/maskoption/maskbody.h"
 
 #include <algorithm>
 #include <bit>
 #include <initializer_list>
-
-// A row names only the members its body uses; the others keep their
-// defaults, which is what designated initializers are for.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace rigdesk {
 namespace {
@@ -126,8 +122,8 @@ R field(int item, int byte, int hi, int lo, std::initializer_list<int> values, i
     r.lowBit = lo;
     r.rule.item = item;
     for (int v : values)
-        r.rule.cases.push_back({{{std::uint8_t(byte), mask, std::uint8_t((v << lo) & mask)}}, {}, false});
-    r.rule.none = {{{std::uint8_t(byte), mask, std::uint8_t((none << lo) & mask)}}, {}, false};
+        r.rule.cases.push_back({.writes = {{std::uint8_t(byte), mask, std::uint8_t((v << lo) & mask)}}});
+    r.rule.none = {.writes = {{std::uint8_t(byte), mask, std::uint8_t((none << lo) & mask)}}};
     return r;
 }
 
@@ -149,7 +145,7 @@ R number(int item, int byte, int hi, int lo, int choices)
     r.rule.item = item;
     r.rule.lastMarkedWins = true;
     for (int v = 0; v < choices; ++v)
-        r.rule.cases.push_back({{{std::uint8_t(byte), mask, std::uint8_t((v << lo) & mask)}}, {}, false});
+        r.rule.cases.push_back({.writes = {{std::uint8_t(byte), mask, std::uint8_t((v << lo) & mask)}}});
     return r; // none: the field keeps its value
 }
 

@@ -3,15 +3,15 @@
 // option bytes with their start values, one rule per option item, how the
 // clock keys are read, which bit carries the OTP lock, and the edits that
 // write the bytes as hex text into lines 0 and 1 of the mask-option file.
-// One engine (maskbuilder.cpp) reads the rows; the few behaviours that are
-// not bytes and bits (the LVR line of the option CAD file, the fsys clock
+// One engine (maskbytes.h) reads the rows; the few behaviours that are not
+// bytes and bits (the LVR line of the option CAD file, the fsys clock
 // warning, clock keys that a body writes instead of reading) are small named
-// rules with their own data.
+// rules with their own data, which the programmer's mask-option build
+// carries out.
 //
 // Bytes are numbered 0, 1, 2 ... for the letters A, B, C ... Bits count from
 // 0, the least significant.
-#include "rigdesk/state/lcdoptionflags.h"
-#include "rigdesk/builders/maskbuilder.h"
+#include "chip/maskoption/maskkinds.h"
 
 #include <QString>
 

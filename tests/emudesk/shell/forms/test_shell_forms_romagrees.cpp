@@ -1,0 +1,173 @@
+// The IDE's ROM text and the programmer's, for the same object and options,
+// say the same thing. A whole emudesk on a copy of the demo assembles the
+// chip's sample with random choices of the chip's options, while the chip's
+// mask-option file on disk still holds the bytes of the demo's choices (no
+// Download ran); its ROM text (saved beside the source after a 4-bit
+// assembly, or built by the ROM File window's generate) is, line for line,
+// the one rigdesk's "OBJ And OPT To ROM" then builds from the object and
+// option files that assembly wrote, all but the board version lines (the
+// IDE's carry what its Version window read, none here). Its mask bytes are
+// those the programmer's mask-option build writes for the options.
+#include "emudesk/icelink/romtext.h"
+#include "emudesk/shell/forms/allwindows.h"
+#include "emudesk/shell/forms/romfileui.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/builders/forms/conversionwindows.h"
+
+#include "../chipfixture.h"
+#include "deskrun.h"
+
+#include "shared/hextext.h"
+#include "shared/installfolder.h"
+#include "shared/selectiontree.h"
+#include "shared/textfile.h"
+#include "shared/treefile.h"
+#include "support/boardports.h"
+#include "support/programclock.h"
+#include "support/recordinglauncher.h"
+#include "support/scriptedprompter.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using korvan::ScriptedPrompter;
+using korvan::TreeNode;
+
+namespace {
+
+QStringList fileLines(const QString& path)
+{
+    QStringList lines;
+    KORVAN_EXPECT(korvan::readTextLines(path, lines));
+    return lines;
+}
+
+QString romMaskBytes(const QStringList& rom)
+{
+    for (const QString& line : rom)
+        if (line.startsWith(QLatin1String("KORVAN_BYTE ")))
+            return line.mid(12);
+    return QString();
+}
+
+// The selected chip's keys as the installation's selection tree holds them.
+QString keyOnDisk(const korvan::test::TestInstall& inst, const char* name)
+{
+    korvan::Tree tree;
+    KORVAN_EXPECT(tree.load(inst.path(QStringLiteral("icselect.dat"))));
+    return korvan::keyValue(korvan::findSelectedChip(tree).chipNode, QLatin1String(name));
+}
+
+} // namespace
+
+class RomAgreesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void idesRomTextIsTheProgrammers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("afterAssembly");  // the 4-bit back end builds it; else the ROM File window
+        QTest::addColumn<int>("seed");
+        QTest::newRow("kf02, 4-bit, after the assembly") << 8 << true << 1;
+        QTest::newRow("kf02, other choices") << 8 << true << 2;
+        QTest::newRow("type 71, 4-bit, its upper ROM rule") << 71 << true << 3;
+        QTest::newRow("kw03, 8-bit RISC, ROM File window") << 67 << false << 4;
+        QTest::newRow("ki04-31, table assembler, ROM File window") << 31 << false << 5;
+    }
+    void idesRomTextIsTheProgrammers()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, afterAssembly);
+        QFETCH(int, seed);
+        emudesk::test::DeskOnBoard d;
+        const korvan::test::TestInstall& inst = d.inst;
+        QVERIFY(emudesk::test::selectChip(inst, type));
+        // The outside assembler where the installation keeps it.
+        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
+        QVERIFY(QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm));
+        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+
+        // Random choices in the option tree; the mask-option file is left as
+        // the demo's choices give it.
+        QList<int> choices;
+        {
+            korvan::Tree selection;
+            korvan::Tree options;
+            QVERIFY(selection.load(inst.path(QStringLiteral("icselect.dat"))));
+            QVERIFY(options.load(inst.path(QStringLiteral("opticselect.dat"))));
+            const TreeNode* chip = korvan::findSelectedChip(selection).chipNode;
+            TreeNode* option = korvan::chipAt(options, chip->parent()->index(), chip->index());
+            QRandomGenerator random{quint32(seed)};
+            for (int i = 0; i < option->childCount(); ++i) {
+                choices << int(random.bounded(option->child(i)->childCount()));
+                korvan::markChoice(option->child(i), choices.last());
+            }
+            QVERIFY(options.save(inst.path(QStringLiteral("opticselect.dat"))));
+        }
+        const QString maskFile = korvan::localPath(keyOnDisk(inst, "emulatorpath") + keyOnDisk(inst, "mask"));
+        const QByteArray demoMask = inst.read(QDir(inst.home()).relativeFilePath(maskFile));
+
+        // The IDE: the Assembler, and its ROM text.
+        QStringList ide;
+        {
+            d.start(type);
+            QVERIFY(d.assemble());
+            d.settle();
+            QString path = emudesk::autoromname(korvan::localPath(keyOnDisk(inst, "fileload")));
+            if (!afterAssembly) {
+                QFile::remove(path);
+                d.prompter.answerFile(path);
+                d.desk->pobjandrom->findChild<QAction*>(QStringLiteral("menugenerate8bit"))->trigger();
+                QVERIFY(korvan::test::waitUntil([&d] { return !d.desk->romfileui->building(); }, 20000));
+                d.settle();
+            }
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            ide = fileLines(path);
+            // The IDE wrote nothing over the mask-option file.
+            QCOMPARE(inst.read(QDir(inst.home()).relativeFilePath(maskFile)), demoMask);
+            d.desk->state.runcontrol->abandonruns();
+            d.settle();
+            d.desk.reset();
+        }
+
+        // The programmer, from the object and option files the assembly
+        // wrote (their keys are the IDE's).
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        rigdesk::RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        prompter.records.clear();
+        app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        QWidget* w = app.pobjandrom.get();
+        auto action = [w](const char* name) { return w->findChild<QAction*>(QLatin1String(name)); };
+        prompter.answerFile(korvan::localPath(keyOnDisk(inst, "confirmletteroption")));
+        action("menuoptionfile")->trigger();
+        prompter.answerFile(korvan::localPath(keyOnDisk(inst, "confirmletterbody")));
+        action("menucodefile")->trigger();
+        const QString rigPath = inst.path(QStringLiteral("programmer.rom"));
+        prompter.answerFile(rigPath);
+        action("menugenerate8bit")->trigger();
+        QVERIFY(korvan::test::waitUntil([&] { return action("menugenerate8bit")->isEnabled(); }, 20000));
+        QCOMPARE(prompter.count(QStringLiteral("box")), 0);
+        const QStringList rig = fileLines(rigPath);
+
+        QCOMPARE(ide.size(), rig.size());
+        QCOMPARE(ide.mid(0, ide.size() - 3), rig.mid(0, rig.size() - 3));
+        QCOMPARE(ide.mid(ide.size() - 3),
+            (QStringList{"Board SW Version ", "Board HW Version ", "Board Xilinx Version "}));
+        // The mask bytes are the options' own: the file the programmer's
+        // build now wrote for them (the option file put them to the system).
+        QString built = fileLines(maskFile).value(1).mid(9, 16);
+        if (type == 71 && choices.value(3) == 2)
+            built.replace(0, 2, korvan::inttohex2(korvan::hextobyte(built.left(2)) & 0xF7));
+        QCOMPARE(romMaskBytes(ide), built);
+    }
+};
+
+KORVAN_TEST_MAIN(RomAgreesTest)
+#include "test_shell_forms_romagrees.moc"

@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# The rules the compiler holds (cmake/rules/korvanrules.cpp), proved on
+# planted sources: each way of breaking a rule listed below, compiled alone
+# with the plugin in a folder that stands for the suite, must fail with the
+# rule's message; each clean source beside them must compile.
+#
+# Usage: check-compiler-rules.sh COMPILER PLUGIN
+set -euo pipefail
+cxx=$1
+plugin=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+suite=$tmp/suite
+library=$tmp/library
+mkdir -p "$suite/shared" "$suite/tests" "$library"
+warnings=(-Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror=unused-result -Werror=unused-variable
+  -Werror=unused-but-set-variable)
+rules=(-fplugin="$plugin" -fplugin-arg-korvanrules-root="$suite" -fplugin-arg-korvanrules-build="$suite/build"
+  -fplugin-arg-korvanrules-product=shared)
+
+# What the planted sources use: the product's declarations and a library's.
+cat > "$suite/shared/decls.h" <<'EOF'
+#pragma once
+#include <functional>
+#include <optional>
+[[nodiscard]] bool save(int);
+bool open(int);
+struct Reading { int value; };
+Reading readOnce();
+using ReadingAlias = Reading;
+ReadingAlias readAlias();
+std::optional<int> find(int);
+enum Answer { Yes, No };
+Answer ask();
+enum class [[nodiscard]] Outcome { Done, Failed };
+Outcome run();
+struct Chain { Chain& add(int); };
+#include <library.h>
+EOF
+cat > "$library/library.h" <<'EOF'
+#pragma once
+bool libraryCall();
+#define LIBRARY_QUIET _Pragma("clang diagnostic ignored \"-Wunused-result\"")
+#define LIBRARY_OWN_LINES _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Wunused-result\"") \
+    int libraryLine(); _Pragma("clang diagnostic pop")
+EOF
+
+# compile FILE [FLAGS...]: the compiler's verdict on FILE, as the suite
+# compiles it; what it says goes to $tmp/said.
+compile() {
+  local file=$1
+  shift
+  (cd "$suite" && "$cxx" -std=c++20 -fsyntax-only -isystem "$library" "${warnings[@]}" "${rules[@]}" "$@" "$file") \
+    >"$tmp/said" 2>&1
+}
+
+# refused WHAT MESSAGE FILE [FLAGS...]
+refused() {
+  local what=$1 message=$2
+  shift 2
+  if compile "$@"; then
+    echo "self-test: not refused: $what" >&2
+    return 1
+  fi
+  if ! grep -qF -- "$message" "$tmp/said"; then
+    echo "self-test: $what was refused, but not with \"$message\":" >&2
+    cat "$tmp/said" >&2
+    return 1
+  fi
+}
+passes() {
+  local what=$1
+  shift
+  if ! compile "$@"; then
+    echo "self-test: refused: $what" >&2
+    cat "$tmp/said" >&2
+    return 1
+  fi
+}
+
+# source NAME BODY: a product source using decls.h, BODY inside a function
+# ("\n" in BODY a new line).
+source() {
+  printf '#include "decls.h"\nvoid body(bool c, Chain& chain, bool (*pointer)(int))\n{\n%s\n}\n' "${2//\\n/$'\n'}" \
+    > "$suite/shared/$1.cpp"
+  echo "shared/$1.cpp"
+}
+
+dropped="is dropped: act on it"
+count=0
+while IFS='|' read -r what message body; do
+  [ -n "$what" ] || continue
+  refused "$what" "$message" "$(source planted "$body")"
+  count=$((count + 1))
+done <<EOF
+a product function's bool|$dropped|    open(1);
+a lambda that returns the result|$dropped|    auto again = [] { return save(2); };    again();
+a std::function that returns the result|$dropped|    std::function<bool()> again = [] { return save(3); };    again();
+a result struct of the product|$dropped|    readOnce();
+a result struct through an alias|$dropped|    readAlias();
+an optional|$dropped|    find(4);
+a macro|$dropped|#define OPEN(x) open(x)\n    OPEN(5);
+a ternary|$dropped|    c ? open(6) : open(7);
+a comma|$dropped|    open(8), open(9);
+a function pointer|$dropped|    pointer(10);
+a result type of the product that says so (the compiler itself)|ignoring return value|    auto again = [] { return run(); };    again();
+an overwritten result|stored over before anything read it|    bool ok = save(11);    ok = save(12);    if (ok) {}
+an overwritten optional|stored over before anything read it|    auto at = find(13);    at = find(14);    if (at) {}
+a pragma|a diagnostic pragma|\n#pragma GCC diagnostic ignored "-Wunused-result"
+a pragma of clang|a diagnostic pragma|\n#pragma clang diagnostic ignored "-Wunused-variable"
+_Pragma|a diagnostic pragma|    _Pragma("GCC diagnostic ignored \"-Wunused-result\"")
+a macro of the product with _Pragma|a diagnostic pragma|#define QUIET _Pragma("GCC diagnostic warning \"-Wunused-result\"")\n    QUIET
+a library's macro that turns a warning off|a diagnostic pragma|    LIBRARY_QUIET
+EOF
+
+# What passes: the results read, chaining, a drop said aloud, a library's
+# bool, an answer, a library's macro that keeps its own lines quiet.
+passes "results read" "$(source clean '    if (!open(1) || !save(2) || !find(3)) return;
+    auto again = [] { return save(4); };
+    if (!again()) return;
+    const Reading r = readOnce();
+    if (r.value) {}
+    chain.add(1).add(2);
+    (void)open(5);
+    libraryCall();
+    ask();
+    bool ok = save(6);
+    if (ok) {}
+    ok = save(7);
+    if (!ok) return;')"
+cat > "$suite/shared/libraryown.cpp" <<'EOF'
+#include "decls.h"
+LIBRARY_OWN_LINES
+EOF
+passes "a library's macro that keeps its own lines quiet" shared/libraryown.cpp
+# Tests, benchmarks and fuzz targets keep the compiler's rules only.
+printf '#include "../shared/decls.h"\nvoid f() { open(1); }\n' > "$suite/tests/test.cpp"
+passes "a test's drop of a bool" tests/test.cpp
+count=$((count + 2))
+
+# The suite's lines taken for a system header, where no warning is given.
+printf '#pragma once\n#pragma GCC system_header\nint quiet();\n' > "$suite/shared/systemheader.h"
+printf '#include "systemheader.h"\n' > "$suite/shared/system.cpp"
+refused "#pragma GCC system_header" "taken for a system header" shared/system.cpp
+printf '# 1 "/usr/include/stdio.h" 3\nint quiet();\n' > "$suite/shared/marker.cpp"
+refused "a line marker" "taken for a system header" shared/marker.cpp
+printf '#pragma once\nint quiet();\n' > "$suite/shared/plain.h"
+printf '#include <plain.h>\n' > "$suite/shared/isystem.cpp"
+refused "-isystem of the suite's folder" "taken for a system header" shared/isystem.cpp -isystem "$suite/shared"
+count=$((count + 3))
+
+# The command line that turns the suite's warnings off, however it is given.
+printf 'int f();\n' > "$suite/shared/line.cpp"
+refused "-w" "the suite's warnings are off for this compile" shared/line.cpp -w
+refused "-Wno-error=unused-result" "the suite's warnings are off for this compile" shared/line.cpp -Wno-error=unused-result
+refused "-Wno-extra" "the suite's warnings are off for this compile" shared/line.cpp -Wno-extra
+printf -- '-w\n' > "$tmp/options"
+refused "an @file that holds -w" "the suite's warnings are off for this compile" shared/line.cpp "@$tmp/options"
+refused "-Xclang -w" "the suite's warnings are off for this compile" shared/line.cpp -Xclang -w
+count=$((count + 5))
+
+# Two sources of one batch that keep a helper of one name to themselves.
+batch() {
+  printf '%s\n' "$2" > "$suite/shared/a.cpp"
+  printf '%s\n' "$3" > "$suite/shared/b.cpp"
+  printf '#include "%s/shared/a.cpp"\n#include "%s/shared/b.cpp"\n' "$suite" "$suite" > "$suite/shared/unity.cxx"
+  refused "$1" "compiled in one batch the two meet" shared/unity.cxx
+  count=$((count + 1))
+}
+batch "namespace{" 'namespace{ int hex4(unsigned short v) { return v; } }
+int a() { return hex4(1); }' 'namespace { int hex4(unsigned v) { return int(v); } }
+int b() { return hex4(2u); }'
+batch "a one-line template" 'namespace { template <typename T> T twice(T v) { return v + v; } }
+int a() { return twice(1); }' 'namespace { double twice(double v) { return v * 2; } }
+double b() { return twice(2.0); }'
+batch "[[nodiscard]] static" '[[nodiscard]] static bool ready(int v) { return v > 0; }
+bool a() { return ready(1); }' 'static bool ready(long v) { return v > 1; }
+bool b() { return ready(2L); }'
+batch "an indented helper" 'namespace korvan {
+    namespace {
+        int width(short v) { return v; }
+    }
+    int a() { return width(1); }
+}' 'namespace korvan {
+static int width(long v) { return int(v); }
+int b() { return width(2L); }
+}'
+batch "inline static" 'inline static int size(int v) { return v; }
+int a() { return size(1); }' 'namespace { int size(long v) { return int(v); } }
+int b() { return size(2L); }'
+# Names in named namespaces of their own, or a member, do not meet.
+printf 'namespace one { namespace { int hex4(int v) { return v; } } }\nstruct S { static int hex4(long); };\n' > "$suite/shared/a.cpp"
+printf 'namespace two { namespace { int hex4(long v) { return int(v); } } }\n' > "$suite/shared/b.cpp"
+passes "helpers in namespaces of their own" shared/unity.cxx
+
+echo "self-test: each of $count planted ways found, the clean sources pass"
