@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace korvan {
 
 namespace {
@@ -83,11 +85,22 @@ public:
         });
     }
 
+    // A program that ends with no event loop to run the hand-over (a second
+    // start refused after its box) hands the keyboard on as it goes.
+    ~KeyboardHandOver() override
+    {
+        if (m_pending)
+            (void)MessageBus::handKeyboardToOthers();
+    }
+    KeyboardHandOver(const KeyboardHandOver&) = delete;
+    KeyboardHandOver& operator=(const KeyboardHandOver&) = delete;
+
     [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
     {
         if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
+        followFocusMovedAway(w, e);
         if (e->type() == QEvent::WindowActivate && takesKeyboard(w)) {
             noteKeyboard(w);
         } else if (e->type() == QEvent::Hide && takesKeyboard(w) && hadKeyboard(w)) {
@@ -106,6 +119,55 @@ public:
     }
 
 private:
+    // A control that is shut while it has the keyboard (a list that a
+    // command it runs shuts while it holds the board's line) loses it to
+    // the next control of its window, where keys then go unseen (a letter
+    // typed into the program editor after a listing click). Given back when
+    // the control is open again, unless the keyboard moved on meanwhile.
+    void followFocusMovedAway(QWidget* w, QEvent* e)
+    {
+        switch (e->type()) {
+        case QEvent::FocusOut:
+            // Shut first, then the keyboard moves (to the next control, or
+            // none), then the control hears it was shut.
+            if (!w->isEnabled() && !w->isWindow() && w->focusPolicy() != Qt::NoFocus) {
+                m_movedAway = {w, w->window(), nullptr};
+                m_moving = true;
+            }
+            break;
+        case QEvent::FocusIn:
+            if (m_movedAway.from && w->window() == m_movedAway.window) {
+                if (m_moving)
+                    m_movedAway.to = w;
+                else if (w != m_movedAway.to && w != m_movedAway.from)
+                    m_movedAway = {};   // moved on by the user or the program
+            }
+            break;
+        case QEvent::EnabledChange:
+            if (w != m_movedAway.from)
+                break;
+            if (!w->isEnabled()) {
+                m_moving = false;
+            } else {
+                const MovedAway moved = std::exchange(m_movedAway, {});
+                QWidget* now = moved.window ? moved.window->focusWidget() : nullptr;
+                if (moved.window && (now == moved.to || now == nullptr) && w->isVisible())
+                    w->setFocus(Qt::OtherFocusReason);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    struct MovedAway {
+        QPointer<QWidget> from;
+        QPointer<QWidget> window;
+        QPointer<QWidget> to;
+    };
+    MovedAway m_movedAway;
+    bool m_moving = false;
+
     [[nodiscard]] static bool hadKeyboard(const QWidget* w)
     {
         if (QApplication::activeWindow() == w)
@@ -186,6 +248,12 @@ void openWindow(QWidget* window)
 {
     if (!window)
         return;
+    // Only made ready off the screen: shown for its show's work, never
+    // given the keyboard.
+    if (window->testAttribute(Qt::WA_DontShowOnScreen)) {
+        window->show();
+        return;
+    }
     if (window->isMinimized())
         window->showNormal();
     window->show();

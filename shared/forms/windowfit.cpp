@@ -1136,7 +1136,7 @@ void fitWindow(QWidget* window)
         keepOnScreen(window);
 }
 
-void showThenHideOffScreen(QWidget* window)
+void showThenHideOffScreen(QWidget* window, const std::function<void()>& whileShown)
 {
     // A window system may hand the keyboard to any window shown, even one
     // hidden at once, and show it for a moment.
@@ -1145,6 +1145,8 @@ void showThenHideOffScreen(QWidget* window)
     const bool offscreen = window->testAttribute(Qt::WA_DontShowOnScreen);
     window->setAttribute(Qt::WA_DontShowOnScreen, true);
     window->show();
+    if (whileShown)
+        whileShown();
     window->hide();
     window->setAttribute(Qt::WA_DontShowOnScreen, offscreen);
 }

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QHash>
 #include <QMenu>
+#include <QPointer>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace korvan::test {
 
@@ -215,9 +217,31 @@ inline QList<QWidget*> shownWindows(const QList<QWidget*>& windows)
     return out;
 }
 
+// The windows that reach the screen while it watches (a show made off the
+// screen, to lay a window out, does not); pop-ups and tips aside.
+class OnScreenShows : public QObject {
+public:
+    OnScreenShows() { qApp->installEventFilter(this); }
+    QList<QPointer<QWidget>> shown;
+
+protected:
+    [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && !w->testAttribute(Qt::WA_DontShowOnScreen) && w->windowType() != Qt::Popup
+                && w->windowType() != Qt::ToolTip && !shown.contains(w))
+                shown.append(w);
+        }
+        return false;
+    }
+};
+
 // Each command in turn as its key runs it (its item's action), one line for
 // each fault: it opens a window of the program's (windows() asks for them
-// after the command), which has the keyboard, lies inside the screen and
+// after the command) and shows no other for a moment (a window manager gives
+// such a window the keyboard, and the keys then go to it hidden), which has
+// the keyboard, lies inside the screen and
 // clear of the bars of the programs' main windows; run again while the
 // window is open and the main window (the first of windows()) has the
 // keyboard, it brings the keyboard back to it (this platform hands the
@@ -230,8 +254,13 @@ inline QStringList openedByCommands(const QList<QAction*>& commands, const std::
     for (QAction* command : commands) {
         const QString name = command->objectName();
         const QList<QWidget*> before = shownWindows(windows());
+        auto shows = std::make_unique<OnScreenShows>();
         command->trigger();
         settle();
+        for (const QPointer<QWidget>& w : std::as_const(shows->shown))
+            if (w && !w->isVisible())
+                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": shown for a moment"));
+        shows.reset();
         QList<QWidget*> opened;
         for (QWidget* w : shownWindows(windows()))
             if (!before.contains(w))
@@ -283,7 +312,7 @@ inline QStringList openedByCommands(const QList<QAction*>& commands, const std::
     return out;
 }
 
-// Prints what is cut, one line each; true when nothing is.// Prints what is cut, one line each; true when nothing is.
+// Prints what is cut, one line each; true when nothing is.
 inline bool allWhole(const QStringList& cut)
 {
     for (const QString& c : cut)

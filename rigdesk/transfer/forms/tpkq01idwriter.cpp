@@ -3,6 +3,7 @@
 #include "rigdesk/transfer/transfercontroller.h"
 
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/windowfit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -221,10 +222,9 @@ void Tpkq01idwriter::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // The RAM test window's show loads the images for the chip selected
     // now (it only reads them).
-    if (m_readwritememory && !m_readwritememory->isVisible()) {
-        m_readwritememory->show();
-        m_readwritememory->hide();
-    }
+    // (Off the screen: a window mapped for a moment takes the keyboard
+    // under a window manager.)
+    korvan::showThenHideOffScreen(m_readwritememory);
 }
 
 void Tpkq01idwriter::closeEvent(QCloseEvent* event)

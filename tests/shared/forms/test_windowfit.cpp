@@ -6,6 +6,7 @@
 #include "shared/forms/mainbars.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
+#include "shared/messagebus.h"
 #include "shared/forms/windowlayout.h"
 #include "support/cuttexts.h"
 
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QProcess>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +41,8 @@ using korvan::cutTexts;
 using korvan::fitWindow;
 
 namespace {
+
+const char kEndsAfterItsWindow[] = "KORVAN_TEST_ENDS_AFTER_ITS_WINDOW";
 
 QPushButton* button(QWidget* parent, const QString& text, const QRect& r)
 {
@@ -639,6 +644,52 @@ private slots:
         QVERIFY(!first.isMinimized());
     }
 
+    // A control shut while it has the keyboard loses it to the next one;
+    // open again, it gets it back, unless the keyboard moved on meanwhile
+    // (then it stays where it was moved).
+    void aControlShutAndOpenAgainGetsTheKeyboardBack()
+    {
+        korvan::installWindowFitting();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QLineEdit* edits[3];
+        for (QLineEdit*& e : edits)
+            layout->addWidget(e = new QLineEdit(&window));
+        korvan::openWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (const bool movedOn : {false, true}) {
+            edits[0]->setFocus();
+            QCOMPARE(QApplication::focusWidget(), edits[0]);
+            edits[0]->setEnabled(false);
+            QCOMPARE(QApplication::focusWidget(), edits[1]);
+            if (movedOn)
+                edits[2]->setFocus(Qt::TabFocusReason);
+            edits[0]->setEnabled(true);
+            QCOMPARE(QApplication::focusWidget(), movedOn ? edits[2] : edits[0]);
+        }
+    }
+
+    // A program that ends right after its last window closed, with no event
+    // loop to run its hand-over (a second start refused after its box), hands
+    // the keyboard to a program that runs as it ends (none had it, and Alt
+    // reached no program).
+    void aProgramEndingAfterItsLastWindowHandsTheKeyboardOn()
+    {
+        korvan::MessageBus bus;
+        bool took = false;
+        QVERIFY(bus.publishBars([] { return QRect(0, 0, 600, 20); }, [&took] { return took = true; }));
+        QProcess ends;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kEndsAfterItsWindow), QStringLiteral("1"));
+        ends.setProcessEnvironment(env);
+        ends.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(ends.waitForStarted(korvan::test::kHangBoundMs));
+        QVERIFY(korvan::test::waitUntil([&] { return took; }));
+        QVERIFY(korvan::test::waitUntil([&] { return ends.state() == QProcess::NotRunning; }));
+        QCOMPARE(ends.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ends.exitCode(), 0);
+    }
+
     // A box that comes right after a window opens (the window not yet
     // given the keyboard by the window system) hands the keyboard, when it
     // closes, to that window, not to the window that had it before.
@@ -704,5 +755,25 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(WindowFitTest)
+// Run with KORVAN_TEST_ENDS_AFTER_ITS_WINDOW set, this program opens one
+// window, closes it once it has the keyboard and ends at once, with no event
+// loop after it.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kEndsAfterItsWindow)) {
+        QApplication app(argc, argv);
+        korvan::installWindowFitting();
+        QWidget only;
+        only.resize(300, 150);
+        korvan::openWindow(&only);
+        const QDeadlineTimer bound(korvan::test::kHangBoundMs);
+        while (QApplication::activeWindow() != &only && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (QApplication::activeWindow() != &only)
+            return 3;
+        only.hide();
+        return 0;
+    }
+    return korvan::test::runTests<WindowFitTest>(argc, argv);
+}
 #include "test_windowfit.moc"

@@ -14,6 +14,8 @@
 
 #include "support/scriptedprompter.h"
 #include "shared/forms/mainbars.h"
+#include "shared/messagebus.h"
+#include "shared/launcher.h"
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 #include "support/recordinglauncher.h"
@@ -26,6 +28,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QtTest>
 
 using namespace rigdesk;
@@ -156,31 +160,45 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(app.pkvice.get()));
     }
 
-    // Every window of the programmer opened by its item's key, without a
-    // window manager, with an IDE up: it has the keyboard, lies inside the
-    // screen and clear of the bars, and Esc gives the keyboard back to a
-    // window of the programmer. The programmer's bar keeps its place. Then
-    // the keyboard comes back to the bar when another program (whose last
-    // window closed) hands it over on the bus.
+    // The programmer as a user starts it, and the IDE started from it by ICE
+    // (the built program, on this screen): the IDE opens below the
+    // programmer's bar across the screen, and every window of the programmer
+    // opened by its item's key, without a window manager, has the keyboard,
+    // lies inside the screen and clear of both programs' bars, and Esc gives
+    // the keyboard back to a window of the programmer. The programmer's bar
+    // keeps its place. Then the keyboard comes back to the bar when another
+    // program (whose last window closed) hands it over on the bus.
     void everyWindowOpensByItsKeyWithTheKeyboard()
     {
         TestInstall install;
+        const QString bin = korvan::test::programFolder();
+        const auto endIde = qScopeGuard([&] {
+            rigtest::endProcesses(rigtest::programProcesses(bin + QStringLiteral("/emudesk"), install.home()));
+        });
+        const QByteArray binBefore = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(bin));
+        const auto restore = qScopeGuard([&binBefore] { qputenv("KORVAN_BIN_DIR", binBefore); });
         ScriptedPrompter prompter;
-        korvan::RecordingLauncher launcher;
-        RigdeskApp app(prompter, launcher);
+        RigdeskApp app(prompter, korvan::Launcher::system());
         RigdeskApp::showWindow(app.pkvice.get());
         QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
         const QPoint barAt = app.pkvice->pos();
-        QMainWindow ide;
-        ide.setObjectName(QStringLiteral("idestandin"));
-        ide.menuBar()->addMenu(QStringLiteral("File"));
-        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
-        ide.setCentralWidget(new QWidget);
-        korvan::setMainWindow(&ide, nullptr);
-        korvan::fillRoomBelowBars(&ide);
-        QVERIFY(QTest::qWaitForWindowExposed(&ide));
-        korvan::test::settle();
-        QVERIFY(!ide.frameGeometry().intersects(korvan::barsOf(app.pkvice.get())));
+        const QRect bar = korvan::barsOf(app.pkvice.get());
+        const QRect avail = app.pkvice->screen()->availableGeometry();
+
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QVERIFY(rigtest::ideProcess(app) > 0);
+        QList<QRect> others;
+        QVERIFY(korvan::test::waitUntil([&] {
+            others = korvan::MessageBus::barsOfOthers();
+            return others.size() == 1;
+        }));
+        const QRect ide = others.first();
+        QVERIFY2(!ide.intersects(bar) && ide.top() > bar.bottom(), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                .arg(ide.x()).arg(ide.y()).arg(ide.width()).arg(ide.height())));
+        QCOMPARE(ide.left(), avail.left());
+        QCOMPARE(ide.width(), avail.width());
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
         RigdeskApp::showWindow(app.pkvice.get());
         QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
 
@@ -192,6 +210,8 @@ private slots:
         const QStringList faults = korvan::test::openedByCommands(commands, [&app] { return app.windows(); });
         QVERIFY(korvan::test::allWhole(faults));
         QCOMPARE(app.pkvice->pos(), barAt);
+        // (Each window was kept clear of the IDE's bars as the IDE told them.)
+        QCOMPARE(korvan::MessageBus::barsOfOthers(), QList<QRect>{ide});
 
         // Another program's last window closed: the bar takes the keyboard
         // (meanwhile a window that is none of the programmer's had it).
