@@ -5,6 +5,7 @@
 #include "emudesk/state/emudeskstate.h"
 
 #include "shared/clock.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/shownpaths.h"
@@ -85,13 +86,7 @@ QColor colourOf(ListingColour colour)
 
 void showRestored(QWidget* w)
 {
-    if (!w)
-        return;
-    if (w->isMinimized())
-        w->showNormal();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    korvan::openWindow(w);
 }
 
 } // namespace

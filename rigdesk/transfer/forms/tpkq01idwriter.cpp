@@ -2,6 +2,7 @@
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 #include "rigdesk/transfer/transfercontroller.h"
 
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/windowfit.h"
 
@@ -206,11 +207,7 @@ void Tpkq01idwriter::menureadwritememoryClick()
 
 void Tpkq01idwriter::open()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    korvan::openWindow(this);
     // The station's object and option files for the chip selected now: its
     // options become the chip's, which is saved. The command does it, not
     // the show: a window that merely appears writes nothing.
