@@ -23,6 +23,7 @@
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
+#include "shared/messagebus.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"
@@ -45,7 +46,11 @@
 #include <QContextMenuEvent>
 #include <QStyle>
 #include <QStyleOption>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace emudesk;
 
@@ -236,7 +241,7 @@ private slots:
         QVERIFY(korvan::test::allWhole(faults));
     }
 
-    // With the programmer's bar up: the IDE covers the screen below it and
+    // With the programmer running: the IDE covers the screen below its bar and
     // starts with the keyboard in the program window's editor (it was in the
     // User Watch window, which takes no typing); every window of its own
     // that a command opens has the keyboard, lies clear of the bar and the
@@ -245,20 +250,33 @@ private slots:
     // editor again.
     void everyWindowOpensByItsKeyWithTheKeyboard()
     {
-        QMainWindow bar;
-        bar.setObjectName(QStringLiteral("programmerbar"));
-        bar.menuBar()->addMenu(QStringLiteral("Select  IC"));
-        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
-        bar.setGeometry(10, 10, 600, 20);
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
         Desk d;
         QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        // The programmer as a user runs it beside the IDE (the built program
+        // on this installation folder and screen): its bar at the top.
+        QProcess programmer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVAN_ICE_HOME"), d.inst.home());
+        programmer.setProcessEnvironment(env);
+        programmer.setWorkingDirectory(d.inst.home());
+        programmer.start(korvan::test::programFolder() + QStringLiteral("/rigdesk"), {});
+        const auto endProgrammer = qScopeGuard([&programmer] {
+            ::kill(pid_t(programmer.processId()), SIGKILL);
+            programmer.waitForFinished(korvan::test::kHangBoundMs);
+        });
+        QList<QRect> others;
+        QVERIFY(korvan::test::waitUntil([&] {
+            others = korvan::MessageBus::barsOfOthers();
+            return others.size() == 1;
+        }));
+        const QRect bar = others.first();
         d.start();
         QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(d.desk->pprogram->programedit()),
             korvan::test::kHangBoundMs);
-        QVERIFY(!d.desk->pmainwin->frameGeometry().intersects(korvan::barsOf(&bar)));
+        QVERIFY(!d.desk->pmainwin->frameGeometry().intersects(bar));
+        QCOMPARE(d.desk->pmainwin->frameGeometry().left(), d.desk->pmainwin->screen()->availableGeometry().left());
+        QCOMPARE(d.desk->pmainwin->frameGeometry().right(), d.desk->pmainwin->screen()->availableGeometry().right());
         QCOMPARE(d.desk->pmainwin->frameGeometry().bottom(), d.desk->pmainwin->screen()->availableGeometry().bottom());
 
         QList<QAction*> commands;
