@@ -89,8 +89,10 @@ public:
     // start refused after its box) hands the keyboard on as it goes.
     ~KeyboardHandOver() override
     {
-        if (m_pending)
+        if (m_pending) {
+            // Where no program takes it, none runs that could: nothing to tell.
             (void)MessageBus::handKeyboardToOthers();
+        }
     }
     KeyboardHandOver(const KeyboardHandOver&) = delete;
     KeyboardHandOver& operator=(const KeyboardHandOver&) = delete;
