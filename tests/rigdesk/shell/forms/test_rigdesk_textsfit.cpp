@@ -11,9 +11,12 @@
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpmainlcd.h"
 
 #include "support/scriptedprompter.h"
 #include "shared/forms/mainbars.h"
+#include "support/keyboard.h"
+#include "shared/forms/qtprompter.h"
 #include "shared/messagebus.h"
 #include "shared/launcher.h"
 #include "shared/forms/windowfit.h"
@@ -30,6 +33,8 @@
 #include <QTabWidget>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 using namespace rigdesk;
@@ -225,6 +230,40 @@ private slots:
         QVERIFY(other.ask(2));
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(app.pkvice.get()),
             korvan::test::kHangBoundMs);
+    }
+
+    // Upload LCD for a chip whose mask-option file is missing: the window
+    // opens, then the box saying so; once the box is answered (Enter, as a
+    // user does) the keyboard is in the window it came after, not in the
+    // bar that ran the command.
+    void aBoxAfterAnOpeningHandsTheKeyboardToTheWindowOpened()
+    {
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, QStringLiteral("kw03"), 67));
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(korvan::QtPrompter::instance(), launcher);
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
+        QString caption;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            caption = box->windowTitle();
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start(1);
+        app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        QCOMPARE(caption, QStringLiteral("open file not found"));
+        QWidget* lcd = app.pmainlcd.get();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), lcd, korvan::test::kHangBoundMs);
+        // Esc there asks whether to leave it (Enter leaves).
+        answer.start(1);
+        QVERIFY(korvan::test::pressKey(Qt::Key_Escape));
+        QCOMPARE(caption, QStringLiteral("confirm for leaving LCD "));
+        QVERIFY(!lcd->isVisible());
     }
 
     void everyWindowShowsItsTextsWhole()
