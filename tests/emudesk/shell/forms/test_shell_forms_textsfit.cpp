@@ -282,7 +282,7 @@ private slots:
         QList<QAction*> commands;
         for (const char* name : {"menulistfile", "menumessage", "Version1", "menuwatch", "menudebugandtrace",
                  "menumemorytemp", "menurisc8bittest", "menu8bitwatch", "menuoptions", "Objdownloadform",
-                 "menupasscount", "menuobjandrom"})
+                 "menupasscount", "menuobjandrom", "menulcd"})
             commands.append(d.desk->pmainwin->item(QString::fromLatin1(name)));
         const QStringList faults =
             korvan::test::openedByCommands(commands, [&d] { return d.desk->windows(); });

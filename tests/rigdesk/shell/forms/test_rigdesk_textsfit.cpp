@@ -210,7 +210,7 @@ private slots:
         QList<QAction*> commands;
         for (const char* name : {"subselectic", "maindownload", "mainlcd", "romtooptandobj",
                  "subsupervisorforiceordownload", "subsettingdir", "subviewwatch", "subabout", "subreadme",
-                 "subconnector"})
+                 "subconnector", "objandopttorom"})
             commands.append(app.pkvice->item(QString::fromLatin1(name)));
         const QStringList faults = korvan::test::openedByCommands(commands, [&app] { return app.windows(); });
         QVERIFY(korvan::test::allWhole(faults));
