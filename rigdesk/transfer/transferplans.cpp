@@ -4,8 +4,6 @@
 #include "link/transferend.h"
 #include "shared/hextext.h"
 
-#include <algorithm>
-
 namespace rigdesk {
 
 namespace {
@@ -33,31 +31,16 @@ void setError(PlanError* error, const QString& list, int line, const QString& te
     return false;
 }
 
-// The address of the last byte a record carries: what the page's label
-// shows once the board took it.
-QString lastByteLabel(int address, int count)
-{
-    return korvan::link::addressLabel(qint64(address) + std::max(count, 1) - 1);
-}
-
 } // namespace
 
 QString hexLineLabel(const QString& line)
 {
-    bool countOk = false;
-    bool addressOk = false;
-    const int count = line.mid(1, 2).toInt(&countOk, 16);
-    const int address = line.mid(3, 4).toInt(&addressOk, 16);
-    return lastByteLabel(addressOk ? address : 0, countOk ? count : 1);
+    bool ok = false;
+    const int high = line.mid(3, 2).toInt(&ok, 16);
+    return korvan::link::recordLabel(ok ? high : 0);
 }
 
 namespace {
-
-// A word line's eight words.
-QString labelOf(const WordLine& w)
-{
-    return lastByteLabel((w.addressHigh << 8) | w.addressLow, 8);
-}
 
 QByteArray wordFrame(quint8 command, quint8 low, quint8 page, const quint8 (&bytes)[8])
 {
@@ -150,7 +133,7 @@ std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chipty
             setError(error, list, i, lines.at(i));
             return std::nullopt;
         }
-        const QString label = labelOf(*w);
+        const QString label = korvan::link::recordLabel(w->addressHigh);
         plan.lowBytes.append(RecordFrame{wordFrame(0x00, w->addressLow, high, w->low), label});
         plan.highBytesUpper.append(RecordFrame{wordFrame(0x00, w->addressLow, quint8(high + 0x80), w->high), label});
         plan.highBytes.append(RecordFrame{wordFrame(0x80, w->addressLow, high, w->high), label});
@@ -239,7 +222,7 @@ std::optional<MaskPlan> planmask(const MaskPlanInput& in, PlanError* error)
             setError(error, hiddenList, i, in.maskhiddenwrite.at(i));
             return std::nullopt;
         }
-        const QString label = labelOf(*w);
+        const QString label = korvan::link::recordLabel(w->addressHigh);
         const quint8 page = maskpage(w->addressHigh);
         plan.hiddenLow.append(RecordFrame{wordFrame(0x03, w->addressLow, page, w->low), label});
         plan.hiddenHigh.append(RecordFrame{wordFrame(0x83, w->addressLow, page, w->high), label});

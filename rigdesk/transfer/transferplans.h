@@ -18,14 +18,13 @@
 namespace rigdesk {
 
 // One frame and the address text the page's label shows once the board took
-// it: the address of the last byte the record carries, as its line names it
-// ("7FFH" for a word line at 07F8, "8H" for eight bytes from 0001).
+// it: its line's address-high digits + "00H" (korvan::link::recordLabel).
 struct RecordFrame {
     QByteArray frame;
     QString label;
 };
 
-// The label of an Intel HEX line's record: the address of its last byte.
+// The label of an Intel HEX line's record.
 [[nodiscard]] QString hexLineLabel(const QString& line);
 
 struct PlanError {

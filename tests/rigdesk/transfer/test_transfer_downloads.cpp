@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")), QStringList{line});
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupread")), QStringList{line});
         QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionuplabel")), (QStringList{"0H", "10H"}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"FH"});
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"0000H"});
         // The download board's circuit version FF differs from the chip's 01.
         QCOMPARE(rig.prompter.texts(),
             QStringList{transfertexts::circuitVersionText(QStringLiteral("01"))});
@@ -95,10 +95,10 @@ private slots:
         // The command sets the bar back to 0 and the label to 0H; the bar
         // starts at 5, follows the three records the board took (a third
         // each, never full before the end) and ends at its maximum; the
-        // label follows the bytes the board took: the last byte of each
-        // record it answered, to the last record's.
+        // label follows the records the board took: the page of each record
+        // it answered (its address-high digits and "00H"), to the last one's.
         QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5, 36, 68, 99, -1}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "FH", "1FH", "107H"}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0000H", "0000H", "0100H"}));
 
         // The end steps: port closed, menus back, stop byte 1.
         QVERIFY(!rig.controller.link().boardcomopen(1));
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(rig.view.progress.value(QStringLiteral("cpu4progress")).last(), -1);
         // Each pass's label runs to the last word the board took: 0008 to 000F.
         QCOMPARE(rig.view.labels.value(QStringLiteral("cpu4label")),
-            (QStringList{"0H", "7H", "FH", "7H", "FH", "7H", "FH"}));
+            (QStringList{"0H", "0000H", "0000H", "0000H", "0000H", "0000H", "0000H"}));
     }
 
     // The board dies under a body download: the lost port is told once,
@@ -296,7 +296,7 @@ private slots:
         rig.controller.stopdownupClick();
         QVERIFY(rig.drive([&] { return rig.ended(TransferThread::bodythread); }));
         QCOMPARE(framesOf(rig).mid(1), (QList<QByteArray>{record(0x00, 0x0000, body.a), record(0x00, 0x0010, body.b)}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "FH"}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0000H"}));
         QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5, 36}));
         QCOMPARE(flash(rig, Space::Flash1, 0, 0x0000, 16), body.a);
     }
@@ -393,16 +393,15 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash1, 6, 0, 0x200), area6);
         QCOMPARE(flash(rig, Space::Flash2, 3, 0x1000, 8), high2);
 
-        // The label names the last byte of each record the board took: an
-        // option record's, a word line's eighth word (0107, 1807), the id's.
-        const auto lastByte = [](const HexRecord& r) {
-            return korvan::link::addressLabel(r.address + qMax(qsizetype(1), r.data.size()) - 1);
-        };
-        const QString last0 = lastByte(option0);
-        const QString last1 = lastByte(option1);
+        // The label names the page of each record the board took, its
+        // address-high digits and "00H": the option records', the word lines'
+        // (0100, 1800), the id's.
+        const auto page = [](const HexRecord& r) { return korvan::link::recordLabel(r.address >> 8); };
+        const QString last0 = page(option0);
+        const QString last1 = page(option1);
         QCOMPARE(rig.view.labels.value(QStringLiteral("masklabel")),
-            (QStringList{"0H", last0, last1, "107H", "1807H", "107H", "1807H", last0, last1, "23H", "107H",
-                "1807H"}));
+            (QStringList{"0H", last0, last1, "0100H", "1800H", "0100H", "1800H", last0, last1, "0000H", "0100H",
+                "1800H"}));
         QVERIFY(last1 != QLatin1String("0H"));
         QCOMPARE(rig.view.progress.value(QStringLiteral("maskprogress")).last(), -1);
         QCOMPARE(rig.controller.flags().masktickson.load(), quint8(0));
@@ -458,7 +457,7 @@ private slots:
         QVERIFY(cpu4);
         QCOMPARE(cpu4->lowBytes.at(0).frame.left(3), bytes({0x00, 0x00, 0x10}));
         QCOMPARE(cpu4->highBytesUpper.at(0).frame.left(3), bytes({0x00, 0x00, 0x90}));
-        QCOMPARE(cpu4->lowBytes.at(0).label, QStringLiteral("1807H"));
+        QCOMPARE(cpu4->lowBytes.at(0).label, QStringLiteral("1800H"));
     }
 };
 
