@@ -190,6 +190,11 @@ QString addressLabel(qint64 address)
     return QString::number(std::max<qint64>(address, 0), 16).toUpper() + QLatin1Char('H');
 }
 
+QString recordLabel(int addressHigh)
+{
+    return QStringLiteral("%1").arg(addressHigh & 0xFF, 2, 16, QLatin1Char('0')).toUpper() + QStringLiteral("00H");
+}
+
 int barposition(int value, int maximum)
 {
     return value < 0 ? maximum : std::clamp(value, 0, std::max(0, maximum - 1));

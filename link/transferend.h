@@ -172,5 +172,9 @@ int transferBar(int done, int total);
 // without leading zeros, then "H" ("0H", "700H"); every label starts at
 // "0H".
 QString addressLabel(qint64 address);
+// The label of a record the board took: the two digits of its address's high
+// byte, then "00H" ("0000H" for a record at 0010, "1800H" at 1800): the page
+// the record lies in, never mistaken for the "0H" a label starts at.
+QString recordLabel(int addressHigh);
 
 } // namespace korvan::link

@@ -30,6 +30,10 @@ pattern+='|(qApp|instance\(\))->installEventFilter'
 allowed=(
   "shared/forms/qtprompter.cpp|qApp->installEventFilter(m_nested)|watches for a box opened inside a box, to give the keyboard back where it was"
   "shared/forms/windowfit.cpp|qApp->installEventFilter(fitter)|fits each window's controls to their texts as windows are shown"
+  "shared/forms/mainbars.cpp|qApp->installEventFilter(handOver)|follows which window has the keyboard, to hand it on when that window closes"
+  "shared/forms/mainbars.cpp|case QEvent::FocusIn:|follows where the keyboard goes after a control that had it was shut, to give it back when the control opens again"
+  "rigdesk/shell/forms/tpicselecttop.cpp|qApp->installEventFilter(new FocusInView(scroll))|scrolls the chip selection page to the control the keys bring the keyboard to"
+  "rigdesk/shell/forms/tpicselecttop.cpp|if (event->type() != QEvent::FocusIn|the keyboard coming into a control of the page by keys scrolls it into view; a mouse press scrolls nothing"
   "chip/lcdgraph/forms/lcdgraphwindow.cpp|void mousePressEvent(QMouseEvent* e) override|draws on the LCD picture under the mouse: the picture is edited, as a text is typed"
   "chip/lcdgraph/forms/lcdgraphwindow.cpp|void mouseMoveEvent(QMouseEvent* e) override|draws on the LCD picture under the mouse"
   "chip/lcdgraph/forms/lcdgraphwindow.cpp|void mouseReleaseEvent(QMouseEvent*) override|ends a stroke on the LCD picture"

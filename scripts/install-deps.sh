@@ -11,7 +11,7 @@ set -euo pipefail
 # compiler holds the suite's rules (cmake/rules/korvanrules.cpp).
 packages=(
   build-essential clang libclang-dev cmake ninja-build pkg-config lld
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev libxcb1-dev
   poppler-utils
 )
 if [ "${1:-}" = --desktop ]; then

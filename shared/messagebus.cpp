@@ -16,6 +16,10 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <functional>
 
 #include <cerrno>
 #include <optional>
@@ -39,6 +43,9 @@ constexpr int kFrameSize = 4 + 1 + 4 + 8 + 8;
 enum FrameType : quint8 { PostFrame = 1, RaiseFrame = 2, AskFrame = 3, AnswerFrame = 4 };
 // The questions a program answers at once, on the connection that asked.
 constexpr quint32 kBarsQuestion = 1;
+// Asked of a program whose main window has bars: take the keyboard (a
+// window of its own that is shown gets it); the answer says whether it did.
+constexpr quint32 kKeyboardQuestion = 2;
 // Every program that publishes its bars registers this name (it is no
 // window's caption): the askers find them all by it.
 const QString kBarsCaption = QStringLiteral("korvan main window bars");
@@ -185,16 +192,53 @@ ProcessId processOfName(const QString& entry)
     return {pid, started};
 }
 
+// The sockets on which this process's programs answer questions (their
+// bars, the keyboard): the one each such program listens on, and each
+// connection taken there whose question is still to come, with what serves
+// it (takes the connections waiting, answers the question come). None of
+// them waits: while this process waits for another program it serves them,
+// so two programs that ask each other at the same moment (each opening a
+// window) both get their answers, where each would wait out the other.
+struct Answerer {
+    int fd = -1;
+    std::function<void()> serve;
+};
+QList<Answerer>& answerers()
+{
+    static QList<Answerer> list;
+    return list;
+}
+
+// Waits until fd can be read or the deadline passes, serving this
+// process's questions meanwhile: poll()'s result for fd.
+int waitReadable(int fd, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        const QList<Answerer> own = answerers();
+        QVarLengthArray<pollfd, 8> fds;
+        fds.append({fd, POLLIN, 0});
+        for (const Answerer& a : own)
+            fds.append({a.fd, POLLIN, 0});
+        const int ready = ::poll(fds.data(), nfds_t(fds.size()), int(deadline.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return ready;
+        for (int i = 1; i < fds.size(); ++i)
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR))
+                own.at(i - 1).serve();
+        if (fds[0].revents)
+            return 1;
+    }
+}
+
 // 1 when the program's answer came within waitMs, 0 when it did not, -1
 // when the program closed the connection.
 int awaitAnswer(int fd, int waitMs)
 {
     QDeadlineTimer deadline(waitMs);
     for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
-        if (ready < 0 && errno == EINTR)
-            continue;
+        const int ready = waitReadable(fd, deadline);
         if (ready <= 0)
             return ready == 0 ? 0 : -1;
         char c = 0;
@@ -304,11 +348,7 @@ QByteArray readFrame(int fd, const QDeadlineTimer& deadline)
 {
     QByteArray bytes;
     while (bytes.size() < kFrameSize) {
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(deadline.remainingTime()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        if (waitReadable(fd, deadline) <= 0)
             return {};
         char buffer[kFrameSize];
         const ssize_t got = ::recv(fd, buffer, size_t(kFrameSize - bytes.size()), MSG_DONTWAIT);
@@ -588,7 +628,11 @@ bool MessageBus::registerCaption(const QString& caption, QString* error)
 
 void MessageBus::unregisterCaption(const QString& caption)
 {
+    for (const int fd : m_questions.keys())
+        if (m_questions.value(fd).caption == caption)
+            dropQuestion(fd);
     if (Listener* listener = m_servers.take(caption)) {
+        answerers().removeIf([listener](const Answerer& a) { return a.fd == listener->fd; });
         {
             QMutexLocker lock(&heldMutex());
             held().removeOne(listener->path);
@@ -615,6 +659,13 @@ void MessageBus::unregisterAll()
 
 void MessageBus::acceptConnections(const QString& caption)
 {
+    // Only questions come to the bars' socket: answered at once, as while
+    // this process waits (serveQuestions), never left to the event loop,
+    // which a wait of this process's own holds up.
+    if (caption == kBarsCaption) {
+        serveQuestions(caption);
+        return;
+    }
     const Listener* listener = m_servers.value(caption);
     if (!listener)
         return;
@@ -664,12 +715,7 @@ void MessageBus::readFrames(const QString& caption, QLocalSocket* socket)
         if (d.type == AskFrame) {
             // Answered at once, on the connection that asked: the asker
             // waits for it.
-            QRect r;
-            if (d.message == kBarsQuestion && caption == kBarsCaption && m_bars)
-                r = m_bars();
-            const QRect bars = r.isValid() ? r : QRect();
-            socket->write(frame(AnswerFrame, d.message, pack(bars.left(), bars.top()),
-                pack(bars.width(), bars.height())));
+            socket->write(answerTo(caption, d.message));
             socket->flush();
             continue;
         }
@@ -680,6 +726,89 @@ void MessageBus::readFrames(const QString& caption, QLocalSocket* socket)
     }
     if (taken)
         QMetaObject::invokeMethod(this, &MessageBus::deliverPending, Qt::QueuedConnection);
+}
+
+QByteArray MessageBus::answerTo(const QString& caption, quint32 question)
+{
+    if (question == kKeyboardQuestion) {
+        const bool took = caption == kBarsCaption && m_keyboard && m_keyboard();
+        return frame(AnswerFrame, question, took ? 1 : 0, 0);
+    }
+    QRect r;
+    if (question == kBarsQuestion && caption == kBarsCaption && m_bars)
+        r = m_bars();
+    const QRect bars = r.isValid() ? r : QRect();
+    return frame(AnswerFrame, question, pack(bars.left(), bars.top()), pack(bars.width(), bars.height()));
+}
+
+void MessageBus::serveQuestions(const QString& caption)
+{
+    const Listener* listener = m_servers.value(caption);
+    if (!listener)
+        return;
+    for (;;) {
+        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        // The asker sends its question as it sees the connection taken:
+        // answered as it comes, here or from the event loop.
+        ::send(fd, &kAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        auto* notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        m_questions.insert(fd, {caption, notifier, {}});
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { answerQuestion(fd); });
+        answerers().append({fd, [this, fd] { answerQuestion(fd); }});
+        answerQuestion(fd);
+    }
+}
+
+void MessageBus::answerQuestion(int fd)
+{
+    const auto it = m_questions.find(fd);
+    if (it == m_questions.end())
+        return;
+    bool done = false;
+    for (;;) {
+        char buffer[kFrameSize];
+        const ssize_t got = ::recv(fd, buffer, size_t(kFrameSize - it->bytes.size()), MSG_DONTWAIT);
+        if (got > 0) {
+            it->bytes.append(buffer, int(got));
+            if (it->bytes.size() < kFrameSize)
+                continue;
+            QDataStream st(it->bytes.mid(4));
+            st.setByteOrder(QDataStream::BigEndian);
+            quint8 type = 0;
+            quint32 message = 0;
+            st >> type >> message;
+            if (it->bytes.startsWith(kMagic) && type == AskFrame) {
+                // An asker that went meanwhile has no use for the answer.
+                (void)writeFrame(fd, answerTo(it->caption, message));
+            }
+            done = true;
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // Nothing more yet; or the asker went.
+            done = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+        break;
+    }
+    if (done)
+        dropQuestion(fd);
+}
+
+void MessageBus::dropQuestion(int fd)
+{
+    const auto it = m_questions.find(fd);
+    if (it == m_questions.end())
+        return;
+    it->notifier->setEnabled(false);
+    it->notifier->deleteLater();
+    m_questions.erase(it);
+    answerers().removeIf([fd](const Answerer& a) { return a.fd == fd; });
+    ::close(fd);
 }
 
 void MessageBus::deliverPending()
@@ -725,10 +854,34 @@ bool MessageBus::raise(const QString& caption)
     return sendTo(caption, frame(RaiseFrame, 0, 0, 0), true);
 }
 
-bool MessageBus::publishBars(std::function<QRect()> bars, QString* error)
+bool MessageBus::publishBars(std::function<QRect()> bars, std::function<bool()> takeKeyboard, QString* error)
 {
     m_bars = std::move(bars);
-    return registerCaption(kBarsCaption, error);
+    m_keyboard = std::move(takeKeyboard);
+    if (!registerCaption(kBarsCaption, error))
+        return false;
+    // Only questions come on this socket: they are served while this
+    // process waits for another program too.
+    const int fd = m_servers.value(kBarsCaption)->fd;
+    if (std::none_of(answerers().cbegin(), answerers().cend(), [fd](const Answerer& a) { return a.fd == fd; }))
+        answerers().append({fd, [this] { serveQuestions(kBarsCaption); }});
+    return true;
+}
+
+bool MessageBus::handKeyboardToOthers()
+{
+    const qint64 self = qint64(::getpid());
+    QList<Peer> peers = livePeers(kBarsCaption);
+    // The program that runs longest first: the one that started the others.
+    std::stable_sort(peers.begin(), peers.end(),
+        [](const Peer& a, const Peer& b) { return a.process.started < b.process.started; });
+    for (const Peer& peer : std::as_const(peers)) {
+        if (peer.process.pid == self)
+            continue;
+        if (const auto a = ask(peer, kKeyboardQuestion, kBarsWaitMs); a && a->first == 1)
+            return true;
+    }
+    return false;
 }
 
 QList<QRect> MessageBus::barsOfOthers()

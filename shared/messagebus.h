@@ -25,6 +25,8 @@
 
 class QLocalSocket;
 
+class QSocketNotifier;
+
 namespace korvan {
 
 class Prompter;
@@ -129,8 +131,16 @@ public:
     // program whose main window has bars publishes them: bars() tells where
     // they are now, in screen coordinates (an empty rectangle while they are
     // not shown); it is asked when another program opens a window. One
-    // provider a bus; publishing again replaces it.
-    [[nodiscard]] bool publishBars(std::function<QRect()> bars, QString* error = nullptr);
+    // provider a bus; publishing again replaces it. takeKeyboard gives the
+    // keyboard to a window of the program (true when one was there to take
+    // it); another program asks for it when its last window closes.
+    [[nodiscard]] bool publishBars(
+        std::function<QRect()> bars, std::function<bool()> takeKeyboard, QString* error = nullptr);
+    // Asks the other programs that publish bars, the one running longest
+    // first, to take the keyboard, until one does: a program whose windows
+    // all closed, or that ends, leaves it to a program that runs (where no
+    // window manager gives it on). False when none took it.
+    [[nodiscard]] static bool handKeyboardToOthers();
     // The bars the other programs published, as each tells them now (its
     // empty ones left out). A program that does not answer within
     // kBarsWaitMs is left out, and is not waited for again while it has not
@@ -160,9 +170,25 @@ private:
     void tellOnce(Prompter& prompter, const QString& problem);
     void acceptConnections(const QString& caption);
     void readFrames(const QString& caption, QLocalSocket* socket);
+    // The answer frame to a question asked of caption.
+    QByteArray answerTo(const QString& caption, quint32 question);
+    // Takes the connections waiting on caption's socket, which carry
+    // questions, and answers each question as it comes (also while this
+    // process itself waits for another program's answer).
+    void serveQuestions(const QString& caption);
+    void answerQuestion(int fd);
+    void dropQuestion(int fd);
     void deliverPending();
     QHash<QString, Listener*> m_servers;
     std::function<QRect()> m_bars;
+    std::function<bool()> m_keyboard;
+    // The connections taken whose question is still to come.
+    struct Question {
+        QString caption;
+        QSocketNotifier* notifier = nullptr;
+        QByteArray bytes;
+    };
+    QHash<int, Question> m_questions;
     QList<Delivery> m_pending;
     bool m_delivering = false;
     bool m_told = false;   // the user was told that the bus cannot be used

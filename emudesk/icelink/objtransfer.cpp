@@ -595,7 +595,7 @@ bool Transfer::versioncheck(std::atomic<int>& checked)
         const Step s = record(*frame);
         if (s != Step::Done)
             return false;
-        post({UiChange::setText(v, versionctl::iceversionlabel, addressLabel(address & 0xFF00)),
+        post({UiChange::setText(v, versionctl::iceversionlabel, recordLabel(address >> 8)),
             UiChange::setValue(v, versionctl::iceversionprogress, clampProgress(transferBar(sent, records)))});
     }
     post(UiChange::setValue(v, versionctl::iceversionprogress, kProgressMax));
@@ -630,7 +630,7 @@ void Transfer::download8bit()
             return;
         if (s != Step::Done)
             break;
-        post({UiChange::setText(m_window, objctl::objdownloadlabel, addressLabel(m_at & 0xFF00)),
+        post({UiChange::setText(m_window, objctl::objdownloadlabel, recordLabel(m_at >> 8)),
             taken(objctl::objdownloadprogress)});
     }
 }
@@ -652,7 +652,7 @@ bool Transfer::wordphase(const QList<WordLine>& lines, quint8 command, bool high
             return false;
         if (s != Step::Done)
             break;
-        post({UiChange::setText(m_window, objctl::objdownloadlabel, addressLabel(w.address & 0xFF00)),
+        post({UiChange::setText(m_window, objctl::objdownloadlabel, recordLabel(w.address >> 8)),
             taken(objctl::objdownloadprogress)});
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "padtuner/forms/tpmain.h"
 
+#include "shared/forms/mainbars.h"
 #include "shared/forms/menuhighlight.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
@@ -18,7 +19,9 @@ int runPadProgram(int argc, char** argv, const BuildProfile& profile)
     korvan::installMenuHighlight();
     Tpmain pmain(profile, korvan::QtPrompter::instance());
     QObject::connect(&pmain, &Tpmain::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-    pmain.show();
+    // Up with the keyboard, as a desktop gives it to a program just started,
+    // also where no window manager does.
+    korvan::openWindow(&pmain);
     return app.exec();
 }
 

@@ -81,8 +81,7 @@ Tpmain::Tpmain(const BuildProfile& profile, korvan::Prompter& prompter, QWidget*
             setWindowState(windowState() & ~Qt::WindowMinimized);
         if (!isVisible())
             return;
-        raise();
-        activateWindow();
+        korvan::openWindow(this);
     });
     // The caption goes on the bus at the first show (showEvent).
     m_busUsable = m_bus.checkFolder(prompter);

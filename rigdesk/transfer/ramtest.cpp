@@ -534,7 +534,7 @@ void RamTest::writethread(const std::atomic<bool>& terminated, Job& job)
             outcome.stop();
             break;
         }
-        const QString at = korvan::link::addressLabel(lines[int(j)].mid(3, 2).toInt(nullptr, 16) << 8);
+        const QString at = korvan::link::recordLabel(lines[int(j)].mid(3, 2).toInt(nullptr, 16));
         const std::shared_ptr<korvan::link::SerialPort> port = m_link.port();
         if (!port || !korvan::link::writeframe(m_link, frames[j])) {
             outcome.lose(at);

@@ -31,12 +31,16 @@ void setError(PlanError* error, const QString& list, int line, const QString& te
     return false;
 }
 
-QString labelOf(const QString& line, int index)
+} // namespace
+
+QString hexLineLabel(const QString& line)
 {
     bool ok = false;
-    const int high = line.mid(index, 2).toInt(&ok, 16);
-    return korvan::link::addressLabel(ok ? high << 8 : 0);
+    const int high = line.mid(3, 2).toInt(&ok, 16);
+    return korvan::link::recordLabel(ok ? high : 0);
 }
+
+namespace {
 
 QByteArray wordFrame(quint8 command, quint8 low, quint8 page, const quint8 (&bytes)[8])
 {
@@ -61,7 +65,7 @@ template <typename Adjust>
         if (!frame)
             return fail(error, list, i, line);
         adjust(*frame);
-        out.append(RecordFrame{*frame, labelOf(line, 3)});
+        out.append(RecordFrame{*frame, hexLineLabel(line)});
     }
     return true;
 }
@@ -129,7 +133,7 @@ std::optional<Cpu4Plan> plancpu4(const QStringList& lines, const QString& chipty
             setError(error, list, i, lines.at(i));
             return std::nullopt;
         }
-        const QString label = korvan::link::addressLabel(w->addressHigh << 8);
+        const QString label = korvan::link::recordLabel(w->addressHigh);
         plan.lowBytes.append(RecordFrame{wordFrame(0x00, w->addressLow, high, w->low), label});
         plan.highBytesUpper.append(RecordFrame{wordFrame(0x00, w->addressLow, quint8(high + 0x80), w->high), label});
         plan.highBytes.append(RecordFrame{wordFrame(0x80, w->addressLow, high, w->high), label});
@@ -218,7 +222,7 @@ std::optional<MaskPlan> planmask(const MaskPlanInput& in, PlanError* error)
             setError(error, hiddenList, i, in.maskhiddenwrite.at(i));
             return std::nullopt;
         }
-        const QString label = korvan::link::addressLabel(w->addressHigh << 8);
+        const QString label = korvan::link::recordLabel(w->addressHigh);
         const quint8 page = maskpage(w->addressHigh);
         plan.hiddenLow.append(RecordFrame{wordFrame(0x03, w->addressLow, page, w->low), label});
         plan.hiddenHigh.append(RecordFrame{wordFrame(0x83, w->addressLow, page, w->high), label});

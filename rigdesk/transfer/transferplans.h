@@ -17,12 +17,15 @@
 
 namespace rigdesk {
 
-// One frame and the address text the page's label shows while it goes out
-// (the line's address-high letters + "00H").
+// One frame and the address text the page's label shows once the board took
+// it: its line's address-high digits + "00H" (korvan::link::recordLabel).
 struct RecordFrame {
     QByteArray frame;
     QString label;
 };
+
+// The label of an Intel HEX line's record.
+[[nodiscard]] QString hexLineLabel(const QString& line);
 
 struct PlanError {
     QString list;  // the control the line came from

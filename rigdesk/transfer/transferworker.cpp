@@ -181,7 +181,6 @@ int TransferWorker::sendrecords(const QList<RecordFrame>& frames)
             portLost();
             break;
         }
-        m_lastRecord = record.label;
         // A record the board did not answer ends the transfer, its bar
         // where the records before it got it.
         const bool answered = handshake(korvan::link::WaitBound::written(record.frame));
@@ -189,13 +188,14 @@ int TransferWorker::sendrecords(const QList<RecordFrame>& frames)
             break;
         // A record that went out counts, whether or not its answer came.
         ++sent;
-        if (answered)
-            m_outcome.addDone();
+        if (!answered)
+            continue;
+        m_outcome.addDone();
+        m_lastRecord = record.label;
+        // The label and the bar show what the board took.
         if (!m_label.isEmpty())
             emit labelChanged(m_label, record.label);
-        // The bar shows what the board took.
-        if (answered)
-            showProgress(korvan::link::transferBar(++m_barDone, m_barTotal));
+        showProgress(korvan::link::transferBar(++m_barDone, m_barTotal));
     }
     return sent;
 }
@@ -420,7 +420,7 @@ bool TransferWorker::writeversionrecord(const QString& line)
     if (!handshake(korvan::link::WaitBound::written(*record)) && abandoned())
         return false;
     setBar(QStringLiteral("iceversionprogress"), korvan::link::transferBar(1, 1));
-    emit labelChanged(QStringLiteral("iceversionlabel"), korvan::link::addressLabel(0));
+    emit labelChanged(QStringLiteral("iceversionlabel"), hexLineLabel(line));
     setBar(QStringLiteral("iceversionprogress"), kMaximum);
     return true;
 }

@@ -184,7 +184,7 @@ private:
     int m_lastLoopSent = 0;
     std::atomic<bool> m_lost{false};
     bool m_abandoned = false;
-    QString m_lastRecord;     // the label of the last record sent
+    QString m_lastRecord;     // the label of the last record the board took
     korvan::link::TransferOutcome m_outcome;
     QHash<QString, QStringList> m_held;
 };

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
@@ -369,6 +371,69 @@ private:
     QPointer<QMenu> m_popup;
 };
 
+// The text menus of a window's editors (Copy, Select All ...), which a right
+// click on them opens instead of the window's pop-up, end with the window's
+// Close too: a window filled by a text shows its Close wherever it is
+// clicked.
+class EditMenusWithClose : public QObject {
+public:
+    EditMenusWithClose(QWidget* window, QAction* close) : QObject(window), m_close(close) { watch(window); }
+
+protected:
+    [[nodiscard]] bool eventFilter(QObject* o, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && !qobject_cast<QMenu*>(child))
+                watch(static_cast<QWidget*>(child));
+            return false;
+        }
+        if (event->type() != QEvent::ContextMenu || !m_close || !o->isWidgetType())
+            return false;
+        QMenu* menu = standardMenuOf(static_cast<QWidget*>(o));
+        if (!menu)
+            return false;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addAction(m_close);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+
+private:
+    // The text menu a right click on w opens, made afresh; nullptr when w
+    // opens none of its own (another pop-up, or none).
+    static QMenu* standardMenuOf(QWidget* w)
+    {
+        // A text view's clicks come to its viewport.
+        QWidget* owner = w;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
+            owner = area;
+        if (owner->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return nullptr;
+        if (auto* t = qobject_cast<QTextEdit*>(owner))
+            return t->createStandardContextMenu();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(owner))
+            return p->createStandardContextMenu();
+        if (auto* l = qobject_cast<QLineEdit*>(owner))
+            return l->createStandardContextMenu();
+        return nullptr;
+    }
+
+    void watch(QWidget* w)
+    {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (!qobject_cast<QMenu*>(child)) {
+                child->removeEventFilter(this);
+                child->installEventFilter(this);
+            }
+    }
+
+    QPointer<QAction> m_close;
+};
+
 // A use of a line of a view: a door of its command.
 class LineDoor : public QObject {
 public:
@@ -585,6 +650,7 @@ QAction* addCloseKey(QWidget* window)
             popup->addSeparator();
         popup->addAction(close);
     }
+    new EditMenusWithClose(window, close);
     return close;
 }
 

@@ -217,8 +217,9 @@ QAction* addKeyCommand(QObject* owner, const QString& name, const QString& capti
 // "Close" (named after the window, "<name>closekey"), so a window that no
 // window manager frames is left by the keyboard. For the mouse the command
 // is the last item of the window's menu bar, or else of its pop-up menu
-// (the one it has, or one made for it): a right click on the window. A window
-// that has a command of that key already keeps it. The window's close
+// (the one it has, or one made for it): a right click on the window; the
+// text menu a right click on one of its editors opens ends with it too. A
+// window that has a command of that key already keeps it. The window's close
 // command either way; its item or button, where it has one, is a door of
 // it.
 QAction* addCloseKey(QWidget* window);

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QHideEvent>
+#include <QPointer>
 #include <QShowEvent>
 
 namespace korvan {
@@ -53,7 +54,35 @@ protected:
     }
 };
 
+// Hides the partner of a window that is hidden.
+class ClosePartner : public QObject {
+public:
+    ClosePartner(QWidget* window, QWidget* partner) : QObject(window), m_partner(partner)
+    {
+        window->installEventFilter(this);
+    }
+    [[nodiscard]] bool eventFilter(QObject*, QEvent* event) override
+    {
+        // A spontaneous hide is a window system's (a minimise): the pair
+        // keeps its partner.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && m_partner && m_partner->isVisible())
+            m_partner->hide();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_partner;
+};
+
 } // namespace
+
+void closeTogether(QWidget* first, QWidget* second)
+{
+    if (!first || !second || first == second)
+        return;
+    new ClosePartner(first, second);
+    new ClosePartner(second, first);
+}
 
 void keepOnClose(QWidget* window)
 {

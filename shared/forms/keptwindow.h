@@ -21,6 +21,10 @@ void keepOnClose(QWidget* window);
 // form in it as it was. The sub-window is not shown here.
 QMdiSubWindow* addKeptSubWindow(QMdiArea* area, QWidget* form);
 
+// Two windows that a command opens together close together: when either is
+// closed (or hidden), the other goes too. A minimised one stays.
+void closeTogether(QWidget* first, QWidget* second);
+
 // A kept sub-window its user closed: until it is shown again it keeps its
 // place among the windows beside it, which stay as they were laid out with
 // it (a window hidden by the program itself takes no room).

@@ -1,15 +1,22 @@
 #include "shared/forms/mainbars.h"
 
+#include "shared/forms/x11focus.h"
 #include "shared/messagebus.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace korvan {
 
 namespace {
+
+const char* const kMainPlace = "korvanMainPlace";
 
 QList<QPointer<QWidget>>& mainWindows()
 {
@@ -17,12 +24,172 @@ QList<QPointer<QWidget>>& mainWindows()
     return windows;
 }
 
+// The program's windows in the order they had the keyboard (or were given
+// it), the last one last.
+QList<QPointer<QWidget>>& keyboardHistory()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// A window of the program the user works in: not a pop-up menu or tip,
+// nor one that is only made ready off the screen.
+[[nodiscard]] bool takesKeyboard(const QWidget* w)
+{
+    if (!w || !w->isWindow() || w->testAttribute(Qt::WA_DontShowOnScreen))
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+[[nodiscard]] bool shownFor(const QWidget* w)
+{
+    return w && w->isVisible() && !w->isMinimized() && takesKeyboard(w);
+}
+
+void noteKeyboard(QWidget* w)
+{
+    QList<QPointer<QWidget>>& history = keyboardHistory();
+    history.removeAll(nullptr);
+    history.removeAll(w);
+    history.append(w);
+}
+
+void giveKeyboard(QWidget* w)
+{
+    noteKeyboard(w);
+    w->activateWindow();
+}
+
+// Follows which window has the keyboard, and hands it on when such a window
+// closes: at once to the program's other windows (a window system hands it
+// over a moment later), and, when the program ends first, to another
+// program as it ends.
+class KeyboardHandOver : public QObject {
+public:
+    explicit KeyboardHandOver(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_pending) {
+                // The program ends: whoever takes the keyboard, none is left here.
+                (void)MessageBus::handKeyboardToOthers();
+            }
+            m_pending = false;
+        });
+    }
+
+    // A program that ends with no event loop to run the hand-over (a second
+    // start refused after its box) hands the keyboard on as it goes.
+    ~KeyboardHandOver() override
+    {
+        if (m_pending) {
+            // Where no program takes it, none runs that could: nothing to tell.
+            (void)MessageBus::handKeyboardToOthers();
+        }
+    }
+    KeyboardHandOver(const KeyboardHandOver&) = delete;
+    KeyboardHandOver& operator=(const KeyboardHandOver&) = delete;
+
+    [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        followFocusMovedAway(w, e);
+        if (e->type() == QEvent::WindowActivate && takesKeyboard(w)) {
+            noteKeyboard(w);
+        } else if (e->type() == QEvent::Hide && takesKeyboard(w) && hadKeyboard(w)) {
+            m_pending = true;
+            const QWidget* closed = w;
+            QPointer<QWidget> alive(w);
+            QTimer::singleShot(0, this, [this, closed, alive] {
+                m_pending = false;
+                // Shown again meanwhile (a window whose flags changed).
+                if (alive && alive->isVisible())
+                    return;
+                handKeyboardBack(closed);
+            });
+        }
+        return false;
+    }
+
+private:
+    // A control that is shut while it has the keyboard (a list that a
+    // command it runs shuts while it holds the board's line) loses it to
+    // the next control of its window, where keys then go unseen (a letter
+    // typed into the program editor after a listing click). Given back when
+    // the control is open again, unless the keyboard moved on meanwhile.
+    void followFocusMovedAway(QWidget* w, QEvent* e)
+    {
+        switch (e->type()) {
+        case QEvent::FocusOut:
+            // Shut first, then the keyboard moves (to the next control, or
+            // none), then the control hears it was shut.
+            if (!w->isEnabled() && !w->isWindow() && w->focusPolicy() != Qt::NoFocus) {
+                m_movedAway = {w, w->window(), nullptr};
+                m_moving = true;
+            }
+            break;
+        case QEvent::FocusIn:
+            if (m_movedAway.from && w->window() == m_movedAway.window) {
+                if (m_moving)
+                    m_movedAway.to = w;
+                else if (w != m_movedAway.to && w != m_movedAway.from)
+                    m_movedAway = {};   // moved on by the user or the program
+            }
+            break;
+        case QEvent::EnabledChange:
+            if (w != m_movedAway.from)
+                break;
+            if (!w->isEnabled()) {
+                m_moving = false;
+            } else {
+                const MovedAway moved = std::exchange(m_movedAway, {});
+                QWidget* now = moved.window ? moved.window->focusWidget() : nullptr;
+                if (moved.window && (now == moved.to || now == nullptr) && w->isVisible())
+                    w->setFocus(Qt::OtherFocusReason);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    struct MovedAway {
+        QPointer<QWidget> from;
+        QPointer<QWidget> window;
+        QPointer<QWidget> to;
+    };
+    MovedAway m_movedAway;
+    bool m_moving = false;
+
+    [[nodiscard]] static bool hadKeyboard(const QWidget* w)
+    {
+        if (QApplication::activeWindow() == w)
+            return true;
+        const QList<QPointer<QWidget>>& history = keyboardHistory();
+        return !history.isEmpty() && history.constLast() == w;
+    }
+
+    bool m_pending = false;
+};
+
+QPointer<KeyboardHandOver> handOver;
+
 } // namespace
 
-void setMainWindow(QWidget* mainWindow, MessageBus* bus)
+void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place)
 {
     if (!mainWindow)
         return;
+    mainWindow->setProperty(kMainPlace, int(place));
     QList<QPointer<QWidget>>& windows = mainWindows();
     windows.removeAll(nullptr);
     if (!windows.contains(mainWindow))
@@ -31,8 +198,38 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus)
         const QPointer<QWidget> window(mainWindow);
         // A program that cannot use its bus has said so at its start: its
         // windows keep clear of its own bars all the same.
-        (void)bus->publishBars([window] { return window ? barsOf(window) : QRect(); });
+        (void)bus->publishBars([window] { return window ? barsOf(window) : QRect(); },
+            [] {
+                // The window that had the keyboard last, else a main window.
+                // (Asked by another program: this one saw no input for a
+                // while, and its own time would be refused.)
+                QWidget* taker = nullptr;
+                const QList<QPointer<QWidget>>& history = keyboardHistory();
+                for (auto it = history.crbegin(); it != history.crend() && !taker; ++it)
+                    if (shownFor(*it))
+                        taker = *it;
+                const QList<QPointer<QWidget>>& mains = mainWindows();
+                for (auto it = mains.crbegin(); it != mains.crend() && !taker; ++it)
+                    if (shownFor(*it))
+                        taker = *it;
+                if (!taker)
+                    return false;
+                giveKeyboard(taker);
+                focusNowOnX11(taker);
+                return true;
+            });
     }
+}
+
+bool isMainWindow(const QWidget* window)
+{
+    return window && window->property(kMainPlace).isValid();
+}
+
+bool keepsItsPlace(const QWidget* window)
+{
+    return window && window->property(kMainPlace).toInt() == int(MainPlace::Kept)
+        && window->property(kMainPlace).isValid();
 }
 
 QRect barsOf(const QWidget* mainWindow)
@@ -49,19 +246,66 @@ QRect barsOf(const QWidget* mainWindow)
     return QRect(frame.topLeft(), QPoint(frame.right(), bottom));
 }
 
+void openWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    // Only made ready off the screen: shown for its show's work, never
+    // given the keyboard.
+    if (window->testAttribute(Qt::WA_DontShowOnScreen)) {
+        window->show();
+        return;
+    }
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    giveKeyboard(window);
+}
+
+QWidget* keyboardWindow()
+{
+    const QList<QPointer<QWidget>>& history = keyboardHistory();
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
 void handKeyboardBack(const QWidget* closed)
 {
     QWidget* active = QApplication::activeWindow();
     if (active && active != closed && active->isVisible())
         return;
-    const QList<QPointer<QWidget>>& windows = mainWindows();
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-        QWidget* main = it->data();
-        if (main && main != closed && main->isVisible() && !main->isMinimized()) {
-            main->activateWindow();
+    // The window that had it before, or was given it since.
+    const QList<QPointer<QWidget>> history = keyboardHistory();
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        QWidget* w = it->data();
+        if (w != closed && shownFor(w)) {
+            giveKeyboard(w);
             return;
         }
     }
+    const QList<QPointer<QWidget>>& windows = mainWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        QWidget* main = it->data();
+        if (main != closed && shownFor(main)) {
+            giveKeyboard(main);
+            return;
+        }
+    }
+    // None of the program's windows is there to take it.
+    // (Where no other program takes it either, none runs that could.)
+    (void)MessageBus::handKeyboardToOthers();
+}
+
+void installKeyboardHandOver()
+{
+    if (!qApp || handOver)
+        return;
+    handOver = new KeyboardHandOver(qApp);
+    qApp->installEventFilter(handOver);
 }
 
 QList<QRect> barsToKeepClear(const QWidget* window)

@@ -6,6 +6,12 @@
 // bars are kept clear by the program's own windows and published on the
 // programs' bus for the windows of the others. The window fitting (which
 // every program's start-up installs) places the windows by them.
+//
+// The keyboard goes where the user expects it, with or without a window
+// manager: a window a command opens has it at once; a box hands it back to
+// the window it came over; a window that closes hands it to the window that
+// had it before, else to a main window of the program, else to a program
+// that runs.
 #include <QList>
 #include <QRect>
 
@@ -15,11 +21,26 @@ namespace korvan {
 
 class MessageBus;
 
+// How a main window is placed as other programs' windows come and go.
+enum class MainPlace {
+    // It opens clear of the other programs' bars, as every window does, and
+    // then keeps its place.
+    OpensClear,
+    // It keeps the place the program gives it (a saved one), whatever
+    // bars are there.
+    Kept,
+};
+
 // The program's main window: its bars are kept clear by every other window
 // of the program and, through bus (when there is one), of the other
-// programs. A program may name more than one (each is kept clear by the
-// others).
-void setMainWindow(QWidget* mainWindow, MessageBus* bus);
+// programs, and it takes the keyboard when another program hands it over.
+// A program may name more than one (each is kept clear by the others).
+void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place = MainPlace::OpensClear);
+
+// Whether window is a main window of this program, and whether its place is
+// its own (MainPlace::Kept) from the first show on.
+[[nodiscard]] bool isMainWindow(const QWidget* window);
+[[nodiscard]] bool keepsItsPlace(const QWidget* window);
 
 // Where a main window's bars are on the screen: from its frame's top (its
 // title bar, where a window manager frames it) down to the top of its
@@ -31,14 +52,32 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus);
 // (its own aside) and those the other programs publish now.
 [[nodiscard]] QList<QRect> barsToKeepClear(const QWidget* window);
 
-// After window closed: where no window of the program has the keyboard any
-// more (no window manager gives it on), the last-named main window that is
-// shown gets it, so the next Alt reaches its menu bar.
-void handKeyboardBack(const QWidget* closed);
-
 // The frame rectangle, moved down below every bar it would lie over (as far
 // as that goes: a bar that reaches the bottom of the screen is left to lie
 // under it).
 [[nodiscard]] QRect belowBars(QRect frame, const QList<QRect>& bars);
+
+// Opens a window for the user: shown (its normal state back when it was
+// minimised), in front, and with the keyboard, also where a window manager
+// would leave the keyboard where it was. Every command that opens a window
+// opens it this way.
+void openWindow(QWidget* window);
+
+// The window that has the keyboard, or that the program gave it to last
+// and is still to take it (a window system hands it over a moment later);
+// nullptr when none of the program's shown windows has it.
+[[nodiscard]] QWidget* keyboardWindow();
+
+// After window closed: where no window of the program has the keyboard any
+// more (no window manager gives it on), the window that had it before gets
+// it; else the last-named main window that is shown; else another program
+// that runs (asked on the bus). Runs by itself for every window that
+// closes with the keyboard (installKeyboardHandOver).
+void handKeyboardBack(const QWidget* closed);
+
+// Installed once by each program's start-up (with the window fitting): the
+// program follows which of its windows had the keyboard, and hands it on as
+// handKeyboardBack says when such a window closes or the program ends.
+void installKeyboardHandOver();
 
 } // namespace korvan

@@ -1,4 +1,5 @@
 #include "shared/forms/qtprompter.h"
+#include "shared/forms/mainbars.h"
 #include "shared/installfolder.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ QWidget* activeParent()
 {
     if (g_owner && g_owner->isVisible())
         return g_owner;
-    return QApplication::activeWindow();
+    return keyboardWindow();
 }
 
 // Every box hands the keyboard back, when it closes, to the window that had
@@ -60,7 +61,10 @@ public:
 
 class KeyboardBack {
 public:
-    KeyboardBack() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
+    // The window the program gave the keyboard to last: one opened just
+    // before the box may not have it yet (a window system hands it over a
+    // moment later), and takes it after the box.
+    KeyboardBack() : m_window(keyboardWindow()), m_focus(QApplication::focusWidget())
     {
         if (qApp) {
             m_nested = new NestedBoxWatch(qApp);
@@ -74,7 +78,7 @@ public:
             return;
         if (m_focus && m_focus->window() == m_window && m_focus->isVisible())
             m_focus->setFocus(Qt::ActiveWindowFocusReason);
-        m_window->activateWindow();
+        openWindow(m_window);
     }
     KeyboardBack(const KeyboardBack&) = delete;
     KeyboardBack& operator=(const KeyboardBack&) = delete;

@@ -71,6 +71,8 @@ const char* const kHooked = "korvanFitHooked";   // a heading follows its model
 const char* const kViewWidth = "korvanFitViewWidth"; // the width the program gave a view
 const char* const kAsked = "korvanFitAsked";     // the size last asked for a window
 const char* const kLinesWhole = "korvanFitLinesWhole"; // a list that shows its lines whole
+const char* const kFills = "korvanFitFills";       // a window that covers the room below the bars
+const char* const kUnframed = "korvanFitUnframed"; // a window on the screen that no frame came to
 
 // --- what a control needs ----------------------------------------------------
 
@@ -658,7 +660,7 @@ QMargins frameMargins(const QWidget* w)
     const QRect g = w->geometry();
     const QRect f = w->frameGeometry();
     const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-    if (!m.isNull() || (w->windowFlags() & Qt::FramelessWindowHint))
+    if (!m.isNull() || (w->windowFlags() & Qt::FramelessWindowHint) || w->property(kUnframed).toBool())
         return m;
     return kFrameGuess;
 }
@@ -696,6 +698,18 @@ void moveInsideScreen(QWidget* window, const QRect& avail, const QSize& frame)
         window->move(x, y);
 }
 
+// The bars a window keeps clear of where it stands: those in the upper
+// half of the screen (a main window moved far down leaves the windows their
+// room).
+QList<QRect> upperBars(const QWidget* window, const QRect& avail)
+{
+    QList<QRect> bars;
+    for (const QRect& b : barsToKeepClear(window))
+        if (b.bottom() < avail.center().y())
+            bars.append(b);
+    return bars;
+}
+
 // Moves a window that lies over the menu or tool bars of a main window (of
 // this program or another) down below them, and makes it shorter where it
 // would then reach past the screen's bottom (never below its least size).
@@ -703,10 +717,7 @@ void moveInsideScreen(QWidget* window, const QRect& avail, const QSize& frame)
 // down leaves the windows their room.
 void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
 {
-    QList<QRect> bars;
-    for (const QRect& b : barsToKeepClear(window))
-        if (b.bottom() < avail.center().y())
-            bars.append(b);
+    const QList<QRect> bars = upperBars(window, avail);
     if (bars.isEmpty())
         return;
     const QSize size = comingSize(window);
@@ -723,16 +734,52 @@ void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
     window->move(below.left(), below.top());
 }
 
+// The room of the screen below the bars a window keeps clear of.
+QRect roomBelow(const QWidget* window, const QRect& avail)
+{
+    const QRect below = belowBars(avail, upperBars(window, avail));
+    return QRect(below.topLeft(), QPoint(avail.right(), avail.bottom())).intersected(avail);
+}
+
+// Whether the window keeps clear of the bars now: every window does while
+// it opens; a main window then keeps its place, and one whose place is its
+// own keeps it from the start.
+[[nodiscard]] bool clearsBars(const QWidget* window, bool opening)
+{
+    if (keepsItsPlace(window))
+        return false;
+    return opening || !isMainWindow(window);
+}
+
+// A window that covers the room below the bars: its frame there, whole.
+void fillRoom(QWidget* window, const QRect& avail)
+{
+    const QRect room = roomBelow(window, avail);
+    const QMargins m = frameMargins(window);
+    const QSize size(room.width() - m.left() - m.right(), room.height() - m.top() - m.bottom());
+    if (window->size() != size) {
+        window->resize(size);
+        window->setProperty(kAsked, size);
+    }
+    if (window->pos() != room.topLeft())
+        window->move(room.topLeft());
+}
+
 // Moves a top-level window inside the available geometry of its screen
-// and, when asked to, first makes one that is larger smaller. The places a
-// window system gives after the show keep the program's size.
-void placeInsideScreen(QWidget* window, bool shrink)
+// and, when asked to, first makes one that is larger smaller; a window that
+// opens, and any but a main window, then goes clear of the bars. The places
+// a window system gives after the show keep the program's size.
+void placeInsideScreen(QWidget* window, bool shrink, bool opening = false)
 {
     if (!window || !window->isWindow() || window->isMaximized() || window->isMinimized() || window->isFullScreen())
         return;
     const QRect avail = availableFor(window);
     if (avail.isEmpty())
         return;
+    if (opening && window->property(kFills).toBool()) {
+        fillRoom(window, avail);
+        return;
+    }
     const QMargins m = frameMargins(window);
     QSize size = comingSize(window);
     if (shrink) {
@@ -746,7 +793,8 @@ void placeInsideScreen(QWidget* window, bool shrink)
         }
     }
     moveInsideScreen(window, avail, QSize(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom()));
-    keepClearOfBars(window, avail, m);
+    if (clearsBars(window, opening))
+        keepClearOfBars(window, avail, m);
 }
 
 // --- the application-wide filter ---------------------------------------------
@@ -793,8 +841,11 @@ public:
         case QEvent::Show:
             if (w->isWindow()) {
                 if (isFittedWindow(w)) {
+                    const bool first = !w->property(kPlaced).toBool();
                     firstShow(w);
-                    opening(w)->onScreen = false;
+                    Opening* o = opening(w);
+                    o->onScreen = false;
+                    o->first = o->first || first;
                 }
             } else {
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
@@ -839,7 +890,8 @@ private:
     {
         if (w->property(kPlaced).toBool()) {
             // Shown again: inside the screen and clear of the bars of the
-            // main windows that came up meanwhile.
+            // main windows that came up meanwhile (a main window keeps its
+            // place).
             if (!w->testAttribute(Qt::WA_DontShowOnScreen))
                 run([w] { placeInsideScreen(w, false); });
             later(w);
@@ -848,7 +900,7 @@ private:
         w->setProperty(kPlaced, true);
         run([w] {
             fitWindow(w);
-            keepOnScreen(w);
+            placeInsideScreen(w, true, true);
         });
         // Once more after the window's own show handler has run.
         QPointer<QWidget> window(w);
@@ -856,7 +908,7 @@ private:
             if (window && window->isVisible())
                 run([&] {
                     fitWindow(window);
-                    keepOnScreen(window);
+                    placeInsideScreen(window, true, true);
                 });
         });
     }
@@ -887,6 +939,8 @@ private:
     struct Opening {
         QPointer<QWidget> window;
         bool onScreen = false;
+        // Its first show: a main window keeps clear of the bars only then.
+        bool first = false;
     };
 
     Opening* find(const QWidget* w)
@@ -902,7 +956,7 @@ private:
         forget(nullptr);
         if (Opening* o = find(w))
             return o;
-        m_opening.append({w, false});
+        m_opening.append({w, false, false});
         return &m_opening.last();
     }
 
@@ -917,7 +971,17 @@ private:
         for (Opening& o : m_opening)
             if (o.window && o.window->windowHandle() == handle) {
                 QWidget* w = o.window;
-                run([w] { placeInsideScreen(w, false); });
+                // Shown again on the screen (uncovered) with no place
+                // reported since: it stands where it opened.
+                if (o.onScreen) {
+                    forget(w);
+                    return;
+                }
+                // On the screen with no frame: none comes (no window
+                // manager), and the window's size is its frame's.
+                if (w->frameGeometry() == w->geometry())
+                    w->setProperty(kUnframed, true);
+                run([w, first = o.first] { placeInsideScreen(w, false, first); });
                 // Framed on the screen: placed for good. Otherwise the
                 // window manager's frame and place may still follow, as the
                 // next report.
@@ -932,7 +996,7 @@ private:
     void placedBySystem(Opening& o)
     {
         QWidget* w = o.window;
-        run([w] { placeInsideScreen(w, false); });
+        run([w, first = o.first] { placeInsideScreen(w, false, first); });
         // The first place reported once the window is on the screen is the
         // last the window system gives by itself (where no frame ever comes
         // too): later moves are the user's or the program's.
@@ -1030,10 +1094,33 @@ void installWindowFitting()
 {
     if (!qApp)
         return;
+    installKeyboardHandOver();
     if (fitter)
         return;
     fitter = new WindowFitter(qApp);
     qApp->installEventFilter(fitter);
+}
+
+void fillRoomBelowBars(QWidget* window)
+{
+    if (!window)
+        return;
+    const QRect avail = availableFor(window);
+    if (avail.isEmpty())
+        return;
+    const QRect room = roomBelow(window, avail);
+    if (room == avail) {
+        // Nothing to keep clear of: the window is maximised, by the window
+        // manager where there is one.
+        window->setProperty(kFills, false);
+        window->setGeometry(avail);
+        window->showMaximized();
+        return;
+    }
+    window->setProperty(kFills, true);
+    window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    fillRoom(window, avail);
+    window->show();
 }
 
 void fitWindow(QWidget* window)
@@ -1049,7 +1136,7 @@ void fitWindow(QWidget* window)
         keepOnScreen(window);
 }
 
-void showThenHideOffScreen(QWidget* window)
+void showThenHideOffScreen(QWidget* window, const std::function<void()>& whileShown)
 {
     // A window system may hand the keyboard to any window shown, even one
     // hidden at once, and show it for a moment.
@@ -1058,6 +1145,8 @@ void showThenHideOffScreen(QWidget* window)
     const bool offscreen = window->testAttribute(Qt::WA_DontShowOnScreen);
     window->setAttribute(Qt::WA_DontShowOnScreen, true);
     window->show();
+    if (whileShown)
+        whileShown();
     window->hide();
     window->setAttribute(Qt::WA_DontShowOnScreen, offscreen);
 }

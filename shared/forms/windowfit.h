@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The windows are laid out in pixels that were chosen for a narrower font
 // than this platform's. Here they are made readable: a label, button, radio
 // button, check box, group box, combo box or grid heading whose text is cut
@@ -28,8 +29,11 @@ void installWindowFitting();
 // A window's first show and hide, given to windows that are only to be
 // made ready: it is laid out (and fitted) at its size without reaching the
 // screen, so nothing flashes and the keyboard stays with the window that
-// has it. A window that is visible is left as it is.
-void showThenHideOffScreen(QWidget* window);
+// has it. A window that is visible is left as it is. whileShown runs
+// between the show and the hide (what a program does to a window it shows
+// for a moment: a window system hands the keyboard to a window that
+// reaches the screen, even for a moment, and keys then go to it hidden).
+void showThenHideOffScreen(QWidget* window, const std::function<void()>& whileShown = {});
 
 // Fits a window (or an MDI child frame) and everything in it.
 void fitWindow(QWidget* window);
@@ -65,6 +69,11 @@ void keepLinesWhole(QListView* list);
 // place as the program's own and moves it only when its texts come to need
 // more room than it was given.
 void placeAsLaidOut(QWidget* window, const QRect& r);
+
+// Shows a window over the whole screen below the bars of the other main
+// windows (the programmer's bar, ...): its frame there, now and once a
+// window manager framed it; maximised where there are no such bars.
+void fillRoomBelowBars(QWidget* window);
 
 // Whether a program's start-up installed the fitting.
 [[nodiscard]] bool windowFittingInstalled();

@@ -10,6 +10,7 @@
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -39,6 +40,14 @@ namespace {
 const char kPeerVariable[] = "KORVAN_TEST_BUS_PEER";
 // The peer publishes these bars ("left,top,width,height") when set.
 const char kPeerBarsVariable[] = "KORVAN_TEST_BUS_BARS";
+// A file the peer writes its caption into when it is asked to take the
+// keyboard (it takes it); without one it has no window to take it.
+const char kPeerKeyboardVariable[] = "KORVAN_TEST_BUS_KEYBOARD";
+// A file the peer writes into, as its message 2 comes, "asking", then for
+// two seconds asks the other programs' bars without a turn of its event
+// loop (as a program whose windows open one after another), a line of the
+// bars it got each time.
+const char kPeerAsksVariable[] = "KORVAN_TEST_BUS_ASKS";
 
 // The connections the kernel holds at a program's socket: its listening
 // socket and every connection to it, taken or still queued. /proc/net/unix
@@ -74,10 +83,15 @@ int connectTo(const QString& path, int flags = 0)
 // (see main below); killed when it goes, should it still run.
 class PeerProgram {
 public:
-    explicit PeerProgram(const QString& caption, const QRect& bars = {})
+    explicit PeerProgram(const QString& caption, const QRect& bars = {}, const QString& keyboardFile = {},
+        const QString& asksFile = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kPeerVariable), caption);
+        if (!keyboardFile.isEmpty())
+            env.insert(QString::fromLatin1(kPeerKeyboardVariable), keyboardFile);
+        if (!asksFile.isEmpty())
+            env.insert(QString::fromLatin1(kPeerAsksVariable), asksFile);
         if (bars.isValid())
             env.insert(QString::fromLatin1(kPeerBarsVariable), QStringLiteral("%1,%2,%3,%4")
                                                                   .arg(bars.left())
@@ -552,7 +566,7 @@ private slots:
         test::TestInstall install(false);
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
         MessageBus own;
-        QVERIFY(own.publishBars([] { return QRect(0, 0, 1366, 60); }));
+        QVERIFY(own.publishBars([] { return QRect(0, 0, 1366, 60); }, [] { return true; }));
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
 
         const QRect ide(-4, 0, 1374, 84);
@@ -569,6 +583,73 @@ private slots:
         QVERIFY(MessageBus::post(QStringLiteral("emudesk"), 1, 0, 0));
         QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().isEmpty(); }));
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
+    }
+
+    // A program whose windows all closed, or that ends, hands the keyboard
+    // to another program that runs: the one running longest first, on to
+    // the next while one has no window to take it; this process's own
+    // programs are not asked.
+    void theKeyboardGoesToAProgramThatRuns()
+    {
+        test::TestInstall install(false);
+        QVERIFY(!MessageBus::handKeyboardToOthers());
+        MessageBus own;
+        bool ownAsked = false;
+        QVERIFY(own.publishBars([] { return QRect(0, 0, 1366, 60); }, [&ownAsked] { return ownAsked = true; }));
+        const QString took = install.path(QStringLiteral("took.txt"));
+        const QRect bars(0, 0, 600, 20);
+        // The first has no window for it; the second takes it, the third
+        // (started last) is not asked.
+        PeerProgram first(QStringLiteral("first"), bars);
+        QVERIFY(first.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().size() == 1; }));
+        PeerProgram second(QStringLiteral("second"), bars, took);
+        QVERIFY(second.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().size() == 2; }));
+        PeerProgram third(QStringLiteral("third"), bars, took);
+        QVERIFY(third.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers().size() == 3; }));
+
+        QVERIFY(MessageBus::handKeyboardToOthers());
+        QFile f(took);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("second\n"));
+        QVERIFY(!ownAsked);
+    }
+
+    // Two programs that open windows at the same moment ask each other for
+    // their bars at once: each answers the other while it waits for its own
+    // answer, and both get them (each waited out the other, took it for one
+    // that does not answer, and left its bars out for the next ten
+    // seconds: a window of the programmer opened over the IDE's bars).
+    void programsAskingEachOtherAtOnceBothGetTheirAnswers()
+    {
+        test::TestInstall install(false);
+        const QRect own(0, 0, 600, 20);
+        MessageBus bus;
+        QVERIFY(bus.publishBars([own] { return own; }, [] { return false; }));
+        const QRect ide(0, 20, 1366, 48);
+        const QString asks = install.path(QStringLiteral("asks.txt"));
+        PeerProgram peer(QStringLiteral("emudesk"), ide, {}, asks);
+        QVERIFY(peer.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers() == QList<QRect>{ide}; }));
+
+        // The peer asks without a pause from now on; so does this program.
+        QVERIFY(MessageBus::post(QStringLiteral("emudesk"), 2, 0, 0));
+        QVERIFY(test::waitUntil([&] { return QFileInfo(asks).size() > 0; }));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(MessageBus::barsOfOthers(), QList<QRect>{ide});
+        QVERIFY(test::waitUntil([&] {
+            QFile f(asks);
+            return f.open(QIODevice::ReadOnly) && f.readAll().count('\n') > 5;
+        }));
+        QFile f(asks);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.first(), QByteArray("asking"));
+        // Every ask of the peer's that ended got this program's bars.
+        for (const QByteArray& line : lines.mid(1, lines.size() - 2))
+            QCOMPARE(line, QByteArray("0,0,600,20"));
     }
 
     // A rectangle crosses the bus whole: each of its four numbers over the
@@ -811,15 +892,38 @@ int main(int argc, char** argv)
                     ::raise(SIGKILL);
             });
         MessageBus bus;
-        QObject::connect(&bus, &MessageBus::messageReceived, &bus, [](const QString&, quint32 message) {
+        const QString asksFile = qEnvironmentVariable(kPeerAsksVariable);
+        QObject::connect(&bus, &MessageBus::messageReceived, &bus, [asksFile](const QString&, quint32 message) {
             if (message == 1)
                 for (;;)
                     ::pause();
+            if (message == 2 && !asksFile.isEmpty()) {
+                QFile f(asksFile);
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write("asking\n") < 0)
+                    return;
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < 2000) {
+                    QStringList got;
+                    for (const QRect& r : MessageBus::barsOfOthers())
+                        got << QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                    if (f.write(got.join(QLatin1Char(' ')).toUtf8() + '\n') < 0)
+                        return;
+                }
+            }
         });
         // Its bars first: once its caption is there, so are they.
         const QStringList bars = qEnvironmentVariable(kPeerBarsVariable).split(QLatin1Char(','));
+        const QString keyboardFile = qEnvironmentVariable(kPeerKeyboardVariable);
+        const QString caption = qEnvironmentVariable(kPeerVariable);
         if (bars.size() == 4
-            && !bus.publishBars([bars] { return QRect(bars[0].toInt(), bars[1].toInt(), bars[2].toInt(), bars[3].toInt()); }))
+            && !bus.publishBars([bars] { return QRect(bars[0].toInt(), bars[1].toInt(), bars[2].toInt(), bars[3].toInt()); },
+                [keyboardFile, caption] {
+                    if (keyboardFile.isEmpty())
+                        return false;
+                    QFile f(keyboardFile);
+                    return f.open(QIODevice::Append) && f.write(caption.toUtf8() + '\n') > 0;
+                }))
             return 3;
         if (!bus.registerCaption(qEnvironmentVariable(kPeerVariable)))
             return 2;

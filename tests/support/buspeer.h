@@ -57,6 +57,9 @@ public:
     // A post (or a request to come forward) as a program sends it.
     [[nodiscard]] bool post(quint32 message, qint64 wParam, qint64 lParam) { return send(frame(1, message, wParam, lParam)); }
     [[nodiscard]] bool raise() { return send(frame(2, 0, 0, 0)); }
+    // A question as a program asks it (its answer comes back on the
+    // connection): 1 the bars, 2 take the keyboard.
+    [[nodiscard]] bool ask(quint32 question) { return send(frame(3, question, 0, 0)); }
     [[nodiscard]] bool send(const QByteArray& bytes)
     {
         return m_fd >= 0 && ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == ssize_t(bytes.size());
@@ -70,8 +73,8 @@ public:
     }
 
     // A frame as the bus's programs write it: "KVB1", its type (1 a post,
-    // 2 a request to come forward), the message and its two parameters,
-    // big-endian.
+    // 2 a request to come forward, 3 a question), the message and its two
+    // parameters, big-endian.
     static QByteArray frame(quint8 type, quint32 message, qint64 wParam, qint64 lParam)
     {
         QByteArray out("KVB1");

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QHash>
 #include <QMenu>
+#include <QPointer>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -24,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 namespace korvan::test {
 
@@ -137,7 +141,8 @@ inline QStringList linesWhole(QAbstractItemView* list)
 // Each window as a user without a window manager meets it, one line for
 // each fault: shown (an MDI child through its frame), a window of its own
 // lies inside the screen and clear of the bars of the programs' main
-// windows (korvan::barsToKeepClear), and Esc with the keyboard in it closes
+// windows (korvan::barsToKeepClear; a main window that keeps its own place
+// aside), and Esc with the keyboard in it closes
 // it. A window in exits closes by that item of its own instead (a main
 // window's Exit: it is there and enabled, and is not run); an MDI child
 // closes by the Close of its frame's menu. Each window is left hidden.
@@ -172,7 +177,9 @@ inline QStringList reachableAndLeft(const QList<QWidget*>& windows, const QHash<
         const QRect avail = frame->screen()->availableGeometry();
         if (!frame->isMaximized() && !avail.contains(frame->frameGeometry()))
             out.append(name + QStringLiteral(": window outside the screen"));
-        for (const QRect& bars : korvan::barsToKeepClear(frame))
+        // (A main window that keeps its own place, the programmer's bar,
+        // keeps it whatever bars come.)
+        for (const QRect& bars : korvan::keepsItsPlace(frame) ? QList<QRect>() : korvan::barsToKeepClear(frame))
             if (frame->frameGeometry().intersects(bars))
                 out.append(name + QStringLiteral(": lies over the bars at %1,%2 %3x%4")
                                       .arg(bars.x())
@@ -196,6 +203,111 @@ inline QStringList reachableAndLeft(const QList<QWidget*>& windows, const QHash<
             frame->hide();
             settle();
         }
+    }
+    return out;
+}
+
+// The program's windows of its own (not MDI children) that are shown.
+inline QList<QWidget*> shownWindows(const QList<QWidget*>& windows)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : windows)
+        if (w && w->isWindow() && w->isVisible())
+            out.append(w);
+    return out;
+}
+
+// The windows that reach the screen while it watches (a show made off the
+// screen, to lay a window out, does not); pop-ups and tips aside.
+class OnScreenShows : public QObject {
+public:
+    OnScreenShows() { qApp->installEventFilter(this); }
+    QList<QPointer<QWidget>> shown;
+
+protected:
+    [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && !w->testAttribute(Qt::WA_DontShowOnScreen) && w->windowType() != Qt::Popup
+                && w->windowType() != Qt::ToolTip && !shown.contains(w))
+                shown.append(w);
+        }
+        return false;
+    }
+};
+
+// Each command in turn as its key runs it (its item's action), one line for
+// each fault: it opens a window of the program's (windows() asks for them
+// after the command) and shows no other for a moment (a window manager gives
+// such a window the keyboard, and the keys then go to it hidden), which has
+// the keyboard, lies inside the screen and
+// clear of the bars of the programs' main windows; run again while the
+// window is open and the main window (the first of windows()) has the
+// keyboard, it brings the keyboard back to it (this platform hands the
+// keyboard to every window it shows, as a window system need not); Esc in
+// it closes it and every window it opened with it, and the keyboard is then
+// in a shown window of the program.
+inline QStringList openedByCommands(const QList<QAction*>& commands, const std::function<QList<QWidget*>()>& windows)
+{
+    QStringList out;
+    for (QAction* command : commands) {
+        const QString name = command->objectName();
+        const QList<QWidget*> before = shownWindows(windows());
+        auto shows = std::make_unique<OnScreenShows>();
+        command->trigger();
+        settle();
+        for (const QPointer<QWidget>& w : std::as_const(shows->shown))
+            if (w && !w->isVisible())
+                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": shown for a moment"));
+        shows.reset();
+        QList<QWidget*> opened;
+        for (QWidget* w : shownWindows(windows()))
+            if (!before.contains(w))
+                opened.append(w);
+        if (opened.isEmpty()) {
+            out.append(name + QStringLiteral(": opens no window"));
+            continue;
+        }
+        QWidget* keys = QApplication::activeWindow();
+        if (!opened.contains(keys))
+            out.append(name + QStringLiteral(": the keyboard is in ")
+                + (keys ? keys->objectName() : QStringLiteral("no window")) + QStringLiteral(", not in ")
+                + opened.constLast()->objectName());
+        for (QWidget* w : std::as_const(opened)) {
+            const QRect avail = w->screen()->availableGeometry();
+            if (!w->isMaximized() && !avail.contains(w->frameGeometry()))
+                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": window outside the screen"));
+            for (const QRect& bars : korvan::keepsItsPlace(w) ? QList<QRect>() : korvan::barsToKeepClear(w))
+                if (w->frameGeometry().intersects(bars))
+                    out.append(name + QLatin1Char('/') + w->objectName()
+                        + QStringLiteral(": lies over the bars at %1,%2").arg(bars.x()).arg(bars.y()));
+        }
+        QWidget* window = opened.contains(keys) ? keys : opened.constLast();
+        if (QWidget* main = windows().value(0); main && main->isVisible()) {
+            main->activateWindow();
+            settle();
+            command->trigger();
+            settle();
+            if (QApplication::activeWindow() != window)
+                out.append(name + QStringLiteral(": run again, it leaves the keyboard in ")
+                    + (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("no window")));
+        }
+        QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
+            ? QApplication::focusWidget()
+            : window;
+        QTest::keyClick(target, Qt::Key_Escape);
+        settle();
+        for (QWidget* w : std::as_const(opened))
+            if (w->isVisible()) {
+                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": Esc leaves it open"));
+                w->hide();
+            }
+        settle();
+        QWidget* after = QApplication::activeWindow();
+        if (!after || !after->isVisible() || !windows().contains(after))
+            out.append(name + QStringLiteral(": after Esc the keyboard is in ")
+                + (after ? after->objectName() : QStringLiteral("no window")));
     }
     return out;
 }

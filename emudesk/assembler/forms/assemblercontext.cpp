@@ -1,6 +1,7 @@
 #include "emudesk/assembler/forms/assemblercontext.h"
 
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -100,10 +101,7 @@ void clear(QWidget* form, const QString& name)
 
 void showWindow(QWidget* window)
 {
-    if (!window)
-        return;
-    window->show();
-    window->raise();
+    korvan::openWindow(window);
 }
 
 void focus(QWidget* form, const QString& name)

@@ -2,7 +2,11 @@
 
 #include "emudesk/asm8/forms/holderedit.h"
 
+#include "shared/forms/windowfit.h"
+
 #include <QFontDatabase>
+#include <QShowEvent>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -43,14 +47,30 @@ void Tpassemblerokerror::showassemblermessage(const QString& text)
     if (m_empty) {
         m_okerrorreadedit->setPlainText(line);
         m_empty = false;
-        return;
+    } else {
+        QTextCursor c(m_okerrorreadedit->document());
+        c.movePosition(QTextCursor::End);
+        c.insertBlock();
+        c.insertText(line);
+        m_okerrorreadedit->setTextCursor(c);
+        m_okerrorreadedit->ensureCursorVisible();
     }
-    QTextCursor c(m_okerrorreadedit->document());
-    c.movePosition(QTextCursor::End);
-    c.insertBlock();
-    c.insertText(line);
-    m_okerrorreadedit->setTextCursor(c);
-    m_okerrorreadedit->ensureCursorVisible();
+    showWhole();
+}
+
+void Tpassemblerokerror::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the window's show (and its fitting) is done.
+    QTimer::singleShot(0, this, &Tpassemblerokerror::showWhole);
+}
+
+void Tpassemblerokerror::showWhole()
+{
+    // The window widens to its longest line, as far as the screen allows:
+    // a message is read whole, as the 4-bit path's box shows it.
+    if (isVisible())
+        korvan::fitLongestLine(m_okerrorreadedit);
 }
 
 } // namespace emudesk

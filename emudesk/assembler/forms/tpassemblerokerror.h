@@ -25,7 +25,11 @@ public:
     // their two texts in order. A line end closing the text ends its line.
     void showassemblermessage(const QString& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showWhole();
     QTextEdit* m_okerrorreadedit;
     bool m_empty = false;
 };

@@ -5,6 +5,7 @@
 #include "emudesk/state/emudeskstate.h"
 
 #include "shared/clock.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/shownpaths.h"
@@ -85,13 +86,7 @@ QColor colourOf(ListingColour colour)
 
 void showRestored(QWidget* w)
 {
-    if (!w)
-        return;
-    if (w->isMinimized())
-        w->showNormal();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    korvan::openWindow(w);
 }
 
 } // namespace
@@ -210,6 +205,8 @@ void Tpprogram::buildControls()
     m_programedit->setAcceptRichText(false);
     m_programedit->setLineWrapMode(QTextEdit::NoWrap);
     m_programedit->setTabChangesFocus(false);
+    // The window shown takes the keys in its editor.
+    setFocusProxy(m_programedit);
     m_programedit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_programedit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont editorFont = fixed;

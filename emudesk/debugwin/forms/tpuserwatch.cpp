@@ -1,5 +1,6 @@
 #include "emudesk/debugwin/forms/tpuserwatch.h"
 
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 
 #include <QAction>
@@ -110,9 +111,7 @@ void Tpuserwatch::btnwatchselectClick()
 {
     if (!m_select)
         return;
-    m_select->show();
-    m_select->raise();
-    m_select->activateWindow();
+    korvan::openWindow(m_select);
     m_select->parameterlist()->clear();
     const QStringList lines = m_links.programLines ? m_links.programLines() : QStringList();
     m_select->parameterlist()->addItems(m_watch.select(lines));

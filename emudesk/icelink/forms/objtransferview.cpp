@@ -2,6 +2,7 @@
 
 #include "emudesk/icelink/readbackdump.h"
 
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
@@ -121,11 +122,7 @@ QStringList itemsOf(const QListWidget* list)
 
 void showAndRestore(QWidget* window)
 {
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    korvan::openWindow(window);
 }
 
 namespace {

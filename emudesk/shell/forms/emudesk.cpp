@@ -62,6 +62,10 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     for (QWidget* w : std::as_const(m_windows))
         if (w != pmainwin && w->isWindow())
             korvan::commands::addCloseKey(w);
+    // The windows the View menu opens as a pair ("Watch for check", "8bit
+    // watch") close as one.
+    korvan::closeTogether(pwatch, pwatchcadx);
+    korvan::closeTogether(p8bitwatch, phex);
     moduleplaces = std::make_unique<ModuleWindowPlaces>(pmainwin, pprogram, frameOf(pprogram),
         QList<QWidget*>{pcform1, pcform2, pcform3, pcform4, pcform5, pcform6, pcform7, pcform8});
     wireRegisterWindow();
@@ -310,13 +314,43 @@ void Emudesk::showForm(QWidget* form)
     QWidget* frame = frameOf(form);
     if (!frame)
         return;
-    frame->show();
-    frame->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        // The keys in the main window go to the window shown: its control
+        // that had them last, else its first that takes them (the program
+        // window's editor), not the first the area's activation finds. A
+        // window of its own that has them keeps them.
+        QWidget* focus = pmainwin->focusWidget();
+        QWidget* target = form->isAncestorOf(focus) || focus == form ? nullptr : keyTarget(form);
+        sub->show();
+        sub->raise();
         pmainwin->mdiArea()->setActiveSubWindow(sub);
-    else
-        frame->activateWindow();
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    korvan::openWindow(frame);
 }
+
+void Emudesk::keysToProgramAfterStart()
+{
+    QWidget* keys = korvan::keyboardWindow();
+    if ((keys && keys != pmainwin) || pmainwin->mdiArea()->activeSubWindow() != frameOf(pprogram))
+        return;
+    pprogram->programedit()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* Emudesk::keyTarget(QWidget* form)
+{
+    if (QWidget* last = form->focusWidget(); last && last->isVisible() && last->isEnabled())
+        return last;
+    if (form->focusProxy())
+        return form->focusProxy();
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
 
 void Emudesk::showAndRestore(QWidget* form)
 {
@@ -401,17 +435,18 @@ void Emudesk::showMainWindow()
 
 void Emudesk::maximiseMainWindow()
 {
-    // Where no window manager maximises windows the main window covers the
-    // screen by itself, so its child windows have the room they are laid
-    // out for.
-    if (const QScreen* screen = pmainwin->screen())
-        pmainwin->setGeometry(screen->availableGeometry());
-    pmainwin->showMaximized();
+    // The main window covers the screen (with or without a window manager,
+    // so its child windows have the room they are laid out for), below the
+    // bars of the programs that run, the programmer's bar that started it
+    // among them: they stay in reach.
+    korvan::fillRoomBelowBars(pmainwin);
     // In front of any window shown before it (the others come up when they
     // have something to show), and with the keyboard, as a desktop gives it
-    // to the window of a program just started.
-    pmainwin->raise();
-    pmainwin->activateWindow();
+    // to the window of a program just started: in the program window's
+    // editor, in front of the other child windows before their places come
+    // back (a window a later step opens, a C module window, takes it on).
+    korvan::openWindow(pmainwin);
+    showForm(pprogram);
 }
 
 void Emudesk::restoreCWindow(int i, const WindowPlace& place)

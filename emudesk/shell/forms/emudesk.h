@@ -187,6 +187,10 @@ public:
     // also set a minimised window back to normal.
     void showForm(QWidget* form);
     void showAndRestore(QWidget* form);
+    // After the start-up: the keys in the program window's editor, where
+    // the program window is the one in front and no window of the IDE's own
+    // (a C module window) took them.
+    void keysToProgramAfterStart();
 
     // Control names that apply() did not find (a window without the control).
     QStringList missingControls;
@@ -220,6 +224,8 @@ protected:
     [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The control of a child window that takes the keys when it is shown.
+    static QWidget* keyTarget(QWidget* form);
     void registerForm(QWidget* form);
     void addMdiChild(QWidget* form);
     void createWindows();

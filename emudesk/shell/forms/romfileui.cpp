@@ -16,6 +16,7 @@
 #include "shared/treekinds.h"
 #include "shared/usertext.h"
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/windowfit.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -110,10 +111,9 @@ void RomFileUi::menuobjandromClick()
         controls::clear(m_desk.pversionup, QStringLiteral("iceversionupreadeditbox"));
         controls::setLines(m_desk.pversionup, QStringLiteral("iceversionwrite"),
             {QStringLiteral(":1000000000FF020102FFFFFFFFFFFFFFFFFFFFFFFF"), QStringLiteral(":00000001FF")});
-        if (!m_desk.pwatch->isVisible()) {
-            m_desk.pwatch->show();
-            m_desk.pwatch->hide();
-        }
+        // Its show's work, off the screen: a window mapped for a moment takes
+        // the keyboard under a window manager.
+        korvan::showThenHideOffScreen(m_desk.pwatch);
         for (const char* name : {"romtexteditbox", "maskchecksumbox", "addmaskchecksumbox"})
             controls::clear(m_desk.pwatchcadx, QLatin1String(name));
         s.objandromfirstuse = 1;

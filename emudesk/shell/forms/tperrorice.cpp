@@ -113,11 +113,7 @@ void Tperrorice::takeReports()
 
 void Tperrorice::bringUp()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    korvan::openWindow(this);
 }
 
 void Tperrorice::showTextWhole()

@@ -278,6 +278,7 @@ void Tpmainwin::FormShow()
     Startup startup(m_desk.state, m_desk.prompter, m_desk.clock, m_desk);
     startup.run();
     m_startupDone = true;
+    m_desk.keysToProgramAfterStart();
 }
 
 void Tpmainwin::dragEnterEvent(QDragEnterEvent* event)
@@ -442,6 +443,8 @@ void Tpmainwin::menunewClick()
         return;
     m_desk.setProgramText({});
     m_desk.showForm(m_desk.pprogram);
+    // A new program is typed in its editor.
+    editor->setFocus(Qt::OtherFocusReason);
     m_desk.pprogram->setWindowTitle(QStringLiteral("Program no name"));
     m_desk.state.programfilepath.clear();
     m_desk.state.programfileloaded = 0;

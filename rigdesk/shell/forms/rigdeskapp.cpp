@@ -128,7 +128,8 @@ RigdeskApp::RigdeskApp(korvan::Prompter& prompter, korvan::Launcher& launcher, k
     connect(&bus, &korvan::MessageBus::raiseRequested, this, [this](const QString&) { showWindow(pkvice.get()); });
     (void)bus.registerCaption(bus::kMainCaption, prompter); // told in the prompter
     // The bar every window of the suite keeps clear of.
-    korvan::setMainWindow(pkvice.get(), &bus);
+    // (Its place is the one it saved, whatever windows others open.)
+    korvan::setMainWindow(pkvice.get(), &bus, korvan::MainPlace::Kept);
 
     checkHooks();
 }
@@ -182,13 +183,7 @@ void RigdeskApp::raiseVisible(std::initializer_list<QWidget*> windows)
 
 void RigdeskApp::showWindow(QWidget* window)
 {
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    korvan::openWindow(window);
 }
 
 void RigdeskApp::runStartCommand(const std::function<QString()>& command)

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -45,6 +46,27 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent, const Q
     l->setVisible(false);
     return l;
 }
+
+// Scrolls the page to a control of it that the keys (Tab, a page's keys,
+// the program) give the keyboard to, never to one a mouse press gives it to.
+class FocusInView : public QObject {
+public:
+    explicit FocusInView(QScrollArea* scroll) : QObject(scroll), m_scroll(scroll) {}
+    [[nodiscard]] bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+            return false;
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            return false;
+        auto* now = static_cast<QWidget*>(watched);
+        if (m_scroll->widget() && m_scroll->widget()->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now);
+        return false;
+    }
+
+private:
+    QScrollArea* m_scroll;
+};
 
 // True when the rows changed.
 [[nodiscard]] bool setItemsIfChanged(ListBox* list, const QStringList& items)
@@ -187,12 +209,10 @@ Tpicselecttop::Tpicselecttop(RigdeskApp& app, QWidget* parent) : QWidget(parent)
         selection.bodylistboxChoose(bodylistbox->currentRow());
         afterChoice();
     });
-    // The page scrolls to the control that has the keyboard: no key goes to
-    // a control the user cannot see.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
-            scroll->ensureWidgetVisible(now);
-    });
+    // The page scrolls to the control the keys take the keyboard to: no key
+    // goes to a control the user cannot see. A mouse press scrolls nothing:
+    // the row under the pointer at the press is the row the release chooses.
+    qApp->installEventFilter(new FocusInView(scroll));
     using korvan::commands::addButtonCommand;
     korvan::commands::onRun(addButtonCommand(step1button), this, 
         [this, &selection] { m_app.runStartCommand([&selection] { return selection.step1buttonClick(); }); });

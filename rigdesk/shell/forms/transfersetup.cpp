@@ -10,6 +10,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 #include "rigdesk/transfer/transfercontroller.h"
 
+#include "shared/forms/windowfit.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
 #include "shared/selectiontree.h"
@@ -72,10 +73,15 @@ void TransferSetup::maindownloadClick()
 
     RigdeskApp::showWindow(&w);
     if (!app.psupervisorforhw->isVisible()) {
-        app.psupervisorforhw->show();
-        app.subsupervisor();
-        w.showPage(QStringLiteral("icesupervisorsheet"));
-        app.psupervisorforhw->hide();
+        // The version window shown and hidden on the way never reaches the
+        // screen: a window manager gave it the keyboard as it was mapped for
+        // a moment, and the keys then went to it hidden, not to the download
+        // window.
+        korvan::showThenHideOffScreen(app.psupervisorforhw.get(), [&app, &w] {
+            app.subsupervisor();
+            w.showPage(QStringLiteral("icesupervisorsheet"));
+        });
+        RigdeskApp::showWindow(&w);
     }
     if (s.transferwindowsshown == 0) {
         c.locktransfermenus();

@@ -2,7 +2,9 @@
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 #include "rigdesk/transfer/transfercontroller.h"
 
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/windowfit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -205,11 +207,7 @@ void Tpkq01idwriter::menureadwritememoryClick()
 
 void Tpkq01idwriter::open()
 {
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
-    activateWindow();
+    korvan::openWindow(this);
     // The station's object and option files for the chip selected now: its
     // options become the chip's, which is saved. The command does it, not
     // the show: a window that merely appears writes nothing.
@@ -221,10 +219,9 @@ void Tpkq01idwriter::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // The RAM test window's show loads the images for the chip selected
     // now (it only reads them).
-    if (m_readwritememory && !m_readwritememory->isVisible()) {
-        m_readwritememory->show();
-        m_readwritememory->hide();
-    }
+    // (Off the screen: a window mapped for a moment takes the keyboard
+    // under a window manager.)
+    korvan::showThenHideOffScreen(m_readwritememory);
 }
 
 void Tpkq01idwriter::closeEvent(QCloseEvent* event)

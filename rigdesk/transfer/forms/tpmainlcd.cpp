@@ -5,6 +5,7 @@
 
 #include "link/transferend.h"
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/finddialog.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/textview.h"
@@ -209,10 +210,7 @@ void Tpmainlcd::open(const Opening& chip)
         return;
     const bool cpu8bit = chip.cpu8bit == QLatin1String("true");
     m_upload->setChip({chip.chiptype, chip.bodytype, cpu8bit});
-    if (isMinimized())
-        showNormal();
-    show();
-    raise();
+    korvan::openWindow(this);
     lcddataselectgroup->setItemIndex(0);
     lcddataselectgroup->setEnabled(true);
     m_memoryrange->setEnabled(false);

@@ -277,10 +277,9 @@ bool Tpreadwritememory::loadimages()
     if (m_ram->imagesfor(chip))
         return true;
     m_firstshow = 1;
-    if (m_errors) {
-        m_errors->show();
-        m_errors->hide();
-    }
+    // Its show's work, off the screen: a window mapped for a moment takes
+    // the keyboard under a window manager.
+    korvan::showThenHideOffScreen(m_errors);
     m_ram->clearerrors();
     m_imagesread = m_ram->loadimages(chip);
     m_stationloaded = false;

@@ -1,4 +1,5 @@
 #include "sheets/family/forms/printersetup.h"
+#include "sheets/family/forms/sheetform.h"
 
 #include "shared/forms/printjob.h"
 #include "shared/prompter.h"
@@ -27,9 +28,10 @@ bool PrinterSetupDialog::execute()
     return m_prompter.choosePrinter(*m_printer);
 }
 
-bool PrinterSetupDialog::print(QWidget& form)
+bool PrinterSetupDialog::print(SheetForm& form)
 {
-    return korvan::printWhole(*m_printer, m_prompter, [&form](QPrinter& printer) { return printForm(form, printer); });
+    QWidget& sheet = *form.page();
+    return korvan::printWhole(*m_printer, m_prompter, [&sheet](QPrinter& printer) { return printForm(sheet, printer); });
 }
 
 bool printForm(QWidget& form, QPrinter& printer)

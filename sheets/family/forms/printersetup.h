@@ -15,6 +15,8 @@ class Prompter;
 
 namespace sheets {
 
+class SheetForm;
+
 class PrinterSetupDialog : public QObject {
     Q_OBJECT
 public:
@@ -25,10 +27,11 @@ public:
     // printer becomes the program's printer.
     [[nodiscard]] bool execute();
     QPrinter& printer() { return *m_printer; }
-    // Prints the form (printForm) on the program's printer. A print that
-    // failed is told (a print to a file that could not be written whole
-    // leaves no empty file): false.
-    [[nodiscard]] bool print(QWidget& form);
+    // Prints the sheet of the form, whole whatever its window shows of it
+    // (printForm), on the program's printer. A print that failed is told (a
+    // print to a file that could not be written whole leaves no empty file):
+    // false.
+    [[nodiscard]] bool print(SheetForm& form);
 
 private:
     korvan::Prompter& m_prompter;

@@ -17,8 +17,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 namespace sheets {
 
@@ -110,7 +112,6 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     setWindowTitle(m.caption);
     if (m.stayOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setFixedSize(m.layout.size);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -124,28 +125,44 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     font.setStyleStrategy(QFont::PreferNoShaping);
     setFont(font);
 
+    // The sheet at the size it was laid out for, in a window that scrolls
+    // it where the screen below the programs' bars holds less.
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("sheetpage"));
+    m_page->setFixedSize(m.layout.size);
+    m_page->setAutoFillBackground(true);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sheetscroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    resize(m.layout.size);
+    QWidget* page = m_page;
+
     // Hidden controls that take no part in the sheet: the logo picture and
     // the two buttons.
-    auto* logo = new QLabel(this);
+    auto* logo = new QLabel(page);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setPixmap(QPixmap(QStringLiteral(":/sheets/sheetlogo.jpg")));
     logo->setGeometry(8, 8, 64, 64);
     logo->hide();
-    m_button1 = new QPushButton(QStringLiteral("Button1"), this);
+    m_button1 = new QPushButton(QStringLiteral("Button1"), page);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->hide();
-    auto* button2 = new QPushButton(QStringLiteral("Button2"), this);
+    auto* button2 = new QPushButton(QStringLiteral("Button2"), page);
     button2->setObjectName(QStringLiteral("Button2"));
     button2->hide();
     if (m.handlers.button1RunsLabelCopy)
         korvan::commands::onRun(korvan::commands::addButtonCommand(m_button1), this, 
             [this] { (void)m_sheet.labelCopy(); });   // Button1Click; the sheet tells its own failure
 
-    m_blockimage = new BlockImage(m.layout.blockImage.size(), this);
+    m_blockimage = new BlockImage(m.layout.blockImage.size(), page);
     m_blockimage->move(m.layout.blockImage.topLeft());
 
     for (const TextDef& t : m.layout.texts) {
-        auto* label = new QLabel(this);
+        auto* label = new QLabel(page);
         label->setObjectName(t.name);
         label->setTextFormat(Qt::PlainText);   // table texts are never markup
         label->setGeometry(t.rect);
@@ -157,7 +174,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
         m_texts.append({t.field, label});
     }
     for (const GridDef& g : m.layout.grids) {
-        auto* grid = new SheetGrid(g, sheet.chipTable(), this);
+        auto* grid = new SheetGrid(g, sheet.chipTable(), page);
         m_grids.insert(g.name, grid);
         // A grid whose click does something: a click on its cell (a live
         // check row's value cell, any cell of a grid that posts) is the door
@@ -170,7 +187,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
                 this, [this, grid, name = g.name] { cellClicked(name, grid->currentColumn()); });
     }
     for (const MemoDef& d : m.layout.memos) {
-        auto* edit = new korvan::PlainTextEdit(this);
+        auto* edit = new korvan::PlainTextEdit(page);
         edit->setObjectName(d.name);
         edit->setGeometry(d.rect);
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -194,7 +211,7 @@ SheetForm::SheetForm(ConfirmSheet& sheet, QWidget* parent)
     }
     // The option boxes lie over the value cells of their rows.
     for (const CheckBoxDef& b : m.boxes) {
-        auto* box = new QCheckBox(QString(b.caption).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        auto* box = new QCheckBox(QString(b.caption).replace(QLatin1Char('&'), QStringLiteral("&&")), page);
         box->setObjectName(b.name);
         box->setChecked(b.checked);
         box->adjustSize();

@@ -63,6 +63,9 @@ public:
     const QPixmap& blankBitmap() const { return m_blank; }
     QCheckBox* box(const QString& name) const { return m_boxes.value(name); }
     BlockImage* blockImage() const { return m_blockimage; }
+    // The sheet itself, at the size it was laid out for: what the window
+    // scrolls, and what is printed.
+    QWidget* page() const { return m_page; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,6 +84,7 @@ private:
 
     ConfirmSheet& m_sheet;
     PrinterSetupDialog* m_printerSetup = nullptr;
+    QWidget* m_page = nullptr;
     BlockImage* m_blockimage = nullptr;
     QMap<QString, SheetGrid*> m_grids;
     QList<QPair<QString, QLabel*>> m_texts;   // field, label

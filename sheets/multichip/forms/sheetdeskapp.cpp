@@ -61,7 +61,9 @@ void SheetdeskApp::show()
         m_bus = std::make_unique<korvan::MessageBus>();
         QObject::connect(m_bus.get(), &korvan::MessageBus::raiseRequested, m_selection.get(), [this] { raise(); });
     }
-    m_selection->show();
+    // Up with the keyboard, as a desktop gives it to a program just started,
+    // also where no window manager does.
+    korvan::openWindow(m_selection.get());
     // The name goes on the bus once the selection form is up: the programmer
     // that started the program waits for it with a busy cursor. A second
     // copy of the program finds the name taken; it still runs. A bus
@@ -81,8 +83,7 @@ void SheetdeskApp::raise()
         if (f->isVisible())
             f->raise();
     }
-    m_selection->raise();
-    m_selection->activateWindow();
+    korvan::openWindow(m_selection.get());
 }
 
 SheetForm* SheetdeskApp::sheetFor(const Member* member)

@@ -6,6 +6,7 @@
 #include "sheets/multichip/sheetdeskshell.h"
 
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -76,13 +77,10 @@ SheetForm* Tpconfirmselection::showSheet(const Member* member)
         form = sheetFor(member);
     if (!form)
         return nullptr;
-    if (form->isVisible()) {
+    // A sheet up refreshes in place; a hidden one is filled by its show.
+    if (form->isVisible())
         form->FormShow();
-        if (form->windowState() & Qt::WindowMinimized)
-            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
-    } else {
-        form->show();   // its show event fills it
-    }
+    korvan::openWindow(form);
     return form;
 }
 

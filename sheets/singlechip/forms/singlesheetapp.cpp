@@ -12,6 +12,7 @@
 #include "shared/clock.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/menuhighlight.h"
 #include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
@@ -85,7 +86,9 @@ void SingleSheetApp::show()
         m_bus = std::make_unique<korvan::MessageBus>();
         QObject::connect(m_bus.get(), &korvan::MessageBus::raiseRequested, m_form.get(), [this] { raiseSheet(); });
     }
-    m_form->show();
+    // Up with the keyboard, as a desktop gives it to a program just started,
+    // also where no window manager does.
+    korvan::openWindow(m_form.get());
     // The name goes on the bus once the sheet is filled and up: the
     // programmer that started the program waits for it with a busy cursor.
     // A second copy of the program finds the name taken; it still runs.
@@ -101,8 +104,7 @@ void SingleSheetApp::raiseSheet()
         m_form->setWindowState(m_form->windowState() & ~Qt::WindowMinimized);
     if (!m_form->isVisible())
         return;
-    m_form->raise();
-    m_form->activateWindow();
+    korvan::openWindow(m_form.get());
 }
 
 int singleSheetMain(int argc, char** argv, const char* program, int build)

@@ -644,7 +644,7 @@ private slots:
         QCOMPARE(frames[1], QByteArray(1, 0) + char(low) + char(high) + hexBytes("08 00 34 78 BC F0 00 11 22 33"));
         QCOMPARE(frames[2], QByteArray(1, 0) + char(low) + char(high + 0x80) + hexBytes("08 00 12 56 9A DE 00 11 22 33"));
         QCOMPARE(frames[4], QByteArray(1, char(0x80)) + char(low) + char(high) + hexBytes("08 00 12 56 9A DE 00 11 22 33"));
-        QCOMPARE(r.view.text(icewin::pobjdownloadform, objctl::objdownloadlabel), addressLabel(address.left(2).toInt(nullptr, 16) << 8));
+        QCOMPARE(r.view.text(icewin::pobjdownloadform, objctl::objdownloadlabel), recordLabel(address.left(2).toInt(nullptr, 16)));
     }
 
     // Chip type 46 shows the second half of the reply to block 1 in rows
@@ -740,7 +740,7 @@ private slots:
             QCOMPARE(frames[1].mid(30), hexBytes("A6 00 00 01 00 30"));
             QCOMPARE(frames[2], record);
             QCOMPARE(r.board->peek(Space::Flash2, 6 * 0x10000, 16), record.mid(5));
-            QCOMPARE(r.view.text(icewin::pversionup, versionctl::iceversionlabel), QStringLiteral("0H"));
+            QCOMPARE(r.view.text(icewin::pversionup, versionctl::iceversionlabel), QStringLiteral("0000H"));
         }
         QCOMPARE(r.checked4.load(), 1);
         QCOMPARE(r.checked8.load(), 0);
@@ -1034,7 +1034,7 @@ private slots:
         QVERIFY(r.idle());
         QCOMPARE(r.board->frames().size(), 5);
         QCOMPARE(r.checked4.load(), 0);
-        QCOMPARE(r.view.text(objwin::pchex, objctl::objdownloadlabel), QStringLiteral("0H"));
+        QCOMPARE(r.view.text(objwin::pchex, objctl::objdownloadlabel), QStringLiteral("0000H"));
         QCOMPARE(r.view.value(objwin::pchex, objctl::objdownloadprogress), 100);
         QCOMPARE(r.view.visible(objwin::pchex), std::optional<bool>(false));
         QCOMPARE(r.view.enabled(objwin::pchex, objctl::menuloadfile), std::optional<bool>(true));

@@ -75,7 +75,7 @@ public:
         replies = true;
         boundMs = WaitBound::erase(sectorerasepacket(Flash::First, 0)).ms();
         erases = true;
-        fullLabel = QStringLiteral("0H");
+        fullLabel = QStringLiteral("0000H");
     }
     void prepare(Rig& r) override { r.object(kWords); }
     void start(Rig& r) override { QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started); }
@@ -114,7 +114,7 @@ public:
         frames = up ? 4 : 8;
         boundMs = up ? WaitBound::reply(flashblockpacket(0x40, 0)).ms() : WaitBound::erase(sectorerasepacket(Flash::First, 0)).ms();
         erases = !up;
-        fullLabel = up ? QStringLiteral("1800H") : QStringLiteral("0H");
+        fullLabel = up ? QStringLiteral("1800H") : QStringLiteral("0000H");
     }
     void start(Rig& r) override
     {

@@ -7,6 +7,7 @@
 #include "padtuner/forms/tpwatch.h"
 
 #include "support/scriptedprompter.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"
@@ -14,7 +15,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -44,6 +49,40 @@ private slots:
         prompter.answerButton(korvan::Prompter::No);
         QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft({watch, &w})));
         QCOMPARE(prompter.last()->caption, QStringLiteral("save *.cfg file with old CODE when close is chosed  "));
+    }
+
+    // Started by the programmer's STEP 1 with an IDE up (the programmer's
+    // bar and the IDE's bars across the top, no window manager): the tool
+    // opens with the keyboard, below both and whole inside the screen (it
+    // ended below the screen's bottom).
+    void theToolOpensBelowTheBarsWithTheKeyboard()
+    {
+        korvan::test::TestInstall install;
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QMainWindow bar;
+        bar.setObjectName(QStringLiteral("programmerbar"));
+        bar.menuBar()->addMenu(QStringLiteral("Select  IC"));
+        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
+        bar.setGeometry(avail.left() + 10, avail.top() + 10, 600, 20);
+        bar.show();
+        QMainWindow ide;
+        ide.setObjectName(QStringLiteral("idestandin"));
+        ide.menuBar()->addMenu(QStringLiteral("File"));
+        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
+        ide.setCentralWidget(new QWidget);
+        korvan::setMainWindow(&ide, nullptr);
+        korvan::fillRoomBelowBars(&ide);
+        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        korvan::test::settle();
+
+        korvan::ScriptedPrompter prompter;
+        Tpmain w(BuildProfile::kp01(), prompter);
+        korvan::openWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        korvan::test::settle();
+        for (const QWidget* main : {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&ide)})
+            QVERIFY2(!w.frameGeometry().intersects(korvan::barsOf(main)), qPrintable(main->objectName()));
+        QVERIFY(avail.contains(w.frameGeometry()));
     }
 
     void everyWindowShowsItsTextsWhole_data()

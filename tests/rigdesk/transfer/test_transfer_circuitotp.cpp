@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(rig.board().frames().at(1).size(), 21);
         QCOMPARE(flash(rig, Space::Flash2, 6, 0, 16), data);
         // Each command starts its label at "0H" and its bar at 0.
-        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), (QStringList{"0H", "0H"}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), (QStringList{"0H", "0000H"}));
         QCOMPARE(rig.view.progress.value(QStringLiteral("iceversionprogress")).first(), 0);
         QCOMPARE(rig.view.progress.value(QStringLiteral("iceversionprogress")).last(), -1);
 
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash2, 7, 0xC000, 32), ramp(0x30) + ramp(0x31));
         QCOMPARE(flash(rig, Space::Flash1, 1, 0x0105, 4), ramp(0x90, 4));
         QVERIFY(rig.prompter.texts().isEmpty());
-        QCOMPARE(rig.view.labels.value(QStringLiteral("otpexelabel")).last(), QStringLiteral("100H"));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("otpexelabel")).last(), QStringLiteral("0100H"));
         QCOMPARE(rig.view.progress.value(QStringLiteral("otpexeprogress")).last(), -1);
 
         // The other OTP thread reads the record only when none has.

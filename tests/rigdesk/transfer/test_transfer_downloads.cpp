@@ -5,6 +5,7 @@
 #include "transfertestsupport.h"
 
 #include "support/manualclock.h"
+#include "support/programclock.h"
 
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupreadeditbox")), QStringList{line});
         QCOMPARE(rig.view.lists.value(QStringLiteral("iceversionupread")), QStringList{line});
         QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionuplabel")), (QStringList{"0H", "10H"}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"0H"});
+        QCOMPARE(rig.view.labels.value(QStringLiteral("iceversionlabel")), QStringList{"0000H"});
         // The download board's circuit version FF differs from the chip's 01.
         QCOMPARE(rig.prompter.texts(),
             QStringList{transfertexts::circuitVersionText(QStringLiteral("01"))});
@@ -94,9 +95,10 @@ private slots:
         // The command sets the bar back to 0 and the label to 0H; the bar
         // starts at 5, follows the three records the board took (a third
         // each, never full before the end) and ends at its maximum; the
-        // label follows the records' address pages.
+        // label follows the records the board took: the page of each record
+        // it answered (its address-high digits and "00H"), to the last one's.
         QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5, 36, 68, 99, -1}));
-        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0H", "0H", "100H"}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0000H", "0000H", "0100H"}));
 
         // The end steps: port closed, menus back, stop byte 1.
         QVERIFY(!rig.controller.link().boardcomopen(1));
@@ -216,7 +218,9 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash1, 0, 0x8000, 16), high1 + high2);
         QCOMPARE(flash(rig, Space::Flash2, 0, 0x0000, 16), high1 + high2);
         QCOMPARE(rig.view.progress.value(QStringLiteral("cpu4progress")).last(), -1);
-        QCOMPARE(rig.view.labels.value(QStringLiteral("cpu4label")).last(), QStringLiteral("0H"));
+        // Each pass's label runs to the last word the board took: 0008 to 000F.
+        QCOMPARE(rig.view.labels.value(QStringLiteral("cpu4label")),
+            (QStringList{"0H", "0000H", "0000H", "0000H", "0000H", "0000H", "0000H"}));
     }
 
     // The board dies under a body download: the lost port is told once,
@@ -268,6 +272,33 @@ private slots:
         QCOMPARE(rig.view.progress.value(progress), bar);
         QVERIFY(rig.controller.menuEnabled(fourBit ? QStringLiteral("download4bit") : QStringLiteral("bodycodedownload")));
         QCOMPARE(rig.stopflag(kind), quint8(1));
+    }
+
+    // A Stop while the board keeps a record's answer: the label names the
+    // last byte of the record before it, the last one the board took, and
+    // the bar stands where that record brought it.
+    void aStopShowsWhatTheBoardTook()
+    {
+        // The waits' bounds never pass (the clock stands still); the
+        // window's timer still ends the settle delay, a tick a turn.
+        korvan::test::ProgramClock clock;
+        clock.setFrozen(true);
+        Rig rig(BoardMode::Download, boardsim::BoardKind::Download, clock);
+        QVERIFY(rig.choose(QStringLiteral("ki02"), 1));
+        rig.controller.flags().versioncheck(rigdesk::VersionCheckClass::bodythread) = 1;
+        boardsim::Faults faults;
+        faults.silentAfter = 2;   // the erase and the first record
+        rig.board().setFaults(faults);
+        const Body8 body;
+        rig.view.lists[QStringLiteral("bodywriteeditbox")] = body.lines();
+        rig.controller.bodycodedownloadClick();
+        QVERIFY(rig.drive([&] { return rig.board().frames().size() == 3; }));
+        rig.controller.stopdownupClick();
+        QVERIFY(rig.drive([&] { return rig.ended(TransferThread::bodythread); }));
+        QCOMPARE(framesOf(rig).mid(1), (QList<QByteArray>{record(0x00, 0x0000, body.a), record(0x00, 0x0010, body.b)}));
+        QCOMPARE(rig.view.labels.value(QStringLiteral("bodylabel")), (QStringList{"0H", "0000H"}));
+        QCOMPARE(rig.view.progress.value(QStringLiteral("bodyprogress")), (QList<int>{0, 5, 36}));
+        QCOMPARE(flash(rig, Space::Flash1, 0, 0x0000, 16), body.a);
     }
 
     void emptyAndBrokenListsOpenNoPort_data()
@@ -362,11 +393,16 @@ private slots:
         QCOMPARE(flash(rig, Space::Flash1, 6, 0, 0x200), area6);
         QCOMPARE(flash(rig, Space::Flash2, 3, 0x1000, 8), high2);
 
-        const QString page0 = korvan::link::addressLabel(mask.at(0).mid(3, 2).toInt(nullptr, 16) << 8);
-        const QString page1 = korvan::link::addressLabel(mask.at(1).mid(3, 2).toInt(nullptr, 16) << 8);
+        // The label names the page of each record the board took, its
+        // address-high digits and "00H": the option records', the word lines'
+        // (0100, 1800), the id's.
+        const auto page = [](const HexRecord& r) { return korvan::link::recordLabel(r.address >> 8); };
+        const QString last0 = page(option0);
+        const QString last1 = page(option1);
         QCOMPARE(rig.view.labels.value(QStringLiteral("masklabel")),
-            (QStringList{"0H", page0, page1, "100H", "1800H", "100H", "1800H", page0, page1, "0H", "100H",
+            (QStringList{"0H", last0, last1, "0100H", "1800H", "0100H", "1800H", last0, last1, "0000H", "0100H",
                 "1800H"}));
+        QVERIFY(last1 != QLatin1String("0H"));
         QCOMPARE(rig.view.progress.value(QStringLiteral("maskprogress")).last(), -1);
         QCOMPARE(rig.controller.flags().masktickson.load(), quint8(0));
         QCOMPARE(rig.controller.flags().maskheartbeat.load(), quint8(0));

@@ -125,7 +125,8 @@ public:
         frames = 7;
         boundMs = korvan::link::WaitBound::erase(erasePacket(0xA0, 0xA0)).ms();
         erases = true;
-        fullLabel = QStringLiteral("0H");
+        // The last word the board took: 000F, of the line at 0008.
+        fullLabel = QStringLiteral("0000H");
     }
     void prepare(EndRig& rig) override
     {
@@ -280,7 +281,7 @@ public:
         command = QStringLiteral("write memory 2");
         image = 2;
         frames = 12;
-        fullLabel = QStringLiteral("B00H");
+        fullLabel = QStringLiteral("0B00H");
         boundMs = korvan::link::WaitBound::written(record(0x10, 0, bytes({0}))).ms();
     }
 };

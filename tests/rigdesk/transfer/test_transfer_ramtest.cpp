@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(rig.board().peek(Space::Ram, 0x168, 3), b);
         const rigdesk::RamShown s = rig.ram.shown();
         QCOMPARE(s.page, page);
-        QCOMPARE(s.labels[std::size_t(mode)], QStringLiteral("100H"));
+        QCOMPARE(s.labels[std::size_t(mode)], QStringLiteral("0100H"));
         QCOMPARE(s.progress[std::size_t(mode)], -1);
         // Each transfer of the window starts on an empty error window.
         QVERIFY(s.errors.isEmpty());
@@ -339,8 +339,8 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::newRow("read memory") << 0 << 1 << 5 << "0H";
         QTest::newRow("write memory") << 1 << 1 << 5 << "0H";
-        QTest::newRow("write memory 2") << 2 << 11 << 1 << "900H";
-        QTest::newRow("write memory 3") << 3 << 12 << 1 << "A00H";
+        QTest::newRow("write memory 2") << 2 << 11 << 1 << "0900H";
+        QTest::newRow("write memory 3") << 3 << 12 << 1 << "0A00H";
     }
     void boardLostMidTransfer()
     {

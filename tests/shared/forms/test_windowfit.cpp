@@ -3,14 +3,25 @@
 // and rows aligned, follows texts changed later and keeps windows on the
 // screen; the check finds what is still cut.
 #include "shared/forms/keptwindow.h"
+#include "shared/forms/mainbars.h"
+#include "shared/forms/qtprompter.h"
 #include "shared/forms/windowfit.h"
+#include "shared/messagebus.h"
 #include "shared/forms/windowlayout.h"
 #include "support/cuttexts.h"
 
 #include "support/testinstall.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QProcess>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolBar>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -30,6 +41,8 @@ using korvan::cutTexts;
 using korvan::fitWindow;
 
 namespace {
+
+const char kEndsAfterItsWindow[] = "KORVAN_TEST_ENDS_AFTER_ITS_WINDOW";
 
 QPushButton* button(QWidget* parent, const QString& text, const QRect& r)
 {
@@ -113,6 +126,36 @@ QStringList coveredTitles(QMdiArea* mdi)
         }
     }
     return out;
+}
+
+// A program's main window as the programs have them: a menu bar and a tool
+// bar above its area, at r (its frame's place and size).
+void makeMainWindow(QMainWindow& w, const QString& name, const QRect& r)
+{
+    w.setObjectName(name);
+    w.menuBar()->addMenu(QStringLiteral("File"));
+    w.addToolBar(QStringLiteral("tools"))->addAction(QStringLiteral("Reset"));
+    w.setCentralWidget(new QWidget);
+    w.setGeometry(r);
+}
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Closes the modal box that comes up, as its OK does.
+void answerTheBox()
+{
+    QTimer::singleShot(10, qApp, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Ok);
+        else
+            answerTheBox();
+    });
 }
 
 } // namespace
@@ -464,6 +507,210 @@ private slots:
         QCOMPARE(framed.pos(), QPoint(avail.left() + 20, avail.bottom() - 60));
     }
 
+    // Every window opens inside the screen and clear of the bars of the
+    // main windows, also of one that came up after the window's last show;
+    // a main window opens clear of the others' bars and then keeps its
+    // place, whatever main window comes over it (the programmer's bar moved
+    // down under a maximised IDE's tool bar, and stayed there); one whose
+    // place is its own (the programmer's saved bar) keeps it from the start.
+    void windowsOpenClearOfTheBarsAndMainWindowsKeepTheirPlace()
+    {
+        korvan::installWindowFitting();
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QMainWindow ide;
+        makeMainWindow(ide, QStringLiteral("ide"), QRect(avail.left(), avail.top(), avail.width(), 150));
+        korvan::setMainWindow(&ide, nullptr);
+        ide.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        const QRect ideBars = korvan::barsOf(&ide);
+        QVERIFY(ideBars.isValid());
+
+        QWidget plain;
+        plain.setObjectName(QStringLiteral("plain"));
+        plain.setGeometry(avail.left() + 20, avail.top() + 10, 300, 150);
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QTRY_VERIFY_WITH_TIMEOUT(!plain.frameGeometry().intersects(ideBars), korvan::test::kHangBoundMs);
+        QVERIFY(avail.contains(plain.frameGeometry()));
+
+        QMainWindow tool;
+        makeMainWindow(tool, QStringLiteral("tool"), QRect(avail.left() + 350, avail.top() + 10, 300, 200));
+        korvan::setMainWindow(&tool, nullptr);
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.frameGeometry().intersects(ideBars), korvan::test::kHangBoundMs);
+        settle();
+        const QRect toolAt = tool.frameGeometry();
+
+        // Another main window over the whole screen (opened below the first
+        // one's bars), its bars over the tool.
+        QMainWindow big;
+        makeMainWindow(big, QStringLiteral("big"), avail);
+        korvan::setMainWindow(&big, nullptr);
+        big.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&big));
+        const QRect bigBars = korvan::barsOf(&big);
+        QVERIFY(bigBars.intersects(toolAt));
+        for (QWidget* w : {static_cast<QWidget*>(&tool), static_cast<QWidget*>(&plain)}) {
+            w->hide();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        settle();
+        QCOMPARE(tool.frameGeometry(), toolAt);
+        QVERIFY(!plain.frameGeometry().intersects(bigBars));
+        QVERIFY(!plain.frameGeometry().intersects(korvan::barsOf(&tool)));
+        QVERIFY(avail.contains(plain.frameGeometry()));
+
+        // A main window whose place is its own, put over the bars.
+        QMainWindow bar;
+        bar.setObjectName(QStringLiteral("bar"));
+        bar.menuBar()->addMenu(QStringLiteral("Select"));
+        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
+        const QRect put(avail.left() + 10, avail.top() + 30, 400, 40);
+        bar.setGeometry(put);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        settle();
+        QCOMPARE(bar.geometry().topLeft(), put.topLeft());
+        QVERIFY(bar.frameGeometry().intersects(ideBars));
+    }
+
+    // A window that covers the screen below the other main windows' bars
+    // (the IDE under the programmer's bar): its frame from below the bars
+    // to the screen's bottom, across the screen; maximised where there are
+    // none.
+    void aWindowFillsTheRoomBelowTheBars()
+    {
+        korvan::installWindowFitting();
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QMainWindow bar;
+        bar.setObjectName(QStringLiteral("bar"));
+        bar.menuBar()->addMenu(QStringLiteral("Select"));
+        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
+        bar.setGeometry(avail.left() + 10, avail.top() + 10, 400, 30);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        const QRect bars = korvan::barsOf(&bar);
+
+        QMainWindow ide;
+        makeMainWindow(ide, QStringLiteral("ide"), QRect(100, 100, 500, 300));
+        korvan::setMainWindow(&ide, nullptr);
+        korvan::fillRoomBelowBars(&ide);
+        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        settle();
+        QVERIFY(!ide.isMaximized());
+        QCOMPARE(ide.frameGeometry(), QRect(QPoint(avail.left(), bars.bottom() + 1), avail.bottomRight()));
+        ide.hide();
+
+        bar.hide();
+        korvan::fillRoomBelowBars(&ide);
+        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        QVERIFY(ide.isMaximized());
+    }
+
+    // The keyboard goes to each window opened, and when one closes, back to
+    // the window that had it before (not to the main window), then to the
+    // main window; a minimised window opened again comes back with it.
+    void theKeyboardGoesToEachWindowOpenedAndBack()
+    {
+        korvan::installWindowFitting();
+        QMainWindow main;
+        makeMainWindow(main, QStringLiteral("main"), QRect(0, 0, 400, 100));
+        korvan::setMainWindow(&main, nullptr);
+        korvan::openWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget first, second;
+        for (QWidget* w : {&first, &second}) {
+            auto* layout = new QVBoxLayout(w);
+            layout->addWidget(new QLineEdit(w));
+            w->resize(300, 150);
+        }
+        korvan::openWindow(&first);
+        QVERIFY(QTest::qWaitForWindowActive(&first));
+        korvan::openWindow(&second);
+        QVERIFY(QTest::qWaitForWindowActive(&second));
+        second.close();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &first, korvan::test::kHangBoundMs);
+        first.close();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &main, korvan::test::kHangBoundMs);
+
+        korvan::openWindow(&first);
+        QVERIFY(QTest::qWaitForWindowActive(&first));
+        first.showMinimized();
+        settle();
+        korvan::openWindow(&first);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &first, korvan::test::kHangBoundMs);
+        QVERIFY(!first.isMinimized());
+    }
+
+    // A control shut while it has the keyboard loses it to the next one;
+    // open again, it gets it back, unless the keyboard moved on meanwhile
+    // (then it stays where it was moved).
+    void aControlShutAndOpenAgainGetsTheKeyboardBack()
+    {
+        korvan::installWindowFitting();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QLineEdit* edits[3];
+        for (QLineEdit*& e : edits)
+            layout->addWidget(e = new QLineEdit(&window));
+        korvan::openWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (const bool movedOn : {false, true}) {
+            edits[0]->setFocus();
+            QCOMPARE(QApplication::focusWidget(), edits[0]);
+            edits[0]->setEnabled(false);
+            QCOMPARE(QApplication::focusWidget(), edits[1]);
+            if (movedOn)
+                edits[2]->setFocus(Qt::TabFocusReason);
+            edits[0]->setEnabled(true);
+            QCOMPARE(QApplication::focusWidget(), movedOn ? edits[2] : edits[0]);
+        }
+    }
+
+    // A program that ends right after its last window closed, with no event
+    // loop to run its hand-over (a second start refused after its box), hands
+    // the keyboard to a program that runs as it ends (none had it, and Alt
+    // reached no program).
+    void aProgramEndingAfterItsLastWindowHandsTheKeyboardOn()
+    {
+        korvan::MessageBus bus;
+        bool took = false;
+        QVERIFY(bus.publishBars([] { return QRect(0, 0, 600, 20); }, [&took] { return took = true; }));
+        QProcess ends;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kEndsAfterItsWindow), QStringLiteral("1"));
+        ends.setProcessEnvironment(env);
+        ends.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(ends.waitForStarted(korvan::test::kHangBoundMs));
+        QVERIFY(korvan::test::waitUntil([&] { return took; }));
+        QVERIFY(korvan::test::waitUntil([&] { return ends.state() == QProcess::NotRunning; }));
+        QCOMPARE(ends.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ends.exitCode(), 0);
+    }
+
+    // A box that comes right after a window opens (the window not yet
+    // given the keyboard by the window system) hands the keyboard, when it
+    // closes, to that window, not to the window that had it before.
+    void aBoxHandsTheKeyboardToTheWindowOpenedBeforeIt()
+    {
+        korvan::installWindowFitting();
+        QMainWindow main;
+        makeMainWindow(main, QStringLiteral("main"), QRect(0, 0, 400, 100));
+        korvan::setMainWindow(&main, nullptr);
+        korvan::openWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QWidget opened;
+        opened.resize(300, 150);
+        korvan::openWindow(&opened);
+        answerTheBox();
+        QCOMPARE(korvan::QtPrompter::instance().messageBox(korvan::Prompter::Warning, QStringLiteral("open file not found"),
+                     QStringLiteral("a file"), korvan::Prompter::Ok),
+            korvan::Prompter::Ok);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &opened, korvan::test::kHangBoundMs);
+    }
+
     void longestLineShowsWhole()
     {
         QWidget w;
@@ -508,5 +755,25 @@ private slots:
     }
 };
 
-KORVAN_TEST_MAIN(WindowFitTest)
+// Run with KORVAN_TEST_ENDS_AFTER_ITS_WINDOW set, this program opens one
+// window, closes it once it has the keyboard and ends at once, with no event
+// loop after it.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kEndsAfterItsWindow)) {
+        QApplication app(argc, argv);
+        korvan::installWindowFitting();
+        QWidget only;
+        only.resize(300, 150);
+        korvan::openWindow(&only);
+        const QDeadlineTimer bound(korvan::test::kHangBoundMs);
+        while (QApplication::activeWindow() != &only && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (QApplication::activeWindow() != &only)
+            return 3;
+        only.hide();
+        return 0;
+    }
+    return korvan::test::runTests<WindowFitTest>(argc, argv);
+}
 #include "test_windowfit.moc"

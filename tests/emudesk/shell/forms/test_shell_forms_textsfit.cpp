@@ -9,13 +9,21 @@
 // and closes by its button and by Esc.
 #include "emudesk/shell/forms/allwindows.h"
 #include "emudesk/shell/forms/tperrorice.h"
+#include "emudesk/assembler/clockdelay.h"
+#include "emudesk/assembler/errorlocator.h"
+#include "emudesk/assembler/forms/assemblermenu.h"
+#include "emudesk/assembler/forms/tpassemblerokerror.h"
+#include "emudesk/debugwin/forms/tpprogram.h"
 #include "deskrun.h"
 
 #include "../chipfixture.h"
 
 #include "support/programclock.h"
 #include "support/scriptedprompter.h"
+#include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
+#include "shared/messagebus.h"
 #include "shared/textfile.h"
 #include "support/testinstall.h"
 #include "support/windowwalk.h"
@@ -34,9 +42,15 @@
 #include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QStyle>
 #include <QStyleOption>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <csignal>
 
 using namespace emudesk;
 
@@ -225,6 +239,111 @@ private slots:
         const QStringList faults =
             korvan::test::reachableAndLeft(d.desk->windows(), {{d.desk->pmainwin, exit}});
         QVERIFY(korvan::test::allWhole(faults));
+    }
+
+    // With the programmer running: the IDE covers the screen below its bar and
+    // starts with the keyboard in the program window's editor (it was in the
+    // User Watch window, which takes no typing); every window of its own
+    // that a command opens has the keyboard, lies clear of the bar and the
+    // IDE's bars, and Esc closes it (a pair opened together closes as one)
+    // and gives the keyboard back to the IDE; File > New puts it in the
+    // editor again.
+    void everyWindowOpensByItsKeyWithTheKeyboard()
+    {
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 8));
+        // The programmer as a user runs it beside the IDE (the built program
+        // on this installation folder and screen): its bar at the top.
+        QProcess programmer;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KORVAN_ICE_HOME"), d.inst.home());
+        programmer.setProcessEnvironment(env);
+        programmer.setWorkingDirectory(d.inst.home());
+        programmer.start(korvan::test::programFolder() + QStringLiteral("/rigdesk"), {});
+        const auto endProgrammer = qScopeGuard([&programmer] {
+            ::kill(pid_t(programmer.processId()), SIGKILL);
+            programmer.waitForFinished(korvan::test::kHangBoundMs);
+        });
+        QList<QRect> others;
+        QVERIFY(korvan::test::waitUntil([&] {
+            others = korvan::MessageBus::barsOfOthers();
+            return others.size() == 1;
+        }));
+        const QRect bar = others.first();
+        d.start();
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(d.desk->pprogram->programedit()),
+            korvan::test::kHangBoundMs);
+        QVERIFY(!d.desk->pmainwin->frameGeometry().intersects(bar));
+        QCOMPARE(d.desk->pmainwin->frameGeometry().left(), d.desk->pmainwin->screen()->availableGeometry().left());
+        QCOMPARE(d.desk->pmainwin->frameGeometry().right(), d.desk->pmainwin->screen()->availableGeometry().right());
+        QCOMPARE(d.desk->pmainwin->frameGeometry().bottom(), d.desk->pmainwin->screen()->availableGeometry().bottom());
+
+        QList<QAction*> commands;
+        for (const char* name : {"menulistfile", "menumessage", "Version1", "menuwatch", "menudebugandtrace",
+                 "menumemorytemp", "menurisc8bittest", "menu8bitwatch", "menuoptions", "Objdownloadform",
+                 "menupasscount", "menuobjandrom", "menulcd"})
+            commands.append(d.desk->pmainwin->item(QString::fromLatin1(name)));
+        const QStringList faults =
+            korvan::test::openedByCommands(commands, [&d] { return d.desk->windows(); });
+        QVERIFY(korvan::test::allWhole(faults));
+
+        // From a button of the program window's own, or another window.
+        d.desk->pprogram->findChild<QPushButton*>(QStringLiteral("findformbutton"))->setFocus();
+        d.desk->pmainwin->item(QStringLiteral("menunew"))->trigger();
+        korvan::test::settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.desk->pprogram->programedit()));
+        d.desk->showForm(d.desk->puserwatch);
+        d.desk->pmainwin->item(QStringLiteral("menunew"))->trigger();
+        korvan::test::settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.desk->pprogram->programedit()));
+    }
+
+    // The 8-bit path's message window: "Find asm error" opens it with the
+    // keyboard, its text whole (the message after the last error line ran
+    // past its edge), a right click on its text shows Close last, and Esc
+    // closes it and gives the keyboard back to the IDE.
+    void eightBitMessageWindowShowsItsTextWholeAndCloses()
+    {
+        Desk d;
+        QVERIFY(emudesk::test::selectChip(d.inst, 67));
+        d.start();
+        d.desk->pprogram->programedit()->setPlainText(QStringLiteral(
+            ";kw03 with an error\n\torg\t0\nstart:\tmovlw\t0x01\nloop:\tincf\t0x20,\n\tgoto\tloop\n\tend\n"));
+        d.desk->pmainwin->item(QStringLiteral("assemblermenu"))->trigger();
+        // The assembly's delays run on the program's clock.
+        for (int i = 0; i < 4000 && d.desk->assembler->busy(); ++i) {
+            d.clock.advance(20);
+            QTest::qWait(2 * asm8::ClockDelay::kLookMs);
+        }
+        QVERIFY(d.desk->pprogram->findasmerrorbutton()->isEnabled());
+        d.desk->pprogram->programedit()->moveCursor(QTextCursor::Start);
+        d.desk->pprogram->findasmerrorbutton()->click();
+        korvan::test::settle();
+        Tpassemblerokerror* w = d.desk->passemblerokerror;
+        QCOMPARE(w->lines(), QStringList{asm8::kNoFurtherErrorText});
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(w), korvan::test::kHangBoundMs);
+        QTextEdit* text = w->okerrorreadedit();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            text->viewport()->width() > text->fontMetrics().horizontalAdvance(asm8::kNoFurtherErrorText),
+            korvan::test::kHangBoundMs);
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), text->viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(text->viewport(), &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().constLast(), korvan::commands::closeCommandOf(w));
+        menu->close();
+        // (This platform gives a pop-up the keyboard as a window, and none
+        // back when it closes; an X display leaves it with the window.)
+        w->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(w), korvan::test::kHangBoundMs);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : text, Qt::Key_Escape);
+        korvan::test::settle();
+        QVERIFY(!w->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(d.desk->pmainwin),
+            korvan::test::kHangBoundMs);
     }
 
     // The Windows menu's layout commands, with a window closed by its close
@@ -464,7 +583,7 @@ private slots:
             "1\r\n-180\r\n520\r\n300\r\n400\r\n"    // register: above the area
             "1\r\n320\r\n5000\r\n200\r\n300\r\n"    // memory: far right
             "1\r\n4000\r\n-900\r\n200\r\n300\r\n"   // trace: below and left
-            "1\r\n100\r\n100\r\n150\r\n150\r\n");   // user watch: inside
+            "1\r\n320\r\n600\r\n150\r\n150\r\n");   // user watch: inside
         d.start();
         QMdiArea* area = d.desk->pmainwin->mdiArea();
         QVERIFY(korvan::test::allWhole(titleBarsOutside(area)));

@@ -17,6 +17,7 @@
 
 #include "link/icetexts.h"
 #include "shared/forms/qtprompter.h"
+#include "shared/forms/windowfit.h"
 #include "shared/installfolder.h"
 #include "support/keyboard.h"
 #include "support/manualclock.h"
@@ -485,6 +486,39 @@ private slots:
         QScrollBar* sideways = d.desk->perrorice->errorreadedit()->horizontalScrollBar();
         QCOMPARE(sideways->maximum(), 0);
         QCOMPARE(sideways->value(), 0);
+    }
+
+    // A click on a listing line whose breakpoint the board refuses (its
+    // switch on download) brings the error window up with the keyboard; Esc
+    // closes it and the keyboard is back in the listing, where the next
+    // Down and Space go (it went to the program editor, and a key typed
+    // there changed the source).
+    void anErrorWindowClosedByEscHandsTheKeyboardBackToTheListing()
+    {
+        // What the program's start-up installs (the last test of this
+        // program: the others run without it).
+        korvan::installWindowFitting();
+        Desk d;
+        d.start();
+        QVERIFY(QTest::qWaitForWindowActive(d.desk->pmainwin));
+        QVERIFY(d.assemble());
+        const int jump = d.line(QStringLiteral("JMP LOOP"));
+        QVERIFY(jump > 0);
+        const QString source = d.desk->pprogram->programedit()->toPlainText();
+        d.board->setMode(BoardMode::Download);
+        // As a user's mouse gives it: the press gives the listing the
+        // keyboard, the click sends.
+        d.clickLine(jump);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(d.desk->perrorice),
+            korvan::test::kHangBoundMs);
+        QVERIFY(!d.desk->perrorice->lines().isEmpty());
+        QVERIFY(d.pressKey(Qt::Key_Escape));
+        QVERIFY(!d.desk->perrorice->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(d.desk->pmainwin),
+            korvan::test::kHangBoundMs);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.listing()));
+        QVERIFY(d.pressKey(Qt::Key_Q));
+        QCOMPARE(d.desk->pprogram->programedit()->toPlainText(), source);
     }
 };
 

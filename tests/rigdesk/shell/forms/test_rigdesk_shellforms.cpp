@@ -78,6 +78,55 @@ void clickTab(Tpicselecttop* w, QWidget* page)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageicselect->indexOf(page)).center());
 }
 
+// Counts the saves of the selection and its end copy: a save replaces a
+// file, so a key or click that wrote one leaves a new file there.
+class SelectionWrites {
+public:
+    explicit SelectionWrites(const TestInstall& install)
+        : m_selection(install.path(QStringLiteral("icselect.dat")))
+        , m_end(install.path(QStringLiteral("icselectend.dat")))
+        , m_files(now())
+    {
+    }
+    // The saves since the last look.
+    int count()
+    {
+        const QPair<quint64, quint64> files = now();
+        const int writes = files != m_files ? 1 : 0;
+        m_files = files;
+        return writes;
+    }
+
+private:
+    static quint64 inode(const QString& path)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : quint64(0);
+    }
+    QPair<quint64, quint64> now() const { return {inode(m_selection), inode(m_end)}; }
+
+    QString m_selection;
+    QString m_end;
+    QPair<quint64, quint64> m_files;
+};
+
+// The chip whose flag reads "true" in the saved selection, one name each.
+QStringList chosenInFile(const QString& selection)
+{
+    korvan::Tree tree;
+    if (!tree.load(selection))
+        return {};
+    QStringList chosen;
+    for (int g = 0; g < tree.first()->childCount(); ++g)
+        for (int c = 0; c < tree.first()->child(g)->childCount(); ++c) {
+            korvan::TreeNode* chip = tree.first()->child(g)->child(c);
+            if (chip->firstChild() && chip->firstChild()->firstChild()
+                && chip->firstChild()->firstChild()->text() == QLatin1String("true"))
+                chosen << chip->text();
+        }
+    return chosen;
+}
+
 } // namespace
 
 class ShellWindowsTest : public QObject {
@@ -1290,23 +1339,14 @@ private slots:
         const auto place = rigtest::placeOf(install, name, type);
         QVERIFY(place.first >= 0);
         const QString selection = install.path(QStringLiteral("icselect.dat"));
-        const QString selectionEnd = install.path(QStringLiteral("icselectend.dat"));
-        // A save replaces the file: a key that wrote one shows a new file.
+        SelectionWrites saves(install);
         int writes = 0;
-        auto inode = [](const QString& path) {
-            struct stat st {};
-            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : quint64(0);
-        };
-        QPair<quint64, quint64> files(inode(selection), inode(selectionEnd));
         auto press = [&](int key) {
             QWidget* at = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
             QVERIFY2(at, "no control has the keyboard");
             QTest::keyClick(at, Qt::Key(key), Qt::NoModifier, key == Qt::Key_Space ? ' ' : char(0));
             QCoreApplication::processEvents();
-            const QPair<quint64, quint64> now(inode(selection), inode(selectionEnd));
-            if (now != files)
-                ++writes;
-            files = now;
+            writes += saves.count();
         };
         // Alt, Enter, Enter: menu "Select  IC", item "Select   IC".
         QTest::keyClick(app.pkvice->menuBar(), Qt::Key_Alt);
@@ -1334,17 +1374,7 @@ private slots:
         press(chooseKey);
         QCOMPARE(writes, 1);
         QCOMPARE(app.state.selectedChipName(), name);
-        korvan::Tree tree;
-        QVERIFY(tree.load(selection));
-        QStringList chosen;
-        for (int g = 0; g < tree.first()->childCount(); ++g)
-            for (int c = 0; c < tree.first()->child(g)->childCount(); ++c) {
-                korvan::TreeNode* chip = tree.first()->child(g)->child(c);
-                if (chip->firstChild() && chip->firstChild()->firstChild()
-                    && chip->firstChild()->firstChild()->text() == QLatin1String("true"))
-                    chosen << chip->text();
-            }
-        QCOMPARE(chosen, QStringList{name});
+        QCOMPARE(chosenInFile(selection), QStringList{name});
         QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
         QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->pageicselect->tabBar()));
@@ -1356,6 +1386,53 @@ private slots:
             QVERIFY2(!f->visibleRegion().isEmpty(), qPrintable(f->objectName() + QStringLiteral(" is out of view")));
         }
         QCOMPARE(app.state.selectedChipName(), name);
+    }
+
+    // One click on a chip row chooses it, as a user's mouse gives it: the
+    // press and the release at one point of the screen. The press that
+    // gives the list the keyboard scrolls nothing (the page scrolled the
+    // list up under the pointer, and the release chose nothing).
+    void aChipIsChosenByOneClick_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::newRow("km01") << QStringLiteral("km01") << 4;
+        QTest::newRow("ka08") << QStringLiteral("ka08") << 73;
+    }
+    void aChipIsChosenByOneClick()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        TestInstall install;
+        ScriptedPrompter prompter;
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(prompter, launcher);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        Tpicselecttop* w = app.picselecttop.get();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto place = rigtest::placeOf(install, name, type);
+        QVERIFY(place.first >= 0);
+        clickRow(w->serieslistbox, place.first);
+        QCoreApplication::processEvents();
+        QVERIFY(w->scroll->verticalScrollBar()->maximum() > 0);   // the page scrolls in this window
+        const int scrolled = w->scroll->verticalScrollBar()->value();
+        SelectionWrites saves(install);
+        QListWidgetItem* row = w->bodylistbox->item(place.second);
+        w->bodylistbox->scrollToItem(row);
+        const QPoint atScreen = w->bodylistbox->viewport()->mapToGlobal(w->bodylistbox->visualItemRect(row).center());
+        QTest::mousePress(w->bodylistbox->viewport(), Qt::LeftButton, {},
+            w->bodylistbox->viewport()->mapFromGlobal(atScreen));
+        QCoreApplication::processEvents();
+        QCOMPARE(w->scroll->verticalScrollBar()->value(), scrolled);
+        QTest::mouseRelease(w->bodylistbox->viewport(), Qt::LeftButton, {},
+            w->bodylistbox->viewport()->mapFromGlobal(atScreen));
+        QCoreApplication::processEvents();
+        QCOMPARE(saves.count(), 1);
+        QCOMPARE(app.state.selectedChipName(), name);
+        QCOMPARE(chosenInFile(install.path(QStringLiteral("icselect.dat"))), QStringList{name});
+        QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
+        QCOMPARE(w->pageicselect->currentWidget(), w->itemoptionsheet);
     }
 
     void clockWidgetsOfAClockSelectChip()

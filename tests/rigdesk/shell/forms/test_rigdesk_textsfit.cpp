@@ -11,12 +11,18 @@
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpicselecttop.h"
 #include "rigdesk/shell/forms/tpkvice.h"
+#include "rigdesk/transfer/forms/tpmainlcd.h"
 
 #include "support/scriptedprompter.h"
 #include "shared/forms/mainbars.h"
+#include "support/keyboard.h"
+#include "shared/forms/qtprompter.h"
+#include "shared/messagebus.h"
+#include "shared/launcher.h"
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 #include "support/recordinglauncher.h"
+#include "support/buspeer.h"
 #include "support/windowwalk.h"
 
 #include <QAction>
@@ -25,6 +31,10 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QTabWidget>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 using namespace rigdesk;
@@ -153,6 +163,107 @@ private slots:
         korvan::test::settle();
         QVERIFY(!app.picselecttop->isVisible());
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(app.pkvice.get()));
+    }
+
+    // The programmer as a user starts it, and the IDE started from it by ICE
+    // (the built program, on this screen): the IDE opens below the
+    // programmer's bar across the screen, and every window of the programmer
+    // opened by its item's key, without a window manager, has the keyboard,
+    // lies inside the screen and clear of both programs' bars, and Esc gives
+    // the keyboard back to a window of the programmer. The programmer's bar
+    // keeps its place. Then the keyboard comes back to the bar when another
+    // program (whose last window closed) hands it over on the bus.
+    void everyWindowOpensByItsKeyWithTheKeyboard()
+    {
+        TestInstall install;
+        const QString bin = korvan::test::programFolder();
+        const auto endIde = qScopeGuard([&] {
+            rigtest::endProcesses(rigtest::programProcesses(bin + QStringLiteral("/emudesk"), install.home()));
+        });
+        const QByteArray binBefore = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(bin));
+        const auto restore = qScopeGuard([&binBefore] { qputenv("KORVAN_BIN_DIR", binBefore); });
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
+        const QPoint barAt = app.pkvice->pos();
+        const QRect bar = korvan::barsOf(app.pkvice.get());
+        const QRect avail = app.pkvice->screen()->availableGeometry();
+
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QVERIFY(rigtest::ideProcess(app) > 0);
+        QList<QRect> others;
+        QVERIFY(korvan::test::waitUntil([&] {
+            others = korvan::MessageBus::barsOfOthers();
+            return others.size() == 1;
+        }));
+        const QRect ide = others.first();
+        QVERIFY2(!ide.intersects(bar) && ide.top() > bar.bottom(), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                .arg(ide.x()).arg(ide.y()).arg(ide.width()).arg(ide.height())));
+        QCOMPARE(ide.left(), avail.left());
+        QCOMPARE(ide.width(), avail.width());
+        QVERIFY2(prompter.records.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('|'))));
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
+
+        QList<QAction*> commands;
+        for (const char* name : {"subselectic", "maindownload", "mainlcd", "romtooptandobj",
+                 "subsupervisorforiceordownload", "subsettingdir", "subviewwatch", "subabout", "subreadme",
+                 "subconnector", "objandopttorom"})
+            commands.append(app.pkvice->item(QString::fromLatin1(name)));
+        const QStringList faults = korvan::test::openedByCommands(commands, [&app] { return app.windows(); });
+        QVERIFY(korvan::test::allWhole(faults));
+        QCOMPARE(app.pkvice->pos(), barAt);
+        // (Each window was kept clear of the IDE's bars as the IDE told them.)
+        QCOMPARE(korvan::MessageBus::barsOfOthers(), QList<QRect>{ide});
+
+        // Another program's last window closed: the bar takes the keyboard
+        // (meanwhile a window that is none of the programmer's had it).
+        QWidget elsewhere(nullptr, Qt::SplashScreen);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        // (The programs whose main window has bars answer on this caption.)
+        korvan::test::BusPeer other(QStringLiteral("korvan main window bars"));
+        QVERIFY(other.connected());
+        QVERIFY(other.ask(2));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(app.pkvice.get()),
+            korvan::test::kHangBoundMs);
+    }
+
+    // Upload LCD for a chip whose mask-option file is missing: the window
+    // opens, then the box saying so; once the box is answered (Enter, as a
+    // user does) the keyboard is in the window it came after, not in the
+    // bar that ran the command.
+    void aBoxAfterAnOpeningHandsTheKeyboardToTheWindowOpened()
+    {
+        TestInstall install;
+        QVERIFY(rigtest::selectChipInFile(install, QStringLiteral("kw03"), 67));
+        korvan::RecordingLauncher launcher;
+        RigdeskApp app(korvan::QtPrompter::instance(), launcher);
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(QTest::qWaitForWindowActive(app.pkvice.get()));
+        QString caption;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            caption = box->windowTitle();
+            answer.stop();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start(1);
+        app.pkvice->item(QStringLiteral("mainlcd"))->trigger();
+        QCOMPARE(caption, QStringLiteral("open file not found"));
+        QWidget* lcd = app.pmainlcd.get();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), lcd, korvan::test::kHangBoundMs);
+        // Esc there asks whether to leave it (Enter leaves).
+        answer.start(1);
+        QVERIFY(korvan::test::pressKey(Qt::Key_Escape));
+        QCOMPARE(caption, QStringLiteral("confirm for leaving LCD "));
+        QVERIFY(!lcd->isVisible());
     }
 
     void everyWindowShowsItsTextsWhole()

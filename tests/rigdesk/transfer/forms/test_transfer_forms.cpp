@@ -180,7 +180,7 @@ private slots:
 
         auto* bar = a.window().findChild<QProgressBar*>(QStringLiteral("cpu4progress"));
         QCOMPARE(bar->value(), bar->maximum());
-        QCOMPARE(a.window().findChild<QLabel*>(QStringLiteral("cpu4label"))->text(), QStringLiteral("100H"));
+        QCOMPARE(a.window().findChild<QLabel*>(QStringLiteral("cpu4label"))->text(), QStringLiteral("0100H"));
         QCOMPARE(a.boards.board(1).peek(boardsim::Space::Flash1, 0x0100, 2), QByteArray::fromHex("B2D4"));
         QCOMPARE(a.boards.board(1).peek(boardsim::Space::Flash2, 0x0100, 2), QByteArray::fromHex("A1C3"));
         // The board's version record shows on the version window.
@@ -221,7 +221,7 @@ private slots:
         Bit4Page p;
         QVERIFY(p.download());
         QCOMPARE(p.bar->value(), p.bar->maximum());
-        QCOMPARE(p.label->text(), QStringLiteral("700H"));
+        QCOMPARE(p.label->text(), QStringLiteral("0700H"));
 
         // Refused: the board's switch is on normal.
         p.a.boards.board(1).setMode(boardsim::BoardMode::Normal);
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(a.boards.board(1).peek(boardsim::Space::Flash2, 6 * 0x10000, 16), record);
         auto* bar = version->findChild<QProgressBar*>(QStringLiteral("iceversionprogress"));
         QCOMPARE(bar->value(), bar->maximum());
-        QCOMPARE(version->findChild<QLabel*>(QStringLiteral("iceversionlabel"))->text(), QStringLiteral("0H"));
+        QCOMPARE(version->findChild<QLabel*>(QStringLiteral("iceversionlabel"))->text(), QStringLiteral("0000H"));
 
         auto* read = version->findChild<QAction*>(QStringLiteral("subuploadiceversion"));
         read->trigger();

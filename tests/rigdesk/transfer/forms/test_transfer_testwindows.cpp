@@ -289,7 +289,7 @@ private slots:
         a.control<QPushButton>(&ram, "writememory3button")->click();
         QVERIFY(a.until([&] { return !ram.ramtest()->busy() && a.control<QPushButton>(&ram, "readmemorybutton")->isEnabled(); }));
         QCOMPARE(a.board().frames(), QList<QByteArray>{QByteArray::fromHex("10A3000300000000")});
-        QCOMPARE(a.control<QLabel>(&ram, "writememorylabel3")->text(), QStringLiteral("0H"));
+        QCOMPARE(a.control<QLabel>(&ram, "writememorylabel3")->text(), QStringLiteral("0000H"));
 
         QByteArray data = counting(256, 1);
         a.board().poke(boardsim::Space::Ram, 0, data);

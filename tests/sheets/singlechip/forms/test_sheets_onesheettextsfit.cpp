@@ -9,12 +9,19 @@
 
 #include "support/manualclock.h"
 #include "support/scriptedprompter.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
 #include "support/windowwalk.h"
 
 #include "onesheetfixture.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -51,6 +58,45 @@ private slots:
         QVERIFY(one.open());
         sheets::singlechip::SingleSheetApp& app = *one.app;
         QVERIFY(korvan::test::allWhole(korvan::test::reachableAndLeft({app.selection(), app.watch(), app.sheet()})));
+    }
+
+    // Started by the programmer with an IDE up (its bar and the IDE's bars
+    // across the top, no window manager): the sheet opens with the
+    // keyboard below both and whole inside the screen, however tall it is
+    // (it reached past the screen's bottom, or lay over the IDE's bars):
+    // its window scrolls the sheet, which keeps the size it was laid out
+    // for.
+    void theSheetOpensBelowTheBarsAndScrolls()
+    {
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        QMainWindow bar;
+        bar.setObjectName(QStringLiteral("programmerbar"));
+        bar.menuBar()->addMenu(QStringLiteral("Select  IC"));
+        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
+        bar.setGeometry(avail.left() + 10, avail.top() + 10, 600, 20);
+        bar.show();
+        QMainWindow ide;
+        ide.setObjectName(QStringLiteral("idestandin"));
+        ide.menuBar()->addMenu(QStringLiteral("File"));
+        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
+        ide.setCentralWidget(new QWidget);
+        korvan::setMainWindow(&ide, nullptr);
+        korvan::fillRoomBelowBars(&ide);
+        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        korvan::test::settle();
+
+        ShownOnesheet one;
+        QVERIFY(one.open());
+        sheets::SheetForm* sheet = one.app->sheet();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        korvan::test::settle();
+        for (const QWidget* main : {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&ide)})
+            QVERIFY2(!sheet->frameGeometry().intersects(korvan::barsOf(main)), qPrintable(main->objectName()));
+        QVERIFY(avail.contains(sheet->frameGeometry()));
+        QCOMPARE(sheet->page()->size(), QSize(984, 737));
+        QVERIFY(sheet->height() < sheet->page()->height());
+        auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("sheetscroll"));
+        QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
     }
 
     void everyWindowShowsItsTextsWhole()
