@@ -265,6 +265,12 @@ void keepToRunFolder()
     }
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qunsetenv(name);
+    // And the current folder, where a program writes what a relative name
+    // names (the first pass of a 4-bit read-back, before a folder is set):
+    // a test run by hand from the source tree leaves nothing there.
+    const QString work = root + QStringLiteral("/work");
+    QDir().mkpath(work);
+    QDir::setCurrent(work);
     runPlaces() = places;
 }
 

@@ -175,7 +175,7 @@ QString scratchRoot();
 // programs it starts) writes to unasked at new folders inside the run
 // folder: HOME (the XDG folder variables unset, so the user's configuration
 // and caches go below it), XDG_RUNTIME_DIR and TMPDIR (mode 0700), and the
-// message bus's folder (KORVAN_BUS_DIR). Every test program does so before
+// message bus's folder (KORVAN_BUS_DIR), and the current folder. Every test program does so before
 // it makes its application (KORVAN_TEST_MAIN): no test reaches the user's
 // folders, and what a test leaves goes with its run folder.
 void keepToRunFolder();
