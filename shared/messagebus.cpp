@@ -657,6 +657,20 @@ void MessageBus::unregisterAll()
         unregisterCaption(c);
 }
 
+namespace {
+// The next connection waiting on a listening socket, non-blocking and closed
+// on exec; -1 when none waits any more (or none can be taken now). A call cut
+// by a signal, or a peer gone before it was taken, is tried again.
+int acceptWaiting(int listener)
+{
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0 || (errno != EINTR && errno != ECONNABORTED))
+            return fd;
+    }
+}
+} // namespace
+
 void MessageBus::acceptConnections(const QString& caption)
 {
     // Only questions come to the bars' socket: answered at once, as while
@@ -670,12 +684,9 @@ void MessageBus::acceptConnections(const QString& caption)
     if (!listener)
         return;
     for (;;) {
-        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
+        const int fd = acceptWaiting(listener->fd);
+        if (fd < 0)
             return;   // none waits any more (or none can be taken now)
-        }
         // The sender waits for this before it sends: this program answers.
         // Written past the socket's buffer: a sender that did not wait and
         // has gone already leaves its frames to be read all the same.
@@ -747,12 +758,9 @@ void MessageBus::serveQuestions(const QString& caption)
     if (!listener)
         return;
     for (;;) {
-        const int fd = ::accept4(listener->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
-                continue;
+        const int fd = acceptWaiting(listener->fd);
+        if (fd < 0)
             return;
-        }
         // The asker sends its question as it sees the connection taken:
         // answered as it comes, here or from the event loop.
         ::send(fd, &kAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -18,11 +18,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QWidget>
 #include <QtTest>
 
@@ -42,6 +45,42 @@ inline void useScreen1366x800(const QString& folder)
                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
 }
+
+// The programmer's bar and the IDE's menu and tool bars across the top of
+// the screen, as the running programs lay them where no window manager
+// does: what a window another program starts must open clear of. up() is
+// true once both are on the screen.
+struct StandInBars {
+    StandInBars()
+    {
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        bar.setObjectName(QStringLiteral("programmerbar"));
+        bar.menuBar()->addMenu(QStringLiteral("Select  IC"));
+        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
+        bar.setGeometry(avail.left() + 10, avail.top() + 10, 600, 20);
+        bar.show();
+        ide.setObjectName(QStringLiteral("idestandin"));
+        ide.menuBar()->addMenu(QStringLiteral("File"));
+        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
+        ide.setCentralWidget(new QWidget);
+        korvan::setMainWindow(&ide, nullptr);
+        korvan::fillRoomBelowBars(&ide);
+    }
+    [[nodiscard]] bool up() { return QTest::qWaitForWindowExposed(&ide); }
+    // The window's frame lies below both programs' bars, whole inside the screen.
+    [[nodiscard]] QString clearOfBars(const QWidget* w) const
+    {
+        for (const QWidget* main : {static_cast<const QWidget*>(&bar), static_cast<const QWidget*>(&ide)})
+            if (w->frameGeometry().intersects(korvan::barsOf(main)))
+                return QStringLiteral("over the bars of ") + main->objectName();
+        if (!QGuiApplication::primaryScreen()->availableGeometry().contains(w->frameGeometry()))
+            return QStringLiteral("not inside the screen");
+        return QString();
+    }
+
+    QMainWindow bar;
+    QMainWindow ide;
+};
 
 inline QWidget* shownFrameOf(QWidget* w)
 {

@@ -58,21 +58,8 @@ private slots:
     void theToolOpensBelowTheBarsWithTheKeyboard()
     {
         korvan::test::TestInstall install;
-        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-        QMainWindow bar;
-        bar.setObjectName(QStringLiteral("programmerbar"));
-        bar.menuBar()->addMenu(QStringLiteral("Select  IC"));
-        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
-        bar.setGeometry(avail.left() + 10, avail.top() + 10, 600, 20);
-        bar.show();
-        QMainWindow ide;
-        ide.setObjectName(QStringLiteral("idestandin"));
-        ide.menuBar()->addMenu(QStringLiteral("File"));
-        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
-        ide.setCentralWidget(new QWidget);
-        korvan::setMainWindow(&ide, nullptr);
-        korvan::fillRoomBelowBars(&ide);
-        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        korvan::test::StandInBars bars;
+        QVERIFY(bars.up());
         korvan::test::settle();
 
         korvan::ScriptedPrompter prompter;
@@ -80,9 +67,8 @@ private slots:
         korvan::openWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         korvan::test::settle();
-        for (const QWidget* main : {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&ide)})
-            QVERIFY2(!w.frameGeometry().intersects(korvan::barsOf(main)), qPrintable(main->objectName()));
-        QVERIFY(avail.contains(w.frameGeometry()));
+        const QString misplaced = bars.clearOfBars(&w);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     }
 
     void everyWindowShowsItsTextsWhole_data()

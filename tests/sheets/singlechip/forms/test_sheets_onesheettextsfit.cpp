@@ -68,21 +68,8 @@ private slots:
     // for.
     void theSheetOpensBelowTheBarsAndScrolls()
     {
-        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-        QMainWindow bar;
-        bar.setObjectName(QStringLiteral("programmerbar"));
-        bar.menuBar()->addMenu(QStringLiteral("Select  IC"));
-        korvan::setMainWindow(&bar, nullptr, korvan::MainPlace::Kept);
-        bar.setGeometry(avail.left() + 10, avail.top() + 10, 600, 20);
-        bar.show();
-        QMainWindow ide;
-        ide.setObjectName(QStringLiteral("idestandin"));
-        ide.menuBar()->addMenu(QStringLiteral("File"));
-        ide.addToolBar(QStringLiteral("run"))->addAction(QStringLiteral("Reset"));
-        ide.setCentralWidget(new QWidget);
-        korvan::setMainWindow(&ide, nullptr);
-        korvan::fillRoomBelowBars(&ide);
-        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        korvan::test::StandInBars bars;
+        QVERIFY(bars.up());
         korvan::test::settle();
 
         ShownOnesheet one;
@@ -90,9 +77,8 @@ private slots:
         sheets::SheetForm* sheet = one.app->sheet();
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         korvan::test::settle();
-        for (const QWidget* main : {static_cast<QWidget*>(&bar), static_cast<QWidget*>(&ide)})
-            QVERIFY2(!sheet->frameGeometry().intersects(korvan::barsOf(main)), qPrintable(main->objectName()));
-        QVERIFY(avail.contains(sheet->frameGeometry()));
+        const QString misplaced = bars.clearOfBars(sheet);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
         QCOMPARE(sheet->page()->size(), QSize(984, 737));
         QVERIFY(sheet->height() < sheet->page()->height());
         auto* scroll = sheet->findChild<QScrollArea*>(QStringLiteral("sheetscroll"));
