@@ -253,8 +253,8 @@ public:
         const TagDecl* tag = t->getAsTagDecl();
         if (!tag)
             return false;
-        if (const auto* spec = llvm::dyn_cast<ClassTemplateSpecializationDecl>(tag);
-            spec && spec->getSpecializedTemplate()->getQualifiedNameAsString() == "std::optional")
+        if (const auto* instance = llvm::dyn_cast<ClassTemplateSpecializationDecl>(tag);
+            instance && instance->getSpecializedTemplate()->getQualifiedNameAsString() == "std::optional")
             return true;
         if (!m_suite.ofSuite(tag->getLocation()))
             return false;

@@ -200,11 +200,9 @@ class RomRoundTripTest : public QObject {
     // its own chip's mask-option file and files of its own names.
     std::unique_ptr<korvan::test::TestInstall> m_install;
 
-private slots:
-    void initTestCase() { m_install = std::make_unique<korvan::test::TestInstall>(); }
-    void cleanupTestCase() { m_install.reset(); }
-
-    void everyChoiceOfEveryChipRoundTrips_data()
+    // A row for each demo chip of this shard, by its place in the selection
+    // tree.
+    static void demoChipRows()
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("place");
@@ -216,6 +214,12 @@ private slots:
                 << d.place.group << d.place.chip;
         }
     }
+
+private slots:
+    void initTestCase() { m_install = std::make_unique<korvan::test::TestInstall>(); }
+    void cleanupTestCase() { m_install.reset(); }
+
+    void everyChoiceOfEveryChipRoundTrips_data() { demoChipRows(); }
     void everyChoiceOfEveryChipRoundTrips()
     {
         QFETCH(int, group);
@@ -350,18 +354,7 @@ private slots:
     // the ones the mask-option build then gives for the same options; "ROM
     // To OPT And  OBJ" puts it to the system, and "OBJ And OPT To ROM" again
     // gives the same ROM text byte for byte.
-    void randomChoicesRoundTripWithoutADownload_data()
-    {
-        QTest::addColumn<int>("group");
-        QTest::addColumn<int>("place");
-        int row = 0;
-        for (const DemoChip& d : demoChips()) {
-            if (!korvan::test::inShard(row++))
-                continue;
-            QTest::newRow(qPrintable(QStringLiteral("%1 (type %2)").arg(d.name).arg(d.type)))
-                << d.place.group << d.place.chip;
-        }
-    }
+    void randomChoicesRoundTripWithoutADownload_data() { demoChipRows(); }
     void randomChoicesRoundTripWithoutADownload()
     {
         QFETCH(int, group);
