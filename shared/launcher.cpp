@@ -78,8 +78,13 @@ bool ProcessLauncher::start(const QString& program, const QStringList& arguments
             *error = path + QStringLiteral(": ") + process.errorString();
         return false;
     }
-    if (started)
+    if (started) {
+        // One that ended already (killed at once) is still the one
+        // started: its end is told like any other.
         *started = ProcessId::of(pid);
+        if (started->isNull() && pid > 0)
+            *started = ProcessId::ended(pid);
+    }
     return true;
 }
 

@@ -46,9 +46,16 @@ constexpr quint32 kBarsQuestion = 1;
 // Asked of a program whose main window has bars: take the keyboard (a
 // window of its own that is shown gets it); the answer says whether it did.
 constexpr quint32 kKeyboardQuestion = 2;
+// Told to every other program whose main window has bars when a main
+// window's bars moved (a window style changed, a main window moved): each
+// looks at its windows again, so none lies under the bars.
+constexpr quint32 kBarsMovedQuestion = 3;
 // Every program that publishes its bars registers this name (it is no
 // window's caption): the askers find them all by it.
 const QString kBarsCaption = QStringLiteral("korvan main window bars");
+// Registered by a program once its main window is on the screen (it is no
+// window's caption either): a program that started it waits for it.
+const QString kWindowUpCaption = QStringLiteral("korvan main window up");
 // What a program writes on each connection it takes: from then on it reads
 // what is sent. A program that does not write it (stopped, hung, or busy
 // outside its event loop) does not answer.
@@ -374,7 +381,8 @@ Silent& silent()
 constexpr int kSilentMs = 10000;
 
 // Asks one program a question and waits up to waitMs for its answer.
-[[nodiscard]] std::optional<std::pair<qint64, qint64>> ask(const Peer& peer, quint32 question, int waitMs)
+[[nodiscard]] std::optional<std::pair<qint64, qint64>> ask(
+    const Peer& peer, quint32 question, int waitMs, qint64 wParam = 0, qint64 lParam = 0)
 {
     {
         Silent& s = silent();
@@ -399,7 +407,7 @@ constexpr int kSilentMs = 10000;
         return std::nullopt;
     const QDeadlineTimer deadline(waitMs);
     std::optional<std::pair<qint64, qint64>> answer;
-    if (awaitAnswer(fd, waitMs) == 1 && writeFrame(fd, frame(AskFrame, question, 0, 0))) {
+    if (awaitAnswer(fd, waitMs) == 1 && writeFrame(fd, frame(AskFrame, question, wParam, lParam))) {
         const QByteArray bytes = readFrame(fd, deadline);
         if (bytes.startsWith(kMagic)) {
             QDataStream st(bytes.mid(4));
@@ -726,7 +734,7 @@ void MessageBus::readFrames(const QString& caption, QLocalSocket* socket)
         if (d.type == AskFrame) {
             // Answered at once, on the connection that asked: the asker
             // waits for it.
-            socket->write(answerTo(caption, d.message));
+            socket->write(answerTo(caption, d.message, d.wParam, d.lParam));
             socket->flush();
             continue;
         }
@@ -739,8 +747,16 @@ void MessageBus::readFrames(const QString& caption, QLocalSocket* socket)
         QMetaObject::invokeMethod(this, &MessageBus::deliverPending, Qt::QueuedConnection);
 }
 
-QByteArray MessageBus::answerTo(const QString& caption, quint32 question)
+QByteArray MessageBus::answerTo(const QString& caption, quint32 question, qint64 wParam, qint64 lParam)
 {
+    if (question == kBarsMovedQuestion) {
+        // Looked at from the event loop: the answer may be asked for while
+        // this process itself waits for another program.
+        const QRect bars(high(wParam), low(wParam), high(lParam), low(lParam));
+        if (caption == kBarsCaption && bars.isValid())
+            QMetaObject::invokeMethod(this, [this, bars] { emit barsOfOthersMoved(bars); }, Qt::QueuedConnection);
+        return frame(AnswerFrame, question, 0, 0);
+    }
     if (question == kKeyboardQuestion) {
         const bool took = caption == kBarsCaption && m_keyboard && m_keyboard();
         return frame(AnswerFrame, question, took ? 1 : 0, 0);
@@ -789,10 +805,11 @@ void MessageBus::answerQuestion(int fd)
             st.setByteOrder(QDataStream::BigEndian);
             quint8 type = 0;
             quint32 message = 0;
-            st >> type >> message;
+            qint64 wParam = 0, lParam = 0;
+            st >> type >> message >> wParam >> lParam;
             if (it->bytes.startsWith(kMagic) && type == AskFrame) {
                 // An asker that went meanwhile has no use for the answer.
-                (void)writeFrame(fd, answerTo(it->caption, message));
+                (void)writeFrame(fd, answerTo(it->caption, message, wParam, lParam));
             }
             done = true;
         } else if (got < 0 && errno == EINTR) {
@@ -906,6 +923,44 @@ QList<QRect> MessageBus::barsOfOthers()
         }
     }
     return out;
+}
+
+void MessageBus::tellBarsMoved(const QRect& bars)
+{
+    if (!bars.isValid())
+        return;
+    const qint64 self = qint64(::getpid());
+    for (const Peer& peer : livePeers(kBarsCaption))
+        if (peer.process.pid != self) {
+            // One that does not answer keeps its windows where they are.
+            (void)ask(peer, kBarsMovedQuestion, kBarsWaitMs, pack(bars.left(), bars.top()),
+                pack(bars.width(), bars.height()));
+        }
+}
+
+bool MessageBus::markWindowUp(QString* error)
+{
+    return registerCaption(kWindowUpCaption, error);
+}
+
+bool MessageBus::windowUp(const QString& caption, const ProcessId& process)
+{
+    const QString folder = busFolder();
+    if (folder.isEmpty())
+        return false;
+    if (!process.isNull()) {
+        // Its mark, also when it has ended since: its name carries the
+        // process's id and start, which no later process shares.
+        QString mark = captionKey(kWindowUpCaption) + QStringLiteral("-%1-").arg(process.pid);
+        if (process.started != 0)
+            mark += QString::number(process.started) + QLatin1Char('-');
+        return !QDir(folder).entryList({mark + QLatin1Char('*')}, QDir::System | QDir::Files).isEmpty();
+    }
+    const QList<qint64> programs = owners(caption);
+    for (const Peer& peer : livePeers(kWindowUpCaption))
+        if (programs.contains(peer.process.pid))
+            return true;
+    return false;
 }
 
 QList<qint64> MessageBus::owners(const QString& caption)

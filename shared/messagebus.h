@@ -12,6 +12,8 @@
 // posted to and raised under the folder of the program that asks. Two
 // installation folders that share the bus folder never see each other's
 // programs, whatever the captions.
+#include "shared/process.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -147,6 +149,19 @@ public:
     // answered; this process's own programs are not asked.
     [[nodiscard]] static QList<QRect> barsOfOthers();
     static constexpr int kBarsWaitMs = 300;
+    // Tells the other programs that publish bars that bars of this
+    // program's moved (where they are now): each looks at its windows
+    // again (barsOfOthersMoved), so none lies under them.
+    static void tellBarsMoved(const QRect& bars);
+
+    // Marks this program's main window as on the screen, for the program
+    // that started it (which waits for it, and tells the user of a start
+    // that ended before it). False, with why, when the bus cannot be used.
+    [[nodiscard]] bool markWindowUp(QString* error = nullptr);
+    // Whether the program of caption has its main window on the screen:
+    // the process given (also when it has ended since), or, with none
+    // given, one of the programs that registered caption.
+    [[nodiscard]] static bool windowUp(const QString& caption, const ProcessId& process = {});
 
     // How long a request to come forward waits for the program. A program
     // that does not answer gets one connection from this process, on which
@@ -156,6 +171,9 @@ public:
 signals:
     void messageReceived(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
     void raiseRequested(const QString& caption);
+    // Another program's main window bars moved (tellBarsMoved); where they
+    // are now, in screen coordinates.
+    void barsOfOthersMoved(const QRect& bars);
 
 private:
     // A frame taken off a socket, waiting for its delivery.
@@ -171,7 +189,7 @@ private:
     void acceptConnections(const QString& caption);
     void readFrames(const QString& caption, QLocalSocket* socket);
     // The answer frame to a question asked of caption.
-    QByteArray answerTo(const QString& caption, quint32 question);
+    QByteArray answerTo(const QString& caption, quint32 question, qint64 wParam, qint64 lParam);
     // Takes the connections waiting on caption's socket, which carry
     // questions, and answers each question as it comes (also while this
     // process itself waits for another program's answer).

@@ -65,9 +65,14 @@ ProcessId ProcessId::self()
     return of(qint64(::getpid()));
 }
 
+ProcessId ProcessId::ended(qint64 pid)
+{
+    return pid > 0 ? ProcessId{pid, kEnded} : ProcessId{};
+}
+
 bool ProcessId::alive() const
 {
-    if (isNull())
+    if (isNull() || started == kEnded)
         return false;
     const StatFields stat = statOf(pid);
     if (!stat.read)

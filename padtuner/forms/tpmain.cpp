@@ -326,8 +326,7 @@ void Tpmain::setLines(const QString& edit, const QStringList& lines)
 
 void Tpmain::showWatch()
 {
-    m_watch->show();
-    m_watch->raise();
+    korvan::openWindow(m_watch);
 }
 
 void Tpmain::closeWindow()

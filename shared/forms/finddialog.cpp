@@ -1,6 +1,7 @@
 #include "shared/forms/finddialog.h"
 
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -64,6 +65,11 @@ FindDialog::FindDialog(QWidget* parent, bool wholeWordVisible) : QDialog(parent)
 
     korvan::commands::onRun(commands::addButtonCommand(m_findNext), this, &FindDialog::find);
     korvan::commands::onRun(commands::addButtonCommand(cancel), this, &QDialog::hide);
+}
+
+void FindDialog::openWithKeyboard()
+{
+    openWindow(this);
 }
 
 QString FindDialog::findText() const { return m_text->text(); }

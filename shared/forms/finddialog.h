@@ -18,6 +18,15 @@ class FindDialog : public QDialog {
 public:
     explicit FindDialog(QWidget* parent = nullptr, bool wholeWordVisible = true);
 
+    // Opens the dialog for its user as every command opens a window
+    // (korvan::openWindow): shown, in front and with the keyboard, where
+    // typed text lands in it and Esc closes it, with or without a window
+    // manager.
+    void openWithKeyboard();
+    // A bare show leaves the keyboard where it was: the dialog is opened
+    // with openWithKeyboard.
+    void show() = delete;
+
     QString findText() const;
     void setFindText(const QString& text);
     [[nodiscard]] bool matchCase() const;

@@ -1,5 +1,6 @@
 #include "shared/forms/mainbars.h"
 
+#include "shared/forms/windowfit.h"
 #include "shared/forms/x11focus.h"
 #include "shared/messagebus.h"
 
@@ -9,6 +10,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -17,6 +21,9 @@ namespace korvan {
 namespace {
 
 const char* const kMainPlace = "korvanMainPlace";
+const char* const kToldBars = "korvanToldBars";     // the bars as the program last looked at them
+const char* const kPublished = "korvanPublished";   // its bars are on the bus
+constexpr int kBarsSettleMs = 60;
 
 QList<QPointer<QWidget>>& mainWindows()
 {
@@ -62,10 +69,47 @@ void noteKeyboard(QWidget* w)
     history.append(w);
 }
 
+// The window given the keyboard last while it was not on the screen yet:
+// it takes it at the server's time once there.
+QPointer<QWidget>& waitingForScreen()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 void giveKeyboard(QWidget* w)
 {
     noteKeyboard(w);
     w->activateWindow();
+    // Also where the window system would refuse the program's own time:
+    // the window opens after a wait, or another program asked.
+    if (w->windowHandle() && w->windowHandle()->isExposed())
+        focusNowOnX11(w);
+    else
+        waitingForScreen() = w;
+}
+
+// A window that goes on being shown stays over the window it belongs to:
+// its transient dialogs (a Find window, a C module window over the IDE),
+// and the windows that stay on top over one that does not. A window
+// manager keeps them so; without one, each raise of the program's own
+// would bury them.
+[[nodiscard]] bool staysOnTop(const QWidget* w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+[[nodiscard]] bool transientOf(const QWidget* w, const QWidget* owner)
+{
+    switch (w->windowType()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        break;
+    default:
+        return false;
+    }
+    return w->windowHandle() && owner->windowHandle() && w->windowHandle()->transientParent() == owner->windowHandle();
 }
 
 // Follows which window has the keyboard, and hands it on when such a window
@@ -76,6 +120,10 @@ class KeyboardHandOver : public QObject {
 public:
     explicit KeyboardHandOver(QObject* parent) : QObject(parent)
     {
+        // The moves of a window manager's framing come in a burst.
+        m_barsCheck.setSingleShot(true);
+        m_barsCheck.setInterval(kBarsSettleMs);
+        connect(&m_barsCheck, &QTimer::timeout, this, &KeyboardHandOver::barsMaybeMoved);
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
             if (m_pending) {
                 // The program ends: whoever takes the keyboard, none is left here.
@@ -99,11 +147,20 @@ public:
 
     [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::Expose) {
+            if (auto* handle = qobject_cast<QWindow*>(o); handle && handle->isExposed())
+                reachedScreen(handle);
+            return false;
+        }
         if (!o->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(o);
         followFocusMovedAway(w, e);
-        if (e->type() == QEvent::WindowActivate && takesKeyboard(w)) {
+        if (keepsItsPlace(w))
+            followBars(e);
+        if (e->type() == QEvent::ZOrderChange && w->isWindow() && takesKeyboard(w) && w->isVisible() && !m_raising) {
+            keepAbove(w);
+        } else if (e->type() == QEvent::WindowActivate && takesKeyboard(w)) {
             noteKeyboard(w);
         } else if (e->type() == QEvent::Hide && takesKeyboard(w) && hadKeyboard(w)) {
             m_pending = true;
@@ -121,6 +178,107 @@ public:
     }
 
 private:
+    void reachedScreen(QWindow* handle)
+    {
+        // The window given the keyboard before it got here takes it now,
+        // unless the keyboard went on meanwhile.
+        QPointer<QWidget>& waiting = waitingForScreen();
+        if (waiting && waiting->windowHandle() == handle) {
+            QWidget* w = std::exchange(waiting, nullptr);
+            const QList<QPointer<QWidget>>& history = keyboardHistory();
+            if (!history.isEmpty() && history.constLast() == w && w->isVisible())
+                focusNowOnX11(w);
+        }
+        // A main window on the screen for the first time: the program that
+        // started this one stops waiting for it.
+        for (auto it = m_upOnBus.begin(); it != m_upOnBus.end();) {
+            if (it->window && it->window->windowHandle() == handle && it->bus) {
+                (void)it->bus->markWindowUp(); // a bus that cannot be used was told as the program started
+                it = m_upOnBus.erase(it);
+            } else if (!it->window || !it->bus) {
+                it = m_upOnBus.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // The windows that stay over w, raised again after it, the one that
+    // had the keyboard last on top.
+    void keepAbove(QWidget* w)
+    {
+        QList<QWidget*> above;
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (x != w && x->isVisible() && !x->isMinimized() && takesKeyboard(x)
+                && (transientOf(x, w) || (staysOnTop(x) && !staysOnTop(w))))
+                above.append(x);
+        if (above.isEmpty())
+            return;
+        const QList<QPointer<QWidget>>& history = keyboardHistory();
+        std::stable_sort(above.begin(), above.end(), [&history](const QWidget* a, const QWidget* b) {
+            return history.indexOf(a) < history.indexOf(b);
+        });
+        m_raising = true;
+        for (QWidget* x : std::as_const(above))
+            x->raise();
+        m_raising = false;
+    }
+
+    // The bars of a main window that keeps its place moved (shown, moved,
+    // resized, framed anew by a window style): looked at once the moves
+    // settle. (Other main windows keep their bars clear of the windows only
+    // as they open: one opened over another program's window leaves it
+    // where it is.)
+    void followBars(QEvent* e)
+    {
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (!m_barsCheck.isActive())
+                m_barsCheck.start();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void barsMaybeMoved()
+    {
+        for (const QPointer<QWidget>& main : std::as_const(mainWindows())) {
+            if (!main || !keepsItsPlace(main))
+                continue;
+            const QRect bars = barsOf(main);
+            if (main->property(kToldBars).toRect() == bars)
+                continue;
+            main->setProperty(kToldBars, bars);
+            keepWindowsClearOfBars(bars);
+            if (main->property(kPublished).toBool())
+                MessageBus::tellBarsMoved(bars);
+        }
+    }
+
+public:
+    void markUpOnBus(QWidget* window, MessageBus* bus)
+    {
+        if (window->windowHandle() && window->windowHandle()->isExposed()) {
+            (void)bus->markWindowUp(); // a bus that cannot be used was told as the program started
+            return;
+        }
+        m_upOnBus.append({window, bus});
+    }
+
+private:
+    struct UpOnBus {
+        QPointer<QWidget> window;
+        QPointer<MessageBus> bus;
+    };
+    QList<UpOnBus> m_upOnBus;
+    QTimer m_barsCheck;
+    bool m_raising = false;
+
     // A control that is shut while it has the keyboard (a list that a
     // command it runs shuts while it holds the board's line) loses it to
     // the next control of its window, where keys then go unseen (a letter
@@ -195,6 +353,14 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place)
     if (!windows.contains(mainWindow))
         windows.append(mainWindow);
     if (bus) {
+        mainWindow->setProperty(kPublished, true);
+        // Another program's bars moved: no window of this one stays under
+        // them.
+        if (!bus->property(kPublished).toBool()) {
+            bus->setProperty(kPublished, true);
+            QObject::connect(bus, &MessageBus::barsOfOthersMoved, bus, &keepWindowsClearOfBars);
+        }
+        markUpOnScreen(mainWindow, bus);
         const QPointer<QWidget> window(mainWindow);
         // A program that cannot use its bus has said so at its start: its
         // windows keep clear of its own bars all the same.
@@ -219,6 +385,17 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place)
                 return true;
             });
     }
+}
+
+void markUpOnScreen(QWidget* window, MessageBus* bus)
+{
+    if (!window || !bus)
+        return;
+    // (A program that follows no window, a test's, has it up at once.)
+    if (handOver)
+        handOver->markUpOnBus(window, bus);
+    else
+        (void)bus->markWindowUp(); // a bus that cannot be used was told as the program started
 }
 
 bool isMainWindow(const QWidget* window)

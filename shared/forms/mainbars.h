@@ -37,6 +37,13 @@ enum class MainPlace {
 // A program may name more than one (each is kept clear by the others).
 void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place = MainPlace::OpensClear);
 
+// Marks the program's main window as up on bus once it is on the screen:
+// the program that started this one waits for that (WindowWait) and tells
+// the user of a start that ended before. setMainWindow does it for a main
+// window named with a bus; a program whose first window is no main window
+// (a confirmation sheet) calls it itself.
+void markUpOnScreen(QWidget* window, MessageBus* bus);
+
 // Whether window is a main window of this program, and whether its place is
 // its own (MainPlace::Kept) from the first show on.
 [[nodiscard]] bool isMainWindow(const QWidget* window);

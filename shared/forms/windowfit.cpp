@@ -710,14 +710,11 @@ QList<QRect> upperBars(const QWidget* window, const QRect& avail)
     return bars;
 }
 
-// Moves a window that lies over the menu or tool bars of a main window (of
-// this program or another) down below them, and makes it shorter where it
-// would then reach past the screen's bottom (never below its least size).
-// Only bars in the upper half of the screen count: a main window moved far
-// down leaves the windows their room.
-void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
+// Moves a window that lies over any of the bars down below them, and makes
+// it shorter where it would then reach past the screen's bottom (never
+// below its least size).
+void moveBelowBars(QWidget* window, const QRect& avail, const QMargins& m, const QList<QRect>& bars)
 {
-    const QList<QRect> bars = upperBars(window, avail);
     if (bars.isEmpty())
         return;
     const QSize size = comingSize(window);
@@ -732,6 +729,15 @@ void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
         window->setProperty(kAsked, smaller);
     }
     window->move(below.left(), below.top());
+}
+
+// Moves a window that lies over the menu or tool bars of a main window (of
+// this program or another) down below them. Only bars in the upper half of
+// the screen count: a main window moved far down leaves the windows their
+// room.
+void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
+{
+    moveBelowBars(window, avail, m, upperBars(window, avail));
 }
 
 // The room of the screen below the bars a window keeps clear of.
@@ -915,18 +921,23 @@ private:
 
     // A maximised window made normal again gets the place it had before,
     // which may put its title bar above the screen (a window maximised
-    // before its frame came): it is kept inside the screen, now and at the
-    // place the window system reports next.
+    // before its frame came), or its frame over the bars of another
+    // program's main window that came meanwhile (a window manager puts it
+    // back where it was): it is kept inside the screen and clear of the
+    // bars as when it opened (one that covers the room below them covers
+    // it again), now and at the place the window system reports next.
     void restoredFromMaximised(QWidget* w)
     {
         if (w->isMaximized() || w->isMinimized() || w->isFullScreen() || !w->isVisible())
             return;
-        run([w] { placeInsideScreen(w, true); });
-        opening(w)->onScreen = true;
+        run([w] { placeInsideScreen(w, true, true); });
+        Opening* o = opening(w);
+        o->onScreen = true;
+        o->first = true;
         QPointer<QWidget> window(w);
         QTimer::singleShot(0, this, [this, window] {
             if (window && window->isVisible())
-                run([&] { placeInsideScreen(window, true); });
+                run([&] { placeInsideScreen(window, true, true); });
         });
     }
 
@@ -1121,6 +1132,20 @@ void fillRoomBelowBars(QWidget* window)
     window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     fillRoom(window, avail);
     window->show();
+}
+
+void keepWindowsClearOfBars(const QRect& bars)
+{
+    if (!bars.isValid())
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !isFittedWindow(w) || w->testAttribute(Qt::WA_DontShowOnScreen) || w->isMaximized()
+            || w->isMinimized() || w->isFullScreen() || keepsItsPlace(w) || !w->frameGeometry().intersects(bars))
+            continue;
+        const QRect avail = availableFor(w);
+        if (!avail.isEmpty())
+            moveBelowBars(w, avail, frameMargins(w), {bars});
+    }
 }
 
 void fitWindow(QWidget* window)

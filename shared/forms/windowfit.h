@@ -75,6 +75,14 @@ void placeAsLaidOut(QWidget* window, const QRect& r);
 // window manager framed it; maximised where there are no such bars.
 void fillRoomBelowBars(QWidget* window);
 
+// The program's windows that lie under bars now (the bars of a main window
+// that keeps its place, which moved: its window style changed, it moved,
+// it came) go below them, made shorter where the screen's bottom would cut
+// them (one that covers the room below the bars covers the room left).
+// Main windows that keep their place, and maximised or minimised windows,
+// stay. Run by itself whenever such bars move (mainbars.h).
+void keepWindowsClearOfBars(const QRect& bars);
+
 // Whether a program's start-up installed the fitting.
 [[nodiscard]] bool windowFittingInstalled();
 

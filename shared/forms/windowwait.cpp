@@ -38,7 +38,7 @@ void WindowWait::start(const QString& caption, const ProcessId& process)
 
 void WindowWait::poll()
 {
-    if (MessageBus::exists(m_caption))
+    if (MessageBus::windowUp(m_caption, m_process))
         finish(true);
     else if (m_clock.nowMs() >= m_deadline || (!m_process.isNull() && !m_process.alive()))
         finish(false);

@@ -1,8 +1,10 @@
 #pragma once
 // The wait for the window of a program just started: from the start until
-// the program has put its caption on the message bus (each program does so
-// as it shows its window), or until the time allowed has passed, the cursor
-// shows that work is going on.
+// the program's main window is on the screen (each program marks it on the
+// message bus as it gets there: its caption alone may come earlier, as the
+// IDE's does), or until the time allowed has passed, the cursor shows that
+// work is going on. A program that ends before its window is up ends the
+// wait at once, however early it ends.
 #include "shared/process.h"
 
 #include <QObject>
@@ -22,9 +24,9 @@ public:
     // The time a started program has to show its window.
     static constexpr int kAllowedMs = 5000;
 
-    // Begins waiting for the window of caption, the busy cursor on; the
-    // wait ends at once when process (when given) ends before the window
-    // came.
+    // Begins waiting for the window of caption (of process, when given),
+    // the busy cursor on; the wait ends at once when process ends before
+    // the window came.
     void start(const QString& caption, const ProcessId& process = {});
     [[nodiscard]] bool waiting() const { return !m_caption.isEmpty(); }
 

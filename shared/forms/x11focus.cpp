@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #if defined(KORVAN_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>
@@ -13,7 +14,7 @@ namespace korvan {
 void focusNowOnX11(QWidget* window)
 {
 #if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
-    if (!window || !window->isVisible() || !qGuiApp)
+    if (!window || !window->isVisible() || !qGuiApp || !window->windowHandle() || !window->windowHandle()->isExposed())
         return;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())

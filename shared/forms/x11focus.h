@@ -1,15 +1,18 @@
 #pragma once
-// The keyboard given to a window at once on an X display, with the server's
-// current time: a program that is asked by another to take the keyboard
-// (the other's last window closed) has seen no input for a while, and an
-// X server refuses a focus asked for with a time older than the last
-// change of focus.
+// The keyboard given to a window on an X display with the server's current
+// time: an X server refuses a focus asked for with a time older than the
+// last change of focus, and the time a program knows is that of the last
+// input it saw. A program asked by another to take the keyboard (the
+// other's last window closed, or it ended) has seen no input for a while;
+// a window opened after a wait (a transfer's end, a box of a worker) comes
+// long after the key that started it.
 class QWidget;
 
 namespace korvan {
 
 // Gives window the X input focus now (nothing on other platforms, or where
-// the program was built without the X library). The window must be shown.
+// the program was built without the X library). The window must be on the
+// screen (exposed): a server refuses the focus to a window that is not.
 void focusNowOnX11(QWidget* window);
 
 } // namespace korvan

@@ -11,6 +11,8 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace emudesk {
 
@@ -51,12 +53,31 @@ void AsmErrorLocator::markHit(int hit, bool keepSelected)
     QListWidget* list = m_ctx.windows.pprogram ? m_ctx.windows.pprogram->debuglistbox() : nullptr;
     if (!list || !list->item(hit))
         return;
+    // The error line found last is the one marked: an earlier one that
+    // stayed selected (the first after the assembly, or one without a
+    // source line) would tell the user the search had not moved.
+    list->clearSelection();
     // Selecting the line brings it into view and makes it the current one.
     list->setCurrentRow(hit, QItemSelectionModel::NoUpdate);
     list->item(hit)->setSelected(true);
     list->scrollToItem(list->item(hit));
     if (!keepSelected)
         list->item(hit)->setSelected(false);
+}
+
+void AsmErrorLocator::keepHitSelected(int hit)
+{
+    // An error with no source line to select: its line in the listing is
+    // where the user sees it.
+    Tpprogram* program = m_ctx.windows.pprogram;
+    if (!program)
+        return;
+    if (QListWidget* list = program->debuglistbox(); list->item(hit))
+        list->item(hit)->setSelected(true);
+    // Nor does the editor go on showing an earlier error's line.
+    QTextCursor c = program->programedit()->textCursor();
+    c.clearSelection();
+    program->programedit()->setTextCursor(c);
 }
 
 void AsmErrorLocator::okErrorLine(const QString& text)
@@ -98,9 +119,10 @@ void AsmErrorLocator::search8bit(bool keepSelected)
         markHit(*hit, keepSelected);
         m_ctx.state.asmerrorsearchline = *hit;
         mapasmerror8bitrisc(*hit);
-        if (m_ctx.state.asmerrorunmapped == 0 && m_ctx.state.orgfound == 1 && m_ctx.windows.pprogram)
-            // A line past the editor's end selects nothing: the error line stays marked.
-            (void)m_ctx.windows.pprogram->selectsourcelinewithorg(m_ctx.state.asmsourceline, m_ctx.state.orgoffset);
+        const bool mapped = m_ctx.state.asmerrorunmapped == 0 && m_ctx.state.orgfound == 1;
+        if (!mapped || !m_ctx.windows.pprogram
+            || !m_ctx.windows.pprogram->selectsourcelinewithorg(m_ctx.state.asmsourceline, m_ctx.state.orgoffset))
+            keepHitSelected(*hit);
     }
     enableButton();
 }
@@ -120,9 +142,9 @@ void AsmErrorLocator::findasmerror4bit()
     if (const auto hit = nextErrorLine(ErrorPath::FourBit)) {
         markHit(*hit, false);
         m_ctx.state.asmerrorsearchline = *hit;
-        if (mapasmerror4bit(*hit) && m_ctx.windows.pprogram)
-            // A line past the editor's end selects nothing: the error line stays marked.
-            (void)m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
+        if (!mapasmerror4bit(*hit) || !m_ctx.windows.pprogram
+            || !m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline))
+            keepHitSelected(*hit);
     }
     enableButton();
 }
@@ -132,9 +154,9 @@ void AsmErrorLocator::findasmerrortasm()
     if (const auto hit = nextErrorLine(ErrorPath::Tasm)) {
         markHit(*hit, false);
         m_ctx.state.asmerrorsearchline = *hit;
-        if (mapasmerrortasm(*hit) && m_ctx.windows.pprogram)
-            // A line past the editor's end selects nothing: the error line stays marked.
-            (void)m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline);
+        if (!mapasmerrortasm(*hit) || !m_ctx.windows.pprogram
+            || !m_ctx.windows.pprogram->selectsourceline(m_ctx.state.asmsourceline))
+            keepHitSelected(*hit);
     }
     enableButton();
 }

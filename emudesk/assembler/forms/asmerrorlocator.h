@@ -35,6 +35,7 @@ private:
     QStringList listing() const;
     QStringList listWindowLines() const;
     void markHit(int hit, bool keepSelected);
+    void keepHitSelected(int hit);
     void okErrorLine(const QString& text);
     void enableButton();
     // The next error line, or the message that there is none (further).

@@ -1,5 +1,6 @@
 #include "emudesk/debugwin/forms/tpfunctiontest.h"
 
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 
 #include "chip/functiontest/forms/functiontestcontrols.h"
@@ -223,9 +224,7 @@ void Tpfunctiontest::mainmenuviewClick()
 {
     if (!m_panel)
         return;
-    m_panel->setWindowState(m_panel->windowState() & ~Qt::WindowMinimized);
-    m_panel->show();
-    m_panel->raise();
+    korvan::openWindow(m_panel);
 }
 
 void Tpfunctiontest::showEvent(QShowEvent* event)

@@ -94,8 +94,7 @@ SideFind buildSideFind(QWidget* owner, QTextEdit* view, const QString& popName, 
 
 void showFindDialog(korvan::FindDialog* dialog)
 {
-    dialog->show();
-    dialog->raise();
+    dialog->openWithKeyboard();
 }
 
 void runFind(QTextEdit* view, korvan::FindDialog* dialog, korvan::Prompter* prompter)

@@ -101,8 +101,7 @@ void CModeUi::attach()
         korvan::commands::connectNoCommand(w->timergo(), &QTimer::timeout, this, [this, k] { cformtimergoTimer(k); },
             "the pace of a run of the C program: its stop line shown");
         connect(w, &CModuleWindow::menufindcricheditfindpopClick, this, [w] {
-            w->finddialog()->show();
-            w->finddialog()->raise();
+            w->finddialog()->openWithKeyboard();
         });
         connect(w, &CModuleWindow::finddialogFind, this, [this, k] { cformfind(k); });
         connect(w, &CModuleWindow::menucopycricheditfindpopClick, this, [w] {

@@ -67,7 +67,7 @@ Emudesk::Emudesk(korvan::Prompter& prompterIn, korvan::Clock& clockIn, QObject* 
     korvan::closeTogether(pwatch, pwatchcadx);
     korvan::closeTogether(p8bitwatch, phex);
     moduleplaces = std::make_unique<ModuleWindowPlaces>(pmainwin, pprogram, frameOf(pprogram),
-        QList<QWidget*>{pcform1, pcform2, pcform3, pcform4, pcform5, pcform6, pcform7, pcform8});
+        QList<QWidget*>{pcform1, pcform2, pcform3, pcform4, pcform5, pcform6, pcform7, pcform8, passemblerokerror});
     wireRegisterWindow();
     wireMemoryAndTraceWindows();
     runcontrolui = std::make_unique<RunControlUi>(*this);

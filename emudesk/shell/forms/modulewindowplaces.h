@@ -1,7 +1,9 @@
 #pragma once
-// Where the C module windows open: clear of the program window's buttons
-// (the C single step among them must stay within reach of the mouse), after
-// the window manager has framed and placed the windows, and again when the
+// Where the windows that open over the program window open (the C module
+// windows, the 8-bit assembler's message window): clear of the program
+// window's buttons (the C single step and "Find asm error" among them must
+// stay within reach of the mouse while such a window is open), after the
+// window manager has framed and placed the windows, and again when the
 // buttons move. The module windows stay above the IDE's main window as its
 // transients, not above other programs' windows.
 #include "emudesk/state/windowplaces.h"
@@ -20,7 +22,8 @@ class Tpprogram;
 class ModuleWindowPlaces : public QObject {
 public:
     // mainWindow holds the program window (an MDI child: its frame is
-    // programFrame); moduleWindows are the eight module windows.
+    // programFrame); moduleWindows are the windows kept clear of its
+    // buttons.
     ModuleWindowPlaces(QWidget* mainWindow, Tpprogram* program, QWidget* programFrame,
         const QList<QWidget*>& moduleWindows, QObject* parent = nullptr);
 

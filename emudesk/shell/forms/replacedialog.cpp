@@ -1,6 +1,7 @@
 #include "emudesk/shell/forms/replacedialog.h"
 
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -49,6 +50,11 @@ ReplaceDialog::ReplaceDialog(QWidget* parent) : QDialog(parent)
     korvan::commands::onRun(korvan::commands::addButtonCommand(replaceOne), this, &ReplaceDialog::replace);
     korvan::commands::onRun(korvan::commands::addButtonCommand(replaceAllButton), this, &ReplaceDialog::replaceAll);
     korvan::commands::onRun(korvan::commands::addButtonCommand(cancel), this, &QDialog::hide);
+}
+
+void ReplaceDialog::openWithKeyboard()
+{
+    korvan::openWindow(this);
 }
 
 QString ReplaceDialog::findText() const { return m_find->text(); }

@@ -13,6 +13,10 @@ class ReplaceDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ReplaceDialog(QWidget* parent = nullptr);
+    // Opened for its user as every command opens a window: in front and
+    // with the keyboard (a bare show leaves the keyboard where it was).
+    void openWithKeyboard();
+    void show() = delete;
     QString findText() const;
     void setFindText(const QString& text);
     QString replaceText() const;

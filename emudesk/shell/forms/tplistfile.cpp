@@ -62,8 +62,7 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent)
 
 void Tplistfile::listfindbuttonClick()
 {
-    m_listfilefinddialog->show();
-    m_listfilefinddialog->raise();
+    m_listfilefinddialog->openWithKeyboard();
 }
 
 void Tplistfile::listfilefinddialogFind()

@@ -601,8 +601,7 @@ void Tpmainwin::menucolorClick()
 
 void Tpmainwin::menufindClick()
 {
-    m_programfinddialog->show();
-    m_programfinddialog->raise();
+    m_programfinddialog->openWithKeyboard();
 }
 
 void Tpmainwin::programfinddialogFind()
@@ -614,8 +613,7 @@ void Tpmainwin::programfinddialogFind()
 
 void Tpmainwin::menureplaceClick()
 {
-    m_programreplacedialog->show();
-    m_programreplacedialog->raise();
+    m_programreplacedialog->openWithKeyboard();
 }
 
 void Tpmainwin::programreplacedialogFind()
@@ -654,9 +652,16 @@ void Tpmainwin::programreplacedialogReplaceAll()
 
 void Tpmainwin::menuclearClick()
 {
-    m_desk.pprogram->programedit()->clear();
-    // The text is gone from the editor but not from the file: unsaved.
-    m_desk.pprogram->programedit()->document()->setModified(true);
+    // Taken out as an edit, so Undo brings it back (the editor's own
+    // clear forgets what Undo could bring back, and a Save after it would
+    // write the program empty).
+    QTextEdit* editor = m_desk.pprogram->programedit();
+    QTextCursor all(editor->document());
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+    // (The text gone from the editor but not from the file leaves it
+    // unsaved; an Undo back to the file's text, saved again.)
+    editor->setTextCursor(all);
 }
 
 // --- file drop -----------------------------------------------------------------

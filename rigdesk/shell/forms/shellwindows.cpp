@@ -268,8 +268,7 @@ Tplistfile::Tplistfile(korvan::Prompter& prompter, QWidget* parent) : QWidget(pa
 
 void Tplistfile::listfindbuttonClick()
 {
-    listfilefinddialog->show();
-    listfilefinddialog->raise();
+    listfilefinddialog->openWithKeyboard();
 }
 
 void Tplistfile::listfilefinddialogFind()

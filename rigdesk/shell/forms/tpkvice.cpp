@@ -8,6 +8,7 @@
 #include "rigdesk/transfer/forms/transferwindows.h"
 
 #include "shared/forms/commanddoors.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/windowfit.h"
 
 #include <QAction>
@@ -191,10 +192,17 @@ void Tpkvice::subwindowClick()
     // The action has toggled itself already: checked now means it was not.
     const bool sizeable = style->isChecked();
     const bool wasVisible = isVisible();
+    // A new style makes the window anew, hidden: the keyboard it had (the
+    // command came from its menu) comes back to it once it shows again.
+    const bool hadKeyboard = korvan::keyboardWindow() == this;
     setWindowFlag(Qt::FramelessWindowHint, !sizeable);
-    if (wasVisible)
-        show();
     fitToMenuBar();
+    if (wasVisible) {
+        if (hadKeyboard)
+            korvan::openWindow(this);
+        else
+            show();
+    }
 }
 
 void Tpkvice::subconfirmselectionClick()

@@ -458,10 +458,7 @@ void Tpdownloadtop::buildFindDialogs()
                 (void)korvan::runFindStep(edit, d->request(), d->pair, m_prompter); // a text not found is told
         });
         if (QAction* item = menuItem(QString::fromLatin1(m.item)))
-            korvan::commands::onRun(item, dialog, [dialog] {
-                dialog->show();
-                dialog->raise();
-            });
+            korvan::commands::onRun(item, dialog, [dialog] { dialog->openWithKeyboard(); });
     }
 }
 

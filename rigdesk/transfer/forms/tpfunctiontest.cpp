@@ -3,6 +3,7 @@
 #include "rigdesk/transfer/forms/tpmainlcd.h"
 
 #include "link/transferend.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/prompter.h"
 
@@ -104,10 +105,7 @@ void Tpfunctiontest::mainmenuviewClick()
 {
     if (!m_panel)
         return;
-    if (m_panel->isMinimized())
-        m_panel->showNormal();
-    m_panel->show();
-    m_panel->raise();
+    korvan::openWindow(m_panel);
 }
 
 void Tpfunctiontest::refresh()

@@ -197,10 +197,7 @@ void Tpkq01idwriter::menureadwritememoryClick()
 {
     if (!m_readwritememory)
         return;
-    if (m_readwritememory->isMinimized())
-        m_readwritememory->showNormal();
-    m_readwritememory->show();
-    m_readwritememory->raise();
+    korvan::openWindow(m_readwritememory);
     // Shown already, it has not run its show's set-up again.
     (void)prepareimages(); // images not loaded are told in the RAM test's error window; nothing is written
 }

@@ -117,26 +117,18 @@ Tpmainlcd::Tpmainlcd(std::function<void()> bringOthersForward, QWidget* parent)
     korvan::commands::onRun(subend, this, &Tpmainlcd::subendClick);
     commands::bindButton(lcdend, subend);
     const auto showGraph = [this] {
-        if (m_graph) {
-            m_graph->show();
-            m_graph->raise();
-        }
+        if (m_graph)
+            korvan::openWindow(m_graph);
     };
     korvan::commands::onRun(view->menuAction(), this, showGraph);
     korvan::commands::onRun(viewlcd, this, showGraph);
     korvan::commands::onRun(m_memoryrange, this, [this] {
-        if (m_range) {
-            m_range->show();
-            m_range->raise();
-        }
+        if (m_range)
+            korvan::openWindow(m_range);
     });
     korvan::commands::onRun(viewmemory, this, [this] {
-        if (!m_view)
-            return;
-        if (m_view->isMinimized())
-            m_view->showNormal();
-        m_view->show();
-        m_view->raise();
+        if (m_view)
+            korvan::openWindow(m_view);
     });
     korvan::commands::onRun(findpop, this, &Tpmainlcd::lcdupfindpopClick);
     connect(m_find, &korvan::FindDialog::find, this, [this] {
@@ -340,8 +332,7 @@ void Tpmainlcd::refresh()
 
 void Tpmainlcd::lcdupfindpopClick()
 {
-    m_find->show();
-    m_find->raise();
+    m_find->openWithKeyboard();
 }
 
 void Tpmainlcd::formpriorityresettomainlcdClick()

@@ -1,6 +1,7 @@
 #include "rigdesk/transfer/forms/tpreadwritememory.h"
 
 #include "link/transferend.h"
+#include "shared/forms/mainbars.h"
 #include "shared/forms/commanddoors.h"
 #include "shared/forms/textedits.h"
 #include "shared/forms/windowfit.h"
@@ -204,8 +205,7 @@ void Tpreadwritememory::attach(BoardLink& link, TransferFlags& flags, korvan::Pr
         if (!m_errors)
             return;
         m_errors->showLines(m_ram->shown().errors);
-        m_errors->show();
-        m_errors->raise();
+        korvan::openWindow(m_errors);
     });
     for (int mode = 1; mode <= 3; ++mode)
         edited(mode);

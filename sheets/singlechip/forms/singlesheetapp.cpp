@@ -92,8 +92,10 @@ void SingleSheetApp::show()
     // The name goes on the bus once the sheet is filled and up: the
     // programmer that started the program waits for it with a busy cursor.
     // A second copy of the program finds the name taken; it still runs.
-    if (first)
+    if (first) {
         (void)m_bus->registerCaption(m_name, m_program->prompter()); // told in the prompter
+        korvan::markUpOnScreen(m_form.get(), m_bus.get());
+    }
 }
 
 void SingleSheetApp::raiseSheet()

@@ -1,5 +1,6 @@
 // The wait for a started program's window: the busy cursor from the start
-// until the program's caption is on the bus, or until the time allowed has
+// until the program's main window is up (marked on the bus: its caption may
+// come first), until the program ended, or until the time allowed has
 // passed on the wait's clock.
 #include "shared/forms/windowwait.h"
 #include "shared/messagebus.h"
@@ -8,7 +9,10 @@
 #include "support/testmain.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSignalSpy>
+
+#include <csignal>
 
 using korvan::WindowWait;
 using korvan::test::waitUntil;
@@ -36,10 +40,42 @@ private slots:
         wait.start(QStringLiteral("sheet program"));
         korvan::MessageBus program;
         QVERIFY(program.registerCaption(QStringLiteral("sheet program")));
+        // Its name alone is no window on the screen.
+        QTest::qWait(200);
+        QVERIFY(wait.waiting());
+        QVERIFY(program.markWindowUp());
         QVERIFY(waitUntil([&] { return ended.size() == 1; }));
         QCOMPARE(ended.at(0).at(0).toString(), QStringLiteral("sheet program"));
         QCOMPARE(ended.at(0).at(1).toBool(), true);
         QVERIFY(!wait.waiting());
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A program that ends before its window is up ends the wait at once,
+    // unseen, also when its name was on the bus already; one whose end
+    // came before it could be looked at (it had no start to read) too.
+    void endsWhenTheProgramEndsBeforeItsWindow()
+    {
+        korvan::test::TestInstall install;
+        korvan::ManualClock clock;
+        WindowWait wait(clock);
+        QSignalSpy ended(&wait, &WindowWait::ended);
+        qint64 pid = 0;
+        QVERIFY(QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, QString(), &pid));
+        const korvan::ProcessId process = korvan::ProcessId::of(pid);
+        QVERIFY(process.alive());
+        korvan::MessageBus program;   // its name, as the IDE's is there early
+        QVERIFY(program.registerCaption(QStringLiteral("ide")));
+        wait.start(QStringLiteral("ide"), process);
+        QTest::qWait(200);
+        QVERIFY(wait.waiting());
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QVERIFY(waitUntil([&] { return ended.size() == 1; }));
+        QCOMPARE(ended.at(0).at(1).toBool(), false);
+
+        wait.start(QStringLiteral("ide"), korvan::ProcessId::ended(pid));
+        QVERIFY(waitUntil([&] { return ended.size() == 2; }));
+        QCOMPARE(ended.at(1).at(1).toBool(), false);
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 

@@ -792,6 +792,65 @@ private slots:
     }
 };
 
+// "Find asm error" on an 8-bit program whose second error has no source
+// line (an undefined label, reported after the last line): the search
+// reaches it and marks it in the listing (the one line selected there, the
+// editor showing no earlier error's line), the message window saying what
+// the assembler's listing gives, and clear of the program window's
+// buttons; it says so after the last error, and starts again at the first.
+class ErrorWithoutSourceLineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void isReachedMarkedAndPassed()
+    {
+        Bench b(67, QStringLiteral("kw03"));
+        const QStringList source{";kw03", "\torg\t0", "start:\tmovlw\t0x01", "loop:\tincf\t0x20,",
+            "\tgoto\tnowhere", "\tend"};
+        b.setSource(source);
+        QVERIFY(b.run());
+        QListWidget* listing = b.desk->pprogram->debuglistbox();
+        const auto selectedRows = [listing] {
+            QList<int> rows;
+            for (int i = 0; i < listing->count(); ++i)
+                if (listing->item(i)->isSelected())
+                    rows.append(i);
+            return rows;
+        };
+        const int syntax = int(b.listing().indexOf(QStringLiteral("Error: Expression syntax error")));
+        const int label = int(b.listing().indexOf(QStringLiteral("Error: Undefined label 'nowhere'")));
+        QVERIFY(syntax >= 0 && label > syntax);
+        // After the last source line: no listing line after it names one.
+        QVERIFY(!asm8::numberedLineRisc8(b.listing(), label));
+        QCOMPARE(b.selectedLine(), 3);
+        QCOMPARE(b.selectedText(), source.at(3));
+        QCOMPARE(selectedRows(), QList<int>{syntax});
+
+        auto press = [&b] {
+            b.desk->pprogram->findasmerrorbutton()->click();
+            QVERIFY(b.findButtonEnabled());
+        };
+        for (int round = 0; round < 2; ++round) {
+            press();
+            QCOMPARE(b.state().asmerrorsearchline, label);
+            QCOMPARE(selectedRows(), QList<int>{label});
+            QCOMPARE(b.selectedText(), QString());
+            QCOMPARE(b.okErrorLines(), QStringList{asm8::kUnmappedRisc8Text});
+            // Clear of the buttons that lead on.
+            QWidget* message = b.desk->passemblerokerror;
+            QVERIFY(message->isVisible());
+            QVERIFY(!message->frameGeometry().intersects(b.desk->pprogram->buttonsOnScreen()));
+            press();
+            QCOMPARE(b.okErrorLines(), QStringList{asm8::kNoFurtherErrorText});
+            press();
+            QCOMPARE(b.state().asmerrorsearchline, syntax);
+            QCOMPARE(b.selectedLine(), 3);
+            QCOMPARE(b.selectedText(), source.at(3));
+            QCOMPARE(selectedRows(), QList<int>());
+            QCOMPARE(b.okErrorLines(), QStringList());
+        }
+    }
+};
+
 class AssemblerCommandTest : public QObject {
     Q_OBJECT
 private slots:
@@ -961,5 +1020,6 @@ private:
     }
 };
 
-KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, FindAsmErrorTest, AssemblerCommandTest, ProjectLinksTest)
+KORVAN_TEST_MAIN(FourBitPathTest, OutsidePathTest, Risc8PathTest, FindAsmErrorTest, ErrorWithoutSourceLineTest,
+    AssemblerCommandTest, ProjectLinksTest)
 #include "test_assembler_forms_menu.moc"

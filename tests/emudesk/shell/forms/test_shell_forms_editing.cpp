@@ -689,6 +689,35 @@ private slots:
         QVERIFY(d.editor()->document()->isModified());
     }
 
+    // Clear takes the program out as an edit: Undo (menu or tool button)
+    // brings it back whole, and a Save then writes the file as it was, not
+    // empty; Undo after that has nothing of Clear's left to take.
+    void clearIsUndone_data()
+    {
+        QTest::addColumn<QString>("clear");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("menu") << "menuclear" << "menuundo";
+        QTest::newRow("tool buttons") << "toolclear" << "toolundo";
+    }
+    void clearIsUndone()
+    {
+        QFETCH(QString, clear);
+        QFETCH(QString, undo);
+        Desk d;
+        const QString path = d.desk->state.programfilepath;
+        const QByteArray file = d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm"));
+        QVERIFY(!path.isEmpty());
+        QVERIFY(file.contains("LOOP"));
+        const QString text = d.editor()->toPlainText();
+        d.trigger(clear.toLatin1().constData());
+        QCOMPARE(d.editor()->toPlainText(), QString());
+        d.trigger(undo.toLatin1().constData());
+        QCOMPARE(d.editor()->toPlainText(), text);
+        d.trigger("menusave");
+        QCOMPARE(d.inst.read(QStringLiteral("SAMPLES/kf02/kf02.asm")), file);
+        QCOMPARE(d.prompter.records.size(), 0);
+    }
+
     void pasteWithAnEmptyClipboardChangesNothing()
     {
         // An X clipboard that nobody owns: data without a single format.

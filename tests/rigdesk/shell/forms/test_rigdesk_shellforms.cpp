@@ -1653,6 +1653,60 @@ private slots:
                 && prompter.last()->text.contains(QStringLiteral(") ended before its window came up, so it is not open.")),
             qPrintable(prompter.last()->text));
     }
+
+    // The IDE itself, started by ICE and killed at each moment of its
+    // start before its window is up: at once; and once its name is on the
+    // bus (it is there from before its window, for the programmer to
+    // find) while a box of its start-up holds the window back. ICE tells
+    // each. One killed after its window came up is no start that failed.
+    void iceTellsEveryEarlyEndOfItsIde_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("at once") << "at once" << true;
+        QTest::newRow("on the bus, its window held back") << "on the bus" << true;
+        QTest::newRow("its window up") << "window up" << false;
+    }
+    void iceTellsEveryEarlyEndOfItsIde()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, told);
+        TestInstall install;
+        const QByteArray bin = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(korvan::test::programFolder()));
+        const auto restore = qScopeGuard([&bin] { qputenv("KORVAN_BIN_DIR", bin); });
+        // Damaged window places: the IDE's start-up tells so in a box
+        // before its window is shown, and waits there (no one answers it).
+        if (moment == QLatin1String("on the bus"))
+            install.write(QStringLiteral("icwinpos.dat"), QByteArray("\x01\x02 not places\n"));
+        korvan::ManualClock clock;
+        ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system(), clock);
+        app.pkvice->show();
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        QVERIFY(app.windowwait.waiting());
+        const QString ide = korvan::MessageBus::ideCaption();
+        const korvan::ProcessId process = app.state.programs.started(ide);
+        QVERIFY(!process.isNull());
+        const auto end = qScopeGuard([&process] { ::kill(pid_t(process.pid), SIGKILL); });
+        if (moment == QLatin1String("on the bus")) {
+            QVERIFY(korvan::test::waitUntil([&] { return korvan::MessageBus::exists(ide); }));
+            QVERIFY(!korvan::MessageBus::windowUp(ide, process));
+            QVERIFY(app.windowwait.waiting());
+        } else if (moment == QLatin1String("window up")) {
+            QVERIFY(korvan::test::waitUntil([&] { return !app.windowwait.waiting(); }));
+            QVERIFY(korvan::MessageBus::windowUp(ide, process));
+        }
+        QCOMPARE(::kill(pid_t(process.pid), SIGKILL), 0);
+        QVERIFY(korvan::test::waitUntil([&] { return !app.windowwait.waiting() && !process.alive(); }));
+        QCoreApplication::processEvents();
+        QStringList expected;
+        if (told)
+            expected << QStringLiteral("The ICE window (process %1) ended before its window came up, so it is not open.\n"
+                                       " A box of its own said why where it could; the command starts it again.\n")
+                            .arg(process.pid);
+        QCOMPARE(prompter.texts(), expected);
+    }
 };
 
 KORVAN_TEST_MAIN(ShellWindowsTest, SelectionWindowTest)
