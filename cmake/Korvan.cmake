@@ -311,6 +311,21 @@ function(korvan_test name)
   endif()
 endfunction()
 
+# korvan_x11_test(<name> SOURCES ... [LIBS ...])
+# A test program that runs on a real X display of its own (its main is
+# KORVAN_X11_TEST_MAIN: an Xvfb on a display number the server chooses), run
+# twice: <name> without a window manager, <name>_openbox with openbox. Its
+# waits on the window system are bounded, never pauses: it is one of the
+# tables test.sh runs again with every core busy (label "timed").
+function(korvan_x11_test name)
+  korvan_test(${name} ${ARGN} LABELS x11 timed)
+  add_test(NAME ${name}_openbox COMMAND ${name})
+  get_test_property(${name} ENVIRONMENT env)
+  get_test_property(${name} TIMEOUT timeout)
+  set_tests_properties(${name}_openbox PROPERTIES TIMEOUT ${timeout} LABELS "x11;timed"
+    ENVIRONMENT "${env};KORVAN_TEST_WM=openbox")
+endfunction()
+
 # Every compile command of the build (product, tests, their support,
 # benchmarks, fuzz targets) has KORVAN_WARNINGS in effect, as the compiler
 # gets them: scripts/check-compile-flags.sh reads each command the

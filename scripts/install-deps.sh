@@ -8,11 +8,14 @@
 set -euo pipefail
 
 # libclang-dev: clang's own headers, for the plugin through which the
-# compiler holds the suite's rules (cmake/rules/korvanrules.cpp).
+# compiler holds the suite's rules (cmake/rules/korvanrules.cpp). xvfb and
+# openbox: the tests of the keyboard and the windows' places on a real X
+# display start their own X server, and a window manager on it
+# (tests/support/xdisplay.h).
 packages=(
   build-essential clang libclang-dev cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-sqlite libgl-dev libxcb1-dev
-  poppler-utils
+  poppler-utils xvfb openbox
 )
 if [ "${1:-}" = --desktop ]; then
   packages+=(fonts-wqy-microhei)

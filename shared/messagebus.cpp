@@ -909,6 +909,17 @@ bool MessageBus::handKeyboardToOthers()
     return false;
 }
 
+bool MessageBus::runsLongest()
+{
+    const qint64 self = qint64(::getpid());
+    QList<Peer> peers = livePeers(kBarsCaption);
+    if (peers.isEmpty())
+        return false;
+    std::stable_sort(peers.begin(), peers.end(),
+        [](const Peer& a, const Peer& b) { return a.process.started < b.process.started; });
+    return peers.first().process.pid == self;
+}
+
 QList<QRect> MessageBus::barsOfOthers()
 {
     QList<QRect> out;

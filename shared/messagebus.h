@@ -143,6 +143,10 @@ public:
     // all closed, or that ends, leaves it to a program that runs (where no
     // window manager gives it on). False when none took it.
     [[nodiscard]] static bool handKeyboardToOthers();
+    // Whether this program runs longest of the programs that publish bars
+    // (the one handKeyboardToOthers asks first): the one that takes the
+    // keyboard where no program could hand it on (one was killed).
+    [[nodiscard]] static bool runsLongest();
     // The bars the other programs published, as each tells them now (its
     // empty ones left out). A program that does not answer within
     // kBarsWaitMs is left out, and is not waited for again while it has not

@@ -81,12 +81,38 @@ void giveKeyboard(QWidget* w)
 {
     noteKeyboard(w);
     w->activateWindow();
-    // Also where the window system would refuse the program's own time:
-    // the window opens after a wait, or another program asked.
+    // Without a window manager, also where the X server would refuse the
+    // program's own time: the window opens after a wait, or another
+    // program asked. (A manager gives it as asked; a focus given beside it
+    // would race what the manager still does.)
+    if (windowManagerOnX11())
+        return;
     if (w->windowHandle() && w->windowHandle()->isExposed())
         focusNowOnX11(w);
     else
         waitingForScreen() = w;
+}
+
+// Another program asks this one to take the keyboard (its last window
+// closed, it ended, or one was killed): the window that had it last, else a
+// main window. (This one saw no input for a while, and its own time would
+// be refused.) False when none is shown.
+[[nodiscard]] bool takeKeyboardHere()
+{
+    QWidget* taker = nullptr;
+    const QList<QPointer<QWidget>>& history = keyboardHistory();
+    for (auto it = history.crbegin(); it != history.crend() && !taker; ++it)
+        if (shownFor(*it))
+            taker = *it;
+    const QList<QPointer<QWidget>>& mains = mainWindows();
+    for (auto it = mains.crbegin(); it != mains.crend() && !taker; ++it)
+        if (shownFor(*it))
+            taker = *it;
+    if (!taker)
+        return false;
+    giveKeyboard(taker);
+    focusNowOnX11(taker);
+    return true;
 }
 
 // A window that goes on being shown stays over the window it belongs to:
@@ -364,26 +390,7 @@ void setMainWindow(QWidget* mainWindow, MessageBus* bus, MainPlace place)
         const QPointer<QWidget> window(mainWindow);
         // A program that cannot use its bus has said so at its start: its
         // windows keep clear of its own bars all the same.
-        (void)bus->publishBars([window] { return window ? barsOf(window) : QRect(); },
-            [] {
-                // The window that had the keyboard last, else a main window.
-                // (Asked by another program: this one saw no input for a
-                // while, and its own time would be refused.)
-                QWidget* taker = nullptr;
-                const QList<QPointer<QWidget>>& history = keyboardHistory();
-                for (auto it = history.crbegin(); it != history.crend() && !taker; ++it)
-                    if (shownFor(*it))
-                        taker = *it;
-                const QList<QPointer<QWidget>>& mains = mainWindows();
-                for (auto it = mains.crbegin(); it != mains.crend() && !taker; ++it)
-                    if (shownFor(*it))
-                        taker = *it;
-                if (!taker)
-                    return false;
-                giveKeyboard(taker);
-                focusNowOnX11(taker);
-                return true;
-            });
+        (void)bus->publishBars([window] { return window ? barsOf(window) : QRect(); }, &takeKeyboardHere);
     }
 }
 
@@ -483,6 +490,12 @@ void installKeyboardHandOver()
         return;
     handOver = new KeyboardHandOver(qApp);
     qApp->installEventFilter(handOver);
+    // A program that was killed hands the keyboard to no one: the program
+    // that runs longest takes it (or has the others asked in turn).
+    followKeyboardOfKilledProgramsOnX11([] {
+        if (MessageBus::runsLongest() && !takeKeyboardHere())
+            (void)MessageBus::handKeyboardToOthers(); // where none takes it, none runs that could
+    });
 }
 
 QList<QRect> barsToKeepClear(const QWidget* window)

@@ -3,6 +3,7 @@
 #include "shared/forms/controltext.h"
 #include "shared/forms/keptwindow.h"
 #include "shared/forms/mainbars.h"
+#include "shared/forms/x11frames.h"
 #include "shared/forms/commanddoors.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -72,6 +74,7 @@ const char* const kViewWidth = "korvanFitViewWidth"; // the width the program ga
 const char* const kAsked = "korvanFitAsked";     // the size last asked for a window
 const char* const kLinesWhole = "korvanFitLinesWhole"; // a list that shows its lines whole
 const char* const kFills = "korvanFitFills";       // a window that covers the room below the bars
+const QString kPairPlace = QStringLiteral("korvanPairPlace");   // keeps a window beside its pair's first
 const char* const kUnframed = "korvanFitUnframed"; // a window on the screen that no frame came to
 
 // --- what a control needs ----------------------------------------------------
@@ -660,6 +663,11 @@ QMargins frameMargins(const QWidget* w)
     const QRect g = w->geometry();
     const QRect f = w->frameGeometry();
     const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    // A frame smaller than the window is none a window system gives: one
+    // read while a window manager was still making it (its frame not yet
+    // grown to the window's size). Guessed until the real one comes.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return kFrameGuess;
     if (!m.isNull() || (w->windowFlags() & Qt::FramelessWindowHint) || w->property(kUnframed).toBool())
         return m;
     return kFrameGuess;
@@ -1004,6 +1012,29 @@ private:
             }
     }
 
+public:
+    void frameChanged(QWindow* handle)
+    {
+        // A widget takes its window's frame when its window moves: a move
+        // to where it stands tells it the new one.
+        QMoveEvent moved(handle->position(), handle->position());
+        QCoreApplication::sendEvent(handle, &moved);
+        for (Opening& o : m_opening)
+            if (o.window && o.window->windowHandle() == handle) {
+                // A frame came after all.
+                if (o.window->frameGeometry() != o.window->geometry())
+                    o.window->setProperty(kUnframed, false);
+                placedBySystem(o);
+                return;
+            }
+        // A frame that came (or changed) after the window's opening: the
+        // window keeps inside the screen and clear of the bars in it.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == handle && w->isVisible() && isFittedWindow(w))
+                run([w] { placeInsideScreen(w, false); });
+    }
+
+private:
     void placedBySystem(Opening& o)
     {
         QWidget* w = o.window;
@@ -1049,6 +1080,73 @@ private:
     QList<Opening> m_opening;
     bool m_scheduled = false;
     bool m_busy = false;
+};
+
+// --- a pair opened together ----------------------------------------------------
+
+// Keeps the second window of a pair beside the first while the two open:
+// the first's place may come only later, from a window manager.
+class PairPlace : public QObject {
+public:
+    PairPlace(QWidget* second, const QWidget* first) : QObject(second), m_second(second), m_first(first)
+    {
+        setObjectName(kPairPlace);
+        second->installEventFilter(this);
+        const_cast<QWidget*>(first)->installEventFilter(this);
+        place();
+    }
+
+    [[nodiscard]] bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+            if (!m_placing)
+                QTimer::singleShot(0, this, [this] { place(); });
+            break;
+        case QEvent::Hide:
+            // The pair is no more: a later opening places it anew.
+            deleteLater();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    void place()
+    {
+        if (!m_first || !m_second || !m_second->isVisible())
+            return;
+        const QRect a = m_first->frameGeometry();
+        const QRect b = m_second->frameGeometry();
+        if (!a.intersects(b)) {
+            // Apart on the screen, both placed where they stay: done.
+            const auto settled = [](const QWidget* w) {
+                return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed()
+                    && (w->frameGeometry() != w->geometry() || w->property(kUnframed).toBool()
+                        || (w->windowFlags() & Qt::FramelessWindowHint));
+            };
+            if (settled(m_first) && settled(m_second))
+                deleteLater();
+            return;
+        }
+        const QRect avail = availableFor(m_second);
+        const QRect right(QPoint(a.right() + 1, a.top()), b.size());
+        const QRect below(QPoint(a.left(), a.bottom() + 1), b.size());
+        m_placing = true;
+        if (avail.contains(right))
+            m_second->move(right.topLeft());
+        else if (avail.contains(below))
+            m_second->move(below.topLeft());
+        m_placing = false;
+    }
+
+    QPointer<QWidget> m_second;
+    QPointer<const QWidget> m_first;
+    bool m_placing = false;
 };
 
 // --- lists that show their lines whole ------------------------------------------
@@ -1110,6 +1208,12 @@ void installWindowFitting()
         return;
     fitter = new WindowFitter(qApp);
     qApp->installEventFilter(fitter);
+    // A frame the window manager put around a window without moving it
+    // comes as no place reported: it is taken as one.
+    followFramesOnX11([](QWindow* handle) {
+        if (fitter)
+            fitter->frameChanged(handle);
+    });
 }
 
 void fillRoomBelowBars(QWidget* window)
@@ -1146,6 +1250,20 @@ void keepWindowsClearOfBars(const QRect& bars)
         if (!avail.isEmpty())
             moveBelowBars(w, avail, frameMargins(w), {bars});
     }
+}
+
+void showBeside(QWidget* window, const QWidget* first)
+{
+    if (!window || !first)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    // Placed beside the first now, and again as the window system places
+    // and frames the two, until both are on the screen apart.
+    if (!window->findChild<QObject*>(kPairPlace, Qt::FindDirectChildrenOnly))
+        new PairPlace(window, first);
 }
 
 void fitWindow(QWidget* window)

@@ -83,6 +83,12 @@ void fillRoomBelowBars(QWidget* window);
 // stay. Run by itself whenever such bars move (mainbars.h).
 void keepWindowsClearOfBars(const QRect& bars);
 
+// The second window of a pair a command opens together (shown, in front of
+// the other windows, the keyboard left to the first): it goes beside the
+// first, to its right where the screen has room, else below it, else where
+// it is, rather than over it.
+void showBeside(QWidget* window, const QWidget* first);
+
 // Whether a program's start-up installed the fitting.
 [[nodiscard]] bool windowFittingInstalled();
 

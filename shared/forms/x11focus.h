@@ -6,6 +6,8 @@
 // other's last window closed, or it ended) has seen no input for a while;
 // a window opened after a wait (a transfer's end, a box of a worker) comes
 // long after the key that started it.
+#include <functional>
+
 class QWidget;
 
 namespace korvan {
@@ -14,5 +16,18 @@ namespace korvan {
 // the program was built without the X library). The window must be on the
 // screen (exposed): a server refuses the focus to a window that is not.
 void focusNowOnX11(QWidget* window);
+
+// From now on, on an X display where no window manager runs: each time a
+// window of another program goes because that program was killed (the
+// server destroys its windows) and the keyboard falls to no window with it,
+// lost() runs from the event loop. A program that ends by itself hands the
+// keyboard on as it goes; a killed one cannot. Nothing elsewhere.
+void followKeyboardOfKilledProgramsOnX11(std::function<void()> lost);
+
+// Whether the program runs on an X display where a window manager runs,
+// which hands the keyboard to the windows a program asks for: a program
+// that also gave it directly would race the manager, which may still be
+// handing it to the window asked for before.
+[[nodiscard]] bool windowManagerOnX11();
 
 } // namespace korvan

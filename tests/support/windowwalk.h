@@ -9,8 +9,12 @@
 #include "shared/forms/windowfit.h"
 #include "support/cuttexts.h"
 #include "support/programwatch.h"
+#include "support/xdisplay.h"
 
 #include <QAbstractItemView>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QThread>
 #include <QAction>
 #include <QHash>
 #include <QMenu>
@@ -29,6 +33,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -94,6 +99,109 @@ inline void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// The keyboard as the user meets it. On an X display the X server says
+// which window has it (a window system need not give a window that is shown
+// the keyboard, as the offscreen platform does) and keys go through the
+// server to that window; elsewhere the platform's active window has it.
+inline bool onXDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+inline const XUser& xUser()
+{
+    static const XUser user;
+    return user;
+}
+
+// The window of this program that has the keyboard now.
+inline QWidget* keyboardNow()
+{
+    return onXDisplay() ? xUser().keyboardWindow() : QApplication::activeWindow();
+}
+
+// How long a window system may take to do what a program asked of it, with
+// every core busy: a bound for the waits, never a pause.
+inline constexpr int kWindowSystemBoundMs = 10000;
+
+// Waits, within the bound, until done holds, the program's events handled
+// meanwhile; whether it does.
+inline bool windowSystemDoes(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(kWindowSystemBoundMs);
+    for (;;) {
+        settle();
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
+// Waits until the keyboard is in a window for which has holds; the window
+// that has it then.
+inline QWidget* keyboardReaches(const std::function<bool(QWidget*)>& has)
+{
+    QWidget* keys = nullptr;
+    (void)windowSystemDoes([&] { return has(keys = keyboardNow()); }); // the caller judges the window it gives back
+    return keys;
+}
+
+// Esc as the user presses it: on an X display through the server to the
+// window that has the keyboard (target aside); elsewhere to target.
+inline void pressEscape(QWidget* target)
+{
+    if (onXDisplay())
+        QVERIFY(xUser().press(keysym::Escape));
+    else
+        QTest::keyClick(target, Qt::Key_Escape);
+}
+
+// A window on the screen where the window system put it: exposed, and the
+// program's view of its frame the server's (a window manager frames and
+// places a window after it is shown, and the program places it again from
+// what it hears); whether it came so within the bound.
+inline bool placedOnScreen(QWidget* w)
+{
+    if (!onXDisplay())
+        return true;
+    return QTest::qWaitForWindowExposed(w, kWindowSystemBoundMs)
+        && windowSystemDoes([w] { return xUser().frameOf(xWindowOf(w)) == w->frameGeometry(); });
+}
+
+inline QString rectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The faults of a window's place: outside the screen, over the bars of the
+// programs' main windows (its own aside, where it keeps its place). On an X
+// display, given the bound to get there (a window manager's place comes
+// first, the program's after it).
+inline QStringList placeFaults(QWidget* w)
+{
+    const auto faults = [w] {
+        QStringList out;
+        const QRect avail = w->screen()->availableGeometry();
+        if (!w->isMaximized() && !avail.contains(w->frameGeometry()))
+            out.append(QStringLiteral("window outside the screen"));
+        for (const QRect& bars : korvan::keepsItsPlace(w) ? QList<QRect>() : korvan::barsToKeepClear(w))
+            if (w->frameGeometry().intersects(bars))
+                out.append(QStringLiteral("lies over the bars at %1,%2").arg(bars.x()).arg(bars.y()));
+        return out;
+    };
+    if (!placedOnScreen(w))
+        return {QStringLiteral("not placed on the screen (the server has its frame at %1, the program at %2)")
+                    .arg(rectText(xUser().frameOf(xWindowOf(w))), rectText(w->frameGeometry()))};
+    QStringList out;
+    if (onXDisplay())
+        (void)windowSystemDoes([&] { return placedOnScreen(w) && (out = faults()).isEmpty(); }); // the faults left are named
+    else
+        out = faults();
+    return out;
 }
 
 inline QStringList lookAt(QWidget* window)
@@ -308,42 +416,41 @@ inline QStringList openedByCommands(const QList<QAction*>& commands, const std::
             out.append(name + QStringLiteral(": opens no window"));
             continue;
         }
-        QWidget* keys = QApplication::activeWindow();
+        // The window the command gave the keyboard to (the last, where it
+        // opened several).
+        QWidget* given = korvan::keyboardWindow();
+        QWidget* keys = keyboardReaches([&opened, given](QWidget* k) { return opened.contains(k) && k == given; });
         if (!opened.contains(keys))
             out.append(name + QStringLiteral(": the keyboard is in ")
                 + (keys ? keys->objectName() : QStringLiteral("no window")) + QStringLiteral(", not in ")
                 + opened.constLast()->objectName());
-        for (QWidget* w : std::as_const(opened)) {
-            const QRect avail = w->screen()->availableGeometry();
-            if (!w->isMaximized() && !avail.contains(w->frameGeometry()))
-                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": window outside the screen"));
-            for (const QRect& bars : korvan::keepsItsPlace(w) ? QList<QRect>() : korvan::barsToKeepClear(w))
-                if (w->frameGeometry().intersects(bars))
-                    out.append(name + QLatin1Char('/') + w->objectName()
-                        + QStringLiteral(": lies over the bars at %1,%2").arg(bars.x()).arg(bars.y()));
-        }
+        for (QWidget* w : std::as_const(opened))
+            for (const QString& fault : placeFaults(w))
+                out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": ") + fault);
         QWidget* window = opened.contains(keys) ? keys : opened.constLast();
         if (QWidget* main = windows().value(0); main && main->isVisible()) {
-            main->activateWindow();
-            settle();
+            korvan::openWindow(main);
+            (void)keyboardReaches([main](QWidget* k) { return k == main; }); // judged by the command run again
             command->trigger();
-            settle();
-            if (QApplication::activeWindow() != window)
+            QWidget* again = keyboardReaches([window](QWidget* k) { return k == window; });
+            if (again != window)
                 out.append(name + QStringLiteral(": run again, it leaves the keyboard in ")
-                    + (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("no window")));
+                    + (again ? again->objectName() : QStringLiteral("no window")));
         }
         QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
             ? QApplication::focusWidget()
             : window;
-        QTest::keyClick(target, Qt::Key_Escape);
-        settle();
+        pressEscape(target);
+        (void)windowSystemDoes([&opened] { // what stays open is named below
+            return std::none_of(opened.cbegin(), opened.cend(), [](const QWidget* w) { return w->isVisible(); });
+        });
         for (QWidget* w : std::as_const(opened))
             if (w->isVisible()) {
                 out.append(name + QLatin1Char('/') + w->objectName() + QStringLiteral(": Esc leaves it open"));
                 w->hide();
             }
         settle();
-        QWidget* after = QApplication::activeWindow();
+        QWidget* after = keyboardReaches([&windows](QWidget* k) { return k && k->isVisible() && windows().contains(k); });
         if (!after || !after->isVisible() || !windows().contains(after))
             out.append(name + QStringLiteral(": after Esc the keyboard is in ")
                 + (after ? after->objectName() : QStringLiteral("no window")));

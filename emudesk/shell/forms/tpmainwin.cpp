@@ -343,8 +343,9 @@ void Tpmainwin::connectCommands()
     show("menumessage", [&d] { d.showAndRestore(d.perrorice); });
     show("Version1", [&d] { d.showAndRestore(d.pversionup); });
     show("menuwatch", [&d] {
-        d.showForm(d.pwatch);
-        d.showForm(d.pwatchcadx);
+        // The pair: the check window beside the watch window, which has
+        // the keyboard.
+        korvan::showBeside(d.pwatchcadx, d.pwatch);
         d.showAndRestore(d.pwatch);
     });
     show("menudebugandtrace", [&d] { d.showForm(d.preaddebug); });
@@ -355,7 +356,9 @@ void Tpmainwin::connectCommands()
         fillTreeWidget(d.p8bitwatch->cwindowpositiontree(), d.state.cwindowpositiontree);
         fillTreeWidget(d.p8bitwatch->cfilenametree(), d.state.cfilenametree);
         fillTreeWidget(d.p8bitwatch->csourcestandardtree(), d.state.csourcestandardtree);
-        d.showAndRestore(d.p8bitwatch);
+        // The pair: the HEX window with the keyboard (as it had it),
+        // the watch window shown with it.
+        korvan::showBeside(d.p8bitwatch, d.phex);
         d.showAndRestore(d.phex);
     });
     show("menuoptions", [&d] { d.showForm(d.pconfigure); });

@@ -1,0 +1,197 @@
+// The programmer's windows and the keyboard on a real X display (its own
+// Xvfb), without a window manager and, run again with KORVAN_TEST_WM=openbox,
+// with one: the X server, asked as a user's keyboard is, says which window
+// has the keyboard and where each window lies, and the keys go through it.
+// - Every window a command of the bar opens has the keyboard at once; Esc
+//   at the keyboard closes it and the keyboard is back in the programmer.
+// - Command > "Window Style", twice, with the IDE that ICE started below
+//   the bar and a window of the programmer's own open below it: the
+//   keyboard stays on the bar, and no window of either lies under the bar
+//   as it is framed anew (with a window manager, its title bar makes it
+//   taller).
+// - A second programmer started on the same folder is refused in a box:
+//   the box has the keyboard, Esc ends that start, and the keyboard comes
+//   back to the bar (asked of it on the bus by the program that ends).
+#include "../shelltestsupport.h"
+#include "rigdesk/shell/forms/rigdeskapp.h"
+#include "rigdesk/shell/forms/tpicselecttop.h"
+#include "rigdesk/shell/forms/tpkvice.h"
+
+#include "shared/forms/mainbars.h"
+#include "shared/launcher.h"
+#include "shared/messagebus.h"
+#include "support/scriptedprompter.h"
+#include "support/testinstall.h"
+#include "support/testmain.h"
+#include "support/windowwalk.h"
+#include "support/xdisplay.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace rigdesk;
+using korvan::test::keyboardReaches;
+using korvan::test::windowSystemDoes;
+using korvan::test::xUser;
+using korvan::test::xWindowOf;
+
+namespace {
+
+QString name(const QWidget* w)
+{
+    return w ? w->objectName() : QStringLiteral("no window of the programmer");
+}
+
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The windows on the screen of the processes given (this one's and the
+// IDE's) that lie under the bar, as the server places them; one line each.
+QStringList underTheBar(quint32 bar, const QList<qint64>& processes)
+{
+    QStringList out;
+    const QRect barFrame = xUser().frameOf(bar);
+    for (const qint64 pid : processes)
+        for (const quint32 w : xUser().windowsOf(pid))
+            if (w != bar && xUser().frameOf(w).intersects(barFrame))
+                out << QStringLiteral("%1 at %2 under the bar at %3")
+                           .arg(xUser().titleOf(w), text(xUser().frameOf(w)), text(barFrame));
+    return out;
+}
+
+} // namespace
+
+class X11KeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(xUser().connected());
+        QCOMPARE(xUser().managed(), korvan::test::XDisplay::fromEnvironment() != korvan::test::XDisplay::Manager::None);
+    }
+
+    void everyWindowOpensByItsKeyWithTheKeyboard()
+    {
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        RigdeskApp::showWindow(app.pkvice.get());
+        QVERIFY(keyboardReaches([&app](QWidget* k) { return k == app.pkvice.get(); }));
+        QList<QAction*> commands;
+        for (const char* command : {"subselectic", "maindownload", "mainlcd", "romtooptandobj",
+                 "subsupervisorforiceordownload", "subsettingdir", "subviewwatch", "subabout", "subreadme",
+                 "subconnector", "objandopttorom"})
+            commands.append(app.pkvice->item(QString::fromLatin1(command)));
+        QVERIFY(korvan::test::allWhole(korvan::test::openedByCommands(commands, [&app] { return app.windows(); })));
+    }
+
+    void windowStyleKeepsTheKeyboardAndEveryWindowBelowTheBar()
+    {
+        korvan::test::TestInstall install;
+        const QString bin = korvan::test::programFolder();
+        const auto endIde = qScopeGuard([&] {
+            rigtest::endProcesses(rigtest::programProcesses(bin + QStringLiteral("/emudesk"), install.home()));
+        });
+        const QByteArray binBefore = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(bin));
+        const auto restore = qScopeGuard([&binBefore] { qputenv("KORVAN_BIN_DIR", binBefore); });
+        korvan::ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        QWidget* bar = app.pkvice.get();
+        RigdeskApp::showWindow(bar);
+        QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        const qint64 ide = rigtest::ideProcess(app);
+        QVERIFY(ide > 0);
+        // The IDE up below the bar, a window of the programmer's own opened
+        // just below it, and the keyboard back on the bar.
+        // (It takes the keyboard as it comes up.)
+        QVERIFY(windowSystemDoes([ide] { return xUser().processOf(xUser().focus()) == ide; }));
+        app.pkvice->item(QStringLiteral("subselectic"))->trigger();
+        QVERIFY(keyboardReaches([&app](QWidget* k) { return k == app.picselecttop.get(); }));
+        QWidget* select = app.picselecttop.get();
+        QVERIFY(korvan::test::placedOnScreen(select));
+        select->move(select->x(), bar->frameGeometry().bottom() + 1);
+        QVERIFY(windowSystemDoes([select, bar] {
+            return xUser().frameOf(xWindowOf(select)).top() == bar->frameGeometry().bottom() + 1;
+        }));
+        korvan::openWindow(bar);
+        QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
+        const QList<qint64> processes{qint64(::getpid()), ide};
+        QStringList faults;
+        const auto clearOfTheBar = [&](const QString& when) {
+            QStringList under;
+            (void)windowSystemDoes([&] { return (under = underTheBar(xWindowOf(bar), processes)).isEmpty(); }); // named below
+            for (const QString& u : std::as_const(under))
+                faults << when + QStringLiteral(": ") + u;
+        };
+        clearOfTheBar(QStringLiteral("before"));
+        const QRect frameless = xUser().frameOf(xWindowOf(bar));
+        for (const QString& style : {QStringLiteral("framed"), QStringLiteral("frameless")}) {
+            app.pkvice->item(QStringLiteral("subwindow"))->trigger();
+            if (style == QLatin1String("framed") && xUser().managed())
+                QVERIFY(windowSystemDoes([&] { return xUser().frameOf(xWindowOf(bar)).height() > frameless.height(); }));
+            QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
+            clearOfTheBar(style);
+        }
+        QVERIFY(korvan::test::allWhole(faults));
+    }
+
+    // The IDE that ICE started has the keyboard and is killed: the keyboard
+    // does not stay with no window, the bar takes it.
+    void aKilledProgramLeavesTheKeyboardToTheBar()
+    {
+        korvan::test::TestInstall install;
+        const QString bin = korvan::test::programFolder();
+        const auto endIde = qScopeGuard([&] {
+            rigtest::endProcesses(rigtest::programProcesses(bin + QStringLiteral("/emudesk"), install.home()));
+        });
+        const QByteArray binBefore = qgetenv("KORVAN_BIN_DIR");
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(bin));
+        const auto restore = qScopeGuard([&binBefore] { qputenv("KORVAN_BIN_DIR", binBefore); });
+        korvan::ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        QWidget* bar = app.pkvice.get();
+        RigdeskApp::showWindow(bar);
+        QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
+        app.pkvice->item(QStringLiteral("mainice"))->trigger();
+        const qint64 ide = rigtest::ideProcess(app);
+        QVERIFY(ide > 0);
+        QVERIFY(windowSystemDoes([ide] { return xUser().processOf(xUser().focus()) == ide; }));
+        QCOMPARE(::kill(pid_t(ide), SIGKILL), 0);
+        QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
+    }
+
+    void aSecondStartRefusedHandsTheKeyboardBack()
+    {
+        korvan::test::TestInstall install;
+        korvan::ScriptedPrompter prompter;
+        RigdeskApp app(prompter, korvan::Launcher::system());
+        QWidget* bar = app.pkvice.get();
+        RigdeskApp::showWindow(bar);
+        QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
+        QProcess second;
+        second.start(korvan::test::programFolder() + QStringLiteral("/rigdesk"), {});
+        QVERIFY(second.waitForStarted());
+        const qint64 pid = second.processId();
+        const auto end = qScopeGuard([&second] {
+            second.kill();
+            second.waitForFinished();
+        });
+        // Its box, over the bar it brought to the front, has the keyboard.
+        QVERIFY(windowSystemDoes([pid] { return xUser().processOf(xUser().focus()) == pid; }));
+        QVERIFY(xUser().press(korvan::test::keysym::Escape));
+        QVERIFY(windowSystemDoes([&second] { return second.state() == QProcess::NotRunning; }));
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
+    }
+};
+
+KORVAN_X11_TEST_MAIN(X11KeysTest)
+#include "test_rigdesk_x11keys.moc"

@@ -1,0 +1,162 @@
+#pragma once
+// A real window system for the tests of what only a real one shows: which
+// window the X server gives the keys to (a window system need not hand the
+// keyboard to a window that is shown, as the offscreen platform does), which
+// window lies over which, and where a window manager frames and puts them.
+//
+// XDisplay starts a private X server (Xvfb, its display number chosen by the
+// server itself, so tests that run at once never meet) with one 1366 x 800
+// screen, and openbox on it where asked. XUser is a user at that display: a
+// client of its own, which asks the server (never the program under test)
+// where the keyboard is and where the windows lie, and presses keys that
+// the server delivers to the window that has the keyboard.
+//
+// KORVAN_X11_TEST_MAIN runs a test program's classes on such a display,
+// without a window manager, or with openbox where the test is run with
+// KORVAN_TEST_WM=openbox (the build registers each such program both ways).
+#include "support/programwatch.h"
+#include "support/testinstall.h"
+
+#include "shared/forms/windowfit.h"
+
+#include <QApplication>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <sys/types.h>
+
+class QWidget;
+
+namespace korvan::test {
+
+class XDisplay {
+public:
+    enum class Manager { None, Openbox };
+    // Starts the server (and the window manager) and waits, within
+    // kHangBoundMs, until it takes clients (and manages windows).
+    explicit XDisplay(Manager manager);
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    [[nodiscard]] bool ready() const { return m_error.isEmpty(); }
+    // Why it is not ready.
+    const QString& error() const { return m_error; }
+    // ":<number>", for DISPLAY.
+    const QString& name() const { return m_name; }
+
+    // The manager the test program is run under: openbox where
+    // KORVAN_TEST_WM says so, else none.
+    static Manager fromEnvironment();
+
+private:
+    void startServer();
+    void startManager();
+    void stop(pid_t& pid);
+    pid_t m_server = -1;
+    pid_t m_manager = -1;
+    QString m_name;
+    QString m_error;
+};
+
+// Key symbols the tests press.
+namespace keysym {
+inline constexpr quint32 Escape = 0xff1b;
+inline constexpr quint32 Return = 0xff0d;
+inline constexpr quint32 Tab = 0xff09;
+inline constexpr quint32 Down = 0xff54;
+inline constexpr quint32 Space = 0x0020;
+} // namespace keysym
+
+class XUser {
+public:
+    // Connects to the display DISPLAY names.
+    XUser();
+    ~XUser();
+    XUser(const XUser&) = delete;
+    XUser& operator=(const XUser&) = delete;
+
+    [[nodiscard]] bool connected() const { return m_connection != nullptr; }
+
+    // The window the server gives the keys to now (0: none; 1: the
+    // window under the pointer).
+    [[nodiscard]] quint32 focus() const;
+    // The window of this program's that has the keyboard, as the server
+    // says: the top-level window whose X window holds the focus; nullptr
+    // when none of its own has it.
+    [[nodiscard]] QWidget* keyboardWindow() const;
+    // The title of the window that has the keyboard (of whichever program).
+    [[nodiscard]] QString keyboardTitle() const;
+
+    // Presses and lets go of a key, stamped with the server's time now, as
+    // the server sends a key: to the window that has the keyboard. False
+    // when the display has no such key or no window has the keyboard.
+    [[nodiscard]] bool press(quint32 keysym) const;
+    // Types the letters (a-z, 0-9) one by one.
+    [[nodiscard]] bool type(const QString& letters) const;
+
+    // Whether a window manager runs on the display.
+    [[nodiscard]] bool managed() const;
+    // Where a top-level X window lies in the stacking of the screen's
+    // windows (its frame's place where a window manager framed it): a
+    // greater number lies over a smaller; -1 when it is not on the screen.
+    [[nodiscard]] int stackingOf(quint32 window) const;
+    // The rectangle a top-level X window covers on the screen, its window
+    // manager's frame included; invalid when it is not mapped.
+    [[nodiscard]] QRect frameOf(quint32 window) const;
+    // The mapped top-level windows of every program whose title is title
+    // (the programs' own windows, not a window manager's frames).
+    [[nodiscard]] QList<quint32> windowsTitled(const QString& title) const;
+    // The mapped top-level windows of the program that runs as process pid
+    // (as each window names its process).
+    [[nodiscard]] QList<quint32> windowsOf(qint64 pid) const;
+    // The process a window names (0 when it names none).
+    [[nodiscard]] qint64 processOf(quint32 window) const;
+    [[nodiscard]] QString titleOf(quint32 window) const;
+
+private:
+    [[nodiscard]] quint32 serverTime() const;
+    [[nodiscard]] quint32 frameWindow(quint32 window) const;
+    // The programs' windows on the screen (not a window manager's frames),
+    // with the test of each.
+    [[nodiscard]] QList<quint32> clientWindows(const std::function<bool(quint32)>& wanted) const;
+    [[nodiscard]] bool viewable(quint32 window) const;
+    [[nodiscard]] quint8 keycodeOf(quint32 keysym) const;
+    struct xcb_connection_t* m_connection = nullptr;
+    quint32 m_root = 0;
+    quint32 m_stamp = 0;   // a window of its own, for the server's time
+};
+
+// The top-level X window of a widget's window (its frame's, for an MDI
+// child's form: the main window's).
+[[nodiscard]] quint32 xWindowOf(const QWidget* widget);
+
+template <typename... Tests>
+int runOnXDisplay(int argc, char** argv)
+{
+    keepToRunFolder();
+    int status = 0;
+    XDisplay display(XDisplay::fromEnvironment());
+    if (!display.ready()) {
+        std::fprintf(stderr, "FAIL: no X display for the test: %s\n", qPrintable(display.error()));
+        return 1;
+    }
+    qputenv("DISPLAY", display.name().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    {
+        QApplication app(argc, argv);
+        korvan::installWindowFitting();
+        ((status |= runWatched(std::make_unique<Tests>().get(), argc, argv)), ...);
+    }
+    return status;
+}
+
+} // namespace korvan::test
+
+#define KORVAN_X11_TEST_MAIN(...) \
+    int main(int argc, char** argv) { return korvan::test::runOnXDisplay<__VA_ARGS__>(argc, argv); }
