@@ -382,13 +382,13 @@ constexpr int kSilentMs = 10000;
 
 // Asks one program a question and waits up to waitMs for its answer.
 [[nodiscard]] std::optional<std::pair<qint64, qint64>> ask(
-    const Peer& peer, quint32 question, int waitMs, qint64 wParam = 0, qint64 lParam = 0)
+    const Peer& peer, quint32 question, int waitMs, qint64 wParam = 0, qint64 lParam = 0, bool askSilent = false)
 {
     {
         Silent& s = silent();
         QMutexLocker lock(&s.mutex);
         if (const auto it = s.until.find(peer.path); it != s.until.end()) {
-            if (!it->hasExpired())
+            if (!it->hasExpired() && !askSilent)
                 return std::nullopt;
             s.until.erase(it);
         }
@@ -920,14 +920,15 @@ bool MessageBus::runsLongest()
     return peers.first().process.pid == self;
 }
 
-QList<QRect> MessageBus::barsOfOthers()
+QList<QRect> MessageBus::barsOfOthers(BarsWait wait)
 {
     QList<QRect> out;
     const qint64 self = qint64(::getpid());
+    const bool patient = wait == BarsWait::Patient;
     for (const Peer& peer : livePeers(kBarsCaption)) {
         if (peer.process.pid == self)
             continue;
-        if (const auto a = ask(peer, kBarsQuestion, kBarsWaitMs)) {
+        if (const auto a = ask(peer, kBarsQuestion, patient ? kAnswerWaitMs : kBarsWaitMs, 0, 0, patient)) {
             const QRect r(high(a->first), low(a->first), high(a->second), low(a->second));
             if (r.isValid())
                 out.append(r);

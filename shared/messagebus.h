@@ -150,8 +150,12 @@ public:
     // The bars the other programs published, as each tells them now (its
     // empty ones left out). A program that does not answer within
     // kBarsWaitMs is left out, and is not waited for again while it has not
-    // answered; this process's own programs are not asked.
-    [[nodiscard]] static QList<QRect> barsOfOthers();
+    // answered; this process's own programs are not asked. Patient: each is
+    // asked (again), and waited for up to kAnswerWaitMs: for a place that
+    // stays (a main window that covers the room below the bars as it
+    // opens), where a busy machine may hold a program's answer back.
+    enum class BarsWait { Short, Patient };
+    [[nodiscard]] static QList<QRect> barsOfOthers(BarsWait wait = BarsWait::Short);
     static constexpr int kBarsWaitMs = 300;
     // Tells the other programs that publish bars that bars of this
     // program's moved (where they are now): each looks at its windows

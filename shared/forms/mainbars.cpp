@@ -498,14 +498,14 @@ void installKeyboardHandOver()
     });
 }
 
-QList<QRect> barsToKeepClear(const QWidget* window)
+QList<QRect> barsToKeepClear(const QWidget* window, MessageBus::BarsWait wait)
 {
     QList<QRect> bars;
     for (const QPointer<QWidget>& main : std::as_const(mainWindows()))
         if (main && main != window)
             if (const QRect b = barsOf(main); b.isValid())
                 bars.append(b);
-    bars += MessageBus::barsOfOthers();
+    bars += MessageBus::barsOfOthers(wait);
     return bars;
 }
 

@@ -12,14 +12,14 @@
 // the window it came over; a window that closes hands it to the window that
 // had it before, else to a main window of the program, else to a program
 // that runs.
+#include "shared/messagebus.h"
+
 #include <QList>
 #include <QRect>
 
 class QWidget;
 
 namespace korvan {
-
-class MessageBus;
 
 // How a main window is placed as other programs' windows come and go.
 enum class MainPlace {
@@ -57,7 +57,8 @@ void markUpOnScreen(QWidget* window, MessageBus* bus);
 
 // The bars a window keeps clear of: those of this program's main windows
 // (its own aside) and those the other programs publish now.
-[[nodiscard]] QList<QRect> barsToKeepClear(const QWidget* window);
+[[nodiscard]] QList<QRect> barsToKeepClear(
+    const QWidget* window, MessageBus::BarsWait wait = MessageBus::BarsWait::Short);
 
 // The frame rectangle, moved down below every bar it would lie over (as far
 // as that goes: a bar that reaches the bottom of the screen is left to lie

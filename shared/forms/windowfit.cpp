@@ -709,10 +709,11 @@ void moveInsideScreen(QWidget* window, const QRect& avail, const QSize& frame)
 // The bars a window keeps clear of where it stands: those in the upper
 // half of the screen (a main window moved far down leaves the windows their
 // room).
-QList<QRect> upperBars(const QWidget* window, const QRect& avail)
+QList<QRect> upperBars(const QWidget* window, const QRect& avail,
+    MessageBus::BarsWait wait = MessageBus::BarsWait::Short)
 {
     QList<QRect> bars;
-    for (const QRect& b : barsToKeepClear(window))
+    for (const QRect& b : barsToKeepClear(window, wait))
         if (b.bottom() < avail.center().y())
             bars.append(b);
     return bars;
@@ -749,9 +750,9 @@ void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
 }
 
 // The room of the screen below the bars a window keeps clear of.
-QRect roomBelow(const QWidget* window, const QRect& avail)
+QRect roomBelow(const QWidget* window, const QRect& avail, MessageBus::BarsWait wait = MessageBus::BarsWait::Short)
 {
-    const QRect below = belowBars(avail, upperBars(window, avail));
+    const QRect below = belowBars(avail, upperBars(window, avail, wait));
     return QRect(below.topLeft(), QPoint(avail.right(), avail.bottom())).intersected(avail);
 }
 
@@ -1029,9 +1030,10 @@ public:
             }
         // A frame that came (or changed) after the window's opening: the
         // window keeps inside the screen and clear of the bars in it.
+        // (One that covers the room below the bars covers it again.)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == handle && w->isVisible() && isFittedWindow(w))
-                run([w] { placeInsideScreen(w, false); });
+                run([w] { placeInsideScreen(w, false, w->property(kFills).toBool()); });
     }
 
 private:
@@ -1223,7 +1225,9 @@ void fillRoomBelowBars(QWidget* window)
     const QRect avail = availableFor(window);
     if (avail.isEmpty())
         return;
-    const QRect room = roomBelow(window, avail);
+    // The place it keeps: each program asked for its bars is waited for,
+    // also on a busy machine.
+    const QRect room = roomBelow(window, avail, MessageBus::BarsWait::Patient);
     if (room == avail) {
         // Nothing to keep clear of: the window is maximised, by the window
         // manager where there is one.

@@ -60,7 +60,7 @@ public:
         xcb_flush(c);
     }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    [[nodiscard]] bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t")
             return false;
@@ -108,7 +108,7 @@ private:
 
     // The keys go to no program's window: none, the root window, or the
     // window under the pointer (over the root window, which no one has).
-    bool keyboardFallen() const
+    [[nodiscard]] bool keyboardFallen() const
     {
         xcb_get_input_focus_reply_t* r =
             xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);

@@ -31,7 +31,7 @@ public:
         std::free(a);
     }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    [[nodiscard]] bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t" || m_extents == XCB_ATOM_NONE)
             return false;

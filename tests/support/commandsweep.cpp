@@ -742,7 +742,11 @@ SweepResult pressCommands(SweptProgram& p, SweepPrompter& prompter, bool firstOn
         if (p.running())
             checkDoors(QStringLiteral("after ") + c.label, false);
         if (!p.running()) {
-            result.failures << p.name + QStringLiteral(": ended after ") + c.label;
+            // An Exit that had nothing to ask (nothing unsaved) is the way
+            // out, which the sweep leaves by anyway; every other end, and
+            // an Exit the Cancel answered did not hold, is a failure.
+            if (c.group != 2 || prompter.records.size() != asked)
+                result.failures << p.name + QStringLiteral(": ended after ") + c.label;
             break;
         }
         if (!answersEvents())

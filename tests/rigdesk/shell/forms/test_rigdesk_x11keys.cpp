@@ -65,6 +65,20 @@ QStringList underTheBar(quint32 bar, const QList<qint64>& processes)
     return out;
 }
 
+// The IDE that ICE started, once its window is up and has taken the
+// keyboard as it came (0 when it did not come within the bound).
+qint64 ideUp(RigdeskApp& app)
+{
+    const korvan::ProcessId ide = app.state.programs.started(korvan::MessageBus::ideCaption());
+    if (ide.isNull()
+        || !windowSystemDoes([&ide] {
+               return korvan::MessageBus::windowUp(korvan::MessageBus::ideCaption(), ide)
+                   && xUser().processOf(xUser().focus()) == ide.pid;
+           }))
+        return 0;
+    return ide.pid;
+}
+
 } // namespace
 
 class X11KeysTest : public QObject {
@@ -107,12 +121,10 @@ private slots:
         RigdeskApp::showWindow(bar);
         QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
         app.pkvice->item(QStringLiteral("mainice"))->trigger();
-        const qint64 ide = rigtest::ideProcess(app);
-        QVERIFY(ide > 0);
         // The IDE up below the bar, a window of the programmer's own opened
         // just below it, and the keyboard back on the bar.
-        // (It takes the keyboard as it comes up.)
-        QVERIFY(windowSystemDoes([ide] { return xUser().processOf(xUser().focus()) == ide; }));
+        const qint64 ide = ideUp(app);
+        QVERIFY(ide > 0);
         app.pkvice->item(QStringLiteral("subselectic"))->trigger();
         QVERIFY(keyboardReaches([&app](QWidget* k) { return k == app.picselecttop.get(); }));
         QWidget* select = app.picselecttop.get();
@@ -161,9 +173,8 @@ private slots:
         RigdeskApp::showWindow(bar);
         QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
         app.pkvice->item(QStringLiteral("mainice"))->trigger();
-        const qint64 ide = rigtest::ideProcess(app);
+        const qint64 ide = ideUp(app);
         QVERIFY(ide > 0);
-        QVERIFY(windowSystemDoes([ide] { return xUser().processOf(xUser().focus()) == ide; }));
         QCOMPARE(::kill(pid_t(ide), SIGKILL), 0);
         QCOMPARE(name(keyboardReaches([bar](QWidget* k) { return k == bar; })), name(bar));
     }
