@@ -972,7 +972,7 @@ FolderLock::Claim FolderLock::settle(Claim file, const QString& fileWhy, const Q
 namespace {
 
 // The user whose process listens at the name; none when nothing answers.
-std::optional<uid_t> nameHolder(const sockaddr_un& address, socklen_t length)
+[[nodiscard]] std::optional<uid_t> nameHolder(const sockaddr_un& address, socklen_t length)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)

@@ -58,7 +58,7 @@ namespace {
 
 // The characters of bytes when they are valid UTF-8 (a byte-order mark
 // among them a character like any other).
-std::optional<QString> utf8Text(QByteArrayView bytes)
+[[nodiscard]] std::optional<QString> utf8Text(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
