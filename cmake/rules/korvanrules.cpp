@@ -31,6 +31,14 @@
 //              function template of one name to themselves (static, or in
 //              an unnamed namespace): in the batch they are one overload
 //              set, and a call may quietly take the other file's.
+//   namecut    a text of Qt's cut by four characters at its end (chop(4),
+//              chopped(4), left, first, truncate or resize to its size less
+//              4, mid or sliced from 0 for that many, through a cast,
+//              std::max or std::min too): a file name's ".asm" dropped by count, which
+//              cuts "noext" to "n" and "main" to "". An output's name comes
+//              from korvan::outputFileName (shared/outputname.h), by the
+//              name's real extension; a count that is no extension is named
+//              (chop(suffix.size())).
 //   warnings   the suite's warnings in effect in every line of its sources:
 //              no diagnostic pragma (#pragma or _Pragma, the library's
 //              macros too), no line of the suite taken for a system header
@@ -64,6 +72,8 @@
 #include "llvm/ADT/SetVector.h"
 #include "llvm/ADT/StringMap.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -1331,6 +1341,35 @@ public:
         return true;
     }
 
+    // namecut: a Qt text cut by four characters at its end.
+    bool VisitCXXMemberCallExpr(CXXMemberCallExpr* call)
+    {
+        const CXXMethodDecl* method = call->getMethodDecl();
+        if (!method || !method->getIdentifier() || !m_suite.ofProduct(call->getExprLoc()))
+            return true;
+        static const llvm::StringRef texts[] = {"QString", "QByteArray", "QStringView", "QByteArrayView",
+                                                "QLatin1String", "QLatin1StringView", "QAnyStringView"};
+        const std::string owner = method->getParent()->getQualifiedNameAsString();
+        if (std::find(std::begin(texts), std::end(texts), owner) == std::end(texts))
+            return true;
+        const llvm::StringRef name = method->getName();
+        const unsigned args = call->getNumArgs();
+        bool cut = false;
+        if ((name == "chop" || name == "chopped") && args == 1)
+            cut = isFour(call->getArg(0));
+        else if ((name == "left" || name == "first" || name == "truncate" || name == "resize") && args >= 1)
+            cut = isSizeLessFour(call->getArg(0));
+        else if ((name == "mid" || name == "sliced") && args == 2 && isZero(call->getArg(0)))
+            cut = isSizeLessFour(call->getArg(1));
+        if (cut)
+            m_suite.error(call->getExprLoc(),
+                "a text cut by four characters at its end (" + name.str()
+                    + "): a file name cut by count loses a name without a three-letter extension (\"noext\" gives "
+                      "\"n\"); name an output by korvan::outputFileName (shared/outputname.h), and any other count "
+                      "by what it counts");
+        return true;
+    }
+
     bool VisitFunctionDecl(FunctionDecl* f)
     {
         if (f->doesThisDeclarationHaveABody() && !f->isImplicit() && !f->isDefaulted()
@@ -1369,6 +1408,41 @@ private:
                     + "; compiled in one batch the two meet: one place for one helper, else a name of its own");
             m_suite.note(it->second.at, "kept to itself here");
         }
+    }
+
+    static bool isLiteral(const Expr* e, unsigned value)
+    {
+        const auto* literal = llvm::dyn_cast_or_null<IntegerLiteral>(e ? e->IgnoreParenCasts() : nullptr);
+        return literal && literal->getValue() == value;
+    }
+    static bool isFour(const Expr* e) { return isLiteral(e, 4); }
+    static bool isZero(const Expr* e) { return isLiteral(e, 0); }
+    // size() - 4 (length(), count() alike), also as an argument of
+    // std::max or std::min.
+    static bool isSizeLessFour(const Expr* e)
+    {
+        if (!e)
+            return false;
+        e = e->IgnoreParenCasts();
+        if (const auto* call = llvm::dyn_cast<CallExpr>(e); call && !llvm::isa<CXXMemberCallExpr>(call)) {
+            const FunctionDecl* f = call->getDirectCallee();
+            const llvm::StringRef callee = f && f->getIdentifier() ? f->getName() : llvm::StringRef();
+            if ((callee != "max" && callee != "min") || !f->isInStdNamespace())
+                return false;
+            for (const Expr* arg : call->arguments())
+                if (isSizeLessFour(arg))
+                    return true;
+            return false;
+        }
+        const auto* less = llvm::dyn_cast<BinaryOperator>(e);
+        if (!less || less->getOpcode() != BO_Sub || !isFour(less->getRHS()))
+            return false;
+        const auto* size = llvm::dyn_cast<CXXMemberCallExpr>(less->getLHS()->IgnoreParenCasts());
+        const CXXMethodDecl* m = size ? size->getMethodDecl() : nullptr;
+        if (!m || !m->getIdentifier())
+            return false;
+        const llvm::StringRef n = m->getName();
+        return n == "size" || n == "length" || n == "count";
     }
 
     struct Kept {

@@ -46,7 +46,19 @@ inline void quiet(bool ok) { (void)ok; }
 EOF
 cat > "$library/library.h" <<'EOF'
 #pragma once
+#include <algorithm>
 bool libraryCall();
+// A text of the library's, as Qt's QString is.
+class QString {
+public:
+    long size() const;
+    long length() const;
+    void chop(long);
+    QString chopped(long) const;
+    QString left(long) const;
+    QString mid(long, long = -1) const;
+    void truncate(long);
+};
 #define LIBRARY_QUIET _Pragma("clang diagnostic ignored \"-Wunused-result\"")
 #define LIBRARY_OWN_LINES _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Wunused-result\"") \
     int libraryLine(); _Pragma("clang diagnostic pop")
@@ -118,10 +130,18 @@ a pragma of clang|a diagnostic pragma|\n#pragma clang diagnostic ignored "-Wunus
 _Pragma|a diagnostic pragma|    _Pragma("GCC diagnostic ignored \"-Wunused-result\"")
 a macro of the product with _Pragma|a diagnostic pragma|#define QUIET _Pragma("GCC diagnostic warning \"-Wunused-result\"")\n    QUIET
 a library's macro that turns a warning off|a diagnostic pragma|    LIBRARY_QUIET
+a name chopped by four|a text cut by four characters|    QString name;    name.chop(4);
+a name chopped by four into a copy|a text cut by four characters|    QString name;    (void)name.chopped(4);
+a name's left part but four|a text cut by four characters|    QString name;    (void)name.left(name.size() - 4);
+the same through std::max|a text cut by four characters|    QString name;    (void)name.left(std::max<long>(0, name.size() - 4));
+the same through a cast|a text cut by four characters|    QString name;    (void)name.left(std::max(0, int(name.size()) - 4));
+a name's mid from 0 but four|a text cut by four characters|    QString name;    (void)name.mid(0, name.length() - 4);
+a name truncated by four|a text cut by four characters|    QString name;    name.truncate(name.size() - 4);
 EOF
 
 # What passes: the results read, chaining, a drop said aloud, a library's
-# bool, an answer, a library's macro that keeps its own lines quiet.
+# bool, an answer, a library's macro that keeps its own lines quiet, a cut
+# by a named count or by another one.
 passes "results read" "$(source clean '    if (!open(1) || !save(2) || !find(3)) return;
     auto again = [] { return save(4); };
     if (!again()) return;
@@ -134,15 +154,21 @@ passes "results read" "$(source clean '    if (!open(1) || !save(2) || !find(3))
     bool ok = save(6);
     if (!ok) return;
     ok = save(7);
-    if (!ok) return;')"
+    if (!ok) return;
+    QString name, suffix;
+    name.chop(1);
+    name.chop(suffix.size());
+    (void)name.left(4);
+    (void)name.mid(1, name.size() - 4);
+    (void)name.left(name.size() - 1);')"
 cat > "$suite/shared/libraryown.cpp" <<'EOF'
 #include "decls.h"
 LIBRARY_OWN_LINES
 EOF
 passes "a library's macro that keeps its own lines quiet" shared/libraryown.cpp
 # Tests, benchmarks and fuzz targets keep the compiler's rules only.
-printf '#include "../shared/decls.h"\nvoid f() { open(1); }\n' > "$suite/tests/test.cpp"
-passes "a test's drop of a bool" tests/test.cpp
+printf '#include "../shared/decls.h"\nvoid f() { open(1); QString name; name.chop(4); }\n' > "$suite/tests/test.cpp"
+passes "a test's drop of a bool, and its cut by four" tests/test.cpp
 count=$((count + 2))
 
 # The rule of results across a function's flow, and the other ways a
