@@ -1260,10 +1260,16 @@ void showBeside(QWidget* window, const QWidget* first)
 {
     if (!window || !first)
         return;
+    // The keyboard stays with the first: a window manager that gives a
+    // window coming on the screen the keyboard would race the first's
+    // opening for it.
+    const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     if (window->isMinimized())
         window->showNormal();
     window->show();
     window->raise();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
     // Placed beside the first now, and again as the window system places
     // and frames the two, until both are on the screen apart.
     if (!window->findChild<QObject*>(kPairPlace, Qt::FindDirectChildrenOnly))

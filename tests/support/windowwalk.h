@@ -187,10 +187,11 @@ inline QStringList placeFaults(QWidget* w)
         QStringList out;
         const QRect avail = w->screen()->availableGeometry();
         if (!w->isMaximized() && !avail.contains(w->frameGeometry()))
-            out.append(QStringLiteral("window outside the screen"));
+            out.append(QStringLiteral("window at %1 outside the screen's room %2")
+                           .arg(rectText(w->frameGeometry()), rectText(avail)));
         for (const QRect& bars : korvan::keepsItsPlace(w) ? QList<QRect>() : korvan::barsToKeepClear(w))
             if (w->frameGeometry().intersects(bars))
-                out.append(QStringLiteral("lies over the bars at %1,%2").arg(bars.x()).arg(bars.y()));
+                out.append(QStringLiteral("at %1 lies over the bars at %2").arg(rectText(w->frameGeometry()), rectText(bars)));
         return out;
     };
     if (!placedOnScreen(w))
