@@ -20,8 +20,9 @@ inline const QString kErrorWordTasm = QStringLiteral("tasm");
 // Texts of the locator.
 QString notFindWordText(const QString& word);   // "not find " + word + " word string!"
 inline const QString kFindNothingCaption = QStringLiteral("find nothing ");
+// Three lines in the message window.
 inline const QString kUnmappedRisc8Text = QStringLiteral(
-    "not find error word line in program file /n or the error word line is above the showing Error line /n or in "
+    "not find error word line in program file\n or the error word line is above the showing Error line\n or in "
     "the included or macro file");
 inline const QString kWhyNotFindErrorText = QStringLiteral(
     "Why not find error word string? please contact korvan ice FAE,maybe another condition need to be satified");

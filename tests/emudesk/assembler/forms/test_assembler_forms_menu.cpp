@@ -835,7 +835,11 @@ private slots:
             QCOMPARE(b.state().asmerrorsearchline, label);
             QCOMPARE(selectedRows(), QList<int>{label});
             QCOMPARE(b.selectedText(), QString());
-            QCOMPARE(b.okErrorLines(), QStringList{asm8::kUnmappedRisc8Text});
+            // Its lines as lines: no escape written out as text.
+            QCOMPARE(b.okErrorLines(),
+                (QStringList{QStringLiteral("not find error word line in program file"),
+                    QStringLiteral(" or the error word line is above the showing Error line"),
+                    QStringLiteral(" or in the included or macro file")}));
             // Clear of the buttons that lead on.
             QWidget* message = b.desk->passemblerokerror;
             QVERIFY(message->isVisible());
