@@ -350,21 +350,44 @@ int low(qint64 v)
     return int(qint32(quint32(quint64(v) & 0xFFFFFFFFu)));
 }
 
-// Reads one whole frame from fd until the deadline; empty when none came.
-QByteArray readFrame(int fd, const QDeadlineTimer& deadline)
+// Reads on until bytes hold one whole frame or the deadline passes: 1
+// when whole, 0 when the wait ran out (what came is in bytes), -1 when the
+// program let the connection go.
+int readFrame(int fd, const QDeadlineTimer& deadline, QByteArray& bytes)
 {
-    QByteArray bytes;
     while (bytes.size() < kFrameSize) {
-        if (waitReadable(fd, deadline) <= 0)
-            return {};
+        const int ready = waitReadable(fd, deadline);
+        if (ready <= 0)
+            return ready == 0 ? 0 : -1;
         char buffer[kFrameSize];
         const ssize_t got = ::recv(fd, buffer, size_t(kFrameSize - bytes.size()), MSG_DONTWAIT);
         if (got > 0)
             bytes.append(buffer, int(got));
         else if (got == 0 || (errno != EAGAIN && errno != EINTR))
-            return {};
+            return -1;
     }
-    return bytes;
+    return 1;
+}
+
+// An answer frame to question: its two numbers; none for anything else.
+std::optional<std::pair<qint64, qint64>> answerIn(const QByteArray& bytes, quint32 question)
+{
+    if (!bytes.startsWith(kMagic) || bytes.size() != kFrameSize)
+        return std::nullopt;
+    QDataStream st(bytes.mid(4));
+    st.setByteOrder(QDataStream::BigEndian);
+    quint8 type = 0;
+    quint32 message = 0;
+    qint64 wParam = 0, lParam = 0;
+    st >> type >> message >> wParam >> lParam;
+    if (type != AnswerFrame || message != question)
+        return std::nullopt;
+    return std::make_pair(wParam, lParam);
+}
+
+QRect barsIn(const std::pair<qint64, qint64>& answer)
+{
+    return QRect(high(answer.first), low(answer.first), high(answer.second), low(answer.second));
 }
 
 // The programs that did not answer a question in time, and until when they
@@ -380,9 +403,117 @@ Silent& silent()
 }
 constexpr int kSilentMs = 10000;
 
-// Asks one program a question and waits up to waitMs for its answer.
-[[nodiscard]] std::optional<std::pair<qint64, qint64>> ask(
-    const Peer& peer, quint32 question, int waitMs, qint64 wParam = 0, qint64 lParam = 0, bool askSilent = false)
+void forgetSilence(const QString& path)
+{
+    Silent& s = silent();
+    QMutexLocker lock(&s.mutex);
+    s.until.remove(path);
+}
+
+// The buses of this process: bars a program answers late are told on each.
+QList<MessageBus*>& liveBuses()
+{
+    static QList<MessageBus*> buses;
+    return buses;
+}
+
+// A question of bars that a busy program did not answer within its wait:
+// its connection stays open, and the answer, however late it comes, is
+// told on this process's buses as a move of those bars
+// (barsOfOthersMoved), so the windows placed without them go clear of them
+// after all. One a program asked; it ends with the answer, or when the
+// program lets the connection go (it ended).
+class LateBars : public QObject {
+public:
+    // taken: the program has taken the connection (it wrote kAnswer), and
+    // the question is on it; bytes: what came of the answer so far.
+    static void keep(const QString& path, int fd, bool taken, QByteArray bytes)
+    {
+        QHash<QString, QPointer<LateBars>>& all = pending();
+        if (!QCoreApplication::instance() || all.value(path)) {
+            ::close(fd);
+            return;
+        }
+        all.insert(path, new LateBars(path, fd, taken, std::move(bytes)));
+    }
+
+    ~LateBars() override
+    {
+        ::close(m_fd);
+        if (pending().value(m_path) == this)
+            pending().remove(m_path);
+    }
+    LateBars(const LateBars&) = delete;
+    LateBars& operator=(const LateBars&) = delete;
+
+private:
+    LateBars(QString path, int fd, bool taken, QByteArray bytes)
+        : QObject(QCoreApplication::instance()), m_path(std::move(path)), m_fd(fd), m_taken(taken),
+          m_bytes(std::move(bytes)), m_notifier(qintptr(fd), QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &LateBars::readable);
+    }
+
+    static QHash<QString, QPointer<LateBars>>& pending()
+    {
+        static QHash<QString, QPointer<LateBars>> all;
+        return all;
+    }
+
+    void readable()
+    {
+        for (;;) {
+            if (!m_taken) {
+                char c = 0;
+                const ssize_t got = ::recv(m_fd, &c, 1, MSG_DONTWAIT);
+                if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                    return;
+                if (got != 1 || c != kAnswer || !writeFrame(m_fd, frame(AskFrame, kBarsQuestion, 0, 0)))
+                    return finish();
+                m_taken = true;
+                continue;
+            }
+            char buffer[kFrameSize];
+            const ssize_t got = ::recv(m_fd, buffer, size_t(kFrameSize - m_bytes.size()), MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                return;
+            if (got <= 0)
+                return finish();
+            m_bytes.append(buffer, int(got));
+            if (m_bytes.size() < kFrameSize)
+                continue;
+            if (const auto answer = answerIn(m_bytes, kBarsQuestion)) {
+                // It answers again: asked at the next window as any other.
+                forgetSilence(m_path);
+                if (const QRect bars = barsIn(*answer); bars.isValid())
+                    for (MessageBus* bus : std::as_const(liveBuses()))
+                        emit bus->barsOfOthersMoved(bars);
+            }
+            return finish();
+        }
+    }
+
+    void finish()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    QString m_path;
+    int m_fd;
+    bool m_taken;
+    QByteArray m_bytes;
+    QSocketNotifier m_notifier;
+};
+
+// What is done with a question the program did not answer within the wait.
+enum class Late { Dropped, Answered };
+
+// Asks one program a question and waits up to waitMs for its answer. A
+// question of bars not answered in time is answered late where asked so
+// (LateBars).
+[[nodiscard]] std::optional<std::pair<qint64, qint64>> ask(const Peer& peer, quint32 question, int waitMs,
+    qint64 wParam = 0, qint64 lParam = 0, bool askSilent = false, Late late = Late::Dropped)
 {
     {
         Silent& s = silent();
@@ -406,24 +537,23 @@ constexpr int kSilentMs = 10000;
     if (fd < 0)
         return std::nullopt;
     const QDeadlineTimer deadline(waitMs);
-    std::optional<std::pair<qint64, qint64>> answer;
-    if (awaitAnswer(fd, waitMs) == 1 && writeFrame(fd, frame(AskFrame, question, wParam, lParam))) {
-        const QByteArray bytes = readFrame(fd, deadline);
-        if (bytes.startsWith(kMagic)) {
-            QDataStream st(bytes.mid(4));
-            st.setByteOrder(QDataStream::BigEndian);
-            quint8 type = 0;
-            quint32 message = 0;
-            qint64 wParam = 0, lParam = 0;
-            st >> type >> message >> wParam >> lParam;
-            if (type == AnswerFrame && message == question)
-                answer = std::make_pair(wParam, lParam);
-        }
-    }
-    ::close(fd);
-    if (!answer)
+    const int taken = awaitAnswer(fd, waitMs);
+    QByteArray bytes;
+    int read = -1;
+    if (taken == 1 && writeFrame(fd, frame(AskFrame, question, wParam, lParam)))
+        read = readFrame(fd, deadline, bytes);
+    if (read == 1) {
+        ::close(fd);
+        if (const auto answer = answerIn(bytes, question))
+            return answer;
         return quiet();
-    return answer;
+    }
+    const bool waiting = taken == 0 || (taken == 1 && read == 0);
+    if (waiting && late == Late::Answered && question == kBarsQuestion)
+        LateBars::keep(peer.path, fd, taken == 1, bytes);
+    else
+        ::close(fd);
+    return quiet();
 }
 
 [[nodiscard]] bool sendTo(const QString& caption, const QByteArray& bytes, bool raise)
@@ -470,9 +600,16 @@ void SocketAddress::set(const QByteArray& path)
     m_valid = true;
 }
 
-MessageBus::MessageBus(QObject* parent) : QObject(parent) {}
+MessageBus::MessageBus(QObject* parent) : QObject(parent)
+{
+    liveBuses().append(this);
+}
 
-MessageBus::~MessageBus() { unregisterAll(); }
+MessageBus::~MessageBus()
+{
+    liveBuses().removeAll(this);
+    unregisterAll();
+}
 
 QString MessageBus::busFolder(QString* error)
 {
@@ -928,9 +1065,9 @@ QList<QRect> MessageBus::barsOfOthers(BarsWait wait)
     for (const Peer& peer : livePeers(kBarsCaption)) {
         if (peer.process.pid == self)
             continue;
-        if (const auto a = ask(peer, kBarsQuestion, patient ? kAnswerWaitMs : kBarsWaitMs, 0, 0, patient)) {
-            const QRect r(high(a->first), low(a->first), high(a->second), low(a->second));
-            if (r.isValid())
+        if (const auto a = ask(peer, kBarsQuestion, patient ? kAnswerWaitMs : kBarsWaitMs, 0, 0, patient,
+                Late::Answered)) {
+            if (const QRect r = barsIn(*a); r.isValid())
                 out.append(r);
         }
     }
@@ -942,12 +1079,22 @@ void MessageBus::tellBarsMoved(const QRect& bars)
     if (!bars.isValid())
         return;
     const qint64 self = qint64(::getpid());
-    for (const Peer& peer : livePeers(kBarsCaption))
-        if (peer.process.pid != self) {
-            // One that does not answer keeps its windows where they are.
-            (void)ask(peer, kBarsMovedQuestion, kBarsWaitMs, pack(bars.left(), bars.top()),
-                pack(bars.width(), bars.height()));
-        }
+    const QByteArray told = frame(AskFrame, kBarsMovedQuestion, pack(bars.left(), bars.top()),
+        pack(bars.width(), bars.height()));
+    for (const Peer& peer : livePeers(kBarsCaption)) {
+        if (peer.process.pid == self)
+            continue;
+        // Told without a wait: the news waits on its connection until the
+        // program takes it, however busy it is now (a program that missed
+        // it would leave its windows under the bars for good).
+        Reach reach = Reach::Gone;
+        const int fd = connectTo(peer, &reach);
+        if (fd < 0)
+            continue;
+        // A program whose queue of connections is full hears nothing more.
+        (void)writeFrame(fd, told);
+        ::close(fd);
+    }
 }
 
 bool MessageBus::markWindowUp(QString* error)

@@ -153,13 +153,16 @@ public:
     // answered; this process's own programs are not asked. Patient: each is
     // asked (again), and waited for up to kAnswerWaitMs: for a place that
     // stays (a main window that covers the room below the bars as it
-    // opens), where a busy machine may hold a program's answer back.
+    // opens), where a busy machine may hold a program's answer back. An
+    // answer that comes after its wait, however late, is told on every bus
+    // of this process as a move of those bars (barsOfOthersMoved).
     enum class BarsWait { Short, Patient };
     [[nodiscard]] static QList<QRect> barsOfOthers(BarsWait wait = BarsWait::Short);
     static constexpr int kBarsWaitMs = 300;
     // Tells the other programs that publish bars that bars of this
     // program's moved (where they are now): each looks at its windows
-    // again (barsOfOthersMoved), so none lies under them.
+    // again (barsOfOthersMoved), so none lies under them. Nothing is waited
+    // for: a busy program takes the news when it answers again.
     static void tellBarsMoved(const QRect& bars);
 
     // Marks this program's main window as on the screen, for the program
@@ -179,8 +182,9 @@ public:
 signals:
     void messageReceived(const QString& caption, quint32 message, qint64 wParam, qint64 lParam);
     void raiseRequested(const QString& caption);
-    // Another program's main window bars moved (tellBarsMoved); where they
-    // are now, in screen coordinates.
+    // Another program's main window bars moved (tellBarsMoved), or came in
+    // an answer that was late (barsOfOthers); where they are now, in screen
+    // coordinates.
     void barsOfOthersMoved(const QRect& bars);
 
 private:

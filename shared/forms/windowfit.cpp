@@ -74,6 +74,11 @@ const char* const kViewWidth = "korvanFitViewWidth"; // the width the program ga
 const char* const kAsked = "korvanFitAsked";     // the size last asked for a window
 const char* const kLinesWhole = "korvanFitLinesWhole"; // a list that shows its lines whole
 const char* const kFills = "korvanFitFills";       // a window that covers the room below the bars
+// One that would, maximised as it opened for want of bars to keep clear of.
+const char* const kFillsMaximised = "korvanFitFillsMaximised";
+// The bars told last to such a window (a move, or an answer that came late):
+// kept clear of also while the program that has them does not answer.
+const char* const kBarsToldLate = "korvanFitToldBars";
 const QString kPairPlace = QStringLiteral("korvanPairPlace");   // keeps a window beside its pair's first
 const char* const kUnframed = "korvanFitUnframed"; // a window on the screen that no frame came to
 
@@ -752,7 +757,10 @@ void keepClearOfBars(QWidget* window, const QRect& avail, const QMargins& m)
 // The room of the screen below the bars a window keeps clear of.
 QRect roomBelow(const QWidget* window, const QRect& avail, MessageBus::BarsWait wait = MessageBus::BarsWait::Short)
 {
-    const QRect below = belowBars(avail, upperBars(window, avail, wait));
+    QList<QRect> bars = upperBars(window, avail, wait);
+    if (const QRect told = window->property(kBarsToldLate).toRect(); told.isValid() && told.bottom() < avail.center().y())
+        bars.append(told);
+    const QRect below = belowBars(avail, bars);
     return QRect(below.topLeft(), QPoint(avail.right(), avail.bottom())).intersected(avail);
 }
 
@@ -939,6 +947,12 @@ private:
     {
         if (w->isMaximized() || w->isMinimized() || w->isFullScreen() || !w->isVisible())
             return;
+        // Made normal (by the user, or as bars came): maximised again, it
+        // is the user's.
+        if (w->property(kFillsMaximised).toBool()) {
+            w->setProperty(kFillsMaximised, false);
+            w->setProperty(kFills, true);
+        }
         run([w] { placeInsideScreen(w, true, true); });
         Opening* o = opening(w);
         o->onScreen = true;
@@ -1227,16 +1241,19 @@ void fillRoomBelowBars(QWidget* window)
         return;
     // The place it keeps: each program asked for its bars is waited for,
     // also on a busy machine.
+    window->setProperty(kBarsToldLate, QVariant());
     const QRect room = roomBelow(window, avail, MessageBus::BarsWait::Patient);
     if (room == avail) {
         // Nothing to keep clear of: the window is maximised, by the window
         // manager where there is one.
         window->setProperty(kFills, false);
+        window->setProperty(kFillsMaximised, true);
         window->setGeometry(avail);
         window->showMaximized();
         return;
     }
     window->setProperty(kFills, true);
+    window->setProperty(kFillsMaximised, false);
     window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     fillRoom(window, avail);
     window->show();
@@ -1247,11 +1264,24 @@ void keepWindowsClearOfBars(const QRect& bars)
     if (!bars.isValid())
         return;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !isFittedWindow(w) || w->testAttribute(Qt::WA_DontShowOnScreen) || w->isMaximized()
-            || w->isMinimized() || w->isFullScreen() || keepsItsPlace(w) || !w->frameGeometry().intersects(bars))
+        if (!w->isVisible() || !isFittedWindow(w) || w->testAttribute(Qt::WA_DontShowOnScreen) || w->isMinimized()
+            || w->isFullScreen() || keepsItsPlace(w))
             continue;
         const QRect avail = availableFor(w);
-        if (!avail.isEmpty())
+        // Only bars in the upper half count, as when a window opens.
+        if (avail.isEmpty() || bars.bottom() >= avail.center().y())
+            continue;
+        if (w->property(kFills).toBool() || w->property(kFillsMaximised).toBool())
+            w->setProperty(kBarsToldLate, bars);
+        if (w->isMaximized()) {
+            // Maximised as it opened for want of bars (a program that had
+            // them did not answer in time), and left so: it covers the room
+            // below them now (its fitting does, as it is made normal).
+            if (!w->property(kFillsMaximised).toBool())
+                continue;
+            w->showNormal();
+        }
+        if (w->frameGeometry().intersects(bars))
             moveBelowBars(w, avail, frameMargins(w), {bars});
     }
 }

@@ -72,15 +72,20 @@ void placeAsLaidOut(QWidget* window, const QRect& r);
 
 // Shows a window over the whole screen below the bars of the other main
 // windows (the programmer's bar, ...): its frame there, now and once a
-// window manager framed it; maximised where there are no such bars.
+// window manager framed it; maximised where there are no such bars (bars
+// told later, by a program that did not answer in time, make it normal and
+// put it below them, unless the user made it normal or maximised since).
 void fillRoomBelowBars(QWidget* window);
 
 // The program's windows that lie under bars now (the bars of a main window
 // that keeps its place, which moved: its window style changed, it moved,
-// it came) go below them, made shorter where the screen's bottom would cut
-// them (one that covers the room below the bars covers the room left).
-// Main windows that keep their place, and maximised or minimised windows,
-// stay. Run by itself whenever such bars move (mainbars.h).
+// it came, or a program that did not answer in time told them late) go
+// below them, made shorter where the screen's bottom would cut them (one
+// that covers the room below the bars covers the room left). Only bars in
+// the upper half of the screen count, as when a window opens. Main windows
+// that keep their place, and maximised or minimised windows, stay (but for
+// one maximised for want of bars: see fillRoomBelowBars). Run by itself
+// whenever such bars move (mainbars.h).
 void keepWindowsClearOfBars(const QRect& bars);
 
 // The second window of a pair a command opens together (shown, in front of

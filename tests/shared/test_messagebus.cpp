@@ -48,6 +48,11 @@ const char kPeerKeyboardVariable[] = "KORVAN_TEST_BUS_KEYBOARD";
 // loop (as a program whose windows open one after another), a line of the
 // bars it got each time.
 const char kPeerAsksVariable[] = "KORVAN_TEST_BUS_ASKS";
+// A file the peer writes a line of bars into each time it hears that
+// another program's bars moved; as its message 3 comes, it writes
+// "<file>.busy" and then answers nothing until "<file>.go" is there (a
+// program busy outside its event loop).
+const char kPeerHeardVariable[] = "KORVAN_TEST_BUS_HEARD";
 
 // The connections the kernel holds at a program's socket: its listening
 // socket and every connection to it, taken or still queued. /proc/net/unix
@@ -84,10 +89,12 @@ int connectTo(const QString& path, int flags = 0)
 class PeerProgram {
 public:
     explicit PeerProgram(const QString& caption, const QRect& bars = {}, const QString& keyboardFile = {},
-        const QString& asksFile = {})
+        const QString& asksFile = {}, const QString& heardFile = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kPeerVariable), caption);
+        if (!heardFile.isEmpty())
+            env.insert(QString::fromLatin1(kPeerHeardVariable), heardFile);
         if (!keyboardFile.isEmpty())
             env.insert(QString::fromLatin1(kPeerKeyboardVariable), keyboardFile);
         if (!asksFile.isEmpty())
@@ -585,6 +592,44 @@ private slots:
         QVERIFY(MessageBus::barsOfOthers().isEmpty());
     }
 
+    // A program busy outside its event loop when it is asked for its bars,
+    // or told that this one's moved, answers nothing in time: once it
+    // answers again, its late answer is told here as a move of its bars
+    // (barsOfOthersMoved), and it hears the move it was told (each would
+    // otherwise leave a window under the other's bars for good).
+    void aBusyProgramsBarsAndTheMovesToldItArriveLate()
+    {
+        test::TestInstall install(false);
+        MessageBus own;
+        QVERIFY(own.publishBars([] { return QRect(0, 0, 600, 20); }, [] { return false; }));
+        QSignalSpy late(&own, &MessageBus::barsOfOthersMoved);
+        const QRect ide(0, 20, 1366, 48);
+        const QString heard = install.path(QStringLiteral("heard.txt"));
+        PeerProgram peer(QStringLiteral("emudesk"), ide, {}, {}, heard);
+        QVERIFY(peer.started());
+        QVERIFY(test::waitUntil([&] { return MessageBus::barsOfOthers() == QList<QRect>{ide}; }));
+
+        QVERIFY(MessageBus::post(QStringLiteral("emudesk"), 3, 0, 0));
+        QVERIFY(test::waitUntil([&] { return QFile::exists(heard + QStringLiteral(".busy")); }));
+        QVERIFY(MessageBus::barsOfOthers().isEmpty());
+        const QRect moved(10, 10, 602, 44);
+        MessageBus::tellBarsMoved(moved);
+        QVERIFY(late.isEmpty());
+        QFile go(heard + QStringLiteral(".go"));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+
+        QVERIFY(test::waitUntil([&] { return !late.isEmpty(); }));
+        QCOMPARE(late.size(), 1);
+        QCOMPARE(late.first().first().toRect(), ide);
+        QVERIFY(test::waitUntil([&] {
+            QFile f(heard);
+            return f.open(QIODevice::ReadOnly) && f.readAll() == "10,10,602,44\n";
+        }));
+        // Answering again, it is asked at the next window as before.
+        QCOMPARE(MessageBus::barsOfOthers(), QList<QRect>{ide});
+    }
+
     // A program whose windows all closed, or that ends, hands the keyboard
     // to another program that runs: the one running longest first, on to
     // the next while one has no window to take it; this process's own
@@ -893,10 +938,24 @@ int main(int argc, char** argv)
             });
         MessageBus bus;
         const QString asksFile = qEnvironmentVariable(kPeerAsksVariable);
-        QObject::connect(&bus, &MessageBus::messageReceived, &bus, [asksFile](const QString&, quint32 message) {
+        const QString heardFile = qEnvironmentVariable(kPeerHeardVariable);
+        QObject::connect(&bus, &MessageBus::barsOfOthersMoved, &bus, [heardFile](const QRect& r) {
+            QFile f(heardFile);
+            if (f.open(QIODevice::Append))
+                (void)f.write(QStringLiteral("%1,%2,%3,%4\n").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toUtf8()); // the test reads what came
+        });
+        QObject::connect(&bus, &MessageBus::messageReceived, &bus, [asksFile, heardFile](const QString&, quint32 message) {
             if (message == 1)
                 for (;;)
                     ::pause();
+            if (message == 3) {
+                QFile busy(heardFile + QStringLiteral(".busy"));
+                if (!busy.open(QIODevice::WriteOnly))
+                    return;
+                busy.close();
+                while (!QFile::exists(heardFile + QStringLiteral(".go")))
+                    ::usleep(2000);
+            }
             if (message == 2 && !asksFile.isEmpty()) {
                 QFile f(asksFile);
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write("asking\n") < 0)

@@ -579,7 +579,9 @@ private slots:
     // A window that covers the screen below the other main windows' bars
     // (the IDE under the programmer's bar): its frame from below the bars
     // to the screen's bottom, across the screen; maximised where there are
-    // none.
+    // none. Maximised for want of bars (a program that has them answered
+    // too late), it covers the room below them once they are told, unless
+    // the user made it normal and maximised it since.
     void aWindowFillsTheRoomBelowTheBars()
     {
         korvan::installWindowFitting();
@@ -606,6 +608,23 @@ private slots:
         bar.hide();
         korvan::fillRoomBelowBars(&ide);
         QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        QVERIFY(ide.isMaximized());
+        const QRect room(QPoint(avail.left(), bars.bottom() + 1), avail.bottomRight());
+        korvan::keepWindowsClearOfBars(bars);
+        settle();
+        QVERIFY(!ide.isMaximized());
+        QCOMPARE(ide.frameGeometry(), room);
+
+        ide.hide();
+        korvan::fillRoomBelowBars(&ide);
+        QVERIFY(QTest::qWaitForWindowExposed(&ide));
+        QVERIFY(ide.isMaximized());
+        ide.showNormal();
+        settle();
+        ide.showMaximized();
+        settle();
+        korvan::keepWindowsClearOfBars(bars);
+        settle();
         QVERIFY(ide.isMaximized());
     }
 
