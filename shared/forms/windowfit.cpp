@@ -1292,14 +1292,23 @@ void showBeside(QWidget* window, const QWidget* first)
         return;
     // The keyboard stays with the first: a window manager that gives a
     // window coming on the screen the keyboard would race the first's
-    // opening for it.
+    // opening for it. The platform reads the wish from the window's handle
+    // as it shows it, and the widget hands it there only as it makes the
+    // handle (a window shown before, or made ready off the screen, has one).
     const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    const char* const wish = "_q_showWithoutActivating";
+    QWindow* handle = window->windowHandle();
+    const QVariant handleWish = handle ? handle->property(wish) : QVariant();
+    if (handle)
+        handle->setProperty(wish, true);
     if (window->isMinimized())
         window->showNormal();
     window->show();
     window->raise();
     window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (handle)
+        handle->setProperty(wish, handleWish);
     // Placed beside the first now, and again as the window system places
     // and frames the two, until both are on the screen apart.
     if (!window->findChild<QObject*>(kPairPlace, Qt::FindDirectChildrenOnly))

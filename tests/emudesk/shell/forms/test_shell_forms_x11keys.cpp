@@ -84,6 +84,28 @@ QString name(const QWidget* w)
     return w ? w->objectName() : QStringLiteral("no window of the IDE");
 }
 
+// Counts the times a window takes the keyboard (the window system gives
+// it: the program hears it as an activation).
+class Activations : public QObject {
+public:
+    explicit Activations(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    ~Activations() override { m_window->removeEventFilter(this); }
+    Activations(const Activations&) = delete;
+    Activations& operator=(const Activations&) = delete;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_window && e->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 } // namespace
 
 class X11KeysTest : public QObject {
@@ -109,7 +131,10 @@ private slots:
     }
 
     // The pairs a command opens together lie side by side on the screen,
-    // the keyboard in the one the command is named for.
+    // the keyboard in the one the command is named for: the other never
+    // takes it on the way (a window manager gives it to a window that comes
+    // on the screen, unless the program asks it not to), also when the
+    // command runs again over the open pair.
     void aPairOpensSideBySide_data()
     {
         QTest::addColumn<QString>("command");
@@ -127,12 +152,19 @@ private slots:
         Desk d(prompter);
         QWidget* a = d.desk->form(first);
         QWidget* b = d.desk->form(second);
+        const Activations secondTook(b);
         d.item(command.toLatin1().constData())->trigger();
         QCOMPARE(name(keyboardReaches([a](QWidget* k) { return k == a; })), name(a));
         QVERIFY(korvan::test::placedOnScreen(a) && korvan::test::placedOnScreen(b));
         QVERIFY2(windowSystemDoes([a, b] { return !xUser().frameOf(xWindowOf(a)).intersects(xUser().frameOf(xWindowOf(b))); }),
             qPrintable(korvan::test::rectText(xUser().frameOf(xWindowOf(a))) + QStringLiteral(" and ")
                 + korvan::test::rectText(xUser().frameOf(xWindowOf(b)))));
+        korvan::openWindow(d.desk->pmainwin);
+        QVERIFY(keyboardReaches([&d](QWidget* k) { return k == d.desk->pmainwin; }));
+        d.item(command.toLatin1().constData())->trigger();
+        QCOMPARE(name(keyboardReaches([a](QWidget* k) { return k == a; })), name(a));
+        QCOMPARE(korvan::keyboardWindow(), a);
+        QCOMPARE(secondTook.count, 0);
     }
 
     // Typed into the Find window, a text the program does not hold: the
