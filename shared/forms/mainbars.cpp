@@ -184,7 +184,15 @@ public:
         followFocusMovedAway(w, e);
         if (keepsItsPlace(w))
             followBars(e);
-        if (e->type() == QEvent::ZOrderChange && w->isWindow() && takesKeyboard(w) && w->isVisible() && !m_raising) {
+        if (e->type() == QEvent::Show && w->isWindow() && w->isModal() && takesKeyboard(w)) {
+            // A box or dialog run modally (a program's own, or the
+            // toolkit's file and input dialogs) opens as every window
+            // does: it takes the keyboard at the server's time, also right
+            // after a dialog before it closed and gave the keyboard back
+            // to the window under it (the box's own wish, at the time of
+            // the last key, would come too late).
+            giveKeyboard(w);
+        } else if (e->type() == QEvent::ZOrderChange && w->isWindow() && takesKeyboard(w) && w->isVisible() && !m_raising) {
             keepAbove(w);
         } else if (e->type() == QEvent::WindowActivate && takesKeyboard(w)) {
             noteKeyboard(w);

@@ -332,6 +332,21 @@ quint8 XUser::keycodeOf(quint32 sym) const
 
 bool XUser::press(quint32 sym) const
 {
+    return send(sym, {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)});
+}
+
+bool XUser::hold(quint32 sym) const
+{
+    return send(sym, {quint8(XCB_KEY_PRESS)});
+}
+
+bool XUser::letGo(quint32 sym) const
+{
+    return send(sym, {quint8(XCB_KEY_RELEASE)});
+}
+
+bool XUser::send(quint32 sym, std::initializer_list<quint8> types) const
+{
     if (!m_connection)
         return false;
     const quint8 code = keycodeOf(sym);
@@ -339,7 +354,7 @@ bool XUser::press(quint32 sym) const
     if (!code || target <= 1)
         return false;
     const quint32 time = serverTime();
-    for (const quint8 type : {quint8(XCB_KEY_PRESS), quint8(XCB_KEY_RELEASE)}) {
+    for (const quint8 type : types) {
         xcb_key_press_event_t e;
         std::memset(&e, 0, sizeof e);
         e.response_type = type;

@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sys/types.h>
 
@@ -97,6 +98,11 @@ public:
     // the server sends a key: to the window that has the keyboard. False
     // when the display has no such key or no window has the keyboard.
     [[nodiscard]] bool press(quint32 keysym) const;
+    // The key pressed down, and let go of later (each stamped with the
+    // server's time then), as a user's finger does: what the press opens
+    // comes before the key is let go.
+    [[nodiscard]] bool hold(quint32 keysym) const;
+    [[nodiscard]] bool letGo(quint32 keysym) const;
     // Types the letters (a-z, 0-9) one by one.
     [[nodiscard]] bool type(const QString& letters) const;
 
@@ -121,6 +127,7 @@ public:
 
 private:
     [[nodiscard]] quint32 serverTime() const;
+    [[nodiscard]] bool send(quint32 keysym, std::initializer_list<quint8> types) const;
     [[nodiscard]] quint32 frameWindow(quint32 window) const;
     // The programs' windows on the screen (not a window manager's frames),
     // with the test of each.

@@ -30,6 +30,7 @@
 #include "support/xdisplay.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -198,6 +199,70 @@ private slots:
         QCOMPARE(boxText, QStringLiteral("not find zzqq word string!"));
         QCOMPARE(name(keyboardReaches([&d](QWidget* k) { return k == d.find(); })), name(d.find()));
         QVERIFY(over(d.find(), d.desk->pmainwin));
+    }
+
+    // A box that opens as the dialog before it closes (the Trace window's
+    // Find: the text asked for, typed, Return, and "not found"): the box
+    // has the keyboard, lies inside the screen clear of the bars, Esc
+    // closes it, and the keyboard is back in the Trace window.
+    void aBoxRightAfterADialogHasTheKeyboard()
+    {
+        Desk d(korvan::QtPrompter::instance());
+        QVERIFY(keyboardReaches([&d](QWidget* k) { return k == d.desk->pmainwin; }));
+        d.item("menuwindowtrace")->trigger();
+        // A window in the main window's area: the keys go to the main
+        // window's X window, and in it to the Trace window's controls.
+        QWidget* trace = d.desk->ptrace;
+        const auto inTrace = [trace](QWidget* k) {
+            return k == trace->window() && trace->isAncestorOf(QApplication::focusWidget());
+        };
+        QVERIFY(keyboardReaches(inTrace));
+        // The dialog's and the box's own event loops run until Esc: the
+        // user acts from inside them, as each has the keyboard.
+        QStringList faults;
+        QString boxText;
+        bool typed = false;
+        bool letGo = false;
+        QTimer user;
+        QDeadlineTimer bound(korvan::test::kWindowSystemBoundMs);
+        connect(&user, &QTimer::timeout, this, [&] {
+            QWidget* keys = xUser().keyboardWindow();
+            if (!typed && qobject_cast<QInputDialog*>(keys)) {
+                typed = true;
+                bound = QDeadlineTimer(korvan::test::kWindowSystemBoundMs);
+                if (!xUser().type(QStringLiteral("zzqq")) || !xUser().hold(korvan::test::keysym::Return))
+                    faults << QStringLiteral("the keys did not reach the dialog");
+                return;
+            }
+            if (typed && !letGo && !qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                letGo = true;
+                (void)xUser().letGo(korvan::test::keysym::Return); // to whichever window has the keys
+            }
+            auto* box = typed ? qobject_cast<QMessageBox*>(keys) : nullptr;
+            if (!box && !bound.hasExpired())
+                return;
+            user.stop();
+            if (box) {
+                boxText = box->text();
+                faults += korvan::test::placeFaults(box);
+            } else {
+                faults << QStringLiteral("the keyboard is in ") + name(keys) + (typed ? QString() : QStringLiteral(", no dialog came"));
+            }
+            if (!xUser().press(korvan::test::keysym::Escape))
+                faults << QStringLiteral("Esc reached no window");
+            // A box left open after Esc is closed here for the test to end.
+            QTimer::singleShot(korvan::test::kWindowSystemBoundMs, trace, [] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+        });
+        user.start(5);
+        trace->findChild<QAction*>(QStringLiteral("tracefind"))->trigger();
+        QVERIFY(windowSystemDoes([&] { return !user.isActive(); }));
+        QVERIFY(korvan::test::allWhole(faults));
+        QCOMPARE(boxText, QStringLiteral("not found"));
+        QVERIFY(windowSystemDoes([] { return QApplication::activeModalWidget() == nullptr; }));
+        QVERIFY(keyboardReaches(inTrace));
     }
 
     // The Find and Replace windows open (a program in the editor), or the
