@@ -12,23 +12,20 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#if defined(KORVAN_HAVE_XCB)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#endif
+#include "shared/forms/x11watch.h"
 
 namespace korvan {
 
 void focusNowOnX11(QWidget* window)
 {
 #if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
-    if (!window || !window->isVisible() || !qGuiApp || !window->windowHandle() || !window->windowHandle()->isExposed())
+    if (!window || !window->isVisible() || !window->windowHandle() || !window->windowHandle()->isExposed())
         return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* c = x11::connection();
+    if (!c)
         return;
-    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
-    xcb_flush(x11->connection());
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
 #else
     (void)window;   // no X library: the window system's own hand-over stands
 #endif
@@ -131,17 +128,7 @@ private:
 void followKeyboardOfKilledProgramsOnX11(std::function<void()> lost)
 {
 #if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
-    if (!qGuiApp)
-        return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    // Lives as long as the program.
-    static KilledWatch* watch = nullptr;
-    if (watch)
-        return;
-    watch = new KilledWatch(x11->connection(), std::move(lost));
-    qGuiApp->installNativeEventFilter(watch);
+    x11::watchOnce<KilledWatch>(std::move(lost));
 #else
     (void)lost;   // no X library: the window system's own hand-over stands
 #endif
@@ -150,10 +137,7 @@ void followKeyboardOfKilledProgramsOnX11(std::function<void()> lost)
 bool windowManagerOnX11()
 {
 #if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
-    if (!qGuiApp)
-        return false;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = x11::connection();
     if (!c)
         return false;
     // A manager that runs names its check window on the root window, and

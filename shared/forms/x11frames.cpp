@@ -7,10 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#if defined(KORVAN_HAVE_XCB)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#endif
+#include "shared/forms/x11watch.h"
 
 #include <cstdlib>
 
@@ -98,17 +95,7 @@ private:
 void followFramesOnX11(std::function<void(QWindow*)> changed)
 {
 #if defined(KORVAN_HAVE_XCB) && QT_CONFIG(xcb)
-    if (!qGuiApp)
-        return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    // Lives as long as the program.
-    static FrameWatch* watch = nullptr;
-    if (watch)
-        return;
-    watch = new FrameWatch(x11->connection(), std::move(changed));
-    qGuiApp->installNativeEventFilter(watch);
+    x11::watchOnce<FrameWatch>(std::move(changed));
 #else
     (void)changed;   // no X library: the platform's own view of the frames stands
 #endif
