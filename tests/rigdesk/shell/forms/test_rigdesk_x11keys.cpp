@@ -79,6 +79,27 @@ qint64 ideUp(RigdeskApp& app)
     return ide.pid;
 }
 
+// The programmer whose ICE starts the built IDE, on a folder of its own;
+// the IDEs started there end with it.
+struct WithIde {
+    WithIde() : binBefore(qgetenv("KORVAN_BIN_DIR"))
+    {
+        qputenv("KORVAN_BIN_DIR", QFile::encodeName(bin));
+    }
+    ~WithIde()
+    {
+        rigtest::endProcesses(rigtest::programProcesses(bin + QStringLiteral("/emudesk"), install.home()));
+        qputenv("KORVAN_BIN_DIR", binBefore);
+    }
+    WithIde(const WithIde&) = delete;
+    WithIde& operator=(const WithIde&) = delete;
+    korvan::test::TestInstall install;
+    const QString bin = korvan::test::programFolder();
+    const QByteArray binBefore;
+    korvan::ScriptedPrompter prompter;
+    RigdeskApp app{prompter, korvan::Launcher::system()};
+};
+
 } // namespace
 
 class X11KeysTest : public QObject {
@@ -107,16 +128,8 @@ private slots:
 
     void windowStyleKeepsTheKeyboardAndEveryWindowBelowTheBar()
     {
-        korvan::test::TestInstall install;
-        const QString bin = korvan::test::programFolder();
-        const auto endIde = qScopeGuard([&] {
-            rigtest::endProcesses(rigtest::programProcesses(bin + QStringLiteral("/emudesk"), install.home()));
-        });
-        const QByteArray binBefore = qgetenv("KORVAN_BIN_DIR");
-        qputenv("KORVAN_BIN_DIR", QFile::encodeName(bin));
-        const auto restore = qScopeGuard([&binBefore] { qputenv("KORVAN_BIN_DIR", binBefore); });
-        korvan::ScriptedPrompter prompter;
-        RigdeskApp app(prompter, korvan::Launcher::system());
+        WithIde w;
+        RigdeskApp& app = w.app;
         QWidget* bar = app.pkvice.get();
         RigdeskApp::showWindow(bar);
         QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
@@ -159,16 +172,8 @@ private slots:
     // does not stay with no window, the bar takes it.
     void aKilledProgramLeavesTheKeyboardToTheBar()
     {
-        korvan::test::TestInstall install;
-        const QString bin = korvan::test::programFolder();
-        const auto endIde = qScopeGuard([&] {
-            rigtest::endProcesses(rigtest::programProcesses(bin + QStringLiteral("/emudesk"), install.home()));
-        });
-        const QByteArray binBefore = qgetenv("KORVAN_BIN_DIR");
-        qputenv("KORVAN_BIN_DIR", QFile::encodeName(bin));
-        const auto restore = qScopeGuard([&binBefore] { qputenv("KORVAN_BIN_DIR", binBefore); });
-        korvan::ScriptedPrompter prompter;
-        RigdeskApp app(prompter, korvan::Launcher::system());
+        WithIde w;
+        RigdeskApp& app = w.app;
         QWidget* bar = app.pkvice.get();
         RigdeskApp::showWindow(bar);
         QVERIFY(keyboardReaches([bar](QWidget* k) { return k == bar; }));
