@@ -370,7 +370,7 @@ int readFrame(int fd, const QDeadlineTimer& deadline, QByteArray& bytes)
 }
 
 // An answer frame to question: its two numbers; none for anything else.
-std::optional<std::pair<qint64, qint64>> answerIn(const QByteArray& bytes, quint32 question)
+[[nodiscard]] std::optional<std::pair<qint64, qint64>> answerIn(const QByteArray& bytes, quint32 question)
 {
     if (!bytes.startsWith(kMagic) || bytes.size() != kFrameSize)
         return std::nullopt;
