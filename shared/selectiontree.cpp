@@ -2,6 +2,7 @@
 
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
+#include "shared/statefiles.h"
 #include "shared/textfile.h"
 #include "shared/treekinds.h"
 
@@ -137,6 +138,9 @@ QString copyFault(const Tree& copy, const SelectedChip& copied)
 
 SelectionPair mendSelectionPair(Prompter& p)
 {
+    // Neither program changes the pair while it is looked at: a selection
+    // half written by the other is never taken for one a kill cut short.
+    const StateFilesLock lock;
     const QString treePath = installPath(QStringLiteral("icselect.dat"));
     const QString copyPath = installPath(QStringLiteral("icselectend.dat"));
     // The copy is read first: a selection that goes on meanwhile writes the

@@ -593,20 +593,25 @@ bool SaveFile::commit(QString* error)
     return finishSave(fd, m_temp, m_target, m_mode, error, m_path);
 }
 
-bool saveFilesTogether(const QList<FileBytes>& files, QString* error)
+bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed)
 {
+    if (placed)
+        *placed = 0;
     std::vector<std::unique_ptr<SaveFile>> saves;
     for (const FileBytes& f : files) {
-        auto save = std::make_unique<SaveFile>(f.path);
+        auto save = f.chosen.isEmpty() ? std::make_unique<SaveFile>(f.path) : std::make_unique<SaveFile>(f.chosen);
         if (!save->create(error))
             return false;
         if (save->write(f.bytes) != f.bytes.size() || save->failed())
             return failWith(error, f.path, save->errorString());
         saves.push_back(std::move(save));
     }
-    for (const std::unique_ptr<SaveFile>& save : saves)
+    for (const std::unique_ptr<SaveFile>& save : saves) {
         if (!save->commit(error))
             return false;
+        if (placed)
+            ++*placed;
+    }
     return true;
 }
 

@@ -196,8 +196,14 @@ private:
 struct FileBytes {
     QString path;  // local
     QByteArray bytes;
+    // Set: the user picked the file in a save dialog (path is its path),
+    // and it is written where a link there leads.
+    ChosenPath chosen = {};
 };
-[[nodiscard]] bool saveFilesTogether(const QList<FileBytes>& files, QString* error);
+// placed (when given) gets how many of the files, from the first, took
+// their names: all of them on success, none when a write failed, and those
+// before the one whose rename failed.
+[[nodiscard]] bool saveFilesTogether(const QList<FileBytes>& files, QString* error, int* placed = nullptr);
 
 // Removes the file at path (a symbolic link there goes itself, never what it
 // leads to): true when nothing is at path afterwards, also when nothing was.

@@ -156,6 +156,7 @@ void Tree::clear()
 {
     m_root.removeChildren();
     m_readFrom.clear();
+    m_readBytes.clear();
 }
 
 QString Tree::fileKey(const QString& localPath)
@@ -388,17 +389,18 @@ bool Tree::load(const QString& path, const TreeKind& kind, QString* error)
 bool Tree::load(const QString& path, const TreeKind& kind, QByteArray& bytes, QString* error)
 {
     if (!readBoundedFile(path, kind.maxBytes, QLatin1String(kind.what), bytes, error)) {
-        m_readFrom.clear();
+        forgetFile();
         return false;
     }
     if (const QString why = read(bytes, kind); !why.isEmpty()) {
-        m_readFrom.clear();
+        forgetFile();
         bytes.clear();
         if (error)
             *error = path + QStringLiteral(": ") + why;
         return false;
     }
     m_readFrom = fileKey(path);
+    m_readBytes = bytes;
     return true;
 }
 
@@ -429,6 +431,14 @@ void copyChildren(const TreeNode* from, TreeNode* to)
 }
 } // namespace
 
+TreeNode* TreeNode::insertCopy(int index, const TreeNode* source)
+{
+    TreeNode* copy = insertChild(index, QString());
+    copy->setTextBytes(source->textBytes());
+    copyChildren(source, copy);
+    return copy;
+}
+
 void Tree::copyFrom(const Tree& other)
 {
     if (&other == this)
@@ -436,6 +446,7 @@ void Tree::copyFrom(const Tree& other)
     clear();
     copyChildren(other.rootNode(), &m_root);
     m_readFrom = other.m_readFrom;
+    m_readBytes = other.m_readBytes;
 }
 
 } // namespace korvan

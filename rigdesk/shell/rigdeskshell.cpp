@@ -60,13 +60,11 @@ bool RigdeskShell::loadStatus()
     return loadStatusTree(m_state);
 }
 
-bool RigdeskShell::saveStatus(const QString& windowsPath)
+bool RigdeskShell::saveStatus(bool withEndCopy)
 {
     // The status file comes with the installation: only the tree read from
-    // it and judged good is written back, and copied to the end copy.
-    if (windowsPath == paths::kStatusEnd)
-        return m_state.toldtreesaves.saveCopy(m_state.statustree.tree(), windowsPath, m_state.prompter);
-    return saveTreeFile(m_state, m_state.statustree.tree(), windowsPath);
+    // it and judged good is written.
+    return saveStatusTree(m_state, withEndCopy);
 }
 
 RigdeskShell::Geometry RigdeskShell::formCreate()
@@ -81,8 +79,7 @@ RigdeskShell::Geometry RigdeskShell::formCreate()
     g.width = status.number(korvan::StatusFile::Width);
     g.top = status.number(korvan::StatusFile::Top);
     g.left = status.number(korvan::StatusFile::Left);
-    (void)saveStatus(paths::kStatus); // a failed save is told once
-    (void)saveStatus(paths::kStatusEnd); // a failed save is told once
+    (void)saveStatus(true); // a failed save is told once
     return g;
 }
 
@@ -214,7 +211,7 @@ void RigdeskShell::formClose(int width, int top, int left)
     (void)status.setValue(korvan::StatusFile::Width, QString::number(width)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Top, QString::number(top)); // a tree not read holds no key and is not written
     (void)status.setValue(korvan::StatusFile::Left, QString::number(left)); // a tree not read holds no key and is not written
-    (void)saveStatus(paths::kStatus); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told once
 }
 
 bool RigdeskShell::formCloseQuery()
@@ -263,7 +260,7 @@ QString RigdeskShell::mainiceClick()
             m_state.prompter.showMessage(kIceBroughtForward.arg(running));
         if (!recordedOpen) {
             (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-            (void)saveStatus(paths::kStatusUpper); // a failed save is told once
+            (void)saveStatus(false); // a failed save is told once
         }
         return QString();
     }
@@ -288,7 +285,7 @@ QString RigdeskShell::mainiceClick()
     if (!startProgram(m_state, ide, paths::kEmudesk))
         return QString();
     (void)status.setValue(korvan::StatusFile::IceOpen, QStringLiteral("1")); // a tree not read holds no key and is not written
-    (void)saveStatus(paths::kStatusUpper); // a failed save is told once
+    (void)saveStatus(false); // a failed save is told once
     // Its window is awaited only where it can be seen coming.
     return busUsable ? ide : QString();
 }

@@ -822,7 +822,7 @@ private slots:
         QVERIFY(status ? statusFile.load(before) : tree.load(before, kind, nullptr));
         QString error;
         const bool loaded = status ? statusFile.load(path, &error) : tree.load(path, kind, &error);
-        const Tree& held = status ? statusFile.tree() : tree;
+        const Tree& held = status ? static_cast<const Tree&>(statusFile.tree()) : tree;
         QVERIFY(!fifo || !fifo->fired());
         if (taken) {
             QVERIFY2(loaded, qPrintable(error));

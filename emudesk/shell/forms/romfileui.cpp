@@ -185,7 +185,7 @@ void RomFileUi::startbuild(bool autosave)
     // assembly before the build): the build goes on with those options.
     // Its clock keys and OTP lock likewise: the bytes come from the files the
     // programmer's mask-option file was built from, never from the IDE's copy.
-    takeMaskKeysFromFile(s);
+    takeSelectionFileChanges(s);
     korvan::Tree options;
     const korvan::TreeNode* optionnode = s.selectedoptionnode;
     if (options.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, nullptr))

@@ -42,8 +42,8 @@ public:
     QString touchprogramonvalue() const override;
     [[nodiscard]] bool portTransferRunning() const override;
     void reloadselectedfilekeys() override;
-    [[nodiscard]] bool saveSelectionTree() override;
-    [[nodiscard]] bool saveOptionChange() override;
+    [[nodiscard]] bool saveSelectionTree(const QString& whatNotDone, const QList<korvan::FileBytes>& files) override;
+    [[nodiscard]] bool saveOptionChange(const QString& whatNotDone, const QList<korvan::FileBytes>& files) override;
     void reselectKeepingLists() override;
     void putBodyCode(const QString& caption, const QStringList& lines, bool eightBit) override;
     QString downloadCaption() const override;

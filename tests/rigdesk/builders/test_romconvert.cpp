@@ -636,13 +636,29 @@ private slots:
         split.menuromfileClick();
         QCOMPARE(split.romfilename, folder + QStringLiteral("release.rom"));
         const int reselects = host.reselects;
-        host.prompts.answerFile(QString());  // the proposed name is taken as it is
+        const int optionSaves = host.optionSaves;
+        host.prompts.answerFile(QString());  // the object's save dialog cancelled
         split.menugenerateandputtosystemClick();
-        // Cancelled save: no OBJ file yet, nothing put, but the options go in.
+        // The command is not done: no object, nothing put, the options and
+        // the chip's body download as they were.
         QVERIFY(host.bodyLines.isEmpty());
+        QCOMPARE(host.reselects, reselects);
+        QCOMPARE(host.optionSaves, optionSaves);
+        QCOMPARE(romtest::markers(host.optionChip)[0], 0);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("release.obj")));
+
+        // Done: the object saved with the options and the key naming it, as
+        // one change, then put on the download window's body page.
+        host.prompts.answerFile(folder + QStringLiteral("release.obj"));
+        split.menugenerateandputtosystemClick();
+        QCOMPARE(host.optionSaves, optionSaves + 1);
         QCOMPARE(host.reselects, reselects + 1);
         QCOMPARE(romtest::markers(host.optionChip)[0], 1);
+        QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
+        QCOMPARE(host.bodyLines, readLines(folder + QStringLiteral("release.obj")));
+        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("body4load")), folder + QStringLiteral("release.obj"));
 
+        host.bodyLines.clear();
         host.prompts.answerFile(folder + QStringLiteral("release.obj"));
         split.menuobjtobodycodeClick();
         QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));

@@ -385,11 +385,13 @@ private slots:
             QCOMPARE(told.size(), 1);
             QVERIFY2(told.first().startsWith(QStringLiteral("file not saved: ")), qPrintable(told.first()));
             QVERIFY2(told.first().contains(QLatin1Char('/') + fullAt + QStringLiteral(": ")), qPrintable(told.first()));
-            // Neither file took the change (the chip selection's own save of
-            // its marker comes before its clock write, and stands when the
-            // disk fills only at the mask-option file).
-            if (!selection || atTree)
-                QCOMPARE(install.read(tree), treeBytes);
+            // Neither file took the change (the chip selection's marker,
+            // its clock write and the selection's copy are one change too).
+            QCOMPARE(install.read(tree), treeBytes);
+            if (selection) {
+                QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
+                QCOMPARE(p.app.state.selectedChipName(), kKf02.name);
+            }
             QCOMPARE(install.read(chip.mask), maskBytes);
             QCOMPARE(onDisk(install, chip, what).tree, was);
             if (byHand) {
