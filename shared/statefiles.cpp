@@ -9,15 +9,9 @@
 #include <QFile>
 #include <QThread>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace korvan {
 
@@ -27,19 +21,21 @@ namespace {
 
 // The threads of this program take the lock one at a time; the thread that
 // holds it takes it again as the same hold. The file's lock is held while
-// the depth is above 0 (or not at all where no lock file can be made).
+// the depth is above 0.
 std::recursive_timed_mutex& lockMutex()
 {
     static std::recursive_timed_mutex mutex;
     return mutex;
 }
-int g_lockFd = -1;
+ExclusiveFileLock& lockFile()
+{
+    static ExclusiveFileLock lock;
+    return lock;
+}
 int g_lockDepth = 0;
 
-QString systemReason(int why)
-{
-    return QString::fromLocal8Bit(std::strerror(why));
-}
+const QString kCannotBeHad = QStringLiteral(
+    ": the lock the programs of the installation take around a change of their state files cannot be had");
 
 } // namespace
 
@@ -63,62 +59,27 @@ StateFilesLock::StateFilesLock()
         m_held = true;
         return;
     }
-    const QByteArray name = QFile::encodeName(file);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const int why = errno;
+    const QDeadlineTimer deadline(kWaitMs);
+    for (;;) {
+        const ExclusiveFileLock::Claim claim = lockFile().tryTake(file);
         // A folder no file can be made in is one no program writes in: the
         // saves tell why they fail.
-        if (why == EROFS || why == EACCES || why == EPERM || why == ENOENT || why == ENOTDIR) {
-            ++g_lockDepth;
-            m_held = true;
-            return;
-        }
-        m_why = file + QStringLiteral(": ")
-            + (why == ELOOP ? QStringLiteral("a symbolic link, which a lock is never taken through")
-                    : why == EISDIR ? QStringLiteral("a folder, not a file")
-                                    : systemReason(why))
-            + QStringLiteral(": the lock the programs of the installation take around a change of their state files "
-                             "cannot be had");
-        m_counted = false;
-        lockMutex().unlock();
-        return;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        m_why = file + QStringLiteral(": ") + notRegularReason(file)
-            + QStringLiteral(": the lock the programs of the installation take around a change of their state files "
-                             "cannot be had");
-        m_counted = false;
-        lockMutex().unlock();
-        return;
-    }
-    QDeadlineTimer deadline(kWaitMs);
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (claim == ExclusiveFileLock::Claim::Taken || claim == ExclusiveFileLock::Claim::NotHere)
             break;
-        const int why = errno;
-        if (why == EINTR)
-            continue;
-        if (why != EWOULDBLOCK) {
-            // A file system without locks: the other program cannot lock it
-            // either, and each change is still whole.
-            break;
-        }
-        if (deadline.hasExpired()) {
-            ::close(fd);
-            m_why = file
-                + QStringLiteral(": another program of this installation has held its state files for more than %1 "
-                                 "seconds (it is stopped or hangs)")
-                      .arg(kWaitMs / 1000);
+        if (claim == ExclusiveFileLock::Claim::Refused || deadline.hasExpired()) {
+            m_why = claim == ExclusiveFileLock::Claim::Refused
+                ? lockFile().why() + kCannotBeHad
+                : file
+                    + QStringLiteral(": another program of this installation has held its state files for more than "
+                                     "%1 seconds (it is stopped or hangs)")
+                          .arg(kWaitMs / 1000);
+            lockFile().release();
             m_counted = false;
             lockMutex().unlock();
             return;
         }
         QThread::msleep(2);
     }
-    g_lockFd = fd;
     ++g_lockDepth;
     m_held = true;
 }
@@ -127,10 +88,8 @@ StateFilesLock::~StateFilesLock()
 {
     if (!m_counted)
         return;
-    if (m_held && --g_lockDepth == 0 && g_lockFd >= 0) {
-        ::close(g_lockFd);  // lets the lock go
-        g_lockFd = -1;
-    }
+    if (m_held && --g_lockDepth == 0)
+        lockFile().release();
     lockMutex().unlock();
 }
 
@@ -228,7 +187,7 @@ int indexOf(const TreeNode* parent, const KeyId& id)
     return -1;
 }
 
-std::optional<QByteArray> keyText(const TreeNode* parent, const KeyId& id)
+[[nodiscard]] std::optional<QByteArray> keyText(const TreeNode* parent, const KeyId& id)
 {
     const int i = indexOf(parent, id);
     if (i < 0)
@@ -250,7 +209,7 @@ void syncNode(TreeNode* target, const TreeNode* source)
     while (target->childCount() > source->childCount())
         target->removeChild(target->childCount() - 1);
     for (int i = common; i < source->childCount(); ++i)
-        (void)target->insertCopy(target->childCount(), source->child(i));
+        target->insertCopy(target->childCount(), source->child(i));
 }
 
 // The key id of `to` made what `from` holds there (nothing: removed); a new
@@ -272,7 +231,7 @@ void takeKey(TreeNode* to, const KeyId& id, const TreeNode* from)
     if (source > 0)
         if (const int before = indexOf(to, idOf(from, source - 1)); before >= 0)
             insertAt = before + 1;
-    (void)to->insertCopy(insertAt, from->child(source));
+    to->insertCopy(insertAt, from->child(source));
 }
 
 QList<KeyId> allIds(std::initializer_list<const TreeNode*> parents)
@@ -294,7 +253,7 @@ QByteArray subtreeText(const TreeNode* node)
 
 // Every key this program did not change (mine as base) that the file holds
 // otherwise: taken into mine and base. True when one was.
-bool takeOthersKeys(Tree& mine, Tree& base, Tree& disk, int keyDepth)
+[[nodiscard]] bool takeOthersKeys(Tree& mine, Tree& base, Tree& disk, int keyDepth)
 {
     const QList<TreeNode*> m = keyParents(mine, keyDepth);
     const QList<TreeNode*> b = keyParents(base, keyDepth);
@@ -320,7 +279,7 @@ bool takeOthersKeys(Tree& mine, Tree& base, Tree& disk, int keyDepth)
 
 // Every key this program changed (mine beside base) written into disk. True
 // when one was.
-bool putOwnKeys(Tree& mine, Tree& base, Tree& disk, int keyDepth)
+[[nodiscard]] bool putOwnKeys(Tree& mine, Tree& base, Tree& disk, int keyDepth)
 {
     const QList<TreeNode*> m = keyParents(mine, keyDepth);
     const QList<TreeNode*> b = keyParents(base, keyDepth);
@@ -470,7 +429,6 @@ QStringList StateChange::targets() const
 bool StateChange::fail(const QString& file, const QString& reason, const QStringList& notSaved,
     const QStringList& saved)
 {
-    m_failed = true;
     m_failedFile = file;
     QString text = reason;
     if (!saved.isEmpty())
@@ -512,7 +470,6 @@ bool StateChange::begin()
     m_failedFile.clear();
     m_message.clear();
     m_toldByReader = false;
-    m_failed = false;
     m_wrote = false;
     m_lock = std::make_unique<StateFilesLock>();
     if (!m_lock->held()) {
@@ -556,8 +513,7 @@ bool StateChange::begin()
 
 bool StateChange::commit()
 {
-    // A change whose begin failed is told, not tried again.
-    if (!m_lock && (m_failed || !begin()))
+    if (!begin())
         return false;
     QList<FileBytes> files = m_files;
     QList<QByteArray> written;
@@ -617,13 +573,20 @@ bool StateChange::commit(Prompter& prompter, ToldTreeSaves& told)
 {
     if (commit()) {
         for (const QString& path : std::as_const(m_written))
-            (void)told.settle(true, path, QString(), prompter);
+            (void)told.settle(true, path, QString(), prompter); // a save that worked tells nothing
         return true;
     }
-    // A tree that was not read whole was told by its reader.
-    if (m_toldByReader)
-        return false;
-    return told.settle(false, m_failedFile, m_message, prompter);
+    tellFailure(prompter, told);
+    return false;
+}
+
+void StateChange::tellFailure(Prompter& prompter, ToldTreeSaves& told) const
+{
+    // A tree that was not read whole was told by its reader; a change the
+    // build refused, by the build.
+    if (m_toldByReader || m_message.isEmpty())
+        return;
+    (void)told.settle(false, m_failedFile, m_message, prompter); // told once for the file
 }
 
 } // namespace korvan

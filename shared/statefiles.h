@@ -167,6 +167,9 @@ public:
     // file already told and not saved since is not told again; a tree that
     // was not read whole from its file was told by its reader, and is not).
     [[nodiscard]] bool commit(Prompter& prompter, ToldTreeSaves& told);
+    // Tells the failure of begin() or commit() as commit(prompter, told)
+    // does.
+    void tellFailure(Prompter& prompter, ToldTreeSaves& told) const;
     // Drops a begun change: the trees back as begin() found them.
     void cancel();
 
@@ -205,7 +208,6 @@ private:
     QString m_message;
     QStringList m_written;
     bool m_toldByReader = false;
-    bool m_failed = false;
     bool m_wrote = false;
 };
 

@@ -1023,6 +1023,57 @@ FolderLock::Claim FolderLock::claim(int fd)
     return why == EWOULDBLOCK ? Claim::HeldElsewhere : Claim::CannotTell;
 }
 
+ExclusiveFileLock::~ExclusiveFileLock()
+{
+    release();
+}
+
+void ExclusiveFileLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // lets the lock go
+    m_fd = -1;
+    m_held = false;
+}
+
+ExclusiveFileLock::Claim ExclusiveFileLock::tryTake(const QString& path)
+{
+    if (m_held)
+        return Claim::Taken;
+    if (m_fd < 0) {
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int why = errno;
+            if (why == EROFS || why == EACCES || why == EPERM || why == ENOENT || why == ENOTDIR)
+                return Claim::NotHere;
+            m_why = path + QStringLiteral(": ")
+                + (why == ELOOP ? QStringLiteral("a symbolic link, which a lock is never taken through")
+                                : (why == EISDIR ? kindOf(S_IFDIR) : systemReason(why)));
+            return Claim::Refused;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            m_why = path + QStringLiteral(": ") + notRegularReason(path);
+            return Claim::Refused;
+        }
+        m_fd = fd;
+    }
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK)
+            return Claim::HeldElsewhere;
+        // A file system without locks: no other program can hold it either.
+        break;
+    }
+    m_held = true;
+    return Claim::Taken;
+}
+
 QString fileChangeMark(const QString& path)
 {
     struct stat st;

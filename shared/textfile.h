@@ -360,6 +360,35 @@ private:
     QString m_why;
 };
 
+// An exclusive lock on an empty file (made the first time, never written),
+// held from a take until release() or the object's end, and let go by the
+// system when the process ends however it ends: what the programs of an
+// installation take around a change of the files they share (statefiles.h).
+class ExclusiveFileLock {
+public:
+    enum class Claim {
+        Taken,          // this object holds it now
+        HeldElsewhere,  // another open of the file holds it: try again later
+        NotHere,        // no file can be made there (a read-only or missing folder): nothing is written there either
+        Refused,        // the name is no regular file (a link, a folder, a pipe): why()
+    };
+    ExclusiveFileLock() = default;
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+    ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+    // One try, never waiting; the file stays open between tries.
+    [[nodiscard]] Claim tryTake(const QString& path);
+    void release();
+    // With Claim::Refused: "<path>: <what is at the name>".
+    const QString& why() const { return m_why; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+    QString m_why;
+};
+
 // A file's last-write time as decimal text; empty when the file is missing.
 // Compared between polls to notice that another program changed the file.
 [[nodiscard]] QString fileStamp(const QString& path);

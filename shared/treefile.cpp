@@ -157,6 +157,7 @@ void Tree::clear()
     m_root.removeChildren();
     m_readFrom.clear();
     m_readBytes.clear();
+    m_refusal.clear();
 }
 
 QString Tree::fileKey(const QString& localPath)
@@ -388,15 +389,20 @@ bool Tree::load(const QString& path, const TreeKind& kind, QString* error)
 
 bool Tree::load(const QString& path, const TreeKind& kind, QByteArray& bytes, QString* error)
 {
-    if (!readBoundedFile(path, kind.maxBytes, QLatin1String(kind.what), bytes, error)) {
+    QString failed;
+    if (!readBoundedFile(path, kind.maxBytes, QLatin1String(kind.what), bytes, &failed)) {
         forgetFile();
+        m_refusal = failed;
+        if (error)
+            *error = failed;
         return false;
     }
     if (const QString why = read(bytes, kind); !why.isEmpty()) {
         forgetFile();
         bytes.clear();
+        m_refusal = path + QStringLiteral(": ") + why;
         if (error)
-            *error = path + QStringLiteral(": ") + why;
+            *error = m_refusal;
         return false;
     }
     m_readFrom = fileKey(path);
@@ -447,6 +453,7 @@ void Tree::copyFrom(const Tree& other)
     copyChildren(other.rootNode(), &m_root);
     m_readFrom = other.m_readFrom;
     m_readBytes = other.m_readBytes;
+    m_refusal = other.m_refusal;
 }
 
 } // namespace korvan

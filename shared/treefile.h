@@ -224,6 +224,19 @@ public:
         m_readFrom.clear();
         m_readBytes.clear();
     }
+    // Why the tree stands for no file: what was wrong with it when it was
+    // read ("<path>: <reason>", a load that failed), or what refused it
+    // after (refuse()). Empty for a tree read whole and for one made in
+    // memory. Nothing is built from a refused tree.
+    const QString& refusal() const { return m_refusal; }
+    // The tree was judged and found wrong after it was read (an option tree
+    // that does not go with its selection tree): its nodes go, and why is
+    // its refusal().
+    void refuse(const QString& why)
+    {
+        clear();
+        m_refusal = why;
+    }
     // The text of readFrom() as this tree last knew it whole: the bytes a
     // load read, or those a change of the shared state files wrote there
     // (statefiles.h). What the nodes hold beside it is what this program
@@ -247,6 +260,7 @@ private:
     TreeNode m_root;
     QString m_readFrom;
     QByteArray m_readBytes;
+    QString m_refusal;
 };
 
 } // namespace korvan

@@ -8,21 +8,6 @@
 
 namespace emudesk {
 
-void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value)
-{
-    if (!chip)
-        return;
-    for (int i = 0; i < chip->childCount(); ++i) {
-        korvan::TreeNode* key = chip->child(i);
-        if (key->text() != name)
-            continue;
-        if (korvan::TreeNode* v = key->firstChild())
-            v->setText(value);
-        else
-            key->addChild(value);
-    }
-}
-
 bool hasKey(const korvan::TreeNode* chip, const QString& name)
 {
     if (!chip)

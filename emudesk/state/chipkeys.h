@@ -2,6 +2,7 @@
 // The selected chip's keys as emudesk writes them back, and their save into
 // "icselect.dat".
 #include "emudesk/state/emudeskstate.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
 namespace korvan {
@@ -10,9 +11,10 @@ class Prompter;
 
 namespace emudesk {
 
-// Sets the value of every key node of chip named name. A key that the chip
-// lacks is not written (unlike korvan::writeKey, which adds it).
-void setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
+// Sets the value of every key node of chip named name (selectiontree.h). A
+// key that the chip lacks is not written (unlike korvan::writeKey, which
+// adds it).
+using korvan::setExistingKey;
 [[nodiscard]] bool hasKey(const korvan::TreeNode* chip, const QString& name);
 
 // The local path of "icselect.dat".

@@ -3,6 +3,7 @@
 // the selected chip in both trees, saving the trees, the transfer state, the
 // chip selection they re-run and the download window they fill. The shell
 // implements it over its state; tests implement it over their own trees.
+#include "chip/maskoption/maskbytes.h"
 #include "shared/textfile.h"
 
 #include <QList>
@@ -25,6 +26,9 @@ public:
     // option tree (either may be null when nothing is selected).
     virtual korvan::TreeNode* selectedchipnode() = 0;
     virtual korvan::TreeNode* selectedoptionnode() = 0;
+    // The selected chip's options as a build of mask-option bytes takes
+    // them: refused when the option tree was.
+    virtual ChipOptions chipOptions() = 0;
     // The selected chip's "confirmid" as the shell holds it.
     virtual QString chiptype() const = 0;
     virtual void setChiptype(const QString& chiptype) = 0;

@@ -23,7 +23,7 @@ MaskBuildInput maskInput(RigdeskState& state)
     MaskBuildInput input;
     input.chiptype = state.chiptype;
     input.selectedchipnode = state.selectedchipnode;
-    input.selectedoptionnode = state.selectedoptionnode;
+    input.options = ChipOptions(state.microtree, state.selectedoptionnode);
     // The lock of the chip built, whichever chip the flag was set for last
     // (the chip selection sets it after its own builds).
     input.otplockflag = selectedMaskKeys(state).otpLock ? 1 : 0;
@@ -31,7 +31,9 @@ MaskBuildInput maskInput(RigdeskState& state)
     return input;
 }
 
-void runBuild(RigdeskState& state, const MaskBuildInput& input)
+// The build's run, its result carried out on the state and the windows;
+// whether it refused its options.
+[[nodiscard]] bool runBuild(RigdeskState& state, const MaskBuildInput& input)
 {
     // The option click of the chip types that warn about the fsys clock
     // asks the build for that warning; each build reads it once.
@@ -57,6 +59,7 @@ void runBuild(RigdeskState& state, const MaskBuildInput& input)
     }
     if (!result.warningLines.isEmpty() && state.windows)
         state.windows->showWarning(result.warningLines.join(QLatin1Char('\n')));
+    return !result.optionsRefused;
 }
 
 // The records of two files that differ, for the user to see.
@@ -97,11 +100,12 @@ bool MaskSourceChange::save(bool withSelectionCopy, bool build)
         change.addFile(f);
     addMaskSources(change, s, withSelectionCopy);
     bool saved = false;
-    if (!build) {
-        if (change.begin())
-            addMaskFileIfDiffers(change, s);
+    if (!change.begin()) {
+        change.tellFailure(s.prompter, s.toldtreesaves);
+    } else if (!build) {
+        addMaskFileIfDiffers(change, s);
         saved = change.commit(s.prompter, s.toldtreesaves);
-    } else if (change.begin()) {
+    } else {
         bool tried = false;
         MaskBuildInput input = maskInput(s);
         // Clock keys a body writes go into the selection tree in memory,
@@ -118,16 +122,17 @@ bool MaskSourceChange::save(bool withSelectionCopy, bool build)
             saved = change.commit(s.prompter, s.toldtreesaves);
             return saved;
         };
-        runBuild(s, input);
-        if (!tried) {
+        if (!runBuild(s, input)) {
+            // Built from no options: nothing of the change is saved (the
+            // build told why).
+            change.cancel();
+        } else if (!tried) {
             // No mask-option file built (none, or one the build refused and
             // told): the trees are the change, saved with what they give
             // where they do.
             addMaskFileIfDiffers(change, s);
             saved = change.commit(s.prompter, s.toldtreesaves);
         }
-    } else {
-        saved = change.commit(s.prompter, s.toldtreesaves);  // tells why it could not begin
     }
     if (!saved)
         restore();

@@ -394,11 +394,19 @@ void RomToOptAndObj::menuloadoptionfileClick()
 {
     const QString path = m_host.prompter().openFileName(
         QStringLiteral("Open"), dialogfolder(), QStringLiteral("OPT Files(*.opt);;All Files(*.*)"));
+    const QStringList listWas = cadopteditbox;
+    const Page pageWas = page;
     if (path.isEmpty() || !loadOptionList(path))
         return;
     if (puttosystemrequest) {
-        menuoptiontoitemoptionClick();
         puttosystemrequest = 0;
+        // Put to the system whole or not at all: a put that cannot be saved
+        // leaves the option list as it showed before too.
+        if (!runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomToOpt)) {
+            cadopteditbox = listWas;
+            page = pageWas;
+            notify();
+        }
     }
 }
 
@@ -460,7 +468,16 @@ std::optional<RomSplitResult> RomToOptAndObj::splitShownRom()
     in.subbody = korvan::keyValue(chip, QStringLiteral("subbody"), QStringLiteral("false")) == QLatin1String("true");
     in.motherrom = korvan::keyValue(chip, QStringLiteral("motherrom"));
     in.chipName = chip ? chip->text() : QString();
-    in.optionItems = optionItems(m_host.selectedoptionnode());
+    // A ROM text is taken back only for options that were read: a refused
+    // option tree cannot tell the text's options.
+    const ChipOptions options = m_host.chipOptions();
+    if (!options.refusal().isEmpty()) {
+        p.messageBox(korvan::Prompter::Warning, kRomTextErrorCaption,
+            optionsRefusedText(options.refusal()) + QStringLiteral("Nothing was taken from the ROM text."), korvan::Prompter::Ok);
+        notify();
+        return std::nullopt;
+    }
+    in.optionItems = optionItems(options.node());
 
     // Without the chip's option template and CAD information file the ROM
     // text cannot be told to be the chip's: the missing file is told, and
@@ -568,32 +585,6 @@ QString bodyKey(const korvan::TreeNode* chip)
                                                                                    : QStringLiteral("body4load");
 }
 
-// A key's value kept to be put back: absent keys are removed again.
-class KeyWas {
-public:
-    KeyWas(korvan::TreeNode* chip, const QString& name)
-        : m_chip(chip), m_name(name), m_value(korvan::readKey(chip, name))
-    {
-    }
-    void restore() const
-    {
-        korvan::TreeNode* chip = m_chip.get();
-        if (!chip)
-            return;
-        if (m_value) {
-            korvan::writeKey(chip, m_name, *m_value);
-            return;
-        }
-        for (int i = chip->childCount() - 1; i >= 0; --i)
-            if (chip->child(i)->text() == m_name)
-                chip->removeChild(i);
-    }
-
-private:
-    korvan::NodeRef m_chip;
-    QString m_name;
-    std::optional<QString> m_value;
-};
 } // namespace
 
 bool RomToOptAndObj::objtobodycode()
@@ -627,7 +618,7 @@ bool RomToOptAndObj::objtobodycode()
     // what it showed.
     korvan::TreeNode* chip = m_host.selectedchipnode();
     const QString key = bodyKey(chip);
-    const KeyWas keyWas(chip, key);
+    const KeyValueWas keyWas(chip, key);
     if (chip)
         korvan::writeKey(chip, key, path.path());
     if (!m_host.saveSelectionTree(QStringLiteral("OBJ to Body Code was not done: the object file is not saved, and "
@@ -682,7 +673,7 @@ bool RomToOptAndObj::putRomToSystem()
     korvan::TreeNode* options = m_host.selectedoptionnode();
     const OptionMarks marksWas(options);
     const QString key = bodyKey(chip);
-    const KeyWas keyWas(chip, key);
+    const KeyValueWas keyWas(chip, key);
     const OptionToItemResult moved =
         optiontoitemoption(split->options, m_host.chiptype().toInt(), options, OptionListSource::RomToOpt);
     if (!moved.ok()) {

@@ -125,6 +125,18 @@ void ChipSelection::bodylistboxClick()
         return;
     }
 
+    // The chip's keys read as numbers and its chip type, judged before any
+    // is used: a chip whose keys cannot be taken is not selected.
+    if (const QString fault = korvan::chipKeysFault(chip, paths::kSelection); !fault.isEmpty()) {
+        s.prompter.messageBox(Prompter::Warning, korvan::kKeyFaultCaption,
+            fault + QStringLiteral(" the chip is not selected.\n"), Prompter::Ok);
+        view.bodyRow = s.selectedseriesnode && s.selectedchipnode && s.selectedchipnode->parent() == s.selectedseriesnode.get()
+            ? s.selectedchipindex
+            : -1;
+        windows.selectWindowChanged();
+        return;
+    }
+
     // What the IDE wrote into the file since, then the selection as one
     // change: the selection's marker, the clock keys its clock widgets write
     // back, the selection tree's copy and the chip's mask-option file they

@@ -92,22 +92,23 @@ void OptionMarks::restore(TreeNode* chipOptions) const
     }
 }
 
-bool setExistingKey(TreeNode* chip, const QString& name, const QString& value)
+KeyValueWas::KeyValueWas(TreeNode* chip, const QString& name)
+    : m_chip(chip), m_name(name), m_value(korvan::readKey(chip, name))
 {
+}
+
+void KeyValueWas::restore() const
+{
+    TreeNode* chip = m_chip.get();
     if (!chip)
-        return false;
-    bool found = false;
-    for (int i = 0; i < chip->childCount(); ++i) {
-        TreeNode* key = chip->child(i);
-        if (key->text() != name)
-            continue;
-        found = true;
-        if (TreeNode* v = key->firstChild())
-            v->setText(value);
-        else
-            key->addChild(value);
+        return;
+    if (m_value) {
+        korvan::writeKey(chip, m_name, *m_value);
+        return;
     }
-    return found;
+    for (int i = chip->childCount() - 1; i >= 0; --i)
+        if (chip->child(i)->text() == m_name)
+            chip->removeChild(i);
 }
 
 QString chipdialogfolder(const TreeNode* chip)

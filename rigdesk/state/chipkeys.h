@@ -3,6 +3,7 @@
 // into the selection tree stays its own: the programmer's saves merge only
 // the keys it changed into the file as it is (statefiles.h).
 #include "rigdesk/state/rigdeskstate.h"
+#include "shared/selectiontree.h"
 #include "shared/textfile.h"
 
 #include <optional>
@@ -50,9 +51,21 @@ private:
     QList<QList<QStringList>> m_markers;  // [item][choice]: its children's texts
 };
 
-// Sets the value of every key of the chip with that name, as the walk over
-// the chip's keys does; false (and nothing added) when the chip has none.
-[[nodiscard]] bool setExistingKey(korvan::TreeNode* chip, const QString& name, const QString& value);
+// A key's value kept to be put back when the change it is part of cannot be
+// saved: a key the chip did not have is removed again.
+class KeyValueWas {
+public:
+    KeyValueWas(korvan::TreeNode* chip, const QString& name);
+    void restore() const;
+
+private:
+    korvan::NodeRef m_chip;
+    QString m_name;
+    std::optional<QString> m_value;
+};
+
+// Sets the value of every key of the chip with that name (selectiontree.h).
+using korvan::setExistingKey;
 
 // Where the programmer's file dialogs open for a chip: the folder of its
 // program file keys (filepath, else the folder of fileload: the chip's

@@ -41,9 +41,10 @@ std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state)
     const TreeNode* chip = state.selectedchipnode;
     bool ok = false;
     const int chipType = state.chiptype.trimmed().toInt(&ok, 10);
-    // An option tree that was not read whole (missing, or refused as
-    // damaged) is no source of options: the mask-option file stays as it is.
-    if (!chip || !ok || state.microtree.isEmpty() || state.microtree.readFrom().isEmpty())
+    // A refused option tree (missing, damaged, not the selection tree's) is
+    // no source of options: the mask-option file stays as it is.
+    const ChipOptions options(state.microtree, state.selectedoptionnode);
+    if (!chip || !ok || !options.refusal().isEmpty())
         return std::nullopt;
     SelectedMaskFile out;
     out.shown = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
@@ -53,7 +54,7 @@ std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state)
         || !korvan::readTextLines(local, out.onDisk) || out.onDisk.isEmpty())
         return std::nullopt;
     const MaskLines built = buildMaskLines(
-        chipType, out.onDisk, MaskChoices::ofOptionNode(state.selectedoptionnode), selectedMaskKeys(state));
+        chipType, out.onDisk, MaskChoices::ofOptionNode(options.node()), selectedMaskKeys(state));
     if (!built.ok())
         return std::nullopt;
     out.built = built.lines;
@@ -108,8 +109,11 @@ bool saveMaskSources(RigdeskState& state, const QString& whatNotDone, bool withS
     addMaskSources(change, state, withSelectionCopy, how, which);
     // The trees first take what the IDE wrote since: the mask-option file
     // is built from the trees as the files will hold them.
-    if (change.begin())
-        addMaskFileIfDiffers(change, state);
+    if (!change.begin()) {
+        change.tellFailure(state.prompter, state.toldtreesaves);
+        return false;
+    }
+    addMaskFileIfDiffers(change, state);
     return change.commit(state.prompter, state.toldtreesaves);
 }
 

@@ -801,6 +801,11 @@ private slots:
         if (!shaped && !status)
             taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk
                 || f == TreeForm::Empty;
+        // (A selection tree cut at a chip is told by its readers beside its
+        // option tree; one cut inside a chip, or a line of junk that gives a
+        // key a second value, its shape refuses.)
+        if (&kind == &treekinds::selection)
+            taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Empty;
         if (&kind == &treekinds::options)
             taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
         if (status)

@@ -66,6 +66,11 @@ QString ShellConversionHost::touchprogramonvalue() const
     return m_state.touchprogramonvalue;
 }
 
+ChipOptions ShellConversionHost::chipOptions()
+{
+    return ChipOptions(m_state.microtree, m_state.selectedoptionnode);
+}
+
 bool ShellConversionHost::portTransferRunning() const
 {
     // The erase, version and ID threads do not count.

@@ -37,6 +37,7 @@ public:
     korvan::Prompter& prompter() override;
     korvan::TreeNode* selectedchipnode() override;
     korvan::TreeNode* selectedoptionnode() override;
+    ChipOptions chipOptions() override;
     QString chiptype() const override;
     void setChiptype(const QString& chiptype) override;
     QString touchprogramonvalue() const override;

@@ -52,7 +52,7 @@ struct ChipFixture {
     }
     RomTextJob job(int chiptype, const QStringList& option, const QStringList& object, const QString& version = {})
     {
-        RomTextJob j = romtextjob(chip, this->option, chiptype, QStringLiteral("false"));
+        RomTextJob j = romtextjob(chip, rigdesk::ChipOptions(options, this->option), chiptype, QStringLiteral("false"));
         j.input.tempedit = option;
         j.input.cadsourceeditbox = object;
         j.versionline = version;

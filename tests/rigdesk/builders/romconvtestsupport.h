@@ -50,6 +50,7 @@ public:
     korvan::Prompter& prompter() override { return prompts; }
     TreeNode* selectedchipnode() override { return chip; }
     TreeNode* selectedoptionnode() override { return optionChip; }
+    rigdesk::ChipOptions chipOptions() override { return rigdesk::ChipOptions(options, optionChip); }
     QString chiptype() const override { return type; }
     void setChiptype(const QString& t) override { type = t; }
     QString touchprogramonvalue() const override { return touch; }

@@ -10,6 +10,7 @@
 #include "chip/romtext/romrows.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "support/testmain.h"
 
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ QString wordLine(int address, int word)
 
 struct Files {
     QTemporaryDir dir;
+    // A chip without options, read from an option tree that was not refused.
+    korvan::Tree noOptions;
     QString write(const QString& name, const QStringList& lines)
     {
         const QString path = dir.filePath(name);
@@ -51,6 +54,7 @@ RomBuildInput fourBit(Files& f, int type, int lines, int word = 1)
     RomBuildInput in;
     in.tempedit = kOptionText;
     in.optionTemplate = kOptionText;
+    in.options = TakenOptions(ChipOptions(f.noOptions, nullptr));
     in.chipType = type;
     in.bodytype = 2;
     in.cadsourceeditbox << QString();
@@ -458,7 +462,7 @@ private slots:
         host.prompts.answerFile(opt);
         builder.menuoptionfileClick();
         QCOMPARE(builder.optionlinecount, 21);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("confirmletteroption")), opt);
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("confirmletteroption"))), opt);
         QCOMPARE(host.optionSaves, 1);
         QCOMPARE(host.reselects, 1);
         host.prompts.answerFile(obj);
@@ -469,8 +473,8 @@ private slots:
         QVERIFY(builder.menugenerate8bitEnabled);
         const QStringList rom = readLines(folder + QStringLiteral("first.rom"));
         QCOMPARE(rom, builder.cadmapeditbox);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("romname")), folder + QStringLiteral("first.rom"));
-        QCOMPARE(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("romname"))), folder + QStringLiteral("first.rom"));
+        QCOMPARE(korvan::localPath(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname"))),
             folder + QStringLiteral("first.rom"));
         // The mask bytes of the demo's options (the first choice of every
         // option); 256 code lines after the 20 option lines and the five CAD
@@ -656,7 +660,7 @@ private slots:
         QCOMPARE(romtest::markers(host.optionChip)[0], 1);
         QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
         QCOMPARE(host.bodyLines, readLines(folder + QStringLiteral("release.obj")));
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("body4load")), folder + QStringLiteral("release.obj"));
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("body4load"))), folder + QStringLiteral("release.obj"));
 
         host.bodyLines.clear();
         host.prompts.answerFile(folder + QStringLiteral("release.obj"));
@@ -665,7 +669,7 @@ private slots:
         QCOMPARE(host.bodyLines, readLines(host.keyPath(QStringLiteral("confirmletterbody"))));
         // A 4-bit body goes to the page its download sends from.
         QVERIFY(!host.bodyEightBit);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("body4load")), folder + QStringLiteral("release.obj"));
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("body4load"))), folder + QStringLiteral("release.obj"));
         const korvan::ScriptedPrompter::Record* save = nullptr;
         for (const auto& r : host.prompts.records)
             if (r.kind == QLatin1String("save"))

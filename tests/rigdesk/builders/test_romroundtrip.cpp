@@ -77,7 +77,7 @@ public:
         MaskBuildInput in;
         in.chiptype = type;
         in.selectedchipnode = chip;
-        in.selectedoptionnode = optionChip;
+        in.options = ChipOptions(options, optionChip);
         in.otplockflag = korvan::keyValue(chip, QStringLiteral("otplock")) == QLatin1String("0") ? 0 : 1;
         in.touchprogramonvalue = touch;
         in.saveselecttree = [this] { return saveSelectionTree({}, {}); };
