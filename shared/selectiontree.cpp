@@ -180,6 +180,17 @@ SelectionPair mendSelectionPair(Prompter& p)
     return SelectionPair::Mended;
 }
 
+namespace {
+// Whether a series under the root holds a chip.
+[[nodiscard]] bool holdsAChip(const TreeNode* root)
+{
+    for (int g = 0; g < root->childCount(); ++g)
+        if (root->child(g)->childCount() > 0)
+            return true;
+    return false;
+}
+} // namespace
+
 QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QString& selectionPath)
 {
     const TreeNode* optionRoot = options.first();
@@ -188,10 +199,7 @@ QString optionTreeDisagrees(const Tree& options, const Tree& selection, const QS
         return QString();
     // A selection tree that holds no chip is no selection tree (its reader
     // tells that): nothing to go with.
-    bool chips = false;
-    for (int g = 0; g < selectionRoot->childCount() && !chips; ++g)
-        chips = selectionRoot->child(g)->childCount() > 0;
-    if (!chips)
+    if (!holdsAChip(selectionRoot))
         return QString();
     const QString tail = QStringLiteral(": it is not the option tree of its selection tree");
     if (optionRoot->childCount() != selectionRoot->childCount())
@@ -308,10 +316,7 @@ QString selectionTreeCutShort(const Tree& selection, const Tree& options, const 
     if (!selectionRoot || !optionRoot)
         return QString();
     // A tree that holds no chip is no selection tree: its readers tell that.
-    bool chips = false;
-    for (int g = 0; g < selectionRoot->childCount() && !chips; ++g)
-        chips = selectionRoot->child(g)->childCount() > 0;
-    if (!chips)
+    if (!holdsAChip(selectionRoot))
         return QString();
     const int series = selectionRoot->childCount();
     const int optionSeries = optionRoot->childCount();

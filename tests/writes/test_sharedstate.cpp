@@ -90,15 +90,6 @@ Kf02 kf02(const TestInstall& inst)
     return out;
 }
 
-QStringList boxes(const ScriptedPrompter& prompter)
-{
-    QStringList out;
-    for (const auto& r : prompter.records)
-        if (r.kind == QLatin1String("box") || r.kind == QLatin1String("dialog"))
-            out << r.caption + QStringLiteral(": ") + r.text;
-    return out;
-}
-
 // The programmer, on the installation of this process.
 struct Programmer {
     ScriptedPrompter prompter;
@@ -109,7 +100,7 @@ struct Programmer {
     Programmer()
     {
         app.pkvice->show();
-        toldAtStart = boxes(prompter);
+        toldAtStart = prompter.boxes();
         prompter.records.clear();
     }
     template <typename T>
@@ -200,7 +191,7 @@ int childRun(const QString& what)
         }
         const korvan::TreeNode* chip = ide.desk.state.selectedchipnode;
         std::printf("fileload=%s\n", qPrintable(korvan::keyValue(chip, QStringLiteral("fileload"))));
-        std::printf("boxes=%d\n", int(boxes(ide.prompter).size()));
+        std::printf("boxes=%d\n", int(ide.prompter.boxes().size()));
         return 0;
     }
     korvan::setCrashHook(&childPoint);
@@ -216,7 +207,7 @@ int childRun(const QString& what)
     std::printf("clock number=%s\n", qPrintable(korvan::keyValue(chip, QStringLiteral("clock number"))));
     std::printf("otplock=%s\n", qPrintable(korvan::keyValue(chip, QStringLiteral("otplock"))));
     std::printf("shown=%d\n", rig.in<QComboBox>(rig.app.picselecttop.get(), "clocksourcecombobox")->currentIndex());
-    std::printf("boxes=%d\n", int(boxes(rig.prompter).size()));
+    std::printf("boxes=%d\n", int(rig.prompter.boxes().size()));
     std::printf("passed=%d\n", g_passed);
     return 0;
 }
@@ -262,14 +253,14 @@ private slots:
         Ide ide;
         Programmer rig;
         rig.putReleaseToSystem(inst);
-        QCOMPARE(boxes(rig.prompter), QStringList());
+        QCOMPARE(rig.prompter.boxes(), QStringList());
         const QString object = inInstallForm(QStringLiteral("SAMPLES/kf02/back.obj"));
         QCOMPARE(keyIn(inst, "icselect.dat", kKf02, 8, "body4load"), object);
         const Kf02 released = kf02(inst);
         QCOMPARE(released.trees, released.mask);
         for (int i = 0; i < 3; ++i)
             ide.editAndSave(QStringLiteral("; save %1\n").arg(i));
-        QCOMPARE(boxes(ide.prompter), QStringList());
+        QCOMPARE(ide.prompter.boxes(), QStringList());
         QCOMPARE(keyIn(inst, "icselect.dat", kKf02, 8, "body4load"), object);
         QCOMPARE(keyIn(inst, "icselectend.dat", kKf02, 8, "body4load"), object);
         QCOMPARE(kf02(inst).trees, released.trees);
@@ -335,8 +326,8 @@ private slots:
                 rig.clockNumber(i % 60);
             ide.editAndSave(QStringLiteral(";%1\n").arg(i));
         }
-        QCOMPARE(boxes(rig.prompter), QStringList());
-        QCOMPARE(boxes(ide.prompter), QStringList());
+        QCOMPARE(rig.prompter.boxes(), QStringList());
+        QCOMPARE(ide.prompter.boxes(), QStringList());
         const Kf02 now = kf02(inst);
         QCOMPARE(now.trees.value(1), 98 % 60);
         QCOMPARE(now.trees.value(2), 0);  // toggled fifty times

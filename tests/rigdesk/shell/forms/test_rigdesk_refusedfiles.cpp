@@ -36,15 +36,6 @@ const QString kKf02 = QStringLiteral("kf02");
 const QStringList kWatched{QStringLiteral("icselect.dat"), QStringLiteral("icselectend.dat"),
     QStringLiteral("opticselect.dat"), QStringLiteral("KFX/KF02/kf02mask.hex"), QStringLiteral("SAMPLES/kf02/release.rom")};
 
-QStringList boxes(const ScriptedPrompter& prompter)
-{
-    QStringList out;
-    for (const auto& r : prompter.records)
-        if (r.kind == QLatin1String("box") || r.kind == QLatin1String("dialog"))
-            out << r.caption + QStringLiteral(": ") + r.text;
-    return out;
-}
-
 // Every watched file's bytes ("<none>" for one that is not there).
 QList<QByteArray> filesOf(const TestInstall& inst)
 {
@@ -62,12 +53,12 @@ struct Programmer {
     Programmer()
     {
         app.pkvice->show();
-        toldAtStart = boxes(prompter);
+        toldAtStart = prompter.boxes();
         prompter.records.clear();
     }
     QStringList take()
     {
-        const QStringList out = boxes(prompter);
+        const QStringList out = prompter.boxes();
         prompter.records.clear();
         return out;
     }
