@@ -381,8 +381,11 @@ private slots:
     void whatAKillLeavesIsWholeAndTold_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const QString& kind : kKinds)
-            QTest::newRow(qPrintable(kind)) << kind;
+        // Each kind is a run of kills and starts: the kinds are spread over
+        // the shards CTest runs side by side.
+        for (int row = 0; row < kKinds.size(); ++row)
+            if (korvan::test::inShard(row))
+                QTest::newRow(qPrintable(kKinds.at(row))) << kKinds.at(row);
     }
     void whatAKillLeavesIsWholeAndTold()
     {
