@@ -177,6 +177,7 @@ void FourBitBackEnd::startRomBuild()
 void FourBitBackEnd::finish()
 {
     m_running = false;
+    followBreakpoints(m_ctx, AssembledBreakpoints::KeepOnLines);
     emit finished();
 }
 
