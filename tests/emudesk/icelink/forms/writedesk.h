@@ -135,8 +135,9 @@ struct WriteDesk : TableDesk {
         return desk->ppasscount->findChild<QLineEdit*>(QLatin1String(names[slot]));
     }
 
-    // Every view against the board's own slots.
-    void checkviews(const char* when)
+    // Every view against the board's own slots. lineless: addresses of the
+    // board's breakpoints that no line of the listing holds (told so).
+    void checkviews(const char* when, const QStringList& lineless = {})
     {
         const QString at = QString::fromLatin1(when);
         QSet<QString> onboard;
@@ -173,6 +174,10 @@ struct WriteDesk : TableDesk {
         // target (or the stop line shows the stop there).
         for (const QString& a : onboard) {
             const int line = listingline(a.toInt(nullptr, 16));
+            if (lineless.contains(a)) {
+                QVERIFY2(line < 0, qPrintable(at + QStringLiteral(": ") + a));
+                continue;
+            }
             QVERIFY2(line >= 0 && (line == state().stoplineindex || listing()->item(line)->isSelected()),
                 qPrintable(at + QStringLiteral(": ") + a));
         }
