@@ -37,6 +37,8 @@ namespace {
 enum class Reload {
     Same,             // "Assembler" on the source as it was
     LastGone,         // the last instruction taken out of the source, then "Assembler"
+    Shifted,          // as LastGone, with a comment line put first: a listing as long as
+                      // the last, each address on another line
     FailedThenGood,   // a source with an error, "Assembler", the source put back, "Assembler"
     AssembleDownload, // "Assembler & Download" (the 4-bit path's combined command)
 };
@@ -46,6 +48,7 @@ const char* reloadname(Reload r)
     switch (r) {
     case Reload::Same: return "Assembler again";
     case Reload::LastGone: return "last instruction gone";
+    case Reload::Shifted: return "lines shifted";
     case Reload::FailedThenGood: return "failed, then good";
     case Reload::AssembleDownload: return "Assembler & Download";
     }
@@ -124,7 +127,7 @@ private slots:
         QTest::addColumn<int>("chip");
         QTest::addColumn<Reload>("reload");
         for (const int chip : {kKf02, kKw03, kKi07})
-            for (const Reload r : {Reload::Same, Reload::LastGone, Reload::FailedThenGood})
+            for (const Reload r : {Reload::Same, Reload::LastGone, Reload::Shifted, Reload::FailedThenGood})
                 QTest::addRow("%s, %s", chipname(chip), reloadname(r)) << chip << r;
         QTest::addRow("%s, %s", chipname(kKf02), reloadname(Reload::AssembleDownload))
             << kKf02 << Reload::AssembleDownload;
@@ -162,6 +165,15 @@ private slots:
             d.setSource(d.withoutLastInstruction());
             QVERIFY(test::assembleByMenu(*d.desk, d.clock));
             break;
+        case Reload::Shifted: {
+            const int before = d.listing()->count();
+            QStringList lines = d.withoutLastInstruction();
+            lines.prepend(QStringLiteral("; a comment"));
+            d.setSource(lines);
+            QVERIFY(test::assembleByMenu(*d.desk, d.clock));
+            QCOMPARE(d.listing()->count(), before);
+            break;
+        }
         case Reload::FailedThenGood: {
             QStringList broken = good;
             broken.insert(2, QStringLiteral("\tNOSUCHOP\t$12"));
@@ -208,7 +220,7 @@ private slots:
 
         // What the path does with the board's breakpoints, told once.
         const bool cleared = chip == kKi07;
-        const bool lost = reload == Reload::LastGone && !cleared;
+        const bool lost = (reload == Reload::LastGone || reload == Reload::Shifted) && !cleared;
         const QStringList lineless = lost ? QStringList{last} : QStringList();
         const QString told = d.errorText();
         if (cleared) {
