@@ -59,14 +59,10 @@ struct WriteDesk : TableDesk {
     // menu, and a Reset the board answered.
     void startassembled(int chiptype)
     {
-        QVERIFY(selectChip(inst, chiptype));
         inst.installTasm();
-        desk = std::make_unique<Emudesk>(prompter, clock);
-        desk->pmainwin->show();
-        QVERIFY(desk->pmainwin->startupDone());
-        desk->pmainwin->systemtimer()->stop();
-        settle();
-        state().lcdrunoption = 1;
+        launch(chiptype);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(assembleByMenu(*desk, clock));
         // Nothing was downloaded: the board may stop where no line is
         // (told), which leaves no stop line.

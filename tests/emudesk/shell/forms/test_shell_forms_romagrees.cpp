@@ -59,6 +59,30 @@ QString romMaskBytes(const QStringList& rom)
     return QString();
 }
 
+// The programmer's "OBJ And OPT To ROM" of the files given (no option file:
+// the one the window takes itself, a fixed-option chip's customer file), its
+// generate saving to rigPath; prompter holds the boxes it showed.
+void programmerBuilds(ScriptedPrompter& prompter, const QString& optionFile, const QString& objectFile,
+    const QString& rigPath)
+{
+    korvan::RecordingLauncher launcher;
+    rigdesk::RigdeskApp app(prompter, launcher);
+    app.pkvice->show();
+    prompter.records.clear();
+    app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+    QWidget* w = app.pobjandrom.get();
+    auto action = [w](const char* name) { return w->findChild<QAction*>(QLatin1String(name)); };
+    if (!optionFile.isEmpty()) {
+        prompter.answerFile(optionFile);
+        action("menuoptionfile")->trigger();
+    }
+    prompter.answerFile(objectFile);
+    action("menucodefile")->trigger();
+    prompter.answerFile(rigPath);
+    action("menugenerate8bit")->trigger();
+    KORVAN_EXPECT(korvan::test::waitUntil([&] { return action("menugenerate8bit")->isEnabled(); }, 20000));
+}
+
 // The selected chip's keys as the installation's selection tree holds them.
 QString keyOnDisk(const korvan::test::TestInstall& inst, const char* name)
 {
@@ -96,9 +120,7 @@ private slots:
         const korvan::test::TestInstall& inst = d.inst;
         QVERIFY(emudesk::test::selectChip(inst, type));
         // The outside assembler where the installation keeps it.
-        const QString tasm = inst.path(QStringLiteral("TASM.EXE"));
-        QVERIFY(QFile::copy(korvan::test::programFolder() + QStringLiteral("/tasm"), tasm));
-        QFile::setPermissions(tasm, QFile::permissions(tasm) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        inst.installTasm();
 
         // Random choices in the option tree; the mask-option file is left as
         // the demo's choices give it.
@@ -171,21 +193,9 @@ private slots:
         // The programmer, from the object and option files the assembly
         // wrote (their keys are the IDE's).
         ScriptedPrompter prompter;
-        korvan::RecordingLauncher launcher;
-        rigdesk::RigdeskApp app(prompter, launcher);
-        app.pkvice->show();
-        prompter.records.clear();
-        app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
-        QWidget* w = app.pobjandrom.get();
-        auto action = [w](const char* name) { return w->findChild<QAction*>(QLatin1String(name)); };
-        prompter.answerFile(korvan::localPath(keyOnDisk(inst, "confirmletteroption")));
-        action("menuoptionfile")->trigger();
-        prompter.answerFile(korvan::localPath(keyOnDisk(inst, "confirmletterbody")));
-        action("menucodefile")->trigger();
         const QString rigPath = inst.path(QStringLiteral("programmer.rom"));
-        prompter.answerFile(rigPath);
-        action("menugenerate8bit")->trigger();
-        QVERIFY(korvan::test::waitUntil([&] { return action("menugenerate8bit")->isEnabled(); }, 20000));
+        programmerBuilds(prompter, korvan::localPath(keyOnDisk(inst, "confirmletteroption")),
+            korvan::localPath(keyOnDisk(inst, "confirmletterbody")), rigPath);
         QCOMPARE(prompter.count(QStringLiteral("box")), 0);
         const QStringList rig = fileLines(rigPath);
 
@@ -302,19 +312,8 @@ private slots:
 
         // The programmer, of the object the assembly wrote.
         ScriptedPrompter prompter;
-        korvan::RecordingLauncher launcher;
-        rigdesk::RigdeskApp app(prompter, launcher);
-        app.pkvice->show();
-        prompter.records.clear();
-        app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
-        QWidget* w = app.pobjandrom.get();
-        auto action = [w](const char* name) { return w->findChild<QAction*>(QLatin1String(name)); };
-        prompter.answerFile(korvan::localPath(keyOnDisk(inst, "confirmletterbody")));
-        action("menucodefile")->trigger();
         const QString rigPath = inst.path(QStringLiteral("programmer.rom"));
-        prompter.answerFile(rigPath);
-        action("menugenerate8bit")->trigger();
-        QVERIFY(korvan::test::waitUntil([&] { return action("menugenerate8bit")->isEnabled(); }, 20000));
+        programmerBuilds(prompter, QString(), korvan::localPath(keyOnDisk(inst, "confirmletterbody")), rigPath);
         if (optionsAgree) {
             QCOMPARE(prompter.count(QStringLiteral("box")), 0);
             const QStringList rig = fileLines(rigPath);
