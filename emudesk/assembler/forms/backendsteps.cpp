@@ -48,8 +48,15 @@ void enableBreakpointCommands(AssemblerContext& ctx)
 
 void showListing(AssemblerContext& ctx, const QStringList& lines)
 {
+    ctx.state.assembleok = 0;
     ctx.windows.pprogram->loadListing(lines);
     controls::setLines(ctx.windows.plistfile, QStringLiteral("listfileedit"), lines);
+}
+
+void followBreakpoints(AssemblerContext& ctx, AssembledBreakpoints rule)
+{
+    if (ctx.state.hooks.breakpointsafterassembly)
+        ctx.state.hooks.breakpointsafterassembly(rule);
 }
 
 void loadObject(AssemblerContext& ctx, const QStringList& lines)

@@ -554,6 +554,9 @@ private slots:
         QVERIFY2(told.first().contains(QStringLiteral("came short")), qPrintable(told.first()));
         for (int i = 0; i < 32; ++i)
             QCOMPARE(r.reader.lcdramimage().at(0xA0 + i), i < 6 ? int(quint8(later[i])) : LcdRamImage::kNotRead);
+        // The list is the short pass's, whatever pass the pacing listed
+        // last: what came, the rest as "--".
+        QCOMPARE(r.reader.lcdlines(), expectedLines(*lcdreadentry(8), later.left(6), false));
         // It made no pass after the short one.
         const QList<QByteArray> frames = r.board->frames();
         QCOMPARE(r.board->transcriptLines().last(), QStringLiteral("host closes the line"));

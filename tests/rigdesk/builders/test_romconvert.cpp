@@ -836,6 +836,38 @@ private slots:
             }
         }
     }
+
+    // The window stays open: its generate takes the customer option file
+    // and the touch-pad chip's body object as they are when it is pressed;
+    // without the customer file it builds nothing (one box).
+    void generateTakesTheFixedTextsAsTheyAreNow()
+    {
+        korvan::test::TestInstall install;
+        FakeHost host(install, romtest::Place{9, 0});  // kp01
+        host.type = QStringLiteral("40");
+        const QString customerPath = korvan::localPath(korvan::customerOptionFile(40));
+        QDir().mkpath(QFileInfo(customerPath).path());
+        QVERIFY(korvan::writeTextLines(customerPath, {"opened", "END"}));
+        const QString bodyPath = host.keyPath(QStringLiteral("confirmletterbody"));
+        QDir().mkpath(QFileInfo(bodyPath).path());
+        QVERIFY(korvan::writeTextLines(bodyPath, {"", wordLine(0, 1)}));
+        ObjAndRom builder(host);
+        builder.objandopttoromClick();
+        QCOMPARE(builder.tempedit, (QStringList{"opened", "END"}));
+
+        QVERIFY(korvan::writeTextLines(customerPath, {"now", "the customer's", "END"}));
+        QVERIFY(korvan::writeTextLines(bodyPath, {"", wordLine(0, 2)}));
+        QVERIFY(build(builder));
+        QCOMPARE(builder.tempedit, (QStringList{"now", "the customer's", "END"}));
+        QCOMPARE(builder.cadsourceeditbox, (QStringList{"", wordLine(0, 2)}));
+
+        host.prompts.records.clear();
+        QVERIFY(QFile::remove(customerPath));
+        builder.menugenerate8bitClick();
+        QVERIFY(!builder.building());
+        QCOMPARE(host.prompts.records.size(), 1);
+        QCOMPARE(host.prompts.last()->caption, QStringLiteral("open file for confirm option not found"));
+    }
 };
 
 KORVAN_TEST_MAIN(RomBuilderTest, RomSplitTest, RoundTripTest, PrepareTest)

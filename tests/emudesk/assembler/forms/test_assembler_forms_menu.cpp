@@ -375,8 +375,8 @@ private slots:
     void buildWritesItsFilesAndKeys()
     {
         Bench b(1, QStringLiteral("ki02"));
-        int clears = 0;
-        b.state().hooks.clearbreakpointtable = [&clears] { ++clears; };
+        QList<AssembledBreakpoints> rules;
+        b.state().hooks.breakpointsafterassembly = [&rules](AssembledBreakpoints rule) { rules << rule; };
         const QStringList source = b.editor()->toPlainText().split(QLatin1Char('\n'));
         QVERIFY(b.run());
         QCOMPARE(b.boxes(), QStringList());
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(b.state().assembleok.load(), 1);
         QCOMPARE(b.state().bodytype1mode.load(), 1);
         QCOMPARE(b.state().risc8bitmode.load(), 0);
-        QCOMPARE(clears, 1);
+        QCOMPARE(rules, QList<AssembledBreakpoints>{AssembledBreakpoints::ClearOnBoard});
         QVERIFY(b.enabled("menureset"));
         QVERIFY(b.enabled("buttonreset"));
         verifyCommandsBack(b);
