@@ -1,5 +1,7 @@
 #include "shared/treekinds.h"
 
+#include <cctype>
+
 namespace korvan {
 
 namespace {
@@ -59,7 +61,125 @@ QString bodyShape(const TreeNode* body)
     return QString();
 }
 
+// The fourth node in tree order (parents before children), where a C
+// project's readers find their list; nullptr when the tree holds fewer.
+const TreeNode* fourthNode(const Tree& tree)
+{
+    const TreeNode* node = tree.first();
+    for (int i = 1; node && i < 4; ++i)
+        node = node->next();
+    return node;
+}
+
+// "the value "x" of "range1" holds nodes of its own", or empty when every
+// child of node is a value without children.
+QString leavesOnly(const TreeNode* node)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        if (node->child(i)->childCount() > 0)
+            return QStringLiteral("the value %1 of %2 holds nodes of its own").arg(quoted(node->child(i)), quoted(node));
+    return QString();
+}
+
+[[nodiscard]] bool fourHexDigits(const QString& text)
+{
+    if (text.size() != 4)
+        return false;
+    for (QChar c : text)
+        if (!isxdigit(c.unicode() < 0x80 ? int(c.unicode()) : 0))
+            return false;
+    return true;
+}
+
 } // namespace
+
+QString cNameTreeShape(const Tree& tree)
+{
+    if (const QString why = oneRoot(tree, "a name tree"); !why.isEmpty())
+        return why;
+    const TreeNode* ranges = fourthNode(tree);
+    if (!ranges)
+        return QStringLiteral("it holds %1, a name tree its list of data-ROM ranges as the fourth")
+            .arg(counted(tree.nodeCount(), "node", "nodes"));
+    if (ranges->childCount() != 3)
+        return QStringLiteral("its range list %1 holds %2, a name tree three data-ROM ranges")
+            .arg(quoted(ranges), counted(ranges->childCount(), "node", "nodes"));
+    for (int r = 0; r < 3; ++r) {
+        const TreeNode* range = ranges->child(r);
+        if (range->childCount() != 3)
+            return QStringLiteral("the range %1 holds %2, a range its flag, its start and its end")
+                .arg(quoted(range), counted(range->childCount(), "value", "values"));
+        if (const QString why = leavesOnly(range); !why.isEmpty())
+            return why;
+        for (int v = 1; v < 3; ++v)
+            if (!fourHexDigits(range->child(v)->text()))
+                return QStringLiteral("the %1 address %2 of the range %3 is not four hex digits")
+                    .arg(QLatin1String(v == 1 ? "start" : "end"), quoted(range->child(v)), quoted(range));
+    }
+    return QString();
+}
+
+QString cFileNameTreeShape(const Tree& tree)
+{
+    if (const QString why = oneRoot(tree, "a C file-name tree"); !why.isEmpty())
+        return why;
+    const TreeNode* modules = fourthNode(tree);
+    if (!modules)
+        return QStringLiteral("it holds %1, a C file-name tree its module list as the fourth")
+            .arg(counted(tree.nodeCount(), "node", "nodes"));
+    if (modules->childCount() != 8)
+        return QStringLiteral("its module list %1 holds %2, a C file-name tree eight module slots")
+            .arg(quoted(modules), counted(modules->childCount(), "node", "nodes"));
+    for (int k = 0; k < 8; ++k) {
+        const TreeNode* slot = modules->child(k);
+        if (slot->childCount() != 3)
+            return QStringLiteral("the slot %1 holds %2, a slot its open flag, its module file and its reload flag")
+                .arg(quoted(slot), counted(slot->childCount(), "value", "values"));
+        if (const QString why = leavesOnly(slot); !why.isEmpty())
+            return why;
+        for (int v : {0, 2})
+            if (slot->child(v)->text().isEmpty())
+                return QStringLiteral("the %1 flag of the slot %2 is empty")
+                    .arg(QLatin1String(v == 0 ? "open" : "reload"), quoted(slot));
+    }
+    const TreeNode* setting = modules;
+    for (int i = 0; i < 4; ++i) {
+        setting = setting->nextSibling();
+        if (!setting)
+            return QStringLiteral("its module list is followed by %1, a C file-name tree four (the tab width, the "
+                                  "standard library, *.txt and *.pro display)")
+                .arg(counted(i, "setting", "settings"));
+        const TreeNode* holder = setting->firstChild();
+        const TreeNode* value = holder ? holder->firstChild() : nullptr;
+        if (!value || value->text().isEmpty())
+            return QStringLiteral("the setting %1 holds no value").arg(quoted(setting));
+        if (const QString why = leavesOnly(holder); !why.isEmpty())
+            return why;
+    }
+    return QString();
+}
+
+QString cStandardTreeShape(const Tree& tree)
+{
+    if (const QString why = oneRoot(tree, "a C standard-library tree"); !why.isEmpty())
+        return why;
+    const TreeNode* groups = fourthNode(tree);
+    if (!groups)
+        return QStringLiteral("it holds %1, a C standard-library tree its list of groups as the fourth")
+            .arg(counted(tree.nodeCount(), "node", "nodes"));
+    for (int g = 0; g < groups->childCount(); ++g) {
+        const TreeNode* group = groups->child(g);
+        for (int f = 0; f < group->childCount(); ++f) {
+            const TreeNode* file = group->child(f);
+            if (file->childCount() > 1)
+                return QStringLiteral("the file %1 of the group %2 holds %3, a file at most its flag")
+                    .arg(quoted(file), quoted(group), counted(file->childCount(), "value", "values"));
+            if (const QString why = leavesOnly(file); !why.isEmpty())
+                return why;
+        }
+    }
+    return QString();
+}
 
 QString optionTreeShape(const Tree& tree)
 {

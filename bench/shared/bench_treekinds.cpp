@@ -32,7 +32,9 @@ const Kind kKinds[] = {
     {"status", &korvan::treekinds::status},
     {"configuration", &korvan::treekinds::touchpadConfiguration},
     {"protected", &korvan::treekinds::protectedNames},
-    {"cproject", &korvan::treekinds::cProject},
+    {"cnametree", &korvan::treekinds::cNameTree},
+    {"cfilenametree", &korvan::treekinds::cFileNameTree},
+    {"cstandard", &korvan::treekinds::cStandardTree},
 };
 const char* const kCases[] = {"most lines", "17-byte lines", "longest lines", "48 MB of keys"};
 

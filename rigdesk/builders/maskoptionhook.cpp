@@ -1,6 +1,7 @@
 #include "rigdesk/builders/maskoptionhook.h"
 
 #include "chip/maskoption/maskbytes.h"
+#include "chip/maskoption/maskfile.h"
 #include "rigdesk/builders/maskbuilder.h"
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/state/shellviews.h"
@@ -175,7 +176,12 @@ bool saveOptionChange(RigdeskState& state)
 
 void mendMaskOption(RigdeskState& state)
 {
-    const std::optional<SelectedMaskFile> file = selectedMaskFile(state);
+    MaskFileRead read;
+    const std::optional<SelectedMaskFile> file = selectedMaskFile(state, &read);
+    // A file that is no mask-option file is told once, as the start finds
+    // it, and left as it is.
+    tellMaskFileRefused(state.prompter, korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath"))
+            + QLatin1Char('\\') + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask")), read);
     if (!file || !file->differs())
         return;
     QString error;

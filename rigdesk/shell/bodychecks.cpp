@@ -49,12 +49,20 @@ QStringList blankotpimage(int base)
 void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,
     const std::function<void(int line)>& rejected)
 {
+    // Each record where its file places it: an extended address other than
+    // 0 has no place in the 16-bit image, nor has a record after it.
+    korvan::HexPlacer placer(korvan::HexSpace::sixteenBit(QStringLiteral("the OTP body image")));
+    bool placing = true;
     for (int i = 0; i + 1 < object.size(); ++i) {
         // Read as every record is read: either case, the count, address and
         // bytes of the record itself. A line that is no record has no place.
         const std::optional<korvan::HexRecord> record =
             korvan::HexRecord::read(object.at(i).trimmed(), korvan::HexSum::Recomputed);
-        const int offset = record ? record->address() - base : -1;
+        const korvan::HexPlacer::Place place = record && placing ? placer.take(*record, i) : korvan::HexPlacer::Place{};
+        placing = placing && (!record || place.taken);
+        if (place.taken && !place.data)
+            continue;
+        const int offset = place.taken ? record->address() - base : -1;
         if (offset < 0) {
             if (rejected)
                 rejected(i);

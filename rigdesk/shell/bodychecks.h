@@ -51,9 +51,11 @@ int expectedobjlines(const QStringList& cad);
 // record, each record with the checksum of its bytes.
 QStringList blankotpimage(int base);
 // Lays the Intel HEX data records of `object` (every line but the last)
-// over the image. A record below `base` is skipped and reported through
-// `rejected` (with its line, from 0); bytes that would fall beyond the image
-// are dropped. (Chip
+// over the image, each where its file places it (korvan::HexPlacer). A
+// record below `base`, one that is no record of 16-bit addresses (an
+// extended address other than 0) and every record after that one are
+// skipped and reported through `rejected` (with its line, from 0); bytes
+// that would fall beyond the image are dropped. (Chip
 // type 24 with otpadd "1" then puts the low record first:
 // OtpImage::prependLowRecord.)
 void overlayobject(korvan::OtpImage& image, const QStringList& object, int base,

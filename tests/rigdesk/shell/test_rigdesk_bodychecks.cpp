@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(image.at(0), blankotpimage(0xC000).at(0));
     }
 
+    // The image has 16-bit addresses: an extended address other than 0 is
+    // rejected, and so is every record after it (they lie elsewhere than
+    // their 16 bits say); one of 0 and a start address lay nothing.
+    void extendedAddressesArePlaced()
+    {
+        korvan::OtpImage otp(0xC000);
+        QList<int> rejects;
+        overlayobject(otp,
+            {QStringLiteral(":020000040000FA"), record(0xC018, byteRun(0x55, 2)), QStringLiteral(":0400000500000010E7"),
+                QStringLiteral(":020000040001F9"), record(0xC030, byteRun(0x11, 2)), QStringLiteral(":00000001FF")},
+            0xC000, [&](int line) { rejects << line; });
+        QCOMPARE(rejects, (QList<int>{3, 4}));
+        const QStringList image = otp.lines();
+        QCOMPARE(image.at(1).mid(9, 4), QStringLiteral("5556"));
+        QCOMPARE(image.at(2), blankotpimage(0xC000).at(2));
+    }
+
     void bytesBeyondTheImageAreDropped()
     {
         // FFD8: one blank record, the 16-byte filler at FFF0, the end.
