@@ -334,7 +334,8 @@ private slots:
     // in every way their readers look at them (a second root, a node nested
     // two levels down, cut, emptied, UTF-16): the start-up tells the file in
     // one box as what it is (damaged, with what is wrong, never "not
-    // found"), loads none of it, and the exit leaves it as it was.
+    // found") and loads none of it, and nothing the program holds of it is
+    // written over it, at the exit either.
     void damagedProjectTreesAreToldAndNeverWritten_data()
     {
         QTest::addColumn<QString>("file");
@@ -387,6 +388,15 @@ private slots:
             QVERIFY(korvan::saveFileAtomic(path, damage));
         const QByteArray before = korvan::test::treeFormState(path);
         d.start();
+        const int cprojectok = d.state().cprojectok;
+        const int treemissing = d.state().cfilenametreemissing;
+        const int modules = d.state().cmoduleslots.cmodulecount;
+        // The exit writes what the program wrote back of it.
+        d.item("menuexit")->trigger();
+        d.settle();
+        QVERIFY(!fifo || !fifo->fired());
+        QCOMPARE(korvan::test::treeFormState(path), before);
+
         QCOMPARE(d.prompter.records.size(), 1);
         const auto& box = d.prompter.records.first();
         const bool noFile = form >= 0 && korvan::test::noFileForm(TreeForm(form));
@@ -403,15 +413,11 @@ private slots:
         // Nothing of it is taken: a name tree refused ends the project's
         // load, a file-name tree refused loads no module.
         if (&kind == &korvan::treekinds::cNameTree)
-            QCOMPARE(int(d.state().cprojectok), 0);
+            QCOMPARE(cprojectok, 0);
         if (&kind == &korvan::treekinds::cFileNameTree) {
-            QCOMPARE(d.state().cfilenametreemissing, Byte(1));
-            QCOMPARE(d.state().cmoduleslots.cmodulecount, 0);
+            QCOMPARE(treemissing, 1);
+            QCOMPARE(modules, 0);
         }
-        d.item("menuexit")->trigger();
-        d.settle();
-        QVERIFY(!fifo || !fifo->fired());
-        QCOMPARE(korvan::test::treeFormState(path), before);
     }
 
     // The project's HEX file with a data letter changed after the compiler
