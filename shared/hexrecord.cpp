@@ -262,9 +262,9 @@ HexPlacer::Place HexPlacer::take(const HexRecord& record, int line)
             for (const HexSpace::Range& r : m_space.ranges)
                 inside = inside || (r.first <= first && last <= r.last);
             if (!inside) {
-                QString why = QStringLiteral("holds %1 at %2 to %3, where %4 has none (it holds %5)")
+                QString why = QStringLiteral("holds %1 at %2 to %3, where %4 has none (its %5 addresses are %6)")
                                   .arg(QLatin1String(units), addressText(first), addressText(last), m_space.what,
-                                      m_space.rangesText());
+                                      QLatin1String(m_space.unitBytes == 2 ? "word" : "byte"), m_space.rangesText());
                 if (m_base != 0)
                     why += QStringLiteral(": %1 of line %2 moved them by %3")
                                .arg(typeName(m_baseType))

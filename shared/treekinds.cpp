@@ -1,6 +1,6 @@
 #include "shared/treekinds.h"
 
-#include <cctype>
+#include "shared/hextext.h"
 
 namespace korvan {
 
@@ -81,36 +81,53 @@ QString leavesOnly(const TreeNode* node)
     return QString();
 }
 
+// The fourth node of a C project's tree of one root (kind: "a name tree"),
+// the list its readers take by place (list: "its list of data-ROM
+// ranges"); nullptr, why set, when the tree holds no such node.
+const TreeNode* fourthList(const Tree& tree, const char* kind, const char* list, QString& why)
+{
+    why = oneRoot(tree, kind);
+    if (!why.isEmpty())
+        return nullptr;
+    const TreeNode* node = fourthNode(tree);
+    if (!node)
+        why = QStringLiteral("it holds %1, %2 %3 as the fourth")
+                  .arg(counted(tree.nodeCount(), "node", "nodes"), QLatin1String(kind), QLatin1String(list));
+    return node;
+}
+
+// What is wrong with an entry of a list that holds three values, none with
+// nodes of its own ("the range", "a range its flag, its start and its
+// end"); empty for one.
+QString threeValues(const TreeNode* entry, const char* name, const char* holds)
+{
+    if (entry->childCount() != 3)
+        return QStringLiteral("%1 %2 holds %3, %4")
+            .arg(QLatin1String(name), quoted(entry), counted(entry->childCount(), "value", "values"), QLatin1String(holds));
+    return leavesOnly(entry);
+}
+
 [[nodiscard]] bool fourHexDigits(const QString& text)
 {
-    if (text.size() != 4)
-        return false;
-    for (QChar c : text)
-        if (!isxdigit(c.unicode() < 0x80 ? int(c.unicode()) : 0))
-            return false;
-    return true;
+    return text.size() == 4 && checkedHexValue(text, 0, 4) >= 0;
 }
 
 } // namespace
 
 QString cNameTreeShape(const Tree& tree)
 {
-    if (const QString why = oneRoot(tree, "a name tree"); !why.isEmpty())
-        return why;
-    const TreeNode* ranges = fourthNode(tree);
+    QString why;
+    const TreeNode* ranges = fourthList(tree, "a name tree", "its list of data-ROM ranges", why);
     if (!ranges)
-        return QStringLiteral("it holds %1, a name tree its list of data-ROM ranges as the fourth")
-            .arg(counted(tree.nodeCount(), "node", "nodes"));
+        return why;
     if (ranges->childCount() != 3)
         return QStringLiteral("its range list %1 holds %2, a name tree three data-ROM ranges")
             .arg(quoted(ranges), counted(ranges->childCount(), "node", "nodes"));
     for (int r = 0; r < 3; ++r) {
         const TreeNode* range = ranges->child(r);
-        if (range->childCount() != 3)
-            return QStringLiteral("the range %1 holds %2, a range its flag, its start and its end")
-                .arg(quoted(range), counted(range->childCount(), "value", "values"));
-        if (const QString why = leavesOnly(range); !why.isEmpty())
-            return why;
+        if (const QString fault = threeValues(range, "the range", "a range its flag, its start and its end");
+            !fault.isEmpty())
+            return fault;
         for (int v = 1; v < 3; ++v)
             if (!fourHexDigits(range->child(v)->text()))
                 return QStringLiteral("the %1 address %2 of the range %3 is not four hex digits")
@@ -121,22 +138,18 @@ QString cNameTreeShape(const Tree& tree)
 
 QString cFileNameTreeShape(const Tree& tree)
 {
-    if (const QString why = oneRoot(tree, "a C file-name tree"); !why.isEmpty())
-        return why;
-    const TreeNode* modules = fourthNode(tree);
+    QString why;
+    const TreeNode* modules = fourthList(tree, "a C file-name tree", "its module list", why);
     if (!modules)
-        return QStringLiteral("it holds %1, a C file-name tree its module list as the fourth")
-            .arg(counted(tree.nodeCount(), "node", "nodes"));
+        return why;
     if (modules->childCount() != 8)
         return QStringLiteral("its module list %1 holds %2, a C file-name tree eight module slots")
             .arg(quoted(modules), counted(modules->childCount(), "node", "nodes"));
     for (int k = 0; k < 8; ++k) {
         const TreeNode* slot = modules->child(k);
-        if (slot->childCount() != 3)
-            return QStringLiteral("the slot %1 holds %2, a slot its open flag, its module file and its reload flag")
-                .arg(quoted(slot), counted(slot->childCount(), "value", "values"));
-        if (const QString why = leavesOnly(slot); !why.isEmpty())
-            return why;
+        if (const QString fault = threeValues(slot, "the slot", "a slot its open flag, its module file and its reload flag");
+            !fault.isEmpty())
+            return fault;
         for (int v : {0, 2})
             if (slot->child(v)->text().isEmpty())
                 return QStringLiteral("the %1 flag of the slot %2 is empty")
@@ -161,12 +174,10 @@ QString cFileNameTreeShape(const Tree& tree)
 
 QString cStandardTreeShape(const Tree& tree)
 {
-    if (const QString why = oneRoot(tree, "a C standard-library tree"); !why.isEmpty())
-        return why;
-    const TreeNode* groups = fourthNode(tree);
+    QString why;
+    const TreeNode* groups = fourthList(tree, "a C standard-library tree", "its list of groups", why);
     if (!groups)
-        return QStringLiteral("it holds %1, a C standard-library tree its list of groups as the fourth")
-            .arg(counted(tree.nodeCount(), "node", "nodes"));
+        return why;
     for (int g = 0; g < groups->childCount(); ++g) {
         const TreeNode* group = groups->child(g);
         for (int f = 0; f < group->childCount(); ++f) {

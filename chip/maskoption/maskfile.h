@@ -32,7 +32,7 @@ inline constexpr korvan::TreeKind kMaskOptionFileKind{
     "a mask-option file", kMaskOptionFileMaxBytes, 1024, 521, false, nullptr, false};
 
 struct [[nodiscard]] MaskFileRead {
-    enum Outcome { Read, Missing, Refused };
+    enum [[nodiscard]] Outcome { Read, Missing, Refused };
     Outcome outcome = Read;
     // Missing: why it could not be read ("<path>: <reason>"); Refused: what
     // is wrong with it ("<path>: <reason>").

@@ -9,8 +9,7 @@ namespace emudesk {
 korvan::HexSpace heximportspace()
 {
     return korvan::HexSpace{{{0x0000, 0x1FFF}, {0x4000, 0xFFFF}}, true,
-        QStringLiteral("the ICE board's program memory (word addresses 0000 to 0FFF) or the configuration words "
-                       "(2000 to 7FFF)"),
+        QStringLiteral("the ICE board"),
         1};
 }
 

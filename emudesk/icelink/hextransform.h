@@ -75,7 +75,7 @@ private:
     // The record of hexline (line `line` of the file) placed: a data
     // record's address (dataaddress: its own 16-bit address); nothing, the
     // error reported, when it lies nowhere.
-    std::optional<qint64> placed(int line, std::optional<int> dataaddress);
+    [[nodiscard]] std::optional<qint64> placed(int line, std::optional<int> dataaddress);
     void write(const QString& text) { m_report += text; }
 
     DataRomRanges m_ranges;

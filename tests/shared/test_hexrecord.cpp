@@ -193,14 +193,14 @@ private slots:
                 continue;
             }
             row("extended linear address 1") << QStringList{a, linear1, b} << space << L{} << 2
-                << "holds bytes at 10010 to 10013, where the board has none (it holds 0000 to 1FFF and 4000 to "
-                   "FFFF): an extended linear address record (04) of line 2 moved them by 10000";
+                << "holds bytes at 10010 to 10013, where the board has none (its byte addresses are 0000 to 1FFF "
+                   "and 4000 to FFFF): an extended linear address record (04) of line 2 moved them by 10000";
             row("extended segment address 1000") << QStringList{segment1000, b} << space << L{} << 1
-                << "holds bytes at 10010 to 10013, where the board has none (it holds 0000 to 1FFF and 4000 to "
-                   "FFFF): an extended segment address record (02) of line 1 moved them by 10000";
+                << "holds bytes at 10010 to 10013, where the board has none (its byte addresses are 0000 to 1FFF "
+                   "and 4000 to FFFF): an extended segment address record (02) of line 1 moved them by 10000";
             row("the last bytes of the first range") << QStringList{rec(0x1FFE, 0, "A300")} << space << L{0x1FFE} << -1 << "";
             row("a byte past the first range") << QStringList{rec(0x1FFE, 0, "A300A400")} << space << L{} << 0
-                << "holds bytes at 1FFE to 2001, where the board has none (it holds 0000 to 1FFF and 4000 to FFFF)";
+                << "holds bytes at 1FFE to 2001, where the board has none (its byte addresses are 0000 to 1FFF and 4000 to FFFF)";
         }
     }
     void everyAddressForm()

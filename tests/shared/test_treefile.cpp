@@ -751,6 +751,20 @@ private:
 
 namespace {
 // Each line one level deeper (a leading blank more).
+// A tree written one blank a level, as a tree file: a tab a level, CR LF.
+QByteArray tabbed(const QByteArray& tree)
+{
+    QByteArray text;
+    for (const QByteArray& line : tree.split('\n')) {
+        qsizetype depth = 0;
+        while (depth < line.size() && line.at(depth) == ' ')
+            ++depth;
+        if (!line.isEmpty())
+            text += QByteArray(depth, '\t') + line.mid(depth) + "\r\n";
+    }
+    return text;
+}
+
 QByteArray indented(const QByteArray& text)
 {
     QByteArray out;
@@ -926,16 +940,8 @@ private slots:
         QFETCH(QByteArray, tree);
         QFETCH(QString, reason);
         const TreeKind& kind = configuration ? treekinds::touchpadConfiguration : treekinds::options;
-        QByteArray text;
-        for (const QByteArray& line : tree.split('\n')) {
-            qsizetype depth = 0;
-            while (depth < line.size() && line.at(depth) == ' ')
-                ++depth;
-            if (!line.isEmpty())
-                text += QByteArray(depth, '\t') + line.mid(depth) + "\r\n";
-        }
         Tree t;
-        const QString why = t.read(text, kind);
+        const QString why = t.read(tabbed(tree), kind);
         QCOMPARE(why, reason.isEmpty() ? QString() : reason + QStringLiteral(": it is not ") + QLatin1String(kind.what));
     }
 
@@ -1034,16 +1040,8 @@ private slots:
         QFETCH(QByteArray, tree);
         QFETCH(QString, reason);
         const TreeKind* kinds[] = {&treekinds::cNameTree, &treekinds::cFileNameTree, &treekinds::cStandardTree};
-        QByteArray text;
-        for (const QByteArray& line : tree.split('\n')) {
-            qsizetype depth = 0;
-            while (depth < line.size() && line.at(depth) == ' ')
-                ++depth;
-            if (!line.isEmpty())
-                text += QByteArray(depth, '\t') + line.mid(depth) + "\r\n";
-        }
         Tree t;
-        QCOMPARE(t.read(text, *kinds[kind]),
+        QCOMPARE(t.read(tabbed(tree), *kinds[kind]),
             reason.isEmpty() ? QString() : reason + QStringLiteral(": it is not ") + QLatin1String(kinds[kind]->what));
     }
 

@@ -55,6 +55,7 @@ public:
     // What was asked.
     QList<Record> records;
     QStringList texts() const;          // the text of every record, in order
+    QStringList boxes() const;          // "caption: text" of every message box, in order
     int count(const QString& kind) const;
     const Record* last() const { return records.isEmpty() ? nullptr : &records.last(); }
     void clear() { records.clear(); }

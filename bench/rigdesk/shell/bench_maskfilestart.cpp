@@ -7,6 +7,7 @@
 // the runs and what the 48 MB file adds to a normal start.
 //
 //   bench_maskfilestart [runs]      (5 runs)
+#include "bench/peakmemory.h"
 #include "rigdesk/shell/forms/rigdeskapp.h"
 #include "rigdesk/shell/forms/tpkvice.h"
 
@@ -29,30 +30,14 @@ namespace {
 
 const char* const kMask = "KFX/KF02/kf02mask.hex";
 
-// A field of /proc/self/status in KB ("VmRSS", "VmHWM").
-long statusKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // One start in this process, on the installation at home: the
 // milliseconds, the KB the start adds to the resident peak, the boxes.
 int child(const QString& home)
 {
     qputenv("KORVAN_ICE_HOME", QFile::encodeName(home));
     qputenv("KORVAN_BUS_DIR", QFile::encodeName(home + QStringLiteral("/bus")));
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    clear.close();
-    const long before = statusKb("VmRSS");
+    korvan::bench::resetPeak();
+    const long before = korvan::bench::statusKb("VmRSS");
     QElapsedTimer timer;
     timer.start();
     korvan::ScriptedPrompter prompter;
@@ -61,7 +46,7 @@ int child(const QString& home)
     app.pkvice->show();
     QCoreApplication::processEvents();
     const qint64 ms = timer.elapsed();
-    const long peak = statusKb("VmHWM");
+    const long peak = korvan::bench::statusKb("VmHWM");
     QStringList told;
     for (const auto& r : prompter.records)
         told << r.caption;

@@ -272,8 +272,9 @@ bool CModeUi::loadnametree()
 
 void CModeUi::loadstandardtree()
 {
+    // a tree not loaded is told
     (void)loadprojecttree(m_desk.state.csourcestandardtree, korvan::installPath(kStandardTreeFile),
-        korvan::treekinds::cStandardTree, ctext::fileCaption, ctext::fileTail); // a tree not loaded is told
+        korvan::treekinds::cStandardTree, ctext::fileCaption, ctext::fileTail);
 }
 
 void CModeUi::setprogramlines(const QStringList& lines)

@@ -283,10 +283,12 @@ private slots:
         QTest::newRow("extended linear address 1")
             << QStringList{program, QStringLiteral(":020000040001F9"), QStringLiteral(":02000000AABB99"),
                    QStringLiteral(":020000040000FA")}
-            << 3 << "holds bytes at 10000 to 10001, where the ICE board's program memory";
+            << 3 << "holds bytes at 10000 to 10001, where the ICE board has none (its byte addresses are 0000 to 1FFF "
+               "and 4000 to FFFF)";
         QTest::newRow("extended segment address past FFFF")
             << QStringList{program, rec(0, 2, "1000"), rec(0x0000, 0, "A300")} << 3
-            << "holds bytes at 10000 to 10001, where the ICE board's program memory";
+            << "holds bytes at 10000 to 10001, where the ICE board has none (its byte addresses are 0000 to 1FFF "
+               "and 4000 to FFFF)";
         QTest::newRow("words the board does not hold")
             << QStringList{program, rec(0x2000, 0, "A300")} << 2 << "holds bytes at 2000 to 2001, where";
         QTest::newRow("extended linear address after a segment address")
@@ -344,6 +346,10 @@ private slots:
             if (const int w = quint8(image.at(2 * a + 1)) << 8 | quint8(image.at(2 * a)))
                 words.insert(a, w);
         QCOMPARE(objtest::boardWordRows(d.boards.board(), 0x1000), objtest::wordRows(0x1000, words));
+        // The transformed records the download wrote (".ins") keep every
+        // record where the file put it: objcopy reads them as the suite does.
+        const QString ins = korvan::test::outsideReaderDisagrees(d.file("main.ins"));
+        QVERIFY2(ins.isEmpty(), qPrintable(ins));
     }
 
     void aRecordChangedInTheTransformWindowIsNotSent()

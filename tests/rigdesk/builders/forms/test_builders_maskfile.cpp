@@ -21,19 +21,6 @@
 using korvan::ScriptedPrompter;
 using korvan::test::TestInstall;
 
-namespace {
-
-QStringList boxes(const ScriptedPrompter& prompter)
-{
-    QStringList out;
-    for (const auto& r : prompter.records)
-        if (r.kind == QLatin1String("box"))
-            out << r.caption + QStringLiteral(": ") + r.text;
-    return out;
-}
-
-} // namespace
-
 class MaskFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -82,7 +69,7 @@ private slots:
         korvan::RecordingLauncher launcher;
         rigdesk::RigdeskApp app{prompter, launcher};
         app.pkvice->show();
-        checkTold(boxes(prompter));
+        checkTold(prompter.boxes());
         QCOMPARE(korvan::test::treeFormState(path), before);
 
         rigtest::chooseChip(app, install, QStringLiteral("kf02"), 8);
@@ -90,7 +77,7 @@ private slots:
         auto* option1 = app.picselecttop->findChild<rigdesk::RadioGroup*>(QStringLiteral("optiongroup0"));
         QVERIFY(option1);
         option1->item(1)->click();
-        checkTold(boxes(prompter));
+        checkTold(prompter.boxes());
         QCOMPARE(korvan::test::treeFormState(path), before);
     }
 };
