@@ -214,6 +214,32 @@ private slots:
         }
     }
 
+    // An 8-bit object whose extended address moves its records past the
+    // ROM text's 16-bit addresses is refused as it is loaded, naming the
+    // file, the line and what the record does; nothing of it is taken.
+    void eightBitCodeFileWithAnExtendedAddressIsRefusedAtTheLoad()
+    {
+        Programmer p(QStringLiteral("ki02"), 1);
+        QVERIFY(p.selected);
+        Tpobjandrom* w = p.app.pobjandrom.get();
+        p.app.pkvice->findChild<QAction*>(QStringLiteral("objandopttorom"))->trigger();
+        const QString path = p.install.path(QStringLiteral("moved.obj"));
+        QVERIFY(korvan::writeTextLines(path, {":04F00000A1A2A3A482", ":020000040001F9", ":04F00000B1B2B3B442", ":00000001FF"}));
+        const QStringList shown = linesOf(w->cadsourceeditbox);
+        p.prompter.records.clear();
+        p.prompter.answerFile(path);
+        action(w, "menucodefile")->trigger();
+        QCOMPARE(p.prompter.count(QStringLiteral("box")), 1);
+        QCOMPARE(p.prompter.last()->caption, QStringLiteral("object file error"));
+        QCOMPARE(p.prompter.last()->text,
+            QStringLiteral("Object file %1, line 2 (\":020000040001F9\"): no record of the ROM text: an extended linear "
+                           "address record (04) moves the addresses that follow by 10000, which the ROM text cannot "
+                           "take: its addresses are 16 bits, no extended address but 0.\nThe object file is not loaded.")
+                .arg(path));
+        QCOMPARE(linesOf(w->cadsourceeditbox), shown);
+        QVERIFY(!action(w, "menugenerate8bit")->isEnabled());
+    }
+
     // A word-line object is judged whole as it is loaded: a row out of
     // order (its address changed, every row still whole), missing or there
     // twice is refused with a box naming the file, the line and the address
