@@ -203,6 +203,30 @@ QString optionTreeShape(const Tree& tree)
     return QStringLiteral("it holds no series with a chip");
 }
 
+QString selectionTreeShape(const Tree& tree)
+{
+    // A tree that holds no chip is told as one by its readers (noChipText).
+    const TreeNode* root = tree.first();
+    for (int g = 0; root && g < root->childCount(); ++g) {
+        const TreeNode* series = root->child(g);
+        for (int c = 0; c < series->childCount(); ++c) {
+            const TreeNode* chip = series->child(c);
+            if (chip->childCount() == 0)
+                return QStringLiteral("the chip %1 of the series %2 holds no key").arg(quoted(chip), quoted(series));
+            for (int k = 0; k < chip->childCount(); ++k) {
+                const TreeNode* key = chip->child(k);
+                if (key->childCount() != 1)
+                    return QStringLiteral("the key %1 of the chip %2 holds %3, a key one")
+                        .arg(quoted(key), quoted(chip), counted(key->childCount(), "value", "values"));
+                if (key->firstChild()->childCount() > 0)
+                    return QStringLiteral("the value %1 of the key %2 of the chip %3 holds nodes below it")
+                        .arg(quoted(key->firstChild()), quoted(key), quoted(chip));
+            }
+        }
+    }
+    return QString();
+}
+
 QString touchpadConfigurationShape(const Tree& tree)
 {
     if (const QString why = oneRoot(tree, "a touch-pad configuration"); !why.isEmpty())

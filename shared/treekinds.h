@@ -19,6 +19,11 @@ namespace korvan {
 // What is wrong with an option tree, as a reason; empty for one: one root
 // and a series under it that holds a chip.
 QString optionTreeShape(const Tree& tree);
+// What is wrong with a selection tree, as a reason; empty for one (or for
+// one that holds no chip, which its readers tell as such): every chip
+// holds its keys, every key one value, no node below a value. A file cut
+// short inside a chip, or a value one level too deep, is refused.
+QString selectionTreeShape(const Tree& tree);
 // What is wrong with a touch-pad configuration, as a reason; empty for
 // one: one root holding the series and the record; every series holds a
 // body, every body at least its selection and availability keys, each node
@@ -39,8 +44,10 @@ inline constexpr qsizetype kPathLineLength = 4096 + Tree::kMaxDepth;
 
 // A tree file of no kind of its own: the largest kind's bounds, any shape.
 inline constexpr TreeKind anyTree{"a tree file", Tree::kMaxBytes, 131072, kPathLineLength, false, nullptr, false};
-// "icselect.dat" and its copies. Its readers judge the chip it selects.
-inline constexpr TreeKind selection{"a selection tree", Tree::kMaxBytes, 131072, kPathLineLength, false, nullptr, false};
+// "icselect.dat" and its copies. Its readers judge the chip it selects and
+// the keys they read of it (chipKeysFault, selectiontree.h).
+inline constexpr TreeKind selection{
+    "a selection tree", Tree::kMaxBytes, 131072, kPathLineLength, false, &selectionTreeShape, false};
 // "opticselect.dat".
 inline constexpr TreeKind options{"an option tree", 1024 * 1024, 32768, kPathLineLength, false, &optionTreeShape, false};
 // "systemstatus.dat" and its copies: StatusFile judges its shape.

@@ -69,11 +69,12 @@ QString optionTextFault(const RomBuildInput& in)
                               "against the chip's options.")
             .arg(korvan::shownPath(in.optionTemplateShown));
     const QStringList& list = in.tempedit;
-    if (const QString fault = optionListFault(list, in.chipType, in.optionTemplate, in.optionItems, what);
+    const OptionItems& items = in.options.items();
+    if (const QString fault = optionListFault(list, in.chipType, in.optionTemplate, items, what);
         !fault.isEmpty())
         return file + fault;
-    const OptionReading reading = readOptionChoices(list, in.chipType, in.optionItems);
-    QStringList differences = optionChoiceDifferences(list, in.chipType, in.optionItems, reading, what);
+    const OptionReading reading = readOptionChoices(list, in.chipType, items);
+    QStringList differences = optionChoiceDifferences(list, in.chipType, items, reading, what);
     if (differences.isEmpty())
         return QString();
     const int more = int(differences.size()) - kListedDifferences;
@@ -100,6 +101,12 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     const int n = int(in.tempedit.size());
     out.optionlinecount = n;
 
+    // Nothing from an option tree that was refused: its mask-option bytes
+    // would be those of no choice.
+    if (!in.options.refusal().isEmpty()) {
+        out.error = in.options.refusedText();
+        return out;
+    }
     // The option text first: one that is not the chip's, or that chooses
     // other options than the mask-option bytes are built from, builds
     // nothing.
@@ -172,7 +179,7 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     int maskBytes = 0;
     QString maskText;
     if (maskLoaded) {
-        const OptionReading reading = readOptionChoices(in.tempedit, t, in.optionItems);
+        const OptionReading reading = readOptionChoices(in.tempedit, t, in.options.items());
         const MaskLines built = buildMaskLines(t, out.maskchecksumbox, MaskChoices::ofChosen(reading.choices), in.maskKeys);
         if (!built.ok()) {
             out.error = maskLinesFault(built, in.maskoptionfileShown);

@@ -12,6 +12,7 @@
 #include "emudesk/state/workerstops.h"
 
 #include "shared/statusfile.h"
+#include "shared/statefiles.h"
 #include "shared/treefile.h"
 #include "shared/treesave.h"
 
@@ -228,9 +229,9 @@ public:
     ShellHooks hooks;
 
     // --- trees and lists held by the hidden stores --------------------------
-    korvan::Tree selecttree;             // "icselect.dat" (pwatch)
+    korvan::SharedStateTree selecttree;  // "icselect.dat" (pwatch)
     korvan::Tree nametree;               // C-mode name tree (pwatch)
-    korvan::Tree microtree;              // "opticselect.dat"
+    korvan::SharedStateTree microtree;   // "opticselect.dat"
     korvan::StatusFile statustree;       // "systemstatus.dat"
     // What is wrong with "systemstatus.dat": the start-up, the timer, the
     // COM test and the close read it, and tell a problem once between them.

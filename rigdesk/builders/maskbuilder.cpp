@@ -127,7 +127,7 @@ struct BodyEffects {
 
     const TreeNode* item(int k) const
     {
-        return input.selectedoptionnode ? input.selectedoptionnode->child(k) : nullptr;
+        return input.options.node() ? input.options.node()->child(k) : nullptr;
     }
     [[nodiscard]] static bool isMarked(const TreeNode* item, int choice)
     {
@@ -200,7 +200,7 @@ struct BodyEffects {
     {
         if (!cad)
             return;
-        if (input.selectedoptionnode && input.selectedoptionnode->childCount() > 0)
+        if (input.options.node() && input.options.node()->childCount() > 0)
             cad->insert(body.lvr->line, isMarked(item(0), 0) ? body.lvr->enableText : body.lvr->disableText);
         const QString local = korvan::localPath(cadPath);
         QString error;
@@ -304,6 +304,14 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         return result;
     }
 
+    // No byte from no options.
+    if (!input.options.refusal().isEmpty()) {
+        prompter.messageBox(Prompter::Warning, QStringLiteral("mask option"), optionsRefusedText(input.options.refusal()),
+            Prompter::Ok);
+        result.optionsRefused = true;
+        return result;
+    }
+
     const TreeNode* chip = input.selectedchipnode;
     const QString emulatorpath = korvan::keyValue(chip, QStringLiteral("emulatorpath"));
     const QString mask = korvan::keyValue(chip, QStringLiteral("mask"));
@@ -351,7 +359,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     // The bytes, from the options in memory and the chip's keys.
     MaskKeys keys = MaskKeys::ofChip(chip);
     keys.otpLock = input.otplockflag != 0;
-    const MaskLines built = buildMaskLines(chipType, lines, MaskChoices::ofOptionNode(input.selectedoptionnode), keys);
+    const MaskLines built = buildMaskLines(chipType, lines, MaskChoices::ofOptionNode(input.options.node()), keys);
     switch (built.fault) {
     case MaskLines::Fault::None:
         break;
@@ -377,7 +385,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         warnTimerClock(chipType, built.clockPair->first, built.clockPair->second, prompter);
 
     // The LCD graph's option facts of this chip come with its option bytes.
-    state.lcdfacts.readFrom(chipType, input.selectedoptionnode);
+    state.lcdfacts.readFrom(chipType, input.options.node());
     std::optional<BodyEffects> effects;
     if (const MaskBody* body = maskBodyFor(chipType)) {
         effects.emplace(*body, input, state, prompter, result, cadPath, confirmPath);

@@ -179,18 +179,24 @@ void ObjAndRom::menuoptionfileClick()
     if (!optionListReady(m_host, lines, OptionListSource::RomBuild))
         return;
     m_host.reloadselectedfilekeys();
+    // The chip's option file and the options it names, as one change: one
+    // that cannot be saved leaves the key, the options and the lists as
+    // they were.
+    korvan::TreeNode* chip = m_host.selectedchipnode();
+    const KeyValueWas keyWas(chip, QStringLiteral("confirmletteroption"));
+    if (chip)
+        korvan::writeKey(chip, QStringLiteral("confirmletteroption"), path);
+    if (!runOptionToItemOption(m_host, lines, OptionListSource::RomBuild)) {
+        keyWas.restore();
+        return;
+    }
     tempedit = lines;
     cadopteditbox = lines;
     m_optionshown = path;
     optionlinecount = int(lines.size());
     cadmapeditbox = lines.mid(0, lines.size() - 1);
-    if (korvan::TreeNode* chip = m_host.selectedchipnode()) {
-        korvan::writeKey(chip, QStringLiteral("confirmletteroption"), path);
-        (void)m_host.saveSelectionTree(); // a failed save is told once
-    }
     emit changed();
-    if (runOptionToItemOption(m_host, cadopteditbox, OptionListSource::RomBuild))
-        m_host.reselectKeepingLists();
+    m_host.reselectKeepingLists();
 }
 
 void ObjAndRom::menucodefileClick()
@@ -250,7 +256,7 @@ RomBuildInput ObjAndRom::buildInput()
     in.optionTextShown = m_optionshown;
     in.fixedOptionText = korvan::downloadedByProgrammer(in.chipType, m_host.touchprogramonvalue());
     in.optionTemplate = optionTemplateOf(chip, in.optionTemplateShown);
-    in.optionItems = optionItems(m_host.selectedoptionnode());
+    in.options = TakenOptions(m_host.chipOptions());
     in.bodytype = key("bodytype").toInt();
     // A sub-body chip's ROM text starts at its mother ROM, where the object
     // check and the ROM-to-OPT/OBJ conversion put it too.

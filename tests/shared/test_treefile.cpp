@@ -818,6 +818,11 @@ private slots:
         if (!shaped && !status)
             taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk
                 || f == TreeForm::Empty;
+        // (A selection tree cut at a chip is told by its readers beside its
+        // option tree; one cut inside a chip, or a line of junk that gives a
+        // key a second value, its shape refuses.)
+        if (&kind == &treekinds::selection)
+            taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Empty;
         if (&kind == &treekinds::options)
             taken = taken || f == TreeForm::CutInTheMiddle || f == TreeForm::LastLineCut || f == TreeForm::Latin1Junk;
         // A list of standard-library files cut short, or its last flag cut,
@@ -843,7 +848,7 @@ private slots:
         QVERIFY(status ? statusFile.load(before) : tree.load(before, kind, nullptr));
         QString error;
         const bool loaded = status ? statusFile.load(path, &error) : tree.load(path, kind, &error);
-        const Tree& held = status ? statusFile.tree() : tree;
+        const Tree& held = status ? static_cast<const Tree&>(statusFile.tree()) : tree;
         QVERIFY(!fifo || !fifo->fired());
         if (taken) {
             QVERIFY2(loaded, qPrintable(error));

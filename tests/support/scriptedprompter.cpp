@@ -178,7 +178,7 @@ QStringList ScriptedPrompter::boxes() const
 {
     QStringList out;
     for (const Record& r : records)
-        if (r.kind == QLatin1String("box"))
+        if (r.kind == QLatin1String("box") || r.kind == QLatin1String("dialog"))
             out.append(r.caption + QStringLiteral(": ") + r.text);
     return out;
 }

@@ -108,7 +108,7 @@ QString projectFolder(const asm4::AssemblerChipKeys& keys)
 
 void recordKey(AssemblerContext& ctx, const QString& name, const QString& value)
 {
-    setExistingKey(ctx.state.selectedchipnode, name, value);
+    (void)setExistingKey(ctx.state.selectedchipnode, name, value); // a key the chip lacks is not made up
     (void)saveSelectTree(ctx.state, ctx.prompter); // a failed save is told in the prompter
 }
 

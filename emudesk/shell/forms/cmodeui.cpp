@@ -440,10 +440,10 @@ void CModeUi::clanguagebuttonClick()
         }
     }
 
-    setExistingKey(s.selectedchipnode, QStringLiteral("clanguage button"), s.clanguagebuttontext);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("clanguage button"), s.clanguagebuttontext); // a key the chip lacks is not made up
     if (!found.isEmpty()) {
-        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), korvan::outputPath(found, u".obj"));
-        setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), korvan::outputPath(found, u".opt"));
+        (void)setExistingKey(s.selectedchipnode, QStringLiteral("confirmletterbody"), korvan::outputPath(found, u".obj")); // a key the chip lacks is not made up
+        (void)setExistingKey(s.selectedchipnode, QStringLiteral("confirmletteroption"), korvan::outputPath(found, u".opt")); // a key the chip lacks is not made up
     }
     (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
     // The clear's send leaves Go, Step, Trace Go and View Focus off until a
@@ -793,7 +793,7 @@ void CModeUi::listfileoptionsClick(int index)
     if (s.coptionsarmed != 1)
         return;
     s.optioninctext = QString::number(index);
-    setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext);
+    (void)setExistingKey(s.selectedchipnode, QStringLiteral("option in c"), s.optioninctext); // a key the chip lacks is not made up
     (void)saveSelectTree(s, m_desk.prompter); // a failed save is told in the prompter
     (void)loadclisting(index, false); // a listing not loaded is told
 }

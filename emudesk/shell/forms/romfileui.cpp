@@ -181,16 +181,18 @@ void RomFileUi::startbuild(bool autosave)
 
     // The chip's options as the programmer last saved them (from which it
     // built the mask-option bytes): the option text must choose the same.
-    // One that cannot be read was told where it was read (the start-up, the
-    // assembly before the build): the build goes on with those options.
-    // Its clock keys and OTP lock likewise: the bytes come from the files the
-    // programmer's mask-option file was built from, never from the IDE's copy.
-    takeMaskKeysFromFile(s);
+    // An option tree that cannot be read now, or that does not go with the
+    // selection tree, builds nothing (the build says why). Its clock keys and
+    // OTP lock likewise: the bytes come from the files the programmer's
+    // mask-option file was built from, never from the IDE's copy.
+    takeSelectionFileChanges(s);
     korvan::Tree options;
-    const korvan::TreeNode* optionnode = s.selectedoptionnode;
-    if (options.load(korvan::installPath(QStringLiteral("opticselect.dat")), korvan::treekinds::options, nullptr))
-        optionnode = korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex);
-    RomTextJob job = romtextjob(s.selectedchipnode, optionnode, s.chiptype, s.touchprogramontext);
+    const QString optionPath = korvan::installPath(QStringLiteral("opticselect.dat"));
+    if (options.load(optionPath, korvan::treekinds::options, nullptr))
+        if (const QString why = korvan::optionTreeDisagrees(options, s.selecttree, selectTreePath()); !why.isEmpty())
+            options.refuse(optionPath + QStringLiteral(": ") + why);
+    const rigdesk::ChipOptions chipOptions(options, korvan::chipAt(options, s.selectedgroupindex, s.selectedchipindex));
+    RomTextJob job = romtextjob(s.selectedchipnode, chipOptions, s.chiptype, s.touchprogramontext);
     job.input.tempedit = korvan::splitLines(m_desk.pwatchcadx->tempedit()->toPlainText().toLatin1());
     job.input.cadsourceeditbox = objview::itemsOf(m_desk.pobjandrom->cadsourceeditbox());
     job.versionline = controls::lines(m_desk.pversionup, QStringLiteral("iceversionupread")).value(0);

@@ -613,13 +613,20 @@ private slots:
         RecordingView view;
         Startup(state, prompter, clock, view).run();
 
-        QCOMPARE(prompter.count(QStringLiteral("box")), 3);
+        // The chip's keys are judged as the tree is read: one box names the
+        // file, the chip and the first key that cannot be taken, and no key
+        // of the chip is used.
+        QCOMPARE(prompter.count(QStringLiteral("box")), 2);
         for (const auto& r : prompter.records)
             QCOMPARE(r.caption, startuptext::kKeyValueCaption);
         QCOMPARE(prompter.records.at(0).text,
             startuptext::notANumber(inst.path(QStringLiteral("systemstatus.dat")), QStringLiteral("3"), QStringLiteral("COM2")));
-        QVERIFY(prompter.records.at(1).text.contains(QStringLiteral("\"confirmid\" is not a number: \"eight\"")));
-        QVERIFY(prompter.records.at(2).text.contains(QStringLiteral("\"lcdexe\"")));
+        QCOMPARE(prompter.records.at(1).text,
+            inst.path(QStringLiteral("icselect.dat"))
+                + QStringLiteral("\n the chip kf02: key \"confirmid\" holds \"eight\", which is not a chip type (a whole "
+                                 "number from 0 to 93).\n the IDE runs without a chip.\n please correct the key or select a "
+                                 "chip in rigdesk.\n"));
+        QVERIFY(!state.selectedchipnode);
         QCOMPARE(state.icelink.comport, 1);
         QCOMPARE(state.chiptype, -1);
         QCOMPARE(state.lcdexevalue, 0);

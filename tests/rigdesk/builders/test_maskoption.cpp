@@ -120,7 +120,7 @@ struct Rig {
         MaskBuildInput in;
         in.chiptype = chiptype;
         in.selectedchipnode = chip;
-        in.selectedoptionnode = optionNode;
+        in.options = ChipOptions(options, optionNode);
         in.otplockflag = otp;
         in.touchprogramonvalue = touch;
         in.saveselecttree = saveTree;

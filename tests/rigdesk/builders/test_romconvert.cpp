@@ -10,6 +10,7 @@
 #include "chip/romtext/romrows.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "support/testmain.h"
 
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ QString wordLine(int address, int word)
 
 struct Files {
     QTemporaryDir dir;
+    // A chip without options, read from an option tree that was not refused.
+    korvan::Tree noOptions;
     QString write(const QString& name, const QStringList& lines)
     {
         const QString path = dir.filePath(name);
@@ -51,6 +54,7 @@ RomBuildInput fourBit(Files& f, int type, int lines, int word = 1)
     RomBuildInput in;
     in.tempedit = kOptionText;
     in.optionTemplate = kOptionText;
+    in.options = TakenOptions(ChipOptions(f.noOptions, nullptr));
     in.chipType = type;
     in.bodytype = 2;
     in.cadsourceeditbox << QString();
@@ -475,7 +479,7 @@ private slots:
         host.prompts.answerFile(opt);
         builder.menuoptionfileClick();
         QCOMPARE(builder.optionlinecount, 21);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("confirmletteroption")), opt);
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("confirmletteroption"))), opt);
         QCOMPARE(host.optionSaves, 1);
         QCOMPARE(host.reselects, 1);
         host.prompts.answerFile(obj);
@@ -486,8 +490,8 @@ private slots:
         QVERIFY(builder.menugenerate8bitEnabled);
         const QStringList rom = readLines(folder + QStringLiteral("first.rom"));
         QCOMPARE(rom, builder.cadmapeditbox);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("romname")), folder + QStringLiteral("first.rom"));
-        QCOMPARE(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("romname"))), folder + QStringLiteral("first.rom"));
+        QCOMPARE(korvan::localPath(korvan::keyValue(romtest::FakeHost(install).chip, QStringLiteral("romname"))),
             folder + QStringLiteral("first.rom"));
         // The mask bytes of the demo's options (the first choice of every
         // option); 256 code lines after the 20 option lines and the five CAD
@@ -653,20 +657,36 @@ private slots:
         split.menuromfileClick();
         QCOMPARE(split.romfilename, folder + QStringLiteral("release.rom"));
         const int reselects = host.reselects;
-        host.prompts.answerFile(QString());  // the proposed name is taken as it is
+        const int optionSaves = host.optionSaves;
+        host.prompts.answerFile(QString());  // the object's save dialog cancelled
         split.menugenerateandputtosystemClick();
-        // Cancelled save: no OBJ file yet, nothing put, but the options go in.
+        // The command is not done: no object, nothing put, the options and
+        // the chip's body download as they were.
         QVERIFY(host.bodyLines.isEmpty());
+        QCOMPARE(host.reselects, reselects);
+        QCOMPARE(host.optionSaves, optionSaves);
+        QCOMPARE(romtest::markers(host.optionChip)[0], 0);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("release.obj")));
+
+        // Done: the object saved with the options and the key naming it, as
+        // one change, then put on the download window's body page.
+        host.prompts.answerFile(folder + QStringLiteral("release.obj"));
+        split.menugenerateandputtosystemClick();
+        QCOMPARE(host.optionSaves, optionSaves + 1);
         QCOMPARE(host.reselects, reselects + 1);
         QCOMPARE(romtest::markers(host.optionChip)[0], 1);
+        QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
+        QCOMPARE(host.bodyLines, readLines(folder + QStringLiteral("release.obj")));
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("body4load"))), folder + QStringLiteral("release.obj"));
 
+        host.bodyLines.clear();
         host.prompts.answerFile(folder + QStringLiteral("release.obj"));
         split.menuobjtobodycodeClick();
         QCOMPARE(host.bodyCaption, QStringLiteral("Korvan Download kf02") + folder + QStringLiteral("release.obj"));
         QCOMPARE(host.bodyLines, readLines(host.keyPath(QStringLiteral("confirmletterbody"))));
         // A 4-bit body goes to the page its download sends from.
         QVERIFY(!host.bodyEightBit);
-        QCOMPARE(korvan::keyValue(host.chip, QStringLiteral("body4load")), folder + QStringLiteral("release.obj"));
+        QCOMPARE(korvan::localPath(korvan::keyValue(host.chip, QStringLiteral("body4load"))), folder + QStringLiteral("release.obj"));
         const korvan::ScriptedPrompter::Record* save = nullptr;
         for (const auto& r : host.prompts.records)
             if (r.kind == QLatin1String("save"))

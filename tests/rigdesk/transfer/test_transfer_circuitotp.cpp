@@ -5,6 +5,7 @@
 
 #include "rigdesk/transfer/transferplans.h"
 #include "rigdesk/transfer/transfertexts.h"
+#include "shared/installfolder.h"
 #include "support/testmain.h"
 
 #include <memory>
@@ -801,7 +802,7 @@ private slots:
         QVERIFY(saved.load(rig.install.path(QStringLiteral("icselect.dat"))));
         const auto chip = korvan::findSelectedChip(saved);
         QVERIFY(chip.chipNode);
-        QCOMPARE(korvan::keyValue(chip.chipNode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(chip.chipNode, fourBit ? QStringLiteral("body4load") : QStringLiteral("bodyload"))),
             path);
 
         // A file that is not there: the caption says so, nothing else changes.

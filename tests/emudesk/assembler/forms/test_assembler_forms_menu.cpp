@@ -812,9 +812,10 @@ private slots:
 
     void keyThatIsNotANumber()
     {
-        Bench b(1, QStringLiteral("ki02"), [](korvan::TreeNode* chip) {
-            korvan::writeKey(chip, QStringLiteral("instruction"), QStringLiteral("one"));
-        });
+        // (A key the file holds so at the start is told there, and the chip
+        // is not taken: this one came after, as another program's change.)
+        Bench b(1, QStringLiteral("ki02"));
+        korvan::writeKey(b.state().selectedchipnode, QStringLiteral("instruction"), QStringLiteral("one"));
         QVERIFY(b.run());
         QCOMPARE(b.boxes().size(), 1);
         QVERIFY(b.boxes().first().startsWith(QStringLiteral("key value error|")));
@@ -886,7 +887,7 @@ private slots:
         QVERIFY(QFile::exists(b.project(QStringLiteral("fresh.opt"))));
         for (auto it = own.cbegin(); it != own.cend(); ++it)
             QVERIFY2(b.bytes(b.project(it.key())) == it.value(), qPrintable(it.key()));
-        QCOMPARE(b.diskKey("confirmletteroption"), b.project(QStringLiteral("fresh.opt")));
+        QCOMPARE(b.diskKey("confirmletteroption"), b.treePath(QStringLiteral("fresh.opt")));
     }
 
     void missingOptionTree()

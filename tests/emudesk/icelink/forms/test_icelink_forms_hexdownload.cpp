@@ -14,6 +14,7 @@
 #include "support/scriptedprompter.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
+#include "shared/installfolder.h"
 #include "shared/selectiontree.h"
 #include "support/outsidehex.h"
 #include "shared/textfile.h"
@@ -151,9 +152,9 @@ private slots:
         QVERIFY(!d.desk->pmainwin->item(QStringLiteral("menugo"))->isEnabled());
         QVERIFY(d.desk->pmainwin->item(QStringLiteral("menureset"))->isEnabled());
         // The keys name the new files, in memory and in "icselect.dat".
-        QCOMPARE(korvan::readKey(d.desk->state.selectedchipnode, QStringLiteral("confirmletterbody")),
-            std::optional<QString>(d.file("main.obj")));
-        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(d.file("main.opt").toLatin1()));
+        QCOMPARE(korvan::localPath(korvan::keyValue(d.desk->state.selectedchipnode, QStringLiteral("confirmletterbody"))),
+            d.file("main.obj"));
+        QVERIFY(d.inst.read(QStringLiteral("icselect.dat")).contains(korvan::installFormPath(d.file("main.opt")).toLatin1()));
         // No ".pro" beside the HEX file.
         QVERIFY(d.captions().contains(QStringLiteral("open assembler program file from c not found")));
 

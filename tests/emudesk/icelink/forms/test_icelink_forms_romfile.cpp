@@ -278,10 +278,10 @@ private slots:
         QStringList saved;
         QVERIFY(korvan::readTextLines(target, saved));
         QCOMPARE(saved, built);
-        QCOMPARE(korvan::keyValue(d.chip(), "romname"), target);
+        QCOMPARE(korvan::localPath(korvan::keyValue(d.chip(), "romname")), target);
         korvan::Tree onDisk;
         QVERIFY(onDisk.load(d.inst.path("icselect.dat")));
-        QCOMPARE(korvan::keyValue(korvan::findSelectedChip(onDisk).chipNode, "romname"), target);
+        QCOMPARE(korvan::localPath(korvan::keyValue(korvan::findSelectedChip(onDisk).chipNode, "romname")), target);
 
         // A "romname" without a folder: the dialog opens in the project's
         // folder (the loaded source's); a name typed without an extension is
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(d.prompter.last()->text.startsWith(project + "/bare.rom|"));
         QVERIFY(korvan::readTextLines(project + "/typed.rom", saved));
         QCOMPARE(saved, built);
-        QCOMPARE(korvan::keyValue(d.chip(), "romname"), project + "/typed.rom");
+        QCOMPARE(korvan::localPath(korvan::keyValue(d.chip(), "romname")), project + "/typed.rom");
 
         // The dialog asked about "typed" only: the file that is there under
         // the extended name is replaced only after a Yes.

@@ -160,15 +160,6 @@ Pair onDisk(const TestInstall& install, const Chip& chip, Thing thing)
         inMask(mask, thing)};
 }
 
-QStringList boxes(const ScriptedPrompter& prompter)
-{
-    QStringList out;
-    for (const auto& r : prompter.records)
-        if (r.kind == QLatin1String("box") || r.kind == QLatin1String("dialog"))
-            out << r.caption + QStringLiteral(": ") + r.text;
-    return out;
-}
-
 struct Programmer {
     TestInstall& install;
     ScriptedPrompter prompter;
@@ -178,7 +169,7 @@ struct Programmer {
     explicit Programmer(TestInstall& i) : install(i)
     {
         app.pkvice->show();
-        toldAtStart = boxes(prompter);
+        toldAtStart = prompter.boxes();
         prompter.records.clear();
     }
     void choose(const Chip& chip)
@@ -381,15 +372,17 @@ private slots:
                 QVERIFY(full.filled());
             }
             // Told once: the save that failed, naming its file.
-            const QStringList told = boxes(p.prompter);
+            const QStringList told = p.prompter.boxes();
             QCOMPARE(told.size(), 1);
             QVERIFY2(told.first().startsWith(QStringLiteral("file not saved: ")), qPrintable(told.first()));
             QVERIFY2(told.first().contains(QLatin1Char('/') + fullAt + QStringLiteral(": ")), qPrintable(told.first()));
-            // Neither file took the change (the chip selection's own save of
-            // its marker comes before its clock write, and stands when the
-            // disk fills only at the mask-option file).
-            if (!selection || atTree)
-                QCOMPARE(install.read(tree), treeBytes);
+            // Neither file took the change (the chip selection's marker,
+            // its clock write and the selection's copy are one change too).
+            QCOMPARE(install.read(tree), treeBytes);
+            if (selection) {
+                QCOMPARE(install.read(QStringLiteral("icselectend.dat")), install.read(QStringLiteral("icselect.dat")));
+                QCOMPARE(p.app.state.selectedChipName(), kKf02.name);
+            }
             QCOMPARE(install.read(chip.mask), maskBytes);
             QCOMPARE(onDisk(install, chip, what).tree, was);
             if (byHand) {
@@ -412,7 +405,7 @@ private slots:
         // With room again the same change is saved whole: both files say it.
         again.choose(kKf02);
         again.make(change);
-        QCOMPARE(boxes(again.prompter), QStringList());
+        QCOMPARE(again.prompter.boxes(), QStringList());
         const Pair now = onDisk(install, chip, what);
         QCOMPARE(now.tree, becomes);
         QCOMPARE(now.mask, becomes);
@@ -437,7 +430,7 @@ private slots:
             QCOMPARE(p.otpLockShown()->itemIndex(), 0);
             p.choose(kKf02);
             QCOMPARE(p.otpLockShown()->itemIndex(), 1);
-            QCOMPARE(boxes(p.prompter), QStringList());
+            QCOMPARE(p.prompter.boxes(), QStringList());
         }
         for (const Chip& chip : {kKf02, kw02}) {
             const Pair lock = onDisk(install, chip, Thing::OtpLock);

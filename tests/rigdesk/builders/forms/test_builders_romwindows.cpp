@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(app.context.select.groups.at(0).choice, 1);
         QCOMPARE(linesOf(w->cadmapeditbox).size(), 20);
         QCOMPARE(app.pwatchcadx->cadopteditbox->count(), 21);
-        QCOMPARE(korvan::keyValue(app.state.selectedchipnode, QStringLiteral("confirmletteroption")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(app.state.selectedchipnode, QStringLiteral("confirmletteroption"))),
             p.samples + QStringLiteral("release.opt"));
 
         const QString obj = p.samples + QStringLiteral("kf02.obj");
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(rom.at(3), QStringLiteral("OPTION1 0 RC on"));
         korvan::Tree selection;
         QVERIFY(selection.load(p.install.path(QStringLiteral("icselect.dat"))));
-        QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("romname")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("romname"))),
             p.samples + QStringLiteral("release.rom"));
     }
 
@@ -466,7 +466,7 @@ private slots:
         // The total: the code and the mask-option sum.
         const int mask = korvan::hextoword(rom.at(n).mid(11, 4));
         QCOMPARE(rom.at(n + 1), QStringLiteral("KORVAN_TOTAL ") + korvan::inttohex4((sum + mask) & 0xFFFF));
-        QCOMPARE(key("romname"), made);
+        QCOMPARE(korvan::localPath(key("romname")), made);
 
         // Back: the ROM text to option and object files, put to the system.
         const QList<int> markers = optionMarkersOnDisk(p.install, group, place);
@@ -562,7 +562,7 @@ private slots:
             QStringLiteral("bit4cpusheet"));
         korvan::Tree selection;
         QVERIFY(selection.load(p.install.path(QStringLiteral("icselect.dat"))));
-        QCOMPARE(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load")),
+        QCOMPARE(korvan::localPath(korvan::keyValue(korvan::chipAt(selection, 5, 1), QStringLiteral("body4load"))),
             p.samples + QStringLiteral("release.obj"));
     }
 

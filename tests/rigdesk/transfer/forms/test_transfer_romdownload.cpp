@@ -249,7 +249,7 @@ private slots:
             QVERIFY(body.first().startsWith(QStringLiteral(":1003F000")));
         QCOMPARE(body.mid(lowRecord), object);
         QCOMPARE(p.download().windowTitle(), p.app.state.downloadcaption + obj);
-        QCOMPARE(p.key(eightBit ? "bodyload" : "body4load"), obj);
+        QCOMPARE(korvan::localPath(p.key(eightBit ? "bodyload" : "body4load")), obj);
         QCOMPARE(choicesOnDisk(p.install, p.place), choices);
         const QStringList mask = fileLines(p.dataFile("mask"));
         QVERIFY(mask != maskBefore);
@@ -372,7 +372,7 @@ private slots:
         p.download().menuItem(QStringLiteral("ROMdownloadtoICEBoard"))->trigger();
         QCOMPARE(boxes(p.prompter).join(QLatin1Char('|')), QString());
         QCOMPARE(choicesOnDisk(p.install, p.place), QList<int>{1});
-        QCOMPARE(p.key("bodyload"), obj);
+        QCOMPARE(korvan::localPath(p.key("bodyload")), obj);
         QCOMPARE(p.controller().flags().queuedchainstate.load(), 0);
         p.boards.board(1).clearTranscript();
         QVERIFY(p.runChain());
@@ -523,7 +523,7 @@ private slots:
             [](const ScriptedPrompter::Record& r) { return r.kind == QLatin1String("save"); });
         QCOMPARE(save->caption, QStringLiteral("Save As"));
         QCOMPARE(save->text, obj + QStringLiteral("|OBJ File(*.obj);;All Files(*.*)"));
-        QCOMPARE(p.key("body4load"), obj);
+        QCOMPARE(korvan::localPath(p.key("body4load")), obj);
 
         // "Load 4 bit File (*.obj)".
         QAction* load = p.download().menuItem(QStringLiteral("load4bitfile"));
