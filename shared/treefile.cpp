@@ -271,6 +271,15 @@ QString judgeTreeLines(const QByteArray& bytes, qsizetype start, const TreeKind&
         }
         if (line.isEmpty())
             return true;
+        if (const qsizetype depth = leadingBlanks(line); kind.stepwise && depth > lastDepth + 1) {
+            why = lineReason(at, line,
+                      lastDepth < 0 ? QStringLiteral("is nested below nothing, where a tree's first node stands at the top")
+                                    : QStringLiteral("is nested %1 levels below the line before it, where a node is "
+                                                     "one level below its parent")
+                                          .arg(depth - lastDepth))
+                + notIt;
+            return false;
+        }
         lastDepth = levelOf(line, lastDepth);
         if (lastDepth > Tree::kMaxDepth) {
             why = nestedTooDeep();

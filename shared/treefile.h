@@ -49,6 +49,10 @@ struct TreeKind {
     // ("it holds ..."); empty when it has the shape the kind's readers
     // need. nullptr: any shape (the kind's readers judge it themselves).
     QString (*shape)(const Tree&);
+    // Each line at most one level deeper than the line before it: a kind
+    // only the programs write, which never skip a level, so a line nested
+    // deeper is damage (otherwise it is taken one level deeper).
+    bool stepwise;
 };
 
 class TreeNode {

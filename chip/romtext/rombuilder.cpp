@@ -3,6 +3,7 @@
 #include "chip/romtext/objectlines.h"
 #include "chip/romtext/romrows.h"
 
+#include "chip/maskoption/maskfile.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -158,7 +159,20 @@ RomBuildResult buildRomText(const RomBuildInput& in)
     // builds them. What the file holds there is never taken: a file no
     // build has written since the options changed would put bytes into the
     // ROM text that its own option lines do not give.
-    const bool maskLoaded = readIfThere(in.maskoptionfile, out.maskchecksumbox);
+    rigdesk::MaskFileRead maskRead;
+    maskRead.outcome = rigdesk::MaskFileRead::Missing;
+    if (!in.maskoptionfile.isEmpty() && QFileInfo(in.maskoptionfile).isFile())
+        maskRead = rigdesk::readMaskOptionFile(in.maskoptionfile, out.maskchecksumbox);
+    // A file that is there but no mask-option file gives no bytes a ROM
+    // text may carry: the build stops and names it.
+    if (maskRead.outcome == rigdesk::MaskFileRead::Refused) {
+        const QString prefix = in.maskoptionfile + QStringLiteral(": ");
+        out.error = QStringLiteral("Mask-option file %1: %2.")
+                        .arg(korvan::shownPath(in.maskoptionfileShown),
+                            maskRead.error.startsWith(prefix) ? maskRead.error.mid(prefix.size()) : maskRead.error);
+        return out;
+    }
+    const bool maskLoaded = maskRead.ok();
     if (!maskLoaded)
         out.notices.append({korvan::prompts::kFileNotFoundCaption, korvan::prompts::fileNotFoundText(in.maskoptionfileShown)});
     int maskSum = 0;
@@ -272,6 +286,10 @@ RomBuildResult buildRomText(const RomBuildInput& in)
         for (int l = 0; l + 1 < code.size(); ++l) {
             const QString& record = code[l];
             const std::optional<korvan::HexRecord> parsed = korvan::HexRecord::read(record, korvan::HexSum::Checked);
+            // readObjectLines placed every record: only data records hold
+            // bytes (an extended address there is 0, a start address none).
+            if (parsed->type() != korvan::HexRecord::DataType)
+                continue;
             const int count = parsed->count();
             const int address = parsed->address();
             const int row = firstRow + (address - base) / 16;

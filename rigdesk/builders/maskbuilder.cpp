@@ -1,6 +1,7 @@
 #include "rigdesk/builders/maskbuilder.h"
 
 #include "chip/maskoption/maskbytes.h"
+#include "chip/maskoption/maskfile.h"
 #include "rigdesk/state/chipkeys.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
@@ -343,8 +344,13 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
         reportOutside(prompter, state.maskoptionpath);
         return result;
     }
-    if (!korvan::readTextLines(local, lines, &error)) {
-        prompter.messageBox(Prompter::Warning, kNotFoundCaption, error, Prompter::Ok);
+    // A file that is no mask-option file (a huge one is refused unread) is
+    // told once and left as it is.
+    if (const MaskFileRead read = readMaskOptionFile(local, lines); !read.ok()) {
+        if (read.outcome == MaskFileRead::Refused)
+            tellMaskFileRefused(prompter, state.maskoptionpath, read);
+        else
+            prompter.messageBox(Prompter::Warning, kNotFoundCaption, read.error, Prompter::Ok);
         return result;
     }
     if (lines.isEmpty())
@@ -403,7 +409,7 @@ MaskBuildResult buildmaskoption(const MaskBuildInput& input, MaskBuilderState& s
     if (effects)
         effects->saveOptionCad();
     QStringList saved;
-    if (QFileInfo(local).isFile() && korvan::readTextLines(local, saved)) {
+    if (QFileInfo(local).isFile() && readMaskOptionFile(local, saved).ok()) {
         result.lines = saved;
         result.shown = true;
     } else {

@@ -1,6 +1,7 @@
 #include "rigdesk/builders/maskoptionhook.h"
 
 #include "chip/maskoption/maskbytes.h"
+#include "chip/maskoption/maskfile.h"
 #include "rigdesk/builders/maskbuilder.h"
 #include "rigdesk/state/chipkeys.h"
 #include "rigdesk/state/shellviews.h"
@@ -168,7 +169,12 @@ void mendMaskOption(RigdeskState& state)
 {
     // The files as no change of the IDE's is half way through them.
     const korvan::StateFilesLock lock;
-    const std::optional<SelectedMaskFile> file = selectedMaskFile(state);
+    MaskFileRead read;
+    const std::optional<SelectedMaskFile> file = selectedMaskFile(state, &read);
+    // A file that is no mask-option file is told once, as the start finds
+    // it, and left as it is.
+    tellMaskFileRefused(state.prompter, korvan::keyValue(state.selectedchipnode, QStringLiteral("emulatorpath"))
+            + QLatin1Char('\\') + korvan::keyValue(state.selectedchipnode, QStringLiteral("mask")), read);
     if (!file || !file->differs())
         return;
     QString error;

@@ -7,6 +7,7 @@
 #include "rigdesk/builders/maskoptionhook.h"
 #include "rigdesk/state/chipkeys.h"
 
+#include "chip/maskoption/maskfile.h"
 #include "shared/hexrecord.h"
 #include "shared/hextext.h"
 #include "shared/installfolder.h"
@@ -525,12 +526,19 @@ bool RigdeskShell::loadtouchpadbody()
     // as for the mask build: it is written only there.
     const QString maskpath = emulatorpath + QStringLiteral("\\") + mask;
     s.maskfileedit.clear();
-    const bool maskLoaded = fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), s.maskfileedit);
+    rigdesk::MaskFileRead maskRead;
+    if (fileExists(maskpath))
+        maskRead = rigdesk::readMaskOptionFile(korvan::localPath(maskpath), s.maskfileedit);
+    const bool maskLoaded = fileExists(maskpath) && maskRead.ok();
     if (!maskLoaded) {
         s.maskfileedit.clear();
-        s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
-            korvan::shownPath(maskpath) + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
-            Prompter::Ok);
+        // One that is there but no mask-option file is told as what it is.
+        if (maskRead.outcome == rigdesk::MaskFileRead::Refused)
+            rigdesk::tellMaskFileRefused(s.prompter, maskpath, maskRead);
+        else
+            s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
+                korvan::shownPath(maskpath) + QStringLiteral("\n file not found.\n please confirm.\n otherwise no mask option\n"),
+                Prompter::Ok);
     }
     // Only a mask option file that was read is patched and written back:
     // writing the empty text would replace the chip's file.
@@ -571,9 +579,9 @@ bool RigdeskShell::loadtouchpadbody()
     }
 
     QStringList shown;
-    if (fileExists(maskpath) && korvan::readTextLines(korvan::localPath(maskpath), shown)) {
+    if (fileExists(maskpath) && rigdesk::readMaskOptionFile(korvan::localPath(maskpath), shown).ok()) {
         windows.showMaskWrite(shown);
-    } else {
+    } else if (maskRead.outcome != rigdesk::MaskFileRead::Refused) {
         s.prompter.messageBox(Prompter::Warning, korvan::prompts::kFileNotFoundCaption,
             korvan::shownPath(maskpath) + QStringLiteral("\n mask file not found.\n please confirm.\n"), Prompter::Ok);
     }

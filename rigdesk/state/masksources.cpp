@@ -1,6 +1,7 @@
 #include "rigdesk/state/masksources.h"
 
 #include "chip/maskoption/maskbytes.h"
+#include "chip/maskoption/maskfile.h"
 #include "rigdesk/state/chipkeys.h"
 #include "shared/installfolder.h"
 #include "shared/prompter.h"
@@ -36,7 +37,7 @@ bool SelectedMaskFile::differs() const
     return !sameMaskRecords(built, onDisk);
 }
 
-std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state)
+std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, MaskFileRead* read)
 {
     const TreeNode* chip = state.selectedchipnode;
     bool ok = false;
@@ -50,8 +51,12 @@ std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state)
     out.shown = korvan::keyValue(chip, QStringLiteral("emulatorpath")) + QLatin1Char('\\')
         + korvan::keyValue(chip, QStringLiteral("mask"));
     const QString local = korvan::localPath(out.shown);
-    if (!QFileInfo(local).isFile() || !korvan::isInsideInstallFolder(local)
-        || !korvan::readTextLines(local, out.onDisk) || out.onDisk.isEmpty())
+    if (!QFileInfo(local).isFile() || !korvan::isInsideInstallFolder(local))
+        return std::nullopt;
+    const MaskFileRead judged = readMaskOptionFile(local, out.onDisk);
+    if (read)
+        *read = judged;
+    if (!judged.ok() || out.onDisk.isEmpty())
         return std::nullopt;
     const MaskLines built = buildMaskLines(
         chipType, out.onDisk, MaskChoices::ofOptionNode(options.node()), selectedMaskKeys(state));

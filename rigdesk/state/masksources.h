@@ -35,6 +35,7 @@
 namespace rigdesk {
 
 struct MaskKeys;
+struct MaskFileRead;
 
 enum class MaskTree { Selection = 0x1, Options = 0x2 };
 
@@ -55,7 +56,8 @@ struct MaskFileBytes {
 // beside what the file holds. Nullopt where no file is built: no chip, a
 // chip type that is no number, no option tree read, a file that is missing,
 // empty, outside the installation folder or no mask-option file (the build
-// tells those when it runs).
+// tells those when it runs; read, when given, says how the file was read:
+// a file readMaskOptionFile refused is Refused there).
 struct SelectedMaskFile {
     QString shown;         // the path as the chip's keys give it (Windows form)
     QStringList onDisk;    // the file's lines
@@ -64,7 +66,7 @@ struct SelectedMaskFile {
     // checksums aside).
     [[nodiscard]] bool differs() const;
 };
-[[nodiscard]] std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state);
+[[nodiscard]] std::optional<SelectedMaskFile> selectedMaskFile(const RigdeskState& state, MaskFileRead* read = nullptr);
 
 // How a tree is written: its changed keys merged into its file, or whole
 // as the user chose to save it there (the tree store's "Save Tree").

@@ -138,6 +138,12 @@ private slots:
         const OtpTransferImage image = buildotptransferimage(8, 0xC000, {QString(), QStringLiteral(":01C00000AA55")});
         QCOMPARE(image.status, OtpTransferImage::Built);
         QCOMPARE(image.lines[0].mid(9, 2), QStringLiteral("AA"));
+        // An extended address of 0 and a start address hold no byte of the
+        // image: the image is the same.
+        const OtpTransferImage same = buildotptransferimage(8, 0xC000,
+            {QStringLiteral(":020000040000FA"), QStringLiteral(":01C00000AA55"), QStringLiteral(":0400000500000010E7")});
+        QCOMPARE(same.status, OtpTransferImage::Built);
+        QCOMPARE(same.lines, image.lines);
     }
 
     void chip24()
@@ -166,6 +172,12 @@ private slots:
                                    << int(OtpTransferImage::ObjectOutside) << 1;
         QTest::newRow("not a record") << 0xC000 << QStringList{":10C0000001"} << int(OtpTransferImage::BadObjectLine) << 0;
         QTest::newRow("bad digit") << 0xC000 << QStringList{":01C00000G055"} << int(OtpTransferImage::BadObjectLine) << 0;
+        // The image has 16-bit addresses: an extended address other than 0
+        // is refused, not laid over it as two data bytes at 0000.
+        QTest::newRow("extended linear address 1") << 0x0000 << QStringList{":020000040001F9", ":01C00000AA55"}
+                                                   << int(OtpTransferImage::RecordRefused) << 0;
+        QTest::newRow("extended segment address C00") << 0xC000 << QStringList{":020000020C00F0", ":0100000055AA"}
+                                                      << int(OtpTransferImage::RecordRefused) << 0;
         QTest::newRow("empty object") << 0xC000 << QStringList{} << int(OtpTransferImage::NoObject) << -1;
         QTest::newRow("base not a multiple of 8") << 0xC004 << QStringList{":01C00400AA55"}
                                                   << int(OtpTransferImage::BaseNotAligned) << -1;

@@ -197,7 +197,7 @@ private slots:
         for (int j = 0; j < 16; ++j)
             bytes.append(char(0xA0 + j));
         const QStringList fixed = {korvan::HexRecord(0x8008, bytes).text(), ":01FFFF0055AC",
-            ":02900001EEEE91"};
+            ":00000001FF"};
         const RomBuildResult r = buildRomText(eightBit(f, 0x8000, fixed));
         QVERIFY2(r.ok(), qPrintable(r.error));
         const QString r8000 = row(r.rom, 0x8000);
@@ -205,9 +205,26 @@ private slots:
         QCOMPARE(r8000.mid(30, 24), QStringLiteral("A0 A1 A2 A3 A4 A5 A6 A7 "));
         QCOMPARE(row(r.rom, 0x8010).mid(6, 24), QStringLiteral("A8 A9 AA AB AC AD AE AF "));
         QCOMPARE(row(r.rom, 0xFFF0).mid(51, 3), QStringLiteral("55 "));
-        // The object's last line is the end record (type 01) and never
-        // merged, whatever else it holds.
-        QCOMPARE(row(r.rom, 0x9000).mid(6, 6), QStringLiteral("00 00 "));
+        // An end record that holds data is no record of Intel HEX: the
+        // object is refused, its bytes merged nowhere.
+        const RomBuildResult withData =
+            buildRomText(eightBit(f, 0x8000, {fixed.at(0), fixed.at(1), QStringLiteral(":02900001EEEE91")}));
+        QVERIFY2(withData.error.contains(QStringLiteral("line 3 (\":02900001EEEE91\"): not a whole Intel HEX record: "
+                                                        "an end record (01) holds 0 data bytes, this one 2")),
+            qPrintable(withData.error));
+        // The ROM text's rows have 16-bit addresses: an extended address
+        // other than 0 is refused, its records merged nowhere; one of 0 and
+        // a start address change nothing.
+        const RomBuildResult moved = buildRomText(
+            eightBit(f, 0x8000, {QStringLiteral(":020000040001F9"), fixed.at(0), fixed.at(1), fixed.at(2)}));
+        QVERIFY2(moved.error.contains(QStringLiteral("line 1 (\":020000040001F9\"): no record of the ROM text: an "
+                                                     "extended linear address record (04) moves the addresses that "
+                                                     "follow by 10000")),
+            qPrintable(moved.error));
+        const RomBuildResult same = buildRomText(eightBit(f, 0x8000,
+            {QStringLiteral(":020000040000FA"), fixed.at(0), QStringLiteral(":0400000500000010E7"), fixed.at(1), fixed.at(2)}));
+        QVERIFY2(same.ok(), qPrintable(same.error));
+        QCOMPARE(row(same.rom, 0x8000), r8000);
         // Rows from 8000 to FFF0, 16 bytes each.
         const int n = int(kOptionText.size());
         QCOMPARE(r.rom[n + 7], r8000);
