@@ -81,6 +81,15 @@ struct Assembly {
     }
 };
 
+// A diagnostic's message line as the assembler writes it: the line holds
+// 127 characters, so one that names a path of the test's own folder (as
+// long as the folder's name happens to be) is expected cut where the line
+// ends.
+inline QString messageLine(const QString& text)
+{
+    return text.left(127);
+}
+
 inline QStringList readLines(const QString& path)
 {
     QStringList lines;

@@ -444,8 +444,8 @@ private slots:
         QCOMPARE(r.fileBoxes.at(1).caption, QStringLiteral("dos file create error"));
         QCOMPARE(r.fileBoxes.at(1).text,
                  QStringLiteral("\n can not create list file \n \n can not create dos file \n "));
-        QVERIFY(r.messageLines.at(0).startsWith(QStringLiteral("Error: fatalCan't create listing file '")
-                                                + dir.path() + QStringLiteral("/TEMP.lst': ")));
+        QVERIFY(r.messageLines.at(0).startsWith(messageLine(QStringLiteral("Error: fatalCan't create listing file '")
+                                                            + dir.path() + QStringLiteral("/TEMP.lst': "))));
         QVERIFY(r.messageLines.at(1).startsWith(QStringLiteral("Error: fatalCan't create dos file '")));
         // Nothing is assembled; the HEX file is created and stays empty.
         QCOMPARE(r.codeGenerated, false);

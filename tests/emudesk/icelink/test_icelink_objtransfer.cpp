@@ -933,6 +933,81 @@ private slots:
         QVERIFY(!r.board->hostConnected());
     }
 
+    // The download's address label names the last record the board took:
+    // the board lost at a record (or an erase) leaves it at the record before
+    // (the start's "0H" when none was taken), on every download path: the
+    // OBJ Download window's word lines and 8-bit records, and the HEX
+    // download window's word lines. The word lines lie 100 apart, so each
+    // record's label is its own; the 8-bit records change their label at
+    // C100 (the twelfth record).
+    void labelNamesTheLastRecordTaken_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("lostAt");  // the frame the board is lost at (from 1; no version read)
+        QTest::addColumn<QString>("label");
+        // Word lines: erase, three low-byte records, three high-byte
+        // records, erase, three records into the second flash.
+        for (const char* path : {"OBJ download, word lines", "HEX download, word lines"}) {
+            const auto row = [path](const char* where, int lostAt, const char* label) {
+                QTest::addRow("%s, %s", path, where) << QString::fromLatin1(path) << lostAt << QString::fromLatin1(label);
+            };
+            row("the first record", 2, "0H");
+            row("the second record", 3, "0000H");
+            row("the first high-byte record", 5, "0200H");
+            row("the second high-byte record", 6, "0000H");
+            row("the second erase", 8, "0200H");
+            row("the last record", 11, "0100H");
+        }
+        QTest::newRow("OBJ download, 8-bit records, the first record") << "OBJ download, 8-bit records" << 2 << "0H";
+        QTest::newRow("OBJ download, 8-bit records, the first at C100") << "OBJ download, 8-bit records" << 2 + 11
+                                                                          << "C000H";
+        QTest::newRow("OBJ download, 8-bit records, the second at C100") << "OBJ download, 8-bit records" << 3 + 11
+                                                                           << "C100H";
+    }
+    void labelNamesTheLastRecordTaken()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, lostAt);
+        QFETCH(QString, label);
+        Rig r;
+        r.checked4 = 1;
+        r.checked8 = 1;
+        const QString words = QStringLiteral("  1234  5678  9ABC  DEF0  0000  1111  2222  3333");
+        const QStringList lines = {QString(), QStringLiteral("@0000") + words, QStringLiteral("@0100") + words,
+            QStringLiteral("@0200") + words};
+        Faults f;
+        f.dieAfter = lostAt;
+        r.board->setFaults(f);
+        QString window = icewin::pobjdownloadform;
+        if (path.startsWith(QLatin1String("HEX"))) {
+            window = objwin::pchex;
+            // As the window's download command leaves it.
+            r.view.post(UiChange::setText(window, objctl::objdownloadlabel, QStringLiteral("0H")));
+            r.rc.link().ensureiceport();
+            ObjJob job;
+            job.thread = ObjThread::RiscDownload;
+            job.lines = lines;
+            r.transfer.startthread(job);
+        } else {
+            if (path.endsWith(QLatin1String("8-bit records"))) {
+                r.flags.bodytype1mode = 1;
+                r.cad(QStringLiteral("C000"));
+                QString why;
+                const QStringList object = objtest::tasmBody(&why);
+                QVERIFY2(!object.isEmpty(), qPrintable(why));
+                r.object(object);
+            } else {
+                r.object(lines);
+            }
+            QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
+        }
+        QVERIFY(r.idle());
+        QCOMPARE(r.transfer.lastend(), TransferEnd::Lost);
+        QCOMPARE(int(r.board->frames().size()), lostAt);
+        QCOMPARE(r.view.text(window, objctl::objdownloadlabel), label);
+        QVERIFY(r.view.value(window, objctl::objdownloadprogress) < 100);
+    }
+
     // Too many bytes after a read: the input is discarded, the transfer
     // reports it and gives the controls back.
     void oversizedReply()

@@ -475,6 +475,35 @@ private slots:
         QCOMPARE(pro->selectedItems().first()->text().mid(9, 4), QStringLiteral("0000"));
     }
 
+    // The C-line step is shut while a run goes, Go's and Trace Go's: its
+    // button and its key are off from the run's start to its stop, and open
+    // again after it.
+    void cLineStepShutWhileARunGoes_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::newRow("Go") << "menugo";
+        QTest::newRow("Trace Go") << "menuruntostop";
+    }
+    void cLineStepShutWhileARunGoes()
+    {
+        QFETCH(QString, run);
+        CDesk d;
+        d.start();
+        d.reset();
+        QPushButton* step = d.desk->pprogram->csinglestep();
+        QAction* key = d.desk->pprogram->csinglestepaction();
+        QVERIFY(step->isEnabled() && key->isEnabled());
+        d.item(qPrintable(run))->trigger();
+        QVERIFY(korvan::test::waitUntil([&d] { return d.board->targetRunning() && d.item("menustop")->isEnabled(); }));
+        QVERIFY(!step->isEnabled());
+        QVERIFY(!key->isEnabled());
+        d.item("menustop")->trigger();
+        d.settle();
+        QVERIFY(!d.board->targetRunning());
+        QVERIFY(step->isEnabled());
+        QVERIFY(key->isEnabled());
+    }
+
     // A check on a C line sets the breakpoint at the address the listing
     // gives; Go stops there and the stop shows on that C line; a stop in
     // another module moves the marks; unchecking clears the breakpoint.
