@@ -15,7 +15,6 @@
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace korvan::link;
@@ -50,21 +49,15 @@ namespace {
         return errno == ENOENT ? true : fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISSOCK(st.st_mode))
         return fail(QStringLiteral("a file that is not a socket is there; it is left as it is"));
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    if (size_t(native.size()) >= sizeof addr.sun_path)
-        return fail(QStringLiteral("the path is too long for a socket"));
-    std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    const int connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    const int why = errno;
-    ::close(fd);
-    if (connected == 0)
+    QString text;
+    int why = 0;
+    const int fd = simwire::connectSocket(path, &text, &why);
+    if (fd >= 0) {
+        ::close(fd);
         return fail(QStringLiteral("another board listens there"));
+    }
     if (why != ECONNREFUSED)
-        return fail(QString::fromLocal8Bit(std::strerror(why)));
+        return fail(text);
     if (::unlink(native.constData()) != 0 && errno != ENOENT)
         return fail(QStringLiteral("the stale socket cannot be removed: ") + QString::fromLocal8Bit(std::strerror(errno)));
     return true;
@@ -80,13 +73,19 @@ bool SimServer::listen(const QString& given, QString* error)
     const QString path = QFileInfo(given).absoluteFilePath();
     if (!clearStaleSocket(path, error))
         return false;
+    // The socket is made here, at a path of any length; the server takes
+    // it listening.
+    const int fd = simwire::listenSocket(path, error);
+    if (fd < 0)
+        return false;
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path)) {
+    if (!m_server->listen(qintptr(fd))) {
         if (error)
             *error = m_server->errorString();
         delete m_server;
         m_server = nullptr;
+        ::close(fd);
+        ::unlink(QFile::encodeName(path).constData());
         return false;
     }
     m_path = path;

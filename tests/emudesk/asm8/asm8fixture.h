@@ -90,6 +90,14 @@ inline QString messageLine(const QString& text)
     return text.left(127);
 }
 
+// The location line before a message: the file's name as the assembler
+// names it there (99 characters at most, however long the test's folder
+// makes it) and the line.
+inline QString locationLine(const QString& name, int line)
+{
+    return name.left(99) + QLatin1Char(':') + QString::number(line) + QLatin1Char(':');
+}
+
 inline QStringList readLines(const QString& path)
 {
     QStringList lines;

@@ -475,7 +475,7 @@ private slots:
     void missingIncludeFile()
     {
         const Assembly a = assemble(" org 0\n include \"missing.inc\"\n movlw 1\n include 5\n");
-        QCOMPARE(a.dos.mid(0, 3), QStringList({a.result.sourcePath + QStringLiteral(":2:"),
+        QCOMPARE(a.dos.mid(0, 3), QStringList({locationLine(a.result.sourcePath, 2),
                                                QStringLiteral(" include \"missing.inc\""),
                                                QStringLiteral("Error: Can't open include file 'missing.inc': No such file or directory")}));
         QVERIFY(a.hasMessage(QStringLiteral("Error: Missing file name after INCLUDE")));
