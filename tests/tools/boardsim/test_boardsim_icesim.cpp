@@ -426,6 +426,19 @@ IcesimRun runIcesim(const QString& folder, const QStringList& arguments)
     return r;
 }
 
+// The first line a started board prints ("icesim ready <socket>"), or what
+// it printed before it ended or the bound passed.
+QByteArray firstLine(QProcess& board)
+{
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    while (!out.contains('\n') && timer.elapsed() < korvan::test::kHangBoundMs && board.state() == QProcess::Running)
+        if (board.waitForReadyRead(100))
+            out += board.readAllStandardOutput();
+    return out;
+}
+
 // A socket file that no one listens on, as a board that died leaves it
 // (at a path of any length).
 bool makeStaleSocket(const QString& path)
@@ -467,13 +480,7 @@ void IcesimTest::socketPathIsCheckedAndMayBeRelative()
     board.setArguments({QStringLiteral("--socket"), QStringLiteral("sim/board.sock")});
     board.start();
     QVERIFY(board.waitForStarted(korvan::test::kHangBoundMs));
-    QByteArray out;
-    QElapsedTimer timer;
-    timer.start();
-    while (!out.contains('\n') && timer.elapsed() < korvan::test::kHangBoundMs && board.state() == QProcess::Running)
-        if (board.waitForReadyRead(100))
-            out += board.readAllStandardOutput();
-    QCOMPARE(out, QByteArray("icesim ready ") + socket.toLocal8Bit() + "\n");
+    QCOMPARE(firstLine(board), QByteArray("icesim ready ") + socket.toLocal8Bit() + "\n");
     const IcesimRun state = runIcesim(folder, {QStringLiteral("--socket"), QStringLiteral("sim/board.sock"),
                                                   QStringLiteral("--send"), QStringLiteral("state")});
     QCOMPARE(state.exitCode, 0);
@@ -527,13 +534,7 @@ void IcesimTest::socketPathLongerThanAnAddressHolds()
     QProcess next;
     next.start(korvan::test::programFolder() + QStringLiteral("/icesim"), {QStringLiteral("--socket"), path});
     QVERIFY(next.waitForStarted(korvan::test::kHangBoundMs));
-    QByteArray out;
-    QElapsedTimer timer;
-    timer.start();
-    while (!out.contains('\n') && timer.elapsed() < korvan::test::kHangBoundMs && next.state() == QProcess::Running)
-        if (next.waitForReadyRead(100))
-            out += next.readAllStandardOutput();
-    QCOMPARE(out, QByteArray("icesim ready ") + QFile::encodeName(path) + "\n");
+    QCOMPARE(firstLine(next), QByteArray("icesim ready ") + QFile::encodeName(path) + "\n");
     QCOMPARE(boardsim::SimControl(path).command(QStringLiteral("mode download")), QStringLiteral("ok"));
     next.terminate();
     QVERIFY(next.waitForFinished(korvan::test::kHangBoundMs));
