@@ -5,14 +5,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 
 #include <vector>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,23 +74,20 @@ bool SimServer::listen(const QString& given, QString* error)
     const QString path = QFileInfo(given).absoluteFilePath();
     if (!clearStaleSocket(path, error))
         return false;
-    // The socket is made here, at a path of any length; the server takes
-    // it listening.
     const int fd = simwire::listenSocket(path, error);
     if (fd < 0)
         return false;
-    m_server = new QLocalServer(this);
-    if (!m_server->listen(qintptr(fd))) {
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
         if (error)
-            *error = m_server->errorString();
-        delete m_server;
-        m_server = nullptr;
+            *error = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         ::unlink(QFile::encodeName(path).constData());
         return false;
     }
+    m_listener = fd;
     m_path = path;
-    connect(m_server, &QLocalServer::newConnection, this, &SimServer::onNewConnection);
+    m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SimServer::onNewConnection);
     return true;
 }
 
@@ -106,11 +104,12 @@ void SimServer::close()
         s->abort();
         s->deleteLater();
     }
-    if (m_server) {
-        m_server->close();
-        delete m_server;
-        m_server = nullptr;
-        QLocalServer::removeServer(m_path);
+    if (m_listener >= 0) {
+        delete m_notifier;
+        m_notifier = nullptr;
+        ::close(m_listener);
+        m_listener = -1;
+        ::unlink(QFile::encodeName(m_path).constData());
     }
 }
 
@@ -122,7 +121,18 @@ void SimServer::send(QLocalSocket* socket, const QByteArray& message)
 
 void SimServer::onNewConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    // A connection's first read may end the server (a quit request).
+    const QPointer<SimServer> self(this);
+    while (self) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;   // none waits any more (or the listener failed: nothing to take)
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(qintptr(fd))) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
         m_connections.insert(socket, Connection());
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { onDisconnected(socket); }, Qt::QueuedConnection);
