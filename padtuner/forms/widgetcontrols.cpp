@@ -53,11 +53,17 @@ void PathLabel::setPath(const QString& path)
 {
     m_path = path;
     setToolTip(path);
-    // The room from the label to the screen's right edge, the window placed
-    // at the screen's left, its frame and the panel's border aside.
+    // The room from the label to the screen's right edge, the window's
+    // frame, the panel's border and a blank's breadth either side aside: the
+    // window placed at the screen's left, or where it stands once shown (a
+    // shown window keeps its place, so the label never widens it past the
+    // screen's edge).
     QWidget* w = window();
-    const int spare = w->frameGeometry().width() - w->width() + 2 * frameWidth() + 2 * margin() + 8;
-    const int room = w->screen()->availableGeometry().width() - mapTo(w, QPoint(0, 0)).x() - spare;
+    const QRect avail = w->screen()->availableGeometry();
+    const int shift = w->isVisible() ? qMax(0, w->frameGeometry().x() - avail.x()) : 0;
+    const int spare = w->frameGeometry().width() - w->width() + 2 * frameWidth() + 2 * margin()
+        + 4 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int room = avail.width() - shift - mapTo(w, QPoint(0, 0)).x() - spare;
     setText(fittedPath(fontMetrics(), path, room));
     resize(sizeHint().width(), height());
 }
