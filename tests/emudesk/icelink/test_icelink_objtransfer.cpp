@@ -753,6 +753,38 @@ private slots:
         QCOMPARE(r.framesStarting(0xC6), 0);
     }
 
+    // The rewritten version record the board did not take, lost with it or
+    // left unanswered: the version window's label stays as it was and its
+    // bar short of full; nothing of the object follows.
+    void versionRecordNotTakenLeavesItsLabel_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::newRow("the board lost at the record") << true;
+        QTest::newRow("the record unanswered") << false;
+    }
+    void versionRecordNotTakenLeavesItsLabel()
+    {
+        QFETCH(bool, lost);
+        Rig r;
+        r.board->poke(Space::Flash2, 6 * 0x10000, hexBytes("01 01 04 01 02 FF"));
+        r.host.keys[QStringLiteral("iceswversion")] = QStringLiteral("0102");
+        r.object({QString(), QStringLiteral("@0000  1234  5678  9ABC  DEF0  0000  1111  2222  3333")});
+        const QString before = r.view.text(icewin::pversionup, versionctl::iceversionlabel);
+        Faults f;
+        // The version read, the version area's erase, the record.
+        if (lost)
+            f.dieAfter = 3;
+        else
+            f.silentAfter = 2;
+        r.board->setFaults(f);
+        QCOMPARE(r.transfer.menuobjdownloadClick(), ObjTransfer::Start::Started);
+        QVERIFY(r.idle());
+        QCOMPARE(int(r.board->frames().size()), 3);
+        QCOMPARE(r.board->frames().at(2).left(1), hexBytes("86"));
+        QCOMPARE(r.view.text(icewin::pversionup, versionctl::iceversionlabel), before);
+        QVERIFY(r.view.value(icewin::pversionup, versionctl::iceversionprogress) < 100);
+    }
+
     // A short version reply shows what came (in the list, in front), is no
     // record (the read view and the dump file keep nothing of it, the bar
     // stays short of full), rewrites nothing and stops the download before
